@@ -1,0 +1,35 @@
+# One module = one folder = one static library built from the folder's *.cpp,
+# with its tests (tests/*.cpp) linked into one GoogleTest program.
+#
+#   velk_module(<target> [QT] DEPS <libs...> [TEST_DEPS <libs...>])
+function(velk_module name)
+  cmake_parse_arguments(A "QT" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+  if(A_QT AND srcs)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  velk_module_tests(${name} ${A_TEST_DEPS})
+  if(A_QT AND TARGET ${name}_tests)
+    set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+function(velk_module_tests name)
+  file(GLOB tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tsrcs)
+    add_executable(${name}_tests ${tsrcs})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${ARGN} GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${name}_tests
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endif()
+endfunction()

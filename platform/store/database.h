@@ -1,0 +1,136 @@
+// SQLCipher connection: one keyed connection per database file, opened once and reused.
+// Every value from outside reaches SQL only through Bind (never by formatting SQL text).
+// A failing call throws DbError: inside the server it never leaves a request, the
+// dispatcher turns it into the data-access answer (-2). Rollback journal, synchronous=FULL.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velk::store {
+
+class DbError : public std::runtime_error {
+ public:
+  DbError(int code, std::string errstr, std::string detail);
+  int code() const { return code_; }                  // SQLite result code
+  const std::string& errstr() const { return errstr_; }  // sqlite3_errstr(code)
+  const std::string& detail() const { return detail_; }  // sqlite3_errmsg or our own text
+ private:
+  int code_;
+  std::string errstr_, detail_;
+};
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(Statement&& o) noexcept;
+  Statement& operator=(Statement&& o) noexcept;
+  ~Statement();
+
+  // Parameters are numbered from 1, as in SQLite.
+  Statement& Bind(int index, std::nullptr_t);
+  Statement& Bind(int index, int v);
+  Statement& Bind(int index, long v);
+  Statement& Bind(int index, long long v);
+  Statement& Bind(int index, double v);
+  Statement& Bind(int index, bool v);
+  Statement& Bind(int index, std::string_view v);
+  Statement& Bind(int index, const char* v) { return Bind(index, std::string_view(v)); }
+  Statement& Bind(int index, const std::string& v) { return Bind(index, std::string_view(v)); }
+  template <class... A>
+  Statement& BindAll(A&&... args) {
+    int i = 1;
+    (Bind(i++, std::forward<A>(args)), ...);
+    return *this;
+  }
+
+  bool Step();  // true while a row is available; throws DbError on failure
+  void Reset();
+  int ColumnCount() const;
+  std::string ColumnName(int i) const;
+  bool IsNull(int i) const;
+  long long Int(int i) const;
+  double Double(int i) const;
+  std::string Text(int i) const;
+
+ private:
+  friend class Database;
+  Statement(sqlite3_stmt* s, bool cached) : stmt_(s), cached_(cached) {}
+  sqlite3_stmt* stmt_ = nullptr;
+  bool cached_ = false;  // owned by the connection's cache: reset, not finalised
+};
+
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
+  // missing (without create), locked, or the key does not open it.
+  void Open(const std::string& path, const std::string& key, bool create);
+  void Close();
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  // Prepared statements are cached by their text for the connection's life.
+  Statement Prepare(std::string_view sql);
+  // Runs a statement with its parameters to completion; returns the number of rows changed.
+  template <class... A>
+  int Exec(std::string_view sql, A&&... args) {
+    Statement s = Prepare(sql);
+    s.BindAll(std::forward<A>(args)...);
+    while (s.Step()) {
+    }
+    return Changes();
+  }
+  // Runs several statements without parameters (DDL).
+  void ExecScript(const std::string& sql);
+
+  void Begin();     // BEGIN IMMEDIATE
+  void Commit();
+  void Rollback();  // never throws
+  bool InTransaction() const;
+
+  // Attaches another keyed file under the alias (an identifier the caller makes, never
+  // outside text). Not inside a transaction.
+  void Attach(const std::string& path, const std::string& alias, const std::string& key);
+  void Detach(const std::string& alias);  // never throws
+
+  int Changes() const;
+  long long LastInsertId() const;
+  sqlite3* handle() const { return db_; }
+
+  [[noreturn]] void ThrowLastError(int code) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+};
+
+// RAII transaction: rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db) { db_.Begin(); }
+  ~Transaction() {
+    if (!done_) db_.Rollback();
+  }
+  void Commit() {
+    db_.Commit();
+    done_ = true;
+  }
+ private:
+  Database& db_;
+  bool done_ = false;
+};
+
+}  // namespace velk::store

@@ -1,0 +1,51 @@
+// CRecordReader: the server's one way of reading query results. Open runs a query and
+// holds all of its rows (a static cursor: the record count is exact at once); fields of
+// the current row are read by column name, case-insensitively, with NULL giving 0, "",
+// 0.0 or false. A getter on an unknown column or past the last row throws DbError.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/store/database.h"
+
+namespace velk::store {
+
+class CRecordReader {
+ public:
+  using Value = std::variant<std::monostate, long long, double, std::string>;
+
+  CRecordReader() = default;
+  virtual ~CRecordReader() = default;
+
+  template <class... A>
+  void Open(Database& db, std::string_view sql, A&&... args) {
+    Statement s = db.Prepare(sql);
+    s.BindAll(std::forward<A>(args)...);
+    Load(s);
+  }
+  void Close();
+
+  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  bool IsEOF() const { return pos_ >= rows_.size(); }
+  void MoveNext() { ++pos_; }
+  void MoveFirst() { pos_ = 0; }
+
+  int GetInt(std::string_view column) const;
+  long long GetInt64(std::string_view column) const;
+  std::string GetString(std::string_view column) const;
+  double GetDouble(std::string_view column) const;
+  bool GetBool(std::string_view column) const;
+
+ private:
+  void Load(Statement& s);
+  const Value& Field(std::string_view column) const;
+
+  std::vector<std::string> columns_;
+  std::vector<std::vector<Value>> rows_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace velk::store

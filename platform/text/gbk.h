@@ -1,0 +1,25 @@
+// GBK <-> UTF-8 conversion. Inside every program text is UTF-8; GBK exists only on the
+// wire and in the credential files. Conversion never fails: a character that GBK cannot
+// hold becomes '?', an undecodable GBK byte becomes U+FFFD.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velk::text {
+
+std::string Utf8ToGbk(std::string_view utf8);
+std::string GbkToUtf8(std::string_view gbk);
+
+// Length of the longest prefix of a GBK string that has at most maxBytes bytes and does
+// not end inside a double-byte character.
+std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes);
+
+// Number of GBK bytes the UTF-8 text takes (the unit of every field width and input limit).
+std::size_t GbkSize(std::string_view utf8);
+
+// The UTF-8 text cut so that its GBK form has at most maxBytes bytes, never inside a character.
+std::string CutToGbkBytes(std::string_view utf8, std::size_t maxBytes);
+
+}  // namespace velk::text

@@ -1,0 +1,28 @@
+// Locale-free numbers, exactly as C's printf/atoi/atof in the "C" locale. Qt sets the
+// process locale from the environment; nothing here may depend on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velk::text {
+
+std::string FormatInt(long long v);   // "%-d"
+std::string FormatMoney(double v);    // "%-.2f"
+
+// atoi/atol semantics: leading white space, optional sign, digits; anything else stops.
+// A text without digits is 0. Saturates instead of overflowing.
+long long ParseInt(std::string_view s);
+// atof semantics for plain decimal text ("-12.5", " 3", ".5"); a text without a number is 0.
+double ParseDouble(std::string_view s);
+
+// Money is held as double but compared and summed in whole cents.
+std::int64_t ToCents(double money);     // rounded half away from zero
+double FromCents(std::int64_t cents);
+double RoundToCents(double money);
+
+// True when s is exactly n ASCII digits.
+bool IsDigits(std::string_view s, std::size_t n);
+
+}  // namespace velk::text

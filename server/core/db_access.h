@@ -1,0 +1,94 @@
+// CDBAccess: the server's database object, the one owner of the data folder, the database
+// files, the key and the credential store. All database work runs under m_csDatabase: the
+// dispatcher holds it for a whole request, window-side operations and the background
+// settlement for theirs.
+//
+// Files in the data folder: Current.db (the current financial year), <year>.db (one archive
+// per closed year), Identity.sys and Identity.add (credentials). One keyed connection on
+// Current.db is opened at start and reused; a closed year's connection is opened when a
+// request first selects it and kept.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/store/database.h"
+#include "server/core/handler_table.h"
+#include "server/core/settings.h"
+
+namespace velk::server {
+
+class CredentialStore;
+
+class CDBAccess {
+ public:
+  CDBAccess(ServerSettings settings, const HandlerTable& handlers);
+  ~CDBAccess();
+
+  // Opens Current.db, making the data folder and the database from the server's own schema
+  // when missing, runs the first-start initialisation on a database whose SystemPara is
+  // empty, and compacts. 0 when ready, -2 after a database error (message in *error).
+  int OpenOrCreateDatabase(std::string* error = nullptr);
+  void CloseDatabase();
+
+  // One request, as the connection exchange hands it over. Fills the answer body, its
+  // date and time, and returns the status. Never throws.
+  int DispatchRequest(const std::string& identity, const char clientKind4[4],
+                      const std::string& userName, const std::string& password,
+                      const std::string& timestamp, const std::string& dataSet, int requestNo,
+                      const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
+
+  // --- session checks (each runs on the current database under the lock) ---
+  // 0 when the password of the kind (1: a member's) and owner is right, else -4.
+  int CheckPassword(store::Database& db, int kind, const std::string& userName,
+                    const std::string& password, Session& session);
+  int HandleLogin(store::Database& db, const char clientKind4[4], const std::string& userName,
+                  Reply& answer);
+  int CheckPermission(store::Database& db, const char clientKind4[4], int requestNo,
+                      const std::string& userName, Session& session);
+  int CheckTimestamp(store::Database& db, const std::string& timestamp);
+  int CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message);
+  // 1 when the year text names the current database (also "CUR", empty, unknown), else 0.
+  int IsCurrentYear(store::Database& db, const std::string& year);
+
+  // Attaches a closed year's archive to the connection as "y<year>" when the text is four
+  // ASCII digits naming a closed row of Years; returns the alias, or "" when it names none.
+  std::string AttachClosedYear(store::Database& db, const std::string& year);
+  std::string ArchivePath(const std::string& year) const;  // <dataDir>/<year>.db
+  std::string CurrentPath() const;                          // <dataDir>/Current.db
+
+  // Notices: the dispatcher, the clock step and the settlement post codes here; the
+  // notification channel (or a test) listens.
+  void SetNoticeSink(std::function<void(int)> sink);
+  void PostNotice(int code);
+
+  store::Database& current() { return m_current; }
+  CredentialStore& credentials() { return *m_credentials; }
+  const ServerSettings& settings() const { return m_settings; }
+  const HandlerTable& handlers() const { return m_handlers; }
+
+  std::mutex m_csDatabase;           // the database lock
+  std::atomic<int> m_bSettling{0};   // 1 while a background settlement runs
+  std::function<int(const std::string& user, const std::string& password,
+                    const text::FieldReader& body, Reply& answer)>
+      settleProgress;                // request 81001, answered before the lock is taken
+
+ private:
+  store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
+
+  ServerSettings m_settings;
+  const HandlerTable& m_handlers;
+  store::Database m_current;
+  std::map<std::string, std::unique_ptr<store::Database>> m_archives;
+  std::unique_ptr<CredentialStore> m_credentials;
+  std::mutex m_noticeMutex;
+  std::function<void(int)> m_noticeSink;
+};
+
+}  // namespace velk::server

@@ -1,0 +1,35 @@
+// Request number -> handler. The server's services fill it once at start; a number
+// without an entry is answered -99 "无此功能号！".
+#pragma once
+
+#include <vector>
+
+#include "server/core/request_context.h"
+
+namespace velk::server {
+
+struct HandlerEntry {
+  int first = 0, last = 0;  // a range of request numbers that share the handler
+  Handler handler = nullptr;
+  ArchivePlan archives = nullptr;
+};
+
+class HandlerTable {
+ public:
+  void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) {
+    AddRange(requestNo, requestNo, h, archives);
+  }
+  void AddRange(int first, int last, Handler h, ArchivePlan archives = nullptr) {
+    entries_.push_back({first, last, h, archives});
+  }
+  const HandlerEntry* Find(int requestNo) const {
+    for (const auto& e : entries_)
+      if (requestNo >= e.first && requestNo <= e.last) return &e;
+    return nullptr;
+  }
+
+ private:
+  std::vector<HandlerEntry> entries_;
+};
+
+}  // namespace velk::server

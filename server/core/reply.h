@@ -1,0 +1,33 @@
+// The answer body a handler builds: fixed-width records, fields appended one by one, or a
+// failure message. Texts are UTF-8 here and GBK in the body.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/text/field.h"
+
+namespace velk::server {
+
+class Reply {
+ public:
+  std::vector<char>& body() { return body_; }
+  const std::vector<char>& body() const { return body_; }
+  int length() const { return static_cast<int>(body_.size()); }
+  void Clear() { body_.clear(); }
+
+  // Adds a zero-filled field of the width holding at most width-1 GBK bytes of the text;
+  // returns the new body length.
+  int AppendReplyField(int width, std::string_view utf8);
+  // The body becomes the GBK message with its terminating zero byte.
+  void SetReplyMessage(std::string_view utf8);
+  // The body becomes count zero-filled records of the width; returns a writer over it.
+  text::FieldWriter Records(int count, int width);
+  // Appends one zero-filled record of the width and returns a writer over it.
+  text::FieldWriter AddRecord(int width);
+
+ private:
+  std::vector<char> body_;
+};
+
+}  // namespace velk::server

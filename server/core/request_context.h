@@ -1,0 +1,48 @@
+// What the dispatcher hands every handler. A handler never begins, commits or rolls back
+// the transaction and never takes the database lock: the dispatcher does all three. It
+// returns its status (0 or more: success; negative: failure, with reply.SetReplyMessage).
+// A store::DbError thrown by a handler is answered -2 by the dispatcher, and everything
+// the handler wrote is rolled back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clock/clock.h"
+#include "platform/store/database.h"
+#include "platform/text/field.h"
+#include "server/core/reply.h"
+
+namespace velk::server {
+
+class CDBAccess;
+
+// The signed-in caller, from the request header and the session checks.
+struct Session {
+  char clientKind = 0;
+  std::string userName;
+  std::string password;
+  std::string timestamp;
+  int memberId = 0;     // the signed-in member (0 until the password step knows it)
+  int memberStyle = 0;
+};
+
+struct RequestContext {
+  CDBAccess& dba;
+  store::Database& db;    // the current database, or the closed year's the selector chose
+  clock::DateTime now;    // the request's date and time (taken by the clock step)
+  text::FieldReader body; // bounded: reads past the announced length give empty fields
+  Reply& reply;
+  Session& session;
+  int requestNo = 0;
+  std::string dataSet;    // "" for the current year, else the closed year ("2023") in use
+};
+
+using Handler = int (*)(RequestContext&);
+
+// Closed years a request needs attached to the current connection (as schema "y<year>")
+// for statements that join them. Called before the request's transaction; the dispatcher
+// attaches each year that names a closed row of Years and detaches it afterwards.
+using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
+
+}  // namespace velk::server

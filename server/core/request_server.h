@@ -1,0 +1,60 @@
+// The request listener and the connection exchange: one thread per accepted connection
+// (at most settings.maxConnections at once; further connections wait in the listen queue).
+// Exchange: one challenge byte, the 126-byte scrambled header (check byte against the
+// challenge, else closed without an answer), the body, the dispatcher, 100 ms pause after a
+// failure, the 40-byte answer header and the answer body.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/net/socket.h"
+#include "server/core/db_access.h"
+
+namespace velk::server {
+
+inline constexpr long long kMaxBodyLength = 16 * 1024 * 1024;
+inline constexpr int kReadTimeoutMs = 100 * 1000;
+
+// "%4d%02d%02d %02d:%02d:%02d 收到请求包：[" + the 126 header bytes, zero bytes shown as "|"
+// and the password bytes masked, + "]".
+std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* header126);
+
+class RequestServer {
+ public:
+  RequestServer(CDBAccess& dba, const ServerSettings& settings);
+  ~RequestServer();
+
+  bool Start(std::string* error = nullptr);  // listens; port 0 picks a free port
+  void Stop();                               // closes the listener, waits for connections
+  std::uint16_t port() const { return m_listener.port(); }
+  int runningConnections() const { return m_running.load(); }
+
+  // Each accepted header's monitor line (already masked). Called on the connection thread;
+  // must not block.
+  void SetMonitorSink(std::function<void(const std::string&)> sink) { m_monitor = std::move(sink); }
+  // Worker count changes (+1 when a connection thread starts, -1 when it ends).
+  void SetCountSink(std::function<void(int)> sink) { m_count = std::move(sink); }
+
+ private:
+  void AcceptLoop();
+  void Serve(net::Socket sock);
+
+  CDBAccess& m_dba;
+  ServerSettings m_settings;
+  net::Listener m_listener;
+  std::thread m_acceptThread;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<int> m_running{0};
+  std::mutex m_mutex;
+  std::condition_variable m_idle;
+  std::function<void(const std::string&)> m_monitor;
+  std::function<void(int)> m_count;
+};
+
+}  // namespace velk::server

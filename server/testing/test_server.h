@@ -1,0 +1,69 @@
+// A real server core for tests: a temporary data folder, free loopback ports, the database
+// made from scratch, every handler registered, and the notices it posts recorded. Tests
+// talk to it over TCP (RawRequest here, or the client communication layer).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/core/db_access.h"
+#include "server/core/request_server.h"
+#include "wire/request_header.h"
+
+namespace velk::testing {
+
+struct RawAnswer {
+  bool ok = false;          // a whole answer arrived
+  int status = 0;
+  std::string dateTime;
+  std::vector<char> body;   // GBK bytes as sent
+  std::string Message() const;  // the body as a UTF-8 message (up to its zero byte)
+};
+
+// One request over TCP: connect, read the challenge, send the scrambled header and body,
+// read the answer. Fields not given are left zero.
+RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header,
+                     const std::vector<char>& body = {}, int timeoutMs = 10000);
+
+class TestServer {
+ public:
+  // Starts at once; the data folder is removed when the object goes.
+  explicit TestServer(server::ServerSettings settings = {});
+  ~TestServer();
+
+  std::uint16_t requestPort() const;
+  std::uint16_t notifyPort() const;  // 0 until the notification channel exists
+  const std::string& dataDir() const { return m_dataDir; }
+  server::CDBAccess& dba() { return *m_dba; }
+  server::RequestServer& requests() { return *m_requests; }
+
+  // Stops and starts the server on the same data folder (a restart).
+  void Restart();
+  void Stop();
+
+  std::vector<int> Notices();  // codes posted so far, in order
+  void ClearNotices();
+
+  // A header for a request signed in as the given user (fields a login would fill).
+  wire::RequestHeaderFields Header(int requestNo, char clientKind = '5') const;
+  RawAnswer Request(int requestNo, const std::vector<char>& body = {}, char clientKind = '5');
+
+  std::string userName = "admin";  // what Header() signs in with
+  std::string password;
+  std::string timestamp;
+
+ private:
+  void Start();
+  server::ServerSettings m_settings;
+  std::string m_dataDir;
+  server::HandlerTable m_handlers;
+  std::unique_ptr<server::CDBAccess> m_dba;
+  std::unique_ptr<server::RequestServer> m_requests;
+  std::mutex m_mutex;
+  std::vector<int> m_notices;
+};
+
+}  // namespace velk::testing
