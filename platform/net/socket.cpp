@@ -1,0 +1,277 @@
+// TCP sockets with deadlines over POSIX sockets.
+//
+// Every read and send is issued with MSG_DONTWAIT, whatever mode the descriptor is in, and
+// a call that would block waits in poll() for at most the caller's time-out. So a slow or
+// silent peer costs one time-out per wait, never a hung thread. Sends always carry
+// MSG_NOSIGNAL: a peer that went away shows up as Closed instead of a SIGPIPE that would
+// end the whole process. EINTR is retried everywhere, with the remaining time of the wait.
+#include "platform/net/socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace velk::net {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The time left of a wait that began at `start`; negative time-outs wait for ever.
+int RemainingMs(SteadyClock::time_point start, int timeoutMs) {
+  if (timeoutMs < 0) return -1;
+  auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
+  long left = static_cast<long>(timeoutMs) - static_cast<long>(spent.count());
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until fd is ready for `events`. Hang-up and error count as ready: the read or send
+// that follows reports what happened.
+IoStatus WaitFor(int fd, short events, int timeoutMs) {
+  if (fd < 0) return IoStatus::Error;
+  const auto start = SteadyClock::now();
+  for (;;) {
+    pollfd p{fd, events, 0};
+    int n = ::poll(&p, 1, RemainingMs(start, timeoutMs));
+    if (n > 0) return (p.revents & POLLNVAL) ? IoStatus::Error : IoStatus::Ok;
+    if (n == 0) return IoStatus::Timeout;
+    if (errno != EINTR) return IoStatus::Error;
+  }
+}
+
+bool IsPeerGone(int err) {
+  return err == EPIPE || err == ECONNRESET || err == ECONNABORTED || err == ENOTCONN;
+}
+
+bool SetNonBlocking(int fd, bool on) {
+  int flags = ::fcntl(fd, F_GETFL, 0);
+  if (flags < 0) return false;
+  flags = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
+  return ::fcntl(fd, F_SETFL, flags) == 0;
+}
+
+// Small request/answer exchanges must not wait for delayed acknowledgements.
+void SetNoDelay(int fd) {
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+bool ResolveIPv4(const std::string& host, in_addr& out) {
+  if (::inet_pton(AF_INET, host.c_str(), &out) == 1) return true;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
+  out = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+  ::freeaddrinfo(found);
+  return true;
+}
+
+sockaddr_in MakeAddress(in_addr ip, std::uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr = ip;
+  return a;
+}
+
+// The outcome of a connect that was started non-blocking, once it has settled.
+IoStatus FinishConnect(int fd, int timeoutMs) {
+  IoStatus w = WaitFor(fd, POLLOUT, timeoutMs);
+  if (w != IoStatus::Ok) return w;
+  int err = -1;
+  socklen_t len = sizeof err;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return IoStatus::Error;
+  return IoStatus::Ok;
+}
+
+}  // namespace
+
+Socket& Socket::operator=(Socket&& o) noexcept {
+  if (this != &o) {
+    Close();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+IoStatus Socket::Connect(const std::string& host, std::uint16_t port, int timeoutMs, Socket& out) {
+  out.Close();
+  in_addr ip{};
+  if (!ResolveIPv4(host, ip)) return IoStatus::Error;
+  Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!s.valid()) return IoStatus::Error;
+  const sockaddr_in addr = MakeAddress(ip, port);
+  int rc;
+  do {
+    rc = ::connect(s.fd(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    if (errno != EINPROGRESS) return IoStatus::Error;
+    IoStatus st = FinishConnect(s.fd(), timeoutMs);
+    if (st != IoStatus::Ok) return st;
+  }
+  // Blocking mode again for anyone who uses fd() directly; our own calls never block.
+  if (!SetNonBlocking(s.fd(), false)) return IoStatus::Error;
+  SetNoDelay(s.fd());
+  out = std::move(s);
+  return IoStatus::Ok;
+}
+
+int Socket::Release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+IoStatus Socket::SendAll(const void* data, std::size_t size, int timeoutMs) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::send(fd_, p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      p += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      IoStatus w = WaitFor(fd_, POLLOUT, timeoutMs);
+      if (w != IoStatus::Ok) return w;
+      continue;
+    }
+    return (n < 0 && IsPeerGone(errno)) ? IoStatus::Closed : IoStatus::Error;
+  }
+  return IoStatus::Ok;
+}
+
+IoStatus Socket::RecvAll(void* data, std::size_t size, int timeoutMs, std::size_t* got) {
+  char* p = static_cast<char*>(data);
+  std::size_t done = 0;
+  IoStatus st = IoStatus::Ok;
+  while (done < size) {
+    std::size_t n = 0;
+    st = RecvSome(p + done, size - done, timeoutMs, n);
+    if (st != IoStatus::Ok) break;
+    done += n;
+  }
+  if (got) *got = done;
+  return st;
+}
+
+IoStatus Socket::RecvSome(void* data, std::size_t size, int timeoutMs, std::size_t& got) {
+  got = 0;
+  if (size == 0) return IoStatus::Ok;
+  for (;;) {
+    ssize_t n = ::recv(fd_, data, size, MSG_DONTWAIT);
+    if (n > 0) {
+      got = static_cast<std::size_t>(n);
+      return IoStatus::Ok;
+    }
+    if (n == 0) return IoStatus::Closed;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      return IsPeerGone(errno) ? IoStatus::Closed : IoStatus::Error;
+    IoStatus w = WaitFor(fd_, POLLIN, timeoutMs);
+    if (w != IoStatus::Ok) return w;
+  }
+}
+
+IoStatus Socket::WaitReadable(int timeoutMs) { return WaitFor(fd_, POLLIN, timeoutMs); }
+
+long Socket::SendNow(const void* data, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    return -1;
+  }
+}
+
+std::string Socket::PeerAddress() const {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
+  char buf[INET_ADDRSTRLEN] = {};
+  if (!::inet_ntop(AF_INET, &a.sin_addr, buf, sizeof buf)) return {};
+  return buf;
+}
+
+std::uint16_t Socket::PeerPort() const {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+  return ntohs(a.sin_port);
+}
+
+void Socket::ShutdownBoth() {
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+void Socket::Close() {
+  // Linux releases the descriptor even when close() is interrupted: never retry it.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool Listener::Listen(std::uint16_t port, const std::string& address, int backlog) {
+  Close();
+  in_addr ip{};
+  if (::inet_pton(AF_INET, address.c_str(), &ip) != 1) return false;
+  // Non-blocking, so that an accept after poll never hangs on a connection that vanished.
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  int one = 1;
+  const sockaddr_in addr = MakeAddress(ip, port);
+  sockaddr_in bound{};
+  socklen_t len = sizeof bound;
+  if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(fd, backlog) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  port_ = ntohs(bound.sin_port);
+  return true;
+}
+
+IoStatus Listener::Accept(int timeoutMs, Socket& out) {
+  out.Close();
+  if (fd_ < 0) return IoStatus::Error;
+  const auto start = SteadyClock::now();
+  for (;;) {
+    IoStatus w = WaitFor(fd_, POLLIN, RemainingMs(start, timeoutMs));
+    if (w != IoStatus::Ok) return w;
+    int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      SetNoDelay(fd);
+      out = Socket(fd);
+      return IoStatus::Ok;
+    }
+    // A connection that was reset before we took it, or a signal: wait on for the next one.
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED ||
+        errno == EPROTO)
+      continue;
+    return IoStatus::Error;
+  }
+}
+
+void Listener::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  port_ = 0;
+}
+
+}  // namespace velk::net

@@ -1,0 +1,229 @@
+// Loopback tests of the deadline sockets: whole reads and sends across pieces and pauses,
+// how a silent, closed or vanished peer is reported, and the listener's accept loop.
+#include "platform/net/socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace velk::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A connected pair over loopback: `client` connected to `server`'s accepted socket.
+struct LoopbackPair {
+  Listener listener;
+  Socket client;
+  Socket server;
+
+  LoopbackPair() {
+    EXPECT_TRUE(listener.Listen(0, "127.0.0.1"));
+    EXPECT_EQ(Socket::Connect("127.0.0.1", listener.port(), 2000, client), IoStatus::Ok);
+    EXPECT_EQ(listener.Accept(2000, server), IoStatus::Ok);
+  }
+};
+
+// A reader that took the first piece for the whole message would cut every body that
+// the network delivers in pieces.
+TEST(SocketTest, RecvAllGathersBytesSentInPiecesWithPauses) {
+  LoopbackPair pair;
+  const std::string message = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::thread sender([&] {
+    for (std::size_t i = 0; i < message.size(); i += 7) {
+      pair.client.SendAll(message.data() + i, std::min<std::size_t>(7, message.size() - i), 1000);
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  std::string got(message.size(), '\0');
+  std::size_t count = 0;
+  EXPECT_EQ(pair.server.RecvAll(got.data(), got.size(), 2000, &count), IoStatus::Ok);
+  sender.join();
+  EXPECT_EQ(count, message.size());
+  EXPECT_EQ(got, message);
+}
+
+// A peer that stops sending must cost one time-out, not a thread hung for ever; the bytes
+// that did arrive are counted.
+TEST(SocketTest, SilentPeerIsReportedAsTimeoutWithPartialCount) {
+  LoopbackPair pair;
+  ASSERT_EQ(pair.client.SendAll("abc", 3, 1000), IoStatus::Ok);
+  char buf[10];
+  std::size_t count = 99;
+  EXPECT_EQ(pair.server.RecvAll(buf, sizeof buf, 50, &count), IoStatus::Timeout);
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(pair.server.WaitReadable(20), IoStatus::Timeout);
+}
+
+// A peer that closes in the middle of a message must be told apart from a slow one.
+TEST(SocketTest, PeerThatClosesMidMessageIsReportedAsClosed) {
+  LoopbackPair pair;
+  ASSERT_EQ(pair.client.SendAll("abc", 3, 1000), IoStatus::Ok);
+  pair.client.Close();
+  char buf[10];
+  std::size_t count = 0;
+  EXPECT_EQ(pair.server.RecvAll(buf, sizeof buf, 2000, &count), IoStatus::Closed);
+  EXPECT_EQ(count, 3u);
+  std::size_t some = 0;
+  EXPECT_EQ(pair.server.RecvSome(buf, sizeof buf, 2000, some), IoStatus::Closed);
+  EXPECT_EQ(some, 0u);
+}
+
+// Without MSG_NOSIGNAL the second send to a vanished client raises SIGPIPE and the whole
+// server process dies; it must come back as a status instead.
+TEST(SocketTest, SendingToClosedPeerReturnsClosedAndDoesNotKillTheProcess) {
+  LoopbackPair pair;
+  pair.client.Close();
+  std::vector<char> block(64 * 1024, 'x');
+  IoStatus st = IoStatus::Ok;
+  for (int i = 0; i < 50 && st == IoStatus::Ok; ++i) st = pair.server.SendAll(block.data(), block.size(), 1000);
+  EXPECT_EQ(st, IoStatus::Closed);
+  EXPECT_EQ(pair.server.SendNow(block.data(), block.size()), -1);
+}
+
+// A client that never reads must not hold a sending thread beyond its time-out, and a
+// best-effort send must never block on it at all.
+TEST(SocketTest, SendToPeerThatDoesNotReadTimesOutAndSendNowNeverBlocks) {
+  LoopbackPair pair;
+  std::vector<char> block(1 << 20, 'x');
+  long total = 0;
+  long n = 1;
+  for (int i = 0; i < 256 && n > 0; ++i) {
+    n = pair.server.SendNow(block.data(), block.size());
+    if (n > 0) total += n;
+  }
+  EXPECT_EQ(n, 0) << "the kernel took " << total << " bytes and still did not fill up";
+  EXPECT_EQ(pair.server.SendAll(block.data(), block.size(), 50), IoStatus::Timeout);
+}
+
+// Bytes sent with one call arrive whole and in order even when far larger than a socket
+// buffer (bodies of tens of kilobytes).
+TEST(SocketTest, LargeSendArrivesWholeWhileThePeerReadsConcurrently) {
+  LoopbackPair pair;
+  std::vector<char> sent(3 * 1024 * 1024);
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 31 + 7);
+  std::vector<char> got(sent.size());
+  std::thread reader([&] { EXPECT_EQ(pair.client.RecvAll(got.data(), got.size(), 5000), IoStatus::Ok); });
+  EXPECT_EQ(pair.server.SendAll(sent.data(), sent.size(), 5000), IoStatus::Ok);
+  reader.join();
+  EXPECT_EQ(got, sent);
+}
+
+void IgnoreSignal(int) {}
+
+// A signal arriving during a wait (a debugger, a timer, SIGTERM handling) must not turn
+// into a failed read.
+TEST(SocketTest, InterruptedWaitsAreResumed) {
+  struct sigaction sa {};
+  struct sigaction old {};
+  sa.sa_handler = IgnoreSignal;  // no SA_RESTART: poll and recv fail with EINTR
+  sigemptyset(&sa.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &sa, &old), 0);
+
+  LoopbackPair pair;
+  char buf[4] = {};
+  std::atomic<bool> done{false};
+  IoStatus st = IoStatus::Error;
+  std::thread reader([&] {
+    st = pair.server.RecvAll(buf, sizeof buf, 5000);
+    done = true;
+  });
+  for (int i = 0; i < 10; ++i) {
+    pthread_kill(reader.native_handle(), SIGUSR1);
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_FALSE(done);
+  pair.client.SendAll("wxyz", 4, 1000);
+  reader.join();
+  sigaction(SIGUSR1, &old, nullptr);
+  EXPECT_EQ(st, IoStatus::Ok);
+  EXPECT_EQ(std::string(buf, 4), "wxyz");
+}
+
+// An accept loop must wake up regularly to see that the server is closing.
+TEST(ListenerTest, AcceptWithNobodyConnectingTimesOut) {
+  Listener l;
+  ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
+  Socket s;
+  EXPECT_EQ(l.Accept(30, s), IoStatus::Timeout);
+  EXPECT_FALSE(s.valid());
+}
+
+// Tests and several servers on one machine need a free port chosen by the system; the
+// listener must neither leak into child processes (restarter, xdg-open) nor block a quick
+// restart on the same port.
+TEST(ListenerTest, PortZeroPicksAFreePortAndTheListenerIsCloseOnExecAndReusable) {
+  Listener l;
+  ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
+  EXPECT_NE(l.port(), 0);
+  EXPECT_TRUE(fcntl(l.fd(), F_GETFD) & FD_CLOEXEC);
+  int reuse = 0;
+  socklen_t len = sizeof reuse;
+  ASSERT_EQ(getsockopt(l.fd(), SOL_SOCKET, SO_REUSEADDR, &reuse, &len), 0);
+  EXPECT_NE(reuse, 0);
+
+  Socket c, s;
+  ASSERT_EQ(Socket::Connect("127.0.0.1", l.port(), 2000, c), IoStatus::Ok);
+  ASSERT_EQ(l.Accept(2000, s), IoStatus::Ok);
+  EXPECT_EQ(s.PeerAddress(), "127.0.0.1");
+  EXPECT_EQ(s.PeerPort(), [&] {
+    sockaddr_in a{};
+    socklen_t n = sizeof a;
+    getsockname(c.fd(), reinterpret_cast<sockaddr*>(&a), &n);
+    return ntohs(a.sin_port);
+  }());
+  EXPECT_TRUE(fcntl(s.fd(), F_GETFD) & FD_CLOEXEC);
+
+  // The port comes free for a new listener while an accepted connection lingers.
+  const std::uint16_t port = l.port();
+  l.Close();
+  s.Close();
+  Listener again;
+  EXPECT_TRUE(again.Listen(port, "127.0.0.1"));
+}
+
+// A client must hear "cannot connect" when nothing listens, not wait for ever.
+TEST(ConnectTest, NothingListeningIsAnErrorAndABadListenAddressFails) {
+  std::uint16_t port;
+  {
+    Listener l;
+    ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
+    port = l.port();
+  }
+  Socket s;
+  EXPECT_EQ(Socket::Connect("127.0.0.1", port, 2000, s), IoStatus::Error);
+  EXPECT_FALSE(s.valid());
+  Listener bad;
+  EXPECT_FALSE(bad.Listen(0, "999.1.1.1"));
+}
+
+// Moving a socket must hand over the descriptor exactly once (a double close would close
+// some other thread's freshly opened file).
+TEST(SocketTest, MoveHandsOverTheDescriptorAndReleaseGivesItUp) {
+  LoopbackPair pair;
+  const int fd = pair.server.fd();
+  Socket moved(std::move(pair.server));
+  EXPECT_FALSE(pair.server.valid());
+  EXPECT_EQ(moved.fd(), fd);
+  Socket assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.fd(), fd);
+  EXPECT_EQ(assigned.Release(), fd);
+  EXPECT_FALSE(assigned.valid());
+  EXPECT_EQ(fcntl(fd, F_GETFD) >= 0, true);  // still open: released, not closed
+  Socket owner(fd);
+}
+
+}  // namespace
+}  // namespace velk::net
