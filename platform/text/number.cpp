@@ -1,0 +1,123 @@
+// Locale-free number text. Formatting goes through std::to_chars, whose fixed-precision
+// form is defined as printf's in the "C" locale; parsing follows atoi/atof but never reads
+// the process locale (a German locale would otherwise turn "1234.50" into 1234).
+#include "platform/text/number.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <locale.h>
+
+namespace velk::text {
+namespace {
+
+// isspace() in the "C" locale.
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view SkipSpace(std::string_view s) {
+  while (!s.empty() && IsCSpace(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// strtod in the "C" locale, for the rare text from_chars refuses with a range error
+// (atof gives +-HUGE_VAL or a denormal/zero there, which from_chars does not report).
+double StrtodC(std::string_view s) {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  std::string copy(s);
+  return strtod_l(copy.c_str(), nullptr, c);
+}
+
+}  // namespace
+
+std::string FormatInt(long long v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatMoney(double v) {
+  char buf[400];  // the widest fixed form of a double is a little over 310 digits
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, r.ptr);
+}
+
+long long ParseInt(std::string_view s) {
+  s = SkipSpace(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // Accumulate towards the sign's side so that LLONG_MIN itself is reachable.
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  constexpr long long kMin = std::numeric_limits<long long>::min();
+  long long v = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) break;
+    int d = c - '0';
+    if (negative) {
+      if (v < (kMin + d) / 10) return kMin;
+      v = v * 10 - d;
+    } else {
+      if (v > (kMax - d) / 10) return kMax;
+      v = v * 10 + d;
+    }
+  }
+  return v;
+}
+
+double ParseDouble(std::string_view s) {
+  s = SkipSpace(s);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return 0;  // "+-1" is no number for atof either
+  }
+  double v = 0;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) return StrtodC(s);
+  if (r.ec != std::errc()) return 0;
+  return v;
+}
+
+std::int64_t ToCents(double money) {
+  if (!std::isfinite(money)) return 0;
+  constexpr double kLimit = 9.2e16;  // cents beyond this do not fit in int64
+  if (money >= kLimit / 100) return std::numeric_limits<std::int64_t>::max();
+  if (money <= -kLimit / 100) return std::numeric_limits<std::int64_t>::min();
+  // Round the shortest decimal that reads back as `money`, not its binary value: 1.005 is
+  // stored as 1.00499999999999989..., but the amount the user typed was 1.005 -> 1.01.
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(money), std::chars_format::fixed);
+  std::string_view text(buf, r.ptr - buf);
+  std::size_t dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+  auto digit = [&](std::size_t i) { return i < fraction.size() ? fraction[i] - '0' : 0; };
+  std::int64_t cents = 0;
+  for (char c : whole) cents = cents * 10 + (c - '0');
+  cents = cents * 100 + digit(0) * 10 + digit(1);
+  if (digit(2) >= 5) ++cents;
+  return money < 0 ? -cents : cents;
+}
+
+double FromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+
+double RoundToCents(double money) {
+  if (!std::isfinite(money)) return 0;
+  return FromCents(ToCents(money));
+}
+
+bool IsDigits(std::string_view s, std::size_t n) {
+  if (s.size() != n) return false;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace velk::text

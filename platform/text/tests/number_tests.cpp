@@ -1,0 +1,123 @@
+// Locale-free number text and whole-cent money.
+#include "platform/text/number.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+namespace velk::text {
+namespace {
+
+constexpr long long kMax = std::numeric_limits<long long>::max();
+constexpr long long kMin = std::numeric_limits<long long>::min();
+
+std::string Printf2(double v) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%-.2f", v);
+  return buf;
+}
+
+// Every money field on the wire is "%-.2f"; the peer parses exactly that text.
+TEST(Number, MoneyTextIsPrintfsTextInTheCLocale) {
+  const double values[] = {0,       -0.0,  1234.5, -1234.5, 0.005, 0.015, -0.001, 1e15 + 0.25,
+                           2.675,   1e300, 99.995, -99.995, 0.1 + 0.2};
+  for (double v : values) EXPECT_EQ(FormatMoney(v), Printf2(v)) << v;
+  EXPECT_EQ(FormatMoney(-0.001), "-0.00");
+  EXPECT_EQ(FormatInt(-42), "-42");
+  EXPECT_EQ(FormatInt(kMin), "-9223372036854775808");
+}
+
+// Makes a locale with ',' as decimal point available, building one in a temporary folder
+// when the machine has none installed. Returns false when that cannot be done.
+bool SwitchToGermanLocale(const std::filesystem::path& dir) {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
+  std::string out = (dir / "de_DE.UTF-8").string();
+  std::string cmd = "localedef -i de_DE -f UTF-8 '" + out + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(out)) return false;
+  setenv("LOCPATH", dir.c_str(), 1);
+  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
+// Qt sets the process locale from the environment; a German desktop must not turn the
+// wire's "1234.50" into "1234,50" or parse it as 1234.
+TEST(Number, NumbersIgnoreTheProcessLocale) {
+  auto dir = std::filesystem::temp_directory_path() / ("velk-locale-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  bool switched = SwitchToGermanLocale(dir);
+  if (switched) {
+    ASSERT_EQ(Printf2(1.5), "1,50");  // the locale really is in force
+    EXPECT_EQ(FormatMoney(1234.5), "1234.50");
+    EXPECT_EQ(ParseDouble("1234.50"), 1234.5);
+    EXPECT_EQ(ParseInt("1234"), 1234);
+  }
+  std::setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(dir);
+  if (!switched) GTEST_SKIP() << "no German locale available";
+}
+
+// Peers send numbers padded, signed or followed by junk; atoi reads the leading number.
+TEST(Number, ParseIntFollowsAtoi) {
+  struct Case {
+    const char* text;
+    long long value;
+  } cases[] = {
+      {" 12abc", 12}, {"abc", 0}, {"-7", -7}, {"+7", 7}, {"\t\n 5", 5}, {"", 0}, {"-", 0},
+      {"+-3", 0}, {"1 2", 1}, {"0012", 12}, {"99999999999999999999", kMax},
+      {"-99999999999999999999", kMin}, {"9223372036854775807", kMax},
+      {"-9223372036854775808", kMin}, {"9223372036854775808", kMax},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
+  // Not NUL-terminated: the view's end bounds the number.
+  EXPECT_EQ(ParseInt(std::string_view("123456", 3)), 123);
+}
+
+TEST(Number, ParseDoubleFollowsAtof) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"-12.5", -12.5}, {" 3", 3}, {".5", 0.5}, {"+2.25", 2.25}, {"1.", 1}, {"abc", 0},
+      {"", 0}, {"+-1", 0}, {"12.5xyz", 12.5}, {"1e2", 100}, {"  -0.01", -0.01},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(ParseDouble("1e999"), HUGE_VAL);  // atof's overflow answer
+  EXPECT_EQ(ParseDouble(std::string_view("2.75", 3)), 2.7);
+}
+
+// Amounts typed as x.xx5 are stored a hair below the half cent; plain llround(v*100)
+// would round 1.005 down and make a balanced voucher unbalanced by a cent.
+TEST(Number, CentsRoundHalfAwayFromZeroOnTheTypedDecimal) {
+  struct Case {
+    double money;
+    std::int64_t cents;
+  } cases[] = {
+      {1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.124999, 12},
+      {0.1 + 0.2, 30}, {-0.004, 0}, {123456789.99, 12345678999}, {0, 0}, {1e20, INT64_MAX},
+      {-1e20, INT64_MIN}, {NAN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToCents(c.money), c.cents) << c.money;
+  EXPECT_EQ(FromCents(-12345), -123.45);
+  EXPECT_EQ(RoundToCents(1.005), 1.01);
+  EXPECT_EQ(FormatMoney(RoundToCents(0.1 + 0.2)), "0.30");
+}
+
+TEST(Number, IsDigitsWantsExactlyNDigits) {
+  EXPECT_TRUE(IsDigits("2024", 4));
+  EXPECT_FALSE(IsDigits("202", 4));
+  EXPECT_FALSE(IsDigits("20245", 4));
+  EXPECT_FALSE(IsDigits("20a4", 4));
+  EXPECT_FALSE(IsDigits("+024", 4));
+  EXPECT_TRUE(IsDigits("", 0));
+}
+
+}  // namespace
+}  // namespace velk::text
