@@ -2,19 +2,25 @@
 // Every value from outside reaches SQL only through Bind (never by formatting SQL text).
 // A failing call throws DbError: inside the server it never leaves a request, the
 // dispatcher turns it into the data-access answer (-2). Rollback journal, synchronous=FULL.
+// No DbError, log line or SQL text ever carries the key: it reaches SQLCipher through
+// sqlite3_key and bound parameters only.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace velk::store {
+
+namespace detail {
+class StatementCache;
+}
 
 class DbError : public std::runtime_error {
  public:
@@ -48,6 +54,7 @@ class Statement {
   Statement& BindAll(A&&... args) {
     int i = 1;
     (Bind(i++, std::forward<A>(args)), ...);
+    (void)i;  // unused when there are no parameters
     return *this;
   }
 
@@ -56,15 +63,22 @@ class Statement {
   int ColumnCount() const;
   std::string ColumnName(int i) const;
   bool IsNull(int i) const;
+  int ColumnType(int i) const;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL
   long long Int(int i) const;
   double Double(int i) const;
   std::string Text(int i) const;
 
  private:
   friend class Database;
-  Statement(sqlite3_stmt* s, bool cached) : stmt_(s), cached_(cached) {}
+  Statement(sqlite3_stmt* s, std::shared_ptr<detail::StatementCache> cache)
+      : stmt_(s), cache_(std::move(cache)) {}
+  void Release();
+  sqlite3_stmt* Checked() const;
+
   sqlite3_stmt* stmt_ = nullptr;
-  bool cached_ = false;  // owned by the connection's cache: reset, not finalised
+  // Set when the statement belongs to the connection's cache: handed back (reset, bindings
+  // cleared) instead of finalised. Shared, so a handle may safely outlive Close().
+  std::shared_ptr<detail::StatementCache> cache_;
 };
 
 class Database {
@@ -81,7 +95,9 @@ class Database {
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
 
-  // Prepared statements are cached by their text for the connection's life.
+  // Prepared statements are cached by their text for the connection's life. The text must
+  // hold exactly one statement. Preparing a text whose cached statement is still held by
+  // another handle gives a separate statement, so nested use of one text is safe.
   Statement Prepare(std::string_view sql);
   // Runs a statement with its parameters to completion; returns the number of rows changed.
   template <class... A>
@@ -101,9 +117,11 @@ class Database {
   bool InTransaction() const;
 
   // Attaches another keyed file under the alias (an identifier the caller makes, never
-  // outside text). Not inside a transaction.
+  // outside text; anything but [A-Za-z_][A-Za-z0-9_]* is refused). SQLite refuses ATTACH
+  // and DETACH inside a transaction, so attach before Begin and detach after Commit or
+  // Rollback. A path that does not exist is created (an empty archive).
   void Attach(const std::string& path, const std::string& alias, const std::string& key);
-  void Detach(const std::string& alias);  // never throws
+  void Detach(const std::string& alias);  // never throws; a refused detach leaves it attached
 
   int Changes() const;
   long long LastInsertId() const;
@@ -112,9 +130,11 @@ class Database {
   [[noreturn]] void ThrowLastError(int code) const;
 
  private:
+  void Configure();
+
   sqlite3* db_ = nullptr;
   std::string path_;
-  std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
+  std::shared_ptr<detail::StatementCache> cache_;
 };
 
 // RAII transaction: rolls back unless committed.

@@ -22,11 +22,12 @@ class CRecordReader {
 
   template <class... A>
   void Open(Database& db, std::string_view sql, A&&... args) {
+    Close();  // a failing Open holds nothing, not the previous query's rows
     Statement s = db.Prepare(sql);
     s.BindAll(std::forward<A>(args)...);
     Load(s);
   }
-  void Close();
+  void Close();  // releases the rows; harmless when nothing is held
 
   int RecordCount() const { return static_cast<int>(rows_.size()); }
   bool IsEOF() const { return pos_ >= rows_.size(); }

@@ -1,0 +1,144 @@
+// Database: one keyed SQLCipher connection. Open keys the file with sqlite3_key (the key
+// never becomes SQL text, so no error message can quote it), proves the key by reading the
+// schema, then sets what every connection needs: rollback journal, synchronous=FULL, no
+// foreign-key enforcement, a busy wait and the collation "GBK".
+#define SQLITE_HAS_CODEC 1  // exposes sqlite3_key in the SQLCipher header
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/store/database.h"
+#include "platform/store/gbk_collation.h"
+#include "platform/store/sqlite_error.h"
+#include "platform/store/statement_cache.h"
+
+namespace velk::store {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// Run once per connection, in this order, after the key has been proven.
+constexpr const char* kConnectionPragmas[] = {
+    "PRAGMA journal_mode=DELETE",
+    "PRAGMA synchronous=FULL",
+    "PRAGMA foreign_keys=OFF",
+};
+
+bool IsIdentifier(const std::string& s) {
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (s.empty() || !alpha(s[0])) return false;
+  for (char c : s) {
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+// What follows the first statement of a text: nothing but blanks and semicolons is fine.
+bool OnlyBlanks(std::string_view rest) {
+  return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
+}
+
+}  // namespace
+
+Database::~Database() { Close(); }
+
+void Database::Open(const std::string& path, const std::string& key, bool create) {
+  Close();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  db_ = db;  // even a failed open leaves a handle that must be closed
+  path_ = path;
+  cache_ = std::make_shared<detail::StatementCache>();
+  try {
+    if (rc != SQLITE_OK) ThrowLastError(rc);
+    rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK) ThrowLastError(rc);
+    Configure();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void Database::Configure() {
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // The first read of the schema decrypts page 1: a wrong key fails here with
+  // SQLITE_NOTADB "file is not a database".
+  ExecScript("SELECT count(*) FROM sqlite_master");
+  for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
+  int rc = RegisterGbkCollation(db_);
+  if (rc != SQLITE_OK) ThrowLastError(rc);
+}
+
+void Database::Close() {
+  if (cache_) {
+    cache_->Close();
+    cache_.reset();
+  }
+  if (db_) {
+    // _v2: a Statement handle still alive keeps the connection until it is given back.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  path_.clear();
+}
+
+Statement Database::Prepare(std::string_view sql) {
+  if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
+  if (sqlite3_stmt* cached = cache_->Lend(sql)) return Statement(cached, cache_);
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+  if (rc != SQLITE_OK) ThrowLastError(rc);
+  if (!stmt) detail::ThrowStoreError(SQLITE_MISUSE, "empty statement");
+  if (!OnlyBlanks(sql.substr(static_cast<std::size_t>(tail - sql.data())))) {
+    sqlite3_finalize(stmt);
+    detail::ThrowStoreError(SQLITE_MISUSE, "more than one statement in one text");
+  }
+  // Taken by the cache unless the cached one is lent to another handle just now.
+  if (cache_->AdoptLent(sql, stmt)) return Statement(stmt, cache_);
+  return Statement(stmt, nullptr);
+}
+
+void Database::ExecScript(const std::string& sql) {
+  if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return;
+  std::string detail = message ? message : sqlite3_errmsg(db_);
+  sqlite3_free(message);
+  throw DbError(rc, sqlite3_errstr(rc), std::move(detail));
+}
+
+void Database::Begin() { Exec("BEGIN IMMEDIATE"); }
+
+void Database::Commit() { Exec("COMMIT"); }
+
+void Database::Rollback() {
+  if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Database::Attach(const std::string& path, const std::string& alias,
+                      const std::string& key) {
+  if (!IsIdentifier(alias)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
+  // SQLite takes the alias as an expression too, so even it is bound rather than spliced.
+  Exec("ATTACH DATABASE ? AS ? KEY ?", path, alias, key);
+}
+
+void Database::Detach(const std::string& alias) {
+  if (!db_ || !IsIdentifier(alias)) return;
+  try {
+    Exec("DETACH DATABASE ?", alias);
+  } catch (const DbError&) {
+    // Not attached, or inside a transaction: nothing to undo.
+  }
+}
+
+int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+long long Database::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Database::ThrowLastError(int code) const { detail::ThrowSqliteError(db_, code); }
+
+}  // namespace velk::store

@@ -1,0 +1,36 @@
+// DbError and the two ways the store raises it (see sqlite_error.h).
+#include <sqlcipher/sqlite3.h>
+
+#include "platform/store/database.h"
+#include "platform/store/sqlite_error.h"
+
+namespace velk::store {
+namespace {
+
+std::string WhatText(const std::string& errstr, const std::string& detail) {
+  if (detail.empty() || detail == errstr) return errstr;
+  return errstr + ": " + detail;
+}
+
+}  // namespace
+
+DbError::DbError(int code, std::string errstr, std::string detail)
+    : std::runtime_error(WhatText(errstr, detail)),
+      code_(code),
+      errstr_(std::move(errstr)),
+      detail_(std::move(detail)) {}
+
+namespace detail {
+
+void ThrowSqliteError(sqlite3* db, int code) {
+  std::string errstr = sqlite3_errstr(code);
+  std::string detail = db ? sqlite3_errmsg(db) : errstr;
+  throw DbError(code, std::move(errstr), std::move(detail));
+}
+
+void ThrowStoreError(int code, const std::string& detail) {
+  throw DbError(code, sqlite3_errstr(code), detail);
+}
+
+}  // namespace detail
+}  // namespace velk::store

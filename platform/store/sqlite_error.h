@@ -1,0 +1,17 @@
+// How a SQLite failure becomes a DbError: the result code, SQLite's text for that code and
+// the connection's own message. None of these can hold the key, which SQLite never sees
+// as SQL text.
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+namespace velk::store::detail {
+
+// Builds the DbError from the connection's last message (db may be null).
+[[noreturn]] void ThrowSqliteError(sqlite3* db, int code);
+// A failure of our own making (misuse, refused identifier) with our own detail text.
+[[noreturn]] void ThrowStoreError(int code, const std::string& detail);
+
+}  // namespace velk::store::detail

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/store/database.h"
+#include "platform/store/tests/temp_store.h"
+
+namespace velk::store::testing {
+namespace {
+
+class DatabaseTest : public TempStore {
+ protected:
+  std::string FirstBytes(const std::string& path, std::size_t n) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+  }
+  long long CountRows(Database& db, const std::string& table) {
+    Statement s = db.Prepare("SELECT count(*) FROM " + table);
+    EXPECT_TRUE(s.Step());
+    return s.Int(0);
+  }
+};
+
+// Pins a store that writes plain SQLite files (key ignored) or that opens with any key.
+TEST_F(DatabaseTest, AFileIsEncryptedAndReopensOnlyWithItsKey) {
+  db_.ExecScript("CREATE TABLE T(a TEXT)");
+  db_.Exec("INSERT INTO T VALUES(?)", "secret row");
+  db_.Close();
+
+  const std::string path = PathOf("Current.db");
+  std::string head = FirstBytes(path, 16);
+  ASSERT_EQ(head.size(), 16u);
+  EXPECT_NE(head, std::string("SQLite format 3\0", 16));
+
+  const std::string wrongKey = "wrong-key-'x'";
+  try {
+    db_.Open(path, wrongKey, false);
+    FAIL() << "opened with a wrong key";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_NOTADB);
+    EXPECT_NE(e.detail().find("not a database"), std::string::npos) << e.detail();
+    for (const std::string& text : {std::string(e.what()), e.errstr(), e.detail()}) {
+      EXPECT_EQ(text.find(wrongKey), std::string::npos) << text;
+      EXPECT_EQ(text.find(kKey), std::string::npos) << text;
+    }
+  }
+  EXPECT_FALSE(db_.IsOpen());
+
+  db_.Open(path, kKey, false);
+  Statement s = db_.Prepare("SELECT a FROM T");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.Text(0), "secret row");
+}
+
+// Pins an open without create that quietly makes an empty database where none was.
+TEST_F(DatabaseTest, OpeningAMissingFileWithoutCreateFailsAndMakesNoFile) {
+  const std::string path = PathOf("2023.db");
+  EXPECT_THROW(db_.Open(path, kKey, false), DbError);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(db_.IsOpen());
+}
+
+// Pins a connection left in the wrong journal or sync mode (a committed request lost on
+// power cut, or a two-file commit that is not atomic).
+TEST_F(DatabaseTest, EveryConnectionUsesTheRollbackJournalAndFullSync) {
+  Statement journal = db_.Prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(journal.Step());
+  EXPECT_EQ(journal.Text(0), "delete");
+  Statement sync = db_.Prepare("PRAGMA synchronous");
+  ASSERT_TRUE(sync.Step());
+  EXPECT_EQ(sync.Int(0), 2);  // FULL
+}
+
+// Pins a rollback that keeps part of a failed request's writes.
+TEST_F(DatabaseTest, ARolledBackTransactionLeavesNothing) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER)");
+  db_.Begin();
+  EXPECT_TRUE(db_.InTransaction());
+  db_.Exec("INSERT INTO T VALUES(?)", 1);
+  db_.Exec("INSERT INTO T VALUES(?)", 2);
+  db_.Rollback();
+  EXPECT_FALSE(db_.InTransaction());
+  EXPECT_EQ(CountRows(db_, "T"), 0);
+
+  {
+    Transaction t(db_);
+    db_.Exec("INSERT INTO T VALUES(?)", 3);
+  }  // not committed
+  EXPECT_EQ(CountRows(db_, "T"), 0);
+
+  {
+    Transaction t(db_);
+    db_.Exec("INSERT INTO T VALUES(?)", 4);
+    t.Commit();
+  }
+  EXPECT_EQ(CountRows(db_, "T"), 1);
+  db_.Rollback();  // outside a transaction: nothing happens, nothing is thrown
+  EXPECT_EQ(CountRows(db_, "T"), 1);
+}
+
+// Pins values spliced into SQL text: a quote in a name must neither break the statement
+// nor change what it does.
+TEST_F(DatabaseTest, BoundTextsWithQuotesAreStoredIntact) {
+  db_.ExecScript("CREATE TABLE T(id INTEGER PRIMARY KEY, a TEXT)");
+  const std::string cases[] = {
+      "O'Brien", "''", "it''s", "x'); DELETE FROM T; --", "\"双\"引号", "back\\slash", "",
+      std::string("nul\0inside", 10),
+  };
+  for (const std::string& text : cases) {
+    db_.Exec("INSERT INTO T(a) VALUES(?)", text);
+    Statement s = db_.Prepare("SELECT a FROM T WHERE id = ?");
+    s.Bind(1, db_.LastInsertId());
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Text(0), text);
+  }
+  EXPECT_EQ(CountRows(db_, "T"), static_cast<long long>(std::size(cases)));
+}
+
+// Pins a cached statement handed out again with the previous use's bindings or cursor.
+TEST_F(DatabaseTest, ACachedStatementComesBackClearedAndRewound) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER, b TEXT)");
+  const std::string insert = "INSERT INTO T(a, b) VALUES(?, ?)";
+  db_.Prepare(insert).BindAll(1, "first").Step();
+  {
+    Statement s = db_.Prepare(insert);
+    s.Bind(1, 2);  // b left unbound: must be NULL, not "first"
+    s.Step();
+  }
+  Statement check = db_.Prepare("SELECT b FROM T WHERE a = 2");
+  ASSERT_TRUE(check.Step());
+  EXPECT_TRUE(check.IsNull(0));
+
+  const std::string select = "SELECT a FROM T ORDER BY a";
+  {
+    Statement s = db_.Prepare(select);
+    ASSERT_TRUE(s.Step());
+    ASSERT_TRUE(s.Step());  // left on the second row
+  }
+  Statement again = db_.Prepare(select);
+  ASSERT_TRUE(again.Step());
+  EXPECT_EQ(again.Int(0), 1);
+}
+
+// Pins a cache that hands the same statement to two live handles (an inner query with the
+// outer one's text would reset the outer cursor).
+TEST_F(DatabaseTest, OneTextPreparedTwiceAtOnceGivesIndependentStatements) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1); INSERT INTO T VALUES(2)");
+  const std::string select = "SELECT a FROM T WHERE a >= ? ORDER BY a";
+  Statement outer = db_.Prepare(select);
+  outer.Bind(1, 1);
+  std::vector<long long> seen;
+  while (outer.Step()) {
+    seen.push_back(outer.Int(0));
+    Statement inner = db_.Prepare(select);
+    inner.Bind(1, 2);
+    ASSERT_TRUE(inner.Step());
+    EXPECT_EQ(inner.Int(0), 2);
+  }
+  EXPECT_EQ(seen, (std::vector<long long>{1, 2}));
+}
+
+// Pins a statement handle that crashes when it outlives the connection's Close.
+TEST_F(DatabaseTest, AStatementHeldAcrossCloseIsReleasedSafely) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(7)");
+  Statement s = db_.Prepare("SELECT a FROM T");
+  ASSERT_TRUE(s.Step());
+  db_.Close();
+  EXPECT_FALSE(db_.IsOpen());
+  s = Statement();  // gives the statement back to a closed cache
+  db_.Open(PathOf("Current.db"), kKey, false);
+  Statement again = db_.Prepare("SELECT a FROM T");
+  ASSERT_TRUE(again.Step());
+  EXPECT_EQ(again.Int(0), 7);
+}
+
+// Pins failures that pass silently: a bad statement, a second statement ignored, use of a
+// closed connection.
+TEST_F(DatabaseTest, FailuresAreReportedAsDbErrorWithSqliteTexts) {
+  try {
+    db_.Prepare("SELECT * FROM NoSuchTable");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_ERROR);
+    EXPECT_EQ(e.errstr(), sqlite3_errstr(SQLITE_ERROR));
+    EXPECT_EQ(e.detail(), "no such table: NoSuchTable");
+  }
+  db_.ExecScript("CREATE TABLE T(a INTEGER UNIQUE)");
+  db_.Exec("INSERT INTO T VALUES(1)");
+  try {
+    db_.Exec("INSERT INTO T VALUES(1)");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_CONSTRAINT);
+  }
+  EXPECT_THROW(db_.Prepare("SELECT 1; DELETE FROM T"), DbError);
+  EXPECT_NO_THROW(db_.Prepare("SELECT 1; "));
+  EXPECT_EQ(CountRows(db_, "T"), 1);
+  EXPECT_THROW(db_.Prepare("SELECT ?").Bind(2, 1), DbError);
+  db_.Close();
+  EXPECT_THROW(db_.Prepare("SELECT 1"), DbError);
+}
+
+// Pins a second open of one file that is refused or that sees stale data while the first
+// connection writes.
+TEST_F(DatabaseTest, ASecondConnectionSeesCommittedRowsOnly) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER)");
+  Database other;
+  other.Open(PathOf("Current.db"), kKey, false);
+  db_.Begin();
+  db_.Exec("INSERT INTO T VALUES(1)");
+  EXPECT_EQ(CountRows(other, "T"), 0);
+  db_.Commit();
+  EXPECT_EQ(CountRows(other, "T"), 1);
+}
+
+}  // namespace
+}  // namespace velk::store::testing
