@@ -1,0 +1,410 @@
+// The server's DDL and seed rows; see schema.h for the contract. Tables are described as
+// data (name and typed columns) and turned into CREATE TABLE text here, so the three bill
+// tables share one column list and every table is spelled once. Seed rows are data tables
+// too, inserted with bound parameters.
+#include "server/core/schema.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+
+#include "wire/codes.h"
+
+namespace velk::server {
+namespace {
+
+enum class Type {
+  kLong,     // 32-bit integer, defaults to 0
+  kDouble,   // money and other reals, defaults to 0
+  kText,     // GBK text in the wire's terms; dates and times are text too
+  kName,     // text that lists sort by: GBK (pinyin) order
+  kYesNo,    // 0 or 1, defaults to 0 (false)
+  kCounter,  // numbered by the database
+};
+
+struct Column {
+  const char* name;
+  Type type;
+};
+
+struct Table {
+  const char* name;
+  std::vector<Column> columns;
+};
+
+using T = Type;
+
+// One row of a bill: InvcBills, and the first part of InvtBills and AccInvtBills.
+const std::vector<Column>& BillColumns() {
+  static const std::vector<Column> columns = {
+      {"BillId", T::kText},      {"OpId", T::kLong},         {"MakerId", T::kLong},
+      {"MakeTime", T::kText},    {"BusinessType", T::kLong}, {"BsRlId", T::kLong},
+      {"PaymentMode", T::kLong}, {"Descript", T::kText},     {"ActionType", T::kLong},
+      {"SubId", T::kLong},       {"InvtId", T::kLong},       {"Remark", T::kText},
+      {"Amount", T::kLong},      {"SumofMoney", T::kDouble}, {"ReverseId", T::kText},
+  };
+  return columns;
+}
+
+// A verified bill row: the bill's columns and who verified it when.
+std::vector<Column> VerifiedBillColumns() {
+  std::vector<Column> columns = BillColumns();
+  columns.insert(columns.end(),
+                 {{"VerifyId", T::kLong}, {"VerifyTime", T::kText}, {"IsReversed", T::kLong}});
+  return columns;
+}
+
+const std::vector<Table>& Tables() {
+  static const std::vector<Table> tables = {
+      {"SystemPara",
+       {{"CreateTime", T::kText},           {"CurrentSystemTime", T::kText},
+        {"IsAccEstablished", T::kYesNo},    {"CurrentAccDate", T::kText},
+        {"OstrelDate", T::kText},           {"LastAllocMembYear", T::kText},
+        {"LastAllocMembId", T::kLong},      {"LastAllocBsRlYear", T::kText},
+        {"LastAllocBsRlId", T::kLong},      {"LastAllocInvtYear", T::kText},
+        {"LastAllocInvtId", T::kLong},      {"LastAllocAssetYear", T::kText},
+        {"LastAllocAssetId", T::kLong},     {"LastAllocSalAccYear", T::kText},
+        {"LastAllocSalAccId", T::kLong},    {"LastAllocStorageYear", T::kText},
+        {"LastAllocStorageId", T::kLong},   {"LastAllocInvcBillDate", T::kText},
+        {"LastAllocInvcBillId", T::kLong},  {"LastAllocInvtBillMonth", T::kText},
+        {"LastAllocInvtBillId", T::kLong},  {"LastAllocVchMonth", T::kText},
+        {"LastAllocVchId", T::kLong},       {"LastAllocRecvItemYear", T::kText},
+        {"LastAllocRecvItemId", T::kLong}}},
+      {"Years", {{"TheYear", T::kText}, {"IsCurrent", T::kLong}}},
+      {"Members",
+       {{"MemberId", T::kLong}, {"MemberName", T::kName}, {"Style", T::kLong},
+        {"ParentId", T::kLong}, {"CreateTime", T::kText}, {"WorkState", T::kLong},
+        {"Flag", T::kLong}, {"LastEditName", T::kText}, {"LastEditTime", T::kText}}},
+      {"WGroupMembers", {{"WGroupId", T::kLong}, {"MemberId", T::kLong}}},
+      {"Employees", {{"EmployeeId", T::kLong}, {"EmployeeName", T::kText}}},
+      {"CommModes",
+       {{"CommModeId", T::kLong}, {"CommModeName", T::kText}, {"OrderID", T::kLong}}},
+      {"EmplCommList",
+       {{"AccountId", T::kCounter}, {"EmployeeId", T::kLong}, {"CommModeId", T::kLong},
+        {"Account", T::kText}, {"Remark", T::kText}}},
+      {"BsRelations",
+       {{"BsRelationId", T::kLong}, {"BsRelationName", T::kName}, {"Style", T::kLong},
+        {"ParentId", T::kLong}, {"CreateTime", T::kText}, {"ChargeId", T::kLong},
+        {"CardId", T::kText}, {"Address", T::kText}, {"postcode", T::kText},
+        {"Remark", T::kText}, {"Flag", T::kLong}, {"LastEditName", T::kText},
+        {"LastEditTime", T::kText}}},
+      {"Inventories",
+       {{"InventoryId", T::kLong}, {"InventoryName", T::kName}, {"Style", T::kLong},
+        {"ParentId", T::kLong}, {"Model", T::kName}, {"Unit", T::kName},
+        {"BarCode", T::kText}, {"Maker", T::kText}, {"Descript", T::kText},
+        {"CreateTime", T::kText}, {"Flag", T::kLong}, {"LastEditName", T::kText},
+        {"LastEditTime", T::kText}}},
+      {"LedgerAccounts",
+       {{"LedgerId", T::kLong}, {"LedgerName", T::kText}, {"Style", T::kLong},
+        {"Remark", T::kText}}},
+      {"SubAccounts",
+       {{"LedgerId", T::kLong}, {"AccountId", T::kLong}, {"AccountName", T::kName},
+        {"Remark", T::kName}, {"Flag", T::kLong}, {"CreateTime", T::kText},
+        {"LastEditName", T::kText}, {"LastEditTime", T::kText}}},
+      {"OstrelData",
+       {{"LedgerId", T::kLong}, {"SubId", T::kLong}, {"MemberId", T::kLong},
+        {"BsRelationId", T::kLong}, {"InventoryId", T::kLong}, {"SumofMoney", T::kDouble},
+        {"Amount", T::kLong}, {"AmtPeriod", T::kLong}, {"SalvageValue", T::kDouble}}},
+      {"InvcBills", BillColumns()},
+      {"InvtBills", VerifiedBillColumns()},
+      {"AccInvtBills", VerifiedBillColumns()},
+      {"InvtDetail",
+       {{"Id", T::kCounter}, {"KeepTime", T::kText}, {"BillId", T::kText},
+        {"SubId", T::kLong}, {"InventoryId", T::kLong}, {"BusinessType", T::kLong},
+        {"ActionType", T::kLong}, {"Amount", T::kLong}, {"Descript", T::kText}}},
+      {"InvtSheet",
+       {{"TakeDate", T::kText}, {"SubId", T::kLong}, {"InventoryId", T::kLong},
+        {"Opening", T::kLong}, {"Purchasing", T::kLong}, {"Selling", T::kLong},
+        {"Merging", T::kLong}, {"Spliting", T::kLong}, {"Gain", T::kLong},
+        {"Lost", T::kLong}, {"ConsignmentIn", T::kLong}, {"ConsignmentOut", T::kLong},
+        {"AllocIn", T::kLong}, {"AllocOut", T::kLong}, {"Closing", T::kLong},
+        {"IdString", T::kText}}},
+      {"ConsignSheet",
+       {{"TakeDate", T::kText}, {"SubId", T::kLong}, {"InventoryId", T::kLong},
+        {"BsRelationId", T::kLong}, {"OpenIn", T::kLong}, {"OpenOut", T::kLong},
+        {"DebitIn", T::kLong}, {"DebitOut", T::kLong}, {"CreditIn", T::kLong},
+        {"CreditOut", T::kLong}, {"CloseIn", T::kLong}, {"CloseOut", T::kLong},
+        {"IdString", T::kText}}},
+      {"Vouchers",
+       {{"VoucherId", T::kText},    {"TabId", T::kLong},        {"LineId", T::kLong},
+        {"KeepTime", T::kText},     {"AccDate", T::kText},      {"MakerId", T::kLong},
+        {"BillId", T::kText},       {"ServiceDate", T::kText},  {"Descript", T::kText},
+        {"LedgerId", T::kLong},     {"SubId", T::kLong},        {"MemberId", T::kLong},
+        {"BsRelationId", T::kLong}, {"InventoryId", T::kLong},  {"ActionType", T::kLong},
+        {"Amount", T::kLong},       {"SumofMoney", T::kDouble}, {"Remark", T::kText},
+        {"IsReversed", T::kLong},   {"ReverseId", T::kText},    {"Flag", T::kLong},
+        {"RecvItemId", T::kText}}},
+      {"FinancialSheet",
+       {{"CountDate", T::kText},     {"LedgerId", T::kLong},     {"SubId", T::kLong},
+        {"MemberId", T::kLong},      {"BsRelationId", T::kLong}, {"InventoryId", T::kLong},
+        {"OpenAmount", T::kLong},    {"DebitAmount", T::kLong},  {"CreditAmount", T::kLong},
+        {"CloseAmount", T::kLong},   {"OpenSum", T::kDouble},    {"DebitSum", T::kDouble},
+        {"CreditSum", T::kDouble},   {"CloseSum", T::kDouble},   {"IdString", T::kText}}},
+      {"Receivables",
+       {{"CountDate", T::kText}, {"RecvItemId", T::kText}, {"BsRelationId", T::kLong},
+        {"MemberId", T::kLong}, {"InventoryId", T::kLong}, {"Descript", T::kText},
+        {"Style", T::kLong}, {"Amount", T::kLong}, {"SumofMoney", T::kDouble}}},
+      {"FixedAssets",
+       {{"SubId", T::kLong}, {"MemberId", T::kLong}, {"Amount", T::kLong},
+        {"SumofMoney", T::kDouble}, {"SalvageValue", T::kDouble}, {"PreciPeriod", T::kLong},
+        {"OrgAmount", T::kLong}, {"OrgCost", T::kDouble}, {"OrgPeriod", T::kLong}}},
+      {"DeferredExp",
+       {{"SubId", T::kLong}, {"MemberId", T::kLong}, {"SumofMoney", T::kDouble},
+        {"PreciPeriod", T::kLong}, {"OrgCost", T::kDouble}, {"OrgPeriod", T::kLong}}},
+      {"MovAvgCosts", {{"InventoryId", T::kLong}, {"MovAvgCost", T::kDouble}}},
+  };
+  return tables;
+}
+
+// ---------------------------------------------------------------------------------------
+// Indexes. None is unique and none carries a collation of its own, so they change no
+// result, only the speed of the handlers' lookups: the running sheets by key and date,
+// bills and vouchers by number, the base-record trees by id, parent and name.
+struct Index {
+  const char* name;
+  const char* table;
+  const char* columns;
+};
+
+constexpr Index kIndexes[] = {
+    {"ixMembersId", "Members", "MemberId"},
+    {"ixMembersParent", "Members", "ParentId"},
+    {"ixMembersName", "Members", "MemberName"},
+    {"ixWGroupMembersMember", "WGroupMembers", "MemberId"},
+    {"ixEmplCommListEmployee", "EmplCommList", "EmployeeId"},
+    {"ixBsRelationsId", "BsRelations", "BsRelationId"},
+    {"ixBsRelationsParent", "BsRelations", "ParentId"},
+    {"ixBsRelationsName", "BsRelations", "BsRelationName"},
+    {"ixInventoriesId", "Inventories", "InventoryId"},
+    {"ixInventoriesParent", "Inventories", "ParentId"},
+    {"ixInventoriesName", "Inventories", "InventoryName,Model,Unit"},
+    {"ixSubAccountsKey", "SubAccounts", "LedgerId,AccountId"},
+    {"ixOstrelDataLedger", "OstrelData", "LedgerId"},
+    {"ixInvcBillsBill", "InvcBills", "BillId"},
+    {"ixInvtBillsBill", "InvtBills", "BillId"},
+    {"ixInvtBillsReverse", "InvtBills", "ReverseId"},
+    {"ixAccInvtBillsBill", "AccInvtBills", "BillId"},
+    {"ixInvtDetailBill", "InvtDetail", "BillId"},
+    {"ixInvtDetailKey", "InvtDetail", "SubId,InventoryId,KeepTime"},
+    {"ixInvtSheetKey", "InvtSheet", "SubId,InventoryId,TakeDate"},
+    {"ixInvtSheetIdString", "InvtSheet", "IdString,TakeDate"},
+    {"ixInvtSheetDate", "InvtSheet", "TakeDate"},
+    {"ixConsignSheetKey", "ConsignSheet", "SubId,InventoryId,BsRelationId,TakeDate"},
+    {"ixConsignSheetIdString", "ConsignSheet", "IdString,TakeDate"},
+    {"ixConsignSheetDate", "ConsignSheet", "TakeDate"},
+    {"ixVouchersVoucher", "Vouchers", "VoucherId"},
+    {"ixVouchersAccDate", "Vouchers", "AccDate"},
+    {"ixVouchersLedger", "Vouchers", "LedgerId,SubId"},
+    {"ixVouchersBill", "Vouchers", "BillId"},
+    {"ixFinancialSheetIdString", "FinancialSheet", "IdString,CountDate"},
+    {"ixFinancialSheetLedger", "FinancialSheet", "LedgerId,SubId,CountDate"},
+    {"ixFinancialSheetDate", "FinancialSheet", "CountDate"},
+    {"ixReceivablesItem", "Receivables", "RecvItemId"},
+    {"ixReceivablesRelation", "Receivables", "BsRelationId"},
+    {"ixFixedAssetsKey", "FixedAssets", "SubId,MemberId"},
+    {"ixDeferredExpKey", "DeferredExp", "SubId,MemberId"},
+    {"ixMovAvgCostsGoods", "MovAvgCosts", "InventoryId"},
+};
+
+// ---------------------------------------------------------------------------------------
+// Seed rows: what a new database comes with. The first-start initialisation keeps them
+// (it removes only sub-accounts with Flag 1), and the server never writes these tables
+// apart from SubAccounts rows of its own.
+
+// The chart of accounts. Style is the class of the code's first digit: 1 assets,
+// 2 liabilities, 4 owners' equity, 6 profit and loss (only 1 counts as the asset side).
+// The remark says which parts besides the sub-account a ledger's balances are kept by.
+struct LedgerSeed {
+  int id;
+  const char* name;
+  int style;
+  const char* remark;
+};
+
+constexpr const char* kByRelation = "按业务关系核算";
+constexpr const char* kByMemberOrRelation = "按成员或业务关系核算";
+constexpr const char* kByRelationAndGoods = "按业务关系和商品核算";
+constexpr const char* kByAll = "按成员、业务关系和商品核算";
+constexpr const char* kByGoods = "按商品核算";
+constexpr const char* kByMember = "按成员核算";
+
+using namespace velk::wire;
+
+constexpr LedgerSeed kLedgers[] = {
+    {LEDGER_CASH, "现金", 1, "明细科目为现金帐户"},
+    {LEDGER_BANK, "银行存款", 1, "明细科目为银行帐户"},
+    {LEDGER_RECEIVABLE, "应收帐款与票据", 1, kByRelation},
+    {LEDGER_PREPAYMENT, "预付帐款", 1, kByRelation},
+    {LEDGER_OTHER_RECEIVABLE, "其他应收款", 1, kByMemberOrRelation},
+    {LEDGER_CONSIGNED_OUT, "委托商品", 1, kByRelationAndGoods},
+    {LEDGER_CONSIGNED_IN, "受托代销商品", 1, kByAll},
+    {LEDGER_STOCK, "库存商品", 1, kByGoods},
+    {LEDGER_DEFERRED, "待摊项目", 1, kByMember},
+    {LEDGER_FIXED_ASSET, "固定资产", 1, kByMember},
+    {LEDGER_LOAN, "融资借款", 2, kByRelation},
+    {LEDGER_PAYABLE, "应付帐款与票据", 2, kByRelation},
+    {LEDGER_ADVANCE_RECEIPT, "预收帐款", 2, kByRelation},
+    {LEDGER_OTHER_PAYABLE, "其他应付款", 2, kByMemberOrRelation},
+    {LEDGER_PAID_IN_CAPITAL, "实收资本", 4, ""},
+    {LEDGER_CURRENT_PROFIT, "本年利润", 4, ""},
+    {LEDGER_PROFIT_DIST, "利润分配", 4, ""},
+    {LEDGER_REVENUE, "营业和销售收入", 6, kByAll},
+    {LEDGER_NONOP_INCOME, "营业外收入", 6, ""},
+    {LEDGER_COST, "营业和销售成本", 6, kByAll},
+    {LEDGER_TAXES, "税金及附加", 6, ""},
+    {LEDGER_EXPENSE, "经营管理费用", 6, kByMember},
+    {LEDGER_FINANCE_COST, "财务费用", 6, kByAll},
+    {LEDGER_NONOP_EXPENSE, "营业外支出", 6, ""},
+};
+
+// The fixed sub-accounts. Flag 0: only rows made by request carry 1, and only those may be
+// changed or deleted by request or removed by the first-start initialisation.
+struct SubAccountSeed {
+  int ledger;
+  int id;
+  const char* name;
+};
+
+constexpr int kFixedSubAccountFlag = 0;
+static_assert(kFixedSubAccountFlag != SUBACC_FLAG_REQUEST);
+
+constexpr SubAccountSeed kSubAccounts[] = {
+    {LEDGER_REVENUE, SUBACC_OPERATING, "营业收入"},
+    {LEDGER_REVENUE, SUBACC_GOODS_SALES, "商品销售收入"},
+    {LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, "在途营业收入"},
+    {LEDGER_REVENUE, SUBACC_GOODS_TRANSIT, "在途销售收入"},
+    {LEDGER_COST, SUBACC_OPERATING, "营业成本"},
+    {LEDGER_COST, SUBACC_GOODS_SALES, "商品销售成本"},
+    {LEDGER_COST, SUBACC_OPERATING_TRANSIT, "在途营业成本"},
+    {LEDGER_COST, SUBACC_GOODS_TRANSIT, "在途销售成本"},
+    {LEDGER_FINANCE_COST, SUBACC_OPERATING, "利息收入"},
+    {LEDGER_FINANCE_COST, SUBACC_GOODS_SALES, "利息支出"},
+    {LEDGER_FINANCE_COST, SUBACC_OPERATING_TRANSIT, "汇兑损益"},
+    {LEDGER_FINANCE_COST, SUBACC_GOODS_TRANSIT, "其他"},
+    {LEDGER_EXPENSE, SUBACC_DEPRECIATION, "固定资产折旧"},
+    {LEDGER_EXPENSE, SUBACC_AMORTIZATION, "待摊摊销"},
+    {LEDGER_EXPENSE, SUBACC_BAD_DEBT, "坏帐计提"},
+};
+
+struct CommModeSeed {
+  int id;
+  const char* name;
+  int order;
+};
+
+constexpr CommModeSeed kCommModes[] = {
+    {1, "办公电话", 1}, {2, "手机", 2}, {3, "住宅电话", 3},
+    {4, "传真", 4},     {5, "电子邮件", 5}, {6, "QQ", 6},
+};
+
+// Nothing in the system adds employees; one row lets the communication accounts be used.
+struct EmployeeSeed {
+  int id;
+  const char* name;
+};
+
+constexpr EmployeeSeed kEmployees[] = {
+    {1, "系统管理员"},
+};
+
+// ---------------------------------------------------------------------------------------
+
+bool IsIdentifier(std::string_view s) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  if (s.empty() || !letter(s[0])) return false;
+  for (char c : s) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+const char* TypeSql(Type type) {
+  switch (type) {
+    case Type::kLong:
+    case Type::kYesNo:
+      return "INTEGER DEFAULT 0";
+    case Type::kDouble:
+      return "REAL DEFAULT 0";
+    case Type::kText:
+      return "TEXT";
+    case Type::kName:
+      return "TEXT COLLATE GBK";
+    case Type::kCounter:
+      return "INTEGER PRIMARY KEY AUTOINCREMENT";
+  }
+  return "TEXT";
+}
+
+std::string CreateTableSql(const std::string& schema, const Table& table) {
+  std::string sql = "CREATE TABLE " + schema + "." + table.name + "(";
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i > 0) sql += ",";
+    sql += std::string(table.columns[i].name) + " " + TypeSql(table.columns[i].type);
+  }
+  return sql + ")";
+}
+
+std::string CreateIndexSql(const std::string& schema, const Index& index) {
+  return "CREATE INDEX " + schema + "." + index.name + " ON " + index.table + "(" +
+         index.columns + ")";
+}
+
+void InsertSeedRows(store::Database& db, const std::string& schema) {
+  const std::string ledgers = "insert into " + schema +
+                              ".LedgerAccounts(LedgerId,LedgerName,Style,Remark) values(?,?,?,?)";
+  for (const LedgerSeed& l : kLedgers) db.Exec(ledgers, l.id, l.name, l.style, l.remark);
+
+  const std::string subAccounts = "insert into " + schema +
+                                  ".SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+                                  "values(?,?,?,'',?)";
+  for (const SubAccountSeed& s : kSubAccounts) {
+    db.Exec(subAccounts, s.ledger, s.id, s.name, kFixedSubAccountFlag);
+  }
+
+  const std::string commModes =
+      "insert into " + schema + ".CommModes(CommModeId,CommModeName,OrderID) values(?,?,?)";
+  for (const CommModeSeed& c : kCommModes) db.Exec(commModes, c.id, c.name, c.order);
+
+  const std::string employees =
+      "insert into " + schema + ".Employees(EmployeeId,EmployeeName) values(?,?)";
+  for (const EmployeeSeed& e : kEmployees) db.Exec(employees, e.id, e.name);
+}
+
+void CreateAll(store::Database& db, const std::string& schema, SeedRows seed) {
+  for (const Table& table : Tables()) db.ExecScript(CreateTableSql(schema, table));
+  for (const Index& index : kIndexes) db.ExecScript(CreateIndexSql(schema, index));
+  if (seed == SeedRows::kWith) InsertSeedRows(db, schema);
+}
+
+}  // namespace
+
+void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows seed) {
+  if (!IsIdentifier(schemaName)) {
+    throw store::DbError(SQLITE_MISUSE, sqlite3_errstr(SQLITE_MISUSE),
+                         "not a schema name: \"" + schemaName + "\"");
+  }
+  // A savepoint nests in the caller's transaction or opens one of its own, so the schema
+  // appears whole or not at all, and with one sync instead of one per statement.
+  db.ExecScript("SAVEPOINT velk_create_schema");
+  try {
+    CreateAll(db, schemaName, seed);
+  } catch (...) {
+    try {
+      db.ExecScript("ROLLBACK TO velk_create_schema; RELEASE velk_create_schema");
+    } catch (...) {
+      // The statement that failed may have ended the transaction already.
+    }
+    throw;
+  }
+  db.ExecScript("RELEASE velk_create_schema");
+}
+
+std::vector<std::string> SchemaTableNames() {
+  std::vector<std::string> names;
+  for (const Table& table : Tables()) names.emplace_back(table.name);
+  return names;
+}
+
+}  // namespace velk::server

@@ -1,0 +1,38 @@
+// The server's own DDL: the 24 tables of a year's database (Current.db and every archive
+// <year>.db hold the same ones), the indexes behind the handlers' access paths, and the rows
+// that an empty database comes with (the chart of ledger accounts, the fixed sub-accounts,
+// the communication modes and the employees). SystemPara is left empty: the first-start
+// initialisation fills it.
+//
+// Types: long -> INTEGER, double -> REAL, text -> TEXT, yes/no -> INTEGER 0/1. Number
+// columns default to 0, so the handlers' inserts that leave a quantity out leave 0, not
+// NULL, for the later arithmetic. The one declared key is InvtDetail.Id (AUTOINCREMENT, so
+// that deleting the table's sqlite_sequence row restarts its numbering); EmplCommList's
+// AccountId is numbered the same way because the database must give it. Names that lists
+// sort by carry COLLATE GBK (the collation every store connection registers).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/store/database.h"
+
+namespace velk::server {
+
+enum class SeedRows {
+  kWith,  // the rows a new database comes with
+  kNone,  // empty tables: an archive about to receive a copy of every table
+};
+
+// Creates every table and index in the schema, plus the seed rows unless told otherwise,
+// in one savepoint: on failure nothing is left behind and store::DbError is thrown. Works
+// inside or outside an open transaction. schemaName is "main" or the alias of an attached
+// archive ("y2024"); anything but [A-Za-z_][A-Za-z0-9_]* is refused with DbError before
+// any SQL runs. The tables must not exist yet.
+void CreateSchema(store::Database& db, const std::string& schemaName = "main",
+                  SeedRows seed = SeedRows::kWith);
+
+// The 24 table names, in creation order.
+std::vector<std::string> SchemaTableNames();
+
+}  // namespace velk::server
