@@ -1,0 +1,64 @@
+// The base of every dialog of the system, the QDialog form of the dialogs the screens are
+// written for:
+// - DoModal runs OnInitDialog, then the modal loop, and returns the code given to EndDialog
+//   (IDOK, IDCANCEL or a dialog's own code). OnInitDialog runs once per run, before the
+//   dialog becomes visible; a dialog that ends itself there returns at once.
+// - The buttons with the ids IDOK (1) and IDCANCEL (2) call OnOK and OnCancel; by default
+//   those end the dialog with IDOK and IDCANCEL.
+// - Enter presses the focused push button, else the default button; with no default button
+//   it calls OnOK. Escape and the window's close box call OnCancel. A dialog that wants
+//   neither overrides OnOK/OnCancel (or keyPressEvent).
+// - Notice events (notice_event.h) reach OnRefreshNotice.
+// - GetDlgItem<T>(id) finds a control by its resource id (control_id.h).
+#pragma once
+
+#include <QDialog>
+
+#include "platform/ui/control_id.h"
+#include "platform/ui/result_codes.h"
+
+class QPushButton;
+
+namespace velk::ui {
+
+class CDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CDialog(QWidget* parent = nullptr);
+
+  int DoModal();
+  void EndDialog(int code);
+
+  template <class T = QWidget>
+  T* GetDlgItem(int id) const {
+    return FindCtrl<T>(this, id);
+  }
+
+ protected:
+  // Fills the controls for this run; the return value (focus handling) is kept for the
+  // dialogs' own use and otherwise ignored.
+  virtual bool OnInitDialog() { return true; }
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+  virtual void OnRefreshNotice(int /*code*/) {}
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void customEvent(QEvent* event) override;
+
+ public slots:
+  void accept() override;  // routed to OnOK
+  void reject() override;  // Escape and the close box: routed to OnCancel
+
+ private:
+  void RunInitDialog();
+  void ConnectIdButtons();
+  void PressEnter();
+  QPushButton* DefaultButton() const;
+
+  bool m_initDone = false;
+  bool m_ended = false;
+};
+
+}  // namespace velk::ui
