@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ class CDBAccess {
   void CloseDatabase();
 
   // One request, as the connection exchange hands it over. Fills the answer body, its
-  // date and time, and returns the status. Never throws.
+  // date and time, and returns the status. Never throws. The user name is UTF-8; the
+  // password, timestamp and data-set selector are the header's bytes as sent (the password
+  // GBK, compared byte for byte).
   int DispatchRequest(const std::string& identity, const char clientKind4[4],
                       const std::string& userName, const std::string& password,
                       const std::string& timestamp, const std::string& dataSet, int requestNo,
@@ -67,6 +70,12 @@ class CDBAccess {
   // notification channel (or a test) listens.
   void SetNoticeSink(std::function<void(int)> sink);
   void PostNotice(int code);
+  void PostNotices(std::span<const int> codes);  // one request's codes, kept together
+
+  // The clock step in a transaction of its own, for the status line: fills now and returns
+  // 0 (clock sound), the clock step's fault status, or -2 after a database error (message
+  // set on every failure).
+  int GetServerStatus(clock::DateTime& now, std::string& message);
 
   store::Database& current() { return m_current; }
   CredentialStore& credentials() { return *m_credentials; }
@@ -80,7 +89,24 @@ class CDBAccess {
       settleProgress;                // request 81001, answered before the lock is taken
 
  private:
+  void OpenCurrent();
+  void InitialiseIfNew();
+  bool IsClosedYear(const std::string& year);  // four digits naming a closed row of Years
   store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
+
+  // The dispatcher's road (dispatcher.cpp).
+  int AnswerSettleProgress(const std::string& userName, const std::string& password,
+                           const text::FieldReader& body, Reply& answer);
+  int DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet,
+                     int requestNo, const text::FieldReader& body, Reply& answer,
+                     clock::DateTime& answerTime);
+  bool PassSessionSteps(const char clientKind4[4], Session& session, int requestNo,
+                        Reply& answer, clock::DateTime& answerTime, int& status);
+  int RunHandler(store::Database& db, const std::string& year, int requestNo,
+                 const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
+                 Session& session, std::vector<std::string>& attached);
+  void AttachPlanned(store::Database& db, const HandlerEntry& entry,
+                     const text::FieldReader& body, std::vector<std::string>& attached);
 
   ServerSettings m_settings;
   const HandlerTable& m_handlers;

@@ -21,6 +21,8 @@ class Reply {
   int AppendReplyField(int width, std::string_view utf8);
   // The body becomes the GBK message with its terminating zero byte.
   void SetReplyMessage(std::string_view utf8);
+  // The body of the -1 answer: a 50-byte zero-filled field with "未知系统错误，请联系软件开发商！".
+  void SetSystemErrorMessage();
   // The body becomes count zero-filled records of the width; returns a writer over it.
   text::FieldWriter Records(int count, int width);
   // Appends one zero-filled record of the width and returns a writer over it.

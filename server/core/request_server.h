@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/socket.h"
 #include "server/core/db_access.h"
@@ -21,8 +23,9 @@ namespace velk::server {
 inline constexpr long long kMaxBodyLength = 16 * 1024 * 1024;
 inline constexpr int kReadTimeoutMs = 100 * 1000;
 
-// "%4d%02d%02d %02d:%02d:%02d 收到请求包：[" + the 126 header bytes, zero bytes shown as "|"
-// and the password bytes masked, + "]".
+// "%4d%02d%02d %02d:%02d:%02d 收到请求包：[" + the unscrambled header's bytes but the last
+// (the check byte), zero bytes shown as "|" and the 20 password bytes as "*", + "]". The
+// header's texts are GBK; the line is UTF-8.
 std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* header126);
 
 class RequestServer {
@@ -42,8 +45,19 @@ class RequestServer {
   void SetCountSink(std::function<void(int)> sink) { m_count = std::move(sink); }
 
  private:
+  // Where a connection is, so that Stop can cut it: a request still being read is dropped
+  // at once; one being answered gets a grace period to finish.
+  enum class Phase { Reading, Cut, Answering };
+
   void AcceptLoop();
+  bool WaitForSlot();
+  void Launch(net::Socket sock);
   void Serve(net::Socket sock);
+  void Exchange(net::Socket& sock);
+  bool EnterAnswering(int fd);
+  int Dispatch(const unsigned char* header, const std::vector<char>& body, Reply& answer,
+               clock::DateTime& answerTime);
+  void CutConnections(bool readersOnly);  // with m_mutex held
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
@@ -52,7 +66,8 @@ class RequestServer {
   std::atomic<bool> m_stopping{false};
   std::atomic<int> m_running{0};
   std::mutex m_mutex;
-  std::condition_variable m_idle;
+  std::condition_variable m_idle;             // a connection ended, or stopping
+  std::map<int, Phase> m_connections;         // by socket, under m_mutex
   std::function<void(const std::string&)> m_monitor;
   std::function<void(int)> m_count;
 };

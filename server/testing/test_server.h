@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,8 +31,13 @@ RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header
 
 class TestServer {
  public:
-  // Starts at once; the data folder is removed when the object goes.
-  explicit TestServer(server::ServerSettings settings = {});
+  // Handlers a test or benchmark adds; they come before the real ones, so a stub under a
+  // served number (32101, say) is the one the dispatcher finds.
+  using ExtraHandlers = std::function<void(server::HandlerTable&)>;
+
+  // Starts at once; the data folder is removed when the object goes. The settings' data
+  // folder and ports are replaced by a fresh temporary folder and free loopback ports.
+  explicit TestServer(server::ServerSettings settings = {}, ExtraHandlers extra = {});
   ~TestServer();
 
   std::uint16_t requestPort() const;
@@ -46,9 +52,12 @@ class TestServer {
 
   std::vector<int> Notices();  // codes posted so far, in order
   void ClearNotices();
+  std::vector<std::string> MonitorLines();  // request monitor lines so far, in order
 
-  // A header for a request signed in as the given user (fields a login would fill).
+  // A header for a request signed in as the given user (fields a login would fill); its
+  // body length is 0.
   wire::RequestHeaderFields Header(int requestNo, char clientKind = '5') const;
+  // One request with Header() and the body (its length set from the body).
   RawAnswer Request(int requestNo, const std::vector<char>& body = {}, char clientKind = '5');
 
   std::string userName = "admin";  // what Header() signs in with
@@ -64,6 +73,7 @@ class TestServer {
   std::unique_ptr<server::RequestServer> m_requests;
   std::mutex m_mutex;
   std::vector<int> m_notices;
+  std::vector<std::string> m_monitorLines;
 };
 
 }  // namespace velk::testing

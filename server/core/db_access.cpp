@@ -1,0 +1,198 @@
+// CDBAccess: the data folder and its database files.
+//
+//   <dataDir>/Current.db   the current financial year, keyed with the DbPassword setting
+//   <dataDir>/<year>.db    one archive per closed year, same key
+//
+// At start the folder (mode 0700) and Current.db are made when missing; a database whose
+// SystemPara is empty has never been initialised and gets the first-start preparation
+// (business tables emptied, one SystemPara row); then the file is compacted with VACUUM in
+// place. No file is ever copied over the live database, so a crash during compaction cannot
+// lose it.
+//
+// An archive is named only by four ASCII digits that name a closed row of Years: outside
+// text never becomes a path or an SQL identifier by itself.
+#include "server/core/db_access.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/store/record_reader.h"
+#include "platform/text/number.h"
+#include "server/core/credential_store.h"
+#include "server/core/data_access_error.h"
+#include "server/core/schema.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+// A database that has never been initialised loses the rows of these tables (sub-accounts
+// only those with flag 1); every other table keeps what the schema seeded.
+constexpr const char* kFirstStartDeletes[] = {
+    "delete from Members",        "delete from WGroupMembers",
+    "delete from BsRelations",    "delete from Inventories",
+    "delete from Years",          "delete from SubAccounts where flag=1",
+    "delete from OstrelData",     "delete from InvcBills",
+    "delete from InvtBills",      "delete from InvtDetail",
+    "delete from InvtSheet",      "delete from AccInvtBills",
+    "delete from FixedAssets",    "delete from DeferredExp",
+    "delete from MovAvgCosts",    "delete from Receivables",
+    "delete from Vouchers",       "delete from FinancialSheet",
+};
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+void MakePrivateFolder(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec)) return;
+  std::filesystem::create_directories(dir, ec);
+  ::chmod(dir.c_str(), 0700);
+  // A folder that cannot be made shows up as the database open's failure.
+}
+
+[[noreturn]] void ThrowMissingArchive(const std::string& year) {
+  throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
+                       "unable to open database file " + year + ".db");
+}
+
+}  // namespace
+
+// The folder is made before the credential store, which folds its files at construction.
+CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
+    : m_settings(std::move(settings)), m_handlers(handlers) {
+  MakePrivateFolder(m_settings.dataDir);
+  m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
+}
+
+CDBAccess::~CDBAccess() { CloseDatabase(); }
+
+int CDBAccess::OpenOrCreateDatabase(std::string* error) {
+  try {
+    MakePrivateFolder(m_settings.dataDir);
+    OpenCurrent();
+    InitialiseIfNew();
+    m_current.ExecScript("VACUUM");
+    return 0;
+  } catch (const store::DbError& e) {
+    if (error) *error = DataAccessErrorText(e);
+    m_current.Close();
+    return wire::RESULT_DATA_ACCESS_ERROR;
+  } catch (const std::exception&) {
+    if (error) *error = wire::MSG_SYSTEM_ERROR;
+    m_current.Close();
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+}
+
+// Opens Current.db; a missing file is made with the schema, and removed again when the
+// schema fails, so that the next start makes it afresh instead of using a half-made file.
+void CDBAccess::OpenCurrent() {
+  const std::string path = CurrentPath();
+  if (FileExists(path)) {
+    m_current.Open(path, m_settings.dbPassword, false);
+    return;
+  }
+  try {
+    m_current.Open(path, m_settings.dbPassword, true);
+    m_current.Begin();
+    CreateSchema(m_current);
+    m_current.Commit();
+  } catch (...) {
+    m_current.Close();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    throw;
+  }
+}
+
+// First-start preparation of a database whose SystemPara has no row.
+void CDBAccess::InitialiseIfNew() {
+  std::lock_guard<std::mutex> lock(m_csDatabase);
+  store::Transaction tx(m_current);
+  store::Statement count = m_current.Prepare("select count(*) from SystemPara");
+  const bool isNew = count.Step() && count.Int(0) == 0;
+  count.Reset();
+  if (isNew) {
+    for (const char* sql : kFirstStartDeletes) m_current.Exec(sql);
+    const clock::DateTime now = clock::Now();
+    const std::string createTime = clock::FormatDateTime(now);
+    // The credential store writes the new Identity.sys here: one management-password record
+    // bound to createTime, then reloads the store.
+    m_current.Exec(
+        "insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
+        "values(?,?,0,?)",
+        createTime, createTime, clock::FormatDate(now));
+  }
+  tx.Commit();
+}
+
+void CDBAccess::CloseDatabase() {
+  std::lock_guard<std::mutex> lock(m_csDatabase);
+  m_archives.clear();
+  m_current.Close();
+}
+
+int CDBAccess::IsCurrentYear(store::Database& db, const std::string& year) {
+  store::CRecordReader r;
+  r.Open(db, "select IsCurrent from Years where TheYear=?", year);
+  if (r.RecordCount() != 1) return 1;
+  return r.GetInt("IsCurrent") == 1 ? 1 : 0;
+}
+
+bool CDBAccess::IsClosedYear(const std::string& year) {
+  return text::IsDigits(year, 4) && IsCurrentYear(m_current, year) == 0;
+}
+
+std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& year) {
+  if (!IsClosedYear(year)) return "";
+  const std::string path = ArchivePath(year);
+  // ATTACH would make an empty file where the archive is missing.
+  if (!FileExists(path)) ThrowMissingArchive(year);
+  const std::string alias = "y" + year;
+  db.Attach(path, alias, m_settings.dbPassword);
+  return alias;
+}
+
+std::string CDBAccess::ArchivePath(const std::string& year) const {
+  return m_settings.dataDir + "/" + year + ".db";
+}
+
+std::string CDBAccess::CurrentPath() const { return m_settings.dataDir + "/Current.db"; }
+
+store::Database& CDBAccess::SelectDatabase(const std::string& dataSet, std::string& selectedYear) {
+  selectedYear.clear();
+  if (!IsClosedYear(dataSet)) return m_current;
+  auto found = m_archives.find(dataSet);
+  if (found == m_archives.end()) {
+    const std::string path = ArchivePath(dataSet);
+    if (!FileExists(path)) ThrowMissingArchive(dataSet);
+    auto archive = std::make_unique<store::Database>();
+    archive->Open(path, m_settings.dbPassword, false);
+    found = m_archives.emplace(dataSet, std::move(archive)).first;
+  }
+  selectedYear = dataSet;
+  return *found->second;
+}
+
+void CDBAccess::SetNoticeSink(std::function<void(int)> sink) {
+  std::lock_guard<std::mutex> lock(m_noticeMutex);
+  m_noticeSink = std::move(sink);
+}
+
+void CDBAccess::PostNotice(int code) { PostNotices(std::span<const int>(&code, 1)); }
+
+// Under one hold of the notice lock, so that the codes of one request reach the sink in
+// their order and never interleaved with another request's.
+void CDBAccess::PostNotices(std::span<const int> codes) {
+  std::lock_guard<std::mutex> lock(m_noticeMutex);
+  if (!m_noticeSink) return;
+  for (int code : codes) m_noticeSink(code);
+}
+
+}  // namespace velk::server

@@ -1,0 +1,195 @@
+// The dispatcher: one request's road from the connection exchange to its answer.
+//
+//   81001 (settlement progress): answered at once, without the database lock.
+//   Under m_csDatabase, on the current database:
+//     password step, short transaction            refused: -4 "密码不正确！"
+//     91001: the login, short transaction, committed whatever it answers; the road ends
+//     permission step, short transaction          not granted (1): -6 "无此功能权限！"
+//     timestamp step, short transaction           negative: "时间戳已过期，请重新登录！"
+//     clock step, short transaction               negative: its own message; it also
+//                                                 replaces the answer's date and time
+//   database selection: the current database, or a closed year's archive
+//   closed years the handler's plan names are attached (outside any transaction)
+//   the handler in one transaction: committed when its status is 0 or more, else rolled back
+//   closed years detached; the lock left; on success the request number's notices posted.
+//
+// A store::DbError anywhere rolls back what is open and answers -2 with the composed
+// data-access text; any other exception answers -1. Either way a partly built answer is
+// discarded, and no exception leaves the dispatcher.
+#include <algorithm>
+
+#include "server/core/data_access_error.h"
+#include "server/core/db_access.h"
+#include "server/core/notice_map.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+// A session step in a transaction of its own: committed whatever the step answers, so that
+// what it stores (the clock step's server time) survives a later rollback of the handler.
+template <class Step>
+int InShortTransaction(store::Database& db, Step step) {
+  db.Begin();
+  const int result = step();
+  db.Commit();
+  return result;
+}
+
+bool Refuse(Reply& answer, int status, std::string_view message, int& out) {
+  answer.SetReplyMessage(message);
+  out = status;
+  return false;
+}
+
+void RollBackIfOpen(store::Database& db) {
+  if (db.IsOpen() && db.InTransaction()) db.Rollback();
+}
+
+void DetachAll(store::Database& db, std::vector<std::string>& attached) {
+  for (const std::string& alias : attached) db.Detach(alias);
+  attached.clear();
+}
+
+}  // namespace
+
+int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4],
+                               const std::string& userName, const std::string& password,
+                               const std::string& timestamp, const std::string& dataSet,
+                               int requestNo, const text::FieldReader& body, Reply& answer,
+                               clock::DateTime& answerTime) {
+  answer.Clear();
+  answerTime = clock::Now();
+  if (requestNo == wire::REQ_SETTLE_PROGRESS)
+    return AnswerSettleProgress(userName, password, body, answer);
+
+  Session session;
+  session.clientKind = clientKind4[0];
+  session.userName = userName;
+  session.password = password;
+  session.timestamp = timestamp;
+  int status;
+  try {
+    std::lock_guard<std::mutex> lock(m_csDatabase);
+    status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);
+  } catch (...) {  // the lock itself failed to be taken
+    answer.SetSystemErrorMessage();
+    answerTime = clock::Now();
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+  if (status >= 0) PostNotices(NoticesOf(requestNo));
+  return status;
+}
+
+int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::string& password,
+                                    const text::FieldReader& body, Reply& answer) {
+  try {
+    if (settleProgress) return settleProgress(userName, password, body, answer);
+    answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
+    return wire::RESULT_NO_FUNCTION;
+  } catch (const store::DbError& e) {
+    answer.SetReplyMessage(DataAccessErrorText(e));
+    return wire::RESULT_DATA_ACCESS_ERROR;
+  } catch (...) {
+    answer.SetSystemErrorMessage();
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+}
+
+// Everything that runs under the database lock; never throws.
+int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
+                              const std::string& dataSet, int requestNo,
+                              const text::FieldReader& body, Reply& answer,
+                              clock::DateTime& answerTime) {
+  store::Database* db = &m_current;
+  std::vector<std::string> attached;
+  try {
+    int status = 0;
+    if (!PassSessionSteps(clientKind4, session, requestNo, answer, answerTime, status))
+      return status;
+    std::string year;
+    db = &SelectDatabase(dataSet, year);
+    return RunHandler(*db, year, requestNo, body, answer, answerTime, session, attached);
+  } catch (const store::DbError& e) {
+    RollBackIfOpen(*db);
+    RollBackIfOpen(m_current);
+    DetachAll(*db, attached);
+    answer.SetReplyMessage(DataAccessErrorText(e));
+    return wire::RESULT_DATA_ACCESS_ERROR;
+  } catch (...) {
+    RollBackIfOpen(*db);
+    RollBackIfOpen(m_current);
+    DetachAll(*db, attached);
+    answer.SetSystemErrorMessage();
+    answerTime = clock::Now();
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+}
+
+// The checks of the session, each on the current database whatever the selector says.
+// Returns false when the road ends here, with the status set.
+bool CDBAccess::PassSessionSteps(const char clientKind4[4], Session& session, int requestNo,
+                                 Reply& answer, clock::DateTime& answerTime, int& status) {
+  store::Database& db = m_current;
+  if (InShortTransaction(db, [&] {
+        return CheckPassword(db, 1, session.userName, session.password, session);
+      }) != 0)
+    return Refuse(answer, wire::RESULT_BAD_PASSWORD, wire::MSG_BAD_PASSWORD, status);
+
+  if (requestNo == wire::REQ_LOGIN) {
+    status = InShortTransaction(
+        db, [&] { return HandleLogin(db, clientKind4, session.userName, answer); });
+    return false;
+  }
+
+  if (InShortTransaction(db, [&] {
+        return CheckPermission(db, clientKind4, requestNo, session.userName, session);
+      }) != 1)
+    return Refuse(answer, wire::RESULT_NO_RIGHT, wire::MSG_NO_RIGHT, status);
+
+  const int stamp = InShortTransaction(db, [&] { return CheckTimestamp(db, session.timestamp); });
+  if (stamp < 0) return Refuse(answer, stamp, wire::MSG_STALE_TIMESTAMP, status);
+
+  std::string message;
+  const int clockStatus =
+      InShortTransaction(db, [&] { return CheckServerClock(db, answerTime, message); });
+  if (clockStatus < 0) return Refuse(answer, clockStatus, message, status);
+  return true;
+}
+
+int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo,
+                          const text::FieldReader& body, Reply& answer,
+                          const clock::DateTime& now, Session& session,
+                          std::vector<std::string>& attached) {
+  const HandlerEntry* entry = m_handlers.Find(requestNo);
+  if (entry && entry->archives) AttachPlanned(db, *entry, body, attached);
+  db.Begin();
+  int status;
+  if (entry && entry->handler) {
+    RequestContext ctx{*this, db, now, body, answer, session, requestNo, year};
+    status = entry->handler(ctx);
+  } else {
+    answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
+    status = wire::RESULT_NO_FUNCTION;
+  }
+  if (status >= 0)
+    db.Commit();
+  else
+    db.Rollback();
+  DetachAll(db, attached);
+  return status;
+}
+
+// Attaches each closed year the plan names once; texts that name no closed year are skipped
+// (the handler then finds no such schema and reads nothing from it).
+void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry,
+                              const text::FieldReader& body, std::vector<std::string>& attached) {
+  for (const std::string& year : entry.archives(body)) {
+    if (std::find(attached.begin(), attached.end(), "y" + year) != attached.end()) continue;
+    std::string alias = AttachClosedYear(db, year);
+    if (!alias.empty()) attached.push_back(std::move(alias));
+  }
+}
+
+}  // namespace velk::server

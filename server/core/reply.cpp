@@ -1,0 +1,42 @@
+// Answer bodies: every text field is zero-filled and holds at most width-1 GBK bytes, so a
+// reader on the other side always finds the field's terminator inside the field.
+#include "server/core/reply.h"
+
+#include "platform/text/gbk.h"
+#include "wire/status.h"
+
+namespace velk::server {
+
+int Reply::AppendReplyField(int width, std::string_view utf8) {
+  if (width <= 0) return length();
+  AddRecord(width).Text(0, static_cast<std::size_t>(width), utf8);
+  return length();
+}
+
+void Reply::SetReplyMessage(std::string_view utf8) {
+  const std::string gbk = text::Utf8ToGbk(utf8);
+  body_.assign(gbk.begin(), gbk.end());
+  body_.push_back('\0');
+}
+
+void Reply::SetSystemErrorMessage() {
+  constexpr int kSystemErrorWidth = 50;
+  body_.clear();
+  AppendReplyField(kSystemErrorWidth, wire::MSG_SYSTEM_ERROR);
+}
+
+text::FieldWriter Reply::Records(int count, int width) {
+  const std::size_t size =
+      count > 0 && width > 0 ? static_cast<std::size_t>(count) * static_cast<std::size_t>(width) : 0;
+  body_.assign(size, '\0');
+  return text::FieldWriter(body_.data(), body_.size());
+}
+
+text::FieldWriter Reply::AddRecord(int width) {
+  const std::size_t start = body_.size();
+  const std::size_t size = width > 0 ? static_cast<std::size_t>(width) : 0;
+  body_.resize(start + size, '\0');
+  return text::FieldWriter(body_.data() + start, size);
+}
+
+}  // namespace velk::server

@@ -1,0 +1,44 @@
+// GetServerStatus runs the clock step the way every window-side database operation runs:
+// under the database lock, in a transaction of its own, a database error giving -2 with the
+// composed data-access text. Run once a minute, it also keeps the stored server time moving.
+#include "server/core/server_status.h"
+
+#include <cstdio>
+
+#include "server/core/data_access_error.h"
+#include "server/core/db_access.h"
+#include "wire/status.h"
+
+namespace velk::server {
+
+std::string FormatStatusLine(int status, const clock::DateTime& when) {
+  const char* format = status == wire::RESULT_DATA_ACCESS_ERROR
+                           ? "%4d年%02d月%02d日 %02d时%02d分 [数据库异常] "
+                       : status == 0 ? "%4d年%02d月%02d日 %02d时%02d分 [时钟正常] "
+                                     : "%4d年%02d月%02d日 %02d时%02d分 [时钟异常]";
+  char line[128];
+  std::snprintf(line, sizeof line, format, when.year, when.month, when.day, when.hour,
+                when.minute);
+  return line;
+}
+
+int CDBAccess::GetServerStatus(clock::DateTime& now, std::string& message) {
+  now = clock::Now();
+  std::lock_guard<std::mutex> lock(m_csDatabase);
+  try {
+    m_current.Begin();
+    const int status = CheckServerClock(m_current, now, message);
+    m_current.Commit();
+    return status;
+  } catch (const store::DbError& e) {
+    if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
+    message = DataAccessErrorText(e);
+    return wire::RESULT_DATA_ACCESS_ERROR;
+  } catch (...) {
+    if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
+    message = wire::MSG_SYSTEM_ERROR;
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+}
+
+}  // namespace velk::server

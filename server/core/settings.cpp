@@ -1,0 +1,38 @@
+// kestrune.ini, section [Server]: RequestPort, NotifyPort, DataDir, DbPassword, ServiceUnit,
+// WatchProcess. A key that is missing keeps the built-in default; a port outside 0..65535
+// and an empty DataDir or DbPassword do too (an empty key would leave the database
+// unencrypted, an empty folder name would put the data in the working directory).
+#include "server/core/settings.h"
+
+#include "platform/ini/ini_file.h"
+
+namespace velk::server {
+namespace {
+
+constexpr const char* kSection = "Server";
+
+std::uint16_t PortSetting(const ini::IniFile& ini, const char* key, std::uint16_t def) {
+  const long long v = ini.GetInt(kSection, key, def);
+  return v >= 0 && v <= 65535 ? static_cast<std::uint16_t>(v) : def;
+}
+
+std::string NonEmptySetting(const ini::IniFile& ini, const char* key, const std::string& def) {
+  std::string v = ini.GetString(kSection, key, def);
+  return v.empty() ? def : v;
+}
+
+}  // namespace
+
+ServerSettings LoadServerSettings(const std::string& iniPath) {
+  const ini::IniFile ini(iniPath);
+  ServerSettings s;
+  s.requestPort = PortSetting(ini, "RequestPort", s.requestPort);
+  s.notifyPort = PortSetting(ini, "NotifyPort", s.notifyPort);
+  s.dataDir = NonEmptySetting(ini, "DataDir", s.dataDir);
+  s.dbPassword = NonEmptySetting(ini, "DbPassword", s.dbPassword);
+  s.serviceUnit = ini.GetString(kSection, "ServiceUnit", s.serviceUnit);
+  s.watchProcess = ini.GetString(kSection, "WatchProcess", s.watchProcess);
+  return s;
+}
+
+}  // namespace velk::server

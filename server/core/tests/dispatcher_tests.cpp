@@ -1,0 +1,227 @@
+// The dispatcher's road over TCP: transactions and their rollback, the composed
+// data-access answer, notices, the settlement poll outside the lock, and the choice of the
+// current or a closed year's database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/store/record_reader.h"
+#include "server/core/schema.h"
+#include "server/testing/test_server.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::testing {
+namespace {
+
+constexpr int kWhereRequest = 70011;     // answers the data set and the file it ran on
+constexpr int kDbErrorRequest = 70012;   // writes, starts an answer, then a database error
+constexpr int kThrowRequest = 70013;     // writes, then a non-database exception
+constexpr int kPlanRequest = 70014;      // counts the databases attached for it
+
+// Writes a row the tests look for afterwards, so a missing rollback shows.
+void WriteMarkerYear(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+}
+
+int Where(server::RequestContext& ctx) {
+  ctx.reply.AppendReplyField(8, ctx.dataSet);
+  ctx.reply.AppendReplyField(400, ctx.db.path());
+  return 1;
+}
+
+int FailWithDbError(server::RequestContext& ctx) {
+  WriteMarkerYear(ctx);
+  ctx.reply.AppendReplyField(100, "partial answer");
+  ctx.db.Exec("select * from NoSuchTable");
+  return 0;
+}
+
+int FailWithException(server::RequestContext& ctx) {
+  WriteMarkerYear(ctx);
+  ctx.reply.AppendReplyField(100, "partial answer");
+  throw std::runtime_error("boom");
+}
+
+int StubVerify(server::RequestContext&) { return 0; }
+
+int StubBillMakeFails(server::RequestContext& ctx) {
+  WriteMarkerYear(ctx);
+  ctx.reply.SetReplyMessage("单据保存失败");
+  return wire::HandlerFailure(wire::REQ_BILL_MAKE, 1);
+}
+
+// The number of attached databases (main and temp aside).
+int CountAttached(server::RequestContext& ctx) {
+  store::CRecordReader r;
+  r.Open(ctx.db, "pragma database_list");
+  int attached = 0;
+  for (; !r.IsEOF(); r.MoveNext()) {
+    const std::string name = r.GetString("name");
+    if (name != "main" && name != "temp") ++attached;
+  }
+  return attached;
+}
+
+std::vector<std::string> PlanYears(const text::FieldReader&) {
+  return {"2023", "2023", "20a3", "2024", "2031"};
+}
+
+void AddDispatchHandlers(server::HandlerTable& t) {
+  t.Add(kWhereRequest, Where);
+  t.Add(kDbErrorRequest, FailWithDbError);
+  t.Add(kThrowRequest, FailWithException);
+  t.Add(kPlanRequest, CountAttached, PlanYears);
+  t.Add(wire::REQ_BILL_VERIFY, StubVerify);
+  t.Add(wire::REQ_BILL_MAKE, StubBillMakeFails);
+}
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  TestServer server{{}, AddDispatchHandlers};
+
+  int CountYears(const std::string& year) {
+    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    store::CRecordReader r;
+    r.Open(server.dba().current(), "select * from Years where TheYear=?", year);
+    return r.RecordCount();
+  }
+
+  void AddYear(const std::string& year, int isCurrent) {
+    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    server.dba().current().Exec("insert into Years(TheYear,IsCurrent) values(?,?)", year,
+                                isCurrent);
+  }
+
+  void MakeArchive(const std::string& year) {
+    store::Database archive;
+    archive.Open(server.dba().ArchivePath(year), server.dba().settings().dbPassword, true);
+    server::CreateSchema(archive);
+    archive.Close();
+  }
+
+  RawAnswer RequestOn(const std::string& dataSet, int requestNo) {
+    wire::RequestHeaderFields f = server.Header(requestNo);
+    f.dataSet = dataSet;
+    return RawRequest(server.requestPort(), f);
+  }
+
+  // The data set and file a request ran on, from the Where handler's answer.
+  std::pair<std::string, std::string> RanOn(const std::string& dataSet) {
+    const RawAnswer a = RequestOn(dataSet, kWhereRequest);
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();
+    text::FieldReader r(a.body);
+    return {r.Text(0, 8), r.Text(8, 400)};
+  }
+};
+
+// A database error must answer -2 with the composed text alone (not the handler's partial
+// answer) and undo what the handler wrote.
+TEST_F(Dispatcher, DatabaseErrorAnswersTheComposedTextAndRollsBack) {
+  const RawAnswer a = server.Request(kDbErrorRequest);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR);
+  EXPECT_EQ(a.Message(), std::string("< 数据访问错误:1>< 信息:") + sqlite3_errstr(SQLITE_ERROR) +
+                             ">< 描述:no such table: NoSuchTable>");
+  EXPECT_EQ(CountYears("1999"), 0);
+  EXPECT_TRUE(server.Notices().empty());
+}
+
+// Any other exception must not escape the request: -1 with the fixed 50-byte message, the
+// writes undone, and the server still serving.
+TEST_F(Dispatcher, OtherExceptionAnswersSystemErrorAndRollsBack) {
+  const RawAnswer a = server.Request(kThrowRequest);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, wire::RESULT_SYSTEM_ERROR);
+  EXPECT_EQ(a.body.size(), 50u);
+  EXPECT_EQ(a.Message(), "未知系统错误，请联系软件开发商！");
+  EXPECT_EQ(CountYears("1999"), 0);
+  EXPECT_EQ(server.Request(kWhereRequest).status, 1);
+}
+
+// A handler's own failure rolls back its writes and posts no notice.
+TEST_F(Dispatcher, HandlerFailureRollsBackAndPostsNoNotice) {
+  const RawAnswer a = server.Request(wire::REQ_BILL_MAKE);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, -3110101);
+  EXPECT_EQ(a.Message(), "单据保存失败");
+  EXPECT_EQ(CountYears("1999"), 0);
+  EXPECT_TRUE(server.Notices().empty());
+}
+
+// Verification changes the bill lists and both stock views: three notices, in this order.
+TEST_F(Dispatcher, SuccessPostsTheMappedNoticesInOrder) {
+  ASSERT_EQ(server.Request(wire::REQ_BILL_VERIFY).status, 0);
+  EXPECT_EQ(server.Notices(), (std::vector<int>{133, 134, 135}));
+  server.ClearNotices();
+  ASSERT_EQ(server.Request(kWhereRequest).status, 1);
+  EXPECT_TRUE(server.Notices().empty());
+}
+
+// The settlement poll must be answered while something else holds the database lock, and
+// without a poll handler it is an unknown number.
+TEST_F(Dispatcher, SettlementPollIsAnsweredWithoutTheDatabaseLock) {
+  EXPECT_EQ(server.Request(wire::REQ_SETTLE_PROGRESS).status, wire::RESULT_NO_FUNCTION);
+  server.dba().settleProgress = [](const std::string&, const std::string&,
+                                   const text::FieldReader&, server::Reply& answer) {
+    answer.SetReplyMessage("42");
+    return 1;
+  };
+  std::lock_guard<std::mutex> held(server.dba().m_csDatabase);
+  const RawAnswer a = server.Request(wire::REQ_SETTLE_PROGRESS);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(a.Message(), "42");
+}
+
+// Selectors that name no closed year run on Current.db: "CUR", zeros, a year Years does
+// not hold, the current year, and text that is not four digits.
+TEST_F(Dispatcher, SelectorsThatNameNoClosedYearRunOnTheCurrentDatabase) {
+  AddYear("2024", 1);
+  for (const char* selector : {"CUR", "", "2031", "2024", "../x"}) {
+    SCOPED_TRACE(selector);
+    const auto [dataSet, path] = RanOn(selector);
+    EXPECT_EQ(dataSet, "");
+    EXPECT_EQ(path, server.dba().CurrentPath());
+  }
+}
+
+// A closed year's selector runs the handler on that year's archive.
+TEST_F(Dispatcher, AClosedYearSelectorRunsOnItsArchive) {
+  AddYear("2023", 0);
+  MakeArchive("2023");
+  for (int i = 0; i < 2; ++i) {  // the second time on the kept connection
+    const auto [dataSet, path] = RanOn("2023");
+    EXPECT_EQ(dataSet, "2023");
+    EXPECT_EQ(path, server.dba().ArchivePath("2023"));
+  }
+}
+
+// A closed year whose archive file is missing is a database error, and no empty archive
+// is made in its place.
+TEST_F(Dispatcher, AClosedYearWithoutItsArchiveAnswersMinus2AndMakesNoFile) {
+  AddYear("2022", 0);
+  const RawAnswer a = RequestOn("2022", kWhereRequest);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR);
+  EXPECT_FALSE(std::filesystem::exists(server.dba().ArchivePath("2022")));
+}
+
+// The archive plan attaches each closed year once (texts naming none are skipped) and
+// detaches it afterwards, so the next request can attach it again.
+TEST_F(Dispatcher, ArchivePlanAttachesClosedYearsForTheRequestOnly) {
+  AddYear("2023", 0);
+  AddYear("2024", 1);
+  MakeArchive("2023");
+  for (int i = 0; i < 2; ++i) {
+    const RawAnswer a = server.Request(kPlanRequest);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();  // y2023
+  }
+}
+
+}  // namespace
+}  // namespace velk::testing

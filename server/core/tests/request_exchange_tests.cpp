@@ -1,0 +1,206 @@
+// The connection exchange over real TCP against the real core: challenge, header, body,
+// answer, and every way a connection is dropped without an answer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "platform/text/gbk.h"
+#include "server/core/tests/raw_client.h"
+#include "server/testing/test_server.h"
+#include "wire/status.h"
+
+namespace velk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEchoRequest = 70001;   // answers the body back, status = its length
+constexpr int kOkRequest = 70002;     // answers 0 with an empty body
+constexpr int kNoBodyRequest = 70003; // 0 when the body is an empty, readable buffer
+constexpr int kSlowRequest = 70004;   // holds the dispatcher until released
+
+int Echo(server::RequestContext& ctx) {
+  ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
+  return static_cast<int>(ctx.body.size());
+}
+
+int Ok(server::RequestContext&) { return 0; }
+
+int NoBody(server::RequestContext& ctx) {
+  return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1;
+}
+
+std::atomic<bool> g_slowEntered{false};
+int Slow(server::RequestContext& ctx) {
+  g_slowEntered = true;
+  std::this_thread::sleep_for(300ms);
+  ctx.reply.SetReplyMessage("done");
+  return 1;
+}
+
+void AddExchangeHandlers(server::HandlerTable& t) {
+  t.Add(kEchoRequest, Echo);
+  t.Add(kOkRequest, Ok);
+  t.Add(kNoBodyRequest, NoBody);
+  t.Add(kSlowRequest, Slow);
+}
+
+server::ServerSettings WithMaxConnections(int n) {
+  server::ServerSettings s;
+  s.maxConnections = n;
+  return s;
+}
+
+class RequestExchange : public ::testing::Test {
+ protected:
+  TestServer server{{}, AddExchangeHandlers};
+};
+
+// Pins the opening of the exchange: exactly one challenge byte, then the server waits.
+TEST_F(RequestExchange, SendsOneChallengeByteOnConnectAndThenWaits) {
+  RawClient c;
+  ASSERT_TRUE(c.Connect(server.requestPort()));
+  EXPECT_EQ(c.sock.WaitReadable(200), net::IoStatus::Timeout);
+}
+
+// A header scrambled for another challenge must be dropped silently: no answer, nothing
+// shown in the monitor.
+TEST_F(RequestExchange, ClosesAHeaderWithAWrongCheckByteWithoutAnswerOrMonitorLine) {
+  RawClient c;
+  ASSERT_TRUE(c.Connect(server.requestPort()));
+  PlainHeader plain = c.Plain(server.Header(kOkRequest));
+  plain[offsetof(wire::_REQUEST_HEADER, Check)] ^= 0x01;
+  ASSERT_TRUE(c.Send(RawClient::Scrambled(plain)));
+  EXPECT_TRUE(c.ClosedWithoutAnswer());
+  EXPECT_TRUE(server.MonitorLines().empty());
+}
+
+// Unknown numbers get -99 with the GBK message, 100 ms late (a guessing client is slowed).
+TEST_F(RequestExchange, AnswersAnUnknownNumberMinus99AfterThePause) {
+  const auto start = Clock::now();
+  const RawAnswer a = server.Request(69999);
+  const auto elapsed = Clock::now() - start;
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, wire::RESULT_NO_FUNCTION);
+  const std::string gbk(a.body.begin(), a.body.end());
+  EXPECT_EQ(gbk, text::Utf8ToGbk("无此功能号！") + std::string(1, '\0'));
+  EXPECT_GE(elapsed, 100ms);
+  EXPECT_TRUE(server.Notices().empty());
+}
+
+// Clients send the header in one call, but TCP may deliver it in pieces: the server must
+// keep reading until all 126 bytes are there.
+TEST_F(RequestExchange, ServesAHeaderThatArrivesInSeveralPieces) {
+  RawClient c;
+  ASSERT_TRUE(c.Connect(server.requestPort()));
+  const std::vector<char> bytes = RawClient::Scrambled(c.Plain(server.Header(kOkRequest)));
+  const std::size_t cuts[] = {0, 1, 60, 125, 126};
+  for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) {
+    ASSERT_TRUE(c.Send(bytes, cuts[i], cuts[i + 1] - cuts[i]));
+    std::this_thread::sleep_for(20ms);
+  }
+  const RawAnswer a = c.ReadAnswer();
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_TRUE(a.body.empty());
+}
+
+// A body length that is not plain digits, or above the cap, must never make the server
+// allocate or wait for it: the connection is closed without an answer.
+TEST_F(RequestExchange, ClosesMalformedOrOversizedBodyLengthsWithoutAnswer) {
+  for (const char* length : {"12a", "-5", " 5", "+5", "", "16777217", "99999999999"}) {
+    SCOPED_TRACE(length);
+    RawClient c;
+    ASSERT_TRUE(c.Connect(server.requestPort()));
+    PlainHeader plain = c.Plain(server.Header(kEchoRequest));
+    c.SetBodyLengthText(plain, length);
+    ASSERT_TRUE(c.Send(RawClient::Scrambled(plain)));
+    EXPECT_TRUE(c.ClosedWithoutAnswer());
+  }
+  EXPECT_TRUE(server.MonitorLines().empty());
+}
+
+// A body larger than one read (20480 bytes) must reach the handler whole and in order, and
+// an answer of the same size must reach the client whole.
+TEST_F(RequestExchange, ReadsAFiftyThousandByteBodyWholeAndAnswersItWhole) {
+  std::vector<char> body(50000);
+  for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i % 251);
+  const RawAnswer a = server.Request(kEchoRequest, body);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, 50000);
+  EXPECT_EQ(a.body, body);
+}
+
+// Handlers read bodies through the bounded reader; with no body it must still point at
+// readable memory.
+TEST_F(RequestExchange, HandsARequestWithoutBodyAnEmptyReadableBuffer) {
+  const RawAnswer a = server.Request(kNoBodyRequest);
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, 0);
+}
+
+// The monitor shows who asked for what, but never the password; the GBK user name must
+// come out as readable UTF-8.
+TEST_F(RequestExchange, MonitorLineShowsTheHeaderWithThePasswordMasked) {
+  server.userName = "张三";
+  server.password = "secret12";
+  ASSERT_TRUE(server.Request(kOkRequest).ok);
+  const std::vector<std::string> lines = server.MonitorLines();
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string& line = lines[0];
+  EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\d{8} \d\d:\d\d:\d\d 收到请求包：\[)")))
+      << line;
+  EXPECT_EQ(line.back(), ']');
+  EXPECT_NE(line.find("张三"), std::string::npos) << line;
+  EXPECT_NE(line.find("70002"), std::string::npos) << line;
+  EXPECT_EQ(line.find("secret12"), std::string::npos) << line;
+  EXPECT_NE(line.find(std::string(20, '*')), std::string::npos) << line;
+}
+
+// With the cap reached, a further connection must wait in the listen queue (no challenge)
+// and be served as soon as a slot frees.
+TEST(RequestExchangeCap, AFurtherConnectionWaitsForAFreeSlot) {
+  TestServer server(WithMaxConnections(2), AddExchangeHandlers);
+  RawClient a, b, c;
+  ASSERT_TRUE(a.Connect(server.requestPort()));
+  ASSERT_TRUE(b.Connect(server.requestPort()));
+  ASSERT_EQ(net::Socket::Connect("127.0.0.1", server.requestPort(), 5000, c.sock),
+            net::IoStatus::Ok);
+  EXPECT_EQ(c.sock.WaitReadable(300), net::IoStatus::Timeout);
+  a.sock.Close();
+  ASSERT_EQ(c.sock.RecvAll(&c.challenge, 1, 5000), net::IoStatus::Ok);
+  ASSERT_TRUE(c.Send(RawClient::Scrambled(c.Plain(server.Header(kOkRequest)))));
+  EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
+// Stop must not wait out the 100-second read of a client that connected and went quiet.
+TEST(RequestExchangeStop, StopDropsAClientThatSendsNothing) {
+  TestServer server({}, AddExchangeHandlers);
+  RawClient idle;
+  ASSERT_TRUE(idle.Connect(server.requestPort()));
+  const auto start = Clock::now();
+  server.Stop();
+  EXPECT_LT(Clock::now() - start, 20s);  // far below the read time-out
+  EXPECT_TRUE(idle.ClosedWithoutAnswer(1000));
+}
+
+// A request already in the dispatcher when the server stops is finished and answered.
+TEST(RequestExchangeStop, StopLetsARunningRequestFinishAndAnswer) {
+  TestServer server({}, AddExchangeHandlers);
+  g_slowEntered = false;
+  RawAnswer answer;
+  std::thread client([&] { answer = server.Request(kSlowRequest); });
+  while (!g_slowEntered) std::this_thread::sleep_for(5ms);
+  server.Stop();
+  client.join();
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.status, 1);
+  EXPECT_EQ(answer.Message(), "done");
+}
+
+}  // namespace
+}  // namespace velk::testing

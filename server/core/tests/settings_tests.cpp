@@ -1,0 +1,63 @@
+// kestrune.ini: every key optional, the defaults the system's own values.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "server/core/settings.h"
+
+namespace velk::server {
+namespace {
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velk-ini-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  ServerSettings Load(const std::string& content) {
+    std::ofstream(dir + "/kestrune.ini") << content;
+    return LoadServerSettings(dir + "/kestrune.ini");
+  }
+  std::string dir;
+};
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
+  const ServerSettings s = LoadServerSettings(dir + "/none.ini");
+  EXPECT_EQ(s.requestPort, 6666);
+  EXPECT_EQ(s.notifyPort, 6668);
+  EXPECT_EQ(s.dataDir, "data");
+  EXPECT_EQ(s.dbPassword, "qmudoq ohwnezyjv");
+  EXPECT_EQ(s.serviceUnit, "");
+  EXPECT_EQ(s.watchProcess, "");
+}
+
+TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
+  const ServerSettings s = Load(
+      "[Other]\nRequestPort=1\n[Server]\nRequestPort=7001\nNotifyPort=7002\n"
+      "DataDir=/srv/velk\nDbPassword=k e y\nServiceUnit=kestrune.service\n"
+      "WatchProcess=tovrask\n");
+  EXPECT_EQ(s.requestPort, 7001);
+  EXPECT_EQ(s.notifyPort, 7002);
+  EXPECT_EQ(s.dataDir, "/srv/velk");
+  EXPECT_EQ(s.dbPassword, "k e y");
+  EXPECT_EQ(s.serviceUnit, "kestrune.service");
+  EXPECT_EQ(s.watchProcess, "tovrask");
+}
+
+// An empty key would leave the database unencrypted, and a port out of range would wrap
+// to another port: both keep the default.
+TEST_F(SettingsFile, EmptyKeyOrFolderAndPortsOutOfRangeKeepTheDefaults) {
+  const ServerSettings s =
+      Load("[Server]\nRequestPort=70000\nNotifyPort=-1\nDataDir=\nDbPassword=\n");
+  EXPECT_EQ(s.requestPort, 6666);
+  EXPECT_EQ(s.notifyPort, 6668);
+  EXPECT_EQ(s.dataDir, "data");
+  EXPECT_EQ(s.dbPassword, "qmudoq ohwnezyjv");
+}
+
+}  // namespace
+}  // namespace velk::server

@@ -1,0 +1,47 @@
+// One request over TCP as a client sends it: connect, read the challenge byte, send the
+// scrambled header and the body in one piece, read the 40-byte answer header and the body.
+#include <cstring>
+
+#include "platform/net/socket.h"
+#include "platform/text/gbk.h"
+#include "server/testing/test_server.h"
+#include "wire/answer_header.h"
+
+namespace velk::testing {
+
+std::string RawAnswer::Message() const {
+  const std::string bytes(body.begin(), body.end());
+  return text::GbkToUtf8(bytes.substr(0, bytes.find('\0')));
+}
+
+RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header,
+                     const std::vector<char>& body, int timeoutMs) {
+  RawAnswer answer;
+  net::Socket sock;
+  if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok)
+    return answer;
+  std::uint8_t challenge = 0;
+  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return answer;
+
+  wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
+  std::vector<char> out(sizeof plain);
+  std::memcpy(out.data(), &plain, sizeof plain);
+  wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return answer;
+
+  wire::_ANSWER_HEADER head;
+  if (sock.RecvAll(&head, sizeof head, timeoutMs) != net::IoStatus::Ok) return answer;
+  const wire::AnswerHeaderFields fields = wire::ParseAnswerHeader(head);
+  if (fields.bodyLength < 0) return answer;
+  answer.status = fields.status;
+  answer.dateTime = fields.dateTime;
+  answer.body.resize(static_cast<std::size_t>(fields.bodyLength));
+  if (!answer.body.empty() &&
+      sock.RecvAll(answer.body.data(), answer.body.size(), timeoutMs) != net::IoStatus::Ok)
+    return answer;
+  answer.ok = true;
+  return answer;
+}
+
+}  // namespace velk::testing

@@ -1,0 +1,112 @@
+// TestServer: the real core on a temporary data folder and a free loopback port. The
+// database is made from scratch at the first start; Restart keeps the folder.
+#include "server/testing/test_server.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "server/services/request_table.h"
+
+namespace velk::testing {
+namespace {
+
+std::string MakeTempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velk-test-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  return pattern;
+}
+
+}  // namespace
+
+TestServer::TestServer(server::ServerSettings settings, ExtraHandlers extra)
+    : m_settings(std::move(settings)), m_dataDir(MakeTempFolder()) {
+  m_settings.dataDir = m_dataDir;
+  m_settings.requestPort = 0;
+  m_settings.notifyPort = 0;
+  m_settings.listenAddress = "127.0.0.1";
+  if (extra) extra(m_handlers);
+  server::RegisterAllHandlers(m_handlers);
+  try {
+    Start();
+  } catch (...) {
+    Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+    throw;
+  }
+}
+
+TestServer::~TestServer() {
+  Stop();
+  std::error_code ec;
+  std::filesystem::remove_all(m_dataDir, ec);
+}
+
+void TestServer::Start() {
+  m_dba = std::make_unique<server::CDBAccess>(m_settings, m_handlers);
+  m_dba->SetNoticeSink([this](int code) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_notices.push_back(code);
+  });
+  std::string error;
+  if (m_dba->OpenOrCreateDatabase(&error) != 0)
+    throw std::runtime_error("test database cannot be opened: " + error);
+  m_requests = std::make_unique<server::RequestServer>(*m_dba, m_settings);
+  m_requests->SetMonitorSink([this](const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_monitorLines.push_back(line);
+  });
+  if (!m_requests->Start(&error)) throw std::runtime_error(error);
+}
+
+void TestServer::Stop() {
+  if (m_requests) m_requests->Stop();
+  m_requests.reset();
+  if (m_dba) m_dba->CloseDatabase();
+  m_dba.reset();
+}
+
+void TestServer::Restart() {
+  Stop();
+  Start();
+}
+
+std::uint16_t TestServer::requestPort() const { return m_requests ? m_requests->port() : 0; }
+
+std::uint16_t TestServer::notifyPort() const { return 0; }
+
+std::vector<int> TestServer::Notices() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_notices;
+}
+
+void TestServer::ClearNotices() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_notices.clear();
+}
+
+std::vector<std::string> TestServer::MonitorLines() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_monitorLines;
+}
+
+wire::RequestHeaderFields TestServer::Header(int requestNo, char clientKind) const {
+  wire::RequestHeaderFields f;
+  f.identity = "VELK01";
+  f.clientKind = clientKind;
+  f.version = "0.40";
+  f.userName = userName;
+  f.password = password;
+  f.timestamp = timestamp;
+  f.requestNo = requestNo;
+  return f;
+}
+
+RawAnswer TestServer::Request(int requestNo, const std::vector<char>& body, char clientKind) {
+  wire::RequestHeaderFields f = Header(requestNo, clientKind);
+  f.bodyLength = static_cast<long long>(body.size());
+  return RawRequest(requestPort(), f, body);
+}
+
+}  // namespace velk::testing
