@@ -25,7 +25,8 @@ class Reply {
   void SetSystemErrorMessage();
   // The body becomes count zero-filled records of the width; returns a writer over it.
   text::FieldWriter Records(int count, int width);
-  // Appends one zero-filled record of the width and returns a writer over it.
+  // Appends one zero-filled record of the width and returns a writer over it (valid until
+  // the body grows again).
   text::FieldWriter AddRecord(int width);
 
  private:

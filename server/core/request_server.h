@@ -39,7 +39,7 @@ class RequestServer {
   int runningConnections() const { return m_running.load(); }
 
   // Each accepted header's monitor line (already masked). Called on the connection thread;
-  // must not block.
+  // must not block. Both sinks are set before Start.
   void SetMonitorSink(std::function<void(const std::string&)> sink) { m_monitor = std::move(sink); }
   // Worker count changes (+1 when a connection thread starts, -1 when it ends).
   void SetCountSink(std::function<void(int)> sink) { m_count = std::move(sink); }
