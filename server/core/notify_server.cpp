@@ -1,0 +1,258 @@
+// The notification channel's poll loop. One thread owns every socket of the channel: the
+// listener, the connections still owing their answer (each with its own deadline) and the
+// registered ones. Other threads only queue notice codes and write to an eventfd that
+// wakes the loop. The loop never blocks on a peer: reads and sends are MSG_DONTWAIT, and
+// poll's time-out is the nearer of the next heartbeat and the nearest answer deadline.
+// Each round of the loop sends the notices queued since the last round (and a heartbeat
+// when due) to every client as one piece.
+#include "server/core/notify_server.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace velk::server {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kSendBufferBytes = 64 * 1024;  // some 16,000 messages
+
+std::uint8_t NextChallengeByte() {
+  thread_local std::mt19937 generator{std::random_device{}()};
+  return static_cast<std::uint8_t>(generator() & 0xFF);
+}
+
+int MillisecondsUntil(SteadyClock::time_point when) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(when - SteadyClock::now()).count();
+  return left > 0 ? static_cast<int>(std::min<long long>(left, 60 * 1000)) : 0;
+}
+
+}  // namespace
+
+std::string RegistrationAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3,
+                (b1 + b3) & 0xFF);
+  return std::string(text, 8);
+}
+
+std::string NoticeMessage(int code) {
+  // Three characters hold -99..999; a wider code would lengthen the message and break the
+  // framing of every later message, so it is not sent at all.
+  if (code < -99 || code > 999) return {};
+  char text[8];
+  std::snprintf(text, sizeof text, "B%3d", code);
+  return std::string(text, kNotifyMessageSize);
+}
+
+NotifyServer::NotifyServer(NotifyOptions options) : m_options(options) {}
+
+NotifyServer::~NotifyServer() { Stop(); }
+
+bool NotifyServer::Start(std::uint16_t port, const std::string& address, std::string* error) {
+  if (m_running) return true;
+  if (!m_listener.Listen(port, address, 16)) {
+    if (error) *error = "cannot listen on notification port " + std::to_string(port);
+    return false;
+  }
+  m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (m_wakeFd < 0) {
+    m_listener.Close();
+    if (error) *error = "cannot make the notification channel's wake-up descriptor";
+    return false;
+  }
+  m_port = m_listener.port();
+  m_stopping = false;
+  m_running = true;
+  m_thread = std::thread([this] { Loop(); });
+  return true;
+}
+
+void NotifyServer::Stop() {
+  if (!m_running) return;
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_stopping = true;
+    Wake();
+  }
+  if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> lock(m_queueMutex);
+  m_running = false;
+  ::close(m_wakeFd);
+  m_wakeFd = -1;
+  m_queue.clear();
+}
+
+void NotifyServer::PostNotice(int code) {
+  // Under the queue's lock, so that Stop cannot close the wake-up descriptor in between.
+  std::lock_guard<std::mutex> lock(m_queueMutex);
+  if (!m_running || m_stopping) return;
+  m_queue.push_back(code);
+  Wake();
+}
+
+std::vector<NotifyClient> NotifyServer::Clients() const {
+  std::lock_guard<std::mutex> lock(m_clientsMutex);
+  return m_clients;
+}
+
+// With m_queueMutex held (or before the loop runs).
+void NotifyServer::Wake() {
+  const std::uint64_t one = 1;
+  // A counter that cannot take more already means "wake up": a failed write loses nothing.
+  const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+  (void)n;
+}
+
+void NotifyServer::DrainWake() {
+  std::uint64_t count = 0;
+  const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
+  (void)n;
+}
+
+void NotifyServer::Loop() {
+  auto nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
+  std::vector<pollfd> fds;
+  std::vector<short> pendingEvents;
+  while (!m_stopping) {
+    fds.clear();
+    fds.push_back({m_wakeFd, POLLIN, 0});
+    fds.push_back({m_listener.fd(), POLLIN, 0});
+    for (const Pending& p : m_pending) fds.push_back({p.sock.fd(), POLLIN, 0});
+    const int n = ::poll(fds.data(), fds.size(), PollTimeoutMs(nextBeat));
+    if (n < 0 && errno != EINTR) break;
+    if (m_stopping) break;
+    if (fds[0].revents) DrainWake();
+    pendingEvents.clear();
+    for (std::size_t i = 2; i < fds.size(); ++i) pendingEvents.push_back(fds[i].revents);
+    ReadAnswers(pendingEvents);  // before accepting, so the indexes still match
+    if (fds[1].revents) AcceptWaiting();
+    ExpireAnswers();
+    std::string round = TakeQueuedNotices();
+    if (SteadyClock::now() >= nextBeat) {
+      round += kHeartbeat;
+      nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
+    }
+    if (!round.empty()) Broadcast(round);
+  }
+  m_pending.clear();
+  m_registered.clear();
+  m_listener.Close();
+  PublishClients();
+}
+
+int NotifyServer::PollTimeoutMs(SteadyClock::time_point nextBeat) const {
+  SteadyClock::time_point soonest = nextBeat;
+  for (const Pending& p : m_pending) soonest = std::min(soonest, p.deadline);
+  return MillisecondsUntil(soonest);
+}
+
+void NotifyServer::AcceptWaiting() {
+  for (;;) {
+    net::Socket sock;
+    if (m_listener.Accept(0, sock) != net::IoStatus::Ok) return;
+    if (m_pending.size() + m_registered.size() >= m_options.maxClients) continue;  // closed
+    Challenge(std::move(sock));
+  }
+}
+
+void NotifyServer::Challenge(net::Socket sock) {
+  // Notices come in bursts of 4-byte messages: let them share segments (Nagle) instead of
+  // costing a packet and a buffer slot each.
+  const int off = 0;
+  ::setsockopt(sock.fd(), IPPROTO_TCP, TCP_NODELAY, &off, sizeof off);
+  // A fixed send buffer (no autotuning to megabytes): a client this far behind is not
+  // reading any more and is dropped instead of holding the server's memory.
+  ::setsockopt(sock.fd(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+  const std::uint8_t b1 = NextChallengeByte(), b2 = NextChallengeByte(), b3 = NextChallengeByte();
+  const char challenge[kNotifyMessageSize] = {'X', static_cast<char>(b1), static_cast<char>(b2),
+                                              static_cast<char>(b3)};
+  if (sock.SendNow(challenge, sizeof challenge) != static_cast<long>(sizeof challenge)) return;
+  Pending p;
+  p.who = {sock.PeerAddress(), sock.PeerPort()};
+  p.sock = std::move(sock);
+  p.expected = RegistrationAnswer(b1, b2, b3);
+  p.deadline = SteadyClock::now() + m_options.answerDeadline;
+  m_pending.push_back(std::move(p));
+}
+
+// One read, as soon as something arrived: the whole answer or nothing. An answer sent in
+// pieces is refused like a wrong one.
+void NotifyServer::ReadAnswers(const std::vector<short>& pendingEvents) {
+  bool registered = false;
+  std::vector<Pending> waiting;
+  for (std::size_t i = 0; i < m_pending.size(); ++i) {
+    Pending& p = m_pending[i];
+    if (i >= pendingEvents.size() || pendingEvents[i] == 0) {
+      waiting.push_back(std::move(p));
+      continue;
+    }
+    char answer[8];
+    std::size_t got = 0;
+    const net::IoStatus st = p.sock.RecvSome(answer, sizeof answer, 0, got);
+    if (st == net::IoStatus::Timeout) {
+      waiting.push_back(std::move(p));
+    } else if (st == net::IoStatus::Ok && got == sizeof answer &&
+               p.expected.compare(0, sizeof answer, answer, sizeof answer) == 0) {
+      m_registered.push_back({std::move(p.sock), p.who});
+      registered = true;
+    }
+    // Anything else: p's socket closes when m_pending is replaced below.
+  }
+  m_pending = std::move(waiting);
+  if (registered) PublishClients();
+}
+
+void NotifyServer::ExpireAnswers() {
+  const auto now = SteadyClock::now();
+  std::erase_if(m_pending, [now](const Pending& p) { return p.deadline <= now; });
+}
+
+// The messages of every notice queued since the last round, in posting order.
+std::string NotifyServer::TakeQueuedNotices() {
+  std::deque<int> codes;
+  {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    codes.swap(m_queue);
+  }
+  std::string messages;
+  for (int code : codes) messages += NoticeMessage(code);
+  return messages;
+}
+
+// One send per client and round: the kernel takes the whole round or the client is dropped,
+// so a client never gets half a message followed by the next one.
+void NotifyServer::Broadcast(const std::string& messages) {
+  const std::size_t before = m_registered.size();
+  std::erase_if(m_registered, [&messages](Registered& r) {
+    return r.sock.SendNow(messages.data(), messages.size()) !=
+           static_cast<long>(messages.size());
+  });
+  if (m_registered.size() != before) PublishClients();
+  if (m_sentSink) {
+    std::vector<std::string> addresses;
+    addresses.reserve(m_registered.size());
+    for (const Registered& r : m_registered) addresses.push_back(r.who.address);
+    m_sentSink(addresses);
+  }
+}
+
+void NotifyServer::PublishClients() {
+  std::vector<NotifyClient> clients;
+  clients.reserve(m_registered.size());
+  for (const Registered& r : m_registered) clients.push_back(r.who);
+  std::lock_guard<std::mutex> lock(m_clientsMutex);
+  m_clients = std::move(clients);
+}
+
+}  // namespace velk::server

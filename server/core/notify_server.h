@@ -1,0 +1,129 @@
+// The notification channel, server side: clients keep one TCP connection open to the
+// notification port (6668 by default) so that the server can tell them when shared data
+// have changed. Wire format (no length prefix, no terminator):
+//
+//   server -> client  once           "X" b1 b2 b3 (three random challenge bytes)
+//   client -> server  once, <= 5 s   "%02X%02X%02X%02X" of b1|b2, b2|b3, b1|b3, (b1+b3)%256,
+//                                    upper-case, 8 bytes arriving in one piece
+//   server -> client  every 5 s      "AAAA" (heartbeat)
+//   server -> client  per notice     "B" + "%3d" of the code ("B101", "B 98", "B  5")
+//
+// A wrong, short, split or late answer closes the connection without a word. Nothing is
+// read from a registered connection. Every notice goes to every registered client in the
+// order it was posted; a client whose messages cannot be handed to the kernel at once (gone,
+// or so far behind that its send buffer is full) is dropped, the others carry on. At most
+// 256 clients are admitted (registered or answering); more are closed at once instead of
+// being challenged.
+//
+// Everything runs on one poll-loop thread of the channel's own, with non-blocking sockets:
+// a peer that never answers costs a slot until its deadline and delays nothing else, and
+// PostNotice only queues the code and wakes the loop, so the poster (a request's thread,
+// the clock step, a settlement) never waits for the network.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/socket.h"
+
+namespace velk::server {
+
+inline constexpr std::size_t kNotifyMessageSize = 4;
+inline constexpr char kHeartbeat[] = "AAAA";
+
+// The answer a client owes for the challenge bytes b1, b2, b3.
+std::string RegistrationAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+// "B" and "%3d" of the code; empty for a code that does not fit three characters.
+std::string NoticeMessage(int code);
+
+struct NotifyOptions {
+  std::chrono::milliseconds heartbeatInterval{5000};
+  std::chrono::milliseconds answerDeadline{5000};
+  std::size_t maxClients = 256;
+};
+
+struct NotifyClient {
+  std::string address;  // dotted IPv4 text, as the client list shows it
+  std::uint16_t port = 0;
+};
+
+class NotifyServer {
+ public:
+  explicit NotifyServer(NotifyOptions options = {});
+  ~NotifyServer();
+  NotifyServer(const NotifyServer&) = delete;
+  NotifyServer& operator=(const NotifyServer&) = delete;
+
+  // Listens and starts the loop; port 0 picks a free port.
+  bool Start(std::uint16_t port, const std::string& address = "0.0.0.0",
+             std::string* error = nullptr);
+  // Closes the listener and every connection; returns once the loop has ended (at once:
+  // the loop never waits on a peer).
+  void Stop();
+  std::uint16_t port() const { return m_port; }
+
+  // Any thread; returns at once. Codes reach the clients in the order of these calls.
+  void PostNotice(int code);
+
+  // The registered clients now, in registration order.
+  std::vector<NotifyClient> Clients() const;
+  // After every heartbeat and every push, on the channel's thread: the addresses of the
+  // clients still registered, in registration order (what the window's client list shows).
+  // Must not block; set before Start.
+  void SetSentSink(std::function<void(const std::vector<std::string>& addresses)> sink) {
+    m_sentSink = std::move(sink);
+  }
+
+ private:
+  struct Pending {
+    net::Socket sock;
+    NotifyClient who;
+    std::string expected;
+    std::chrono::steady_clock::time_point deadline;
+  };
+  struct Registered {
+    net::Socket sock;
+    NotifyClient who;
+  };
+
+  void Loop();
+  int PollTimeoutMs(std::chrono::steady_clock::time_point nextBeat) const;
+  void AcceptWaiting();
+  void Challenge(net::Socket sock);
+  void ReadAnswers(const std::vector<short>& pendingEvents);
+  void ExpireAnswers();
+  std::string TakeQueuedNotices();
+  void Broadcast(const std::string& messages);
+  void PublishClients();
+  void DrainWake();
+  void Wake();
+
+  NotifyOptions m_options;
+  net::Listener m_listener;
+  std::uint16_t m_port = 0;
+  int m_wakeFd = -1;
+  std::thread m_thread;
+  std::atomic<bool> m_stopping{false};
+  std::atomic<bool> m_running{false};
+
+  std::mutex m_queueMutex;  // guards m_queue
+  std::deque<int> m_queue;
+
+  // Touched only by the loop thread.
+  std::vector<Pending> m_pending;
+  std::vector<Registered> m_registered;
+
+  mutable std::mutex m_clientsMutex;  // guards m_clients, the loop's published copy
+  std::vector<NotifyClient> m_clients;
+  std::function<void(const std::vector<std::string>&)> m_sentSink;
+};
+
+}  // namespace velk::server

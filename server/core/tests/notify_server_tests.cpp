@@ -1,0 +1,312 @@
+// The notification channel over loopback TCP: the challenge and its answer, heartbeats and
+// notices in posting order, the refusals, and that one slow, silent or vanished peer never
+// holds up the others.
+#include "server/core/notify_server.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/socket.h"
+
+namespace velk::server {
+namespace {
+
+using namespace std::chrono_literals;
+using net::IoStatus;
+using net::Socket;
+
+constexpr int kWaitMs = 10000;  // a bound on waits that end at once when all is well
+
+bool Eventually(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (std::chrono::steady_clock::now() < until) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return condition();
+}
+
+// A client of the channel, as a client program's notification thread talks to it.
+struct Peer {
+  Socket sock;
+  unsigned char challenge[4] = {};
+
+  bool ConnectAndReadChallenge(std::uint16_t port, int receiveBuffer = 0) {
+    if (Socket::Connect("127.0.0.1", port, kWaitMs, sock) != IoStatus::Ok) return false;
+    if (receiveBuffer > 0)
+      ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    return sock.RecvAll(challenge, 4, kWaitMs) == IoStatus::Ok && challenge[0] == 'X';
+  }
+  std::string Answer() const {
+    return RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
+  }
+  bool Send(const std::string& bytes) {
+    return sock.SendAll(bytes.data(), bytes.size(), kWaitMs) == IoStatus::Ok;
+  }
+  bool Register(std::uint16_t port, int receiveBuffer = 0) {
+    return ConnectAndReadChallenge(port, receiveBuffer) && Send(Answer());
+  }
+  // The next 4-byte message, or "" when the connection ended or nothing came in time.
+  std::string Next(int timeoutMs = kWaitMs) {
+    char m[4];
+    if (sock.RecvAll(m, 4, timeoutMs) != IoStatus::Ok) return {};
+    return std::string(m, 4);
+  }
+  // The next notice, skipping heartbeats.
+  std::string NextNotice() {
+    for (;;) {
+      std::string m = Next();
+      if (m != kHeartbeat) return m;
+    }
+  }
+  // True once the server has closed the connection (reads give end of stream or reset).
+  bool ClosedByServer() {
+    for (;;) {
+      char b[64];
+      std::size_t got = 0;
+      IoStatus st = sock.RecvSome(b, sizeof b, kWaitMs, got);
+      if (st == IoStatus::Closed) return true;
+      if (st != IoStatus::Ok) return false;
+      if (std::string(b, got).find("AAAA") != std::string::npos) return false;  // admitted
+    }
+  }
+  bool StillOpen() { return sock.WaitReadable(0) == IoStatus::Timeout; }
+};
+
+class NotifyServerTest : public ::testing::Test {
+ protected:
+  void StartWith(NotifyOptions options) {
+    server = std::make_unique<NotifyServer>(options);
+    ASSERT_TRUE(server->Start(0, "127.0.0.1"));
+  }
+  bool RegisteredCountIs(std::size_t n) {
+    return Eventually([&] { return server->Clients().size() == n; });
+  }
+  std::mutex shownMutex;  // what the sent sink saw last (before server: outlives it)
+  std::vector<std::string> shown;
+  std::unique_ptr<NotifyServer> server;
+};
+
+NotifyOptions FastBeat() {
+  NotifyOptions o;
+  o.heartbeatInterval = 50ms;
+  return o;
+}
+
+// A client computing the answer differently from the server would never be admitted;
+// these values are the ones the client programs are built against.
+TEST(NotifyFormatTest, AnswersAndNoticeMessagesHaveTheirFixedForms) {
+  EXPECT_EQ(RegistrationAnswer(0x12, 0x34, 0x56), "36765668");
+  EXPECT_EQ(RegistrationAnswer(0xA0, 0x0B, 0xC1), "ABCBE161");
+  EXPECT_EQ(RegistrationAnswer(0xFF, 0x01, 0x02), "FF03FF01");  // the sum wraps
+  EXPECT_EQ(NoticeMessage(998), "B998");
+  EXPECT_EQ(NoticeMessage(98), "B 98");
+  EXPECT_EQ(NoticeMessage(5), "B  5");
+  // A wider code would shift every later message of the stream out of its frame.
+  EXPECT_EQ(NoticeMessage(1000), "");
+}
+
+// Clients refresh their windows from these messages: a lost or reordered notice leaves a
+// client showing stale data.
+TEST_F(NotifyServerTest, RegisteredClientGetsHeartbeatsAndEveryNoticeInPostingOrder) {
+  StartWith(FastBeat());
+  Peer peer;
+  ASSERT_TRUE(peer.Register(server->port()));
+  EXPECT_EQ(peer.Next(), "AAAA");
+  EXPECT_EQ(peer.Next(), "AAAA");
+  ASSERT_TRUE(RegisteredCountIs(1));
+  for (int code = 1; code <= 300; ++code) server->PostNotice(code);
+  for (int code = 1; code <= 300; ++code) ASSERT_EQ(peer.NextNotice(), NoticeMessage(code));
+  ASSERT_EQ(server->Clients().size(), 1u);
+  EXPECT_EQ(server->Clients()[0].address, "127.0.0.1");
+}
+
+// Only a client that proves it speaks the protocol may take a slot; every refusal closes
+// the connection without a word and never admits it.
+TEST_F(NotifyServerTest, WrongShortOrSplitAnswersAreClosedWithoutAdmission) {
+  StartWith(FastBeat());
+  struct Case {
+    const char* name;
+    std::function<void(Peer&)> answer;
+  };
+  const std::vector<Case> cases = {
+      {"wrong digits", [](Peer& p) { p.Send("00000000"); }},
+      {"lower case", [](Peer& p) {
+         std::string a = p.Answer();
+         for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         if (a == p.Answer()) a[0] = 'x';  // all digits: make it wrong anyway
+         p.Send(a);
+       }},
+      {"short", [](Peer& p) { p.Send(p.Answer().substr(0, 5)); }},
+      {"split", [](Peer& p) {
+         const std::string a = p.Answer();
+         p.Send(a.substr(0, 4));
+         std::this_thread::sleep_for(200ms);
+         p.Send(a.substr(4));  // may fail: the server may have closed already
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Peer peer;
+    ASSERT_TRUE(peer.ConnectAndReadChallenge(server->port()));
+    c.answer(peer);
+    EXPECT_TRUE(peer.ClosedByServer());
+  }
+  EXPECT_TRUE(server->Clients().empty());
+}
+
+// A peer that never answers must lose its connection at the deadline; one that answers
+// after it is refused like a wrong answer.
+TEST_F(NotifyServerTest, MissingOrLateAnswerIsClosedAtTheDeadline) {
+  NotifyOptions o = FastBeat();
+  o.answerDeadline = 200ms;
+  StartWith(o);
+  Peer silent, late;
+  ASSERT_TRUE(silent.ConnectAndReadChallenge(server->port()));
+  ASSERT_TRUE(late.ConnectAndReadChallenge(server->port()));
+  std::this_thread::sleep_for(400ms);
+  late.Send(late.Answer());
+  EXPECT_TRUE(silent.ClosedByServer());
+  EXPECT_TRUE(late.ClosedByServer());
+  EXPECT_TRUE(server->Clients().empty());
+}
+
+// A registration used to hold the server for up to 5 s while it waited for the answer;
+// another client's registration and notices must go through while a peer stays silent.
+TEST_F(NotifyServerTest, SilentRegisteringPeerDoesNotHoldUpOtherClients) {
+  NotifyOptions o;
+  o.answerDeadline = 60s;  // the silent peer is still waiting when everything else is done
+  StartWith(o);
+  Peer silent;
+  ASSERT_TRUE(silent.ConnectAndReadChallenge(server->port()));
+  Peer other;
+  ASSERT_TRUE(other.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(1));
+  server->PostNotice(101);
+  EXPECT_EQ(other.NextNotice(), "B101");
+  EXPECT_TRUE(silent.StillOpen());
+}
+
+// A client that stops reading fills its send buffer; a blocking send would then stall
+// every other client and the poster. It is dropped instead, and the others get everything.
+TEST_F(NotifyServerTest, ClientThatStopsReadingIsDroppedWhileOthersReceiveEverything) {
+  NotifyOptions o;
+  o.heartbeatInterval = 1h;
+  StartWith(o);
+  Peer stalled, reader;
+  ASSERT_TRUE(stalled.Register(server->port(), 4096));
+  ASSERT_TRUE(reader.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(2));
+  std::atomic<int> received{0};
+  std::atomic<bool> inOrder{true};
+  std::thread readerThread([&] {
+    for (int expect = 1;; ++expect) {
+      const std::string m = reader.NextNotice();
+      if (m.empty()) return;
+      if (m != NoticeMessage(expect % 1000)) inOrder = false;
+      received = expect;
+    }
+  });
+  // Keeps the healthy reader close behind, as a client's notification thread is.
+  auto caughtUp = [&](int behind) {
+    return Eventually([&] { return received.load() >= behind || !inOrder; });
+  };
+  int posted = 0;
+  bool keptUp = true;
+  while (keptUp && server->Clients().size() == 2 && posted < 2'000'000) {
+    for (int i = 0; i < 100; ++i) server->PostNotice(++posted % 1000);
+    keptUp = caughtUp(posted - 2000);
+  }
+  const std::size_t left = server->Clients().size();
+  server->PostNotice(++posted % 1000);
+  const bool all = caughtUp(posted);
+  server->Stop();  // ends the reader
+  readerThread.join();
+  EXPECT_EQ(left, 1u);
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(received.load(), posted);
+}
+
+// Two clients both get every notice; one that goes away is dropped at a failing send and
+// the other keeps receiving without a gap. The sink sees the list shrink to one address.
+TEST_F(NotifyServerTest, ClosingOneClientDoesNotDisturbTheOther) {
+  NotifyOptions o;
+  o.heartbeatInterval = 1h;
+  server = std::make_unique<NotifyServer>(o);
+  server->SetSentSink([this](const std::vector<std::string>& addresses) {
+    std::lock_guard<std::mutex> lock(shownMutex);
+    shown = addresses;
+  });
+  ASSERT_TRUE(server->Start(0, "127.0.0.1"));
+  Peer a, b;
+  ASSERT_TRUE(a.Register(server->port()));
+  ASSERT_TRUE(b.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(2));
+  for (int code : {101, 120, 130}) server->PostNotice(code);
+  for (Peer* p : {&a, &b})
+    for (const char* m : {"B101", "B120", "B130"}) EXPECT_EQ(p->NextNotice(), m);
+  a.sock.Close();
+  int code = 0;
+  while (server->Clients().size() == 2 && code < 1000) {
+    server->PostNotice(++code);
+    ASSERT_EQ(b.NextNotice(), NoticeMessage(code));
+  }
+  ASSERT_EQ(server->Clients().size(), 1u);
+  server->PostNotice(998);
+  EXPECT_EQ(b.NextNotice(), "B998");
+  std::lock_guard<std::mutex> lock(shownMutex);
+  EXPECT_EQ(shown, std::vector<std::string>{"127.0.0.1"});
+}
+
+// Without a cap a flood of connections would take every descriptor of the server; the
+// 257th client is closed instead of being challenged.
+TEST_F(NotifyServerTest, MoreThan256ClientsAreRefusedAtTheChallenge) {
+  StartWith(NotifyOptions{});
+  std::vector<std::unique_ptr<Peer>> peers;
+  for (int i = 0; i < 256; ++i) {
+    peers.push_back(std::make_unique<Peer>());
+    ASSERT_TRUE(peers.back()->Register(server->port())) << i;
+  }
+  ASSERT_TRUE(RegisteredCountIs(256));
+  Peer extra;
+  ASSERT_EQ(Socket::Connect("127.0.0.1", server->port(), kWaitMs, extra.sock), IoStatus::Ok);
+  char b[4];
+  std::size_t got = 0;
+  EXPECT_EQ(extra.sock.RecvAll(b, 4, kWaitMs, &got), IoStatus::Closed);
+  EXPECT_EQ(got, 0u);
+  // A freed slot is taken again.
+  peers.back()->sock.Close();
+  while (server->Clients().size() == 256) server->PostNotice(1);
+  Peer again;
+  EXPECT_TRUE(again.Register(server->port()));
+  EXPECT_TRUE(RegisteredCountIs(256));
+}
+
+// Stop must not wait for a silent peer's deadline, and it closes every connection.
+TEST_F(NotifyServerTest, StopClosesRegisteredAndWaitingConnections) {
+  NotifyOptions o;
+  o.answerDeadline = 1h;
+  StartWith(o);
+  Peer waiting, registered;
+  ASSERT_TRUE(waiting.ConnectAndReadChallenge(server->port()));
+  ASSERT_TRUE(registered.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(1));
+  server->Stop();
+  EXPECT_TRUE(waiting.ClosedByServer());
+  EXPECT_TRUE(registered.ClosedByServer());
+  server->PostNotice(5);  // after Stop: ignored, no crash
+}
+
+}  // namespace
+}  // namespace velk::server
