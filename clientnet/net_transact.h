@@ -1,0 +1,40 @@
+// The transaction routine through which every request of a client program runs: one TCP
+// connection per request. The server sends one challenge byte; the client sends the
+// scrambled 126-byte request header (check byte from the challenge) and the body; the
+// server answers with the 40-byte answer header and the answer body, then closes.
+//
+// Every wait (connect, challenge, each send, the answer header, each piece of the answer
+// body) is bounded by the time-out in seconds. A local failure never throws: it comes back
+// as an answer of status -1 whose body is a zero-filled block of 40 bytes holding one of the
+// messages below in GBK, like a server's failure message.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wire/answer_header.h"
+
+namespace velk::clientnet {
+
+inline constexpr const char* MSG_CONNECT_FAILED = "网络通讯失败：无法连接到服务器！";
+inline constexpr const char* MSG_NO_RESPONSE = "网络通讯失败：未收到服务器的响应！";
+inline constexpr const char* MSG_SEND_FAILED = "网络通讯错误：发送请求失败！";
+inline constexpr const char* MSG_ANSWER_TIMEOUT = "网络通讯错误：接受应答超时！";
+
+// Both directions move bodies in pieces of at most this many bytes.
+inline constexpr std::size_t kNetPieceSize = 20480;
+// The largest answer body accepted. An announced length is checked against it before
+// anything is allocated, and the body grows only as its bytes arrive.
+inline constexpr long long kMaxAnswerBodyLength = 256LL * 1024 * 1024;
+
+// The header's texts (identity, version, user name, password) are UTF-8 and go out in GBK;
+// the timestamp and the data-set code are sent as their bytes ("CUR", a year, or empty).
+// answerBody is replaced by the answer's body (empty when the answer has none).
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
+                                 std::string_view identity, char kind, std::string_view version,
+                                 std::string_view userName, std::string_view password,
+                                 std::string_view timestamp, std::string_view code, int requestNumber,
+                                 const std::vector<char>& body, std::vector<char>& answerBody);
+
+}  // namespace velk::clientnet
