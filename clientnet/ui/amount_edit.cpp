@@ -1,0 +1,40 @@
+// The quantity edit; see amount_edit.h.
+#include "clientnet/ui/amount_edit.h"
+
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/text/number.h"
+
+namespace velk::clientui {
+
+CAmountEdit::CAmountEdit(QWidget* parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetCtrlPara(8);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    const long long v = text::ParseInt(t.toStdString());
+    m_nValue = static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+  });
+}
+
+void CAmountEdit::SetCtrlPara(unsigned char digits) {
+  const int n = std::clamp<int>(digits, 1, 9);  // nine digits always fit the 32-bit value
+  setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^-?[0-9]{0,%1}$").arg(n)), this));
+}
+
+void CAmountEdit::SetValue(int value) {
+  setText(QString::fromStdString(text::FormatInt(value)));
+  m_nValue = value;
+}
+
+void CAmountEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (event->reason() != Qt::PopupFocusReason) emit KillFocus();
+}
+
+}  // namespace velk::clientui

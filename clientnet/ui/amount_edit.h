@@ -1,0 +1,29 @@
+// The quantity edit: a whole number of at most `digits` digits, optionally negative (the
+// reversal rows of a red-ink bill carry negative quantities). The value member follows the
+// text as the user types and is 0 while nothing valid is there. KillFocus is emitted when
+// the control loses the focus.
+#pragma once
+
+#include <QLineEdit>
+
+namespace velk::clientui {
+
+class CAmountEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit CAmountEdit(QWidget* parent = nullptr);
+
+  void SetCtrlPara(unsigned char digits);
+  void SetValue(int value);
+
+  int m_nValue = 0;  // the quantity shown, read by the dialogs directly
+
+ signals:
+  void KillFocus();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace velk::clientui

@@ -1,0 +1,207 @@
+// The notification thread's loop over POSIX sockets; see echoscope_thread.h.
+//
+// The stop event is an eventfd that every wait polls beside the socket (or alone, while there
+// is no connection), so Stop() never waits for a network time-out. A failed reconnect leaves
+// no socket: the wait then sees only the stop event and times out, after which the thread
+// tries again, so a server that is down is tried once per time-out.
+#include "clientnet/ui/echoscope_thread.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/text/number.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/notice_event.h"
+#include "wire/notices.h"
+
+namespace velk::clientui {
+
+static_assert(ui::kNoticeEventNumber == wire::WM_REFRESHNOTICE);
+
+namespace {
+
+// A session without a time-out would make every wait return at once and reconnect in a
+// tight loop; it waits as long as the usual session time-out instead.
+constexpr int kFallbackWaitMs = 10000;
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs) {
+  while (size > 0) {
+    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, timeoutMs) > 0) continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CEchoscopeThread::CEchoscopeThread(const char* address, int port, int waitTimeoutMs)
+    : m_address(address ? address : ""),
+      m_port(port),
+      m_waitTimeoutMs(waitTimeoutMs > 0 ? waitTimeoutMs : kFallbackWaitMs) {}
+
+CEchoscopeThread::~CEchoscopeThread() { Stop(); }
+
+std::string CEchoscopeThread::ChallengeAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3,
+                (b1 + b3) % 256);
+  return std::string(text, 8);
+}
+
+bool CEchoscopeThread::CreateThread() {
+  if (m_thread.joinable()) return false;
+  m_stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (m_stopEvent < 0) return false;
+  m_running = true;
+  m_thread = std::thread([this] { InitInstance(); });
+  return true;
+}
+
+void CEchoscopeThread::Stop() {
+  if (m_stopEvent >= 0) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(m_stopEvent, &one, sizeof one);
+  }
+  if (m_thread.joinable()) m_thread.join();
+  CloseFd(m_stopEvent);
+}
+
+bool CEchoscopeThread::StopSignalled() const {
+  pollfd p{m_stopEvent, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0;
+}
+
+void CEchoscopeThread::InitInstance() {
+  try {
+    RunLoop();
+  } catch (...) {
+    // Nothing may leave the thread; the program goes on without notices.
+  }
+  CloseFd(m_socket);
+  m_running = false;
+}
+
+void CEchoscopeThread::RunLoop() {
+  if (m_port <= 0 || m_port >= 65535) {
+    ui::PostMessageBox(QString::fromUtf8(kEchoscopeBadPortText), QString::fromUtf8(kEchoscopeCaption));
+    return;
+  }
+  if (!Connect()) {
+    if (!StopSignalled()) {
+      ui::PostMessageBox(QString::fromUtf8(kEchoscopeNoConnectText),
+                         QString::fromUtf8(kEchoscopeCaption));
+    }
+    return;
+  }
+  char msg[4];
+  std::size_t have = 0;  // bytes of the current message read so far
+  for (;;) {
+    switch (WaitForEvent()) {
+      case Wake::Stop:
+        return;
+      case Wake::Timeout:
+        Reconnect();
+        have = 0;
+        continue;
+      case Wake::Readable:
+        break;
+    }
+    ssize_t n = ::recv(m_socket, msg + have, sizeof msg - have, MSG_DONTWAIT);
+    if (n > 0) {
+      have += static_cast<std::size_t>(n);
+      if (have == sizeof msg) {
+        HandleMessage(msg);
+        have = 0;
+      }
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      Reconnect();  // the connection broke
+      have = 0;
+    }
+  }
+}
+
+CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
+  pollfd fds[2] = {{m_stopEvent, POLLIN, 0}, {m_socket, POLLIN, 0}};
+  const nfds_t count = m_socket >= 0 ? 2 : 1;
+  for (;;) {
+    int n = ::poll(fds, count, m_waitTimeoutMs);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Wake::Timeout;  // a failed wait: start over with a new connection
+    if (n == 0) return Wake::Timeout;
+    if (fds[0].revents != 0) return Wake::Stop;
+    return Wake::Readable;  // data, hang-up or error: the read tells which
+  }
+}
+
+void CEchoscopeThread::HandleMessage(const char (&msg)[4]) {
+  if (msg[0] == 'B') {
+    ui::PostNotice(static_cast<int>(text::ParseInt(std::string_view(msg + 1, 3))));
+  } else if (msg[0] == 'X') {
+    const std::string answer =
+        ChallengeAnswer(static_cast<std::uint8_t>(msg[1]), static_cast<std::uint8_t>(msg[2]),
+                        static_cast<std::uint8_t>(msg[3]));
+    // A failed send shows up as a broken connection at the next read.
+    SendAll(m_socket, answer.data(), answer.size(), m_waitTimeoutMs);
+  }
+}
+
+bool CEchoscopeThread::Connect() {
+  CloseFd(m_socket);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
+  if (::inet_pton(AF_INET, m_address.c_str(), &addr.sin_addr) != 1) return false;
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (errno != EINPROGRESS) {
+      ::close(fd);
+      return false;
+    }
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {m_stopEvent, POLLIN, 0}};
+    int n;
+    do {
+      n = ::poll(fds, 2, m_waitTimeoutMs);
+    } while (n < 0 && errno == EINTR);
+    int err = -1;
+    socklen_t len = sizeof err;
+    if (n <= 0 || fds[1].revents != 0 || (fds[0].revents & POLLOUT) == 0 ||
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+      ::close(fd);
+      return false;
+    }
+  }
+  m_socket = fd;
+  return true;
+}
+
+void CEchoscopeThread::Reconnect() {
+  Connect();  // a failure shows up as the next wait's time-out
+}
+
+}  // namespace velk::clientui

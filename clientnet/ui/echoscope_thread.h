@@ -1,0 +1,64 @@
+// The notification thread of a client program. It keeps one TCP connection to the server's
+// notification port and turns what the server pushes into notice events for every window of
+// the program (platform/ui/notice_event.h). Messages on the connection are 4 bytes each:
+//   server: 'X' b1 b2 b3   registration challenge, once per connection; answered with the
+//                          8 characters "%02X%02X%02X%02X" of b1|b2, b2|b3, b1|b3, (b1+b3)%256
+//   server: "AAAA"         heartbeat (every 5 s); ignored
+//   server: 'B' + "%3d"    notice; its code is posted as a notice event
+//   anything else          ignored
+// A message may arrive in pieces: it is read until its 4 bytes are there. When nothing at all
+// arrives within the wait time-out, or the connection breaks, the thread connects again
+// (which registers it again) and keeps doing so for as long as it runs. A bad port or a
+// first connection that fails shows one message box and ends the thread; the program goes
+// on without notices. The thread touches nothing of the user interface: it only posts.
+//
+// Stop() (and the destructor) ends the thread at once, whatever it is waiting for.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace velk::clientui {
+
+inline constexpr const char* kEchoscopeCaption = "侦听连接失败";
+inline constexpr const char* kEchoscopeBadPortText = "无法获取来自服务器的数据刷新消息！";
+inline constexpr const char* kEchoscopeNoConnectText =
+    "不能获取服务器的数据刷新消息，请退出\n并检查登录对话中的网络设置！";
+
+class CEchoscopeThread {
+ public:
+  // address: dotted IPv4 text; waitTimeoutMs: the session's time-out in seconds times 1000.
+  CEchoscopeThread(const char* address, int port, int waitTimeoutMs);
+  ~CEchoscopeThread();
+  CEchoscopeThread(const CEchoscopeThread&) = delete;
+  CEchoscopeThread& operator=(const CEchoscopeThread&) = delete;
+
+  bool CreateThread();  // starts the loop; false when it runs already or cannot start
+  void Stop();          // signals the stop event and waits for the loop to end
+  bool IsRunning() const { return m_running.load(); }
+
+  static std::string ChallengeAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
+
+ private:
+  enum class Wake { Readable, Stop, Timeout };
+
+  void InitInstance();  // the whole loop, on the thread
+  void RunLoop();
+  bool Connect();       // closes the old connection first; false when it failed or stopping
+  void Reconnect();
+  Wake WaitForEvent();
+  void HandleMessage(const char (&msg)[4]);
+  bool StopSignalled() const;
+
+  std::string m_address;
+  int m_port;
+  int m_waitTimeoutMs;
+  int m_socket = -1;
+  int m_stopEvent = -1;
+  std::thread m_thread;
+  std::atomic<bool> m_running{false};
+};
+
+}  // namespace velk::clientui

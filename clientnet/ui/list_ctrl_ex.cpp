@@ -1,0 +1,281 @@
+// The report list on QTableWidget; the cell drawing lives in a delegate that asks the list
+// for its colours, so the list keeps the colour entries and the delegate keeps no state.
+#include "clientnet/ui/list_ctrl_ex.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace velk::clientui {
+namespace {
+
+std::atomic<bool> g_financeStyle{false};
+
+Qt::Alignment AlignmentOf(int format) {
+  switch (format) {
+    case LVCFMT_RIGHT: return Qt::AlignRight;
+    case LVCFMT_CENTER: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+  }
+}
+
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  explicit CellDelegate(CListCtrlEx* list) : QStyledItemDelegate(list), m_list(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int row = index.row();
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool shownHighlighted = selected && (m_list->hasFocus() || m_list->ShowSelAlways());
+    const QPalette& pal = m_list->palette();
+    COLORREF clr = 0;
+
+    QColor background = pal.color(QPalette::Active, QPalette::Base);
+    if (selected) {
+      background = CListCtrlEx::FinanceStyle() ? ui::ToQColor(kFinanceSelectedRowColor)
+                                               : pal.color(QPalette::Active, QPalette::Highlight);
+    } else if (m_list->GetCellBkColor(column, row, clr)) {
+      background = ui::ToQColor(clr);
+    }
+    QColor textColor = Qt::black;
+    if (m_list->GetCellTextColor(column, row, clr)) textColor = ui::ToQColor(clr);
+    if (shownHighlighted) textColor = pal.color(QPalette::Active, QPalette::HighlightedText);
+
+    painter->save();
+    painter->fillRect(option.rect, background);
+    QRect textRect = option.rect.adjusted(3, 0, 0, 0);  // 3 in on the left, as on the right
+    textRect.setRight(option.rect.right() - 3);
+    painter->setClipRect(option.rect);
+    painter->setFont(CListCtrlEx::CellFont());
+    painter->setPen(textColor);
+    painter->drawText(textRect,
+                      AlignmentOf(m_list->ColumnFormat(column)) | Qt::AlignVCenter | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+
+ private:
+  CListCtrlEx* m_list;
+};
+
+}  // namespace
+
+void CListCtrlEx::SetFinanceStyle(bool finance) { g_financeStyle = finance; }
+bool CListCtrlEx::FinanceStyle() { return g_financeStyle.load(); }
+
+QFont CListCtrlEx::CellFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+  font.setPixelSize(12);
+  return font;
+}
+
+CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableWidget(parent) {
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  horizontalHeader()->setHighlightSections(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setShowGrid(false);
+  setWordWrap(false);
+  setItemDelegate(new CellDelegate(this));
+  SetRowHeight(0);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          &CListCtrlEx::QueuePositionEditWnd);
+  connect(model(), &QAbstractItemModel::rowsInserted, this, &CListCtrlEx::QueuePositionEditWnd);
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, &CListCtrlEx::QueuePositionEditWnd);
+}
+
+CListCtrlEx::~CListCtrlEx() = default;
+
+int CListCtrlEx::InsertColumn(int nCol, const QString& heading, int nFormat, int nWidth) {
+  nCol = std::clamp(nCol, 0, columnCount());
+  insertColumn(nCol);
+  auto* header = new QTableWidgetItem(heading);
+  header->setData(Qt::UserRole, nFormat);
+  header->setTextAlignment(AlignmentOf(nFormat) | Qt::AlignVCenter);
+  setHorizontalHeaderItem(nCol, header);
+  if (nWidth >= 0) setColumnWidth(nCol, nWidth);
+  return nCol;
+}
+
+int CListCtrlEx::ColumnFormat(int nCol) const {
+  const QTableWidgetItem* header = horizontalHeaderItem(nCol);
+  return header ? header->data(Qt::UserRole).toInt() : LVCFMT_LEFT;
+}
+
+QTableWidgetItem* CListCtrlEx::CellItem(int row, int column) {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+  QTableWidgetItem* it = item(row, column);
+  if (it == nullptr) {
+    it = new QTableWidgetItem;
+    it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    setItem(row, column, it);
+  }
+  return it;
+}
+
+int CListCtrlEx::InsertItem(int nItem, const QString& text) {
+  nItem = std::clamp(nItem, 0, rowCount());
+  insertRow(nItem);
+  SetItemText(nItem, 0, text);
+  return nItem;
+}
+
+bool CListCtrlEx::SetItemText(int nItem, int nSubItem, const QString& text) {
+  QTableWidgetItem* it = CellItem(nItem, nSubItem);
+  if (it == nullptr) return false;
+  it->setText(text);
+  return true;
+}
+
+QString CListCtrlEx::GetItemText(int nItem, int nSubItem) const {
+  const QTableWidgetItem* it = item(nItem, nSubItem);
+  return it ? it->text() : QString();
+}
+
+bool CListCtrlEx::SetItemData(int nItem, qint64 data) {
+  QTableWidgetItem* it = CellItem(nItem, 0);
+  if (it == nullptr) return false;
+  it->setData(Qt::UserRole, data);
+  return true;
+}
+
+qint64 CListCtrlEx::GetItemData(int nItem) const {
+  const QTableWidgetItem* it = item(nItem, 0);
+  return it ? it->data(Qt::UserRole).toLongLong() : 0;
+}
+
+bool CListCtrlEx::DeleteItem(int nItem) {
+  if (nItem < 0 || nItem >= rowCount()) return false;
+  removeRow(nItem);
+  return true;
+}
+
+bool CListCtrlEx::DeleteAllItems() {
+  OnDeleteAllItems();
+  setRowCount(0);
+  return true;
+}
+
+void CListCtrlEx::OnDeleteAllItems() {
+  m_bkColors.Clear();
+  m_textColors.Clear();
+}
+
+int CListCtrlEx::GetSelectedItem() const {
+  int first = -1;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    if (first < 0 || index.row() < first) first = index.row();
+  }
+  return first;
+}
+
+void CListCtrlEx::SelectItem(int nItem) {
+  clearSelection();
+  if (nItem < 0 || nItem >= rowCount()) return;
+  setCurrentCell(nItem, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CListCtrlEx::EnsureVisible(int nItem) {
+  if (nItem >= 0 && nItem < rowCount()) scrollTo(model()->index(nItem, 0));
+}
+
+void CListCtrlEx::MeasureItem(int& itemHeight) const {
+  if (m_nRowHeight > 0) itemHeight = m_nRowHeight;
+}
+
+void CListCtrlEx::SetRowHeight(int nHeight) {
+  m_nRowHeight = nHeight;
+  int height = QFontMetrics(CellFont()).height() + 4;  // the list's own row height
+  MeasureItem(height);
+  verticalHeader()->setDefaultSectionSize(height);
+  for (int row = 0; row < rowCount(); ++row) setRowHeight(row, height);
+}
+
+void CListCtrlEx::SetCellBkColor(int nColumn, int nRow, COLORREF clr) {
+  m_bkColors.Add(nColumn, nRow, clr);
+  viewport()->update();
+}
+
+void CListCtrlEx::SetCellTextColor(int nColumn, int nRow, COLORREF clr) {
+  m_textColors.Add(nColumn, nRow, clr);
+  viewport()->update();
+}
+
+bool CListCtrlEx::GetCellBkColor(int nColumn, int nRow, COLORREF& clr) const {
+  return m_bkColors.Find(nColumn, nRow, clr);
+}
+
+bool CListCtrlEx::GetCellTextColor(int nColumn, int nRow, COLORREF& clr) const {
+  return m_textColors.Find(nColumn, nRow, clr);
+}
+
+bool CListCtrlEx::BeginCellEdit(QWidget* pEditParent, int nColumn, int nRow, QWidget* hEditor) {
+  if (hEditor == nullptr) return false;
+  EndCellEdit();
+  m_editor = hEditor;
+  m_editParent = pEditParent;
+  m_nEditColumn = nColumn;
+  m_nEditRow = nRow;
+  PositionEditWnd();
+  hEditor->setFocus();
+  return true;
+}
+
+void CListCtrlEx::EndCellEdit() {
+  if (!IsEditing()) return;
+  viewport()->update();  // the row shows its new text
+  m_editor->hide();
+  m_editor = nullptr;
+  m_editParent = nullptr;
+  m_nEditColumn = -1;
+  m_nEditRow = -1;
+}
+
+void CListCtrlEx::PositionEditWnd() {
+  m_positionQueued = false;
+  if (!IsEditing()) return;
+  const QModelIndex cell = model()->index(m_nEditRow, m_nEditColumn);
+  // The viewport is the list's usable area: header and scroll bars lie outside it.
+  const QRect visible = (cell.isValid() ? visualRect(cell) : QRect()).intersected(viewport()->rect());
+  if (visible.isEmpty() || visible.width() < 4 || visible.height() < 4) {
+    m_editor->hide();
+    return;
+  }
+  const QPoint global = viewport()->mapToGlobal(visible.topLeft());
+  QWidget* owner = m_editor->parentWidget();
+  const QPoint topLeft = owner ? owner->mapFromGlobal(global) : global;
+  m_editor->setGeometry(QRect(topLeft, visible.size()));
+  m_editor->show();
+  m_editor->raise();
+}
+
+void CListCtrlEx::QueuePositionEditWnd() {
+  if (!IsEditing() || m_positionQueued) return;
+  m_positionQueued = true;
+  QTimer::singleShot(0, this, &CListCtrlEx::PositionEditWnd);  // after the list's new layout
+}
+
+void CListCtrlEx::scrollContentsBy(int dx, int dy) {
+  QTableWidget::scrollContentsBy(dx, dy);
+  PositionEditWnd();
+}
+
+void CListCtrlEx::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  QueuePositionEditWnd();
+}
+
+}  // namespace velk::clientui

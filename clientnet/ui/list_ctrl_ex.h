@@ -1,0 +1,104 @@
+// The report list of every client program: rows of texts in columns, drawn cell by cell in
+// one fixed 12-pixel font, with a settable row height and per-cell background and text
+// colours, and (for the finance client's dialogs) an editor window laid over one cell.
+//
+// Drawing of one cell:
+// - background: a selected row is filled with RGB(244,216,115) in the finance client and
+//   with the system highlight colour in the other programs, whether or not the list has the
+//   focus; otherwise the list's background, or the cell's background colour when one is set;
+// - text: black, or the cell's text colour when one is set; the system highlight-text colour
+//   when the row is selected and the list has the focus or shows its selection always;
+//   aligned as its column says, 3 pixels in from the left and right, centred vertically.
+// Cell colours: the first colour set for a cell wins; deleting all rows forgets them all.
+//
+// In-cell editing: the dialog owns an editor widget (usually a QLineEdit), starts an edit
+// with BeginCellEdit when the user clicks an editable cell, writes the editor's text back
+// and calls EndCellEdit. While an edit runs the editor follows its cell as the list scrolls
+// or resizes and is hidden while the cell is out of sight.
+#pragma once
+
+#include <QPointer>
+#include <QTableWidget>
+
+#include "platform/ui/cell_colors.h"
+#include "platform/ui/colors.h"
+
+namespace velk::clientui {
+
+using ui::COLORREF;
+
+// Column formats, as InsertColumn takes them.
+inline constexpr int LVCFMT_LEFT = 0;
+inline constexpr int LVCFMT_RIGHT = 1;
+inline constexpr int LVCFMT_CENTER = 2;
+
+inline constexpr COLORREF kFinanceSelectedRowColor = ui::RGB(244, 216, 115);
+
+class CListCtrlEx : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  explicit CListCtrlEx(QWidget* parent = nullptr);
+  ~CListCtrlEx() override;
+
+  // Program-wide: the finance client draws selected rows in RGB(244,216,115); the other
+  // programs (the default) in the system highlight colour.
+  static void SetFinanceStyle(bool finance);
+  static bool FinanceStyle();
+
+  // List operations of the screens (row = item, column = sub-item).
+  int InsertColumn(int nCol, const QString& heading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+  int InsertItem(int nItem, const QString& text);  // returns the new row's index
+  bool SetItemText(int nItem, int nSubItem, const QString& text);
+  QString GetItemText(int nItem, int nSubItem) const;
+  bool SetItemData(int nItem, qint64 data);
+  qint64 GetItemData(int nItem) const;
+  int GetItemCount() const { return rowCount(); }
+  bool DeleteItem(int nItem);
+  bool DeleteAllItems();          // also forgets every cell colour (OnDeleteAllItems)
+  int GetSelectedItem() const;    // the first selected row, -1 when none
+  void SelectItem(int nItem);     // selects that row only (-1: none)
+  void EnsureVisible(int nItem);
+  void SetShowSelAlways(bool on) { m_showSelAlways = on; viewport()->update(); }
+  bool ShowSelAlways() const { return m_showSelAlways; }
+  int ColumnFormat(int nCol) const;
+
+  void SetRowHeight(int nHeight);  // 0: the list's own height
+  int RowHeight() const { return m_nRowHeight; }
+  void MeasureItem(int& itemHeight) const;
+
+  void SetCellBkColor(int nColumn, int nRow, COLORREF clr);
+  void SetCellTextColor(int nColumn, int nRow, COLORREF clr);
+  bool GetCellBkColor(int nColumn, int nRow, COLORREF& clr) const;
+  bool GetCellTextColor(int nColumn, int nRow, COLORREF& clr) const;
+
+  bool BeginCellEdit(QWidget* pEditParent, int nColumn, int nRow, QWidget* hEditor);
+  void EndCellEdit();
+  void PositionEditWnd();
+  bool IsEditing() const { return !m_editor.isNull(); }
+  int EditColumn() const { return m_nEditColumn; }
+  int EditRow() const { return m_nEditRow; }
+
+  static QFont CellFont();  // "宋体" of height 12, with CJK fall-backs
+
+ protected:
+  void scrollContentsBy(int dx, int dy) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void OnDeleteAllItems();
+  void QueuePositionEditWnd();
+  QTableWidgetItem* CellItem(int row, int column);
+
+  int m_nRowHeight = 0;
+  bool m_showSelAlways = false;
+  bool m_positionQueued = false;
+  ui::CellColorList m_bkColors;
+  ui::CellColorList m_textColors;
+  QPointer<QWidget> m_editor;
+  QPointer<QWidget> m_editParent;
+  int m_nEditColumn = -1;
+  int m_nEditRow = -1;
+};
+
+}  // namespace velk::clientui

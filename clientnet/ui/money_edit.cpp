@@ -1,0 +1,83 @@
+// The money edit; see money_edit.h. Typing is filtered by a validator that accepts only text
+// that still fits the width once formatted with all its decimals.
+#include "clientnet/ui/money_edit.h"
+
+#include <QFocusEvent>
+#include <QRegularExpression>
+#include <QValidator>
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/text/number.h"
+
+namespace velk::clientui {
+namespace {
+
+// "%.Nf" without the locale.
+QString FormatFixed(double value, int decimals) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
+}
+
+class MoneyValidator : public QValidator {
+ public:
+  MoneyValidator(const CMoneyEdit* edit, int digits, int decimals)
+      : QValidator(const_cast<CMoneyEdit*>(edit)), m_digits(digits), m_decimals(decimals) {}
+
+  State validate(QString& input, int& /*pos*/) const override {
+    static const QRegularExpression kNumber(QStringLiteral("^-?[0-9]*(\\.[0-9]*)?$"));
+    if (!kNumber.match(input).hasMatch()) return Invalid;
+    const qsizetype point = input.indexOf('.');
+    const qsizetype fraction = point < 0 ? 0 : input.size() - point - 1;
+    if (fraction > m_decimals || (m_decimals == 0 && point >= 0)) return Invalid;
+    const double value = text::ParseDouble(input.toStdString());
+    if (input.size() > m_digits || FormatFixed(value, m_decimals).size() > m_digits) return Invalid;
+    return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Acceptable : Intermediate;
+  }
+
+ private:
+  int m_digits;
+  int m_decimals;
+};
+
+}  // namespace
+
+CMoneyEdit::CMoneyEdit(QWidget* parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  SetCtrlPara(m_digits, m_decimals);
+  connect(this, &QLineEdit::textChanged, this,
+          [this](const QString& t) { m_dValue = Round(text::ParseDouble(t.toStdString())); });
+}
+
+void CMoneyEdit::SetCtrlPara(unsigned char digits, unsigned char decimals) {
+  m_digits = digits == 0 ? 1 : digits;
+  m_decimals = decimals;
+  setValidator(new MoneyValidator(this, m_digits, m_decimals));
+}
+
+double CMoneyEdit::Round(double value) const {
+  if (m_decimals == 2) return text::RoundToCents(value);
+  const double scale = std::pow(10.0, m_decimals);
+  return static_cast<double>(std::llround(value * scale)) / scale;
+}
+
+QString CMoneyEdit::Format(double value) const { return FormatFixed(value, m_decimals); }
+
+void CMoneyEdit::SetValue(double value) {
+  const double rounded = Round(value);
+  setText(Format(rounded));
+  m_dValue = rounded;
+}
+
+void CMoneyEdit::FormatContext() { SetValue(text::ParseDouble(text().toStdString())); }
+
+void CMoneyEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (event->reason() == Qt::PopupFocusReason) return;  // its own context menu
+  FormatContext();
+  emit KillFocus();
+}
+
+}  // namespace velk::clientui

@@ -1,0 +1,173 @@
+// The money, quantity and date controls as their dialogs use them: values read directly
+// after typing or leaving the control, limits, formats independent of the locale, and the
+// date control's change report.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <clocale>
+
+#include "clientnet/ui/amount_edit.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/money_edit.h"
+#include "platform/text/number.h"
+#include "platform/ui/testing/qt_test_support.h"
+
+namespace velk::clientui {
+namespace {
+
+using ui::testing::App;
+using ui::testing::PressKey;
+
+void Type(QWidget* w, const QString& keys) {
+  for (QChar ch : keys) PressKey(w, 0, Qt::NoModifier, QString(ch));
+}
+
+// Voucher dialogs compute lines from the value right after typing: it must be the typed
+// amount in cents, and typing that would not fit the 13-character field must be refused.
+TEST(CMoneyEditTest, KeepsOnlyWhatFitsAndHoldsTheTypedAmountInCents) {
+  App();
+  struct Case {
+    const char* typed;
+    const char* shown;
+    double value;
+  } cases[] = {
+      {"12.345", "12.34", 12.34},                 // a third decimal is refused
+      {"1a2b", "12", 12.0},                       // letters are refused
+      {"-7.5", "-7.5", -7.5},
+      {"12345678901", "1234567890", 1234567890.0},  // 10 digits + ".00" fill the 13
+      {"0.1", "0.1", 0.1},
+      {"", "", 0.0},
+  };
+  for (const auto& c : cases) {
+    CMoneyEdit edit;
+    edit.SetCtrlPara(13, 2);
+    Type(&edit, c.typed);
+    EXPECT_EQ(edit.text(), c.shown) << c.typed;
+    EXPECT_EQ(text::ToCents(edit.m_dValue), text::ToCents(c.value)) << c.typed;
+  }
+}
+
+// The editors set price = money / quantity and read the shown text back as the row's money:
+// the value must be what is shown (cents), and the point a '.' whatever the user's locale.
+TEST(CMoneyEditTest, SetValueAndFormatContextShowTwoDecimalsWithoutTheLocale) {
+  App();
+  // A German user: Qt's locale and, where installed, the C library's write "3,33".
+  const QLocale savedQt;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  CMoneyEdit edit;
+  edit.SetCtrlPara(13, 2);
+  edit.SetValue(10.0 / 3);
+  EXPECT_EQ(edit.text(), "3.33");
+  EXPECT_EQ(text::ToCents(edit.m_dValue), 333);
+  edit.clear();
+  Type(&edit, "1234.5");
+  edit.FormatContext();
+  EXPECT_EQ(edit.text(), "1234.50");
+  EXPECT_EQ(text::ToCents(edit.m_dValue), 123450);
+  edit.clear();
+  edit.FormatContext();
+  EXPECT_EQ(edit.text(), "0.00");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  QLocale::setDefault(savedQt);
+}
+
+// Dialogs compute other fields in their kill-focus handler: by then the control must have
+// formatted its text and updated its value.
+TEST(CMoneyEditTest, LeavingTheControlFormatsItBeforeAnnouncingIt) {
+  App();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* money = new CMoneyEdit(&window);
+  auto* other = new QLineEdit(&window);
+  layout->addWidget(money);
+  layout->addWidget(other);
+  window.show();
+  money->SetCtrlPara(13, 2);
+  QString textAtSignal;
+  double valueAtSignal = -1;
+  QObject::connect(money, &CMoneyEdit::KillFocus, [&] {
+    textAtSignal = money->text();
+    valueAtSignal = money->m_dValue;
+  });
+  Type(money, "88.8");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(money, &out);
+  EXPECT_EQ(textAtSignal, "88.80");
+  EXPECT_EQ(text::ToCents(valueAtSignal), 8880);
+}
+
+// The bill editors add a row with the quantity's value: it must follow typing, be 0 when
+// nothing valid is there, keep to the digits set, and allow the negative quantities of
+// red-ink rows.
+TEST(CAmountEditTest, ValueFollowsTypingWithinTheDigitsSet) {
+  App();
+  struct Case {
+    const char* typed;
+    const char* shown;
+    int value;
+  } cases[] = {
+      {"1234567", "123456", 123456},
+      {"-5", "-5", -5},
+      {"12a", "12", 12},
+      {"-", "-", 0},
+      {"", "", 0},
+  };
+  for (const auto& c : cases) {
+    CAmountEdit edit;
+    edit.SetCtrlPara(6);
+    Type(&edit, c.typed);
+    EXPECT_EQ(edit.text(), c.shown) << c.typed;
+    EXPECT_EQ(edit.m_nValue, c.value) << c.typed;
+  }
+  CAmountEdit edit;
+  edit.SetValue(42);
+  EXPECT_EQ(edit.text(), "42");
+  edit.SetValue(0);
+  EXPECT_EQ(edit.text(), "0");
+  EXPECT_EQ(edit.m_nValue, 0);
+}
+
+// Query dialogs open on g_strFinDate and the first day of its month, and re-query only when
+// the control reports a real change: a date set by program is no change, a user's change is
+// reported once.
+TEST(CDateCtrlExTest, SetsAndReadsDatesAndReportsEachRealChangeOnce) {
+  App();
+  CDateCtrlEx date;
+  int changes = 0;
+  QObject::connect(&date, &CDateCtrlEx::DateTimeChange, [&] { ++changes; });
+  ASSERT_TRUE(date.SetDateByString("2024-02-10"));
+  EXPECT_EQ(date.text(), "2024-02-10");
+  EXPECT_EQ(date.GetYear(), 2024);
+  EXPECT_EQ(date.GetMonth(), 2);
+  EXPECT_EQ(date.GetDay(), 10);
+  EXPECT_EQ(clock::FormatDate(date.GetFirstDateInCurMonth()), "2024-02-01");
+  EXPECT_EQ(clock::FormatDate(date.GetLastDateInCurMonth()), "2024-02-29");
+  EXPECT_EQ(date.GetDateTime().dayOfWeek, 6);  // a Saturday
+  EXPECT_FALSE(date.SetDateByString("2023-02-30"));
+  EXPECT_FALSE(date.SetDateByString("2023-2-3"));
+  EXPECT_EQ(clock::FormatDate(date.GetDateTime()), "2024-02-10");
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(date.IsDateChanged(), 0);
+
+  date.setFocus();
+  date.setSelectedSection(QDateTimeEdit::DaySection);
+  PressKey(&date, Qt::Key_Up);  // the user steps the day
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(date.GetDay(), 11);
+  EXPECT_NE(date.IsDateChanged(), 0);
+  EXPECT_EQ(date.IsDateChanged(), 0);
+
+  clock::DateTime end;
+  ASSERT_TRUE(clock::MakeDate(2024, 12, 31, end));
+  EXPECT_NE(date.SetDateTime(end), 0);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(date.IsDateChanged(), 0);
+}
+
+}  // namespace
+}  // namespace velk::clientui

@@ -1,0 +1,216 @@
+// The report list: row height, cell colours as drawn, the selected-row colour of each
+// program, and editing a cell in place. Pixels are read from the list as it draws itself.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/testing/qt_test_support.h"
+
+namespace velk::clientui {
+namespace {
+
+using ui::RGB;
+using ui::ToQColor;
+using ui::testing::App;
+using ui::testing::PressKey;
+using ui::testing::WaitUntil;
+
+// A filled list as the voucher dialogs show one: goods, quantity, money.
+void Fill(CListCtrlEx& list, int rows) {
+  list.InsertColumn(0, "商品名称", LVCFMT_LEFT, 120);
+  list.InsertColumn(1, "数量", LVCFMT_RIGHT, 60);
+  list.InsertColumn(2, "金额", LVCFMT_CENTER, 100);
+  const char* names[] = {"办公桌", "文件柜", "打印机", "复印纸", "电脑主机"};
+  for (int i = 0; i < rows; ++i) {
+    int row = list.InsertItem(i, names[i % 5]);
+    list.SetItemText(row, 1, QString::number(i + 1));
+    list.SetItemText(row, 2, QString::number((i + 1) * 1250.5, 'f', 2));
+  }
+}
+
+QColor PixelIn(CListCtrlEx& list, int row, int column) {
+  const QImage img = list.viewport()->grab().toImage();
+  const QRect cell = list.visualRect(list.model()->index(row, column));
+  return img.pixelColor(cell.left() + 1, cell.bottom() - 1);  // a corner, clear of the text
+}
+
+// True when some pixel of the cell is close to the colour (text strokes carry it).
+bool CellHasInk(CListCtrlEx& list, int row, int column, QColor ink) {
+  const QImage img = list.viewport()->grab().toImage();
+  const QRect cell = list.visualRect(list.model()->index(row, column));
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+      QColor c = img.pixelColor(x, y);
+      if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
+              std::abs(c.blue() - ink.blue()) < 90)
+        return true;
+    }
+  return false;
+}
+
+class CListCtrlExTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    CListCtrlEx::SetFinanceStyle(false);
+  }
+  void TearDown() override { CListCtrlEx::SetFinanceStyle(false); }
+};
+
+// Lists mark rows by colour (red reversal rows, highlighted totals); the colours must be the
+// ones drawn, a second colour for the same cell must not replace the first, and rows added
+// after "delete all" must come up uncoloured.
+TEST_F(CListCtrlExTest, DrawsCellColoursFirstColourWinsAndDeleteAllForgetsThem) {
+  CListCtrlEx list;
+  Fill(list, 5);
+  list.SetRowHeight(21);
+  list.SetCellBkColor(0, 1, RGB(200, 230, 255));
+  list.SetCellBkColor(0, 1, RGB(0, 255, 0));  // ignored: the cell has its colour
+  list.SetCellTextColor(1, 2, RGB(255, 0, 0));
+  list.SetCellBkColor(2, 3, RGB(255, 255, 160));
+  list.resize(320, 200);
+  list.show();
+  ASSERT_TRUE(WaitUntil([&] { return list.isVisible(); }));
+
+  EXPECT_EQ(list.rowHeight(3), 21);
+  EXPECT_EQ(PixelIn(list, 1, 0), QColor(200, 230, 255));
+  EXPECT_EQ(PixelIn(list, 3, 2), QColor(255, 255, 160));
+  EXPECT_EQ(PixelIn(list, 1, 1), list.palette().color(QPalette::Base));
+  EXPECT_TRUE(CellHasInk(list, 2, 1, QColor(255, 0, 0)));
+  EXPECT_FALSE(CellHasInk(list, 3, 1, QColor(255, 0, 0)));
+  list.grab().save(QDir::current().filePath("list_ctrl_ex.png"));
+
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetItemCount(), 0);
+  Fill(list, 5);
+  COLORREF c;
+  EXPECT_FALSE(list.GetCellBkColor(0, 1, c));
+  EXPECT_EQ(PixelIn(list, 1, 0), list.palette().color(QPalette::Base));
+  EXPECT_FALSE(CellHasInk(list, 2, 1, QColor(255, 0, 0)));
+}
+
+// The finance client's selected row is RGB(244,216,115) even without the focus; the other
+// programs use the system highlight. Selected text takes the highlight-text colour only
+// when the list has the focus or shows its selection always.
+TEST_F(CListCtrlExTest, SelectedRowIsFilledWithTheProgramsSelectionColour) {
+  CListCtrlEx list;
+  Fill(list, 3);
+  list.SetCellBkColor(1, 1, RGB(0, 0, 255));  // a selected row hides the cell colour
+  list.resize(320, 150);
+  list.show();
+  list.SelectItem(1);
+  EXPECT_EQ(list.GetSelectedItem(), 1);
+  EXPECT_EQ(PixelIn(list, 1, 1), list.palette().color(QPalette::Active, QPalette::Highlight));
+
+  CListCtrlEx::SetFinanceStyle(true);
+  list.viewport()->update();
+  EXPECT_EQ(PixelIn(list, 1, 1), ToQColor(kFinanceSelectedRowColor));
+  const QColor highlightText = list.palette().color(QPalette::Active, QPalette::HighlightedText);
+  EXPECT_FALSE(CellHasInk(list, 1, 0, highlightText));  // no focus: black text
+  list.SetShowSelAlways(true);
+  EXPECT_TRUE(CellHasInk(list, 1, 0, highlightText));
+}
+
+TEST_F(CListCtrlExTest, RowHeightZeroLeavesTheHeightToTheList) {
+  CListCtrlEx plain;
+  Fill(plain, 1);
+  CListCtrlEx list;
+  Fill(list, 2);
+  list.SetRowHeight(23);
+  EXPECT_EQ(list.rowHeight(1), 23);
+  list.SetRowHeight(0);
+  EXPECT_EQ(list.rowHeight(1), plain.rowHeight(0));
+  EXPECT_EQ(list.ColumnFormat(1), LVCFMT_RIGHT);
+  list.SetItemData(1, 4711);
+  EXPECT_EQ(list.GetItemData(1), 4711);
+  EXPECT_EQ(list.GetItemText(1, 2), "2501.00");
+}
+
+// The registers edit a cell by laying the dialog's own edit over it: the edit must sit on
+// the cell, write its text back, and follow the cell when the list scrolls (hidden while
+// the cell is out of sight, back over it when it returns).
+class CellEditDlg : public ui::CDialog {
+ public:
+  CellEditDlg() {
+    auto* layout = new QVBoxLayout(this);
+    list = new CListCtrlEx(this);
+    ui::SetCtrlId(list, 1087);
+    layout->addWidget(list);
+    editor = new QLineEdit(this);
+    editor->hide();
+    connect(list, &QTableWidget::cellClicked, this, [this](int row, int column) {
+      if (column != 1) return;
+      editor->setText(list->GetItemText(row, column));
+      list->BeginCellEdit(this, column, row, editor);
+    });
+    connect(editor, &QLineEdit::returnPressed, this, [this] {
+      list->SetItemText(list->EditRow(), list->EditColumn(), editor->text());
+      list->EndCellEdit();
+    });
+  }
+  CListCtrlEx* list;
+  QLineEdit* editor;
+
+ protected:
+  void OnOK() override {}  // Enter belongs to the editor here
+};
+
+void ClickCell(CListCtrlEx* list, int row, int column) {
+  const QPoint at = list->visualRect(list->model()->index(row, column)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QApplication::sendEvent(list->viewport(), &release);
+}
+
+QRect CellInDialog(CellEditDlg& dlg, int row, int column) {
+  QRect cell = dlg.list->visualRect(dlg.list->model()->index(row, column));
+  return QRect(dlg.list->viewport()->mapTo(&dlg, cell.topLeft()), cell.size());
+}
+
+TEST_F(CListCtrlExTest, EditsACellInPlaceAndTheEditorFollowsTheCellWhenScrolling) {
+  CListCtrlEx::SetFinanceStyle(true);
+  CellEditDlg dlg;
+  Fill(*dlg.list, 40);
+  dlg.list->SetRowHeight(19);
+  dlg.resize(360, 240);
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }));
+
+  ClickCell(dlg.list, 2, 1);
+  ASSERT_TRUE(dlg.list->IsEditing());
+  EXPECT_TRUE(dlg.editor->isVisible());
+  EXPECT_EQ(dlg.editor->geometry(), CellInDialog(dlg, 2, 1));
+  EXPECT_EQ(dlg.editor->text(), "3");
+
+  dlg.list->verticalScrollBar()->setValue(dlg.list->verticalScrollBar()->maximum());
+  WaitUntil([] { return false; }, 50);
+  EXPECT_FALSE(dlg.editor->isVisible());
+  dlg.list->verticalScrollBar()->setValue(0);
+  WaitUntil([] { return false; }, 50);
+  EXPECT_TRUE(dlg.editor->isVisible());
+  EXPECT_EQ(dlg.editor->geometry(), CellInDialog(dlg, 2, 1));
+
+  dlg.editor->selectAll();
+  dlg.editor->insert("99");
+  PressKey(dlg.editor, Qt::Key_Return);
+  EXPECT_EQ(dlg.list->GetItemText(2, 1), "99");
+  EXPECT_FALSE(dlg.list->IsEditing());
+  EXPECT_FALSE(dlg.editor->isVisible());
+  EXPECT_TRUE(dlg.isVisible());
+
+  ClickCell(dlg.list, 3, 0);  // not an editable column
+  EXPECT_FALSE(dlg.list->IsEditing());
+}
+
+}  // namespace
+}  // namespace velk::clientui
