@@ -21,6 +21,25 @@ ScriptedServer::ScriptedServer(Script script) : script_(std::move(script)) {
   thread_ = std::thread([this] { Serve(); });
 }
 
+ScriptedServer::ScriptedServer() : answer_(AnswerBytes(0)) {
+  script_ = [](net::Socket& s, ScriptedServer& server) {
+    if (!SendChallenge(s) || !server.ReadRequest(s)) return;
+    std::vector<char> answer;
+    {
+      std::lock_guard<std::mutex> lock(server.mutex_);
+      answer = server.answer_;
+    }
+    s.SendAll(answer.data(), answer.size(), kServerWaitMs);
+  };
+  listener_.Listen(0, "127.0.0.1");
+  thread_ = std::thread([this] { Serve(); });
+}
+
+void ScriptedServer::SetAnswer(std::vector<char> answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  answer_ = std::move(answer);
+}
+
 ScriptedServer::~ScriptedServer() {
   stop_ = true;
   thread_.join();
@@ -29,7 +48,7 @@ ScriptedServer::~ScriptedServer() {
 void ScriptedServer::Serve() {
   while (!stop_) {
     net::Socket s;
-    if (listener_.Accept(50, s) != net::IoStatus::Ok) continue;
+    if (listener_.Accept(10, s) != net::IoStatus::Ok) continue;
     script_(s, *this);
   }
 }
@@ -134,6 +153,18 @@ _NETSERVICE_PARA LoopbackPara(std::uint16_t port, int timeoutSeconds) {
 void Put(std::vector<char>& record, std::size_t offset, const std::string& utf8) {
   const std::string gbk = text::Utf8ToGbk(utf8);
   std::memcpy(record.data() + offset, gbk.data(), gbk.size());
+}
+
+std::vector<char> Layout(std::size_t size, std::initializer_list<At> fields) {
+  std::vector<char> record(size, 0);
+  for (const At& f : fields) Put(record, f.offset, f.text);
+  return record;
+}
+
+std::vector<char> Concat(std::initializer_list<std::vector<char>> parts) {
+  std::vector<char> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
 }
 
 }  // namespace velk::clientnet::scripted

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,11 +37,14 @@ using Script = std::function<void(net::Socket&, ScriptedServer&)>;
 class ScriptedServer {
  public:
   explicit ScriptedServer(Script script);
+  // Answers every request with the answer last set (status 0 and no body at first).
+  ScriptedServer();
   ~ScriptedServer();
   ScriptedServer(const ScriptedServer&) = delete;
   ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   std::uint16_t port() const { return listener_.port(); }
+  void SetAnswer(std::vector<char> answer);
   std::vector<CapturedRequest> requests();
   CapturedRequest lastRequest();
 
@@ -62,6 +66,7 @@ class ScriptedServer {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<CapturedRequest> requests_;
+  std::vector<char> answer_;
   std::thread thread_;
 };
 
@@ -84,5 +89,13 @@ _NETSERVICE_PARA LoopbackPara(std::uint16_t port, int timeoutSeconds);
 
 // Writes a text at an offset of a record buffer (as a server would, GBK, no terminator added).
 void Put(std::vector<char>& record, std::size_t offset, const std::string& utf8);
+
+// A zero-filled record of `size` bytes with texts placed by hand at their offsets.
+struct At {
+  std::size_t offset;
+  std::string text;
+};
+std::vector<char> Layout(std::size_t size, std::initializer_list<At> fields);
+std::vector<char> Concat(std::initializer_list<std::vector<char>> parts);
 
 }  // namespace velk::clientnet::scripted

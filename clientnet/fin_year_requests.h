@@ -1,0 +1,59 @@
+// Requests about the financial years and the financial day: the year list (90241), the
+// months of one year (90242) and the advance of the financial day (99998).
+//
+// 90241: no body; 9-byte records, newest year first.
+// 90242: 5-byte body, the year; 12-byte records, one month number each. The server refuses
+//        a year that it does not hold with "非系统使用年度，请核实！".
+// 99998: 12-byte body, the user's member id; on success one 39-byte record: the new system
+//        date, the new financial date and the new session timestamp (16 characters, the
+//        last field is 17 bytes wide).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientnet/net_result.h"
+#include "clientnet/net_service_para.h"
+
+namespace velk::clientnet {
+
+struct _YEAR_ITEM {
+  std::string TheYear;         // four digits
+  std::uint8_t IsCurrent = 0;  // 1 the current financial year, 0 a closed, archived year
+};
+
+#pragma pack(push, 1)
+struct _YEAR_ITEM_WIRE {
+  char TheYear[5];    // 0
+  char IsCurrent[4];  // 5
+};
+struct _YEARCHECK_BODY {
+  char Year[5];  // 0
+};
+struct _MONTH_WIRE {
+  char Month[12];  // 0
+};
+struct _NEXTFINDAY_BODY {
+  char MemberId[12];  // 0
+};
+struct _NEXTFINDAY_ANSWER {
+  char SystemDate[11];  //  0: "YYYY-MM-DD"
+  char FinDate[11];     // 11: "YYYY-MM-DD"
+  char Timestamp[17];   // 22: 16 characters
+};
+#pragma pack(pop)
+static_assert(sizeof(_YEAR_ITEM_WIRE) == 9);
+static_assert(sizeof(_YEARCHECK_BODY) == 5);
+static_assert(sizeof(_MONTH_WIRE) == 12);
+static_assert(sizeof(_NEXTFINDAY_BODY) == 12);
+static_assert(sizeof(_NEXTFINDAY_ANSWER) == 39);
+
+_NET_RESULT RequestYearList(_NETSERVICE_PARA para, std::vector<_YEAR_ITEM>* years);
+_NET_RESULT RequestYearCheck(_NETSERVICE_PARA para, std::string_view year, std::vector<unsigned>* months);
+// The outputs are written only when the whole answer record came.
+_NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* systemDate,
+                              std::string* finDate, std::string* timestamp);
+
+}  // namespace velk::clientnet

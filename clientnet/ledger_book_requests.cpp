@@ -1,0 +1,132 @@
+// Ledger book and receivable requests; layouts in ledger_book_requests.h.
+#include "clientnet/ledger_book_requests.h"
+
+#include "clientnet/request_call.h"
+#include "wire/requests.h"
+
+namespace velk::clientnet {
+namespace {
+
+std::vector<char> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE& node) {
+  using B = _LEDGERBOOK_BODY;
+  RecordWriter<B> body;
+  body.Text(&B::Selector, selector)
+      .Int(&B::Id, node.Id)
+      .Text(&B::Name, node.Name)
+      .Int(&B::Style, node.Style)
+      .Int(&B::ParentId, node.ParentId)
+      .Int(&B::Kind, node.Kind)
+      .Int(&B::LedgerId, node.LedgerId)
+      .Int(&B::SubId, node.SubId);
+  return body.bytes();
+}
+
+std::vector<char> IdBody(int id) {
+  RecordWriter<_ID_BODY> body;
+  body.Int(&_ID_BODY::Id, id);
+  return body.bytes();
+}
+
+// The head of a list answer when it came whole; when it did not, nothing of the answer is
+// read and the status becomes 0.
+template <class Head>
+std::optional<RecordReader<Head>> HeadOf(Answer& a) {
+  if (!a.HasRecords()) return std::nullopt;
+  if (!a.Reader().Covers(0, sizeof(Head))) {
+    a.result.status = 0;
+    return std::nullopt;
+  }
+  return RecordReader<Head>(a.Reader().Sub(0, sizeof(Head)));
+}
+
+// The answer of 50585 and 50587: the opening line as head, then status - 1 detail lines.
+void TakeDetailBook(Answer& a, int* openAmount, double* openSum, std::vector<_LEDGERDETAIL_ITEM>* items) {
+  using H = _LEDGERDETAIL_HEAD;
+  const auto head = HeadOf<H>(a);
+  if (!head) return;
+  if (openAmount) *openAmount = head->Int(&H::OpenAmount);
+  if (openSum) *openSum = head->Amount(&H::OpenSum);
+  using W = _LEDGERDETAIL_WIRE;
+  AppendRecordsUpTo<W>(a, sizeof(H), a.result.status - 1LL, items, [](const RecordReader<W>& r) {
+    return _LEDGERDETAIL_ITEM{r.Text(&W::AccDate), r.Text(&W::VoucherId), r.Byte(&W::ActionType),
+                              r.Int(&W::Amount),   r.Amount(&W::SumofMoney), r.Text(&W::Descript)};
+  });
+}
+
+_NET_RESULT RequestReceivables(int requestNo, const _NETSERVICE_PARA& para, std::string_view code, int id,
+                               std::vector<_RECEIVABLE_ITEM>* items) {
+  Answer a = CallServer(para, code, requestNo, IdBody(id));
+  AppendRecords<_RECEIVABLE_ITEM_WIRE>(a, 0, items, [](const RecordReader<_RECEIVABLE_ITEM_WIRE>& r) {
+    return ReadReceivableItem(r.fields());
+  });
+  return a.result;
+}
+
+}  // namespace
+
+_RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record) {
+  using W = _RECEIVABLE_ITEM_WIRE;
+  const RecordReader<W> r(record);
+  _RECEIVABLE_ITEM item;
+  item.CountDate = r.Text(&W::CountDate);
+  item.RecvItemId = r.Text(&W::RecvItemId);
+  item.BsRelationId = r.Int(&W::BsRelationId);
+  item.BsRelationName = r.Text(&W::BsRelationName);
+  item.MemberId = r.Int(&W::MemberId);
+  item.MemberName = r.Text(&W::MemberName);
+  item.InventoryId = r.Int(&W::InventoryId);
+  item.InventoryName = r.Text(&W::InventoryName);
+  item.Model = r.Text(&W::Model);
+  item.Unit = r.Text(&W::Unit);
+  item.Descript = r.Text(&W::Descript);
+  item.Style = r.Byte(&W::Style);
+  item.Amount = r.Int(&W::Amount);
+  item.SumofMoney = r.Amount(&W::SumofMoney);
+  return item;
+}
+
+_NET_RESULT RequestLedgerSummaryBook(_NETSERVICE_PARA para, std::string_view selector, _ACCBOOK_NODE node,
+                                     double* openSum, std::vector<_LEDGERSUM_ITEM>* items) {
+  Answer a = CallServer(para, "", wire::REQ_LEDGER_SUMMARY_BOOK, LedgerBookBody(selector, node));
+  using H = _LEDGERSUM_HEAD;
+  const auto head = HeadOf<H>(a);
+  if (!head) return a.result;
+  if (openSum) *openSum = head->Amount(&H::OpenSum);
+  using W = _LEDGERSUM_WIRE;
+  AppendRecords<W>(a, sizeof(H), items, [](const RecordReader<W>& r) {
+    return _LEDGERSUM_ITEM{r.Text(&W::CountDate), r.Amount(&W::DebitSum), r.Amount(&W::CreditSum)};
+  });
+  return a.result;
+}
+
+_NET_RESULT RequestLedgerDetailBook(_NETSERVICE_PARA para, std::string_view selector, _ACCBOOK_NODE node,
+                                    int* openAmount, double* openSum, std::vector<_LEDGERDETAIL_ITEM>* items) {
+  Answer a = CallServer(para, "", wire::REQ_LEDGER_DETAIL_BOOK, LedgerBookBody(selector, node));
+  TakeDetailBook(a, openAmount, openSum, items);
+  return a.result;
+}
+
+_NET_RESULT RequestReceivableItems(_NETSERVICE_PARA para, std::string_view code, int bsRelationId,
+                                   std::vector<_RECEIVABLE_ITEM>* items) {
+  return RequestReceivables(wire::REQ_RECEIVABLE_ITEMS, para, code, bsRelationId, items);
+}
+
+_NET_RESULT RequestBsRlAccountDetail(_NETSERVICE_PARA para, int bsRelationId, int* openAmount, double* openSum,
+                                     std::vector<_LEDGERDETAIL_ITEM>* items) {
+  Answer a = CallServer(para, "", wire::REQ_BSRL_ACCOUNT_DETAIL, IdBody(bsRelationId));
+  TakeDetailBook(a, openAmount, openSum, items);
+  return a.result;
+}
+
+_NET_RESULT RequestMemberReceivableSum(_NETSERVICE_PARA para, std::string_view code, int memberId, double* sum) {
+  Answer a = CallServer(para, code, wire::REQ_MEMBER_RECEIVABLE_SUM, IdBody(memberId));
+  if (auto r = SingleRecord<_RECEIVABLE_SUM_WIRE>(a); r && sum) *sum = r->Amount(&_RECEIVABLE_SUM_WIRE::Sum);
+  return a.result;
+}
+
+_NET_RESULT RequestMemberReceivableItems(_NETSERVICE_PARA para, std::string_view code, int memberId,
+                                         std::vector<_RECEIVABLE_ITEM>* items) {
+  return RequestReceivables(wire::REQ_MEMBER_RECEIVABLE_ITEMS, para, code, memberId, items);
+}
+
+}  // namespace velk::clientnet

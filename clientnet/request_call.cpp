@@ -1,0 +1,31 @@
+// The shared half of every request function; the pattern is described in request_call.h.
+#include "clientnet/request_call.h"
+
+#include "clientnet/net_transact.h"
+
+namespace velk::clientnet {
+
+Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
+                  const std::vector<char>& body) {
+  Answer answer;
+  const std::string timestamp =
+      text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
+  const wire::_ANSWER_HEADER header =
+      NetTransact(ParaText(para.ServerAddress), para.RequestPort, para.TimeOut, ParaText(para.Identity),
+                  para.ClientKind, ParaText(para.Version), ParaText(para.UserName), ParaText(para.Password),
+                  timestamp, code, requestNo, body, answer.body);
+  answer.result = ResultOf(header, answer.body);
+  return answer;
+}
+
+std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width, long long announced) {
+  if (answer.result.status <= 0 || announced <= 0 || width == 0 || answer.body.size() < headSize) return 0;
+  const std::size_t fit = (answer.body.size() - headSize) / width;
+  return std::min(fit, static_cast<std::size_t>(announced));
+}
+
+std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width) {
+  return RecordCount(answer, headSize, width, answer.result.status);
+}
+
+}  // namespace velk::clientnet

@@ -1,0 +1,160 @@
+// The pattern that every request function follows, given once here.
+//
+// A request function builds a zero-filled body of its request's fixed length (texts GBK,
+// cut to one byte less than their field at a character boundary; numbers "%-d"; money
+// "%-.2f"), sends it with the fields of the connection record through NetTransact, and
+// reads the answer defensively: records are parsed only when the status is above 0 and a
+// body came; the number of records read is the smaller of the status and what the body
+// holds (after its head part, which must be there whole); every text is read within its
+// field. The result's status is then the number of records read. A negative status comes
+// back with the server's (or the transaction routine's) message. Arrays are only appended
+// to, out-parameters are written only when their part of the answer is there.
+//
+// Wire layouts are packed structs of char fields; RecordWriter and RecordReader address a
+// field by its member, so an offset is never typed twice.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientnet/net_result.h"
+#include "clientnet/net_service_para.h"
+#include "platform/text/field.h"
+
+namespace velk::clientnet {
+
+// One answer as a request function sees it: the result so far and the answer's body.
+struct Answer {
+  _NET_RESULT result;
+  std::vector<char> body;
+  // Status above 0 and a body to read.
+  bool HasRecords() const { return result.status > 0 && !body.empty(); }
+  text::FieldReader Reader() const { return text::FieldReader(body); }
+};
+
+// Sends one request with the connection record's fields and the data-set code ("CUR", a
+// closed year, or empty for four zero bytes in the header).
+Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
+                  const std::vector<char>& body = {});
+
+// How many records of `width` bytes to read after a head of `headSize` bytes: at most
+// `announced` (the status, or what the status says follows the head), at most what the body
+// holds; none when the status is not above 0 or the head is not there whole.
+std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width, long long announced);
+std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width);
+
+// Byte offset of a member of a packed wire struct.
+template <class Record, std::size_t N>
+std::size_t FieldOffset(const char (Record::*member)[N]) {
+  static const Record probe{};
+  return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
+                                  reinterpret_cast<const char*>(&probe));
+}
+
+// Fields of one wire record inside a received body (already clipped to the record).
+template <class Record>
+class RecordReader {
+ public:
+  explicit RecordReader(text::FieldReader r) : r_(r) {}
+  const text::FieldReader& fields() const { return r_; }
+
+  template <std::size_t N>
+  std::string Text(const char (Record::*m)[N]) const { return r_.Text(FieldOffset(m), N); }
+  template <std::size_t N>
+  std::string Raw(const char (Record::*m)[N]) const { return r_.Raw(FieldOffset(m), N); }
+  // "integer": atoi of the field, as a signed 32-bit value.
+  template <std::size_t N>
+  int Int(const char (Record::*m)[N]) const {
+    return static_cast<int>(std::clamp<long long>(r_.Int(FieldOffset(m), N), std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  }
+  // "byte": read as an integer and kept in 8 bits.
+  template <std::size_t N>
+  std::uint8_t Byte(const char (Record::*m)[N]) const { return static_cast<std::uint8_t>(Int(m)); }
+  // "amount": atof of the field.
+  template <std::size_t N>
+  double Amount(const char (Record::*m)[N]) const { return r_.Double(FieldOffset(m), N); }
+  // The bytes of one field, for a block that has a layout of its own.
+  template <std::size_t N>
+  text::FieldReader Block(const char (Record::*m)[N]) const { return r_.Sub(FieldOffset(m), N); }
+  // A block of the record laid out as its own wire struct.
+  template <class Inner, std::size_t N>
+  RecordReader<Inner> Nested(const char (Record::*m)[N]) const {
+    static_assert(sizeof(Inner) == N);
+    return RecordReader<Inner>(r_.Sub(FieldOffset(m), N));
+  }
+
+ private:
+  text::FieldReader r_;
+};
+
+// A zero-filled request body laid out as Record.
+template <class Record>
+class RecordWriter {
+ public:
+  RecordWriter() : bytes_(sizeof(Record), 0) {}
+
+  template <std::size_t N>
+  RecordWriter& Text(char (Record::*m)[N], std::string_view utf8) {
+    Writer().Text(FieldOffset(m), N, utf8);
+    return *this;
+  }
+  template <std::size_t N>
+  RecordWriter& Int(char (Record::*m)[N], long long v) {
+    Writer().Int(FieldOffset(m), N, v);
+    return *this;
+  }
+  template <std::size_t N>
+  RecordWriter& Money(char (Record::*m)[N], double v) {
+    Writer().Money(FieldOffset(m), N, v);
+    return *this;
+  }
+  const std::vector<char>& bytes() const { return bytes_; }
+
+ private:
+  text::FieldWriter Writer() { return text::FieldWriter(bytes_); }
+  std::vector<char> bytes_;
+};
+
+// Appends up to `announced` records, each parsed by `parse` from a RecordReader<Record>,
+// that follow a head of `headSize` bytes; sets the status to the number appended and
+// returns it.
+template <class Record, class Item, class Parse>
+std::size_t AppendRecordsUpTo(Answer& answer, std::size_t headSize, long long announced,
+                              std::vector<Item>* out, Parse parse) {
+  if (!answer.HasRecords()) return 0;
+  const std::size_t n = RecordCount(answer, headSize, sizeof(Record), announced);
+  const text::FieldReader all = answer.Reader();
+  for (std::size_t i = 0; out && i < n; ++i) {
+    out->push_back(parse(RecordReader<Record>(all.Sub(headSize + i * sizeof(Record), sizeof(Record)))));
+  }
+  answer.result.status = static_cast<int>(n);
+  return n;
+}
+
+// Appends the status-many records that follow a head of `headSize` bytes.
+template <class Record, class Item, class Parse>
+std::size_t AppendRecords(Answer& answer, std::size_t headSize, std::vector<Item>* out, Parse parse) {
+  return AppendRecordsUpTo<Record>(answer, headSize, answer.result.status, out, parse);
+}
+
+// The reader of the single record (or head) at the start of the body, when the answer
+// holds it whole; the status becomes 1 when it does, 0 when it does not.
+template <class Record>
+std::optional<RecordReader<Record>> SingleRecord(Answer& answer) {
+  if (!answer.HasRecords()) return std::nullopt;
+  if (RecordCount(answer, 0, sizeof(Record)) == 0) {
+    answer.result.status = 0;
+    return std::nullopt;
+  }
+  answer.result.status = 1;
+  return RecordReader<Record>(answer.Reader().Sub(0, sizeof(Record)));
+}
+
+}  // namespace velk::clientnet

@@ -1,0 +1,154 @@
+// Stock requests; layouts in stock_requests.h.
+#include "clientnet/stock_requests.h"
+
+#include "clientnet/request_call.h"
+#include "wire/requests.h"
+
+namespace velk::clientnet {
+namespace {
+
+_SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<_STOCKBILLREC_WIRE>& r) {
+  using W = _STOCKBILLREC_WIRE;
+  _SAS_STOCKBILLREC b;
+  b.BillId = r.Text(&W::BillId);
+  b.VerifyTime = r.Text(&W::VerifyTime);
+  b.VerifyStyle = r.Int(&W::VerifyStyle);
+  b.VerifyId = r.Int(&W::VerifyId);
+  b.VerifyName = r.Text(&W::VerifyName);
+  b.OpStyle = r.Int(&W::OpStyle);
+  b.OpId = r.Int(&W::OpId);
+  b.OpName = r.Text(&W::OpName);
+  b.MakerStyle = r.Int(&W::MakerStyle);
+  b.MakerId = r.Int(&W::MakerId);
+  b.MakerName = r.Text(&W::MakerName);
+  b.MakeTime = r.Text(&W::MakeTime);
+  b.BusinessType = r.Int(&W::BusinessType);
+  b.BsRlId = r.Int(&W::BsRlId);
+  b.BsRlName = r.Text(&W::BsRlName);
+  b.PaymentMode = r.Int(&W::PaymentMode);
+  b.Descript = r.Text(&W::Descript);
+  b.ActionType = r.Int(&W::ActionType);
+  b.SubId = r.Int(&W::SubId);
+  b.AccountName = r.Text(&W::AccountName);
+  b.InvtId = r.Int(&W::InvtId);
+  b.InvtName = r.Text(&W::InvtName);
+  b.InvtModel = r.Text(&W::InvtModel);
+  b.InvtUnit = r.Text(&W::InvtUnit);
+  b.Remark = r.Text(&W::Remark);
+  b.Amount = r.Int(&W::Amount);
+  b.SumofMoney = r.Text(&W::SumofMoney);
+  return b;
+}
+
+_STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<_STOCKSUMMARY_WIRE>& r) {
+  using W = _STOCKSUMMARY_WIRE;
+  _STOCKSUMMARY_ITEM s;
+  s.InventoryId = r.Int(&W::InventoryId);
+  s.InventoryName = r.Text(&W::InventoryName);
+  s.Model = r.Text(&W::Model);
+  s.Unit = r.Text(&W::Unit);
+  s.SOpen = r.Int(&W::SOpen);
+  s.SPurchase = r.Int(&W::SPurchase);
+  s.SSell = r.Int(&W::SSell);
+  s.SMerge = r.Int(&W::SMerge);
+  s.SSplit = r.Int(&W::SSplit);
+  s.SGain = r.Int(&W::SGain);
+  s.SLost = r.Int(&W::SLost);
+  s.SConsignmentOut = r.Int(&W::SConsignmentOut);
+  s.SConsignmentIn = r.Int(&W::SConsignmentIn);
+  s.SAllocIn = r.Int(&W::SAllocIn);
+  s.SAllocOut = r.Int(&W::SAllocOut);
+  s.SClose = r.Int(&W::SClose);
+  return s;
+}
+
+// Which four quantities of _CONSIGNSUMMARY_ITEM a consignment summary fills.
+struct ConsignSide {
+  int requestNo;
+  int _CONSIGNSUMMARY_ITEM::*open;
+  int _CONSIGNSUMMARY_ITEM::*debit;
+  int _CONSIGNSUMMARY_ITEM::*credit;
+  int _CONSIGNSUMMARY_ITEM::*close;
+};
+constexpr ConsignSide kReceived{wire::REQ_CONSIGN_IN_SUMMARY, &_CONSIGNSUMMARY_ITEM::OpenReceived,
+                                &_CONSIGNSUMMARY_ITEM::DebitReceived, &_CONSIGNSUMMARY_ITEM::CreditReceived,
+                                &_CONSIGNSUMMARY_ITEM::CloseReceived};
+constexpr ConsignSide kConsigned{wire::REQ_CONSIGN_OUT_SUMMARY, &_CONSIGNSUMMARY_ITEM::OpenConsigned,
+                                 &_CONSIGNSUMMARY_ITEM::DebitConsigned, &_CONSIGNSUMMARY_ITEM::CreditConsigned,
+                                 &_CONSIGNSUMMARY_ITEM::CloseConsigned};
+
+_NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PARA& para, std::string_view code,
+                                  int relationStyle, int bsRelationId, int storageArea, int goodsStyle,
+                                  int goodsId, std::string_view startDate, std::string_view endDate,
+                                  std::vector<_CONSIGNSUMMARY_ITEM>* items) {
+  using B = _CONSIGNSUMMARY_BODY;
+  RecordWriter<B> body;
+  body.Text(&B::StartDate, startDate)
+      .Text(&B::EndDate, endDate)
+      .Int(&B::BsRelationId, bsRelationId)
+      .Int(&B::SubId, storageArea)
+      .Int(&B::InventoryId, goodsId)
+      .Int(&B::BsRlStyle, relationStyle)
+      .Int(&B::InvtStyle, goodsStyle);
+  Answer a = CallServer(para, code, side.requestNo, body.bytes());
+  using W = _CONSIGNSUMMARY_WIRE;
+  AppendRecords<W>(a, 0, items, [&side](const RecordReader<W>& r) {
+    _CONSIGNSUMMARY_ITEM c;
+    c.BsRelationId = r.Int(&W::BsRelationId);
+    c.BsRelationName = r.Text(&W::BsRelationName);
+    c.InventoryId = r.Int(&W::InventoryId);
+    c.InventoryName = r.Text(&W::InventoryName);
+    c.Model = r.Text(&W::Model);
+    c.Unit = r.Text(&W::Unit);
+    c.*side.open = r.Int(&W::Open);
+    c.*side.debit = r.Int(&W::Debit);
+    c.*side.credit = r.Int(&W::Credit);
+    c.*side.close = r.Int(&W::Close);
+    return c;
+  });
+  return a.result;
+}
+
+}  // namespace
+
+_NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
+                                   std::vector<_SAS_STOCKBILLREC>* lines) {
+  RecordWriter<_STOCKBILLDETAIL_BODY> body;
+  body.Int(&_STOCKBILLDETAIL_BODY::BillType, billType);
+  Answer a = CallServer(para, code, wire::REQ_STOCKBILL_DETAIL, body.bytes());
+  AppendRecords<_STOCKBILLREC_WIRE>(a, 0, lines, ReadStockBillLine);
+  return a.result;
+}
+
+_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea,
+                                int goodsStyle, int goodsId, std::string_view startDate,
+                                std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items) {
+  using B = _STOCKSUMMARY_BODY;
+  RecordWriter<B> body;
+  body.Text(&B::StartDate, startDate)
+      .Text(&B::EndDate, endDate)
+      .Int(&B::SubId, storageArea)
+      .Int(&B::InventoryId, goodsId)
+      .Int(&B::InvtStyle, goodsStyle);
+  Answer a = CallServer(para, code, wire::REQ_STOCK_SUMMARY, body.bytes());
+  AppendRecords<_STOCKSUMMARY_WIRE>(a, 0, items, ReadStockSummary);
+  return a.result;
+}
+
+_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
+                                    int bsRelationId, int storageArea, int goodsStyle, int goodsId,
+                                    std::string_view startDate, std::string_view endDate,
+                                    std::vector<_CONSIGNSUMMARY_ITEM>* items) {
+  return RequestConsignSummary(kReceived, para, code, relationStyle, bsRelationId, storageArea, goodsStyle,
+                               goodsId, startDate, endDate, items);
+}
+
+_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
+                                     int bsRelationId, int storageArea, int goodsStyle, int goodsId,
+                                     std::string_view startDate, std::string_view endDate,
+                                     std::vector<_CONSIGNSUMMARY_ITEM>* items) {
+  return RequestConsignSummary(kConsigned, para, code, relationStyle, bsRelationId, storageArea, goodsStyle,
+                               goodsId, startDate, endDate, items);
+}
+
+}  // namespace velk::clientnet

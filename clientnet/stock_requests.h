@@ -1,0 +1,186 @@
+// Stock requests of the finance client: the verified stock-bill lines awaiting posting into
+// vouchers (32181), the stock movement summary (32183) and the consignment summaries of goods
+// received (32184) and consigned out (32185). The bill and warehouse clients share these
+// bodies and records.
+//
+// 32181: 4-byte body, the bill type; 708-byte records (SumofMoney stays the server's text).
+// 32183: 50-byte body; 269-byte records, one per goods.
+// 32184, 32185: 66-byte body; 236-byte records, one per business relation and goods. The
+//        server refuses a start date later than the end date.
+// Selection: a storage area of 0 or less takes every area; a goods or relation style of 32
+// or more takes that one record, a lower style the subtree below that directory (relation
+// style 2: the relations of that member in charge).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientnet/net_result.h"
+#include "clientnet/net_service_para.h"
+
+namespace velk::clientnet {
+
+// A line of a verified stock bill.
+struct _SAS_STOCKBILLREC {
+  std::string BillId;  // 12-character verified bill number followed by the 3-digit row number
+  std::string VerifyTime;
+  int VerifyStyle = 0;
+  int VerifyId = 0;
+  std::string VerifyName;  // the warehouse keeper who verified the bill
+  int OpStyle = 0;
+  int OpId = 0;
+  std::string OpName;  // the member in charge
+  int MakerStyle = 0;
+  int MakerId = 0;
+  std::string MakerName;
+  std::string MakeTime;
+  int BusinessType = 0;
+  int BsRlId = 0;
+  std::string BsRlName;
+  int PaymentMode = 0;
+  std::string Descript;
+  int ActionType = 0;  // 1 goods into the storage area SubId, 2 out of it
+  int SubId = 0;
+  std::string AccountName;
+  int InvtId = 0;
+  std::string InvtName;
+  std::string InvtModel;
+  std::string InvtUnit;
+  std::string Remark;
+  int Amount = 0;          // negative in red-ink bills
+  std::string SumofMoney;  // "%-.2f" as the server wrote it
+  int IsReversed = 0;      // reversal mark; the finance client leaves it empty
+  std::string ReverseId;   // reversal reference; the finance client leaves it empty
+};
+
+struct _STOCKSUMMARY_ITEM {
+  int LeadId = 0;        // not filled by request 32183
+  std::string LeadName;  // not filled by request 32183
+  int InventoryId = 0;
+  std::string InventoryName;
+  std::string Model;
+  std::string Unit;
+  int SOpen = 0, SPurchase = 0, SSell = 0, SMerge = 0, SSplit = 0, SGain = 0, SLost = 0;
+  int SConsignmentOut = 0, SConsignmentIn = 0, SAllocIn = 0, SAllocOut = 0, SClose = 0;
+};
+
+// 32184 fills the quantities of goods received on consignment, 32185 those of goods
+// consigned out; the others stay 0.
+struct _CONSIGNSUMMARY_ITEM {
+  int BsRelationId = 0;
+  std::string BsRelationName;
+  int LeadId = 0;        // not filled by these requests
+  std::string LeadName;  // not filled by these requests
+  int InventoryId = 0;
+  std::string InventoryName;
+  std::string Model;
+  std::string Unit;
+  int OpenReceived = 0, OpenConsigned = 0;
+  int DebitReceived = 0, DebitConsigned = 0;
+  int CreditReceived = 0, CreditConsigned = 0;
+  int CloseReceived = 0, CloseConsigned = 0;
+};
+
+#pragma pack(push, 1)
+struct _STOCKBILLDETAIL_BODY {
+  char BillType[4];  // 0
+};
+struct _STOCKBILLREC_WIRE {
+  char BillId[16];        //   0
+  char VerifyTime[20];    //  16
+  char VerifyStyle[4];    //  36
+  char VerifyId[12];      //  40
+  char VerifyName[51];    //  52
+  char OpStyle[4];        // 103
+  char OpId[12];          // 107
+  char OpName[51];        // 119
+  char MakerStyle[4];     // 170
+  char MakerId[12];       // 174
+  char MakerName[51];     // 186
+  char MakeTime[20];      // 237
+  char BusinessType[4];   // 257
+  char BsRlId[12];        // 261
+  char BsRlName[51];      // 273
+  char PaymentMode[4];    // 324
+  char Descript[101];     // 328
+  char ActionType[4];     // 429
+  char SubId[12];         // 433
+  char AccountName[51];   // 445
+  char InvtId[12];        // 496
+  char InvtName[51];      // 508
+  char InvtModel[51];     // 559
+  char InvtUnit[11];      // 610
+  char Remark[61];        // 621
+  char Amount[12];        // 682
+  char SumofMoney[14];    // 694
+};
+struct _STOCKSUMMARY_BODY {
+  char StartDate[11];    //  0
+  char EndDate[11];      // 11
+  char SubId[12];        // 22: storage area
+  char InventoryId[12];  // 34
+  char InvtStyle[4];     // 46
+};
+struct _STOCKSUMMARY_WIRE {
+  char InventoryId[12];      //   0
+  char InventoryName[51];    //  12
+  char Model[51];            //  63
+  char Unit[11];             // 114
+  char SOpen[12];            // 125
+  char SPurchase[12];        // 137
+  char SSell[12];            // 149
+  char SMerge[12];           // 161
+  char SSplit[12];           // 173
+  char SGain[12];            // 185
+  char SLost[12];            // 197
+  char SConsignmentOut[12];  // 209
+  char SConsignmentIn[12];   // 221
+  char SAllocIn[12];         // 233
+  char SAllocOut[12];        // 245
+  char SClose[12];           // 257
+};
+struct _CONSIGNSUMMARY_BODY {
+  char StartDate[11];     //  0
+  char EndDate[11];       // 11
+  char BsRelationId[12];  // 22
+  char SubId[12];         // 34: storage area
+  char InventoryId[12];   // 46
+  char BsRlStyle[4];      // 58
+  char InvtStyle[4];      // 62
+};
+struct _CONSIGNSUMMARY_WIRE {
+  char BsRelationId[12];    //   0
+  char BsRelationName[51];  //  12
+  char InventoryId[12];     //  63
+  char InventoryName[51];   //  75
+  char Model[51];           // 126
+  char Unit[11];            // 177
+  char Open[12];            // 188
+  char Debit[12];           // 200
+  char Credit[12];          // 212
+  char Close[12];           // 224
+};
+#pragma pack(pop)
+static_assert(sizeof(_STOCKBILLDETAIL_BODY) == 4);
+static_assert(sizeof(_STOCKBILLREC_WIRE) == 708);
+static_assert(sizeof(_STOCKSUMMARY_BODY) == 50);
+static_assert(sizeof(_STOCKSUMMARY_WIRE) == 269);
+static_assert(sizeof(_CONSIGNSUMMARY_BODY) == 66);
+static_assert(sizeof(_CONSIGNSUMMARY_WIRE) == 236);
+
+_NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
+                                   std::vector<_SAS_STOCKBILLREC>* lines);
+_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea,
+                                int goodsStyle, int goodsId, std::string_view startDate,
+                                std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items);
+_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
+                                    int bsRelationId, int storageArea, int goodsStyle, int goodsId,
+                                    std::string_view startDate, std::string_view endDate,
+                                    std::vector<_CONSIGNSUMMARY_ITEM>* items);
+_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
+                                     int bsRelationId, int storageArea, int goodsStyle, int goodsId,
+                                     std::string_view startDate, std::string_view endDate,
+                                     std::vector<_CONSIGNSUMMARY_ITEM>* items);
+
+}  // namespace velk::clientnet

@@ -1,0 +1,131 @@
+// The voucher line builder and the voucher save request 50501: what the dialogs put in a
+// line, and the body the server's voucher save reads (the count, then 330-byte lines).
+#include "clientnet/voucher_line.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scripted_server.h"
+
+namespace velk::clientnet {
+namespace {
+
+using scripted::Layout;
+
+std::string Repeat(const std::string& s, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += s;
+  return all;
+}
+
+_VOUCHERLINE SampleLine() {
+  return MakeVoucherLine(2, 3, 10000001, 32, "张三", "2024-05-06", "202405000001001", "销售商品", 6001,
+                         "主营业务收入", 10000002, "商品销售", 10000003, "李四", 33, 20000001, "华东公司", 30000001,
+                         "螺丝", "M6", "盒", 2, -7, -1234.5, "备注", "202404000009", VFLAG_RECV | VFLAG_BILL,
+                         "R00000000001");
+}
+
+// Twenty-eight positional arguments: one out of place would put a name into the wrong
+// member without any compiler noticing where two have the same type.
+TEST(VoucherLineTest, MakeVoucherLineFillsEachMemberFromItsArgument) {
+  const _VOUCHERLINE v = SampleLine();
+  EXPECT_EQ(v.TabId, 2);
+  EXPECT_EQ(v.LineId, 3);
+  EXPECT_EQ(v.MakerId, 10000001);
+  EXPECT_EQ(v.MakerStyle, 32);
+  EXPECT_EQ(v.MakerName, "张三");
+  EXPECT_EQ(v.ServiceDate, "2024-05-06");
+  EXPECT_EQ(v.BillId, "202405000001001");
+  EXPECT_EQ(v.Descript, "销售商品");
+  EXPECT_EQ(v.LedgerId, 6001);
+  EXPECT_EQ(v.LedgerName, "主营业务收入");
+  EXPECT_EQ(v.SubId, 10000002);
+  EXPECT_EQ(v.SubName, "商品销售");
+  EXPECT_EQ(v.MemberId, 10000003);
+  EXPECT_EQ(v.MemberName, "李四");
+  EXPECT_EQ(v.MemberStyle, 33);
+  EXPECT_EQ(v.BsRelationId, 20000001);
+  EXPECT_EQ(v.BsRelationName, "华东公司");
+  EXPECT_EQ(v.InventoryId, 30000001);
+  EXPECT_EQ(v.InventoryName, "螺丝");
+  EXPECT_EQ(v.InventoryModel, "M6");
+  EXPECT_EQ(v.InventoryUnit, "盒");
+  EXPECT_EQ(v.ActionType, 2);
+  EXPECT_EQ(v.Amount, -7);
+  EXPECT_DOUBLE_EQ(v.SumofMoney, -1234.5);
+  EXPECT_EQ(v.Remark, "备注");
+  EXPECT_EQ(v.ReverseId, "202404000009");
+  EXPECT_EQ(v.Flag, VFLAG_RECV | VFLAG_BILL);
+  EXPECT_EQ(v.RecvItemId, "R00000000001");
+  EXPECT_TRUE(v.VoucherId.empty());
+  EXPECT_TRUE(v.KeepTime.empty());
+  EXPECT_TRUE(v.AccDate.empty());
+  EXPECT_EQ(v.IsReversed, 0);
+}
+
+class VoucherSaveTest : public ::testing::Test {
+ protected:
+  scripted::ScriptedServer server;
+  _NETSERVICE_PARA para = scripted::LoopbackPara(server.port(), 5);
+
+  std::vector<char> SentBody(const std::vector<_VOUCHERLINE>& lines) {
+    EXPECT_EQ(RequestVoucherSave(para, &lines).status, 0);
+    const scripted::CapturedRequest r = server.lastRequest();
+    EXPECT_EQ(r.requestNo(), 50501);
+    EXPECT_EQ(r.dataSet(), std::string(5, '\0'));
+    return r.body;
+  }
+};
+
+// One line: the count at 0, the line at 12, only the members that travel, money with two
+// decimals and its sign, small numbers as their digits.
+TEST_F(VoucherSaveTest, OneLineTravelsAtItsOffsets) {
+  const std::vector<char> expected =
+      Layout(342, {{0, "1"},          {12, "2"},          {16, "3"},          {28, "10000001"},
+                   {40, "202405000001001"}, {56, "2024-05-06"}, {67, "销售商品"}, {168, "6001"},
+                   {173, "10000002"}, {185, "10000003"}, {197, "20000001"}, {209, "30000001"},
+                   {221, "2"},        {225, "-7"},        {237, "-1234.50"}, {251, "备注"},
+                   {312, "202404000009"}, {325, "3"},     {329, "R00000000001"}});
+  EXPECT_EQ(SentBody({SampleLine()}), expected);
+}
+
+// Every text is cut to one byte less than its field, at a character boundary, so that the
+// server never reads one field into the next.
+TEST_F(VoucherSaveTest, OverlongTextsAreCutInsideTheirFields) {
+  _VOUCHERLINE v = SampleLine();
+  v.Descript = Repeat("摘", 60);
+  v.Remark = Repeat("备", 40);
+  v.BillId = Repeat("9", 20);
+  v.ReverseId = Repeat("8", 20);
+  v.RecvItemId = Repeat("7", 20);
+  v.ServiceDate = "2024-05-06 12:00";
+  v.SumofMoney = 1234.5;
+  v.Flag = 0;
+  const std::vector<char> body = SentBody({v});
+  const std::vector<char> expected = Layout(342, {{67, Repeat("摘", 50)}, {251, Repeat("备", 30)}, {40, Repeat("9", 15)},
+                                                  {312, Repeat("8", 12)}, {329, Repeat("7", 12)}, {56, "2024-05-06"},
+                                                  {237, "1234.50"}, {325, "0"}});
+  for (std::size_t offset : {67u, 251u, 40u, 312u, 329u, 56u, 237u, 325u}) {
+    SCOPED_TRACE(offset);
+    EXPECT_EQ(std::string(&body[offset]), std::string(&expected[offset]));
+  }
+}
+
+TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
+  _VOUCHERLINE second = SampleLine();
+  second.LineId = 4;
+  const std::vector<char> body = SentBody({SampleLine(), second});
+  ASSERT_EQ(body.size(), 12u + 2 * 330);
+  EXPECT_EQ(std::string(&body[0]), "2");
+  EXPECT_EQ(std::string(&body[12 + 330 + 4]), "4");
+  EXPECT_EQ(std::string(&body[12 + 330 + 213]), "-7");
+}
+
+TEST_F(VoucherSaveTest, AnEmptyVoucherSendsTheCountAlone) {
+  EXPECT_EQ(SentBody({}), Layout(12, {{0, "0"}}));
+}
+
+}  // namespace
+}  // namespace velk::clientnet
