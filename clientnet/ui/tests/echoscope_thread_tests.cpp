@@ -17,6 +17,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/core/notify_server.h"
 
 namespace velk::clientui {
 namespace {
@@ -158,6 +159,30 @@ TEST(CEchoscopeThreadTest, ReconnectsWhenNothingArrivesWithinTheTimeOut) {
   script.join();
   EXPECT_EQ(answer2, "03060505");
   EXPECT_EQ(window.codes, std::vector<int>{130});
+}
+
+// The server's own side of the channel must admit the thread (its answer in one piece), keep
+// it through its heartbeats, and have its notices arrive in order, "B  5" included.
+TEST(CEchoscopeThreadTest, RegistersAtTheServersNotificationChannelAndReceivesItsNotices) {
+  App();
+  server::NotifyOptions options;
+  options.heartbeatInterval = std::chrono::milliseconds(20);
+  server::NotifyServer channel(options);
+  ASSERT_TRUE(channel.Start(0, "127.0.0.1"));
+  RecordingWindow window;
+  CEchoscopeThread thread("127.0.0.1", channel.port(), 5000);
+  ASSERT_TRUE(thread.CreateThread());
+  ASSERT_TRUE(WaitUntil([&] { return channel.Clients().size() == 1; }));
+  const std::uint16_t registeredFrom = channel.Clients()[0].port;
+  ui::testing::ProcessEventsFor(200);  // some heartbeats go by
+  channel.PostNotice(101);
+  channel.PostNotice(5);
+  ASSERT_TRUE(WaitUntil([&] { return window.codes.size() == 2; }));
+  EXPECT_EQ(window.codes, (std::vector<int>{101, 5}));
+  ASSERT_EQ(channel.Clients().size(), 1u);
+  EXPECT_EQ(channel.Clients()[0].port, registeredFrom);  // still the first connection
+  thread.Stop();
+  channel.Stop();
 }
 
 // A client whose notification port is wrong, or whose server is not there at start, says so
