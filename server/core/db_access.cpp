@@ -124,6 +124,7 @@ void CDBAccess::InitialiseIfNew() {
     const std::string createTime = clock::FormatDateTime(now);
     // The credential store writes the new Identity.sys here: one management-password record
     // bound to createTime, then reloads the store.
+    m_credentials->StartNewDatabase(createTime);
     m_current.Exec(
         "insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
         "values(?,?,0,?)",

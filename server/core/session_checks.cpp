@@ -1,29 +1,125 @@
-// Session checks of the dispatcher: password, login, permission, timestamp, server clock,
-// and the choice of the current or a closed year's database.
-// Placeholder seams: every check grants, until credentials and sessions are built.
+// The session checks of the dispatcher and the login, each on the current database under
+// the database lock, in the order the dispatcher runs them:
+//
+//   CheckPassword    the header's user name and password against the credential store
+//                    (a person, Style >= 32, exactly one of that name); 0 or -4
+//   HandleLogin      91001: the session data, answered before the steps below
+//   CheckPermission  1 only for members of the administrators (WGroupMembers, group 1)
+//   CheckTimestamp   the header's timestamp against SystemPara's two dates; 0 or -5
+//   CheckServerClock stores the local time as CurrentSystemTime unless the clock went back
+//                    (-101); the first request of a new day of the month posts notice 998
+//
+// The login answer is wire::_LOGIN_ANSWER: the system date (the first 10 characters of
+// CurrentSystemTime), the financial date, the session timestamp (timestamp.h) of the two,
+// the member's id and style, and the notification port.
+#include <cstdio>
+
+#include "platform/store/record_reader.h"
+#include "platform/text/number.h"
+#include "server/core/credential_store.h"
 #include "server/core/db_access.h"
+#include "server/core/timestamp.h"
+#include "wire/notices.h"
 #include "wire/status.h"
+#include "wire/system_records.h"
 
 namespace velk::server {
+namespace {
 
-int CDBAccess::CheckPassword(store::Database&, int, const std::string&, const std::string&,
-                             Session&) {
+using Login = wire::_LOGIN_ANSWER;
+
+constexpr int kAdministratorsGroup = 1;
+constexpr const char* kNotEstablished = "系统还没有财务建帐，不能登录！";
+
+// The bill, warehouse and finance clients need established accounts; the opening-accounts
+// client and every other kind may log in before.
+bool NeedsEstablishedAccounts(char clientKind) {
+  return clientKind == '2' || clientKind == '3' || clientKind == '5';
+}
+
+std::string WithoutDashes(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '-') out += c;
+  return out;
+}
+
+// "%-5d": left-aligned, padded with blanks to five characters.
+std::string PortText(int port) {
+  std::string digits = text::FormatInt(port);
+  if (digits.size() < 5) digits.append(5 - digits.size(), ' ');
+  return digits;
+}
+
+}  // namespace
+
+int CDBAccess::CheckPassword(store::Database& db, int kind, const std::string& userName,
+                             const std::string& password, Session& session) {
+  int memberId = 0, style = 0;
+  if (m_credentials->CheckPassword(db, kind, userName, password, &memberId, &style) != 1)
+    return wire::RESULT_BAD_PASSWORD;
+  session.memberId = memberId;
+  session.memberStyle = style;
   return 0;
 }
 
-int CDBAccess::HandleLogin(store::Database&, const char*, const std::string&, Reply& answer) {
-  answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
-  return wire::RESULT_NO_FUNCTION;
-}
-
-int CDBAccess::CheckPermission(store::Database&, const char*, int, const std::string&, Session&) {
+int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
+                           const std::string& userName, Reply& answer) {
+  store::CRecordReader r;
+  r.Open(db, "select IsAccEstablished from SystemPara");
+  if (!r.GetBool("IsAccEstablished") && NeedsEstablishedAccounts(clientKind4[0])) {
+    answer.SetReplyMessage(kNotEstablished);
+    return wire::RESULT_SYSTEM_ERROR;
+  }
+  r.Open(db, "select CurrentSystemTime,CurrentAccDate from SystemPara");
+  const std::string systemDate = r.GetString("CurrentSystemTime").substr(0, 10);
+  const std::string finDate = r.GetString("CurrentAccDate");
+  answer.AppendReplyField(sizeof(Login::SystemDate), systemDate);
+  answer.AppendReplyField(sizeof(Login::AccDate), finDate);
+  answer.AppendReplyField(sizeof(Login::Timestamp),
+                          MakeTimestamp(WithoutDashes(systemDate), WithoutDashes(finDate)));
+  r.Open(db, "select MemberId,Style from Members where MemberName=? and Style>=32", userName);
+  answer.AppendReplyField(sizeof(Login::MemberId), text::FormatInt(r.GetInt("MemberId")));
+  answer.AppendReplyField(sizeof(Login::Style), text::FormatInt(r.GetInt("Style")));
+  answer.AppendReplyField(sizeof(Login::NotifyPort), PortText(m_settings.notifyPort));
   return 1;
 }
 
-int CDBAccess::CheckTimestamp(store::Database&, const std::string&) { return 0; }
+int CDBAccess::CheckPermission(store::Database& db, const char* /*clientKind4*/,
+                               int /*requestNo*/, const std::string& userName, Session& session) {
+  store::CRecordReader r;
+  r.Open(db,
+         "select m.MemberId,m.Style from Members m,WGroupMembers g "
+         "where g.WGroupId=? and g.MemberId=m.MemberId and m.Style>=32 and m.MemberName=?",
+         kAdministratorsGroup, userName);
+  if (r.RecordCount() < 1) return 0;
+  session.memberId = r.GetInt("MemberId");
+  session.memberStyle = r.GetInt("Style");
+  return 1;
+}
 
-int CDBAccess::CheckServerClock(store::Database&, clock::DateTime& now, std::string&) {
+int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp) {
+  store::CRecordReader r;
+  r.Open(db, "select CurrentSystemTime,CurrentAccDate from SystemPara");
+  const std::string expected =
+      TimestampDigits(r.GetString("CurrentSystemTime"), r.GetString("CurrentAccDate"));
+  return DecodeTimestamp(timestamp) == expected ? 0 : wire::RESULT_STALE_TIMESTAMP;
+}
+
+int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message) {
   now = clock::Now();
+  store::CRecordReader r;
+  r.Open(db, "select CurrentSystemTime from SystemPara");
+  // A stored time that does not parse counts as the earliest: the clock step then repairs it.
+  clock::DateTime stored;
+  clock::ParseDateTime(r.GetString("CurrentSystemTime"), stored);
+  r.Close();
+  if (clock::CompareDateTime(now, stored) < 0) {
+    message = wire::MSG_CLOCK_BACK;
+    return wire::RESULT_CLOCK_BACK;
+  }
+  db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));
+  if (now.day != stored.day) PostNotice(wire::NOTICE_SESSION);
   return 0;
 }
 

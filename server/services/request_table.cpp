@@ -1,10 +1,13 @@
 #include "server/services/request_table.h"
 
+#include "server/services/system_requests.h"
+
 namespace velk::server {
 
 void RegisterAllHandlers(HandlerTable& table) {
   (void)table;
   // Request families register here as they are built.
+  RegisterSystemRequests(table);
 }
 
 }  // namespace velk::server

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "server/core/admin_operations.h"
 #include "server/services/request_table.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+#include "wire/system_records.h"
 
 namespace velk::testing {
 namespace {
@@ -29,6 +33,7 @@ TestServer::TestServer(server::ServerSettings settings, ExtraHandlers extra)
   server::RegisterAllHandlers(m_handlers);
   try {
     Start();
+    SignInAtStart();
   } catch (...) {
     Stop();
     std::error_code ec;
@@ -58,6 +63,46 @@ void TestServer::Start() {
     m_monitorLines.push_back(line);
   });
   if (!m_requests->Start(&error)) throw std::runtime_error(error);
+}
+
+void TestServer::SignInAtStart() {
+  if (!SignInAsAdministrator()) throw std::runtime_error("test server cannot sign in");
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_notices.clear();
+  m_monitorLines.clear();
+}
+
+bool TestServer::SignInAsAdministrator(const std::string& name, const std::string& pw) {
+  server::AdminOperations admin(*m_dba);
+  std::string message;
+  admin.AddEmployee(name, server::ADMIN_SEX_FEMALE, message);  // -102 when it exists
+  std::vector<server::_MEMBERNAME_REC> members;
+  admin.GetMemberList(members, message);
+  for (const auto& m : members) {
+    if (m.MemberName != name) continue;
+    if (admin.AddAdministrator(m.MemberId, name, message) < 0) return false;
+    if (admin.SetAdminPassword(name, pw, message) < 0) return false;
+    userName = name;
+    password = pw;
+    return Login() == 1;
+  }
+  return false;
+}
+
+int TestServer::Login(char clientKind) {
+  const RawAnswer a = Request(wire::REQ_LOGIN, {}, clientKind);
+  if (!a.ok) return wire::RESULT_SYSTEM_ERROR;
+  if (a.status == 1) {
+    text::FieldReader r(a.body);
+    timestamp = r.Raw(offsetof(wire::_LOGIN_ANSWER, Timestamp),
+                      sizeof(wire::_LOGIN_ANSWER::Timestamp));
+  }
+  return a.status;
+}
+
+void TestServer::MarkAccountsEstablished() {
+  std::lock_guard<std::mutex> lock(m_dba->m_csDatabase);
+  m_dba->current().Exec("update SystemPara set IsAccEstablished=1");
 }
 
 void TestServer::Stop() {

@@ -60,12 +60,26 @@ class TestServer {
   // One request with Header() and the body (its length set from the body).
   RawAnswer Request(int requestNo, const std::vector<char>& body = {}, char clientKind = '5');
 
+  // Sessions. The constructor signs in as "admin" with "pw", so every test starts with a
+  // valid session (the notices and monitor lines of that sign-in are cleared).
+  // SignInAsAdministrator makes the member an employee and administrator with the password
+  // through the administration operations, as a person at the server would (the parts that
+  // exist are kept), then logs in; it fails when the store refuses the password.
+  bool SignInAsAdministrator(const std::string& name = "admin", const std::string& password = "pw");
+  // 91001 with userName and password; on success keeps the answer's timestamp. Returns the
+  // status.
+  int Login(char clientKind = '4');
+  // Sets SystemPara.IsAccEstablished, so that the finance, bill and warehouse clients may
+  // log in before the establishing of the accounts exists in a test.
+  void MarkAccountsEstablished();
+
   std::string userName = "admin";  // what Header() signs in with
   std::string password;
   std::string timestamp;
 
  private:
   void Start();
+  void SignInAtStart();
   server::ServerSettings m_settings;
   std::string m_dataDir;
   server::HandlerTable m_handlers;

@@ -1,0 +1,169 @@
+// Administration operations (see admin_operations.h). Every statement takes the names and
+// ids as bound parameters, so a quote in a name is only a character of the name.
+#include "server/core/admin_operations.h"
+
+#include "platform/clock/clock.h"
+#include "platform/store/record_reader.h"
+#include "platform/text/gbk.h"
+#include "platform/text/number.h"
+#include "server/core/credential_record.h"
+#include "server/core/credential_store.h"
+#include "server/core/data_access_error.h"
+#include "server/core/db_access.h"
+#include "server/core/id_allocator.h"
+#include "wire/notices.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+constexpr int kRefused = -4;
+constexpr int kAdministratorsGroup = 1;
+
+constexpr const char* kWrongServerPassword = "口令验证失败！";
+constexpr const char* kServerPasswordNotChanged = "修改密码操作失败！";
+constexpr const char* kAdminPasswordNotSet = "设置管理员密码失败！";
+constexpr const char* kEmptyName = "姓名不能为空!";
+constexpr const char* kNameExists = "姓名已存在!";
+constexpr const char* kNoMoreMembers = "成员数量达到上限!";
+constexpr const char* kNoSuchMember = "没查找到该成员的信息！";
+
+constexpr int kEmptyNameStatus = -101;
+constexpr int kNameExistsStatus = -102;
+constexpr int kNoMoreMembersStatus = -103;
+constexpr int kNoSuchMemberStatus = -101;
+
+std::string Trimmed(const std::string& s) {
+  const char* space = " \t\r\n\v\f";
+  const std::size_t first = s.find_first_not_of(space);
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+int Fail(std::string& message, const char* text, int status) {
+  message = text;
+  return status;
+}
+
+void ReadNameList(store::Database& db, const char* sql, std::vector<_MEMBERNAME_REC>& list) {
+  store::CRecordReader r;
+  r.Open(db, sql);
+  for (; !r.IsEOF(); r.MoveNext())
+    list.push_back({r.GetInt("MemberId"), r.GetString("MemberName")});
+}
+
+bool IsOneMember(store::Database& db, int memberId, const std::string& name) {
+  store::CRecordReader r;
+  r.Open(db, "select * from Members where MemberName=? and MemberId=?", name, memberId);
+  return r.RecordCount() == 1;
+}
+
+}  // namespace
+
+// Runs op (returning a status) under the database lock in a transaction committed when the
+// status is 0 or more; a database error rolls back and answers -2 with its text.
+template <class Op>
+int AdminOperations::InTransaction(std::string& message, Op op) {
+  std::lock_guard<std::mutex> lock(m_dba.m_csDatabase);
+  try {
+    store::Transaction tx(m_dba.current());
+    const int status = op(m_dba.current());
+    if (status >= 0) tx.Commit();
+    return status;
+  } catch (const store::DbError& e) {
+    message = DataAccessErrorText(e);
+    return wire::RESULT_DATA_ACCESS_ERROR;
+  }
+}
+
+int AdminOperations::VerifyServerPassword(const std::string& password, std::string& message) {
+  return InTransaction(message, [&](store::Database& db) {
+    if (m_dba.credentials().CheckPassword(db, IDENTITY_KIND_SERVER, "",
+                                          text::Utf8ToGbk(password)) == 1)
+      return 0;
+    return Fail(message, kWrongServerPassword, kRefused);
+  });
+}
+
+int AdminOperations::ChangeServerPassword(const std::string& newPassword, std::string& message) {
+  return InTransaction(message, [&](store::Database& db) {
+    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_SERVER, "",
+                                        text::Utf8ToGbk(newPassword)) >= 0)
+      return 0;
+    return Fail(message, kServerPasswordNotChanged, kRefused);
+  });
+}
+
+void AdminOperations::GetMemberList(std::vector<_MEMBERNAME_REC>& list, std::string& message) {
+  InTransaction(message, [&](store::Database& db) {
+    ReadNameList(db, "select * from Members where Style>=32 order by MemberName", list);
+    return 0;
+  });
+}
+
+void AdminOperations::GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::string& message) {
+  InTransaction(message, [&](store::Database& db) {
+    ReadNameList(db,
+                 "select * from Members where MemberId in "
+                 "(select MemberId from WGroupMembers where WGroupId=1) order by MemberName",
+                 list);
+    return 0;
+  });
+}
+
+int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message) {
+  const std::string trimmed = Trimmed(name);
+  if (trimmed.empty()) return Fail(message, kEmptyName, kEmptyNameStatus);
+  const int status = InTransaction(message, [&](store::Database& db) {
+    store::CRecordReader r;
+    r.Open(db, "select * from Members where MemberName=?", trimmed);
+    if (r.RecordCount() > 0) return Fail(message, kNameExists, kNameExistsStatus);
+    std::string id;
+    if (AllocateId(db, IDKIND_MEMB, id) != 1)
+      return Fail(message, kNoMoreMembers, kNoMoreMembersStatus);
+    db.Exec(
+        "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState) "
+        "values(?,?,?,?,?,?)",
+        static_cast<int>(text::ParseInt(id)), trimmed, sex == ADMIN_SEX_FEMALE ? 32 : 33, 0,
+        clock::FormatDateTime(clock::Now()), 0);
+    return 0;
+  });
+  if (status >= 0) m_dba.PostNotice(wire::NOTICE_MEMBERS);
+  return status;
+}
+
+int AdminOperations::AddAdministrator(int memberId, const std::string& name,
+                                      std::string& message) {
+  return InTransaction(message, [&](store::Database& db) {
+    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
+    store::CRecordReader r;
+    r.Open(db, "select * from WGroupMembers where MemberId=? and WGroupId=?", memberId,
+           kAdministratorsGroup);
+    if (r.RecordCount() == 0)
+      db.Exec("insert into WGroupMembers(WGroupId,MemberId) values(?,?)", kAdministratorsGroup,
+              memberId);
+    return 0;
+  });
+}
+
+int AdminOperations::RemoveAdministrator(int memberId, const std::string& name,
+                                         std::string& message) {
+  return InTransaction(message, [&](store::Database& db) {
+    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
+    db.Exec("delete from WGroupMembers where MemberId=? and WGroupId=?", memberId,
+            kAdministratorsGroup);
+    return 0;
+  });
+}
+
+int AdminOperations::SetAdminPassword(const std::string& name, const std::string& password,
+                                      std::string& message) {
+  return InTransaction(message, [&](store::Database& db) {
+    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_MEMBER, name,
+                                        text::Utf8ToGbk(password)) >= 0)
+      return 0;
+    return Fail(message, kAdminPasswordNotSet, kRefused);
+  });
+}
+
+}  // namespace velk::server

@@ -1,0 +1,58 @@
+// The administration operations of the server's own console: the management password, the
+// member and administrator lists, adding employees, making members administrators (and
+// undoing it) and setting an administrator's log-in password. The window's dialogs and the
+// `kestrune admin` command both call these; each runs on the current database under the
+// database lock in a transaction of its own, committed on success and rolled back on
+// failure. A database error answers -2 with the composed data-access text in `message`.
+// Texts are UTF-8; passwords are stored as their GBK bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velk::server {
+
+class CDBAccess;
+
+// One row of the member and administrator lists.
+struct _MEMBERNAME_REC {
+  int MemberId = 0;
+  std::string MemberName;
+};
+
+inline constexpr int ADMIN_SEX_FEMALE = 1;  // Style 32; any other sex gives Style 33
+
+class AdminOperations {
+ public:
+  explicit AdminOperations(CDBAccess& dba) : m_dba(dba) {}
+
+  // 0 right; -4 "口令验证失败！".
+  int VerifyServerPassword(const std::string& password, std::string& message);
+  // 0 stored; -4 "修改密码操作失败！" (also for a password of more than 20 GBK bytes).
+  int ChangeServerPassword(const std::string& newPassword, std::string& message);
+
+  // People (Style >= 32) by name; administrators (group 1) by name. A database error leaves
+  // its text in `message` and the rows read before it in the list.
+  void GetMemberList(std::vector<_MEMBERNAME_REC>& list, std::string& message);
+  void GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::string& message);
+
+  // 0 added (and notice 101 posted); -101 "姓名不能为空!"; -102 "姓名已存在!";
+  // -103 "成员数量达到上限!". The name is trimmed of white space on both sides.
+  int AddEmployee(const std::string& name, int sex, std::string& message);
+  // 0 (also when already one); -101 "没查找到该成员的信息！" unless exactly one member has
+  // this id and name.
+  int AddAdministrator(int memberId, const std::string& name, std::string& message);
+  // 0 (also when not one); -101 "没查找到该成员的信息！" as above.
+  int RemoveAdministrator(int memberId, const std::string& name, std::string& message);
+  // 0 stored; -4 "设置管理员密码失败！" (also for a password of more than 20 GBK bytes).
+  int SetAdminPassword(const std::string& name, const std::string& password,
+                       std::string& message);
+
+ private:
+  template <class Op>
+  int InTransaction(std::string& message, Op op);
+
+  CDBAccess& m_dba;
+};
+
+}  // namespace velk::server
