@@ -21,14 +21,14 @@ QLineEdit* AddTextField(QFormLayout* form, const QString& label, int id, std::si
   return edit;
 }
 
-QPushButton* AddButtonRow(QBoxLayout* layout, std::initializer_list<ButtonSpec> buttons) {
+QPushButton* AddButtonRow(QBoxLayout* layout, std::initializer_list<ButtonDef> buttons) {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   QPushButton* last = nullptr;
-  for (const ButtonSpec& spec : buttons) {
-    last = new QPushButton(spec.text);
-    SetCtrlId(last, spec.id);
-    last->setDefault(spec.isDefault);
+  for (const ButtonDef& def : buttons) {
+    last = new QPushButton(def.text);
+    SetCtrlId(last, def.id);
+    last->setDefault(def.isDefault);
     row->addWidget(last);
   }
   layout->addLayout(row);

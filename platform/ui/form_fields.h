@@ -20,12 +20,12 @@ namespace velk::ui {
 QLineEdit* AddTextField(QFormLayout* form, const QString& label, int id, std::size_t maxGbkBytes,
                         bool password = false);
 
-struct ButtonSpec {
+struct ButtonDef {
   int id;
   QString text;
   bool isDefault = false;
 };
 // Adds the buttons right-aligned at the end of the layout; returns the last one made.
-QPushButton* AddButtonRow(QBoxLayout* layout, std::initializer_list<ButtonSpec> buttons);
+QPushButton* AddButtonRow(QBoxLayout* layout, std::initializer_list<ButtonDef> buttons);
 
 }  // namespace velk::ui

@@ -105,6 +105,9 @@ TEST_F(CListCtrlExTest, SelectedRowIsFilledWithTheProgramsSelectionColour) {
   list.SetCellBkColor(1, 1, RGB(0, 0, 255));  // a selected row hides the cell colour
   list.resize(320, 150);
   list.show();
+  ui::testing::ProcessEventsFor(50);  // let the window system settle activation first
+  list.clearFocus();
+  ASSERT_FALSE(list.hasFocus());
   list.SelectItem(1);
   EXPECT_EQ(list.GetSelectedItem(), 1);
   EXPECT_EQ(PixelIn(list, 1, 1), list.palette().color(QPalette::Active, QPalette::Highlight));
