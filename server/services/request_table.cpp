@@ -1,5 +1,6 @@
 #include "server/services/request_table.h"
 
+#include "server/services/base_records.h"
 #include "server/services/system_requests.h"
 
 namespace velk::server {
@@ -8,6 +9,7 @@ void RegisterAllHandlers(HandlerTable& table) {
   (void)table;
   // Request families register here as they are built.
   RegisterSystemRequests(table);
+  RegisterBaseRecordHandlers(table);
 }
 
 }  // namespace velk::server

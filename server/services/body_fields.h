@@ -1,0 +1,42 @@
+// How the handlers read a request body: through the dispatcher's bounded reader, one wire
+// field at a time. A text field holds at most width-1 GBK bytes: a field sent without its
+// terminator is cut there, at a character boundary, so a text never runs into the next
+// field and never exceeds what the column may hold. Numbers are read as atoi reads them.
+// The editor's user name that ends many bodies is read up to its zero byte or the end of
+// the body, never further.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/text/field.h"
+#include "wire/record_field.h"
+
+namespace velk::server {
+
+class BodyFields {
+ public:
+  explicit BodyFields(const text::FieldReader& body) : body_(body) {}
+
+  // True when the body holds at least `size` bytes (a fixed part is there whole).
+  bool Holds(std::size_t size) const { return body_.size() >= size; }
+  // True when `count` items of `itemWidth` bytes fit from `first` on; a negative count
+  // holds no items and always fits.
+  bool HoldsItems(std::size_t first, std::size_t itemWidth, long long count) const;
+
+  int Int(wire::FieldRef f) const;           // clamped to int
+  std::string Text(wire::FieldRef f) const;  // UTF-8
+  std::string TrailingText(std::size_t offset) const;
+
+  // The body of the item `index` of `itemWidth` bytes that begin at `first`.
+  BodyFields Item(std::size_t first, std::size_t itemWidth, long long index) const;
+
+ private:
+  text::FieldReader body_;
+};
+
+// The text without its leading and trailing white space.
+std::string TrimSpaces(std::string_view s);
+
+}  // namespace velk::server

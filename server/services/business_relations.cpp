@@ -1,0 +1,305 @@
+// The business-relation requests. Names are unique over the whole table, directories and
+// relations together. New relations and directories get a numbered default name; 20101
+// always creates a relation at the top level under its member in charge. The update
+// (20212) writes Style and ParentId only when the tree stays a tree (CheckPlacement).
+// Failure n of request r answers -(r*100+n).
+#include "server/services/business_relations.h"
+
+#include <vector>
+
+#include "platform/text/number.h"
+#include "server/core/id_allocator.h"
+#include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
+#include "server/services/tree_records.h"
+#include "wire/bsrelation_records.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+using namespace wire;
+
+constexpr const char* kRelationBase = "业务关系";
+constexpr const char* kTooManyRelations = "业务关系记录数达到系统设定的上限！";
+
+int ToId(const std::string& text) { return static_cast<int>(text::ParseInt(text)); }
+
+bool MemberExists(store::Database& db, int memberId) {
+  return ExactlyOneRow(db, "select MemberId from Members where MemberId=?", memberId);
+}
+
+// Steps 1 to 3 of the rename and the update: the record, a name, and a name no other
+// record bears. 0 when all hold, else failure 1, 2 or 3 of the request.
+int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id,
+                const std::string& name) {
+  if (!bodyWhole ||
+      !ExactlyOneRow(ctx.db, "select BsRelationId from BsRelations where BsRelationId=?", id))
+    return Refuse(ctx.reply, HandlerFailure(requestNo, 1), "未找到指定的记录！");
+  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(requestNo, 2), "名称不能为空！");
+  if (NameTaken(ctx.db, kBsRlTree, NameScope::kWholeTable, name, id))
+    return Refuse(ctx.reply, HandlerFailure(requestNo, 3), "该名称的记录已经存在！");
+  return 0;
+}
+
+// The columns of _BSRL_DETAIL_ROW, as both detail statements name them.
+void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
+  using Row = _BSRL_DETAIL_ROW;
+  PutInt(row, VELK_FIELD(Row, BsRelationId), r.GetInt("BsRelationId"));
+  PutText(row, VELK_FIELD(Row, BsRelationName), r.GetString("BsRelationName"));
+  PutInt(row, VELK_FIELD(Row, BsRelationsStyle), r.GetInt("BsRelationsStyle"));
+  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+  PutInt(row, VELK_FIELD(Row, ChargeStyle), r.GetInt("ChargeStyle"));
+  PutInt(row, VELK_FIELD(Row, ChargeId), r.GetInt("ChargeId"));
+  PutText(row, VELK_FIELD(Row, ChargeName), r.GetString("ChargeName"));
+  PutText(row, VELK_FIELD(Row, CardId), r.GetString("CardId"));
+  PutText(row, VELK_FIELD(Row, Address), r.GetString("Address"));
+  PutText(row, VELK_FIELD(Row, postcode), r.GetString("postcode"));
+  PutText(row, VELK_FIELD(Row, Remark), r.GetString("Remark"));
+}
+
+}  // namespace
+
+int HandleBsRlCreate(RequestContext& ctx) {
+  using B = _BSRL_CREATE_BODY;
+  constexpr int r = REQ_BSRL_CREATE;
+  const BodyFields body(ctx.body);
+  const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
+  if (!body.Holds(sizeof(B)) ||
+      !ExactlyOneRow(ctx.db,
+                     "select CreateTime from Members where MemberId=? and MemberName=? and "
+                     "Style>=32",
+                     chargeId, body.Text(VELK_FIELD(B, MemberName))))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), "分管记录不存在！");
+
+  std::string id;
+  if (!AllocateId(ctx.db, IDKIND_BSRL, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyRelations);
+
+  const std::string name = FirstFreeName(ctx.db, kBsRlTree, NameScope::kWholeTable, kRelationBase);
+  const std::string at = EditTime(ctx.now);
+  ctx.db.Exec(
+      "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
+      "LastEditName,LastEditTime) values(?,?,?,0,?,?,?,?)",
+      ToId(id), name, STYLE_BSRL, at, chargeId, body.TrailingText(sizeof(B)), at);
+  return 0;
+}
+
+int HandleBsRlSetCharge(RequestContext& ctx) {
+  using B = _BSRL_SET_CHARGE_BODY;
+  using Item = _ID_STYLE_ITEM;
+  constexpr int r = REQ_BSRL_SET_CHARGE;
+  const BodyFields body(ctx.body);
+  const int count = body.Int(VELK_FIELD(B, ItemCount));
+  const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
+  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
+      (chargeId != 0 && !MemberExists(ctx.db, chargeId)))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定分管的记录！");
+  if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), "业务关系记录数为空！");
+
+  const std::string editor = body.Text(VELK_FIELD(B, LastEditName));
+  const std::string at = EditTime(ctx.now);
+  for (int i = 0; i < count; ++i) {
+    const BodyFields item = body.Item(sizeof(B), sizeof(Item), i);
+    if (IsDirectoryStyle(item.Int(VELK_FIELD(Item, Style)))) continue;
+    // Only a relation takes a member in charge, whatever Style the body claims for it.
+    ctx.db.Exec(
+        "update BsRelations set ChargeId=?,LastEditName=?,LastEditTime=? where BsRelationId=? "
+        "and Style>=32",
+        chargeId, editor, at, item.Int(VELK_FIELD(Item, Id)));
+  }
+  return 0;
+}
+
+int HandleBsRlChargeList(RequestContext& ctx) {
+  using Row = _CHARGE_ROW;
+  store::CRecordReader rs;
+  rs.Open(ctx.db,
+          "select MemberId,MemberName from Members where MemberId in "
+          "(select distinct ChargeId from BsRelations) order by MemberName collate GBK");
+  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& r) {
+    PutInt(row, VELK_FIELD(Row, MemberId), r.GetInt("MemberId"));
+    PutText(row, VELK_FIELD(Row, MemberName), r.GetString("MemberName"));
+  });
+}
+
+int HandleBsRlOfChargeList(RequestContext& ctx) {
+  using Row = _BSRL_OF_CHARGE_ROW;
+  const BodyFields body(ctx.body);
+  store::CRecordReader rs;
+  rs.Open(ctx.db,
+          "select BsRelationId,BsRelationName,Style from BsRelations where ChargeId=? "
+          "order by BsRelationName collate GBK",
+          body.Int(VELK_FIELD(_ID_BODY, Id)));
+  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& r) {
+    PutInt(row, VELK_FIELD(Row, BsRelationId), r.GetInt("BsRelationId"));
+    PutText(row, VELK_FIELD(Row, BsRelationName), r.GetString("BsRelationName"));
+    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
+  });
+}
+
+int HandleBsRlDirCreate(RequestContext& ctx) {
+  using B = _BSRL_DIR_CREATE_BODY;
+  constexpr int r = REQ_BSRL_DIR_CREATE;
+  const BodyFields body(ctx.body);
+  const int style = body.Int(VELK_FIELD(B, Style));
+  if (!body.Holds(sizeof(B)) || (style != STYLE_DIRECTORY && style != STYLE_BSRL))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
+
+  const int parentId = body.Int(VELK_FIELD(B, ParentId));
+  if (parentId != 0 &&
+      !ExactlyOneRow(ctx.db,
+                     "select BsRelationId from BsRelations where BsRelationId=? and "
+                     "BsRelationName=? and Style=?",
+                     parentId, body.Text(VELK_FIELD(B, ParentName)),
+                     body.Int(VELK_FIELD(B, ParentStyle))))
+    return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
+
+  std::string id;
+  if (!AllocateId(ctx.db, IDKIND_BSRL, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 3), kTooManyRelations);
+
+  const bool directory = style == STYLE_DIRECTORY;
+  const std::string name =
+      FirstFreeName(ctx.db, kBsRlTree, directory ? NameScope::kDirectories : NameScope::kLeaves,
+                    directory ? "新目录" : kRelationBase);
+  const std::string at = EditTime(ctx.now);
+  ctx.db.Exec(
+      "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
+      "LastEditName,LastEditTime) values(?,?,?,?,?,0,?,?)",
+      ToId(id), name, style, parentId, at, body.TrailingText(sizeof(B)), at);
+  return 0;
+}
+
+int HandleBsRlRename(RequestContext& ctx) {
+  using B = _BSRL_RENAME_BODY;
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, BsRelationId));
+  const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
+  if (int status = CheckRename(ctx, REQ_BSRL_RENAME, body.Holds(sizeof(B)), id, name))
+    return status;
+  ctx.db.Exec(
+      "update BsRelations set BsRelationName=?,LastEditName=?,LastEditTime=? where "
+      "BsRelationId=?",
+      name, body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  return 0;
+}
+
+int HandleBsRlUpdate(RequestContext& ctx) {
+  using B = _BSRL_UPDATE_BODY;
+  constexpr int r = REQ_BSRL_UPDATE;
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, BsRelationId));
+  const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, BsRelationName)));
+  if (int status = CheckRename(ctx, r, body.Holds(sizeof(B)), id, name)) return status;
+
+  const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
+  if (chargeId != 0 && !MemberExists(ctx.db, chargeId))
+    return Refuse(ctx.reply, HandlerFailure(r, 4), "指定的负责人或负责单位不存在！");
+
+  const int style = body.Int(VELK_FIELD(B, Style));
+  const int parentId = body.Int(VELK_FIELD(B, ParentId));
+  if (int status = CheckPlacement(ctx.db, ctx.reply, kBsRlTree, r, 5, id, style, parentId))
+    return status;
+
+  ctx.db.Exec(
+      "update BsRelations set BsRelationName=?,Style=?,ParentId=?,ChargeId=?,CardId=?,Address=?,"
+      "postcode=?,Remark=?,LastEditName=?,LastEditTime=? where BsRelationId=?",
+      name, style, parentId, chargeId, body.Text(VELK_FIELD(B, CardId)),
+      body.Text(VELK_FIELD(B, Address)), body.Text(VELK_FIELD(B, postcode)),
+      body.Text(VELK_FIELD(B, Remark)), body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  return 0;
+}
+
+int HandleBsRlMove(RequestContext& ctx) {
+  using B = _BSRL_MOVE_BODY;
+  using Item = _ID_STYLE_ITEM;
+  const BodyFields body(ctx.body);
+  const int count = body.Int(VELK_FIELD(B, ItemCount));
+  const int target = body.Int(VELK_FIELD(B, TargetId));
+  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
+      (target != 0 &&
+       !ExactlyOneRow(ctx.db,
+                      "select BsRelationId from BsRelations where BsRelationId=? and Style<32",
+                      target)))
+    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_MOVE, 1), "没有找到目标目录！");
+
+  std::vector<MoveItem> items;
+  for (int i = 0; i < count; ++i)
+    items.push_back({body.Item(sizeof(B), sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
+  MoveItems(ctx.db, kBsRlTree, target, items);
+  return 0;
+}
+
+int HandleBsRlDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kBsRlTree); }
+
+int HandleBsRlDirList(RequestContext& ctx) {
+  store::CRecordReader rs;
+  rs.Open(ctx.db, DirListSql(kBsRlTree));
+  return AnswerTreeList(rs, ctx.reply);
+}
+
+int HandleBsRlChildList(RequestContext& ctx) {
+  using B = _TREE_CHILD_LIST_BODY;
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, Id));
+  store::CRecordReader rs;
+  if (id == 0)
+    rs.Open(ctx.db, ChildListSql(kBsRlTree, true));
+  else
+    rs.Open(ctx.db, ChildListSql(kBsRlTree, false), id, body.Text(VELK_FIELD(B, Name)),
+            body.Int(VELK_FIELD(B, Style)));
+  return AnswerTreeList(rs, ctx.reply);
+}
+
+// A relation whose member in charge no longer exists is in neither half of the union.
+int HandleBsRlDetailList(RequestContext& ctx) {
+  store::CRecordReader rs;
+  rs.Open(ctx.db,
+          "select * from (select BsRelationId,BsRelationName,BsRelations.Style as "
+          "BsRelationsStyle,BsRelations.ParentId as ParentId,ChargeId,MemberName as ChargeName,"
+          "Members.Style as ChargeStyle,CardId,Address,postcode,Remark from BsRelations,Members "
+          "where ChargeId=MemberId union select BsRelationId,BsRelationName,Style,ParentId,0,'',0,"
+          "CardId,Address,postcode,Remark from BsRelations where ChargeId=0) "
+          "order by BsRelationName collate GBK");
+  return AnswerRows<_BSRL_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+}
+
+// A relation without a member in charge pairs with the one row (0, '', Style 1) that the
+// second half of the union adds for as long as Members holds any row.
+int HandleBsRlDetail(RequestContext& ctx) {
+  const BodyFields body(ctx.body);
+  store::CRecordReader rs;
+  rs.Open(ctx.db,
+          "select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
+          "B.Style as BsRelationsStyle,B.ParentId as ParentId,B.ChargeId as ChargeId,"
+          "M.MemberName as ChargeName,M.Style as ChargeStyle,B.CardId as CardId,"
+          "B.Address as Address,B.postcode as postcode,B.Remark as Remark from BsRelations as B,"
+          "(select MemberId,MemberName,Style from Members union select 0 as MemberId,"
+          "'' as MemberName,1 as Style from Members) as M "
+          "where B.ChargeId=M.MemberId and B.BsRelationId=?",
+          body.Int(VELK_FIELD(_ID_BODY, Id)));
+  if (rs.RecordCount() != 1)
+    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_DETAIL, 1), "未找到指定的记录！");
+  return AnswerRows<_BSRL_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+}
+
+void RegisterBsRelationHandlers(HandlerTable& table) {
+  table.Add(REQ_BSRL_CREATE, HandleBsRlCreate);
+  table.Add(REQ_BSRL_SET_CHARGE, HandleBsRlSetCharge);
+  table.Add(REQ_BSRL_CHARGE_LIST, HandleBsRlChargeList);
+  table.Add(REQ_BSRL_OF_CHARGE_LIST, HandleBsRlOfChargeList);
+  table.Add(REQ_BSRL_DIR_CREATE, HandleBsRlDirCreate);
+  table.Add(REQ_BSRL_RENAME, HandleBsRlRename);
+  table.Add(REQ_BSRL_UPDATE, HandleBsRlUpdate);
+  table.Add(REQ_BSRL_MOVE, HandleBsRlMove);
+  table.Add(REQ_BSRL_DELETE, HandleBsRlDelete);
+  table.Add(REQ_BSRL_DIR_LIST, HandleBsRlDirList);
+  table.Add(REQ_BSRL_CHILD_LIST, HandleBsRlChildList);
+  table.Add(REQ_BSRL_DETAIL_LIST, HandleBsRlDetailList);
+  table.Add(REQ_BSRL_DETAIL, HandleBsRlDetail);
+}
+
+}  // namespace velk::server

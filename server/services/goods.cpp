@@ -1,0 +1,266 @@
+// The goods requests. Unlike members and relations a goods record is named by its creator,
+// and name, model and unit together are unique (tested on creation only); goods directories
+// get a numbered default name and are unique by name among directories. Only a directory of
+// Style 1 holds new records. The update (30112) writes Style and ParentId only when the
+// tree stays a tree (CheckPlacement). Failure n of request r answers -(r*100+n).
+#include "server/services/goods.h"
+
+#include <vector>
+
+#include "platform/text/number.h"
+#include "server/core/id_allocator.h"
+#include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
+#include "server/services/tree_records.h"
+#include "wire/codes.h"
+#include "wire/goods_records.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+using namespace wire;
+
+constexpr const char* kParentGone = "当前操作所在的目录已经不存在！";
+constexpr const char* kTooManyGoods = "商品记录数达到系统设定的上限！";
+
+int ToId(const std::string& text) { return static_cast<int>(text::ParseInt(text)); }
+
+bool ParentIsDirectory(store::Database& db, int parentId) {
+  return parentId == 0 ||
+         ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=? and Style=1",
+                       parentId);
+}
+
+// Name, model and unit must each hold more than white space; the first empty one answers
+// failure firstN, firstN + 1 or firstN + 2 of the request with its message.
+struct RequiredText {
+  const std::string* text;
+  const char* message;
+};
+
+int CheckRequired(Reply& reply, int requestNo, int firstN, std::initializer_list<RequiredText> texts) {
+  int n = firstN;
+  for (const RequiredText& t : texts) {
+    if (t.text->empty()) return Refuse(reply, HandlerFailure(requestNo, n), t.message);
+    ++n;
+  }
+  return 0;
+}
+
+void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
+  using Row = _INVT_DETAIL_ROW;
+  PutInt(row, VELK_FIELD(Row, InventoryId), r.GetInt("InventoryId"));
+  PutText(row, VELK_FIELD(Row, InventoryName), r.GetString("InventoryName"));
+  PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
+  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+  PutText(row, VELK_FIELD(Row, Model), r.GetString("Model"));
+  PutText(row, VELK_FIELD(Row, Unit), r.GetString("Unit"));
+  PutText(row, VELK_FIELD(Row, Descript), r.GetString("Descript"));
+  PutText(row, VELK_FIELD(Row, BarCode), r.GetString("BarCode"));
+  PutText(row, VELK_FIELD(Row, Maker), r.GetString("Maker"));
+}
+
+}  // namespace
+
+int HandleInvtCreate(RequestContext& ctx) {
+  using B = _INVT_CREATE_BODY;
+  constexpr int r = REQ_INVT_CREATE;
+  const BodyFields body(ctx.body);
+  if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, body.Int(VELK_FIELD(B, ParentId))))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
+
+  const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, InventoryName)));
+  const std::string model = TrimSpaces(body.Text(VELK_FIELD(B, Model)));
+  const std::string unit = TrimSpaces(body.Text(VELK_FIELD(B, Unit)));
+  if (int status = CheckRequired(ctx.reply, r, 2,
+                                 {{&name, "商品名称不能为空！"},
+                                  {&model, "规格型号不能为空！"},
+                                  {&unit, "计量单位不能为空！"}}))
+    return status;
+
+  if (AnyRow(ctx.db,
+             "select 1 from Inventories where InventoryName=? and Model=? and Unit=? limit 1",
+             name, model, unit))
+    return Refuse(ctx.reply, HandlerFailure(r, 5), "该商品记录已经存在！");
+
+  std::string id;
+  if (!AllocateId(ctx.db, IDKIND_INVT, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 6), kTooManyGoods);
+
+  const std::string at = EditTime(ctx.now);
+  ctx.db.Exec(
+      "insert into Inventories(ParentId,InventoryName,Model,Unit,BarCode,Maker,Descript,"
+      "CreateTime,InventoryId,Style,LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?,?,?,?,?)",
+      body.Int(VELK_FIELD(B, ParentId)), name, model, unit, body.Text(VELK_FIELD(B, Barcode)),
+      body.Text(VELK_FIELD(B, Maker)), body.Text(VELK_FIELD(B, Descript)), at, ToId(id),
+      STYLE_INVT, body.TrailingText(sizeof(B)), at);
+  return 0;
+}
+
+int HandleInvtDirCreate(RequestContext& ctx) {
+  using B = _INVT_DIR_CREATE_BODY;
+  constexpr int r = REQ_INVT_DIR_CREATE;
+  const BodyFields body(ctx.body);
+  const int parentId = body.Int(VELK_FIELD(B, ParentId));
+  if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, parentId))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
+
+  std::string id;
+  if (!AllocateId(ctx.db, IDKIND_INVT, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyGoods);
+
+  const std::string name = FirstFreeName(ctx.db, kInvtTree, NameScope::kDirectories, "商品目录");
+  const std::string at = EditTime(ctx.now);
+  ctx.db.Exec(
+      "insert into Inventories(InventoryId,InventoryName,Style,ParentId,CreateTime,LastEditName,"
+      "LastEditTime) values(?,?,?,?,?,?,?)",
+      ToId(id), name, STYLE_DIRECTORY, parentId, at, body.TrailingText(sizeof(B)), at);
+  return 0;
+}
+
+int HandleInvtDirRename(RequestContext& ctx) {
+  using B = _INVT_DIR_RENAME_BODY;
+  constexpr int r = REQ_INVT_DIR_RENAME;
+  const BodyFields body(ctx.body);
+  const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
+  if (!body.Holds(sizeof(B)) || name.empty())
+    return Refuse(ctx.reply, HandlerFailure(r, 1), "目录名称不能为空！");
+
+  const int id = body.Int(VELK_FIELD(B, InventoryId));
+  if (!ExactlyOneRow(ctx.db, "select InventoryId from Inventories where InventoryId=? and Style=1",
+                     id))
+    return Refuse(ctx.reply, HandlerFailure(r, 2), "未找到指定的目录！");
+  if (NameTaken(ctx.db, kInvtTree, NameScope::kDirectories, name, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 3), "该名称的目录已经存在！");
+
+  ctx.db.Exec(
+      "update Inventories set InventoryName=?,LastEditName=?,LastEditTime=? where InventoryId=? "
+      "and Style=1",
+      name, body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  return 0;
+}
+
+// Only the name is written trimmed; model and unit are tested trimmed but written as sent.
+int HandleInvtUpdate(RequestContext& ctx) {
+  using B = _INVT_UPDATE_BODY;
+  constexpr int r = REQ_INVT_UPDATE;
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, InventoryId));
+  if (!body.Holds(sizeof(B)) ||
+      !ExactlyOneRow(ctx.db, "select InventoryId from Inventories where InventoryId=?", id))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定的记录！");
+
+  const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, InventoryName)));
+  const std::string model = body.Text(VELK_FIELD(B, Model));
+  const std::string unit = body.Text(VELK_FIELD(B, Unit));
+  const std::string trimmedModel = TrimSpaces(model), trimmedUnit = TrimSpaces(unit);
+  if (int status = CheckRequired(ctx.reply, r, 2,
+                                 {{&name, "名称不能为空！"},
+                                  {&trimmedModel, "型号不能为空！"},
+                                  {&trimmedUnit, "计量单位不能为空！"}}))
+    return status;
+
+  const int style = body.Int(VELK_FIELD(B, Style));
+  const int parentId = body.Int(VELK_FIELD(B, ParentId));
+  if (int status = CheckPlacement(ctx.db, ctx.reply, kInvtTree, r, 5, id, style, parentId))
+    return status;
+
+  ctx.db.Exec(
+      "update Inventories set InventoryName=?,Style=?,ParentId=?,Model=?,Unit=?,Descript=?,"
+      "BarCode=?,Maker=?,LastEditName=?,LastEditTime=? where InventoryId=?",
+      name, style, parentId, model, unit, body.Text(VELK_FIELD(B, Descript)),
+      body.Text(VELK_FIELD(B, BarCode)), body.Text(VELK_FIELD(B, Maker)),
+      body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  return 0;
+}
+
+int HandleInvtMove(RequestContext& ctx) {
+  using B = _INVT_MOVE_BODY;
+  using Item = _ID_STYLE_ITEM;
+  const BodyFields body(ctx.body);
+  const int count = body.Int(VELK_FIELD(B, ItemCount));
+  const int target = body.Int(VELK_FIELD(B, TargetId));
+  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
+      (target != 0 &&
+       !ExactlyOneRow(ctx.db,
+                      "select InventoryId from Inventories where InventoryId=? and "
+                      "InventoryName=? and Style<32",
+                      target, body.Text(VELK_FIELD(B, TargetName)))))
+    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_MOVE, 1), "没有找到目标目录！");
+
+  std::vector<MoveItem> items;
+  for (int i = 0; i < count; ++i)
+    items.push_back({body.Item(sizeof(B), sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
+  MoveItems(ctx.db, kInvtTree, target, items);
+  return 0;
+}
+
+int HandleInvtDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kInvtTree); }
+
+int HandleInvtDirList(RequestContext& ctx) {
+  store::CRecordReader rs;
+  rs.Open(ctx.db, DirListSql(kInvtTree));
+  return AnswerTreeList(rs, ctx.reply);
+}
+
+int HandleInvtChildList(RequestContext& ctx) {
+  using B = _TREE_CHILD_LIST_BODY;
+  using Row = _INVT_CHILD_ROW;
+  constexpr const char* kColumns = ",Model,Unit";
+  constexpr const char* kOrder = ",Model collate GBK";
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, Id));
+  store::CRecordReader rs;
+  if (id == 0)
+    rs.Open(ctx.db, ChildListSql(kInvtTree, true, kColumns, kOrder));
+  else
+    rs.Open(ctx.db, ChildListSql(kInvtTree, false, kColumns, kOrder), id,
+            body.Text(VELK_FIELD(B, Name)), body.Int(VELK_FIELD(B, Style)));
+  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& r) {
+    PutInt(row, VELK_FIELD(Row, InventoryId), r.GetInt("Id"));
+    PutText(row, VELK_FIELD(Row, InventoryName), r.GetString("Name"));
+    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
+    PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+    PutText(row, VELK_FIELD(Row, Model), r.GetString("Model"));
+    PutText(row, VELK_FIELD(Row, Unit), r.GetString("Unit"));
+  });
+}
+
+int HandleInvtList(RequestContext& ctx) {
+  const BodyFields body(ctx.body);
+  store::CRecordReader rs;
+  if (body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL)
+    rs.Open(ctx.db, "select * from Inventories order by Model collate GBK");
+  else
+    rs.Open(ctx.db,
+            "select * from Inventories order by Style>=32,InventoryName collate GBK,"
+            "Model collate GBK,Unit collate GBK");
+  return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+}
+
+int HandleInvtDetail(RequestContext& ctx) {
+  const BodyFields body(ctx.body);
+  store::CRecordReader rs;
+  rs.Open(ctx.db, "select * from Inventories where InventoryId=?",
+          body.Int(VELK_FIELD(_ID_BODY, Id)));
+  if (rs.RecordCount() != 1)
+    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_DETAIL, 1), "未找到指定的记录！");
+  return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+}
+
+void RegisterGoodsHandlers(HandlerTable& table) {
+  table.Add(REQ_INVT_CREATE, HandleInvtCreate);
+  table.Add(REQ_INVT_DIR_CREATE, HandleInvtDirCreate);
+  table.Add(REQ_INVT_DIR_RENAME, HandleInvtDirRename);
+  table.Add(REQ_INVT_UPDATE, HandleInvtUpdate);
+  table.Add(REQ_INVT_MOVE, HandleInvtMove);
+  table.Add(REQ_INVT_DELETE, HandleInvtDelete);
+  table.Add(REQ_INVT_DIR_LIST, HandleInvtDirList);
+  table.Add(REQ_INVT_CHILD_LIST, HandleInvtChildList);
+  table.Add(REQ_INVT_LIST, HandleInvtList);
+  table.Add(REQ_INVT_DETAIL, HandleInvtDetail);
+}
+
+}  // namespace velk::server

@@ -1,0 +1,68 @@
+// Small helpers every request family's handlers share: answering a refusal, the lookups
+// that must find exactly one row or any row at all, and list answers of fixed-width rows
+// (status = row count, body = count * row width, nothing for no rows). Every value reaches
+// the statement as a bound parameter.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/clock/clock.h"
+#include "platform/store/database.h"
+#include "platform/store/record_reader.h"
+#include "platform/text/field.h"
+#include "server/core/reply.h"
+#include "wire/record_field.h"
+
+namespace velk::server {
+
+// The handler's failure: the message becomes the answer body, the status is returned.
+inline int Refuse(Reply& reply, int status, std::string_view message) {
+  reply.SetReplyMessage(message);
+  return status;
+}
+
+// True when the query gives exactly one row.
+template <class... A>
+bool ExactlyOneRow(store::Database& db, std::string_view sql, A&&... args) {
+  store::CRecordReader rs;
+  rs.Open(db, sql, std::forward<A>(args)...);
+  return rs.RecordCount() == 1;
+}
+
+// True when the query gives any row.
+template <class... A>
+bool AnyRow(store::Database& db, std::string_view sql, A&&... args) {
+  store::Statement s = db.Prepare(sql);
+  s.BindAll(std::forward<A>(args)...);
+  return s.Step();
+}
+
+// Writing one field of an answer row.
+inline void PutInt(text::FieldWriter& row, wire::FieldRef f, long long v) {
+  row.Int(f.offset, f.width, v);
+}
+inline void PutText(text::FieldWriter& row, wire::FieldRef f, std::string_view utf8) {
+  row.Text(f.offset, f.width, utf8);
+}
+
+// Answers one Row per record of the open reader, in its order; fill(row, rs) writes the
+// current record. Returns the row count.
+template <class Row, class Fill>
+int AnswerRows(store::CRecordReader& rs, Reply& reply, Fill fill) {
+  constexpr int kWidth = static_cast<int>(sizeof(Row));
+  const int count = rs.RecordCount();
+  text::FieldWriter all = reply.Records(count, kWidth);
+  rs.MoveFirst();
+  for (int i = 0; i < count; ++i, rs.MoveNext()) {
+    text::FieldWriter row = all.Sub(static_cast<std::size_t>(i) * kWidth, kWidth);
+    fill(row, rs);
+  }
+  return count;
+}
+
+// The request time as the edit and creation columns hold it.
+inline std::string EditTime(const clock::DateTime& now) { return clock::FormatDateTime(now); }
+
+}  // namespace velk::server

@@ -1,0 +1,328 @@
+// The shared tree algorithms; see tree_records.h. The statements are put together here
+// from the fixed TreeTable descriptions below and nowhere else.
+#include "server/services/tree_records.h"
+
+#include <set>
+#include <vector>
+
+#include "platform/text/number.h"
+#include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+#include "wire/tree_records.h"
+
+namespace velk::server {
+namespace {
+
+// The places of the four "used" tests every tree runs, and of the running balances and
+// registers that keep naming a record after a year-end has emptied the other four.
+constexpr std::string_view kOpening = "初始建账";
+constexpr std::string_view kBills = "制单";
+constexpr std::string_view kStockBills = "库存单据";
+constexpr std::string_view kVouchers = "凭证单据";
+
+constexpr UsageRef kMemberOpening[] = {{"OstrelData", {"MemberId"}}};
+constexpr UsageRef kMemberBills[] = {{"InvcBills", {"OpId", "MakerId"}}};
+constexpr UsageRef kMemberStockBills[] = {{"InvtBills", {"VerifyId", "OpId", "MakerId"}}};
+constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId"}}};
+constexpr UsageRef kMemberBalances[] = {
+    {"FinancialSheet", {"MemberId"}}, {"Receivables", {"MemberId"}},
+    {"FixedAssets", {"MemberId"}},    {"DeferredExp", {"MemberId"}},
+    {"AccInvtBills", {"VerifyId", "OpId", "MakerId"}},
+    {"BsRelations", {"ChargeId"}},
+};
+constexpr UsageTest kMemberUsage[] = {
+    {kOpening, kMemberOpening},   {kBills, kMemberBills},
+    {kStockBills, kMemberStockBills}, {kVouchers, kMemberVouchers},
+    {"帐户余额或业务关系分管", kMemberBalances},
+};
+
+constexpr UsageRef kBsRlOpening[] = {{"OstrelData", {"BsRelationId"}}};
+constexpr UsageRef kBsRlBills[] = {{"InvcBills", {"BsRlId"}}};
+constexpr UsageRef kBsRlStockBills[] = {{"InvtBills", {"BsRlId"}}};
+constexpr UsageRef kBsRlVouchers[] = {{"Vouchers", {"BsRelationId"}}};
+constexpr UsageRef kBsRlBalances[] = {
+    {"FinancialSheet", {"BsRelationId"}}, {"ConsignSheet", {"BsRelationId"}},
+    {"Receivables", {"BsRelationId"}},    {"AccInvtBills", {"BsRlId"}},
+};
+constexpr UsageTest kBsRlUsage[] = {
+    {kOpening, kBsRlOpening},     {kBills, kBsRlBills},
+    {kStockBills, kBsRlStockBills}, {kVouchers, kBsRlVouchers},
+    {"帐户余额", kBsRlBalances},
+};
+
+constexpr UsageRef kInvtOpening[] = {{"OstrelData", {"InventoryId"}}};
+constexpr UsageRef kInvtBills[] = {{"InvcBills", {"InvtId"}}};
+constexpr UsageRef kInvtStockBills[] = {{"InvtBills", {"InvtId"}}};
+constexpr UsageRef kInvtVouchers[] = {{"Vouchers", {"InventoryId"}}};
+constexpr UsageRef kInvtBalances[] = {
+    {"FinancialSheet", {"InventoryId"}}, {"InvtSheet", {"InventoryId"}},
+    {"ConsignSheet", {"InventoryId"}},   {"Receivables", {"InventoryId"}},
+    {"AccInvtBills", {"InvtId"}},
+};
+constexpr UsageTest kInvtUsage[] = {
+    {kOpening, kInvtOpening},     {kBills, kInvtBills},
+    {kStockBills, kInvtStockBills}, {kVouchers, kInvtVouchers},
+    {"帐户或库存余额", kInvtBalances},
+};
+
+std::string S(std::string_view v) { return std::string(v); }
+
+std::string ScopeCondition(NameScope scope) {
+  switch (scope) {
+    case NameScope::kDirectories: return "Style=1";
+    case NameScope::kLeaves: return "Style>=32";
+    case NameScope::kWholeTable: break;
+  }
+  return "1=1";
+}
+
+std::string NumberedName(std::string_view base, long long n) {
+  return S(base) + "(" + text::FormatInt(n) + ")";
+}
+
+// The recursive query of every directory below ?1 (a chain that comes back on itself ends,
+// as UNION keeps each row once).
+std::string DirectoriesBelow(const TreeTable& tree) {
+  const std::string t = S(tree.table), id = S(tree.idColumn);
+  return "with recursive sub(id) as (select " + id + " from " + t +
+         " where ParentId=?1 and Style<32 union select c." + id + " from " + t +
+         " c join sub on c.ParentId=sub.id where c.Style<32) select id from sub";
+}
+
+// "c1=?1 or c2=?1" for a leaf, "c1 in (marked leaves) or ..." for a marked subtree.
+std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf) {
+  const std::string marked =
+      " in (select " + S(tree.idColumn) + " from " + S(tree.table) + " where Flag=1)";
+  std::string condition;
+  for (std::string_view column : ref.columns) {
+    if (column.empty()) continue;
+    if (!condition.empty()) condition += " or ";
+    condition += S(column) + (leaf ? "=?1" : marked);
+  }
+  return condition;
+}
+
+bool InUse(store::Database& db, const TreeTable& tree, const UsageTest& test, bool leaf, int id) {
+  for (const UsageRef& ref : test.refs) {
+    const std::string sql =
+        "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1";
+    if (leaf ? AnyRow(db, sql, id) : AnyRow(db, sql)) return true;
+  }
+  return false;
+}
+
+std::string InUseMessage(const TreeTable& tree, const UsageTest& test, bool leaf) {
+  return (leaf ? "该" : "该目录下的子") + S(tree.noun) + "在" + S(test.place) +
+         "中已被使用，不能删除！";
+}
+
+std::optional<TreeNode> ReadNode(store::Statement& s, int id) {
+  if (!s.Step()) return std::nullopt;
+  return TreeNode{id, static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1))};
+}
+
+std::optional<TreeNode> FindMoveItem(store::Database& db, const TreeTable& tree,
+                                     const MoveItem& item) {
+  if (!item.name) return FindNode(db, tree, item.id);
+  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " +
+                                  S(tree.idColumn) + "=? and " + S(tree.nameColumn) + "=?");
+  s.BindAll(item.id, *item.name);
+  return ReadNode(s, item.id);
+}
+
+void SetParent(store::Database& db, const TreeTable& tree, const MoveItem& item, int target) {
+  const std::string sql = "update " + S(tree.table) + " set ParentId=? where " +
+                          S(tree.idColumn) + "=?";
+  if (item.name)
+    db.Exec(sql + " and " + S(tree.nameColumn) + "=?", target, item.id, *item.name);
+  else
+    db.Exec(sql, target, item.id);
+}
+
+}  // namespace
+
+const TreeTable kMemberTree = {"Members", "MemberId", "MemberName", "成员",
+                               wire::REQ_MEMBER_DELETE, kMemberUsage};
+// The deletion statuses of both other trees count from x0122, not from their own request
+// numbers (20222 answers -20122nn).
+const TreeTable kBsRlTree = {"BsRelations", "BsRelationId", "BsRelationName", "业务关系",
+                             20122, kBsRlUsage};
+const TreeTable kInvtTree = {"Inventories", "InventoryId", "InventoryName", "商品",
+                             wire::REQ_INVT_DELETE, kInvtUsage};
+
+// ---- names ----
+
+std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope,
+                          std::string_view base) {
+  // One read of every name that could be taken, then the first free number in memory. The
+  // bases hold no LIKE wildcard.
+  store::Statement s = db.Prepare("select " + S(tree.nameColumn) + " from " + S(tree.table) +
+                                  " where " + ScopeCondition(scope) + " and " +
+                                  S(tree.nameColumn) + " like ?");
+  s.BindAll(S(base) + "(%");
+  std::set<std::string> taken;
+  while (s.Step()) taken.insert(s.Text(0));
+  long long n = 1;
+  while (taken.count(NumberedName(base, n))) ++n;
+  return NumberedName(base, n);
+}
+
+bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
+               std::string_view name, int exceptId) {
+  return AnyRow(db,
+                "select 1 from " + S(tree.table) + " where " + S(tree.nameColumn) + "=? and " +
+                    S(tree.idColumn) + "<>? and " + ScopeCondition(scope) + " limit 1",
+                name, exceptId);
+}
+
+// ---- structure ----
+
+std::optional<TreeNode> FindNode(store::Database& db, const TreeTable& tree, int id) {
+  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " +
+                                  S(tree.idColumn) + "=?");
+  s.BindAll(id);
+  return ReadNode(s, id);
+}
+
+bool HasChildren(store::Database& db, const TreeTable& tree, int id) {
+  return AnyRow(db, "select 1 from " + S(tree.table) + " where ParentId=? limit 1", id);
+}
+
+bool IsSelfOrAncestor(store::Database& db, const TreeTable& tree, int ancestor, int node) {
+  std::set<int> seen;
+  for (int p = node;;) {
+    if (p == ancestor) return true;
+    if (p == 0) return false;
+    if (!seen.insert(p).second) return true;
+    const std::optional<TreeNode> up = FindNode(db, tree, p);
+    if (!up) return false;
+    p = up->parentId;
+  }
+}
+
+int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo,
+                   int firstN, int id, int newStyle, int newParent) {
+  if (newParent != 0) {
+    const std::optional<TreeNode> parent = FindNode(db, tree, newParent);
+    if (!parent || !wire::IsDirectoryStyle(parent->style))
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN), "没有找到指定所属目录！");
+    if (IsSelfOrAncestor(db, tree, id, newParent))
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1),
+                    "所属目录不能是该记录自身或其下级目录！");
+  }
+  if (!wire::IsDirectoryStyle(newStyle) && HasChildren(db, tree, id))
+    return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2),
+                  "该目录下还有记录，不能改为非目录记录！");
+  return 0;
+}
+
+// ---- move ----
+
+void MoveItems(store::Database& db, const TreeTable& tree, int target,
+               std::span<const MoveItem> items) {
+  for (const MoveItem& item : items) {
+    if (!FindMoveItem(db, tree, item)) continue;
+    if (target != 0 && IsSelfOrAncestor(db, tree, item.id, target)) continue;
+    SetParent(db, tree, item, target);
+  }
+}
+
+// ---- subtree marking ----
+
+void ResetMarks(store::Database& db, const TreeTable& tree) {
+  db.Exec("update " + S(tree.table) + " set Flag=0");
+}
+
+void MarkSubtree(store::Database& db, const TreeTable& tree, int parent) {
+  const std::string t = S(tree.table), below = DirectoriesBelow(tree);
+  db.Exec("update " + t + " set Flag=2 where Style<32 and " + S(tree.idColumn) + " in (" +
+              below + ")",
+          parent);
+  db.Exec("update " + t + " set Flag=1 where Style>=32 and (ParentId=?1 or ParentId in (" +
+              below + "))",
+          parent);
+}
+
+void MarkMemberSubtree(store::Database& db, int parent) { MarkSubtree(db, kMemberTree, parent); }
+void MarkBsRlSubtree(store::Database& db, int parent) { MarkSubtree(db, kBsRlTree, parent); }
+void MarkInvtSubtree(store::Database& db, int parent) { MarkSubtree(db, kInvtTree, parent); }
+
+// ---- deletion ----
+
+int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int id) {
+  const std::optional<TreeNode> node = FindNode(db, tree, id);
+  if (!node) return 0;
+  const bool leaf = !wire::IsDirectoryStyle(node->style);
+  if (!leaf) {
+    ResetMarks(db, tree);
+    MarkSubtree(db, tree, id);
+  }
+  for (std::size_t i = 0; i < tree.usageTests.size(); ++i) {
+    const UsageTest& test = tree.usageTests[i];
+    if (InUse(db, tree, test, leaf, id)) {
+      return Refuse(reply, wire::HandlerFailure(tree.deleteStatusBase, static_cast<int>(i) + 1),
+                    InUseMessage(tree, test, leaf));
+    }
+  }
+  const std::string t = S(tree.table);
+  if (!leaf) db.Exec("delete from " + t + " where Flag=1 or Flag=2");
+  db.Exec("delete from " + t + " where " + S(tree.idColumn) + "=?", id);
+  return 0;
+}
+
+int HandleTreeDelete(RequestContext& ctx, const TreeTable& tree) {
+  using B = wire::_TREE_DELETE_BODY;
+  const BodyFields body(ctx.body);
+  if (!body.Holds(sizeof(B))) {
+    return Refuse(ctx.reply, wire::HandlerFailure(tree.deleteStatusBase, 1),
+                  InUseMessage(tree, tree.usageTests.front(), true));
+  }
+  return DeleteRecord(ctx.db, ctx.reply, tree, body.Int(VELK_FIELD(B, Id)));
+}
+
+// ---- lists ----
+
+namespace {
+
+std::string ListColumns(const TreeTable& tree, std::string_view extraColumns) {
+  return "select " + S(tree.idColumn) + " as Id," + S(tree.nameColumn) +
+         " as Name,Style,ParentId" + S(extraColumns) + " from " + S(tree.table);
+}
+
+}  // namespace
+
+std::string DirListSql(const TreeTable& tree) {
+  return ListColumns(tree, {}) + " where Style<32 order by " + S(tree.nameColumn) +
+         " collate GBK";
+}
+
+// Style>=32 is 0 for a directory: directories first.
+std::string FullListSql(const TreeTable& tree) {
+  return ListColumns(tree, {}) + " order by Style>=32," + S(tree.nameColumn) + " collate GBK";
+}
+
+std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns,
+                         std::string_view extraOrder) {
+  const std::string t = S(tree.table), id = S(tree.idColumn), name = S(tree.nameColumn);
+  const std::string where =
+      top ? " where ParentId=0"
+          : " where ParentId in (select " + id + " from " + t + " where " + id + "=? and " +
+                name + "=? and Style=?)";
+    return ListColumns(tree, extraColumns) + where + " order by Style>=32," + name +
+         " collate GBK" + S(extraOrder);
+}
+
+int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
+  using Row = wire::_TREE_LIST_ROW;
+  return AnswerRows<Row>(rs, reply, [](text::FieldWriter& row, store::CRecordReader& r) {
+    PutInt(row, VELK_FIELD(Row, Id), r.GetInt("Id"));
+    PutText(row, VELK_FIELD(Row, Name), r.GetString("Name"));
+    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
+    PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+  });
+}
+
+}  // namespace velk::server

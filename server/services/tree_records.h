@@ -1,0 +1,145 @@
+// The rules the three base-record trees share: Members, BsRelations and Inventories are
+// each one tree of directories (Style below 32) and leaves (32 or more), linked by
+// ParentId (0 at the top level). Invariant: every chain of ParentId ends at 0 and no record
+// is its own ancestor; moves keep it, and the subtree marking and deletion rely on it.
+//
+// Every algorithm is written once and told which tree by a TreeTable. Table and column
+// names in the statements come only from these fixed descriptions; every value (ids,
+// names) is a bound parameter.
+//
+//   default names    "<base>(n)" with the first n from 1 that no record of the scope bears
+//   name uniqueness  per scope: directories (Style 1), leaves (Style >= 32) or the table
+//   move             a directory is never moved into its own subtree (it stays in place)
+//   marking          Flag 0 outside a marking; a subtree gets 2 on directories, 1 on leaves
+//   deletion         a leaf, or a directory with everything below it, when none of the
+//                    tree's "used" tests finds a leaf of it in use
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/store/database.h"
+#include "platform/store/record_reader.h"
+#include "server/core/reply.h"
+#include "server/core/request_context.h"
+
+namespace velk::server {
+
+// A table that names records of a tree, and the columns it names them in.
+struct UsageRef {
+  std::string_view table;
+  std::array<std::string_view, 3> columns;  // unused slots empty
+};
+
+// One "used" test of the deletion: n is its place in TreeTable::usageTests from 1; the
+// place goes into the failure message.
+struct UsageTest {
+  std::string_view place;
+  std::span<const UsageRef> refs;
+};
+
+struct TreeTable {
+  std::string_view table;       // "Members"
+  std::string_view idColumn;    // "MemberId"
+  std::string_view nameColumn;  // "MemberName"
+  std::string_view noun;        // "成员", as in "该成员在...中已被使用，不能删除！"
+  int deleteStatusBase;         // the deletion's n-th failure is -(base * 100 + n)
+  std::span<const UsageTest> usageTests;
+};
+
+extern const TreeTable kMemberTree;
+extern const TreeTable kBsRlTree;
+extern const TreeTable kInvtTree;
+
+// ---- names ----
+
+enum class NameScope {
+  kDirectories,  // Style = 1
+  kLeaves,       // Style >= 32
+  kWholeTable,
+};
+
+// "<base>(n)" with the first n from 1 that no record of the scope bears: gaps are filled.
+std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope,
+                          std::string_view base);
+// True when a record of the scope other than `exceptId` bears the name.
+bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
+               std::string_view name, int exceptId);
+
+// ---- structure ----
+
+struct TreeNode {
+  int id = 0;
+  int style = 0;
+  int parentId = 0;
+};
+
+std::optional<TreeNode> FindNode(store::Database& db, const TreeTable& tree, int id);
+bool HasChildren(store::Database& db, const TreeTable& tree, int id);
+// True when `ancestor` is `node` itself or one of the records on the ParentId chain above
+// it. A chain that comes back on itself counts as true, so nothing is ever moved into it.
+bool IsSelfOrAncestor(store::Database& db, const TreeTable& tree, int ancestor, int node);
+
+// The update requests (20212, 30112) write Style and ParentId as sent. Returns 0 when the
+// record `id` may take them; otherwise refuses with the request's failures firstN (the
+// parent is not 0 and names no directory), firstN + 1 (the parent is the record itself or
+// lies below it) or firstN + 2 (a directory that still holds records would become a leaf).
+int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo,
+                   int firstN, int id, int newStyle, int newParent);
+
+// ---- move ----
+
+// An item of a move body. Members are matched by id and name, the other trees by id.
+struct MoveItem {
+  int id = 0;
+  std::optional<std::string> name;
+};
+
+// Moves the items, in order, under the directory `target` (0: the top level), which the
+// caller has checked. A leaf always moves; a directory moves unless it is the target or
+// the target lies inside its subtree, in which case it stays where it is. Whether an item
+// is a leaf is what its row says, not what the body claims. An item that matches no row
+// changes nothing.
+void MoveItems(store::Database& db, const TreeTable& tree, int target,
+               std::span<const MoveItem> items);
+
+// ---- subtree marking ----
+
+// Flag 0 on every row of the tree's table.
+void ResetMarks(store::Database& db, const TreeTable& tree);
+// Flag 2 on every directory and 1 on every leaf below `parent` (not on `parent` itself),
+// in the request's transaction. Callers reset first.
+void MarkSubtree(store::Database& db, const TreeTable& tree, int parent);
+void MarkMemberSubtree(store::Database& db, int parent);
+void MarkBsRlSubtree(store::Database& db, int parent);
+void MarkInvtSubtree(store::Database& db, int parent);
+
+// ---- deletion ----
+
+// Deletes the record `id`: a leaf, or a directory with its whole subtree. The row's own
+// Style decides which. Refused, with the tree's status and message and nothing deleted,
+// when a "used" test finds the leaf (or a leaf of the subtree) in use. An id that names no
+// row deletes nothing. Returns 0 or the failure status (message set).
+int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int id);
+// The deletion requests of all three trees (body _TREE_DELETE_BODY). A body too short to
+// hold its Style and id deletes nothing and answers the deletion's first failure.
+int HandleTreeDelete(RequestContext& ctx, const TreeTable& tree);
+
+// ---- lists ----
+
+// The directories, by name.
+std::string DirListSql(const TreeTable& tree);
+// Every record, directories first, then by name.
+std::string FullListSql(const TreeTable& tree);
+// The records directly under the top level (`top`) or under the directory given by id,
+// name and Style (three parameters), directories first, then by name and `extraOrder`.
+std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns = {},
+                         std::string_view extraOrder = {});
+// Answers the rows of a list of the columns Id, Name, Style and ParentId as _TREE_LIST_ROW;
+// returns the row count.
+int AnswerTreeList(store::CRecordReader& rs, Reply& reply);
+
+}  // namespace velk::server
