@@ -1,0 +1,34 @@
+// Login and password change; layouts in wire/system_records.h.
+#include "clientnet/login_requests.h"
+
+#include "clientnet/request_call.h"
+#include "wire/requests.h"
+#include "wire/system_records.h"
+
+namespace velk::clientnet {
+
+using wire::_CHANGE_PASSWORD_BODY;
+using wire::_LOGIN_ANSWER;
+
+_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate,
+                         std::string* timestamp, int* memberId, std::uint8_t* memberStyle,
+                         int* notifyPort) {
+  Answer a = CallServer(para, "", wire::REQ_LOGIN);
+  if (auto r = SingleRecord<_LOGIN_ANSWER>(a)) {
+    if (systemDate) *systemDate = r->Text(&_LOGIN_ANSWER::SystemDate);
+    if (finDate) *finDate = r->Text(&_LOGIN_ANSWER::AccDate);
+    if (timestamp) *timestamp = r->Raw(&_LOGIN_ANSWER::Timestamp);
+    if (memberId) *memberId = r->Int(&_LOGIN_ANSWER::MemberId);
+    if (memberStyle) *memberStyle = r->Byte(&_LOGIN_ANSWER::Style);
+    if (notifyPort) *notifyPort = r->Int(&_LOGIN_ANSWER::NotifyPort);
+  }
+  return a.result;
+}
+
+_NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword) {
+  RecordWriter<_CHANGE_PASSWORD_BODY> body;
+  body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
+  return CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.bytes()).result;
+}
+
+}  // namespace velk::clientnet

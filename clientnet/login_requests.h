@@ -1,0 +1,28 @@
+// The session requests that every client program shares: the login 91001 (sign-in, and the
+// session reload after notice 998) and the password change 91002.
+//
+// 91001: no body. On success one 61-byte record (wire/system_records.h, _LOGIN_ANSWER): the
+//        server's system date and the financial date ("YYYY-MM-DD"), a new 16-character
+//        session timestamp, the user's member id and member style, and the server's
+//        notification port. Before the accounts are established the finance, bill and
+//        warehouse clients are refused with -1 "系统还没有财务建帐，不能登录！".
+// 91002: 21-byte body, the new password cut to 20 bytes; only the status is read. The
+//        server checks the header's password first, so the caller sends the current one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "clientnet/net_result.h"
+#include "clientnet/net_service_para.h"
+
+namespace velk::clientnet {
+
+// The six outputs are written only when the whole answer record came (status above 0).
+_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate,
+                         std::string* timestamp, int* memberId, std::uint8_t* memberStyle,
+                         int* notifyPort);
+_NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword);
+
+}  // namespace velk::clientnet

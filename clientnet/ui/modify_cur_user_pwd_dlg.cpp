@@ -1,0 +1,59 @@
+// The change-password dialog; see modify_cur_user_pwd_dlg.h.
+#include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "clientnet/login_requests.h"
+#include "platform/ui/form_fields.h"
+#include "platform/ui/message_box.h"
+
+namespace velk::clientui {
+
+using clientnet::_NETSERVICE_PARA;
+
+CModifyCurUserPwdDlg::CModifyCurUserPwdDlg(QWidget* parent, _NETSERVICE_PARA* para)
+    : ui::CDialog(parent), m_para(para) {
+  setWindowTitle(QStringLiteral("修改当前用户密码"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  form->addRow(QStringLiteral("当前用户："),
+               new QLabel(QString::fromStdString(clientnet::ParaText(m_para->UserName))));
+  constexpr std::size_t kWidth = sizeof(_NETSERVICE_PARA::Password);
+  m_old = ui::AddTextField(form, QStringLiteral("原密码："), IDC_PWD_OLD, kWidth, true);
+  m_new = ui::AddTextField(form, QStringLiteral("新密码："), IDC_PWD_NEW, kWidth, true);
+  m_confirm = ui::AddTextField(form, QStringLiteral("确认新密码："), IDC_PWD_CONFIRM, kWidth, true);
+  ui::AddButtonRow(layout, {{ui::IDOK, QStringLiteral("确定"), true},
+                            {ui::IDCANCEL, QStringLiteral("取消")}});
+}
+
+bool CModifyCurUserPwdDlg::OnInitDialog() {
+  m_old->setFocus();
+  return true;
+}
+
+void CModifyCurUserPwdDlg::OnOK() {
+  const std::string newPassword = m_new->text().toStdString();
+  if (m_confirm->text() != m_new->text()) {
+    ui::MessageBox(this, QString::fromUtf8(kPwdMismatchText));
+    m_confirm->setFocus();
+    return;
+  }
+  _NETSERVICE_PARA signedWithOld = *m_para;
+  clientnet::SetParaText(signedWithOld.Password, m_old->text().toStdString());
+  const clientnet::_NET_RESULT r = clientnet::RequestChangePassword(signedWithOld, newPassword);
+  if (r.status < 0) {
+    ui::MessageBox(this, QString::fromStdString(r.message.empty() ? kPwdFailedText : r.message));
+    m_old->setFocus();
+    m_old->selectAll();
+    return;
+  }
+  clientnet::SetParaText(m_para->Password, newPassword);
+  ui::MessageBox(this, QString::fromUtf8(kPwdChangedText));
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace velk::clientui

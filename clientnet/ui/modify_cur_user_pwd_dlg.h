@@ -1,0 +1,40 @@
+// The dialog with which the signed-in user changes the password: the current password, the
+// new one twice. It sends request 91002 signed with the current password as typed (so the
+// server checks it) and, when the server has stored the new one, puts it into the program's
+// connection record, so that the next requests sign with it, says so and ends with IDOK.
+// A refusal shows the server's message and leaves the dialog open.
+#pragma once
+
+#include "clientnet/net_service_para.h"
+#include "platform/ui/dialog.h"
+
+class QLineEdit;
+
+namespace velk::clientui {
+
+inline constexpr int IDC_PWD_OLD = 1001;
+inline constexpr int IDC_PWD_NEW = 1002;
+inline constexpr int IDC_PWD_CONFIRM = 1003;
+
+inline constexpr const char* kPwdMismatchText = "两次输入的新密码不一致！";
+inline constexpr const char* kPwdChangedText = "密码修改成功！";
+inline constexpr const char* kPwdFailedText = "修改密码失败！";
+
+class CModifyCurUserPwdDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  CModifyCurUserPwdDlg(QWidget* parent, clientnet::_NETSERVICE_PARA* para);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  clientnet::_NETSERVICE_PARA* m_para;
+  QLineEdit* m_old;
+  QLineEdit* m_new;
+  QLineEdit* m_confirm;
+};
+
+}  // namespace velk::clientui
