@@ -1,0 +1,172 @@
+// The commands of `kestrune admin` (see admin_console.h).
+#include "server/core/admin_console.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/text/gbk.h"
+#include "server/core/admin_operations.h"
+
+namespace velk::server {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+constexpr std::size_t kMaxNameBytes = 50;
+
+constexpr const char* kNoSuchMember = "没查找到该成员的信息！";
+constexpr const char* kServerPasswordChanged = "服务器操作口令已更新！";
+constexpr const char* kFemale = "女";
+constexpr const char* kMale = "男";
+
+struct CommandShape {
+  const char* name;
+  std::size_t words;  // the command and its arguments
+};
+
+constexpr CommandShape kCommands[] = {
+    {"add-employee", 3}, {"grant-admin", 2}, {"revoke-admin", 2},
+    {"set-password", 2}, {"change-management-password", 1}, {"list", 1},
+};
+
+constexpr const char* kUsageText =
+    "usage: kestrune admin <command> [arguments]\n"
+    "  add-employee <name> <女|男>\n"
+    "  grant-admin <name>\n"
+    "  revoke-admin <name>\n"
+    "  set-password <name>              (the new password on the second input line)\n"
+    "  change-management-password       (the new password on the second input line)\n"
+    "  list\n"
+    "The management password is the first input line.\n";
+
+// One line of input without its line break; false at the end of the input.
+bool ReadLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// The member of the name in the list, or 0.
+int IdOf(const std::vector<_MEMBERNAME_REC>& list, const std::string& name) {
+  for (const auto& m : list)
+    if (m.MemberName == name) return m.MemberId;
+  return 0;
+}
+
+int Report(int status, const std::string& message, std::ostream& err) {
+  if (status >= 0) return kDone;
+  err << message << "\n";
+  return kRefused;
+}
+
+class Console {
+ public:
+  Console(CDBAccess& dba, std::istream& in, std::ostream& out, std::ostream& err)
+      : ops_(dba), in_(in), out_(out), err_(err) {}
+
+  int Run(const std::vector<std::string>& args) {
+    std::string password;
+    ReadLine(in_, password);  // no input at all: the empty password of a new database
+    if (ops_.VerifyServerPassword(password, message_) < 0) return Report(-1, message_, err_);
+    const std::string& command = args[0];
+    if (command == "add-employee") return AddEmployee(args[1], args[2]);
+    if (command == "grant-admin") return Grant(args[1]);
+    if (command == "revoke-admin") return Revoke(args[1]);
+    if (command == "set-password") return SetPassword(args[1]);
+    if (command == "change-management-password") return ChangeManagementPassword();
+    return List();
+  }
+
+ private:
+  int AddEmployee(const std::string& name, const std::string& sex) {
+    const int sexCode = sex == kFemale ? ADMIN_SEX_FEMALE : 2;
+    return Report(ops_.AddEmployee(text::CutToGbkBytes(name, kMaxNameBytes), sexCode, message_),
+                  message_, err_);
+  }
+
+  int Grant(const std::string& name) {
+    const int id = MemberId(name, false);
+    if (id == 0) return NotFound();
+    return Report(ops_.AddAdministrator(id, name, message_), message_, err_);
+  }
+
+  int Revoke(const std::string& name) {
+    const int id = MemberId(name, true);
+    if (id == 0) return NotFound();
+    return Report(ops_.RemoveAdministrator(id, name, message_), message_, err_);
+  }
+
+  int SetPassword(const std::string& name) {
+    if (MemberId(name, true) == 0) return NotFound();
+    std::string password;
+    if (!ReadLine(in_, password)) return MissingPassword();
+    return Report(ops_.SetAdminPassword(name, password, message_), message_, err_);
+  }
+
+  int ChangeManagementPassword() {
+    std::string password;
+    if (!ReadLine(in_, password)) return MissingPassword();
+    const int status = ops_.ChangeServerPassword(password, message_);
+    if (status >= 0) out_ << kServerPasswordChanged << "\n";
+    return Report(status, message_, err_);
+  }
+
+  int List() {
+    std::vector<_MEMBERNAME_REC> members, admins;
+    ops_.GetMemberList(members, message_);
+    ops_.GetAdminList(admins, message_);
+    if (!message_.empty()) return Report(-1, message_, err_);
+    Print("企业成员列表：", members);
+    Print("系统管理员列表：", admins);
+    return kDone;
+  }
+
+  void Print(const char* caption, const std::vector<_MEMBERNAME_REC>& list) {
+    out_ << caption << "\n";
+    for (const auto& m : list) out_ << "  " << m.MemberId << "\t" << m.MemberName << "\n";
+  }
+
+  // An employee of the name, or (administrators) one of the administrators; 0 when none.
+  int MemberId(const std::string& name, bool administrators) {
+    std::vector<_MEMBERNAME_REC> list;
+    if (administrators)
+      ops_.GetAdminList(list, message_);
+    else
+      ops_.GetMemberList(list, message_);
+    return IdOf(list, name);
+  }
+
+  // No such member, or the list could not be read (its database error is the message).
+  int NotFound() { return Report(-1, message_.empty() ? kNoSuchMember : message_, err_); }
+
+  int MissingPassword() {
+    err_ << "the new password is the second input line\n";
+    return kUsage;
+  }
+
+  AdminOperations ops_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::string message_;
+};
+
+}  // namespace
+
+bool CheckAdminArguments(const std::vector<std::string>& args, std::ostream& err) {
+  bool ok = false;
+  for (const CommandShape& c : kCommands)
+    if (!args.empty() && args[0] == c.name) ok = args.size() == c.words;
+  if (ok && args[0] == "add-employee") ok = args[2] == kFemale || args[2] == kMale;
+  if (!ok) err << kUsageText;
+  return ok;
+}
+
+int RunAdminConsole(CDBAccess& dba, const std::vector<std::string>& args, std::istream& in,
+                    std::ostream& out, std::ostream& err) {
+  if (!CheckAdminArguments(args, err)) return kUsage;
+  return Console(dba, in, out, err).Run(args);
+}
+
+}  // namespace velk::server
