@@ -1,8 +1,11 @@
 // `kestrune admin ...`: the administration console (server/core/admin_console.h) on the
 // server's data folder. It runs only while no server does: it takes the same instance lock
 // as the server for as long as it works, so the two never share the database or the
-// credential files.
+// credential files. Passwords typed at a terminal are not echoed.
 #include "server/app/admin_command.h"
+
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -15,6 +18,32 @@
 #include "server/core/settings.h"
 
 namespace velk::server {
+namespace {
+
+// Turns the terminal's echo off while it lives, when standard input is a terminal.
+class HiddenInput {
+ public:
+  HiddenInput() {
+    if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+    termios quiet = saved_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    if (active_)
+      std::fputs("(input hidden) management password, then the new password where one is set:\n",
+                 stderr);
+  }
+  ~HiddenInput() {
+    if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+  }
+  HiddenInput(const HiddenInput&) = delete;
+  HiddenInput& operator=(const HiddenInput&) = delete;
+
+ private:
+  termios saved_{};
+  bool active_ = false;
+};
+
+}  // namespace
 
 int RunAdminCommand(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
@@ -33,7 +62,11 @@ int RunAdminCommand(int argc, char** argv) {
     std::fprintf(stderr, "数据库已经被其他进程打开，请先关闭该进程！\n%s\n", error.c_str());
     return 1;
   }
-  const int status = RunAdminConsole(dba, args, std::cin, std::cout, std::cerr);
+  int status;
+  {
+    HiddenInput hidden;
+    status = RunAdminConsole(dba, args, std::cin, std::cout, std::cerr);
+  }
   dba.CloseDatabase();
   return status;
 }
