@@ -30,7 +30,7 @@ class AnswerParseTest : public ::testing::Test {
   scripted::ScriptedServer server;
   _NETSERVICE_PARA para = scripted::LoopbackPara(server.port(), 5);
 
-  void Answer(int status, const std::vector<char>& body) { server.SetAnswer(AnswerBytes(status, body)); }
+  void Reply(int status, const std::vector<char>& body) { server.SetAnswer(AnswerBytes(status, body)); }
 };
 
 std::vector<char> ReceivableRecord(const std::string& recvItemId) {
@@ -76,7 +76,7 @@ void ExpectSums(const _FINSHEETLINE& l) {
 }
 
 TEST_F(AnswerParseTest, YearListAndYearCheckReadTheirRecords) {
-  Answer(2, Concat({Layout(9, {{0, "2024"}, {5, "1"}}), Layout(9, {{0, "2023"}, {5, "0"}})}));
+  Reply(2, Concat({Layout(9, {{0, "2024"}, {5, "1"}}), Layout(9, {{0, "2023"}, {5, "0"}})}));
   std::vector<_YEAR_ITEM> years;
   EXPECT_EQ(RequestYearList(para, &years).status, 2);
   ASSERT_EQ(years.size(), 2u);
@@ -85,7 +85,7 @@ TEST_F(AnswerParseTest, YearListAndYearCheckReadTheirRecords) {
   EXPECT_EQ(years[1].TheYear, "2023");
   EXPECT_EQ(years[1].IsCurrent, 0);
 
-  Answer(3, Concat({Layout(12, {{0, "1"}}), Layout(12, {{0, "2"}}), Layout(12, {{0, "12"}})}));
+  Reply(3, Concat({Layout(12, {{0, "1"}}), Layout(12, {{0, "2"}}), Layout(12, {{0, "12"}})}));
   std::vector<unsigned> months;
   EXPECT_EQ(RequestYearCheck(para, "2024", &months).status, 3);
   EXPECT_EQ(months, (std::vector<unsigned>{1, 2, 12}));
@@ -94,7 +94,7 @@ TEST_F(AnswerParseTest, YearListAndYearCheckReadTheirRecords) {
 // The new session timestamp has 16 characters in a 17-byte field: a reader that took the
 // 11-byte width of the dates would cut it and every later request would be refused.
 TEST_F(AnswerParseTest, NextFinancialDayReadsTheWholeTimestamp) {
-  Answer(1, Layout(39, {{0, "2024-06-01"}, {11, "2024-05-31"}, {22, "2024060120240531"}}));
+  Reply(1, Layout(39, {{0, "2024-06-01"}, {11, "2024-05-31"}, {22, "2024060120240531"}}));
   std::string sysDate, finDate, stamp;
   EXPECT_EQ(RequestNextFinDay(para, 1, &sysDate, &finDate, &stamp).status, 1);
   EXPECT_EQ(sysDate, "2024-06-01");
@@ -106,7 +106,7 @@ TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
   const std::vector<char> record =
       Layout(840, {{0, "20000001"}, {12, "华东公司"}, {63, "32"}, {67, "20000000"}, {79, "33"}, {83, "10000002"},
                    {95, "王五"}, {146, "0012345678901234567"}, {167, "上海路1号"}, {228, "200000"}, {239, "老客户"}});
-  Answer(1, record);
+  Reply(1, record);
   _SAS_BSRELATIONDETAIL d;
   EXPECT_EQ(RequestBsRlDetail(para, "CUR", 20000001, &d).status, 1);
   EXPECT_EQ(d.Id, 20000001);
@@ -121,14 +121,14 @@ TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
   EXPECT_EQ(d.Postcode, "200000");
   EXPECT_EQ(d.Remark, "老客户");
 
-  Answer(2, Concat({record, record}));
+  Reply(2, Concat({record, record}));
   _SAS_BSRELATIONDETAIL untouched;
   RequestBsRlDetail(para, "CUR", 20000001, &untouched);
   EXPECT_EQ(untouched.Id, 0);
 }
 
 TEST_F(AnswerParseTest, StockBillLineKeepsTheMoneyAsText) {
-  Answer(1, Layout(708, {{0, "202405000001001"}, {16, "2024-05-02 10:11:12"}, {36, "33"}, {40, "10000005"},
+  Reply(1, Layout(708, {{0, "202405000001001"}, {16, "2024-05-02 10:11:12"}, {36, "33"}, {40, "10000005"},
                          {52, "库管"}, {103, "32"}, {107, "10000006"}, {119, "业务员"}, {170, "34"},
                          {174, "10000007"}, {186, "制单人"}, {237, "2024-05-01 09:00:00"}, {257, "3"},
                          {261, "20000001"}, {273, "华东公司"}, {324, "2"}, {328, "销售"}, {429, "2"},
@@ -171,7 +171,7 @@ TEST_F(AnswerParseTest, StockBillLineKeepsTheMoneyAsText) {
 TEST_F(AnswerParseTest, StockSummaryReadsTheTwelveQuantitiesInOrder) {
   std::vector<char> record = Layout(269, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}});
   for (int i = 0; i < 12; ++i) scripted::Put(record, 125 + 12 * i, std::to_string(100 + i));
-  Answer(1, record);
+  Reply(1, record);
   std::vector<_STOCKSUMMARY_ITEM> items;
   RequestStockSummary(para, "CUR", 0, 1, 0, "2024-01-01", "2024-01-31", &items);
   ASSERT_EQ(items.size(), 1u);
@@ -187,7 +187,7 @@ TEST_F(AnswerParseTest, StockSummaryReadsTheTwelveQuantitiesInOrder) {
 
 // The two consignment summaries share one record; each must fill its own side only.
 TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
-  Answer(1, Layout(236, {{0, "20000001"}, {12, "华东公司"}, {63, "30000001"}, {75, "螺丝"}, {126, "M6"},
+  Reply(1, Layout(236, {{0, "20000001"}, {12, "华东公司"}, {63, "30000001"}, {75, "螺丝"}, {126, "M6"},
                          {177, "盒"}, {188, "1"}, {200, "2"}, {212, "3"}, {224, "4"}}));
   std::vector<_CONSIGNSUMMARY_ITEM> in, out;
   RequestConsignInSummary(para, "CUR", 32, 20000001, 0, 1, 0, "2024-01-01", "2024-01-31", &in);
@@ -206,7 +206,7 @@ TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
 }
 
 TEST_F(AnswerParseTest, LedgerAndSubAccountListsReadTheirRecords) {
-  Answer(1, Layout(631, {{0, "1122"}, {5, "应收账款"}, {26, "1"}, {30, "说明"}}));
+  Reply(1, Layout(631, {{0, "1122"}, {5, "应收账款"}, {26, "1"}, {30, "说明"}}));
   std::vector<_LEDGER_ITEM> ledgers;
   RequestLedgerList(para, "CUR", 0, &ledgers);
   ASSERT_EQ(ledgers.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(AnswerParseTest, LedgerAndSubAccountListsReadTheirRecords) {
   EXPECT_EQ(ledgers[0].Style, 1);
   EXPECT_EQ(ledgers[0].Note, "说明");
 
-  Answer(1, Layout(193, {{0, "16010001"}, {12, "1601"}, {17, "办公设备"}, {132, "备注"}}));
+  Reply(1, Layout(193, {{0, "16010001"}, {12, "1601"}, {17, "办公设备"}, {132, "备注"}}));
   std::vector<_SUBACCOUNT_ITEM> accounts;
   RequestSubAccList(para, "CUR", 1601, &accounts);
   ASSERT_EQ(accounts.size(), 1u);
@@ -228,7 +228,7 @@ TEST_F(AnswerParseTest, LedgerAndSubAccountListsReadTheirRecords) {
 // The id tree's nodes must carry what was asked (kind, ledger, sub-account), or the
 // account-book query could not build the ledger book request from the node later.
 TEST_F(AnswerParseTest, IdTreeNodesCarryTheTreeTheyCameFrom) {
-  Answer(1, Layout(143, {{0, "10000002"}, {12, "李四"}, {127, "33"}, {131, "10000000"}}));
+  Reply(1, Layout(143, {{0, "10000002"}, {12, "李四"}, {127, "33"}, {131, "10000000"}}));
   std::vector<_ACCBOOK_NODE> nodes;
   RequestIdTree(para, "CUR", 6601, 30000001, ACCNODE_MEMBER, &nodes);
   ASSERT_EQ(nodes.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(AnswerParseTest, IdTreeNodesCarryTheTreeTheyCameFrom) {
 }
 
 TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
-  Answer(1, Layout(246, {{0, "16010001"}, {12, "办公设备"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
+  Reply(1, Layout(246, {{0, "16010001"}, {12, "办公设备"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
                          {194, "2"}, {206, "12000.00"}, {220, "600.50"}, {234, "36"}}));
   std::vector<_FIXEDASSETREC> assets;
   RequestAssetList(para, "CUR", 1, 0, 1, &assets);
@@ -257,7 +257,7 @@ TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
   EXPECT_DOUBLE_EQ(assets[0].SalvageValue, 600.50);
   EXPECT_EQ(assets[0].PreciPeriod, 36);
 
-  Answer(1, Layout(220, {{0, "14720001"}, {12, "房租"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
+  Reply(1, Layout(220, {{0, "14720001"}, {12, "房租"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
                          {194, "3000.00"}, {208, "10"}}));
   std::vector<_DEFERREDITEMREC> items;
   RequestDeferredList(para, "CUR", 1, 0, 1, &items);
@@ -271,17 +271,17 @@ TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
 
 TEST_F(AnswerParseTest, LastVoucherIdIsWrittenOnlyWhenTheServerFoundOne) {
   int serial = -1;
-  Answer(1, Layout(12, {{0, "37"}}));
+  Reply(1, Layout(12, {{0, "37"}}));
   EXPECT_EQ(RequestVoucherLastId(para, "CUR", "2024-05", &serial).status, 1);
   EXPECT_EQ(serial, 37);
   serial = -1;
-  Answer(0, {});
+  Reply(0, {});
   EXPECT_EQ(RequestVoucherLastId(para, "CUR", "2024-06", &serial).status, 0);
   EXPECT_EQ(serial, -1);
 }
 
 TEST_F(AnswerParseTest, VoucherQueryFillsAllMembersOfTheLine) {
-  Answer(1, Layout(785, {{0, "202405000012"}, {13, "2"}, {17, "3"}, {29, "2024-05-06 07:08"}, {46, "2024-05-06"},
+  Reply(1, Layout(785, {{0, "202405000012"}, {13, "2"}, {17, "3"}, {29, "2024-05-06 07:08"}, {46, "2024-05-06"},
                          {57, "10000001"}, {69, "32"}, {73, "张三"}, {124, "2024-05-05"}, {135, "202405000001001"},
                          {151, "销售商品"}, {252, "6001"}, {257, "主营业务收入"}, {278, "10000002"},
                          {290, "商品销售"}, {405, "10000003"}, {417, "李四"}, {468, "33"}, {472, "20000001"},
@@ -330,7 +330,7 @@ TEST_F(AnswerParseTest, VoucherQueryFillsAllMembersOfTheLine) {
 TEST_F(AnswerParseTest, TradeStatisticsReadSalesPurchasesAndCustomers) {
   const std::vector<char> purchase =
       Layout(151, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}, {125, "12"}, {137, "345.60"}});
-  Answer(1, Concat({purchase, Layout(14, {{0, "200.10"}})}));
+  Reply(1, Concat({purchase, Layout(14, {{0, "200.10"}})}));
   std::vector<_GOODSSALES_ITEM> sales;
   RequestMemberSalesLines(para, "CUR", "2024-01-01", "2024-01-31", 10000001, &sales);
   ASSERT_EQ(sales.size(), 1u);
@@ -342,14 +342,14 @@ TEST_F(AnswerParseTest, TradeStatisticsReadSalesPurchasesAndCustomers) {
   EXPECT_DOUBLE_EQ(sales[0].SSumofMoney, 345.60);
   EXPECT_DOUBLE_EQ(sales[0].CSumofMoney, 200.10);
 
-  Answer(2, Concat({purchase, purchase}));
+  Reply(2, Concat({purchase, purchase}));
   std::vector<_GOODSSALES_ITEM> purchases;
   EXPECT_EQ(RequestBsRlPurchaseLines(para, "CUR", "2024-01-01", "2024-01-31", 20000001, &purchases).status, 2);
   ASSERT_EQ(purchases.size(), 2u);
   EXPECT_DOUBLE_EQ(purchases[1].SSumofMoney, 345.60);
   EXPECT_DOUBLE_EQ(purchases[1].CSumofMoney, 0);
 
-  Answer(1, Layout(91, {{0, "20000001"}, {12, "华东公司"}, {63, "999.99"}, {77, "555.55"}}));
+  Reply(1, Layout(91, {{0, "20000001"}, {12, "华东公司"}, {63, "999.99"}, {77, "555.55"}}));
   std::vector<_CUSTOMERSALES_ITEM> customers;
   RequestMemberCustomerSummary(para, "CUR", "2024-01-01", "2024-01-31", 10000001, &customers);
   ASSERT_EQ(customers.size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(AnswerParseTest, TradeStatisticsReadSalesPurchasesAndCustomers) {
 }
 
 TEST_F(AnswerParseTest, ExpenseDetailAndBalancesReadTheirRecords) {
-  Answer(1, Layout(204, {{0, "10000002"}, {12, "李四"}, {63, "30000001"}, {75, "差旅费"}, {190, "88.80"}}));
+  Reply(1, Layout(204, {{0, "10000002"}, {12, "李四"}, {63, "30000001"}, {75, "差旅费"}, {190, "88.80"}}));
   std::vector<_EXPENSE_ITEM> expenses;
   RequestExpenseDetail(para, "2024-01-01", "2024-01-31", &expenses);
   ASSERT_EQ(expenses.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(AnswerParseTest, ExpenseDetailAndBalancesReadTheirRecords) {
   EXPECT_EQ(expenses[0].SubName, "差旅费");
   EXPECT_DOUBLE_EQ(expenses[0].DebitSum, 88.80);
 
-  Answer(1, Layout(161, {{0, "20000001"}, {12, "华东公司"}, {63, "1.00"}, {77, "2.00"}, {91, "3.00"},
+  Reply(1, Layout(161, {{0, "20000001"}, {12, "华东公司"}, {63, "1.00"}, {77, "2.00"}, {91, "3.00"},
                          {105, "4.00"}, {119, "5.00"}, {133, "6.00"}, {147, "7.00"}}));
   std::vector<_BSRLBALANCE_ITEM> balances;
   RequestBsRlBalances(para, "CUR", 2, 10000001, &balances);
@@ -384,7 +384,7 @@ TEST_F(AnswerParseTest, ExpenseDetailAndBalancesReadTheirRecords) {
 
 // The sums come back into the caller's line; its key and names stay as they were.
 TEST_F(AnswerParseTest, SheetSumsAndLatestLineFillTheCallersLine) {
-  Answer(1, SumsAt(std::vector<char>(104, 0), 0));
+  Reply(1, SumsAt(std::vector<char>(104, 0), 0));
   _FINSHEETLINE line;
   line.LedgerId = 1405;
   line.InventoryName = "螺丝";
@@ -397,7 +397,7 @@ TEST_F(AnswerParseTest, SheetSumsAndLatestLineFillTheCallersLine) {
   EXPECT_EQ(RequestFinSheetLatest(para, "CUR", &latest).status, 1);
   ExpectSums(latest);
 
-  Answer(0, {});
+  Reply(0, {});
   _FINSHEETLINE kept;
   kept.CloseSum = 5;
   RequestFinSheetLatest(para, "CUR", &kept);
@@ -405,7 +405,7 @@ TEST_F(AnswerParseTest, SheetSumsAndLatestLineFillTheCallersLine) {
 }
 
 TEST_F(AnswerParseTest, ExpenseSubAccountSumsFillSubAccountAndSumsOnly) {
-  Answer(1, SumsAt(Layout(231, {{0, "30000001"}, {12, "差旅费"}}), 127));
+  Reply(1, SumsAt(Layout(231, {{0, "30000001"}, {12, "差旅费"}}), 127));
   std::vector<_FINSHEETLINE> lines;
   RequestExpenseSubAccSums(para, "CUR", "2024-01-01", "2024-01-31", 10000001, &lines);
   ASSERT_EQ(lines.size(), 1u);
@@ -425,7 +425,7 @@ TEST_F(AnswerParseTest, GoodsCostMakesAnUnknownCostEditable) {
   } cases[] = {{"1", "12.34", 0}, {"0", "0.00", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.known);
-    Answer(1, Layout(143, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}, {125, c.cost}, {139, c.known}}));
+    Reply(1, Layout(143, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}, {125, c.cost}, {139, c.known}}));
     _GOODSCOSTLINE entry;
     EXPECT_EQ(RequestGoodsCost(para, "CUR", 14050001, 30000001, &entry).status, 1);
     EXPECT_EQ(entry.InventoryId, 30000001);
@@ -435,7 +435,7 @@ TEST_F(AnswerParseTest, GoodsCostMakesAnUnknownCostEditable) {
     EXPECT_DOUBLE_EQ(entry.UnitCost, std::stod(c.cost));
     EXPECT_EQ(entry.CostEditable, c.editable);
   }
-  Answer(2, std::vector<char>(286, 0));
+  Reply(2, std::vector<char>(286, 0));
   _GOODSCOSTLINE untouched;
   untouched.UnitCost = 9;
   RequestGoodsCost(para, "CUR", 14050001, 30000001, &untouched);
@@ -443,7 +443,7 @@ TEST_F(AnswerParseTest, GoodsCostMakesAnUnknownCostEditable) {
 }
 
 TEST_F(AnswerParseTest, SummaryLedgerBookReadsOpeningMoneyThenRecords) {
-  Answer(2, Concat({Layout(14, {{0, "-100.25"}}), Layout(39, {{0, "2024-01-05"}, {11, "10.00"}, {25, "0.00"}}),
+  Reply(2, Concat({Layout(14, {{0, "-100.25"}}), Layout(39, {{0, "2024-01-05"}, {11, "10.00"}, {25, "0.00"}}),
                     Layout(39, {{0, "2024-01-09"}, {11, "0.00"}, {25, "3.50"}})}));
   double open = 0;
   std::vector<_LEDGERSUM_ITEM> items;
@@ -454,7 +454,7 @@ TEST_F(AnswerParseTest, SummaryLedgerBookReadsOpeningMoneyThenRecords) {
   EXPECT_DOUBLE_EQ(items[0].DebitSum, 10.00);
   EXPECT_DOUBLE_EQ(items[1].CreditSum, 3.50);
 
-  Answer(0, {});
+  Reply(0, {});
   open = 7;
   RequestLedgerSummaryBook(para, "CUR", _ACCBOOK_NODE{}, &open, &items);
   EXPECT_DOUBLE_EQ(open, 7);
@@ -466,7 +466,7 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
   const std::vector<char> head = Layout(26, {{0, "-3"}, {12, "-45.60"}});
   const std::vector<char> detail =
       Layout(155, {{0, "2024-01-05"}, {11, "202401000003"}, {24, "1"}, {28, "4"}, {40, "12.00"}, {54, "进货"}});
-  Answer(2, Concat({head, detail}));
+  Reply(2, Concat({head, detail}));
   int openAmount = 0;
   double openSum = 0;
   std::vector<_LEDGERDETAIL_ITEM> items;
@@ -481,7 +481,7 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
   EXPECT_DOUBLE_EQ(items[0].SumofMoney, 12.00);
   EXPECT_EQ(items[0].Descript, "进货");
 
-  Answer(1, head);
+  Reply(1, head);
   openAmount = 0;
   items.clear();
   EXPECT_EQ(RequestBsRlAccountDetail(para, 20000001, &openAmount, &openSum, &items).status, 0);
@@ -490,7 +490,7 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
 }
 
 TEST_F(AnswerParseTest, ReceivableRequestsReadTheSameRecord) {
-  Answer(2, Concat({ReceivableRecord("R1"), ReceivableRecord("R2")}));
+  Reply(2, Concat({ReceivableRecord("R1"), ReceivableRecord("R2")}));
   std::vector<_RECEIVABLE_ITEM> byRelation, byMember, overdue;
   RequestReceivableItems(para, "CUR", 20000001, &byRelation);
   RequestMemberReceivableItems(para, "CUR", 10000002, &byMember);
@@ -501,11 +501,11 @@ TEST_F(AnswerParseTest, ReceivableRequestsReadTheSameRecord) {
     ExpectReceivable((*items)[1], "R2");
   }
 
-  Answer(1, Layout(14, {{0, "321.09"}}));
+  Reply(1, Layout(14, {{0, "321.09"}}));
   double sum = 0;
   EXPECT_EQ(RequestMemberReceivableSum(para, "CUR", 10000002, &sum).status, 1);
   EXPECT_DOUBLE_EQ(sum, 321.09);
-  Answer(1, {});
+  Reply(1, {});
   sum = 5;
   RequestMemberReceivableSum(para, "CUR", 10000002, &sum);
   EXPECT_DOUBLE_EQ(sum, 5);
@@ -514,7 +514,7 @@ TEST_F(AnswerParseTest, ReceivableRequestsReadTheSameRecord) {
 // Statements fill only what their answer carries: the income statement has no
 // quantities, the balance sheet no names.
 TEST_F(AnswerParseTest, StatementsFillOnlyTheMembersTheirAnswersCarry) {
-  Answer(1, SumsAt(Layout(121, {{0, "1122"}, {5, "0"}}), 17));
+  Reply(1, SumsAt(Layout(121, {{0, "1122"}, {5, "0"}}), 17));
   std::vector<_FINSHEETLINE> balance;
   RequestBalanceSheet(para, "CUR", "2024-01-31", &balance);
   ASSERT_EQ(balance.size(), 1u);
@@ -522,7 +522,7 @@ TEST_F(AnswerParseTest, StatementsFillOnlyTheMembersTheirAnswersCarry) {
   EXPECT_TRUE(balance[0].LedgerName.empty());
   ExpectSums(balance[0]);
 
-  Answer(1, Layout(73, {{0, "6001"}, {5, "10000002"}, {17, "1.10"}, {31, "2.20"}, {45, "3.30"}, {59, "4.40"}}));
+  Reply(1, Layout(73, {{0, "6001"}, {5, "10000002"}, {17, "1.10"}, {31, "2.20"}, {45, "3.30"}, {59, "4.40"}}));
   std::vector<_FINSHEETLINE> income;
   RequestIncomeStatement(para, "CUR", "2024-01-01", "2024-01-31", 0, 1, &income);
   ASSERT_EQ(income.size(), 1u);
@@ -533,7 +533,7 @@ TEST_F(AnswerParseTest, StatementsFillOnlyTheMembersTheirAnswersCarry) {
   EXPECT_EQ(income[0].OpenAmount, 0);
   EXPECT_EQ(income[0].CloseAmount, 0);
 
-  Answer(1, SumsAt(Layout(229, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}}), 125));
+  Reply(1, SumsAt(Layout(229, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}}), 125));
   std::vector<_FINSHEETLINE> goods;
   RequestGoodsMoneySummary(para, "CUR", 0, 1, 0, "2024-01-01", "2024-01-31", &goods);
   ASSERT_EQ(goods.size(), 1u);
@@ -561,7 +561,7 @@ TEST_F(AnswerParseTest, StatusLargerThanTheRecordsSentReadsOnlyWhatCame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Answer(c.status, c.body);
+    Reply(c.status, c.body);
     std::vector<_SUBACCOUNT_ITEM> accounts;
     EXPECT_EQ(RequestSubAccList(para, "CUR", 1601, &accounts).status, static_cast<int>(c.records));
     EXPECT_EQ(accounts.size(), c.records);
@@ -574,7 +574,7 @@ TEST_F(AnswerParseTest, TextsWithoutTheirZeroByteStayInsideTheirField) {
   std::vector<char> record(193, 'A');
   scripted::Put(record, 0, "16010001");
   record[8] = 0;
-  Answer(1, record);
+  Reply(1, record);
   std::vector<_SUBACCOUNT_ITEM> accounts;
   RequestSubAccList(para, "CUR", 1601, &accounts);
   ASSERT_EQ(accounts.size(), 1u);
@@ -584,7 +584,7 @@ TEST_F(AnswerParseTest, TextsWithoutTheirZeroByteStayInsideTheirField) {
 
 // The detail book's head must be there whole before anything is written from it.
 TEST_F(AnswerParseTest, AnswerWithoutItsHeadWritesNothing) {
-  Answer(3, Layout(20, {{0, "5"}}));
+  Reply(3, Layout(20, {{0, "5"}}));
   int openAmount = 9;
   double openSum = 9;
   std::vector<_LEDGERDETAIL_ITEM> items;
@@ -596,7 +596,7 @@ TEST_F(AnswerParseTest, AnswerWithoutItsHeadWritesNothing) {
 
 TEST_F(AnswerParseTest, StatusZeroAndFailuresAppendNothing) {
   std::vector<_YEAR_ITEM> years(1);
-  Answer(0, Layout(9, {{0, "2024"}}));
+  Reply(0, Layout(9, {{0, "2024"}}));
   _NET_RESULT r = RequestYearList(para, &years);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.message.empty());
