@@ -75,6 +75,7 @@ void ExpectSums(const _FINSHEETLINE& l) {
   EXPECT_DOUBLE_EQ(l.CloseSum, 40.00);
 }
 
+// A year read from the wrong offset would open the wrong archive.
 TEST_F(AnswerParseTest, YearListAndYearCheckReadTheirRecords) {
   Reply(2, Concat({Layout(9, {{0, "2024"}, {5, "1"}}), Layout(9, {{0, "2023"}, {5, "0"}})}));
   std::vector<_YEAR_ITEM> years;
@@ -102,6 +103,8 @@ TEST_F(AnswerParseTest, NextFinancialDayReadsTheWholeTimestamp) {
   EXPECT_EQ(stamp, "2024060120240531");
 }
 
+// The voucher dialogs take the member in charge from this record; any status but 1 is no
+// answer to one relation and must leave the caller's record alone.
 TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
   const std::vector<char> record =
       Layout(840, {{0, "20000001"}, {12, "华东公司"}, {63, "32"}, {67, "20000000"}, {79, "33"}, {83, "10000002"},
@@ -127,6 +130,8 @@ TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
   EXPECT_EQ(untouched.Id, 0);
 }
 
+// The goods dialogs show and re-read the bill money as the server wrote it; the fields after
+// the long texts are where a wrong width would show first.
 TEST_F(AnswerParseTest, StockBillLineKeepsTheMoneyAsText) {
   Reply(1, Layout(708, {{0, "202405000001001"}, {16, "2024-05-02 10:11:12"}, {36, "33"}, {40, "10000005"},
                          {52, "库管"}, {103, "32"}, {107, "10000006"}, {119, "业务员"}, {170, "34"},
@@ -168,6 +173,7 @@ TEST_F(AnswerParseTest, StockBillLineKeepsTheMoneyAsText) {
   EXPECT_TRUE(b.ReverseId.empty());
 }
 
+// Twelve numbers of one width in a row: a swapped pair would go unnoticed on a sheet.
 TEST_F(AnswerParseTest, StockSummaryReadsTheTwelveQuantitiesInOrder) {
   std::vector<char> record = Layout(269, {{0, "30000001"}, {12, "螺丝"}, {63, "M6"}, {114, "盒"}});
   for (int i = 0; i < 12; ++i) scripted::Put(record, 125 + 12 * i, std::to_string(100 + i));
@@ -205,6 +211,7 @@ TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
             (std::vector<int>{1, 2, 3, 4, 0, 0}));
 }
 
+// Sub-account ids travel into every voucher line; a misread id books to another account.
 TEST_F(AnswerParseTest, LedgerAndSubAccountListsReadTheirRecords) {
   Reply(1, Layout(631, {{0, "1122"}, {5, "应收账款"}, {26, "1"}, {30, "说明"}}));
   std::vector<_LEDGER_ITEM> ledgers;
@@ -241,6 +248,7 @@ TEST_F(AnswerParseTest, IdTreeNodesCarryTheTreeTheyCameFrom) {
   EXPECT_EQ(nodes[0].SubId, 30000001);
 }
 
+// The registers show value, salvage value and periods that the depreciation dialogs start from.
 TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
   Reply(1, Layout(246, {{0, "16010001"}, {12, "办公设备"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
                          {194, "2"}, {206, "12000.00"}, {220, "600.50"}, {234, "36"}}));
@@ -269,6 +277,7 @@ TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
   EXPECT_EQ(items[0].PreciPeriod, 10);
 }
 
+// A month without vouchers answers status 0 and no body; the caller's serial must stay.
 TEST_F(AnswerParseTest, LastVoucherIdIsWrittenOnlyWhenTheServerFoundOne) {
   int serial = -1;
   Reply(1, Layout(12, {{0, "37"}}));
@@ -280,6 +289,7 @@ TEST_F(AnswerParseTest, LastVoucherIdIsWrittenOnlyWhenTheServerFoundOne) {
   EXPECT_EQ(serial, -1);
 }
 
+// A reversal is built from these lines; every one of the 32 members must come from its field.
 TEST_F(AnswerParseTest, VoucherQueryFillsAllMembersOfTheLine) {
   Reply(1, Layout(785, {{0, "202405000012"}, {13, "2"}, {17, "3"}, {29, "2024-05-06 07:08"}, {46, "2024-05-06"},
                          {57, "10000001"}, {69, "32"}, {73, "张三"}, {124, "2024-05-05"}, {135, "202405000001001"},
@@ -359,6 +369,8 @@ TEST_F(AnswerParseTest, TradeStatisticsReadSalesPurchasesAndCustomers) {
   EXPECT_DOUBLE_EQ(customers[0].CSumofMoney, 555.55);
 }
 
+// The seven balances are one width each in a fixed ledger order; a shift moves money between
+// ledgers on the current-account statistics.
 TEST_F(AnswerParseTest, ExpenseDetailAndBalancesReadTheirRecords) {
   Reply(1, Layout(204, {{0, "10000002"}, {12, "李四"}, {63, "30000001"}, {75, "差旅费"}, {190, "88.80"}}));
   std::vector<_EXPENSE_ITEM> expenses;
@@ -404,6 +416,7 @@ TEST_F(AnswerParseTest, SheetSumsAndLatestLineFillTheCallersLine) {
   EXPECT_DOUBLE_EQ(kept.CloseSum, 5);
 }
 
+// The sums block sits behind a long name; the record must not borrow members it does not carry.
 TEST_F(AnswerParseTest, ExpenseSubAccountSumsFillSubAccountAndSumsOnly) {
   Reply(1, SumsAt(Layout(231, {{0, "30000001"}, {12, "差旅费"}}), 127));
   std::vector<_FINSHEETLINE> lines;
@@ -442,6 +455,8 @@ TEST_F(AnswerParseTest, GoodsCostMakesAnUnknownCostEditable) {
   EXPECT_DOUBLE_EQ(untouched.UnitCost, 9);
 }
 
+// The records start behind the opening money; read from 0 they would turn the opening into a
+// date. Status 0 writes no opening.
 TEST_F(AnswerParseTest, SummaryLedgerBookReadsOpeningMoneyThenRecords) {
   Reply(2, Concat({Layout(14, {{0, "-100.25"}}), Layout(39, {{0, "2024-01-05"}, {11, "10.00"}, {25, "0.00"}}),
                     Layout(39, {{0, "2024-01-09"}, {11, "0.00"}, {25, "3.50"}})}));
@@ -489,6 +504,8 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
   EXPECT_TRUE(items.empty());
 }
 
+// Three requests share the 406-byte receivable record; the sum of 50588 is written only when
+// the answer holds it.
 TEST_F(AnswerParseTest, ReceivableRequestsReadTheSameRecord) {
   Reply(2, Concat({ReceivableRecord("R1"), ReceivableRecord("R2")}));
   std::vector<_RECEIVABLE_ITEM> byRelation, byMember, overdue;
@@ -594,6 +611,7 @@ TEST_F(AnswerParseTest, AnswerWithoutItsHeadWritesNothing) {
   EXPECT_TRUE(items.empty());
 }
 
+// Callers keep their arrays across requests: an empty or failed answer must not touch them.
 TEST_F(AnswerParseTest, StatusZeroAndFailuresAppendNothing) {
   std::vector<_YEAR_ITEM> years(1);
   Reply(0, Layout(9, {{0, "2024"}}));

@@ -110,6 +110,7 @@ TEST_F(RealServerTest, WrongPasswordComesBackWithTheServersMessage) {
   EXPECT_TRUE(years.empty());
 }
 
+// A session from an old financial date is refused with the message that asks for a login.
 TEST_F(RealServerTest, StaleTimestampAsksForANewLogin) {
   std::memcpy(para.Timestamp, "2000010120000101", sizeof para.Timestamp);
   const _NET_RESULT r = RequestYearList(para, nullptr);
@@ -180,6 +181,7 @@ TEST_F(RealServerTest, YearListOfAFreshDatabaseReportsTheEmptyYearTable) {
   EXPECT_TRUE(years.empty());
 }
 
+// A handler's own failure travels as a normal answer; the caller's record stays as it was.
 TEST_F(RealServerTest, UnknownBusinessRelationComesBackAsTheServersFailure) {
   _SAS_BSRELATIONDETAIL detail;
   detail.Name = "unchanged";
@@ -190,6 +192,7 @@ TEST_F(RealServerTest, UnknownBusinessRelationComesBackAsTheServersFailure) {
   EXPECT_EQ(detail.Name, "unchanged");
 }
 
+// The ledgers that a new database comes with reach the client by name.
 TEST_F(RealServerTest, LedgerListHoldsTheChartOfAccounts) {
   std::vector<_LEDGER_ITEM> ledgers;
   const _NET_RESULT r = RequestLedgerList(para, "CUR", 0, &ledgers);
@@ -200,6 +203,7 @@ TEST_F(RealServerTest, LedgerListHoldsTheChartOfAccounts) {
   EXPECT_TRUE(fixedAssets);
 }
 
+// What one request creates, the list request reads back under the year text "CUR".
 TEST_F(RealServerTest, CreatedSubAccountIsListedUnderItsLedger) {
   SKIP_WHILE_UNSERVED(RequestSubAccList(para, "CUR", wire::LEDGER_CASH, nullptr));
   const int id = CreateSubAccount(wire::LEDGER_CASH, "备用金");

@@ -173,6 +173,7 @@ class RequestBodyTest : public ::testing::Test {
   }
 };
 
+// One table over every request family: request number, data-set code and the body bytes.
 TEST_F(RequestBodyTest, EveryRequestWritesItsFieldsAtTheirOffsets) {
   for (const BodyCase& c : Cases()) {
     SCOPED_TRACE(c.name);

@@ -113,6 +113,7 @@ TEST_F(VoucherSaveTest, OverlongTextsAreCutInsideTheirFields) {
   }
 }
 
+// The server reads line i at 12 + 330 * i; a wrong stride shifts every line after the first.
 TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
   _VOUCHERLINE second = SampleLine();
   second.LineId = 4;
@@ -123,6 +124,7 @@ TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
   EXPECT_EQ(std::string(&body[12 + 330 + 213]), "-7");
 }
 
+// An empty array is still a well-formed body: the count 0 and nothing else.
 TEST_F(VoucherSaveTest, AnEmptyVoucherSendsTheCountAlone) {
   EXPECT_EQ(SentBody({}), Layout(12, {{0, "0"}}));
 }
