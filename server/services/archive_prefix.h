@@ -1,0 +1,29 @@
+// Which database a statement of a handler reads: the request's own, or a closed year's
+// archive that the dispatcher attached to the request's connection as schema "y<year>"
+// before the transaction (a handler's ArchivePlan names the years it may need). A table
+// named with the prefix "y2023." reads that year's archive; the empty prefix reads the
+// request's database.
+//
+// The prefix is never made from outside text: it is given only when the dispatcher has
+// attached the schema, which it does only for four digits that name a closed row of Years.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/store/database.h"
+#include "platform/text/field.h"
+
+namespace velk::server {
+
+// "y<year>." when the year's archive is attached to the connection, else "".
+std::string ArchivePrefix(store::Database& db, const std::string& year);
+
+// How a year text stands in Years: the current year, a closed year, or none.
+enum class YearStanding { kCurrent, kClosed, kUnknown };
+YearStanding StandingOfYear(store::Database& db, const std::string& year);
+
+// An ArchivePlan of the requests whose body begins with a 5-byte year text.
+std::vector<std::string> YearAtBodyStart(const text::FieldReader& body);
+
+}  // namespace velk::server

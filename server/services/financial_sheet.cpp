@@ -1,0 +1,200 @@
+// Reading FinancialSheet; the rules are in financial_sheet.h. Every statement of this file
+// is below, built only from the validated table prefix; every value is bound.
+#include "server/services/financial_sheet.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/text/number.h"
+#include "wire/codes.h"
+
+namespace velk::server {
+namespace {
+
+// Sums kept in whole cents while they are added up.
+struct CentFigures {
+  long long openAmount = 0, debitAmount = 0, creditAmount = 0, closeAmount = 0;
+  std::int64_t open = 0, debit = 0, credit = 0, close = 0;
+
+  void Add(const CentFigures& o) {
+    openAmount += o.openAmount;
+    debitAmount += o.debitAmount;
+    creditAmount += o.creditAmount;
+    closeAmount += o.closeAmount;
+    open += o.open;
+    debit += o.debit;
+    credit += o.credit;
+    close += o.close;
+  }
+  SheetFigures ToFigures() const {
+    return {openAmount,           debitAmount,           creditAmount,
+            closeAmount,          text::FromCents(open), text::FromCents(debit),
+            text::FromCents(credit), text::FromCents(close)};
+  }
+};
+
+std::int64_t Cents(const store::Statement& s, int column) {
+  return text::ToCents(s.Double(column));
+}
+
+// "" or "y" + four digits + ".": the only prefixes a statement may carry.
+const std::string& CheckedPrefix(std::string_view prefix, std::string& holder) {
+  const bool archive = prefix.size() == 6 && prefix[0] == 'y' && prefix[5] == '.' &&
+                       text::IsDigits(prefix.substr(1, 4), 4);
+  if (!prefix.empty() && !archive) {
+    throw store::DbError(SQLITE_MISUSE, sqlite3_errstr(SQLITE_MISUSE),
+                         "not a table prefix: \"" + std::string(prefix) + "\"");
+  }
+  holder.assign(prefix);
+  return holder;
+}
+
+std::string Table(std::string_view prefix) { return std::string(prefix) + "FinancialSheet"; }
+
+// The IdString prefix shared by every key that passes the filter's ledger and sub-account.
+std::string KeyPrefix(const SheetFilter& f) {
+  char buf[32];
+  if (f.SubId != 0)
+    std::snprintf(buf, sizeof buf, "%4d%08d", f.LedgerId, f.SubId);
+  else
+    std::snprintf(buf, sizeof buf, "%4d", f.LedgerId);
+  return buf;
+}
+
+bool Passes(const SheetKey& k, const SheetFilter& f) {
+  return k.LedgerId == f.LedgerId && (f.SubId == 0 || k.SubId == f.SubId) &&
+         (f.MemberId == 0 || k.MemberId == f.MemberId) &&
+         (f.BsRelationId == 0 || k.BsRelationId == f.BsRelationId) &&
+         (f.InventoryId == 0 || k.InventoryId == f.InventoryId);
+}
+
+// The next key after `after` below `end`, by the (IdString, CountDate) index.
+bool NextKey(store::Database& db, const std::string& prefix, const std::string& after,
+             const std::string& end, std::string& idString, SheetKey& key) {
+  store::Statement s = db.Prepare(
+      "select IdString,LedgerId,SubId,MemberId,BsRelationId,InventoryId from " +
+      Table(prefix) + " where IdString>? and IdString<? order by IdString limit 1");
+  s.BindAll(after, end);
+  if (!s.Step()) return false;
+  idString = s.Text(0);
+  key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
+         static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5))};
+  return true;
+}
+
+// The figures of one key over [from, to].
+bool KeyFigures(store::Database& db, const std::string& prefix, const std::string& idString,
+                std::string_view from, std::string_view to, CentFigures& out) {
+  out = {};
+  bool before = false;
+  {
+    store::Statement s = db.Prepare("select CloseAmount,CloseSum from " + Table(prefix) +
+                                    " where IdString=? and CountDate<? "
+                                    "order by CountDate desc limit 1");
+    s.BindAll(idString, from);
+    if (s.Step()) {
+      before = true;
+      out.openAmount = out.closeAmount = s.Int(0);
+      out.open = out.close = Cents(s, 1);
+    }
+  }
+  store::Statement s = db.Prepare(
+      "select OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,CloseAmount,"
+      "CloseSum from " + Table(prefix) +
+      " where IdString=? and CountDate>=? and CountDate<=? order by CountDate");
+  s.BindAll(idString, from, to);
+  bool inPeriod = false;
+  while (s.Step()) {
+    if (!inPeriod && !before) {
+      out.openAmount = s.Int(0);
+      out.open = Cents(s, 1);
+    }
+    inPeriod = true;
+    out.debitAmount += s.Int(2);
+    out.debit += Cents(s, 3);
+    out.creditAmount += s.Int(4);
+    out.credit += Cents(s, 5);
+    out.closeAmount = s.Int(6);
+    out.close = Cents(s, 7);
+  }
+  return before || inPeriod;
+}
+
+// Calls visit(idString, key, figures) for every key that passes the filter and has a row on
+// or before `to`, walking the keys of the filter's IdString prefix one index seek at a time.
+template <class Visit>
+void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from,
+              std::string_view to, const SheetFilter& filter, Visit visit) {
+  std::string holder;
+  const std::string& prefix = CheckedPrefix(tablePrefix, holder);
+  std::string cursor = KeyPrefix(filter);
+  const std::string end = cursor + "\x7f";
+  std::string idString;
+  SheetKey key;
+  while (NextKey(db, prefix, cursor, end, idString, key)) {
+    cursor = idString;
+    CentFigures figures;
+    if (Passes(key, filter) && KeyFigures(db, prefix, idString, from, to, figures))
+      visit(idString, key, figures);
+  }
+}
+
+}  // namespace
+
+std::string SheetKey::IdString() const {
+  return wire::FinancialSheetKey(LedgerId, SubId, MemberId, BsRelationId, InventoryId);
+}
+
+SheetKey PostingKey(int ledgerId, int subId, int memberId, int bsRelationId, int inventoryId) {
+  const int kept = wire::LedgerKeyDimensions(ledgerId);
+  return {ledgerId, subId, (kept & wire::KEYDIM_MEMBER) ? memberId : 0,
+          (kept & wire::KEYDIM_BSRL) ? bsRelationId : 0,
+          (kept & wire::KEYDIM_INVT) ? inventoryId : 0};
+}
+
+void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::string_view from,
+                     std::string_view to, const SheetFilter& filter,
+                     const std::function<void(const SheetKeyFigures&)>& visit) {
+  WalkKeys(db, tablePrefix, from, to, filter,
+           [&](const std::string& idString, const SheetKey& key, const CentFigures& figures) {
+             visit(SheetKeyFigures{key, idString, figures.ToFigures()});
+           });
+}
+
+SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix,
+                               std::string_view from, std::string_view to,
+                               const SheetFilter& filter) {
+  CentFigures total;
+  WalkKeys(db, tablePrefix, from, to, filter,
+           [&](const std::string&, const SheetKey&, const CentFigures& figures) {
+             total.Add(figures);
+           });
+  return total.ToFigures();
+}
+
+std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix,
+                                       const SheetKey& key, std::string_view onOrBefore) {
+  std::string holder;
+  const std::string& prefix = CheckedPrefix(tablePrefix, holder);
+  store::Statement s = db.Prepare(
+      "select CountDate,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+      "CloseAmount,CloseSum from " + Table(prefix) +
+      " where IdString=? and CountDate<=? order by CountDate desc limit 1");
+  s.BindAll(key.IdString(), onOrBefore);
+  if (!s.Step()) return std::nullopt;
+  SheetRow row;
+  row.CountDate = s.Text(0);
+  row.figures = {s.Int(1),
+                 s.Int(3),
+                 s.Int(5),
+                 s.Int(7),
+                 text::RoundToCents(s.Double(2)),
+                 text::RoundToCents(s.Double(4)),
+                 text::RoundToCents(s.Double(6)),
+                 text::RoundToCents(s.Double(8))};
+  return row;
+}
+
+}  // namespace velk::server

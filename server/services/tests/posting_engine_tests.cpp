@@ -1,0 +1,380 @@
+// The posting engine line by line on a real database: the running balances and their
+// invariants over a varied year, the key of each ledger, the registers, the stock-bill
+// queue, the moving-average cost, and reversals that change nothing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "server/services/financial_sheet.h"
+#include "server/services/posting_engine.h"
+#include "server/services/tests/books_fixture.h"
+#include "server/services/tests/sheet_invariants.h"
+#include "wire/codes.h"
+
+namespace velk::testing {
+namespace {
+
+using server::PostingLine;
+using wire::VFLAG_ASSET;
+using wire::VFLAG_BILL;
+using wire::VFLAG_DEFERRED;
+using wire::VFLAG_RECV;
+
+constexpr int kCustomer = 7, kSupplier = 8, kClerk = 5, kGoods = 501;
+constexpr const char* kPurchaseBill = "202403000001001";
+constexpr const char* kSalesBill = "202403000002001";
+
+// Books with cash, bank, goods in two storage areas and the capital that balances them.
+class PostingTest : public BooksTest {
+ protected:
+  void SetUp() override {
+    BooksTest::SetUp();
+    Opening(1001, 1, 10000.00);
+    Opening(1002, 2, 50000.00);
+    Opening(1405, 11, 100.00, {.goods = kGoods, .amount = 10});
+    Opening(1405, 12, 63.00, {.goods = kGoods, .amount = 7});
+    Opening(4001, 0, -60163.00);
+    db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,9.59)", kGoods);
+    WaitingBill(kPurchaseBill);
+    WaitingBill(kSalesBill);
+  }
+
+  std::string RecvItemOf(const std::string& voucherSerial) {
+    store::CRecordReader rs;
+    rs.Open(db, "select RecvItemId from Vouchers where VoucherId=? and RecvItemId<>''",
+            "202403" + voucherSerial);
+    return rs.RecordCount() > 0 ? rs.GetString("RecvItemId") : "";
+  }
+
+  // The registers and the queue as text, for before/after comparisons.
+  std::string Registers() {
+    std::ostringstream out;
+    for (const char* sql :
+         {"select RecvItemId,Amount,SumofMoney,Style from Receivables order by RecvItemId",
+          "select SubId,MemberId,Amount,SumofMoney,SalvageValue from FixedAssets order by 1,2",
+          "select SubId,MemberId,SumofMoney from DeferredExp order by 1,2",
+          "select BillId,ReverseId,Amount,SumofMoney from AccInvtBills order by BillId",
+          "select InventoryId,MovAvgCost from MovAvgCosts order by 1"}) {
+      store::Statement s = db.Prepare(sql);
+      while (s.Step()) {
+        for (int i = 0; i < s.ColumnCount(); ++i) out << s.Text(i) << '|';
+        out << '\n';
+      }
+    }
+    return out.str();
+  }
+
+  // Every key's latest closing that is not zero.
+  std::map<std::string, std::pair<long long, std::int64_t>> Balances() {
+    auto all = LatestClosings(db);
+    std::erase_if(all, [](const auto& e) { return e.second.first == 0 && e.second.second == 0; });
+    return all;
+  }
+};
+
+// The whole road of a year in small: receivable items opened and settled, goods bought
+// and sold from stock bills, a fixed asset, a deferred item and its amortisation, expenses,
+// over three days. Pins every invariant of the running balances at once; a fault in the
+// day rows, the key reduction, the sign of a side or the rounding shows as a broken case.
+TEST_F(PostingTest, AVariedSetOfVouchersKeepsEveryInvariantOfTheBooks) {
+  const std::string d1 = "2024-03-01", d2 = "2024-03-02", d3 = "2024-03-03";
+  ASSERT_EQ(Post(d1, {Line(kDebit, 1122, 0, 500.00,
+                           {.member = kClerk, .relation = kCustomer, .flag = VFLAG_RECV}),
+                      Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, 500.00,
+                           {.member = kClerk, .relation = kCustomer, .goods = kGoods})}),
+            "");
+  const std::string item = RecvItemOf("000001");
+  ASSERT_EQ(item, "202400000001");
+  EXPECT_EQ(MoneyOf("select SumofMoney from Receivables where Style=4"), 500.00);
+
+  ASSERT_EQ(Post(d1, {Line(kDebit, 1002, 2, 300.00),
+                      Line(kCredit, 1122, 0, 300.00,
+                           {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
+            "");
+  EXPECT_EQ(MoneyOf("select SumofMoney from Receivables"), 200.00);
+
+  ASSERT_EQ(Post(d2, {Line(kDebit, 1405, 11, 60.00,
+                           {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+                      Line(kCredit, 2202, 0, 60.00, {.relation = kSupplier})}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.14);  // 223.00 / 22
+  ASSERT_EQ(Post(d2, {Line(kDebit, 1601, 9001, 3000.00,
+                           {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
+                      Line(kCredit, 1002, 2, 3000.00)}),
+            "");
+  ASSERT_EQ(Post(d2, {Line(kDebit, 1472, 9101, 1200.00, {.member = kClerk, .flag = VFLAG_DEFERRED}),
+                      Line(kCredit, 1001, 1, 1200.00)}),
+            "");
+
+  ASSERT_EQ(Post(d3, {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, 32.01,
+                           {.member = kClerk, .relation = kCustomer, .goods = kGoods, .amount = 3}),
+                      Line(kCredit, 1405, 11, 32.01,
+                           {.goods = kGoods, .amount = 3, .bill = kSalesBill})}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.05);  // 190.99 / 19
+  ASSERT_EQ(Post(d3, {Line(kDebit, 6601, wire::SUBACC_BAD_DEBT, 50.00, {.member = kClerk}),
+                      Line(kCredit, 1001, 1, 50.00)}),
+            "");
+  ASSERT_EQ(Post(d3, {Line(kDebit, 6601, wire::SUBACC_AMORTIZATION, 100.00, {.member = kClerk}),
+                      Line(kCredit, 1472, 9101, 100.00, {.member = kClerk, .flag = VFLAG_DEFERRED})}),
+            "");
+  ASSERT_EQ(Post(d3, {Line(kDebit, 1002, 2, 200.00),
+                      Line(kCredit, 1122, 0, 200.00,
+                           {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
+            "");
+
+  EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+  EXPECT_EQ(CountRows("select count(*) from Receivables"), 0);  // settled to zero: gone
+  EXPECT_EQ(CountRows("select count(*) from AccInvtBills"), 0);
+  EXPECT_EQ(MoneyOf("select SumofMoney from FixedAssets where SubId=9001 and MemberId=5"), 3000.00);
+  EXPECT_EQ(MoneyOf("select SalvageValue from FixedAssets where SubId=9001"), 3000.00);
+  EXPECT_EQ(MoneyOf("select SumofMoney from DeferredExp where SubId=9101 and MemberId=5"), 1100.00);
+  // A credit-side account carries a negative balance.
+  EXPECT_EQ(MoneyOf("select CloseSum from FinancialSheet where LedgerId=2202"), -60.00);
+  // Two postings of one key on one day share the day's row.
+  EXPECT_EQ(CountRows("select count(*) from FinancialSheet where LedgerId=1002 and CountDate='" +
+                      d1 + "'"),
+            1);
+  EXPECT_EQ(MoneyOf("select DebitSum from FinancialSheet where LedgerId=1002 and CountDate='" + d3 +
+                    "'"),
+            200.00);
+}
+
+// Each ledger keeps only its own dimensions in the key; the journal keeps the line's own.
+// A wrong reduction splits or merges balances that statements add up per key.
+TEST_F(PostingTest, EachLedgerKeepsOnlyItsOwnDimensionsInTheKey) {
+  struct Case {
+    int ledger;
+    int member, relation, goods;  // what the key keeps of member 5, relation 7, goods 501
+  };
+  const Case cases[] = {
+      {1001, 0, 0, 0},          {1122, 0, kCustomer, 0},       {1221, kClerk, kCustomer, 0},
+      {1261, 0, kCustomer, kGoods}, {1405, 0, 0, kGoods},      {1601, kClerk, 0, 0},
+      {2241, kClerk, kCustomer, 0}, {6601, kClerk, 0, 0},      {4103, 0, 0, 0},
+      {6001, kClerk, kCustomer, kGoods},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ledger);
+    ASSERT_EQ(Post("2024-03-04", {Line(kDebit, c.ledger, 3, 1.00,
+                                       {.member = kClerk, .relation = kCustomer, .goods = kGoods})}),
+              "");
+    EXPECT_EQ(CountRows("select count(*) from FinancialSheet where IdString='" +
+                        wire::FinancialSheetKey(c.ledger, 3, c.member, c.relation, c.goods) + "'"),
+              1);
+    EXPECT_EQ(CountRows("select count(*) from Vouchers where LedgerId=" +
+                        std::to_string(c.ledger) + " and MemberId=5 and BsRelationId=7 and "
+                        "InventoryId=501"),
+              1);
+  }
+}
+
+// The first posting of a new day opens with the key's previous closing, not with zero and
+// not with the opening of the year.
+TEST_F(PostingTest, ANewDayOpensWithThePreviousClosing) {
+  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1001, 1, 250.00), Line(kDebit, 1002, 2, 250.00)}), "");
+  ASSERT_EQ(Post("2024-03-05", {Line(kCredit, 1001, 1, 10.00), Line(kDebit, 1002, 2, 10.00)}), "");
+  store::CRecordReader rs;
+  rs.Open(db, "select * from FinancialSheet where LedgerId=1001 and CountDate='2024-03-05'");
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.GetDouble("OpenSum"), 9750.00);
+  EXPECT_EQ(rs.GetDouble("CreditSum"), 10.00);
+  EXPECT_EQ(rs.GetDouble("CloseSum"), 9740.00);
+  EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+}
+
+// The moving-average cost runs over every storage area's latest closing; a total of zero
+// pieces keeps the last cost instead of dividing by zero.
+TEST_F(PostingTest, TheMovingAverageCostSpansAllStorageAreasAndSurvivesZeroStock) {
+  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 100.00, {.goods = kGoods, .amount = 10}),
+                                Line(kDebit, 1001, 1, 100.00)}),
+            "");
+  // 3 pieces for 30.00 into area 11 beside 7 pieces worth 63.00 in area 12: 93.00 / 10.
+  ASSERT_EQ(Post("2024-03-03", {Line(kDebit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}),
+                                Line(kCredit, 1001, 1, 30.00)}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 9.30);
+  ASSERT_EQ(Post("2024-03-04", {Line(kCredit, 1405, 12, 63.00, {.goods = kGoods, .amount = 7}),
+                                Line(kDebit, 1001, 1, 63.00)}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.00);
+  ASSERT_EQ(Post("2024-03-05", {Line(kCredit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}),
+                                Line(kDebit, 1001, 1, 30.00)}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.00);
+  EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+}
+
+// A fixed asset goes when both its quantity and its value reach zero, and only then.
+TEST_F(PostingTest, AFixedAssetRowGoesOnlyWhenQuantityAndValueReachZero) {
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 800.00,
+                                     {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
+                                Line(kCredit, 1001, 1, 800.00)}),
+            "");
+  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1601, 9001, 700.00,
+                                     {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
+                                Line(kDebit, 1001, 1, 700.00)}),
+            "");
+  EXPECT_EQ(CountRows("select count(*) from FixedAssets where Amount=0"), 1);
+  EXPECT_EQ(MoneyOf("select SumofMoney from FixedAssets"), 100.00);
+  ASSERT_EQ(Post("2024-03-03", {Line(kCredit, 1601, 9001, 100.00,
+                                     {.member = kClerk, .flag = VFLAG_ASSET}),
+                                Line(kDebit, 1001, 1, 100.00)}),
+            "");
+  EXPECT_EQ(CountRows("select count(*) from FixedAssets"), 0);
+}
+
+// The kind of a new receivable memo item and the side that adds to it, per ledger. A wrong
+// kind files transit revenue as a customer's debt; a wrong side doubles instead of settles.
+TEST_F(PostingTest, ANewReceivableItemTakesItsKindAndSignFromTheLine) {
+  struct Case {
+    int action, ledger, sub, member;
+    int style;
+    double sum;
+  };
+  const Case cases[] = {
+      {kDebit, 1122, 0, 0, wire::RECVITEM_BSRL, 40.00},
+      {kDebit, 1122, 0, kClerk, wire::RECVITEM_MEMBER, 40.00},
+      {kCredit, 1122, 0, 0, wire::RECVITEM_BSRL, -40.00},
+      {kCredit, 6001, wire::SUBACC_OPERATING_TRANSIT, kClerk, wire::RECVITEM_REVENUE_TRANSIT, 40.00},
+      {kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, 0, wire::RECVITEM_SALES_TRANSIT, 40.00},
+      {kDebit, 2203, 0, 0, wire::RECVITEM_BSRL, -40.00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ledger * 10 + c.action);
+    db.Exec("delete from Receivables");
+    ASSERT_EQ(Post("2024-03-02", {Line(c.action, c.ledger, c.sub, 40.00,
+                                       {.member = c.member, .relation = kCustomer,
+                                        .flag = VFLAG_RECV})}),
+              "");
+    store::CRecordReader rs;
+    rs.Open(db, "select * from Receivables");
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.GetInt("Style"), c.style);
+    EXPECT_EQ(rs.GetDouble("SumofMoney"), c.sum);
+    EXPECT_EQ(rs.GetString("CountDate"), "2024-03-02");
+    EXPECT_EQ(rs.GetString("RecvItemId"), posted[0].RecvItemId);
+  }
+}
+
+// A new item of zero quantity and money takes a number but leaves no row behind.
+TEST_F(PostingTest, AZeroReceivableItemTakesANumberButWritesNoRow) {
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1122, 0, 0.00, {.relation = kCustomer, .flag = VFLAG_RECV})}),
+            "");
+  EXPECT_EQ(CountRows("select count(*) from Receivables"), 0);
+  EXPECT_EQ(CountRows("select LastAllocRecvItemId from SystemPara"), 1);
+  EXPECT_EQ(RecvItemOf("000001"), "202400000001");
+}
+
+// A line of an action type other than debit or credit is booked on the credit side and
+// leaves the registers as they were.
+TEST_F(PostingTest, AnUnknownActionTypeIsACreditThatMovesNoRegister) {
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 500.00,
+                                     {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
+                                Line(kCredit, 1001, 1, 500.00)}),
+            "");
+  const std::string before = Registers();
+  ASSERT_EQ(Post("2024-03-02", {Line(3, 1601, 9001, 100.00,
+                                     {.member = kClerk, .amount = 1,
+                                      .flag = VFLAG_ASSET | VFLAG_DEFERRED | VFLAG_RECV})}),
+            "");
+  EXPECT_EQ(Registers(), before);
+  EXPECT_EQ(MoneyOf("select CreditSum from FinancialSheet where LedgerId=1601"), 100.00);
+}
+
+// The stock-bill queue: a bill leaves it when a line books it and only then; a second
+// booking, a second give-back and a bill that cannot be found are refused with their
+// messages, and a refused voucher leaves nothing behind.
+TEST_F(PostingTest, TheStockBillQueueRefusesWhatCannotHappen) {
+  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5,
+                                                              .bill = kPurchaseBill}),
+                                Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5,
+                                                              .bill = kPurchaseBill})}),
+            server::MSG_BILL_NOT_WAITING);
+  EXPECT_EQ(CountRows("select count(*) from AccInvtBills"), 2);
+  EXPECT_EQ(CountRows("select count(*) from Vouchers"), 0);
+
+  EXPECT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .flag = VFLAG_BILL, .bill = kPurchaseBill})}),
+            server::MSG_BILL_ALREADY_WAITING);
+  EXPECT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .flag = VFLAG_BILL, .bill = "202403000009001"})}),
+            server::MSG_BILL_NOT_RESTORED);
+  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .bill = "202403000009001"})}),
+            server::MSG_BILL_NOT_WAITING);
+
+  // Blanks around a bill number are not part of it.
+  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .amount = 5,
+                                      .bill = std::string(" ") + kPurchaseBill + " "})}),
+            "");
+  EXPECT_EQ(CountRows(std::string("select count(*) from Vouchers where BillId='") + kPurchaseBill +
+                      "'"),
+            1);
+}
+
+// A stock bill and the red-ink bill that reverses it cancel out in the queue when the
+// voucher that booked one of them is reversed while the other still waits, in both orders.
+TEST_F(PostingTest, AGivenBackBillCancelsAgainstItsWaitingCounterpart) {
+  const std::string redInk = "202403000003001";  // reverses the purchase bill
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+                                Line(kCredit, 1001, 1, 60.00)}),
+            "");
+  WaitingBill(redInk, kPurchaseBill);
+  const std::vector<PostingLine> purchase = posted;
+  ASSERT_EQ(Post("2024-03-03", {Reversing(purchase[0]), Reversing(purchase[1])}), "");
+  EXPECT_EQ(CountRows("select count(*) from AccInvtBills where BillId in ('" + redInk + "','" +
+                      kPurchaseBill + "')"),
+            0);
+
+  // The other order: the red-ink bill is booked, the bill it reverses is put back to wait.
+  db.Exec("delete from AccInvtBills");
+  db.Exec("insert into AccInvtBills select * from InvtBills where BillId=?", redInk);
+  ASSERT_EQ(Post("2024-03-04", {Line(kCredit, 1405, 11, 60.00,
+                                     {.goods = kGoods, .amount = 5, .bill = redInk}),
+                                Line(kDebit, 1001, 1, 60.00)}),
+            "");
+  db.Exec("insert into AccInvtBills select * from InvtBills where BillId=?", kPurchaseBill);
+  const std::vector<PostingLine> booking = posted;
+  ASSERT_EQ(Post("2024-03-05", {Reversing(booking[0]), Reversing(booking[1])}), "");
+  EXPECT_EQ(CountRows("select count(*) from AccInvtBills"), 0);
+  EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+}
+
+// A voucher and its mirror image leave every balance, register, queue entry and cost as
+// they were: the reversal road the finance client takes for each kind of voucher.
+TEST_F(PostingTest, AVoucherAndItsReversalTogetherChangeNothing) {
+  const std::vector<std::vector<PostingLine>> vouchers = {
+      {Line(kDebit, 1122, 0, 500.00, {.member = kClerk, .relation = kCustomer, .flag = VFLAG_RECV}),
+       Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, 500.00,
+            {.relation = kCustomer, .goods = kGoods})},
+      {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+       Line(kCredit, 2202, 0, 60.00, {.relation = kSupplier})},
+      {Line(kDebit, 1601, 9001, 3000.00, {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
+       Line(kCredit, 1002, 2, 3000.00)},
+      {Line(kDebit, 1472, 9101, 1200.00, {.member = kClerk, .flag = VFLAG_DEFERRED}),
+       Line(kCredit, 1001, 1, 1200.00)},
+      {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, 28.77, {.goods = kGoods, .amount = 3}),
+       Line(kCredit, 1405, 12, 28.77, {.goods = kGoods, .amount = 3, .bill = kSalesBill})},
+  };
+  int day = 2;
+  for (const auto& lines : vouchers) {
+    SCOPED_TRACE(lines[0].LedgerId);
+    const auto balances = Balances();
+    const std::string registers = Registers();
+    const std::string date = "2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+    ++day;
+    ASSERT_EQ(Post(date, lines), "");
+    std::vector<PostingLine> mirror;
+    for (const PostingLine& l : posted) mirror.push_back(Reversing(l));
+    ASSERT_EQ(Post(date, mirror), "");
+    EXPECT_EQ(Balances(), balances);
+    EXPECT_EQ(Registers(), registers);
+  }
+  EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velk::testing
