@@ -68,6 +68,22 @@ TEST_F(GoodsTest, NameModelAndUnitAreRequiredAndTrimmed) {
   EXPECT_EQ(Field(rows[0], VELK_FIELD(_INVT_DETAIL_ROW, BarCode)), "6901234567892");
 }
 
+// A name that fills its field without a terminator is cut to width-1 bytes, and never in
+// the middle of a character: 1 + 25 * 2 bytes keep "a" and 24 characters, not 24.5.
+TEST_F(GoodsTest, ANameWithoutTerminatorIsCutAtACharacterBoundary) {
+  using B = wire::_INVT_CREATE_BODY;
+  std::string full = "a";
+  for (int i = 0; i < 25; ++i) full += "螺";
+  Body body = InvtClient::CreateBody(0, "", "M3", "个");
+  body.Raw(VELK_FIELD(B, InventoryName), text::Utf8ToGbk(full));
+  ExpectChanged(server, server.Request(wire::REQ_INVT_CREATE, body), wire::NOTICE_INVT);
+  const std::vector<text::FieldReader> rows = List(0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(Field(rows[0], VELK_FIELD(_INVT_DETAIL_ROW, InventoryName)),
+            full.substr(0, full.size() - std::string("螺").size()));
+  EXPECT_EQ(Field(rows[0], VELK_FIELD(_INVT_DETAIL_ROW, Model)), "M3");
+}
+
 // Name, model and unit together are unique over the whole table, whatever the directory.
 TEST_F(GoodsTest, TheSameNameModelAndUnitAreRefusedInAnyDirectory) {
   const TreeRow dir = goods.NewDir(server);
