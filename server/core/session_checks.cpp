@@ -111,14 +111,17 @@ int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::
   store::CRecordReader r;
   r.Open(db, "select CurrentSystemTime from SystemPara");
   // A stored time that does not parse counts as the earliest: the clock step then repairs it.
-  clock::DateTime stored;
-  clock::ParseDateTime(r.GetString("CurrentSystemTime"), stored);
+  const std::string storedText = r.GetString("CurrentSystemTime");
   r.Close();
+  clock::DateTime stored;
+  clock::ParseDateTime(storedText, stored);
   if (clock::CompareDateTime(now, stored) < 0) {
     message = wire::MSG_CLOCK_BACK;
     return wire::RESULT_CLOCK_BACK;
   }
-  db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));
+  // Requests within one second would rewrite the same text: each write costs a flush to disk.
+  const std::string nowText = clock::FormatDateTime(now);
+  if (nowText != storedText) db.Exec("update SystemPara set CurrentSystemTime=?", nowText);
   if (now.day != stored.day) PostNotice(wire::NOTICE_SESSION);
   return 0;
 }
