@@ -1,0 +1,40 @@
+// See server_password_dlg.h.
+#include "server/window/server_password_dlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "server/window/admin_dialog_parts.h"
+#include "server/window/server_main_dlg.h"
+
+namespace velk::server {
+
+CServerPasswordDlg::CServerPasswordDlg(CServerMainDlg* mainDlg)
+    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg), m_editPassword(MakePasswordEdit(IDC_SERVER_PASSWORD)) {
+  setWindowTitle(Q("口令验证"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(Q("请输入服务器端操作口令：")));
+  layout->addWidget(m_editPassword);
+  AddOkCancelRow(layout);
+}
+
+bool CServerPasswordDlg::OnInitDialog() {
+  m_editPassword->setFocus();
+  return true;
+}
+
+void CServerPasswordDlg::OnOK() {
+  const std::string password = TextOf(m_editPassword);
+  std::string message;
+  const int result = m_pMainDlg->RunOperation(
+      [&] { return m_pMainDlg->Admin().VerifyServerPassword(password, message); });
+  if (result < 0) {
+    ShowOperationError(this, message);
+    EndDialog(ui::IDCANCEL);
+    return;
+  }
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace velk::server

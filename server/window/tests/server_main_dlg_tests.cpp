@@ -1,0 +1,165 @@
+// The server window with its real server on loopback: what it shows (status line, monitor
+// with masked passwords, client list), its commands, the process watch, a database that
+// cannot be opened, and closing while work is under way. One test writes a picture of the
+// window to the build folder (kestrune_window.png) for a person to look at.
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/service/process_list.h"
+#include "server/window/system_admin_dlg.h"
+#include "server/window/server_password_dlg.h"
+#include "server/window/tests/window_fixture.h"
+#include "wire/status.h"
+
+namespace velk::server::testing {
+namespace {
+
+using ui::testing::WaitUntil;
+
+QString MonitorText(CServerMainDlg* w) {
+  return ui::FindCtrl<QPlainTextEdit>(w, IDC_MONITOR)->toPlainText();
+}
+
+// The operator reads the server's state from these three controls; the monitor must never
+// show a password, and the picture is what a person checks by eye (Chinese text included).
+TEST_F(ServerWindowTest, ShowsStatusLineMaskedMonitorAndRegisteredClients) {
+  Open();
+  ASSERT_TRUE(window->serverRunning());
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velk服务端-网络版"));
+  const QString status = ui::FindCtrl<QLineEdit>(window.get(), IDC_STATUS)->text();
+  EXPECT_TRUE(QRegularExpression(QString::fromUtf8(
+                  "^\\d{4}年\\d{2}月\\d{2}日 \\d{2}时\\d{2}分 \\[时钟正常\\] $"))
+                  .match(status)
+                  .hasMatch())
+      << status.toStdString();
+
+  Request(90241, "admin", "hunter2secret");
+  Request(90242, "admin", "hunter2secret");
+  ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).count('\n') == 2; }));
+  const QString monitor = MonitorText(window.get());
+  EXPECT_FALSE(monitor.contains("hunter2secret"));
+  EXPECT_TRUE(monitor.contains(QString::fromUtf8("收到请求包：[")));
+  EXPECT_LT(monitor.indexOf("90242"), monitor.indexOf("90241"));  // newest first
+
+  net::Socket client;
+  ASSERT_TRUE(RegisterNotifyClient(window->notifyPort(), client));
+  ASSERT_TRUE(WaitUntil([&] {
+    window->m_pDBAccess->PostNotice(5);
+    return Items(window.get(), IDC_CLIENTS) == QStringList{"127.0.0.1"};
+  }));
+
+  const QString picture = QCoreApplication::applicationDirPath() + "/kestrune_window.png";
+  ASSERT_TRUE(window->grab().save(picture));
+}
+
+TEST_F(ServerWindowTest, ClearButtonEmptiesTheMonitorAndStateButtonDoesNothing) {
+  Open();
+  Request(90241);
+  ASSERT_TRUE(WaitUntil([&] { return !MonitorText(window.get()).isEmpty(); }));
+  Click(window.get(), IDC_CHANGE_SYSTEM_STATE);
+  EXPECT_FALSE(MonitorText(window.get()).isEmpty());
+  Click(window.get(), IDC_CLEAR_MONITOR);
+  EXPECT_TRUE(MonitorText(window.get()).isEmpty());
+  Request(90242);
+  ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).count('\n') == 1; }));
+  EXPECT_EQ(recorder.Count(), 0);
+}
+
+// The clock is not this program's to set: the command says where to set it and runs
+// nothing. Stopping the service with no unit configured shows nothing and keeps serving.
+TEST_F(ServerWindowTest, TrayCommandsTellHowToSetTheClockAndStopWithoutAUnitKeepsServing) {
+  Open();
+  auto* setTime = window->findChild<QAction*>(QString::number(ID_SET_SERVER_TIME));
+  ASSERT_NE(setTime, nullptr);
+  setTime->trigger();
+  ASSERT_EQ(recorder.Count(), 1);
+  EXPECT_EQ(recorder.Messages()[0].text, QString::fromUtf8(kSetClockWithSystemTools));
+  EXPECT_EQ(recorder.Messages()[0].caption, QString::fromUtf8("提示"));
+
+  Click(window.get(), IDC_STOP_SERVICE);
+  window->findChild<QAction*>(QString::number(IDC_STOP_SERVICE))->trigger();
+  EXPECT_EQ(recorder.Count(), 1);
+  EXPECT_TRUE(window->serverRunning());
+  EXPECT_TRUE(Request(90241).ok);
+}
+
+// Escape ends the window, and with it the server: nothing listens any more.
+TEST_F(ServerWindowTest, EscapeClosesTheWindowAndStopsTheServer) {
+  Open();
+  const std::uint16_t port = window->requestPort();
+  ui::testing::PressKey(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->serverRunning());
+  EXPECT_EQ(window->exitCode(), 0);
+  net::Socket sock;
+  EXPECT_NE(net::Socket::Connect("127.0.0.1", port, 2000, sock), net::IoStatus::Ok);
+}
+
+// A database that cannot be opened must stop the start before any port is opened, say so,
+// and end the program with a failure.
+TEST_F(ServerWindowTest, DatabaseThatCannotBeOpenedShowsTheMessageAndEnds) {
+  std::ofstream(dataDir + "/Current.db") << std::string(4096, 'z');
+  Open();
+  EXPECT_FALSE(window->serverRunning());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->exitCode(), 1);
+  ASSERT_EQ(recorder.Count(), 1);
+  EXPECT_EQ(recorder.Messages()[0].text,
+            QString::fromUtf8("数据库已经被其他进程打开，请先关闭该进程！"));
+}
+
+// The server runs only while the watched program runs; with it absent the window ends
+// within a second or so, with it present it stays.
+TEST_F(ServerWindowTest, ProcessWatchClosesTheWindowWhenTheWatchedProgramIsGone) {
+  settings.watchProcess = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  Open();
+  ui::testing::ProcessEventsFor(1500);
+  EXPECT_TRUE(window->serverRunning());
+  window.reset();
+
+  settings.watchProcess = "velk-no-such-program";
+  Open();
+  EXPECT_TRUE(WaitUntil([&] { return !window->serverRunning(); }, 5000));
+  EXPECT_FALSE(window->isVisible());
+}
+
+// A stop signal may come while an administration dialog is open: the dialogs are ended
+// first, then the server stops, and nothing uses the closed database.
+TEST_F(ServerWindowTest, CloseRequestWhileADialogIsOpenEndsTheDialogThenTheServer) {
+  Open();
+  auto asked = WhenModal<CServerPasswordDlg>([&](CServerPasswordDlg*) { window->RequestClose(); });
+  Click(window.get(), IDC_SYSTEM_ADMIN);
+  EXPECT_TRUE(asked->ran());
+  EXPECT_TRUE(WaitUntil([&] { return !window->serverRunning(); }));
+  EXPECT_FALSE(window->isVisible());
+}
+
+// Requests and registrations under way must not hold the close for long, and a peer that
+// never answers its challenge must not hold it at all.
+TEST_F(ServerWindowTest, CloseWithRequestsAndRegistrationsUnderWayEnds) {
+  Open();
+  net::Socket silent, half;
+  ASSERT_EQ(net::Socket::Connect("127.0.0.1", window->notifyPort(), 2000, silent), net::IoStatus::Ok);
+  ASSERT_EQ(net::Socket::Connect("127.0.0.1", window->requestPort(), 2000, half), net::IoStatus::Ok);
+  half.SendAll("partial", 7, 2000);  // a request header that never completes
+  std::atomic<bool> stop{false};
+  std::thread load([&] {
+    while (!stop) Request(90241);
+  });
+  ui::testing::ProcessEventsFor(200);
+  window->RequestClose();
+  EXPECT_TRUE(WaitUntil([&] { return !window->serverRunning(); }));
+  stop = true;
+  load.join();
+}
+
+}  // namespace
+}  // namespace velk::server::testing
