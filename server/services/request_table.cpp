@@ -1,5 +1,6 @@
 #include "server/services/request_table.h"
 
+#include "server/services/account_requests.h"
 #include "server/services/base_records.h"
 #include "server/services/system_requests.h"
 
@@ -10,6 +11,7 @@ void RegisterAllHandlers(HandlerTable& table) {
   // Request families register here as they are built.
   RegisterSystemRequests(table);
   RegisterBaseRecordHandlers(table);
+  RegisterAccountAndVoucherHandlers(table);
 }
 
 }  // namespace velk::server

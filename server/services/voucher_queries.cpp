@@ -1,0 +1,114 @@
+// Requests 50541 and 50542; the contract is in voucher_queries.h.
+#include "server/services/voucher_queries.h"
+
+#include "platform/store/record_reader.h"
+#include "platform/text/number.h"
+#include "server/services/handler_helpers.h"
+#include "wire/voucher_records.h"
+
+namespace velk::server {
+namespace {
+
+using wire::_VOUCHER_QUERY_ROW;
+
+// The lines of one voucher with the names they refer to. An id of 0 joins no record and
+// reads as an empty name and style 0; an id that is not 0 must name a record (Style 32 or
+// more) or the line drops out, as must a sub-account that is not 0.
+constexpr const char* kVoucherLinesSql =
+    "select V.VoucherId,V.TabId,V.LineId,V.KeepTime,V.AccDate,V.MakerId,"
+    "ifnull(Mk.Style,0) as MakerStyle,ifnull(Mk.MemberName,'') as MakerName,"
+    "V.ServiceDate,V.BillId,V.Descript,V.LedgerId,L.LedgerName as LedName,V.SubId,"
+    "case when V.SubId=0 then '' else S.AccountName end as AccName,"
+    "V.MemberId,ifnull(Mm.MemberName,'') as MemName,ifnull(Mm.Style,0) as MemberStyle,"
+    "V.BsRelationId,ifnull(B.BsRelationName,'') as BsRlName,"
+    "V.InventoryId,ifnull(I.InventoryName,'') as InvtName,ifnull(I.Model,'') as InvtModel,"
+    "ifnull(I.Unit,'') as InvtUnit,"
+    "V.ActionType,V.Amount,V.SumofMoney,V.Remark,V.IsReversed,V.ReverseId,V.Flag,V.RecvItemId "
+    "from Vouchers V "
+    "join LedgerAccounts L on L.LedgerId=V.LedgerId "
+    "left join Members Mk on V.MakerId<>0 and Mk.MemberId=V.MakerId and Mk.Style>=32 "
+    "left join Members Mm on V.MemberId<>0 and Mm.MemberId=V.MemberId and Mm.Style>=32 "
+    "left join BsRelations B on V.BsRelationId<>0 and B.BsRelationId=V.BsRelationId "
+    "and B.Style>=32 "
+    "left join Inventories I on V.InventoryId<>0 and I.InventoryId=V.InventoryId "
+    "and I.Style>=32 "
+    "left join SubAccounts S on V.SubId<>0 and S.LedgerId=V.LedgerId and S.AccountId=V.SubId "
+    "where V.VoucherId=? "
+    "and (V.MakerId=0 or Mk.MemberId is not null) "
+    "and (V.MemberId=0 or Mm.MemberId is not null) "
+    "and (V.BsRelationId=0 or B.BsRelationId is not null) "
+    "and (V.InventoryId=0 or I.InventoryId is not null) "
+    "and (V.SubId=0 or S.AccountId is not null) "
+    "order by V.TabId,V.LineId";
+
+enum class Kind { kText, kInt, kMoney };
+
+// A field of the answer record and the column of the same name that fills it.
+struct Column {
+  wire::FieldRef field;
+  const char* name;
+  Kind kind;
+};
+
+#define VELK_QUERY_COLUMN(member, kind) \
+  Column { VELK_FIELD(_VOUCHER_QUERY_ROW, member), #member, Kind::kind }
+
+const Column kColumns[] = {
+    VELK_QUERY_COLUMN(VoucherId, kText),    VELK_QUERY_COLUMN(TabId, kInt),
+    VELK_QUERY_COLUMN(LineId, kInt),        VELK_QUERY_COLUMN(KeepTime, kText),
+    VELK_QUERY_COLUMN(AccDate, kText),      VELK_QUERY_COLUMN(MakerId, kInt),
+    VELK_QUERY_COLUMN(MakerStyle, kInt),    VELK_QUERY_COLUMN(MakerName, kText),
+    VELK_QUERY_COLUMN(ServiceDate, kText),  VELK_QUERY_COLUMN(BillId, kText),
+    VELK_QUERY_COLUMN(Descript, kText),     VELK_QUERY_COLUMN(LedgerId, kInt),
+    VELK_QUERY_COLUMN(LedName, kText),      VELK_QUERY_COLUMN(SubId, kInt),
+    VELK_QUERY_COLUMN(AccName, kText),      VELK_QUERY_COLUMN(MemberId, kInt),
+    VELK_QUERY_COLUMN(MemName, kText),      VELK_QUERY_COLUMN(MemberStyle, kInt),
+    VELK_QUERY_COLUMN(BsRelationId, kInt),  VELK_QUERY_COLUMN(BsRlName, kText),
+    VELK_QUERY_COLUMN(InventoryId, kInt),   VELK_QUERY_COLUMN(InvtName, kText),
+    VELK_QUERY_COLUMN(InvtModel, kText),    VELK_QUERY_COLUMN(InvtUnit, kText),
+    VELK_QUERY_COLUMN(ActionType, kInt),    VELK_QUERY_COLUMN(Amount, kInt),
+    VELK_QUERY_COLUMN(SumofMoney, kMoney),  VELK_QUERY_COLUMN(Remark, kText),
+    VELK_QUERY_COLUMN(IsReversed, kInt),    VELK_QUERY_COLUMN(ReverseId, kText),
+    VELK_QUERY_COLUMN(Flag, kInt),          VELK_QUERY_COLUMN(RecvItemId, kText),
+};
+
+#undef VELK_QUERY_COLUMN
+
+void FillLine(text::FieldWriter& row, const store::CRecordReader& rs) {
+  for (const Column& c : kColumns) {
+    switch (c.kind) {
+      case Kind::kText: PutText(row, c.field, rs.GetString(c.name)); break;
+      case Kind::kInt: PutInt(row, c.field, rs.GetInt64(c.name)); break;
+      case Kind::kMoney: row.Money(c.field.offset, c.field.width, rs.GetDouble(c.name)); break;
+    }
+  }
+}
+
+}  // namespace
+
+int HandleVoucherLastId(RequestContext& ctx) {
+  const std::string date = ctx.body.Raw(0, sizeof(wire::_VOUCHER_LAST_ID_BODY));
+  // Year and month as the voucher number begins; anything but digits names no month.
+  const std::string month = date.size() >= 7 ? date.substr(0, 4) + date.substr(5, 2) : "";
+  if (!text::IsDigits(month, 6)) return 0;
+  store::Statement s = ctx.db.Prepare(
+      "select VoucherId from Vouchers where VoucherId>=? and VoucherId<? "
+      "order by VoucherId desc limit 1");
+  s.BindAll(month, month + "\x7f");
+  if (!s.Step()) return 0;
+  const std::string last = s.Text(0);
+  text::FieldWriter answer = ctx.reply.Records(1, sizeof(wire::_VOUCHER_LAST_ID_ANSWER));
+  PutInt(answer, VELK_FIELD(wire::_VOUCHER_LAST_ID_ANSWER, Serial),
+         text::ParseInt(last.size() > 6 ? std::string_view(last).substr(6) : ""));
+  return 1;
+}
+
+int HandleVoucherQuery(RequestContext& ctx) {
+  const std::string voucherId =
+      ctx.body.Raw(0, sizeof(wire::_VOUCHER_QUERY_BODY::VoucherId) - 1);
+  store::CRecordReader rs;
+  rs.Open(ctx.db, kVoucherLinesSql, voucherId);
+  return AnswerRows<_VOUCHER_QUERY_ROW>(rs, ctx.reply, FillLine);
+}
+
+}  // namespace velk::server
