@@ -18,7 +18,6 @@ namespace velk::server {
 namespace {
 
 constexpr int kRefused = -4;
-constexpr int kAdministratorsGroup = 1;
 
 constexpr const char* kWrongServerPassword = "口令验证失败！";
 constexpr const char* kServerPasswordNotChanged = "修改密码操作失败！";
@@ -138,9 +137,9 @@ int AdminOperations::AddAdministrator(int memberId, const std::string& name,
     if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
     store::CRecordReader r;
     r.Open(db, "select * from WGroupMembers where MemberId=? and WGroupId=?", memberId,
-           kAdministratorsGroup);
+           WGROUP_ADMINISTRATORS);
     if (r.RecordCount() == 0)
-      db.Exec("insert into WGroupMembers(WGroupId,MemberId) values(?,?)", kAdministratorsGroup,
+      db.Exec("insert into WGroupMembers(WGroupId,MemberId) values(?,?)", WGROUP_ADMINISTRATORS,
               memberId);
     return 0;
   });
@@ -151,7 +150,7 @@ int AdminOperations::RemoveAdministrator(int memberId, const std::string& name,
   return InTransaction(message, [&](store::Database& db) {
     if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
     db.Exec("delete from WGroupMembers where MemberId=? and WGroupId=?", memberId,
-            kAdministratorsGroup);
+            WGROUP_ADMINISTRATORS);
     return 0;
   });
 }

@@ -20,7 +20,8 @@ struct _MEMBERNAME_REC {
   std::string MemberName;
 };
 
-inline constexpr int ADMIN_SEX_FEMALE = 1;  // Style 32; any other sex gives Style 33
+inline constexpr int ADMIN_SEX_FEMALE = 1;
+inline constexpr int WGROUP_ADMINISTRATORS = 1;  // WGroupMembers.WGroupId of the administrators  // Style 32; any other sex gives Style 33
 
 class AdminOperations {
  public:

@@ -12,10 +12,9 @@
 // The login answer is wire::_LOGIN_ANSWER: the system date (the first 10 characters of
 // CurrentSystemTime), the financial date, the session timestamp (timestamp.h) of the two,
 // the member's id and style, and the notification port.
-#include <cstdio>
-
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
+#include "server/core/admin_operations.h"
 #include "server/core/credential_store.h"
 #include "server/core/db_access.h"
 #include "server/core/timestamp.h"
@@ -28,20 +27,12 @@ namespace {
 
 using Login = wire::_LOGIN_ANSWER;
 
-constexpr int kAdministratorsGroup = 1;
 constexpr const char* kNotEstablished = "系统还没有财务建帐，不能登录！";
 
 // The bill, warehouse and finance clients need established accounts; the opening-accounts
 // client and every other kind may log in before.
 bool NeedsEstablishedAccounts(char clientKind) {
   return clientKind == '2' || clientKind == '3' || clientKind == '5';
-}
-
-std::string WithoutDashes(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != '-') out += c;
-  return out;
 }
 
 // "%-5d": left-aligned, padded with blanks to five characters.
@@ -77,7 +68,7 @@ int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
   answer.AppendReplyField(sizeof(Login::SystemDate), systemDate);
   answer.AppendReplyField(sizeof(Login::AccDate), finDate);
   answer.AppendReplyField(sizeof(Login::Timestamp),
-                          MakeTimestamp(WithoutDashes(systemDate), WithoutDashes(finDate)));
+                          MakeTimestamp(DateDigits(systemDate), DateDigits(finDate)));
   r.Open(db, "select MemberId,Style from Members where MemberName=? and Style>=32", userName);
   answer.AppendReplyField(sizeof(Login::MemberId), text::FormatInt(r.GetInt("MemberId")));
   answer.AppendReplyField(sizeof(Login::Style), text::FormatInt(r.GetInt("Style")));
@@ -91,7 +82,7 @@ int CDBAccess::CheckPermission(store::Database& db, const char* /*clientKind4*/,
   r.Open(db,
          "select m.MemberId,m.Style from Members m,WGroupMembers g "
          "where g.WGroupId=? and g.MemberId=m.MemberId and m.Style>=32 and m.MemberName=?",
-         kAdministratorsGroup, userName);
+         WGROUP_ADMINISTRATORS, userName);
   if (r.RecordCount() < 1) return 0;
   session.memberId = r.GetInt("MemberId");
   session.memberStyle = r.GetInt("Style");

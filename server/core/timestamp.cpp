@@ -14,14 +14,14 @@ std::mt19937& Generator() {
   return gen;
 }
 
-std::string WithoutDashes(std::string_view s) {
+}  // namespace
+
+std::string DateDigits(std::string_view date) {
   std::string out;
-  for (char c : s)
+  for (char c : date)
     if (c != '-') out += c;
   return out;
 }
-
-}  // namespace
 
 std::string MakeTimestamp(std::string_view systemDate, std::string_view finDate) {
   std::string digits = std::string(systemDate) + std::string(finDate);
@@ -46,7 +46,7 @@ std::string DecodeTimestamp(std::string_view timestamp) {
 }
 
 std::string TimestampDigits(std::string_view currentSystemTime, std::string_view currentAccDate) {
-  return WithoutDashes(currentSystemTime.substr(0, 10)) + WithoutDashes(currentAccDate);
+  return DateDigits(currentSystemTime.substr(0, 10)) + DateDigits(currentAccDate);
 }
 
 }  // namespace velk::server

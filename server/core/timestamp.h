@@ -19,6 +19,9 @@ std::string MakeTimestamp(std::string_view systemDate, std::string_view finDate)
 // The 16 characters a timestamp decodes to; bytes missing from a short text count as 0.
 std::string DecodeTimestamp(std::string_view timestamp);
 
+// A date text without its '-' ("2024-01-05" -> "20240105").
+std::string DateDigits(std::string_view date);
+
 // What a valid timestamp decodes to, from SystemPara's CurrentSystemTime and CurrentAccDate:
 // the first 10 characters of the one and the other, with every '-' removed.
 std::string TimestampDigits(std::string_view currentSystemTime, std::string_view currentAccDate);
