@@ -33,7 +33,7 @@ std::string TreeSql(int kind, const std::string& p, const std::string& sub) {
     case 1:
       return "select * from (select MemberId as Id,MemberName as Name,Style,ParentId from " + p +
              "Members where Style<32 or (Style>=32 and MemberId in " +
-             LeavesWithRows(p, "MemberId", sub) + "))" + order;
+             LeavesWithRows(p, "MemberId", sub) + ")" + order;
     case 2: {
       const std::string relations = LeavesWithRows(p, "BsRelationId", sub);
       return "select * from (select BsRelationId as Id,BsRelationName as Name,Style,"
@@ -45,7 +45,7 @@ std::string TreeSql(int kind, const std::string& p, const std::string& sub) {
     case 3:
       return "select * from (select BsRelationId as Id,BsRelationName as Name,Style,ParentId from " +
              p + "BsRelations where Style<32 or (Style>=32 and BsRelationId in " +
-             LeavesWithRows(p, "BsRelationId", sub) + "))" + order;
+             LeavesWithRows(p, "BsRelationId", sub) + ")" + order;
     case 4:
       return "select * from (select InventoryId as Id,InventoryName as Name,Style,ParentId from " +
              p + "Inventories where Style<32 union select InventoryId as Id,"

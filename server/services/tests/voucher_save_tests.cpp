@@ -152,7 +152,8 @@ TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
                           WireLine(kCredit, 2241, 0, 1.00, {.member = 10000009})}))
                 .status,
             0);
-  const auto rows = QueryRows(Query("202403000001"));
+  const RawAnswer query = Query("202403000001");  // the rows read into it
+  const auto rows = QueryRows(query);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].Int(FIELD(LedgerId)), 4103);
   EXPECT_EQ(rows[1].Text(FIELD(AccName)), "");
