@@ -1,28 +1,39 @@
 // kestrune: the server.
 //
-//   kestrune [--headless]   serve requests; the request monitor and status lines go to
-//                           standard output
+//   kestrune [--headless]   serve requests and notifications; with a display (and without
+//                           --headless) in the server window, else with the request monitor
+//                           and status lines on standard output
 //   kestrune admin ...      administration without a window
 //
-// Start: settings from kestrune.ini in the working directory, the single-instance lock on
-// the data folder, the database (made on first start), then the request listener. The
-// status line is printed at start and every minute (which also runs the clock step).
-// SIGTERM and SIGINT close the listener, let running requests finish and close the
-// database. The window comes later; until then every start is headless.
+// Start: settings from kestrune.ini in the working directory; when ServiceUnit names a
+// stopped system service, that service is started (it runs the server) and this start
+// ends; then the single-instance lock on the data folder, the database (made on first
+// start), the request listener and the notification channel. The status line is printed
+// at start and every minute (which also runs the clock step; skipped while the database is
+// busy). With WatchProcess set the server ends once that program no longer runs.
+// SIGTERM and SIGINT close the listeners, let running requests finish and close the
+// database.
 #include <signal.h>
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <string>
 
+#include "platform/service/process_list.h"
+#include "platform/service/service_control.h"
 #include "server/app/admin_command.h"
 #include "server/app/console_log.h"
 #include "server/app/instance_lock.h"
 #include "server/core/db_access.h"
+#include "server/core/notify_server.h"
 #include "server/core/request_server.h"
 #include "server/core/server_status.h"
 #include "server/core/settings.h"
 #include "server/services/request_table.h"
+#ifdef VELK_HAS_WINDOW
+#include "server/window/server_window_app.h"
+#endif
 
 namespace velk::server {
 namespace {
@@ -41,24 +52,38 @@ sigset_t BlockStopSignals() {
 }
 
 void PostStatusLine(CDBAccess& dba, ConsoleLog& log) {
+  {
+    // A settlement holds the lock for its whole run: the minute's line waits for the next
+    // minute rather than keeping the stop signals waiting.
+    std::unique_lock<std::mutex> probe(dba.m_csDatabase, std::try_to_lock);
+    if (!probe.owns_lock()) return;
+  }
   clock::DateTime now;
   std::string message;
   log.Post(FormatStatusLine(dba.GetServerStatus(now, message), now));
 }
 
-// Prints the status line every minute until a stop signal arrives.
-void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log) {
-  for (;;) {
-    const timespec wait{kStatusEverySeconds, 0};
+// Prints the status line every minute until a stop signal arrives or the watched program
+// (checked every second) is gone.
+void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log,
+                       const std::string& watchProcess) {
+  for (int seconds = 1;; ++seconds) {
+    const timespec wait{1, 0};
     const int sig = sigtimedwait(&signals, nullptr, &wait);
     if (sig == SIGTERM || sig == SIGINT) return;
-    if (sig < 0 && errno == EAGAIN) PostStatusLine(dba, log);
+    if (sig >= 0 || errno != EAGAIN) continue;
+    if (!watchProcess.empty() && !service::IsProcessRunning(watchProcess)) {
+      log.Post("kestrune: " + watchProcess + " is not running");
+      return;
+    }
+    if (seconds % kStatusEverySeconds == 0) PostStatusLine(dba, log);
   }
 }
 
-int RunServer() {
+int RunServer(int& argc, char** argv, bool headless) {
   const sigset_t signals = BlockStopSignals();
   const ServerSettings settings = LoadServerSettings("kestrune.ini");
+  if (service::ServiceControl(settings.serviceUnit).StartServiceIfStopped() == 1) return 0;
 
   InstanceLock instance;
   std::string error;
@@ -69,6 +94,11 @@ int RunServer() {
 
   HandlerTable handlers;
   RegisterAllHandlers(handlers);
+#ifdef VELK_HAS_WINDOW
+  if (!headless && HasDisplay()) return RunServerWindow(argc, argv, settings, handlers, signals);
+#else
+  (void)argc, (void)argv, (void)headless;
+#endif
   CDBAccess dba(settings, handlers);
   if (dba.OpenOrCreateDatabase(&error) != 0) {
     std::fprintf(stderr, "数据库已经被其他进程打开，请先关闭该进程！\n%s\n", error.c_str());
@@ -76,19 +106,30 @@ int RunServer() {
   }
 
   ConsoleLog log;
-  RequestServer requests(dba, settings);
-  requests.SetMonitorSink([&log](const std::string& line) { log.Post(line); });
-  if (!requests.Start(&error)) {
+  NotifyServer notify;
+  if (!notify.Start(settings.notifyPort, settings.listenAddress, &error)) {
     std::fprintf(stderr, "kestrune: %s\n", error.c_str());
     dba.CloseDatabase();
     return 1;
   }
+  dba.SetNoticeSink([&notify](int code) { notify.PostNotice(code); });
+  RequestServer requests(dba, settings);
+  requests.SetMonitorSink([&log](const std::string& line) { log.Post(line); });
+  if (!requests.Start(&error)) {
+    std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+    notify.Stop();
+    dba.CloseDatabase();
+    return 1;
+  }
   log.Post("kestrune: listening on port " + std::to_string(requests.port()) +
-           ", data folder " + settings.dataDir);
+           ", notifications on port " + std::to_string(notify.port()) + ", data folder " +
+           settings.dataDir);
   PostStatusLine(dba, log);
 
-  WaitForStopSignal(signals, dba, log);
+  WaitForStopSignal(signals, dba, log, settings.watchProcess);
   requests.Stop();
+  notify.Stop();
+  dba.SetNoticeSink({});
   dba.CloseDatabase();
   log.Post("kestrune: stopped");
   return 0;
@@ -100,11 +141,13 @@ int RunServer() {
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "admin") return velk::server::RunAdminCommand(argc, argv);
+  bool headless = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) != "--headless") {
       std::fprintf(stderr, "usage: kestrune [--headless] | kestrune admin ...\n");
       return 2;
     }
+    headless = true;
   }
-  return velk::server::RunServer();
+  return velk::server::RunServer(argc, argv, headless);
 }

@@ -1,0 +1,168 @@
+// The kestrune program itself, started as a separate process in a temporary working folder
+// with its own kestrune.ini: a stop signal ends it (cleanly, exit code 0) even while
+// requests run, a notification client is registered, a peer sits on its challenge and a
+// request header is half sent; headless and with its window (offscreen). A second server
+// on the same data folder is refused at once.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "server/window/tests/window_fixture.h"
+
+extern char** environ;
+
+namespace velk::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::uint16_t FreePort() {
+  net::Listener l;
+  EXPECT_TRUE(l.Listen(0, "127.0.0.1"));
+  return l.port();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class KestruneProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(dir + "/kestrune.ini") << "[Server]\nRequestPort=" << requestPort
+                                         << "\nNotifyPort=" << notifyPort << "\nDataDir=data\n";
+  }
+  void TearDown() override {
+    for (pid_t pid : started) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    std::filesystem::remove_all(dir);
+  }
+
+  // Starts kestrune in the folder; its standard output and error go to <name>.out/.err.
+  pid_t Start(const std::vector<std::string>& args, const std::string& name) {
+    std::vector<std::string> argStore = {KESTRUNE_PROGRAM};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = {"QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) envStore.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int out = ::open((dir + "/" + name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open((dir + "/" + name + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(err, STDERR_FILENO);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+    ::close(out);
+    ::close(err);
+    if (pid > 0) started.push_back(pid);
+    return pid;
+  }
+
+  // The exit status once the process has ended within the bound, else -1.
+  int WaitForExit(pid_t pid, std::chrono::milliseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        std::erase(started, pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+  velk::testing::RawAnswer Request() {
+    wire::RequestHeaderFields f;
+    f.identity = "VELK01";
+    f.clientKind = '5';
+    f.version = "0.40";
+    f.userName = "admin";
+    f.requestNo = 90241;
+    return velk::testing::RawRequest(requestPort, f, {}, 5000);
+  }
+
+  bool Serving() {
+    for (int i = 0; i < 300; ++i) {
+      if (Request().ok) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  std::string dir = MakeTempFolder();
+  std::uint16_t requestPort = FreePort();
+  std::uint16_t notifyPort = FreePort();
+  std::vector<pid_t> started;
+};
+
+// A server that hangs on SIGTERM is killed by its supervisor without closing its database;
+// one that dies on a busy channel takes its clients with it.
+TEST_F(KestruneProgramTest, StopSignalEndsTheServerWithWorkUnderWay) {
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    const std::string name = headless ? "headless" : "window";
+    const pid_t pid = Start(headless ? std::vector<std::string>{"--headless"} : std::vector<std::string>{}, name);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Serving()) << ReadFile(dir + "/" + name + ".err");
+
+    net::Socket registered, silent, half;
+    ASSERT_TRUE(RegisterNotifyClient(notifyPort, registered));
+    ASSERT_EQ(net::Socket::Connect("127.0.0.1", notifyPort, 2000, silent), net::IoStatus::Ok);
+    ASSERT_EQ(net::Socket::Connect("127.0.0.1", requestPort, 2000, half), net::IoStatus::Ok);
+    half.SendAll("partial", 7, 2000);
+    std::atomic<bool> stop{false};
+    std::thread load([&] {
+      while (!stop) Request();
+    });
+    if (headless) {
+      const pid_t second = Start({"--headless"}, "second");
+      EXPECT_EQ(WaitForExit(second, 10s), 1);
+      EXPECT_NE(ReadFile(dir + "/second.err").find("another server"), std::string::npos);
+    }
+    std::this_thread::sleep_for(200ms);
+    ::kill(pid, SIGTERM);
+    const int status = WaitForExit(pid, 10s);
+    stop = true;
+    load.join();
+    EXPECT_EQ(status, 0) << ReadFile(dir + "/" + name + ".err");
+    char b[8];
+    std::size_t got = 0;
+    for (;;) {  // heartbeats may come before the close
+      const auto st = registered.RecvSome(b, sizeof b, 5000, got);
+      if (st != net::IoStatus::Ok) {
+        EXPECT_EQ(st, net::IoStatus::Closed);
+        break;
+      }
+    }
+    const std::string out = ReadFile(dir + "/" + name + ".out");
+    EXPECT_EQ(out.find("kestrune: listening") != std::string::npos, headless) << out;
+  }
+}
+
+}  // namespace
+}  // namespace velk::server::testing
