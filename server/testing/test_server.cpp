@@ -50,13 +50,16 @@ TestServer::~TestServer() {
 
 void TestServer::Start() {
   m_dba = std::make_unique<server::CDBAccess>(m_settings, m_handlers);
+  m_notify = std::make_unique<server::NotifyServer>();
   m_dba->SetNoticeSink([this](int code) {
+    m_notify->PostNotice(code);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_notices.push_back(code);
   });
   std::string error;
   if (m_dba->OpenOrCreateDatabase(&error) != 0)
     throw std::runtime_error("test database cannot be opened: " + error);
+  if (!m_notify->Start(0, m_settings.listenAddress, &error)) throw std::runtime_error(error);
   m_requests = std::make_unique<server::RequestServer>(*m_dba, m_settings);
   m_requests->SetMonitorSink([this](const std::string& line) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -108,6 +111,9 @@ void TestServer::MarkAccountsEstablished() {
 void TestServer::Stop() {
   if (m_requests) m_requests->Stop();
   m_requests.reset();
+  if (m_notify) m_notify->Stop();
+  if (m_dba) m_dba->SetNoticeSink({});
+  m_notify.reset();
   if (m_dba) m_dba->CloseDatabase();
   m_dba.reset();
 }
@@ -119,7 +125,7 @@ void TestServer::Restart() {
 
 std::uint16_t TestServer::requestPort() const { return m_requests ? m_requests->port() : 0; }
 
-std::uint16_t TestServer::notifyPort() const { return 0; }
+std::uint16_t TestServer::notifyPort() const { return m_notify ? m_notify->port() : 0; }
 
 std::vector<int> TestServer::Notices() {
   std::lock_guard<std::mutex> lock(m_mutex);

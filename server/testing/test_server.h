@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/core/db_access.h"
+#include "server/core/notify_server.h"
 #include "server/core/request_server.h"
 #include "wire/request_header.h"
 
@@ -41,10 +42,11 @@ class TestServer {
   ~TestServer();
 
   std::uint16_t requestPort() const;
-  std::uint16_t notifyPort() const;  // 0 until the notification channel exists
+  std::uint16_t notifyPort() const;  // the notification channel; every posted notice goes out
   const std::string& dataDir() const { return m_dataDir; }
   server::CDBAccess& dba() { return *m_dba; }
   server::RequestServer& requests() { return *m_requests; }
+  server::NotifyServer& notify() { return *m_notify; }
 
   // Stops and starts the server on the same data folder (a restart).
   void Restart();
@@ -85,6 +87,7 @@ class TestServer {
   server::HandlerTable m_handlers;
   std::unique_ptr<server::CDBAccess> m_dba;
   std::unique_ptr<server::RequestServer> m_requests;
+  std::unique_ptr<server::NotifyServer> m_notify;
   std::mutex m_mutex;
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "platform/net/socket.h"
+#include "server/core/admin_operations.h"
+#include "server/testing/test_server.h"
+#include "wire/requests.h"
 
 namespace velk::server {
 namespace {
@@ -306,6 +309,22 @@ TEST_F(NotifyServerTest, StopClosesRegisteredAndWaitingConnections) {
   EXPECT_TRUE(waiting.ClosedByServer());
   EXPECT_TRUE(registered.ClosedByServer());
   server->PostNotice(5);  // after Stop: ignored, no crash
+}
+
+// The whole server: a registration used to block the thread that also accepted requests;
+// with a peer sitting on its challenge, requests are answered and a change made meanwhile
+// reaches a registered client, all before the silent peer's deadline.
+TEST(NotifyChannelOfTheServerTest, SilentRegisteringPeerDelaysNeitherRequestsNorNotices) {
+  velk::testing::TestServer server;
+  Peer silent, client;
+  ASSERT_TRUE(silent.ConnectAndReadChallenge(server.notifyPort()));
+  ASSERT_TRUE(client.Register(server.notifyPort()));
+  ASSERT_TRUE(Eventually([&] { return server.notify().Clients().size() == 1; }));
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(server.Request(wire::REQ_LOGIN).ok);
+  std::string message;
+  ASSERT_EQ(AdminOperations(server.dba()).AddEmployee("赵六", 2, message), 0);
+  EXPECT_EQ(client.NextNotice(), "B101");
+  EXPECT_TRUE(silent.StillOpen());
 }
 
 }  // namespace
