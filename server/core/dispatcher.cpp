@@ -163,7 +163,8 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
                           const clock::DateTime& now, Session& session,
                           std::vector<std::string>& attached) {
   const HandlerEntry* entry = m_handlers.Find(requestNo);
-  if (entry && entry->archives) AttachPlanned(db, *entry, body, attached);
+  if (entry && (entry->archives || entry->archiveLookup))
+    AttachPlanned(db, *entry, body, attached);
   db.Begin();
   int status;
   if (entry && entry->handler) {
@@ -185,7 +186,13 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
 // (the handler then finds no such schema and reads nothing from it).
 void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry,
                               const text::FieldReader& body, std::vector<std::string>& attached) {
-  for (const std::string& year : entry.archives(body)) {
+  std::vector<std::string> years;
+  if (entry.archives) years = entry.archives(body);
+  if (entry.archiveLookup) {
+    std::vector<std::string> named = entry.archiveLookup(db, body);
+    years.insert(years.end(), named.begin(), named.end());
+  }
+  for (const std::string& year : years) {
     if (std::find(attached.begin(), attached.end(), "y" + year) != attached.end()) continue;
     std::string alias = AttachClosedYear(db, year);
     if (!alias.empty()) attached.push_back(std::move(alias));

@@ -12,6 +12,7 @@ struct HandlerEntry {
   int first = 0, last = 0;  // a range of request numbers that share the handler
   Handler handler = nullptr;
   ArchivePlan archives = nullptr;
+  ArchiveLookup archiveLookup = nullptr;
 };
 
 class HandlerTable {
@@ -21,6 +22,9 @@ class HandlerTable {
   }
   void AddRange(int first, int last, Handler h, ArchivePlan archives = nullptr) {
     entries_.push_back({first, last, h, archives});
+  }
+  void Add(int requestNo, Handler h, ArchiveLookup lookup) {
+    entries_.push_back({requestNo, requestNo, h, nullptr, lookup});
   }
   const HandlerEntry* Find(int requestNo) const {
     for (const auto& e : entries_)

@@ -44,5 +44,10 @@ using Handler = int (*)(RequestContext&);
 // for statements that join them. Called before the request's transaction; the dispatcher
 // attaches each year that names a closed row of Years and detaches it afterwards.
 using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
+// The same for a request whose body names rows that say which years they need (a red-ink
+// bill being verified names its rows; the rows name the verified rows they reverse): called
+// at the same point with the database the handler will run on, to read them.
+using ArchiveLookup = std::vector<std::string> (*)(store::Database& db,
+                                                   const text::FieldReader& body);
 
 }  // namespace velk::server
