@@ -101,9 +101,9 @@ const std::map<std::string, std::string>& ExpectedTables() {
 }
 
 // "A T, B I" -> {A: 'T', B: 'I'}
-std::map<std::string, char> ParseColumns(const std::string& spec) {
+std::map<std::string, char> ParseColumns(const std::string& list) {
   std::map<std::string, char> columns;
-  std::istringstream in(spec);
+  std::istringstream in(list);
   std::string name, type;
   while (in >> name >> type) columns[name] = type[0];
   return columns;
@@ -159,9 +159,9 @@ class SchemaTest : public ::testing::Test {
   // Every table of `schema` holds exactly the expected columns with their storage classes.
   void ExpectEveryTableAndColumn(const std::string& schema) {
     std::set<std::string> expectedTables;
-    for (const auto& [table, spec] : ExpectedTables()) {
+    for (const auto& [table, columns] : ExpectedTables()) {
       expectedTables.insert(table);
-      EXPECT_EQ(ActualColumns(db_, schema, table), ParseColumns(spec)) << schema << "." << table;
+      EXPECT_EQ(ActualColumns(db_, schema, table), ParseColumns(columns)) << schema << "." << table;
     }
     EXPECT_EQ(ActualTables(db_, schema), expectedTables) << schema;
   }
