@@ -2,6 +2,7 @@
 
 #include "server/services/account_requests.h"
 #include "server/services/base_records.h"
+#include "server/services/bill_requests.h"
 #include "server/services/system_requests.h"
 
 namespace velk::server {
@@ -11,6 +12,7 @@ void RegisterAllHandlers(HandlerTable& table) {
   // Request families register here as they are built.
   RegisterSystemRequests(table);
   RegisterBaseRecordHandlers(table);
+  RegisterBillRequests(table);
   RegisterAccountAndVoucherHandlers(table);
 }
 

@@ -1,0 +1,22 @@
+// The bill family's handlers and the closed years two of them need attached: the history
+// import reads the archive of the year its body names; the verification of a red-ink bill
+// marks reversed rows in the archives of their years.
+#include "server/services/bill_requests.h"
+
+#include "server/services/bill_lists.h"
+#include "server/services/bill_making.h"
+#include "wire/requests.h"
+
+namespace velk::server {
+
+void RegisterBillRequests(HandlerTable& table) {
+  using namespace wire;
+  table.Add(REQ_BILL_MAKE, HandleBillMake);
+  table.Add(REQ_BILL_DELETE, HandleBillDelete);
+  table.Add(REQ_BILL_IMPORT_HISTORY, HandleBillImportHistory, BillImportArchives);
+  table.AddRange(REQ_BILL_LIST, REQ_BILL_LIST_LAST, HandleBillList);
+  table.Add(REQ_BILL_PENDING_LIST, HandleBillPendingList);
+  table.Add(REQ_BILL_DETAIL, HandleBillDetail);
+}
+
+}  // namespace velk::server
