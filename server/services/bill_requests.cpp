@@ -5,6 +5,8 @@
 
 #include "server/services/bill_lists.h"
 #include "server/services/bill_making.h"
+#include "server/services/stock_bill_lists.h"
+#include "server/services/stock_verification.h"
 #include "wire/requests.h"
 
 namespace velk::server {
@@ -17,6 +19,9 @@ void RegisterBillRequests(HandlerTable& table) {
   table.AddRange(REQ_BILL_LIST, REQ_BILL_LIST_LAST, HandleBillList);
   table.Add(REQ_BILL_PENDING_LIST, HandleBillPendingList);
   table.Add(REQ_BILL_DETAIL, HandleBillDetail);
+  table.Add(REQ_BILL_VERIFY, HandleBillVerify, ReversedYears);
+  table.AddRange(REQ_STOCKBILL_LIST, REQ_STOCKBILL_LIST_LAST, HandleStockBillList);
+  table.Add(REQ_STOCKBILL_DETAIL, HandleStockBillDetail);
 }
 
 }  // namespace velk::server
