@@ -6,6 +6,7 @@
 #include "server/services/bill_lists.h"
 #include "server/services/bill_making.h"
 #include "server/services/stock_bill_lists.h"
+#include "server/services/stock_summaries.h"
 #include "server/services/stock_verification.h"
 #include "wire/requests.h"
 
@@ -22,6 +23,9 @@ void RegisterBillRequests(HandlerTable& table) {
   table.Add(REQ_BILL_VERIFY, HandleBillVerify, ReversedYears);
   table.AddRange(REQ_STOCKBILL_LIST, REQ_STOCKBILL_LIST_LAST, HandleStockBillList);
   table.Add(REQ_STOCKBILL_DETAIL, HandleStockBillDetail);
+  table.Add(REQ_STOCK_SUMMARY, HandleStockSummary);
+  table.Add(REQ_CONSIGN_IN_SUMMARY, HandleConsignInSummary);
+  table.Add(REQ_CONSIGN_OUT_SUMMARY, HandleConsignOutSummary);
 }
 
 }  // namespace velk::server
