@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -66,13 +65,6 @@ CEchoscopeThread::CEchoscopeThread(const char* address, int port, int waitTimeou
 
 CEchoscopeThread::~CEchoscopeThread() { Stop(); }
 
-std::string CEchoscopeThread::ChallengeAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3,
-                (b1 + b3) % 256);
-  return std::string(text, 8);
-}
-
 bool CEchoscopeThread::CreateThread() {
   if (m_thread.joinable()) return false;
   m_stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -118,7 +110,7 @@ void CEchoscopeThread::RunLoop() {
     }
     return;
   }
-  char msg[4];
+  char msg[wire::kNotifyMessageSize];
   std::size_t have = 0;  // bytes of the current message read so far
   for (;;) {
     switch (WaitForEvent()) {
@@ -158,13 +150,13 @@ CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
   }
 }
 
-void CEchoscopeThread::HandleMessage(const char (&msg)[4]) {
-  if (msg[0] == 'B') {
+void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]) {
+  if (msg[0] == wire::kNoticeTag) {
     ui::PostNotice(static_cast<int>(text::ParseInt(std::string_view(msg + 1, 3))));
-  } else if (msg[0] == 'X') {
-    const std::string answer =
-        ChallengeAnswer(static_cast<std::uint8_t>(msg[1]), static_cast<std::uint8_t>(msg[2]),
-                        static_cast<std::uint8_t>(msg[3]));
+  } else if (msg[0] == wire::kChallengeTag) {
+    const std::string answer = wire::RegistrationAnswer(static_cast<std::uint8_t>(msg[1]),
+                                                        static_cast<std::uint8_t>(msg[2]),
+                                                        static_cast<std::uint8_t>(msg[3]));
     // A failed send shows up as a broken connection at the next read.
     SendAll(m_socket, answer.data(), answer.size(), m_waitTimeoutMs);
   }

@@ -1,10 +1,10 @@
 // The notification thread of a client program. It keeps one TCP connection to the server's
 // notification port and turns what the server pushes into notice events for every window of
-// the program (platform/ui/notice_event.h). Messages on the connection are 4 bytes each:
-//   server: 'X' b1 b2 b3   registration challenge, once per connection; answered with the
-//                          8 characters "%02X%02X%02X%02X" of b1|b2, b2|b3, b1|b3, (b1+b3)%256
-//   server: "AAAA"         heartbeat (every 5 s); ignored
-//   server: 'B' + "%3d"    notice; its code is posted as a notice event
+// the program (platform/ui/notice_event.h). Messages on the connection are 4 bytes each
+// (wire/notify_messages.h):
+//   challenge              once per connection; answered with RegistrationAnswer
+//   heartbeat              every 5 s; ignored
+//   notice                 its code is posted as a notice event
 //   anything else          ignored
 // A message may arrive in pieces: it is read until its 4 bytes are there. When nothing at all
 // arrives within the wait time-out, or the connection breaks, the thread connects again
@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+
+#include "wire/notify_messages.h"
 
 namespace velk::clientui {
 
@@ -39,8 +41,6 @@ class CEchoscopeThread {
   void Stop();          // signals the stop event and waits for the loop to end
   bool IsRunning() const { return m_running.load(); }
 
-  static std::string ChallengeAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
-
  private:
   enum class Wake { Readable, Stop, Timeout };
 
@@ -49,7 +49,7 @@ class CEchoscopeThread {
   bool Connect();       // closes the old connection first; false when it failed or stopping
   void Reconnect();
   Wake WaitForEvent();
-  void HandleMessage(const char (&msg)[4]);
+  void HandleMessage(const char (&msg)[wire::kNotifyMessageSize]);
   bool StopSignalled() const;
 
   std::string m_address;

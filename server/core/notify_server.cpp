@@ -16,8 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <random>
+
+#include "wire/notify_messages.h"
 
 namespace velk::server {
 namespace {
@@ -38,22 +39,6 @@ int MillisecondsUntil(SteadyClock::time_point when) {
 }
 
 }  // namespace
-
-std::string RegistrationAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3,
-                (b1 + b3) & 0xFF);
-  return std::string(text, 8);
-}
-
-std::string NoticeMessage(int code) {
-  // Three characters hold -99..999; a wider code would lengthen the message and break the
-  // framing of every later message, so it is not sent at all.
-  if (code < -99 || code > 999) return {};
-  char text[8];
-  std::snprintf(text, sizeof text, "B%3d", code);
-  return std::string(text, kNotifyMessageSize);
-}
 
 NotifyServer::NotifyServer(NotifyOptions options) : m_options(options) {}
 
@@ -140,7 +125,7 @@ void NotifyServer::Loop() {
     ExpireAnswers();
     std::string round = TakeQueuedNotices();
     if (SteadyClock::now() >= nextBeat) {
-      round += kHeartbeat;
+      round += wire::kHeartbeat;
       nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
     }
     if (!round.empty()) Broadcast(round);
@@ -175,13 +160,13 @@ void NotifyServer::Challenge(net::Socket sock) {
   // reading any more and is dropped instead of holding the server's memory.
   ::setsockopt(sock.fd(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
   const std::uint8_t b1 = NextChallengeByte(), b2 = NextChallengeByte(), b3 = NextChallengeByte();
-  const char challenge[kNotifyMessageSize] = {'X', static_cast<char>(b1), static_cast<char>(b2),
-                                              static_cast<char>(b3)};
+  const char challenge[wire::kNotifyMessageSize] = {
+      wire::kChallengeTag, static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3)};
   if (sock.SendNow(challenge, sizeof challenge) != static_cast<long>(sizeof challenge)) return;
   Pending p;
   p.who = {sock.PeerAddress(), sock.PeerPort()};
   p.sock = std::move(sock);
-  p.expected = RegistrationAnswer(b1, b2, b3);
+  p.expected = wire::RegistrationAnswer(b1, b2, b3);
   p.deadline = SteadyClock::now() + m_options.answerDeadline;
   m_pending.push_back(std::move(p));
 }
@@ -197,7 +182,7 @@ void NotifyServer::ReadAnswers(const std::vector<short>& pendingEvents) {
       waiting.push_back(std::move(p));
       continue;
     }
-    char answer[8];
+    char answer[wire::kRegistrationAnswerSize];
     std::size_t got = 0;
     const net::IoStatus st = p.sock.RecvSome(answer, sizeof answer, 0, got);
     if (st == net::IoStatus::Timeout) {
@@ -226,7 +211,7 @@ std::string NotifyServer::TakeQueuedNotices() {
     codes.swap(m_queue);
   }
   std::string messages;
-  for (int code : codes) messages += NoticeMessage(code);
+  for (int code : codes) messages += wire::NoticeMessage(code);
   return messages;
 }
 

@@ -1,12 +1,7 @@
 // The notification channel, server side: clients keep one TCP connection open to the
 // notification port (6668 by default) so that the server can tell them when shared data
-// have changed. Wire format (no length prefix, no terminator):
-//
-//   server -> client  once           "X" b1 b2 b3 (three random challenge bytes)
-//   client -> server  once, <= 5 s   "%02X%02X%02X%02X" of b1|b2, b2|b3, b1|b3, (b1+b3)%256,
-//                                    upper-case, 8 bytes arriving in one piece
-//   server -> client  every 5 s      "AAAA" (heartbeat)
-//   server -> client  per notice     "B" + "%3d" of the code ("B101", "B 98", "B  5")
+// have changed. The messages (wire/notify_messages.h): the challenge once, the client's
+// answer within 5 s in one piece, a heartbeat every 5 s and a message per notice.
 //
 // A wrong, short, split or late answer closes the connection without a word. Nothing is
 // read from a registered connection. Every notice goes to every registered client in the
@@ -35,14 +30,6 @@
 #include "platform/net/socket.h"
 
 namespace velk::server {
-
-inline constexpr std::size_t kNotifyMessageSize = 4;
-inline constexpr char kHeartbeat[] = "AAAA";
-
-// The answer a client owes for the challenge bytes b1, b2, b3.
-std::string RegistrationAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
-// "B" and "%3d" of the code; empty for a code that does not fit three characters.
-std::string NoticeMessage(int code);
 
 struct NotifyOptions {
   std::chrono::milliseconds heartbeatInterval{5000};

@@ -75,19 +75,6 @@ struct ScriptedNotifyServer {
   }
 };
 
-TEST(CEchoscopeThreadTest, ChallengeAnswerIsTheUpperCaseHexOfTheFourCombinations) {
-  struct Case {
-    std::uint8_t b1, b2, b3;
-    const char* answer;
-  } cases[] = {
-      {0x01, 0x02, 0x04, "03060505"},
-      {0x12, 0x34, 0x56, "36765668"},
-      {0xA0, 0x0B, 0xC1, "ABCBE161"},  // upper case: the server refuses "abcbe161"
-      {0xFF, 0x01, 0x02, "FF03FF01"},  // the sum wraps modulo 256
-  };
-  for (const auto& c : cases) EXPECT_EQ(CEchoscopeThread::ChallengeAnswer(c.b1, c.b2, c.b3), c.answer);
-}
-
 // The bill-selection dialog reloads on notices while it runs modally, so a notice must reach
 // it as well as the main window. Heartbeats and messages that arrive in pieces must neither
 // post anything nor be taken for a broken connection (that would drop the notice behind

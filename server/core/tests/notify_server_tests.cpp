@@ -19,6 +19,7 @@
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
 #include "server/testing/test_server.h"
+#include "wire/notify_messages.h"
 #include "wire/requests.h"
 
 namespace velk::server {
@@ -27,6 +28,9 @@ namespace {
 using namespace std::chrono_literals;
 using net::IoStatus;
 using net::Socket;
+using wire::kHeartbeat;
+using wire::NoticeMessage;
+using wire::RegistrationAnswer;
 
 constexpr int kWaitMs = 10000;  // a bound on waits that end at once when all is well
 
@@ -104,19 +108,6 @@ NotifyOptions FastBeat() {
   NotifyOptions o;
   o.heartbeatInterval = 50ms;
   return o;
-}
-
-// A client computing the answer differently from the server would never be admitted;
-// these values are the ones the client programs are built against.
-TEST(NotifyFormatTest, AnswersAndNoticeMessagesHaveTheirFixedForms) {
-  EXPECT_EQ(RegistrationAnswer(0x12, 0x34, 0x56), "36765668");
-  EXPECT_EQ(RegistrationAnswer(0xA0, 0x0B, 0xC1), "ABCBE161");
-  EXPECT_EQ(RegistrationAnswer(0xFF, 0x01, 0x02), "FF03FF01");  // the sum wraps
-  EXPECT_EQ(NoticeMessage(998), "B998");
-  EXPECT_EQ(NoticeMessage(98), "B 98");
-  EXPECT_EQ(NoticeMessage(5), "B  5");
-  // A wider code would shift every later message of the stream out of its frame.
-  EXPECT_EQ(NoticeMessage(1000), "");
 }
 
 // Clients refresh their windows from these messages: a lost or reordered notice leaves a

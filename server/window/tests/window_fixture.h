@@ -25,6 +25,7 @@
 #include "server/services/request_table.h"
 #include "server/testing/test_server.h"
 #include "server/window/server_main_dlg.h"
+#include "wire/notify_messages.h"
 
 namespace velk::server::testing {
 
@@ -91,7 +92,7 @@ inline bool RegisterNotifyClient(std::uint16_t port, net::Socket& sock) {
   if (net::Socket::Connect("127.0.0.1", port, 5000, sock) != net::IoStatus::Ok ||
       sock.RecvAll(challenge, 4, 5000) != net::IoStatus::Ok)
     return false;
-  const std::string answer = RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
+  const std::string answer = wire::RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
   return sock.SendAll(answer.data(), answer.size(), 5000) == net::IoStatus::Ok;
 }
 
