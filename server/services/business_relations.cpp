@@ -5,9 +5,6 @@
 // Failure n of request r answers -(r*100+n).
 #include "server/services/business_relations.h"
 
-#include <vector>
-
-#include "platform/text/number.h"
 #include "server/core/id_allocator.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -24,8 +21,6 @@ using namespace wire;
 
 constexpr const char* kRelationBase = "业务关系";
 constexpr const char* kTooManyRelations = "业务关系记录数达到系统设定的上限！";
-
-int ToId(const std::string& text) { return static_cast<int>(text::ParseInt(text)); }
 
 bool MemberExists(store::Database& db, int memberId) {
   return ExactlyOneRow(db, "select MemberId from Members where MemberId=?", memberId);
@@ -74,8 +69,8 @@ int HandleBsRlCreate(RequestContext& ctx) {
                      chargeId, body.Text(VELK_FIELD(B, MemberName))))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "分管记录不存在！");
 
-  std::string id;
-  if (!AllocateId(ctx.db, IDKIND_BSRL, id))
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, IDKIND_BSRL, id))
     return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyRelations);
 
   const std::string name = FirstFreeName(ctx.db, kBsRlTree, NameScope::kWholeTable, kRelationBase);
@@ -83,7 +78,7 @@ int HandleBsRlCreate(RequestContext& ctx) {
   ctx.db.Exec(
       "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
       "LastEditName,LastEditTime) values(?,?,?,0,?,?,?,?)",
-      ToId(id), name, STYLE_BSRL, at, chargeId, body.TrailingText(sizeof(B)), at);
+      id, name, STYLE_BSRL, at, chargeId, body.TrailingText(sizeof(B)), at);
   return 0;
 }
 
@@ -149,16 +144,13 @@ int HandleBsRlDirCreate(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 &&
-      !ExactlyOneRow(ctx.db,
-                     "select BsRelationId from BsRelations where BsRelationId=? and "
-                     "BsRelationName=? and Style=?",
-                     parentId, body.Text(VELK_FIELD(B, ParentName)),
-                     body.Int(VELK_FIELD(B, ParentStyle))))
+  if (parentId != 0 && !RecordNamed(ctx.db, kBsRlTree, parentId,
+                                    body.Text(VELK_FIELD(B, ParentName)),
+                                    body.Int(VELK_FIELD(B, ParentStyle))))
     return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
 
-  std::string id;
-  if (!AllocateId(ctx.db, IDKIND_BSRL, id))
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, IDKIND_BSRL, id))
     return Refuse(ctx.reply, HandlerFailure(r, 3), kTooManyRelations);
 
   const bool directory = style == STYLE_DIRECTORY;
@@ -169,7 +161,7 @@ int HandleBsRlDirCreate(RequestContext& ctx) {
   ctx.db.Exec(
       "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
       "LastEditName,LastEditTime) values(?,?,?,?,?,0,?,?)",
-      ToId(id), name, style, parentId, at, body.TrailingText(sizeof(B)), at);
+      id, name, style, parentId, at, body.TrailingText(sizeof(B)), at);
   return 0;
 }
 
@@ -226,33 +218,15 @@ int HandleBsRlMove(RequestContext& ctx) {
                       target)))
     return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_MOVE, 1), "没有找到目标目录！");
 
-  std::vector<MoveItem> items;
-  for (int i = 0; i < count; ++i)
-    items.push_back({body.Item(sizeof(B), sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
-  MoveItems(ctx.db, kBsRlTree, target, items);
+  MoveItems(ctx.db, kBsRlTree, target, IdStyleMoveItems(body, sizeof(B), count));
   return 0;
 }
 
 int HandleBsRlDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kBsRlTree); }
 
-int HandleBsRlDirList(RequestContext& ctx) {
-  store::CRecordReader rs;
-  rs.Open(ctx.db, DirListSql(kBsRlTree));
-  return AnswerTreeList(rs, ctx.reply);
-}
+int HandleBsRlDirList(RequestContext& ctx) { return HandleTreeDirList(ctx, kBsRlTree); }
 
-int HandleBsRlChildList(RequestContext& ctx) {
-  using B = _TREE_CHILD_LIST_BODY;
-  const BodyFields body(ctx.body);
-  const int id = body.Int(VELK_FIELD(B, Id));
-  store::CRecordReader rs;
-  if (id == 0)
-    rs.Open(ctx.db, ChildListSql(kBsRlTree, true));
-  else
-    rs.Open(ctx.db, ChildListSql(kBsRlTree, false), id, body.Text(VELK_FIELD(B, Name)),
-            body.Int(VELK_FIELD(B, Style)));
-  return AnswerTreeList(rs, ctx.reply);
-}
+int HandleBsRlChildList(RequestContext& ctx) { return HandleTreeChildList(ctx, kBsRlTree); }
 
 // A relation whose member in charge no longer exists is in neither half of the union.
 int HandleBsRlDetailList(RequestContext& ctx) {

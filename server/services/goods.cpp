@@ -5,9 +5,6 @@
 // tree stays a tree (CheckPlacement). Failure n of request r answers -(r*100+n).
 #include "server/services/goods.h"
 
-#include <vector>
-
-#include "platform/text/number.h"
 #include "server/core/id_allocator.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -24,8 +21,6 @@ using namespace wire;
 
 constexpr const char* kParentGone = "当前操作所在的目录已经不存在！";
 constexpr const char* kTooManyGoods = "商品记录数达到系统设定的上限！";
-
-int ToId(const std::string& text) { return static_cast<int>(text::ParseInt(text)); }
 
 bool ParentIsDirectory(store::Database& db, int parentId) {
   return parentId == 0 ||
@@ -85,8 +80,8 @@ int HandleInvtCreate(RequestContext& ctx) {
              name, model, unit))
     return Refuse(ctx.reply, HandlerFailure(r, 5), "该商品记录已经存在！");
 
-  std::string id;
-  if (!AllocateId(ctx.db, IDKIND_INVT, id))
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, IDKIND_INVT, id))
     return Refuse(ctx.reply, HandlerFailure(r, 6), kTooManyGoods);
 
   const std::string at = EditTime(ctx.now);
@@ -94,7 +89,7 @@ int HandleInvtCreate(RequestContext& ctx) {
       "insert into Inventories(ParentId,InventoryName,Model,Unit,BarCode,Maker,Descript,"
       "CreateTime,InventoryId,Style,LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?,?,?,?,?)",
       body.Int(VELK_FIELD(B, ParentId)), name, model, unit, body.Text(VELK_FIELD(B, Barcode)),
-      body.Text(VELK_FIELD(B, Maker)), body.Text(VELK_FIELD(B, Descript)), at, ToId(id),
+      body.Text(VELK_FIELD(B, Maker)), body.Text(VELK_FIELD(B, Descript)), at, id,
       STYLE_INVT, body.TrailingText(sizeof(B)), at);
   return 0;
 }
@@ -107,8 +102,8 @@ int HandleInvtDirCreate(RequestContext& ctx) {
   if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, parentId))
     return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
 
-  std::string id;
-  if (!AllocateId(ctx.db, IDKIND_INVT, id))
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, IDKIND_INVT, id))
     return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyGoods);
 
   const std::string name = FirstFreeName(ctx.db, kInvtTree, NameScope::kDirectories, "商品目录");
@@ -116,7 +111,7 @@ int HandleInvtDirCreate(RequestContext& ctx) {
   ctx.db.Exec(
       "insert into Inventories(InventoryId,InventoryName,Style,ParentId,CreateTime,LastEditName,"
       "LastEditTime) values(?,?,?,?,?,?,?)",
-      ToId(id), name, STYLE_DIRECTORY, parentId, at, body.TrailingText(sizeof(B)), at);
+      id, name, STYLE_DIRECTORY, parentId, at, body.TrailingText(sizeof(B)), at);
   return 0;
 }
 
@@ -190,34 +185,18 @@ int HandleInvtMove(RequestContext& ctx) {
                       target, body.Text(VELK_FIELD(B, TargetName)))))
     return Refuse(ctx.reply, HandlerFailure(REQ_INVT_MOVE, 1), "没有找到目标目录！");
 
-  std::vector<MoveItem> items;
-  for (int i = 0; i < count; ++i)
-    items.push_back({body.Item(sizeof(B), sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
-  MoveItems(ctx.db, kInvtTree, target, items);
+  MoveItems(ctx.db, kInvtTree, target, IdStyleMoveItems(body, sizeof(B), count));
   return 0;
 }
 
 int HandleInvtDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kInvtTree); }
 
-int HandleInvtDirList(RequestContext& ctx) {
-  store::CRecordReader rs;
-  rs.Open(ctx.db, DirListSql(kInvtTree));
-  return AnswerTreeList(rs, ctx.reply);
-}
+int HandleInvtDirList(RequestContext& ctx) { return HandleTreeDirList(ctx, kInvtTree); }
 
 int HandleInvtChildList(RequestContext& ctx) {
-  using B = _TREE_CHILD_LIST_BODY;
   using Row = _INVT_CHILD_ROW;
-  constexpr const char* kColumns = ",Model,Unit";
-  constexpr const char* kOrder = ",Model collate GBK";
-  const BodyFields body(ctx.body);
-  const int id = body.Int(VELK_FIELD(B, Id));
   store::CRecordReader rs;
-  if (id == 0)
-    rs.Open(ctx.db, ChildListSql(kInvtTree, true, kColumns, kOrder));
-  else
-    rs.Open(ctx.db, ChildListSql(kInvtTree, false, kColumns, kOrder), id,
-            body.Text(VELK_FIELD(B, Name)), body.Int(VELK_FIELD(B, Style)));
+  OpenChildList(rs, ctx, kInvtTree, ",Model,Unit", ",Model collate GBK");
   return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& r) {
     PutInt(row, VELK_FIELD(Row, InventoryId), r.GetInt("Id"));
     PutText(row, VELK_FIELD(Row, InventoryName), r.GetString("Name"));

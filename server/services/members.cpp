@@ -43,8 +43,6 @@ const DefaultName* DefaultNameOf(int style) {
   return nullptr;
 }
 
-int ToId(const std::string& text) { return static_cast<int>(text::ParseInt(text)); }
-
 }  // namespace
 
 int HandleMemberCreate(RequestContext& ctx) {
@@ -56,15 +54,13 @@ int HandleMemberCreate(RequestContext& ctx) {
   if (!kind) return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 &&
-      !ExactlyOneRow(ctx.db,
-                     "select MemberId from Members where MemberId=? and MemberName=? and Style=?",
-                     parentId, body.Text(VELK_FIELD(B, ParentName)),
-                     body.Int(VELK_FIELD(B, ParentStyle))))
+  if (parentId != 0 && !RecordNamed(ctx.db, kMemberTree, parentId,
+                                    body.Text(VELK_FIELD(B, ParentName)),
+                                    body.Int(VELK_FIELD(B, ParentStyle))))
     return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
 
-  std::string id;
-  if (!AllocateId(ctx.db, IDKIND_MEMB, id))
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, IDKIND_MEMB, id))
     return Refuse(ctx.reply, HandlerFailure(r, 3), "成员记录数达到系统设定的上限！");
 
   const std::string name = FirstFreeName(ctx.db, kMemberTree, kind->scope, kind->base);
@@ -72,7 +68,7 @@ int HandleMemberCreate(RequestContext& ctx) {
   ctx.db.Exec(
       "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState,LastEditName,"
       "LastEditTime) values(?,?,?,?,?,0,?,?)",
-      ToId(id), name, kind->style, parentId, at, body.TrailingText(sizeof(B)), at);
+      id, name, kind->style, parentId, at, body.TrailingText(sizeof(B)), at);
   return 0;
 }
 
@@ -83,9 +79,7 @@ int HandleMemberRename(RequestContext& ctx) {
   const int id = body.Int(VELK_FIELD(B, MemberId));
   const int style = body.Int(VELK_FIELD(B, Style));
   if (!body.Holds(sizeof(B)) ||
-      !ExactlyOneRow(ctx.db,
-                     "select MemberId from Members where MemberId=? and MemberName=? and Style=?",
-                     id, body.Text(VELK_FIELD(B, MemberName)), style))
+      !RecordNamed(ctx.db, kMemberTree, id, body.Text(VELK_FIELD(B, MemberName)), style))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定的记录！");
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
@@ -173,24 +167,9 @@ int HandleEmplCommDelete(RequestContext& ctx) {
   return 0;
 }
 
-int HandleMemberDirList(RequestContext& ctx) {
-  store::CRecordReader rs;
-  rs.Open(ctx.db, DirListSql(kMemberTree));
-  return AnswerTreeList(rs, ctx.reply);
-}
+int HandleMemberDirList(RequestContext& ctx) { return HandleTreeDirList(ctx, kMemberTree); }
 
-int HandleMemberChildList(RequestContext& ctx) {
-  using B = _TREE_CHILD_LIST_BODY;
-  const BodyFields body(ctx.body);
-  const int id = body.Int(VELK_FIELD(B, Id));
-  store::CRecordReader rs;
-  if (id == 0)
-    rs.Open(ctx.db, ChildListSql(kMemberTree, true));
-  else
-    rs.Open(ctx.db, ChildListSql(kMemberTree, false), id, body.Text(VELK_FIELD(B, Name)),
-            body.Int(VELK_FIELD(B, Style)));
-  return AnswerTreeList(rs, ctx.reply);
-}
+int HandleMemberChildList(RequestContext& ctx) { return HandleTreeChildList(ctx, kMemberTree); }
 
 int HandleMemberList(RequestContext& ctx) {
   store::CRecordReader rs;

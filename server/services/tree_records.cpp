@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text/number.h"
-#include "server/services/body_fields.h"
+#include "server/core/id_allocator.h"
 #include "server/services/handler_helpers.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -178,6 +178,23 @@ bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
                 name, exceptId);
 }
 
+// ---- records ----
+
+bool AllocateRecordId(store::Database& db, int kind, int& id) {
+  std::string text;
+  if (!AllocateId(db, kind, text)) return false;
+  id = static_cast<int>(text::ParseInt(text));
+  return true;
+}
+
+bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
+                 int style) {
+  return ExactlyOneRow(db,
+                       "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " +
+                           S(tree.idColumn) + "=? and " + S(tree.nameColumn) + "=? and Style=?",
+                       id, name, style);
+}
+
 // ---- structure ----
 
 std::optional<TreeNode> FindNode(store::Database& db, const TreeTable& tree, int id) {
@@ -228,6 +245,14 @@ void MoveItems(store::Database& db, const TreeTable& tree, int target,
     if (target != 0 && IsSelfOrAncestor(db, tree, item.id, target)) continue;
     SetParent(db, tree, item, target);
   }
+}
+
+std::vector<MoveItem> IdStyleMoveItems(const BodyFields& body, std::size_t first, int count) {
+  using Item = wire::_ID_STYLE_ITEM;
+  std::vector<MoveItem> items;
+  for (int i = 0; i < count; ++i)
+    items.push_back({body.Item(first, sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
+  return items;
 }
 
 // ---- subtree marking ----
@@ -292,18 +317,13 @@ std::string ListColumns(const TreeTable& tree, std::string_view extraColumns) {
          " as Name,Style,ParentId" + S(extraColumns) + " from " + S(tree.table);
 }
 
-}  // namespace
-
 std::string DirListSql(const TreeTable& tree) {
   return ListColumns(tree, {}) + " where Style<32 order by " + S(tree.nameColumn) +
          " collate GBK";
 }
 
-// Style>=32 is 0 for a directory: directories first.
-std::string FullListSql(const TreeTable& tree) {
-  return ListColumns(tree, {}) + " order by Style>=32," + S(tree.nameColumn) + " collate GBK";
-}
-
+// The records under the top level (`top`) or under the directory given by id, name and
+// Style (three parameters).
 std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns,
                          std::string_view extraOrder) {
   const std::string t = S(tree.table), id = S(tree.idColumn), name = S(tree.nameColumn);
@@ -311,8 +331,27 @@ std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extra
       top ? " where ParentId=0"
           : " where ParentId in (select " + id + " from " + t + " where " + id + "=? and " +
                 name + "=? and Style=?)";
-    return ListColumns(tree, extraColumns) + where + " order by Style>=32," + name +
+  return ListColumns(tree, extraColumns) + where + " order by Style>=32," + name +
          " collate GBK" + S(extraOrder);
+}
+
+}  // namespace
+
+// Style>=32 is 0 for a directory: directories first.
+std::string FullListSql(const TreeTable& tree) {
+  return ListColumns(tree, {}) + " order by Style>=32," + S(tree.nameColumn) + " collate GBK";
+}
+
+void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTable& tree,
+                   std::string_view extraColumns, std::string_view extraOrder) {
+  using B = wire::_TREE_CHILD_LIST_BODY;
+  const BodyFields body(ctx.body);
+  const int id = body.Int(VELK_FIELD(B, Id));
+  if (id == 0)
+    rs.Open(ctx.db, ChildListSql(tree, true, extraColumns, extraOrder));
+  else
+    rs.Open(ctx.db, ChildListSql(tree, false, extraColumns, extraOrder), id,
+            body.Text(VELK_FIELD(B, Name)), body.Int(VELK_FIELD(B, Style)));
 }
 
 int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
@@ -323,6 +362,18 @@ int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
     PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
     PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
   });
+}
+
+int HandleTreeDirList(RequestContext& ctx, const TreeTable& tree) {
+  store::CRecordReader rs;
+  rs.Open(ctx.db, DirListSql(tree));
+  return AnswerTreeList(rs, ctx.reply);
+}
+
+int HandleTreeChildList(RequestContext& ctx, const TreeTable& tree) {
+  store::CRecordReader rs;
+  OpenChildList(rs, ctx, tree);
+  return AnswerTreeList(rs, ctx.reply);
 }
 
 }  // namespace velk::server

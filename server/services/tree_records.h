@@ -16,15 +16,18 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/database.h"
 #include "platform/store/record_reader.h"
 #include "server/core/reply.h"
 #include "server/core/request_context.h"
+#include "server/services/body_fields.h"
 
 namespace velk::server {
 
@@ -69,6 +72,16 @@ std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope 
 bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
                std::string_view name, int exceptId);
 
+// ---- records ----
+
+// A new record's id of the id kind (id_allocator.h), as the trees' id columns hold it;
+// false when the kind's counter is at its largest.
+bool AllocateRecordId(store::Database& db, int kind, int& id);
+// True when exactly one record bears the id, the name and the Style: the directory a
+// creation names, the record a rename names.
+bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
+                 int style);
+
 // ---- structure ----
 
 struct TreeNode {
@@ -105,6 +118,9 @@ struct MoveItem {
 // changes nothing.
 void MoveItems(store::Database& db, const TreeTable& tree, int target,
                std::span<const MoveItem> items);
+// The `count` items of _ID_STYLE_ITEM from `first` on (the caller has checked that they fit),
+// matched by id.
+std::vector<MoveItem> IdStyleMoveItems(const BodyFields& body, std::size_t first, int count);
 
 // ---- subtree marking ----
 
@@ -130,16 +146,20 @@ int HandleTreeDelete(RequestContext& ctx, const TreeTable& tree);
 
 // ---- lists ----
 
-// The directories, by name.
-std::string DirListSql(const TreeTable& tree);
 // Every record, directories first, then by name.
 std::string FullListSql(const TreeTable& tree);
-// The records directly under the top level (`top`) or under the directory given by id,
-// name and Style (three parameters), directories first, then by name and `extraOrder`.
-std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns = {},
-                         std::string_view extraOrder = {});
+// Opens the list of the records directly under the directory that the body
+// (_TREE_CHILD_LIST_BODY) names by id, name and Style, or under the top level for id 0:
+// directories first, then by name and `extraOrder`. The columns are Id, Name, Style,
+// ParentId and `extraColumns`.
+void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTable& tree,
+                   std::string_view extraColumns = {}, std::string_view extraOrder = {});
 // Answers the rows of a list of the columns Id, Name, Style and ParentId as _TREE_LIST_ROW;
 // returns the row count.
 int AnswerTreeList(store::CRecordReader& rs, Reply& reply);
+// The directory list requests of all three trees: the directories, by name.
+int HandleTreeDirList(RequestContext& ctx, const TreeTable& tree);
+// The child list requests of the member and business-relation trees.
+int HandleTreeChildList(RequestContext& ctx, const TreeTable& tree);
 
 }  // namespace velk::server
