@@ -1,5 +1,5 @@
-// The id allocator (kinds and formats in id_allocator.h). Every statement of the allocator
-// is in the kind table below; column names come only from this table, never from outside.
+// The id allocator (kinds and formats in id_allocator.h). The statements name only the
+// columns of the kind table below, never anything from outside.
 #include "server/core/id_allocator.h"
 
 #include <array>
@@ -24,40 +24,28 @@ struct IdKind {
   const char* periodColumn;
   const char* counterColumn;
   int largest;
-  const char* update;
   const char* prefix;        // literal text opening the id
-  std::array<Piece, 3> pieces;  // length 0 ends the list
+  std::array<Piece, 3> pieces;  // unused places have length 0
   int counterWidth;
 };
 
-constexpr Piece kYY{2, 2}, kYYYY{0, 4}, kMM{5, 2}, kDD{8, 2}, kNone{0, 0};
+constexpr Piece kYY{2, 2}, kYYYY{0, 4}, kMM{5, 2}, kDD{8, 2};
 
+using enum Source;
+
+// The kinds in id order; the update of a kind writes its two columns.
 constexpr std::array<IdKind, 10> kKinds = {{
-    {Source::kSystemTime, 4, "LastAllocMembYear", "LastAllocMembId", 999999,
-     "update SystemPara set LastAllocMembYear=?,LastAllocMembId=?", "", {kYY, kNone, kNone}, 6},
-    {Source::kSystemTime, 4, "LastAllocBsRlYear", "LastAllocBsRlId", 999999,
-     "update SystemPara set LastAllocBsRlYear=?,LastAllocBsRlId=?", "", {kYY, kNone, kNone}, 6},
-    {Source::kSystemTime, 4, "LastAllocInvtYear", "LastAllocInvtId", 999999,
-     "update SystemPara set LastAllocInvtYear=?,LastAllocInvtId=?", "", {kYY, kNone, kNone}, 6},
-    {Source::kSystemTime, 4, "LastAllocAssetYear", "LastAllocAssetId", 999999,
-     "update SystemPara set LastAllocAssetYear=?,LastAllocAssetId=?", "", {kYY, kNone, kNone}, 6},
-    {Source::kSystemTime, 10, "LastAllocInvcBillDate", "LastAllocInvcBillId", 99999,
-     "update SystemPara set LastAllocInvcBillDate=?,LastAllocInvcBillId=?", "", {kYY, kMM, kDD},
+    {kSystemTime, 4, "LastAllocMembYear", "LastAllocMembId", 999999, "", {kYY}, 6},
+    {kSystemTime, 4, "LastAllocBsRlYear", "LastAllocBsRlId", 999999, "", {kYY}, 6},
+    {kSystemTime, 4, "LastAllocInvtYear", "LastAllocInvtId", 999999, "", {kYY}, 6},
+    {kSystemTime, 4, "LastAllocAssetYear", "LastAllocAssetId", 999999, "", {kYY}, 6},
+    {kSystemTime, 10, "LastAllocInvcBillDate", "LastAllocInvcBillId", 99999, "", {kYY, kMM, kDD},
      5},
-    {Source::kSystemTime, 7, "LastAllocInvtBillMonth", "LastAllocInvtBillId", 999999,
-     "update SystemPara set LastAllocInvtBillMonth=?,LastAllocInvtBillId=?", "",
-     {kYYYY, kMM, kNone}, 6},
-    {Source::kFinDate, 7, "LastAllocVchMonth", "LastAllocVchId", 999999,
-     "update SystemPara set LastAllocVchMonth=?,LastAllocVchId=?", "", {kYYYY, kMM, kNone}, 6},
-    {Source::kSystemTime, 4, "LastAllocSalAccYear", "LastAllocSalAccId", 99999,
-     "update SystemPara set LastAllocSalAccYear=?,LastAllocSalAccId=?", "3", {kYY, kNone, kNone},
-     5},
-    {Source::kFinDate, 4, "LastAllocRecvItemYear", "LastAllocRecvItemId", 99999999,
-     "update SystemPara set LastAllocRecvItemYear=?,LastAllocRecvItemId=?", "",
-     {kYYYY, kNone, kNone}, 8},
-    {Source::kSystemTime, 4, "LastAllocStorageYear", "LastAllocStorageId", 999999,
-     "update SystemPara set LastAllocStorageYear=?,LastAllocStorageId=?", "",
-     {kYY, kNone, kNone}, 6},
+    {kSystemTime, 7, "LastAllocInvtBillMonth", "LastAllocInvtBillId", 999999, "", {kYYYY, kMM}, 6},
+    {kFinDate, 7, "LastAllocVchMonth", "LastAllocVchId", 999999, "", {kYYYY, kMM}, 6},
+    {kSystemTime, 4, "LastAllocSalAccYear", "LastAllocSalAccId", 99999, "3", {kYY}, 5},
+    {kFinDate, 4, "LastAllocRecvItemYear", "LastAllocRecvItemId", 99999999, "", {kYYYY}, 8},
+    {kSystemTime, 4, "LastAllocStorageYear", "LastAllocStorageId", 999999, "", {kYY}, 6},
 }};
 
 // s[start, start + length), clipped to the text.
@@ -88,7 +76,7 @@ int AllocateId(store::Database& db, int kind, std::string& id) {
   store::CRecordReader para;
   para.Open(db, "select * from SystemPara");
   const std::string source = para.GetString(
-      k.source == Source::kSystemTime ? "CurrentSystemTime" : "CurrentAccDate");
+      k.source == kSystemTime ? "CurrentSystemTime" : "CurrentAccDate");
   const std::string period(Part(source, 0, k.periodLength));
   long long counter = 1;
   if (para.GetString(k.periodColumn) == period) {
@@ -96,7 +84,8 @@ int AllocateId(store::Database& db, int kind, std::string& id) {
     if (counter > k.largest) return 0;
   }
   para.Close();
-  db.Exec(k.update, period, static_cast<int>(counter));
+  db.Exec(std::string("update SystemPara set ") + k.periodColumn + "=?," + k.counterColumn + "=?",
+          period, static_cast<int>(counter));
   id = FormatId(k, source, static_cast<int>(counter));
   return 1;
 }
