@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/app/instance_lock.h"
+#include "server/app/open_database.h"
 #include "server/core/admin_console.h"
 #include "server/core/db_access.h"
 #include "server/core/settings.h"
@@ -58,10 +59,7 @@ int RunAdminCommand(int argc, char** argv) {
   }
   HandlerTable noRequests;
   CDBAccess dba(settings, noRequests);
-  if (dba.OpenOrCreateDatabase(&error) != 0) {
-    std::fprintf(stderr, "数据库已经被其他进程打开，请先关闭该进程！\n%s\n", error.c_str());
-    return 1;
-  }
+  if (!OpenDatabaseOrReport(dba)) return 1;
   int status;
   {
     HiddenInput hidden;

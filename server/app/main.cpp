@@ -15,6 +15,7 @@
 // database.
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "server/app/admin_command.h"
 #include "server/app/console_log.h"
 #include "server/app/instance_lock.h"
+#include "server/app/open_database.h"
 #include "server/core/db_access.h"
 #include "server/core/notify_server.h"
 #include "server/core/request_server.h"
@@ -80,46 +82,32 @@ void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log,
   }
 }
 
-int RunServer(int& argc, char** argv, bool headless) {
-  const sigset_t signals = BlockStopSignals();
-  const ServerSettings settings = LoadServerSettings("kestrune.ini");
-  if (service::ServiceControl(settings.serviceUnit).StartServiceIfStopped() == 1) return 0;
+int Failed(const std::string& error) {
+  std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+  return 1;
+}
 
-  InstanceLock instance;
-  std::string error;
-  if (!instance.Acquire(settings.dataDir, &error)) {
-    std::fprintf(stderr, "kestrune: %s\n", error.c_str());
-    return 1;
-  }
-
-  HandlerTable handlers;
-  RegisterAllHandlers(handlers);
-#ifdef VELK_HAS_WINDOW
-  if (!headless && HasDisplay()) return RunServerWindow(argc, argv, settings, handlers, signals);
-#else
-  (void)argc, (void)argv, (void)headless;
-#endif
+// The server without a window: the database, the notification channel and the request
+// listener, with the request monitor and status lines on standard output, until a stop
+// signal or the end of the watched program.
+int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const sigset_t& signals) {
   CDBAccess dba(settings, handlers);
-  if (dba.OpenOrCreateDatabase(&error) != 0) {
-    std::fprintf(stderr, "数据库已经被其他进程打开，请先关闭该进程！\n%s\n", error.c_str());
-    return 1;
-  }
+  if (!OpenDatabaseOrReport(dba)) return 1;
 
   ConsoleLog log;
   NotifyServer notify;
+  std::string error;
   if (!notify.Start(settings.notifyPort, settings.listenAddress, &error)) {
-    std::fprintf(stderr, "kestrune: %s\n", error.c_str());
     dba.CloseDatabase();
-    return 1;
+    return Failed(error);
   }
   dba.SetNoticeSink([&notify](int code) { notify.PostNotice(code); });
   RequestServer requests(dba, settings);
   requests.SetMonitorSink([&log](const std::string& line) { log.Post(line); });
   if (!requests.Start(&error)) {
-    std::fprintf(stderr, "kestrune: %s\n", error.c_str());
     notify.Stop();
     dba.CloseDatabase();
-    return 1;
+    return Failed(error);
   }
   log.Post("kestrune: listening on port " + std::to_string(requests.port()) +
            ", notifications on port " + std::to_string(notify.port()) + ", data folder " +
@@ -133,6 +121,25 @@ int RunServer(int& argc, char** argv, bool headless) {
   dba.CloseDatabase();
   log.Post("kestrune: stopped");
   return 0;
+}
+
+int RunServer(int& argc, char** argv, bool headless) {
+  const sigset_t signals = BlockStopSignals();
+  const ServerSettings settings = LoadServerSettings("kestrune.ini");
+  if (service::ServiceControl(settings.serviceUnit).StartServiceIfStopped() == 1) return 0;
+
+  InstanceLock instance;
+  std::string error;
+  if (!instance.Acquire(settings.dataDir, &error)) return Failed(error);
+
+  HandlerTable handlers;
+  RegisterAllHandlers(handlers);
+#ifdef VELK_HAS_WINDOW
+  if (!headless && HasDisplay()) return RunServerWindow(argc, argv, settings, handlers, signals);
+#else
+  (void)argc, (void)argv, (void)headless;
+#endif
+  return RunHeadless(settings, handlers, signals);
 }
 
 }  // namespace
