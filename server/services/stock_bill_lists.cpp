@@ -88,8 +88,9 @@ int HandleStockBillList(RequestContext& ctx) {
   if (rs.RecordCount() == 0) return 0;
   using Prefix = wire::_STOCKBILLLIST_PREFIX;
   text::FieldWriter prefix = ctx.reply.AddRecord(sizeof(Prefix));
-  prefix.Int(offsetof(Prefix, Page), sizeof(Prefix::Page), page.served);
-  prefix.Int(offsetof(Prefix, Pages), sizeof(Prefix::Pages), page.pages);
+  const wire::FieldRef served = VELK_FIELD(Prefix, Page), pages = VELK_FIELD(Prefix, Pages);
+  prefix.Int(served.offset, served.width, page.served);
+  prefix.Int(pages.offset, pages.width, page.pages);
   for (; !rs.IsEOF(); rs.MoveNext())
     WriteStockBillRow(rs, ctx.reply.AddRecord(sizeof(wire::_STOCKBILLLIST_ROW)), Reversal::kWith);
   return rs.RecordCount();

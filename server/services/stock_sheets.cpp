@@ -4,9 +4,9 @@
 #include "server/services/stock_sheets.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
-#include "platform/store/record_reader.h"
 #include "wire/codes.h"
 
 namespace velk::server {

@@ -3,13 +3,18 @@
 // nothing behind, and the red-ink road in the current year and over a closed year.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/net/socket.h"
+#include "server/core/notify_server.h"
 #include "server/services/tests/bill_fixture.h"
 #include "wire/notices.h"
+#include "wire/notify_messages.h"
 #include "wire/status.h"
 
 namespace velk::testing {
@@ -76,6 +81,31 @@ TEST_F(VerificationTest, AVerifiedPurchaseMovesStockAndWaitsForItsVoucher) {
   EXPECT_EQ(InvtSheetAt("2024-03-07", kArea1, kGoods),
             (InvtSheetRow{15, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 9}));
   EXPECT_EQ(Count("InvtSheet"), 3);
+}
+
+// The bill and warehouse clients refresh their pages from the notices: a client registered
+// on the notification channel hears 133 when a bill is made and 133, 134 and 135, in that
+// order, when it is verified.
+TEST_F(VerificationTest, ARegisteredClientHearsTheVerificationNoticesInOrder) {
+  constexpr int kWaitMs = 10000;
+  net::Socket peer;
+  unsigned char challenge[4] = {};
+  ASSERT_EQ(net::Socket::Connect("127.0.0.1", server().notifyPort(), kWaitMs, peer), net::IoStatus::Ok);
+  ASSERT_EQ(peer.RecvAll(challenge, sizeof challenge, kWaitMs), net::IoStatus::Ok);
+  const std::string answer = wire::RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
+  ASSERT_EQ(peer.SendAll(answer.data(), answer.size(), kWaitMs), net::IoStatus::Ok);
+  for (int i = 0; i < kWaitMs / 5 && server().notify().Clients().empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server().notify().Clients().size(), 1u);
+
+  ASSERT_EQ(Verify(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)})).status, 0);
+  std::vector<std::string> heard;
+  while (heard.size() < 4) {
+    char message[4];
+    ASSERT_EQ(peer.RecvAll(message, sizeof message, kWaitMs), net::IoStatus::Ok);
+    if (std::string(message, 4) != wire::kHeartbeat) heard.emplace_back(message, 4);
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"B133", "B133", "B134", "B135"}));
 }
 
 // Each business type moves the columns of its own, in both sheets, and journals its rows
