@@ -3,6 +3,7 @@
 #include "server/services/account_requests.h"
 #include "server/services/base_records.h"
 #include "server/services/bill_requests.h"
+#include "server/services/query_requests.h"
 #include "server/services/system_requests.h"
 
 namespace velk::server {
@@ -14,6 +15,7 @@ void RegisterAllHandlers(HandlerTable& table) {
   RegisterBaseRecordHandlers(table);
   RegisterBillRequests(table);
   RegisterAccountAndVoucherHandlers(table);
+  RegisterQueryHandlers(table);
 }
 
 }  // namespace velk::server
