@@ -1,5 +1,6 @@
 // One request over TCP as a client sends it: connect, read the challenge byte, send the
-// scrambled header and the body in one piece, read the 40-byte answer header and the body.
+// scrambled header and the body in one piece, read the 40-byte answer header and the body;
+// and the header fields such a client fills.
 #include <cstring>
 
 #include "platform/net/socket.h"
@@ -29,7 +30,11 @@ RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header
   wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
   out.insert(out.end(), body.begin(), body.end());
   if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return answer;
+  return ReadRawAnswer(sock, timeoutMs);
+}
 
+RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {
+  RawAnswer answer;
   wire::_ANSWER_HEADER head;
   if (sock.RecvAll(&head, sizeof head, timeoutMs) != net::IoStatus::Ok) return answer;
   const wire::AnswerHeaderFields fields = wire::ParseAnswerHeader(head);
@@ -42,6 +47,18 @@ RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header
     return answer;
   answer.ok = true;
   return answer;
+}
+
+wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName,
+                                       const std::string& password, char clientKind) {
+  wire::RequestHeaderFields f;
+  f.identity = "VELK01";
+  f.clientKind = clientKind;
+  f.version = "0.40";
+  f.userName = userName;
+  f.password = password;
+  f.requestNo = requestNo;
+  return f;
 }
 
 }  // namespace velk::testing

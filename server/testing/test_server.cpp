@@ -143,14 +143,8 @@ std::vector<std::string> TestServer::MonitorLines() {
 }
 
 wire::RequestHeaderFields TestServer::Header(int requestNo, char clientKind) const {
-  wire::RequestHeaderFields f;
-  f.identity = "VELK01";
-  f.clientKind = clientKind;
-  f.version = "0.40";
-  f.userName = userName;
-  f.password = password;
+  wire::RequestHeaderFields f = ClientHeader(requestNo, userName, password, clientKind);
   f.timestamp = timestamp;
-  f.requestNo = requestNo;
   return f;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/socket.h"
 #include "server/core/db_access.h"
 #include "server/core/notify_server.h"
 #include "server/core/request_server.h"
@@ -29,6 +30,13 @@ struct RawAnswer {
 // read the answer. Fields not given are left zero.
 RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header,
                      const std::vector<char>& body = {}, int timeoutMs = 10000);
+// Reads the answer header and body from a connection whose request has been sent; `ok`
+// only when both arrived whole.
+RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs);
+// The header fields a client program of the kind fills for a signed-in user: identity,
+// version, user and password (no timestamp, body length 0).
+wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName,
+                                       const std::string& password, char clientKind = '5');
 
 class TestServer {
  public:

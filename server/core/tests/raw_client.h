@@ -11,7 +11,6 @@
 
 #include "platform/net/socket.h"
 #include "server/testing/test_server.h"
-#include "wire/answer_header.h"
 #include "wire/request_header.h"
 
 namespace velk::testing {
@@ -54,21 +53,7 @@ struct RawClient {
     return sock.SendAll(bytes.data() + from, count, 5000) == net::IoStatus::Ok;
   }
 
-  RawAnswer ReadAnswer(int timeoutMs = 10000) {
-    RawAnswer answer;
-    wire::_ANSWER_HEADER head;
-    if (sock.RecvAll(&head, sizeof head, timeoutMs) != net::IoStatus::Ok) return answer;
-    const wire::AnswerHeaderFields f = wire::ParseAnswerHeader(head);
-    if (f.bodyLength < 0) return answer;
-    answer.status = f.status;
-    answer.dateTime = f.dateTime;
-    answer.body.resize(static_cast<std::size_t>(f.bodyLength));
-    if (!answer.body.empty() &&
-        sock.RecvAll(answer.body.data(), answer.body.size(), timeoutMs) != net::IoStatus::Ok)
-      return answer;
-    answer.ok = true;
-    return answer;
-  }
+  RawAnswer ReadAnswer(int timeoutMs = 10000) { return ReadRawAnswer(sock, timeoutMs); }
 
   // True when the server closes the connection without sending a single byte.
   bool ClosedWithoutAnswer(int timeoutMs = 10000) {

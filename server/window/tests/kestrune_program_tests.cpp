@@ -97,13 +97,8 @@ class KestruneProgramTest : public ::testing::Test {
   }
 
   velk::testing::RawAnswer Request() {
-    wire::RequestHeaderFields f;
-    f.identity = "VELK01";
-    f.clientKind = '5';
-    f.version = "0.40";
-    f.userName = "admin";
-    f.requestNo = 90241;
-    return velk::testing::RawRequest(requestPort, f, {}, 5000);
+    return velk::testing::RawRequest(requestPort, velk::testing::ClientHeader(90241, "admin", ""),
+                                     {}, 5000);
   }
 
   bool Serving() {

@@ -120,14 +120,8 @@ class ServerWindowTest : public ::testing::Test {
   // One request to the window's server, signed in as `user`.
   velk::testing::RawAnswer Request(int requestNo, const std::string& user = "admin",
                                    const std::string& password = "", char clientKind = '5') {
-    wire::RequestHeaderFields f;
-    f.identity = "VELK01";
-    f.clientKind = clientKind;
-    f.version = "0.40";
-    f.userName = user;
-    f.password = password;
-    f.requestNo = requestNo;
-    return velk::testing::RawRequest(requestPort, f, {}, 5000);
+    return velk::testing::RawRequest(
+        requestPort, velk::testing::ClientHeader(requestNo, user, password, clientKind), {}, 5000);
   }
 
   ui::MessageRecorder recorder;
