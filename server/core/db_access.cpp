@@ -68,6 +68,7 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
     : m_settings(std::move(settings)), m_handlers(handlers) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
+  for (Installer install : m_handlers.installers()) install(*this);
 }
 
 CDBAccess::~CDBAccess() { CloseDatabase(); }
@@ -134,6 +135,7 @@ void CDBAccess::InitialiseIfNew() {
 }
 
 void CDBAccess::CloseDatabase() {
+  if (stopSettlement) stopSettlement();
   std::lock_guard<std::mutex> lock(m_csDatabase);
   m_archives.clear();
   m_current.Close();

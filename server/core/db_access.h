@@ -87,6 +87,9 @@ class CDBAccess {
   std::function<int(const std::string& user, const std::string& password,
                     const text::FieldReader& body, Reply& answer)>
       settleProgress;                // request 81001, answered before the lock is taken
+  // Stops a running background settlement and waits for it to end; CloseDatabase calls it
+  // before it takes the lock, so that no settlement outlives the database.
+  std::function<void()> stopSettlement;
 
  private:
   void OpenCurrent();
@@ -104,7 +107,7 @@ class CDBAccess {
                         Reply& answer, clock::DateTime& answerTime, int& status);
   int RunHandler(store::Database& db, const std::string& year, int requestNo,
                  const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
-                 Session& session, std::vector<std::string>& attached);
+                 Session& session, PreparedFiles& prepared);
   void AttachPlanned(store::Database& db, const HandlerEntry& entry,
                      const text::FieldReader& body, std::vector<std::string>& attached);
 

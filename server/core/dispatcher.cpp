@@ -9,14 +9,18 @@
 //     clock step, short transaction               negative: its own message; it also
 //                                                 replaces the answer's date and time
 //   database selection: the current database, or a closed year's archive
-//   closed years the handler's plan names are attached (outside any transaction)
+//   closed years the handler's plan names are attached (outside any transaction), then the
+//   handler's preparation runs (a year-end attaches the new archive it will fill)
 //   the handler in one transaction: committed when its status is 0 or more, else rolled back
-//   closed years detached; the lock left; on success the request number's notices posted.
+//   closed years detached, and after a rollback the files the preparation made deleted;
+//   the lock left; on success the request number's notices posted.
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
 // data-access text; any other exception answers -1. Either way a partly built answer is
 // discarded, and no exception leaves the dispatcher.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
@@ -47,12 +51,20 @@ void RollBackIfOpen(store::Database& db) {
   if (db.IsOpen() && db.InTransaction()) db.Rollback();
 }
 
-void DetachAll(store::Database& db, std::vector<std::string>& attached) {
-  for (const std::string& alias : attached) db.Detach(alias);
-  attached.clear();
-}
-
 }  // namespace
+
+void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed) {
+  for (const std::string& alias : prepared.attached) db.Detach(alias);
+  prepared.attached.clear();
+  if (!committed) {
+    for (const std::string& path : prepared.madeFiles) {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+      std::filesystem::remove(path + "-journal", ec);
+    }
+  }
+  prepared.madeFiles.clear();
+}
 
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4],
                                const std::string& userName, const std::string& password,
@@ -103,24 +115,24 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
                               const text::FieldReader& body, Reply& answer,
                               clock::DateTime& answerTime) {
   store::Database* db = &m_current;
-  std::vector<std::string> attached;
+  PreparedFiles prepared;
   try {
     int status = 0;
     if (!PassSessionSteps(clientKind4, session, requestNo, answer, answerTime, status))
       return status;
     std::string year;
     db = &SelectDatabase(dataSet, year);
-    return RunHandler(*db, year, requestNo, body, answer, answerTime, session, attached);
+    return RunHandler(*db, year, requestNo, body, answer, answerTime, session, prepared);
   } catch (const store::DbError& e) {
     RollBackIfOpen(*db);
     RollBackIfOpen(m_current);
-    DetachAll(*db, attached);
+    ReleasePrepared(*db, prepared, false);
     answer.SetReplyMessage(DataAccessErrorText(e));
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {
     RollBackIfOpen(*db);
     RollBackIfOpen(m_current);
-    DetachAll(*db, attached);
+    ReleasePrepared(*db, prepared, false);
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();
     return wire::RESULT_SYSTEM_ERROR;
@@ -161,10 +173,11 @@ bool CDBAccess::PassSessionSteps(const char clientKind4[4], Session& session, in
 int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo,
                           const text::FieldReader& body, Reply& answer,
                           const clock::DateTime& now, Session& session,
-                          std::vector<std::string>& attached) {
+                          PreparedFiles& prepared) {
   const HandlerEntry* entry = m_handlers.Find(requestNo);
   if (entry && (entry->archives || entry->archiveLookup))
-    AttachPlanned(db, *entry, body, attached);
+    AttachPlanned(db, *entry, body, prepared.attached);
+  if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   db.Begin();
   int status;
   if (entry && entry->handler) {
@@ -178,7 +191,7 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
     db.Commit();
   else
     db.Rollback();
-  DetachAll(db, attached);
+  ReleasePrepared(db, prepared, status >= 0);
   return status;
 }
 

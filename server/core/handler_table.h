@@ -13,7 +13,12 @@ struct HandlerEntry {
   Handler handler = nullptr;
   ArchivePlan archives = nullptr;
   ArchiveLookup archiveLookup = nullptr;
+  Prepare prepare = nullptr;
 };
+
+// A service that lives beside the requests of one database object (the background
+// settlement): given the object once, when the object is made.
+using Installer = void (*)(CDBAccess& dba);
 
 class HandlerTable {
  public:
@@ -26,6 +31,11 @@ class HandlerTable {
   void Add(int requestNo, Handler h, ArchiveLookup lookup) {
     entries_.push_back({requestNo, requestNo, h, nullptr, lookup});
   }
+  void Add(int requestNo, Handler h, Prepare prepare) {
+    entries_.push_back({requestNo, requestNo, h, nullptr, nullptr, prepare});
+  }
+  void AddInstaller(Installer install) { installers_.push_back(install); }
+  const std::vector<Installer>& installers() const { return installers_; }
   const HandlerEntry* Find(int requestNo) const {
     for (const auto& e : entries_)
       if (requestNo >= e.first && requestNo <= e.last) return &e;
@@ -34,6 +44,7 @@ class HandlerTable {
 
  private:
   std::vector<HandlerEntry> entries_;
+  std::vector<Installer> installers_;
 };
 
 }  // namespace velk::server

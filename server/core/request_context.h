@@ -50,4 +50,21 @@ using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
 using ArchiveLookup = std::vector<std::string> (*)(store::Database& db,
                                                    const text::FieldReader& body);
 
+// What a request's preparation did outside the transaction, for the dispatcher to undo
+// after the request: the archives it attached are detached, and the files it made are
+// deleted when the request does not commit, so that a failed request leaves none behind.
+struct PreparedFiles {
+  std::vector<std::string> attached;   // aliases ("y2024")
+  std::vector<std::string> madeFiles;  // paths of files the preparation created
+};
+// Work a request needs before its transaction that SQLite cannot do inside one: the
+// year-end attaches the new archive it is about to fill. Called after the plan's closed
+// years are attached, on the database the handler will run on; a store::DbError it throws
+// is answered -2 like the handler's own, and what it recorded is undone.
+using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body,
+                         PreparedFiles& prepared);
+// Detaches every recorded alias; unless committed, then deletes the made files (and their
+// journals). Never throws.
+void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed);
+
 }  // namespace velk::server

@@ -164,6 +164,7 @@ TEST_F(Dispatcher, SuccessPostsTheMappedNoticesInOrder) {
 // The settlement poll must be answered while something else holds the database lock, and
 // without a poll handler it is an unknown number.
 TEST_F(Dispatcher, SettlementPollIsAnsweredWithoutTheDatabaseLock) {
+  server.dba().settleProgress = nullptr;  // the services' own poll handler
   EXPECT_EQ(server.Request(wire::REQ_SETTLE_PROGRESS).status, wire::RESULT_NO_FUNCTION);
   server.dba().settleProgress = [](const std::string&, const std::string&,
                                    const text::FieldReader&, server::Reply& answer) {
