@@ -3,6 +3,7 @@
 #include "server/services/account_requests.h"
 #include "server/services/base_records.h"
 #include "server/services/bill_requests.h"
+#include "server/services/period_requests.h"
 #include "server/services/query_requests.h"
 #include "server/services/system_requests.h"
 
@@ -15,6 +16,7 @@ void RegisterAllHandlers(HandlerTable& table) {
   RegisterBaseRecordHandlers(table);
   RegisterBillRequests(table);
   RegisterAccountAndVoucherHandlers(table);
+  RegisterPeriodHandlers(table);
   RegisterQueryHandlers(table);
 }
 

@@ -1,0 +1,223 @@
+// Opening balances; the contract is in opening_balances.h.
+#include "server/services/opening_balances.h"
+
+#include <array>
+#include <string>
+
+#include "platform/text/number.h"
+#include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
+#include "wire/codes.h"
+#include "wire/opening_records.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::server {
+namespace {
+
+using namespace wire;
+
+constexpr const char* MSG_NO_SUBACCOUNT = "该明细科目已不存在！";
+constexpr const char* MSG_NO_MEMBER = "该成员已不存在！";
+constexpr const char* MSG_NO_RELATION = "该业务关系已不存在！";
+constexpr const char* MSG_NO_GOODS = "该商品基础已不存在！";
+constexpr const char* MSG_DUPLICATE = "相同科目的建账数据已经存在！";
+
+struct OpeningKey {
+  int ledger = 0, sub = 0, member = 0, relation = 0, goods = 0;
+};
+
+// The key fields begin every body that carries one (50201, 50221).
+OpeningKey ReadKey(const text::FieldReader& raw) {
+  using Body = _OPENING_KEY_BODY;
+  const BodyFields body(raw);
+  return {body.Int(VELK_FIELD(Body, LedgerId)), body.Int(VELK_FIELD(Body, SubId)),
+          body.Int(VELK_FIELD(Body, MemberId)), body.Int(VELK_FIELD(Body, BsRelationId)),
+          body.Int(VELK_FIELD(Body, InventoryId))};
+}
+
+// ---- what a row must refer to ----
+
+enum class Check {
+  kNone,
+  kSubAccount,
+  kMember,
+  kRelation,
+  kGoods,
+  kMemberWithoutRelation,  // the member, when the row names no business relation
+  kRelationWithoutMember,  // the business relation, when the row names no member
+};
+
+struct LedgerChecks {
+  int ledger;
+  std::array<Check, 2> checks;  // in this order
+};
+
+constexpr LedgerChecks kLedgerChecks[] = {
+    {LEDGER_CASH, {Check::kSubAccount}},
+    {LEDGER_BANK, {Check::kSubAccount}},
+    {LEDGER_DEFERRED, {Check::kSubAccount}},
+    {LEDGER_FIXED_ASSET, {Check::kSubAccount, Check::kMember}},
+    {LEDGER_NOTES_RECEIVABLE, {Check::kRelation}},
+    {LEDGER_RECEIVABLE, {Check::kRelation}},
+    {LEDGER_PREPAYMENT, {Check::kRelation}},
+    {LEDGER_LOAN, {Check::kRelation}},
+    {LEDGER_NOTES_PAYABLE, {Check::kRelation}},
+    {LEDGER_PAYABLE, {Check::kRelation}},
+    {LEDGER_ADVANCE_RECEIPT, {Check::kRelation}},
+    {LEDGER_OTHER_RECEIVABLE, {Check::kMemberWithoutRelation, Check::kRelationWithoutMember}},
+    {LEDGER_OTHER_PAYABLE, {Check::kMemberWithoutRelation, Check::kRelationWithoutMember}},
+    {LEDGER_CONSIGNED_OUT, {Check::kRelation, Check::kGoods}},
+    {LEDGER_CONSIGNED_IN, {Check::kRelation, Check::kGoods}},
+    {LEDGER_STOCK, {Check::kGoods}},
+    {LEDGER_PAID_IN_CAPITAL, {}},
+    {LEDGER_CURRENT_PROFIT, {}},
+    {LEDGER_PROFIT_DIST, {}},
+};
+
+const LedgerChecks* ChecksOf(int ledger) {
+  for (const LedgerChecks& c : kLedgerChecks)
+    if (c.ledger == ledger) return &c;
+  return nullptr;
+}
+
+// The message of a failed check, or nullptr when it passes (or does not apply).
+const char* FailedCheck(store::Database& db, Check check, const OpeningKey& k) {
+  switch (check) {
+    case Check::kNone:
+      return nullptr;
+    case Check::kSubAccount:
+      return ExactlyOneRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?",
+                           k.ledger, k.sub)
+                 ? nullptr
+                 : MSG_NO_SUBACCOUNT;
+    case Check::kMemberWithoutRelation:
+      if (k.relation != 0) return nullptr;
+      [[fallthrough]];
+    case Check::kMember:
+      return ExactlyOneRow(db, "select 1 from Members where MemberId=? and Style>=32", k.member)
+                 ? nullptr
+                 : MSG_NO_MEMBER;
+    case Check::kRelationWithoutMember:
+      if (k.member != 0) return nullptr;
+      [[fallthrough]];
+    case Check::kRelation:
+      return ExactlyOneRow(db, "select 1 from BsRelations where BsRelationId=? and Style>=32",
+                           k.relation)
+                 ? nullptr
+                 : MSG_NO_RELATION;
+    case Check::kGoods:
+      return ExactlyOneRow(db, "select 1 from Inventories where InventoryId=? and Style>=32",
+                           k.goods)
+                 ? nullptr
+                 : MSG_NO_GOODS;
+  }
+  return nullptr;
+}
+
+// ---- the list ----
+
+// The zero rows stand for a part the row does not use; like every other name row they
+// exist only while their table holds a row. Every result column is named: with subqueries
+// in the FROM clause this SQLite names a bare "B.LedgerId" by its qualified text.
+constexpr const char* kListSql =
+    "select B.LedgerId as LedgerId,L.LedgerName as LedgerName,B.SubId as SubId,"
+    "Sub.AccountName as AccountName,B.MemberId as MemberId,Mem.MemberName as MemberName,"
+    "Mem.Style as Style,B.BsRelationId as BsRelationId,BsRl.BsRelationName as BsRelationName,"
+    "B.InventoryId as InventoryId,Invt.InvtName as InvtName,Invt.InvtModel as InvtModel,"
+    "Invt.InvtUnit as InvtUnit,B.Amount as Amount,B.SumofMoney as SumofMoney,"
+    "B.AmtPeriod as AmtPeriod,B.SalvageValue as SalvageValue "
+    "from OstrelData B,"
+    " (select LedgerId,LedgerName from LedgerAccounts) as L,"
+    " (select LedgerId,AccountId,AccountName from SubAccounts"
+    "  union select ?1 as LedgerId,0 as AccountId,'' as AccountName from SubAccounts) as Sub,"
+    " (select MemberId,MemberName,Style from Members where Style>=32"
+    "  union select 0 as MemberId,'' as MemberName,0 as Style from Members) as Mem,"
+    " (select BsRelationId,BsRelationName from BsRelations where Style>=32"
+    "  union select 0 as BsRelationId,'' as BsRelationName from BsRelations) as BsRl,"
+    " (select InventoryId as InvtId,InventoryName as InvtName,Model as InvtModel,"
+    "   Unit as InvtUnit from Inventories where Style>=32"
+    "  union select 0 as InvtId,'' as InvtName,'' as InvtModel,'' as InvtUnit"
+    "   from Inventories) as Invt "
+    "where B.LedgerId=L.LedgerId and B.LedgerId=Sub.LedgerId and B.SubId=Sub.AccountId"
+    " and B.MemberId=Mem.MemberId and B.BsRelationId=BsRl.BsRelationId"
+    " and B.InventoryId=Invt.InvtId and B.LedgerId=?1 "
+    "order by AccountName collate GBK,MemberName collate GBK,BsRelationName collate GBK,"
+    "InvtName collate GBK";
+
+void FillOpeningRow(text::FieldWriter& row, const store::CRecordReader& rs) {
+  using Row = _OPENING_ROW;
+  PutInt(row, VELK_FIELD(Row, LedgerId), rs.GetInt("LedgerId"));
+  PutText(row, VELK_FIELD(Row, LedgerName), rs.GetString("LedgerName"));
+  PutInt(row, VELK_FIELD(Row, SubId), rs.GetInt("SubId"));
+  PutText(row, VELK_FIELD(Row, AccountName), rs.GetString("AccountName"));
+  PutInt(row, VELK_FIELD(Row, MemberStyle), rs.GetInt("Style"));
+  PutInt(row, VELK_FIELD(Row, MemberId), rs.GetInt("MemberId"));
+  PutText(row, VELK_FIELD(Row, MemberName), rs.GetString("MemberName"));
+  PutInt(row, VELK_FIELD(Row, BsRelationId), rs.GetInt("BsRelationId"));
+  PutText(row, VELK_FIELD(Row, BsRelationName), rs.GetString("BsRelationName"));
+  PutInt(row, VELK_FIELD(Row, InventoryId), rs.GetInt("InventoryId"));
+  PutText(row, VELK_FIELD(Row, InventoryName), rs.GetString("InvtName"));
+  PutText(row, VELK_FIELD(Row, InventoryModel), rs.GetString("InvtModel"));
+  PutText(row, VELK_FIELD(Row, InventoryUnit), rs.GetString("InvtUnit"));
+  const wire::FieldRef money = VELK_FIELD(Row, SumofMoney);
+  row.Money(money.offset, money.width, rs.GetDouble("SumofMoney"));
+  PutInt(row, VELK_FIELD(Row, Amount), rs.GetInt("Amount"));
+  PutInt(row, VELK_FIELD(Row, AmtPeriod), rs.GetInt("AmtPeriod"));
+  const wire::FieldRef salvage = VELK_FIELD(Row, SalvageValue);
+  row.Money(salvage.offset, salvage.width, rs.GetDouble("SalvageValue"));
+}
+
+}  // namespace
+
+int HandleOpeningAdd(RequestContext& ctx) {
+  using Body = _OPENING_ADD_BODY;
+  const OpeningKey k = ReadKey(ctx.body);
+  const LedgerChecks* rule = ChecksOf(k.ledger);
+  if (!rule) return 0;
+  for (Check check : rule->checks) {
+    if (const char* message = FailedCheck(ctx.db, check, k))
+      return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 1), message);
+  }
+  if (AnyRow(ctx.db,
+             "select 1 from OstrelData where LedgerId=? and SubId=? and MemberId=? and "
+             "BsRelationId=? and InventoryId=?",
+             k.ledger, k.sub, k.member, k.relation, k.goods))
+    return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 2), MSG_DUPLICATE);
+
+  const BodyFields body(ctx.body);
+  const auto money = [&](wire::FieldRef f) {
+    return text::RoundToCents(ctx.body.Double(f.offset, f.width));
+  };
+  ctx.db.Exec(
+      "insert into OstrelData(LedgerId,SubId,MemberId,BsRelationId,InventoryId,SumofMoney,"
+      "Amount,AmtPeriod,SalvageValue) values(?,?,?,?,?,?,?,?,?)",
+      k.ledger, k.sub, k.member, k.relation, k.goods, money(VELK_FIELD(Body, SumofMoney)),
+      body.Int(VELK_FIELD(Body, Amount)), body.Int(VELK_FIELD(Body, AmtPeriod)),
+      money(VELK_FIELD(Body, SalvageValue)));
+  return 0;
+}
+
+int HandleOpeningDelete(RequestContext& ctx) {
+  const OpeningKey k = ReadKey(ctx.body);
+  ctx.db.Exec(
+      "delete from OstrelData where LedgerId=? and SubId=? and MemberId=? and BsRelationId=? "
+      "and InventoryId=?",
+      k.ledger, k.sub, k.member, k.relation, k.goods);
+  return 0;
+}
+
+int HandleOpeningList(RequestContext& ctx) {
+  const int ledger = BodyFields(ctx.body).Int(VELK_FIELD(_OPENING_LIST_BODY, LedgerId));
+  store::CRecordReader rs;
+  rs.Open(ctx.db, kListSql, ledger);
+  return AnswerRows<_OPENING_ROW>(rs, ctx.reply, FillOpeningRow);
+}
+
+void RegisterOpeningBalanceHandlers(HandlerTable& table) {
+  table.Add(REQ_OPENING_ADD, HandleOpeningAdd);
+  table.Add(REQ_OPENING_DELETE, HandleOpeningDelete);
+  table.Add(REQ_OPENING_LIST, HandleOpeningList);
+}
+
+}  // namespace velk::server
