@@ -2,6 +2,7 @@
 #include "server/services/period_requests.h"
 
 #include "server/services/establish_accounts.h"
+#include "server/services/next_financial_day.h"
 #include "server/services/opening_balances.h"
 #include "wire/requests.h"
 
@@ -10,6 +11,7 @@ namespace velk::server {
 void RegisterPeriodHandlers(HandlerTable& table) {
   RegisterOpeningBalanceHandlers(table);
   table.Add(wire::REQ_ESTABLISH_ACCOUNTS, HandleEstablishAccounts);
+  table.Add(wire::REQ_NEXT_FIN_DAY, HandleNextFinDay, PrepareNextFinDay);
 }
 
 }  // namespace velk::server

@@ -1,0 +1,279 @@
+// The next financial day (99998) over the request protocol: the day-by-day road with its
+// answer and notice, the month-end's vouchers, the year-end's archive and carried
+// balances, and year-ends that fail without leaving an archive behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "server/services/financial_sheet.h"
+#include "server/services/next_financial_day.h"
+#include "server/services/tests/period_fixture.h"
+#include "server/services/year_end.h"
+#include "wire/notices.h"
+#include "wire/status.h"
+#include "wire/voucher_records.h"
+
+namespace velk::testing {
+namespace {
+
+using namespace wire;
+using server::SheetKey;
+
+class NextDayTest : public PeriodTest {
+ protected:
+  void SetUp() override { EstablishStandardBooks("2024-01-02"); }
+
+  // Puts the financial date on the day and the clock on 08:00 of the next, signed in anew.
+  void StandOn(const std::string& day) {
+    clock::DateTime d;
+    ASSERT_TRUE(clock::ParseDate(day, d));
+    const clock::DateTime next = clock::AddDays(d, 1);
+    MoveClockTo(At(next.year, next.month, next.day, 8));
+    Sql("update SystemPara set CurrentAccDate=?", day);
+    ASSERT_EQ(server().Login(), 1);
+  }
+  // A voucher of two lines on the current financial date.
+  void Book(int debitLedger, int debitSub, int creditLedger, int creditSub, double money,
+            const LineParts& debitParts = {}, const LineParts& creditParts = {}) {
+    const RawAnswer a = SaveVoucher({WireLine(ACTION_DEBIT, debitLedger, debitSub, money, debitParts),
+                                     WireLine(ACTION_CREDIT, creditLedger, creditSub, money, creditParts)});
+    ASSERT_EQ(a.status, 0) << a.Message();
+  }
+  std::string Closing(const std::string& idString, const std::string& onOrBefore) {
+    return Text("select printf('%.2f',CloseSum) from FinancialSheet where IdString=? and "
+                "CountDate<=? order by CountDate desc limit 1",
+                idString, onOrBefore);
+  }
+  long long Count(const std::string& sql) { return Number(sql); }
+};
+
+// Day by day: each advance answers the stored system date, the new financial date and a
+// timestamp of the two, posts notice 998, and retires the old session timestamp.
+TEST_F(NextDayTest, AdvancesDayByDayWithNewDatesTimestampAndNotice) {
+  MoveClockTo(At(2024, 1, 10));  // the books run behind the clock
+  for (const char* expected : {"2024-01-03", "2024-01-04", "2024-01-05"}) {
+    const std::string oldTimestamp = server().timestamp;
+    server().ClearNotices();
+    const RawAnswer a = NextDay();
+    ASSERT_EQ(a.status, 1) << a.Message();
+    ASSERT_EQ(a.body.size(), sizeof(_NEXT_FIN_DAY_ANSWER));
+    using A = _NEXT_FIN_DAY_ANSWER;
+    const text::FieldReader r(a.body);
+    EXPECT_EQ(r.Text(offsetof(A, SystemDate), sizeof(A::SystemDate)), "2024-01-10");
+    EXPECT_EQ(r.Text(offsetof(A, AccDate), sizeof(A::AccDate)), expected);
+    const std::string stamp = r.Raw(offsetof(A, Timestamp), sizeof(A::Timestamp));
+    EXPECT_EQ(stamp.size(), 16u);
+    EXPECT_EQ(server::DecodeTimestamp(stamp), "20240110" + DigitsOf(expected));
+    EXPECT_EQ(server().Notices(), std::vector<int>{NOTICE_SESSION});
+    EXPECT_EQ(AccDate(), expected);
+
+    std::string fresh = server().timestamp;
+    server().timestamp = oldTimestamp;
+    EXPECT_EQ(server().Request(REQ_YEAR_LIST).status, RESULT_STALE_TIMESTAMP);
+    server().timestamp = fresh;
+    EXPECT_EQ(server().Request(REQ_YEAR_LIST).status, 1);
+  }
+  EXPECT_EQ(Count("select count(*) from Vouchers"), 0);
+}
+
+// The financial date never passes the server's clock: refused, nothing moves, no notice.
+TEST_F(NextDayTest, NeverPassesTheServersClock) {
+  server().ClearNotices();
+  const RawAnswer a = NextDay();
+  EXPECT_EQ(a.status, HandlerFailure(REQ_NEXT_FIN_DAY, 1));
+  EXPECT_EQ(a.Message(), server::MSG_DATE_AFTER_CLOCK);
+  EXPECT_EQ(AccDate(), "2024-01-02");
+  EXPECT_TRUE(server().Notices().empty());
+}
+
+// A month end books depreciation, amortisation and one closing voucher per profit-and-loss
+// key with a balance, all dated the month's last day and made by the signed-in member; the
+// closed keys end at 0, the profit of the year takes the month's result, and the books'
+// invariants hold.
+TEST_F(NextDayTest, AMonthEndBooksDepreciationAmortisationAndClosingTransfers) {
+  StandOn("2024-01-31");
+  const LineParts handler{kHandler};
+  Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_OPERATING, 500);
+  Book(LEDGER_COST, SUBACC_OPERATING, LEDGER_CASH, kCash, 200);
+  Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
+  Book(LEDGER_COST, SUBACC_GOODS_SALES, LEDGER_CASH, kCash, 120);
+  Book(LEDGER_EXPENSE, SUBACC_BAD_DEBT, LEDGER_CASH, kCash, 50, handler);
+  Book(LEDGER_TAXES, 0, LEDGER_CASH, kCash, 30);
+  Book(LEDGER_FINANCE_COST, SUBACC_GOODS_SALES, LEDGER_CASH, kCash, 20);
+  Book(LEDGER_CASH, kCash, LEDGER_NONOP_INCOME, 0, 40);
+  Book(LEDGER_NONOP_EXPENSE, 0, LEDGER_CASH, kCash, 10);
+  Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, 70);  // never closed
+  const long long before = Count("select count(distinct VoucherId) from Vouchers");
+
+  const RawAnswer a = NextDay();
+  ASSERT_EQ(a.status, 1) << a.Message();
+  EXPECT_EQ(AccDate(), "2024-02-01");
+
+  // 2 register vouchers and 11 closing ones (6601 has three keys: depreciation,
+  // amortisation and the bad debt), two lines each, on January 31, made by the admin.
+  EXPECT_EQ(Count("select count(distinct VoucherId) from Vouchers") - before, 13);
+  EXPECT_EQ(Count("select count(*) from Vouchers where (Descript like '月末结转%' or "
+                  "Descript in ('固定资产自动折旧','待摊项目摊销','税金及附加')) and "
+                  "AccDate='2024-01-31' and ServiceDate='2024-01-31' and Amount=0 and MakerId=" +
+                  std::to_string(admin()) + " and VoucherId like '202401%'"),
+            26);
+
+  EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from FixedAssets"), "3510.0/35");
+  EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from DeferredExp"), "1100.0/11");
+  EXPECT_EQ(Text("select group_concat(LedgerId||':'||ActionType||':'||SumofMoney,' ') from "
+                 "(select * from Vouchers where Descript='月末结转营业收入' order by LineId)"),
+            "6001:1:500.0 4103:2:500.0");
+
+  const std::string day = "2024-01-31";
+  for (const SheetKey& closed :
+       {SheetKey{LEDGER_REVENUE, SUBACC_OPERATING}, SheetKey{LEDGER_REVENUE, SUBACC_GOODS_SALES},
+        SheetKey{LEDGER_COST, SUBACC_OPERATING}, SheetKey{LEDGER_COST, SUBACC_GOODS_SALES},
+        SheetKey{LEDGER_EXPENSE, SUBACC_DEPRECIATION, kHandler},
+        SheetKey{LEDGER_EXPENSE, SUBACC_AMORTIZATION, kHandler},
+        SheetKey{LEDGER_EXPENSE, SUBACC_BAD_DEBT, kHandler}, SheetKey{LEDGER_TAXES},
+        SheetKey{LEDGER_FINANCE_COST, SUBACC_GOODS_SALES}, SheetKey{LEDGER_NONOP_INCOME},
+        SheetKey{LEDGER_NONOP_EXPENSE}})
+    EXPECT_EQ(Closing(closed.IdString(), day), "0.00") << closed.IdString();
+  EXPECT_EQ(Closing(SheetKey{LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT}.IdString(), day), "-70.00");
+  // 840.00 of income against 430.00 of costs and 190.00 of depreciation and amortisation.
+  EXPECT_EQ(Closing(SheetKey{LEDGER_CURRENT_PROFIT}.IdString(), day), "-220.00");
+  EXPECT_EQ(Closing(SheetKey{LEDGER_FIXED_ASSET, kTruck, kHandler}.IdString(), day), "3510.00");
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{});
+  });
+}
+
+// A month end that cannot book its vouchers fails as a whole: nothing is posted, no
+// register moves, the date stays.
+TEST_F(NextDayTest, AMonthEndThatCannotBookChangesNothing) {
+  StandOn("2024-01-31");
+  Sql("update SystemPara set LastAllocVchMonth='2024-01',LastAllocVchId=999999");
+  server().ClearNotices();
+  const RawAnswer a = NextDay();
+  EXPECT_EQ(a.status, HandlerFailure(REQ_VOUCHER_SAVE, 1));
+  EXPECT_EQ(a.Message(), "分配凭证号失败！");
+  EXPECT_EQ(AccDate(), "2024-01-31");
+  EXPECT_EQ(Count("select count(*) from Vouchers"), 0);
+  EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from FixedAssets"), "3600.0/36");
+  EXPECT_TRUE(server().Notices().empty());
+}
+
+class YearEndTest : public NextDayTest {
+ protected:
+  // December 31 with a sale in the books and, on a clock already in the new year, a
+  // purchase verified into area 1 before the financial year ends.
+  void SetUp() override {
+    NextDayTest::SetUp();
+    StandOn("2024-12-31");
+    Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
+    saleVoucher_ = Text("select max(VoucherId) from Vouchers");
+    const std::vector<std::string> bill =
+        MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "30.00")});
+    ASSERT_EQ(bill.size(), 1u);
+    newYearBill_ = bill[0];
+    MoveClockTo(At(2025, 1, 1, 9));
+  }
+
+  std::string saleVoucher_, newYearBill_;
+};
+
+// The year end writes the closing year into a new archive (December's settlement
+// included), opens the new year in Years, and starts the current database from the carried
+// balances: one January 1 row per key with a balance, stock and consignments carried, the
+// new year's stock rows and bills kept, and nothing else of the old year.
+TEST_F(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
+  server().ClearNotices();
+  const RawAnswer a = NextDay();
+  ASSERT_EQ(a.status, 1) << a.Message();
+  EXPECT_EQ(server().Notices(), std::vector<int>{NOTICE_SESSION});
+  EXPECT_EQ(AccDate(), "2025-01-01");
+  ASSERT_TRUE(ArchiveExists("2024"));
+  EXPECT_EQ(Text("select group_concat(TheYear||'/'||IsCurrent) from (select * from Years order by TheYear)"),
+            "2024/0,2025/1");
+
+  // The current database: no vouchers, only carried balances of January 1.
+  EXPECT_EQ(Count("select count(*) from Vouchers"), 0);
+  EXPECT_EQ(Count("select count(*) from FinancialSheet where CountDate<>'2025-01-01' or "
+                  "OpenSum<>CloseSum or DebitSum<>0 or CreditSum<>0"),
+            0);
+  std::map<std::string, std::pair<long long, std::int64_t>> archived;
+  OnArchive("2024", [&](store::Database& db) {
+    archived = LatestClosings(db);
+    EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{});
+    store::Statement s = db.Prepare(
+        "select (select CurrentAccDate from SystemPara),(select count(*) from Vouchers where "
+        "Descript='月末结转销售收入'),(select count(*) from InvtSheet where TakeDate>='2025'),"
+        "(select count(*) from InvtBills where BillId like '2025%')");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Text(0), "2024-12-31");
+    EXPECT_EQ(s.Int(1), 2);   // December's closing went into the archive
+    EXPECT_EQ(s.Int(2), 0);   // the new year's stock rows came back
+    EXPECT_EQ(s.Int(3), 0);
+  });
+  std::erase_if(archived, [](const auto& e) { return e.second.first == 0 && e.second.second == 0; });
+  OnCurrent([&](store::Database& db) {
+    EXPECT_EQ(LatestClosings(db), archived);
+    EXPECT_EQ(CheckSheetRows(db), std::vector<std::string>{});
+    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
+  });
+
+  // Stock: the key verified on January 1 keeps its own row (no second one); the other
+  // keys open the year with their closing.
+  EXPECT_EQ(Count("select count(*) from InvtSheet where SubId=" + std::to_string(kArea1) +
+                  " and InventoryId=" + std::to_string(kGoods)),
+            1);
+  EXPECT_EQ(InvtSheetAt("2025-01-01", kArea1, kGoods)[11], 17);
+  EXPECT_EQ(InvtSheetAt("2025-01-01", kArea2, kGoods), (InvtSheetRow{30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30}));
+  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
+  EXPECT_EQ(Text("select group_concat(BillId) from InvtBills"), newYearBill_);
+}
+
+// The closed year stays reachable through the data-set selector: its vouchers answer from
+// the archive, while the current year holds none of them.
+TEST_F(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
+  Body query(sizeof(_VOUCHER_QUERY_BODY));
+  query.Text(VELK_FIELD(_VOUCHER_QUERY_BODY, VoucherId), saleVoucher_);
+  const RawAnswer before = RequestIn("", REQ_VOUCHER_QUERY, query);
+  ASSERT_EQ(before.status, 2);
+  ASSERT_EQ(NextDay().status, 1);
+  const RawAnswer archived = RequestIn("2024", REQ_VOUCHER_QUERY, query);
+  EXPECT_EQ(archived.status, 2);
+  EXPECT_EQ(archived.body, before.body);
+  EXPECT_EQ(RequestIn("", REQ_VOUCHER_QUERY, query).status, 0);
+}
+
+// An existing file of the closing year is never overwritten: the year end is refused and
+// the file keeps its bytes.
+TEST_F(YearEndTest, AnExistingArchiveFileIsNeverOverwritten) {
+  { std::ofstream(ArchivePath("2024")) << "keep me"; }
+  const RawAnswer a = NextDay();
+  EXPECT_EQ(a.status, HandlerFailure(REQ_NEXT_FIN_DAY, 2));
+  EXPECT_EQ(a.Message(), server::MSG_ARCHIVE_EXISTS);
+  EXPECT_EQ(AccDate(), "2024-12-31");
+  std::ifstream in(ArchivePath("2024"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+}
+
+// A year end that fails, refused by the month-end or stopped by a database error half way
+// through the copy, leaves no archive file, no journal and no trace in Years.
+TEST_F(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
+  Sql("update SystemPara set LastAllocVchMonth='2024-12',LastAllocVchId=999999");
+  EXPECT_EQ(NextDay().status, HandlerFailure(REQ_VOUCHER_SAVE, 1));
+  EXPECT_FALSE(ArchiveExists("2024"));
+
+  Sql("update SystemPara set LastAllocVchId=0");
+  Sql("drop table OstrelData");  // the copy of every table fails on it
+  const RawAnswer broken = NextDay();
+  EXPECT_EQ(broken.status, RESULT_DATA_ACCESS_ERROR);
+  EXPECT_FALSE(ArchiveExists("2024"));
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath("2024") + "-journal"));
+  EXPECT_EQ(AccDate(), "2024-12-31");
+  EXPECT_EQ(Text("select group_concat(TheYear||'/'||IsCurrent) from Years"), "2024/1");
+  EXPECT_EQ(Count("select count(*) from Vouchers where Descript like '月末结转%'"), 0);
+}
+
+}  // namespace
+}  // namespace velk::testing
