@@ -2,26 +2,17 @@
 // database is made from scratch at the first start; Restart keeps the folder.
 #include "server/testing/test_server.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "server/core/admin_operations.h"
 #include "server/services/request_table.h"
+#include "server/testing/temp_folder.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 #include "wire/system_records.h"
 
 namespace velk::testing {
-namespace {
-
-std::string MakeTempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "velk-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  return pattern;
-}
-
-}  // namespace
 
 TestServer::TestServer(server::ServerSettings settings, ExtraHandlers extra)
     : m_settings(std::move(settings)), m_dataDir(MakeTempFolder()) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,15 +14,14 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
+#include "server/testing/temp_folder.h"
 
 namespace velk::server {
 
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velk-cred-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = velk::testing::MakeTempFolder("velk-cred");
     settings.dataDir = root + "/data";
     settings.notifyPort = 6668;
   }

@@ -1,28 +1,23 @@
 // kestrune.ini: every key optional, the defaults the system's own values.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "server/core/settings.h"
+#include "server/testing/temp_folder.h"
 
 namespace velk::server {
 namespace {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velk-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
   void TearDown() override { std::filesystem::remove_all(dir); }
   ServerSettings Load(const std::string& content) {
     std::ofstream(dir + "/kestrune.ini") << content;
     return LoadServerSettings(dir + "/kestrune.ini");
   }
-  std::string dir;
+  std::string dir = velk::testing::MakeTempFolder("velk-ini");
 };
 
 TEST_F(SettingsFile, MissingFileGivesTheDefaults) {

@@ -109,7 +109,7 @@ class KestruneProgramTest : public ::testing::Test {
     return false;
   }
 
-  std::string dir = MakeTempFolder();
+  std::string dir = velk::testing::MakeTempFolder("velk-window");
   std::uint16_t requestPort = FreePort();
   std::uint16_t notifyPort = FreePort();
   std::vector<pid_t> started;

@@ -23,18 +23,12 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/core/notify_server.h"
 #include "server/services/request_table.h"
+#include "server/testing/temp_folder.h"
 #include "server/testing/test_server.h"
 #include "server/window/server_main_dlg.h"
 #include "wire/notify_messages.h"
 
 namespace velk::server::testing {
-
-inline std::string MakeTempFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "velk-window-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary folder";
-  return pattern;
-}
 
 // A script waiting for a modal dialog; it waits no longer than its handle lives (so a
 // dialog that never came cannot catch a later test's dialog) and at most ten seconds.
@@ -125,7 +119,7 @@ class ServerWindowTest : public ::testing::Test {
   }
 
   ui::MessageRecorder recorder;
-  std::string dataDir = MakeTempFolder();
+  std::string dataDir = velk::testing::MakeTempFolder("velk-window");
   ServerSettings settings;
   HandlerTable handlers;
   std::unique_ptr<CServerMainDlg> window;
