@@ -62,6 +62,17 @@ inline server::PostingLine Reversing(server::PostingLine l) {
   return l;
 }
 
+// An opening balance as establishing writes it (money and quantity already signed): one
+// row dated kOpeningDate whose opening and closing are the balance.
+inline void InsertOpening(store::Database& db, int ledger, int sub, double money,
+                          const LineParts& p = {}) {
+  db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+          "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
+          kOpeningDate, ledger, sub, p.member, p.relation, p.goods, p.amount, money, p.amount,
+          money, wire::FinancialSheetKey(ledger, sub, p.member, p.relation, p.goods));
+}
+
 class BooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,13 +90,8 @@ class BooksTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // An opening balance as establishing writes it (money and quantity already signed).
   void Opening(int ledger, int sub, double money, const LineParts& p = {}) {
-    db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-            "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-            "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
-            kOpeningDate, ledger, sub, p.member, p.relation, p.goods, p.amount, money, p.amount,
-            money, wire::FinancialSheetKey(ledger, sub, p.member, p.relation, p.goods));
+    InsertOpening(db, ledger, sub, money, p);
   }
 
   // A verified stock bill row waiting in the queue (and kept in InvtBills).

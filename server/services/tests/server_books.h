@@ -90,13 +90,8 @@ class ServerBooksTest : public ::testing::Test {
     return v;
   }
 
-  // An opening balance as establishing writes it.
   void Opening(int ledger, int sub, double money, const LineParts& p = {}) {
-    Sql("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,InventoryId,"
-        "OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,CloseAmount,CloseSum,"
-        "IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
-        kOpeningDate, ledger, sub, p.member, p.relation, p.goods, p.amount, money, p.amount, money,
-        wire::FinancialSheetKey(ledger, sub, p.member, p.relation, p.goods));
+    WithDb([&](store::Database& db) { InsertOpening(db, ledger, sub, money, p); });
   }
 
   RawAnswer Save(const std::vector<wire::VoucherLineFields>& lines) {

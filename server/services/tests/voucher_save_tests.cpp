@@ -219,7 +219,7 @@ TEST_F(VoucherSaveTest, AnUnbalancedVoucherIsRefusedAndNothingIsPosted) {
   EXPECT_EQ(Books(), std::vector<std::string>{});
 }
 
-// The refusals of the Part's own cases, each with its message, and nothing stored.
+// The refusals a client meets in daily use, each with its message, and nothing stored.
 TEST_F(VoucherSaveTest, EachRefusalComesWithItsMessageAndLeavesNothing) {
   Sql("update SystemPara set LastAllocVchMonth='2024-03',LastAllocVchId=999999");
   RawAnswer a = Save(CashSale(5.00));
