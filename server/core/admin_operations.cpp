@@ -6,11 +6,13 @@
 #include "platform/store/record_reader.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number.h"
+#include "platform/text/trim.h"
 #include "server/core/credential_record.h"
 #include "server/core/credential_store.h"
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
 #include "server/core/id_allocator.h"
+#include "wire/codes.h"
 #include "wire/notices.h"
 #include "wire/status.h"
 
@@ -32,12 +34,6 @@ constexpr int kNameExistsStatus = -102;
 constexpr int kNoMoreMembersStatus = -103;
 constexpr int kNoSuchMemberStatus = -101;
 
-std::string Trimmed(const std::string& s) {
-  const char* space = " \t\r\n\v\f";
-  const std::size_t first = s.find_first_not_of(space);
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
 
 int Fail(std::string& message, const char* text, int status) {
   message = text;
@@ -111,7 +107,7 @@ void AdminOperations::GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::stri
 }
 
 int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message) {
-  const std::string trimmed = Trimmed(name);
+  const std::string trimmed = text::TrimSpaces(name);
   if (trimmed.empty()) return Fail(message, kEmptyName, kEmptyNameStatus);
   const int status = InTransaction(message, [&](store::Database& db) {
     store::CRecordReader r;
@@ -123,7 +119,7 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
     db.Exec(
         "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState) "
         "values(?,?,?,?,?,?)",
-        static_cast<int>(text::ParseInt(id)), trimmed, sex == ADMIN_SEX_FEMALE ? 32 : 33, 0,
+        static_cast<int>(text::ParseInt(id)), trimmed, sex == ADMIN_SEX_FEMALE ? wire::STYLE_MEMBER_FEMALE : wire::STYLE_MEMBER, 0,
         clock::FormatDateTime(clock::Now()), 0);
     return 0;
   });

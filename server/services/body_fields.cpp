@@ -43,12 +43,4 @@ BodyFields BodyFields::Item(std::size_t first, std::size_t itemWidth, long long 
   return BodyFields(body_.Sub(first + itemWidth * static_cast<std::size_t>(index), itemWidth));
 }
 
-std::string TrimSpaces(std::string_view s) {
-  constexpr std::string_view kSpace = " \t\r\n\f\v";
-  const std::size_t begin = s.find_first_not_of(kSpace);
-  if (begin == std::string_view::npos) return {};
-  const std::size_t end = s.find_last_not_of(kSpace);
-  return std::string(s.substr(begin, end - begin + 1));
-}
-
 }  // namespace velk::server

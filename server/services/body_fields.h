@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/text/field.h"
+#include "platform/text/trim.h"
 #include "wire/record_field.h"
 
 namespace velk::server {
@@ -36,7 +37,7 @@ class BodyFields {
   text::FieldReader body_;
 };
 
-// The text without its leading and trailing white space.
-std::string TrimSpaces(std::string_view s);
+// Names sent in bodies are stored and compared without white space around them.
+using text::TrimSpaces;
 
 }  // namespace velk::server
