@@ -247,9 +247,6 @@ constexpr int MarkFlagForStyle(int style) {
   return IsDirectoryStyle(style) ? TREE_FLAG_MARKED_DIR : TREE_FLAG_MARKED_LEAF;
 }
 
-// Work group of WGroupMembers that holds the system administrators.
-inline constexpr int WGROUP_ADMIN = 1;
-
 // ---- Key texts (IdString) of the running sheets ----
 
 // InvtSheet: "%-d%-d" of SubId and InventoryId.

@@ -80,7 +80,7 @@ class Console {
 
  private:
   int AddEmployee(const std::string& name, const std::string& sex) {
-    const int sexCode = sex == kFemale ? ADMIN_SEX_FEMALE : 2;
+    const int sexCode = sex == kFemale ? ADMIN_SEX_FEMALE : ADMIN_SEX_MALE;
     return Report(ops_.AddEmployee(text::CutToGbkBytes(name, kMaxNameBytes), sexCode, message_),
                   message_, err_);
   }

@@ -20,8 +20,10 @@ struct _MEMBERNAME_REC {
   std::string MemberName;
 };
 
+// The sex of AddEmployee: a woman is stored with Style 32, anyone else with Style 33.
 inline constexpr int ADMIN_SEX_FEMALE = 1;
-inline constexpr int WGROUP_ADMINISTRATORS = 1;  // WGroupMembers.WGroupId of the administrators  // Style 32; any other sex gives Style 33
+inline constexpr int ADMIN_SEX_MALE = 2;
+inline constexpr int WGROUP_ADMINISTRATORS = 1;  // WGroupMembers.WGroupId of the administrators
 
 class AdminOperations {
  public:

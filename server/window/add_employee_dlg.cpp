@@ -36,7 +36,7 @@ bool CAddEmployeeDlg::OnInitDialog() {
 }
 
 void CAddEmployeeDlg::OnOK() {
-  const int sex = m_comboSex->currentText() == Q("女") ? ADMIN_SEX_FEMALE : 2;
+  const int sex = m_comboSex->currentText() == Q("女") ? ADMIN_SEX_FEMALE : ADMIN_SEX_MALE;
   const std::string name = text::CutToGbkBytes(TextOf(m_editName), kEmployeeNameLimit);
   std::string message;
   const int result = m_pMainDlg->RunOperation(
