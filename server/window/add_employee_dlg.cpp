@@ -41,12 +41,7 @@ void CAddEmployeeDlg::OnOK() {
   std::string message;
   const int result = m_pMainDlg->RunOperation(
       [&] { return m_pMainDlg->Admin().AddEmployee(name, sex, message); });
-  if (result < 0) {
-    ShowOperationError(this, message);
-    EndDialog(ui::IDCANCEL);
-    return;
-  }
-  EndDialog(ui::IDOK);
+  EndAfterOperation(this, result, message);
 }
 
 }  // namespace velk::server

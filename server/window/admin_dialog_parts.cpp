@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/ui/control_id.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/gbk_limit.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/result_codes.h"
@@ -55,6 +56,15 @@ QWidget* MakeNote(const char* text) {
 void ShowOperationError(QWidget* parent, const std::string& message) {
   ui::MessageBox(parent, QString::fromStdString(message), Q(kErrorCaption),
                  ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+void EndAfterOperation(ui::CDialog* dlg, int result, const std::string& message) {
+  if (result < 0) {
+    ShowOperationError(dlg, message);
+    dlg->EndDialog(ui::IDCANCEL);
+    return;
+  }
+  dlg->EndDialog(ui::IDOK);
 }
 
 }  // namespace velk::server

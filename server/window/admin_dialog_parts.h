@@ -13,6 +13,10 @@ class QGridLayout;
 class QLineEdit;
 class QWidget;
 
+namespace velk::ui {
+class CDialog;
+}
+
 namespace velk::server {
 
 inline constexpr int kPasswordLimit = 20;  // GBK bytes
@@ -30,5 +34,8 @@ void AddOkCancelRow(QBoxLayout* layout, const char* cancelText = "取消");
 QWidget* MakeNote(const char* text);
 
 void ShowOperationError(QWidget* parent, const std::string& message);
+// Ends the dialog after its operation: with IDOK when it succeeded (result >= 0), else with
+// IDCANCEL once the operation's message has been shown.
+void EndAfterOperation(ui::CDialog* dlg, int result, const std::string& message);
 
 }  // namespace velk::server

@@ -29,12 +29,7 @@ void CServerPasswordDlg::OnOK() {
   std::string message;
   const int result = m_pMainDlg->RunOperation(
       [&] { return m_pMainDlg->Admin().VerifyServerPassword(password, message); });
-  if (result < 0) {
-    ShowOperationError(this, message);
-    EndDialog(ui::IDCANCEL);
-    return;
-  }
-  EndDialog(ui::IDOK);
+  EndAfterOperation(this, result, message);
 }
 
 }  // namespace velk::server
