@@ -31,9 +31,7 @@ class NextDayTest : public PeriodTest {
     clock::DateTime d;
     ASSERT_TRUE(clock::ParseDate(day, d));
     const clock::DateTime next = clock::AddDays(d, 1);
-    MoveClockTo(At(next.year, next.month, next.day, 8));
-    Sql("update SystemPara set CurrentAccDate=?", day);
-    ASSERT_EQ(server().Login(), 1);
+    SetDates(day, At(next.year, next.month, next.day, 8));
   }
   // A voucher of two lines on the current financial date.
   void Book(int debitLedger, int debitSub, int creditLedger, int creditSub, double money,

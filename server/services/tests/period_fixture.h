@@ -153,6 +153,14 @@ class PeriodTest : public BillTest {
     return server().Request(wire::REQ_VOUCHER_SAVE, wire::MakeVoucherBody(Voucher(lines)));
   }
 
+  // Moves the clock (a request stores it, the day's first) and puts the financial date on
+  // the day, signed in anew for the two.
+  void SetDates(const std::string& accDate, const clock::DateTime& clockAt) {
+    MoveClockTo(clockAt);
+    Sql("update SystemPara set CurrentAccDate=?", accDate);
+    ASSERT_EQ(server().Login(), 1);
+  }
+
   // ---- state ----
   std::string AccDate() { return Text("select CurrentAccDate from SystemPara"); }
   std::string ArchivePath(const std::string& year) { return server().dba().ArchivePath(year); }

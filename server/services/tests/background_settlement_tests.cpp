@@ -1,0 +1,266 @@
+// The background month-end settlement (99999 with its 81001 polls) over the request
+// protocol: the steps the polls report, the month-end and year-end it does, other requests
+// served while nobody polls, failures reported as failures, the handle and credentials a
+// poll must carry, and a settlement that never outlives the server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "server/services/background_settlement.h"
+#include "server/services/tests/period_fixture.h"
+#include "wire/notices.h"
+#include "wire/status.h"
+
+namespace velk::testing {
+namespace {
+
+using namespace wire;
+
+const std::vector<int> kAllSteps = {33, 66, 100};
+
+struct Progress {
+  int status;
+  int percent = -1;
+  std::string message;
+};
+
+// Reads a start answer's handle; "" when the answer is not one.
+std::string HandleOf(const RawAnswer& a) {
+  if (a.status != 1 || a.body.size() < sizeof(_SETTLE_START_ANSWER)) return "";
+  return text::FieldReader(a.body).Text(offsetof(_SETTLE_START_ANSWER, Handle),
+                                        sizeof(_SETTLE_START_ANSWER::Handle));
+}
+
+class SettlementTest : public PeriodTest {
+ protected:
+  // The standard books, the financial date on March 28 and the clock on April 2.
+  void SetUp() override {
+    EstablishStandardBooks("2024-01-02");
+    SetDates("2024-03-28", At(2024, 4, 2));
+  }
+
+  RawAnswer Start(const std::string& user, const std::string& password) {
+    using B = _SETTLE_START_BODY;
+    Body b(sizeof(B));
+    b.Text(VELK_FIELD(B, UserName), user).Text(VELK_FIELD(B, Password), password);
+    return server().Request(REQ_SETTLE_START, b);
+  }
+  std::string StartOk() {
+    const RawAnswer a = Start(server().userName, server().password);
+    EXPECT_EQ(a.status, 1) << a.Message();
+    return HandleOf(a);
+  }
+  // A poll signed with the given credentials (the session's by default).
+  Progress Poll(const std::string& handle, const std::string* password = nullptr) {
+    Body b(sizeof(_SETTLE_PROGRESS_BODY));
+    b.Text(VELK_FIELD(_SETTLE_PROGRESS_BODY, Handle), handle);
+    RequestHeaderFields f = server().Header(REQ_SETTLE_PROGRESS);
+    if (password) f.password = *password;
+    f.bodyLength = static_cast<long long>(b.bytes().size());
+    const RawAnswer a = RawRequest(server().requestPort(), f, b);
+    EXPECT_TRUE(a.ok);
+    Progress p{a.status};
+    if (a.status == 1) {
+      const text::FieldReader r(a.body);
+      p.percent = static_cast<int>(r.Int(0, sizeof(_SETTLE_PROGRESS_ANSWER::Progress)));
+      p.message = r.Text(sizeof(_SETTLE_PROGRESS_ANSWER), a.body.size() - sizeof(_SETTLE_PROGRESS_ANSWER));
+    } else if (a.status < 0) {
+      p.message = a.Message();
+    }
+    return p;
+  }
+  // Polls until the settlement has ended; the percentages seen, in order.
+  std::vector<int> PollToTheEnd(const std::string& handle, Progress* last = nullptr) {
+    std::vector<int> seen;
+    for (int i = 0; i < 20; ++i) {
+      const Progress p = Poll(handle);
+      if (last) *last = p;
+      if (p.status != 1) {
+        if (p.status < 0) return seen;
+        continue;  // no step reached yet
+      }
+      seen.push_back(p.percent);
+      if (p.percent == 100) return seen;
+    }
+    return seen;
+  }
+  long long Count(const std::string& sql) { return Number(sql); }
+};
+
+// Three polls read the three steps with their messages; the month of the financial date
+// is settled (depreciation dated its last day), the date moves to the first of the next
+// month, and notice 999 is out by the time the last step is read.
+TEST_F(SettlementTest, PollsReadTheStepsOfAMonthEndThatSettlesTheMonth) {
+  server().ClearNotices();
+  const RawAnswer start = Start(server().userName, server().password);
+  ASSERT_EQ(start.status, 1) << start.Message();
+  const text::FieldReader r(start.body);
+  EXPECT_EQ(r.Text(12, 4), "0");
+  EXPECT_EQ(r.Text(16, start.body.size() - 16), server::MSG_SETTLEMENT_STARTED);
+  const std::string handle = HandleOf(start);
+  ASSERT_FALSE(handle.empty());
+
+  std::vector<Progress> steps;
+  while (steps.size() < 3) {
+    const Progress p = Poll(handle);
+    ASSERT_GE(p.status, 0) << p.message;
+    if (p.status == 1) steps.push_back(p);
+  }
+  EXPECT_EQ(steps[0].percent, 33);
+  EXPECT_EQ(steps[0].message, "分离数据完成！开始清理数据 ...");
+  EXPECT_EQ(steps[1].percent, 66);
+  EXPECT_EQ(steps[1].message, "清理数据完成！开始修改系统标志 ...");
+  EXPECT_EQ(steps[2].percent, 100);
+  EXPECT_EQ(steps[2].message, "月末结算已完成！系统进入下一个财务月度。");
+  EXPECT_EQ(server().Notices(), std::vector<int>{NOTICE_SETTLED});
+  // A later poll reads the last step again.
+  EXPECT_EQ(Poll(handle).percent, 100);
+
+  EXPECT_EQ(AccDate(), "2024-04-01");
+  EXPECT_EQ(Count("select count(*) from Vouchers where Descript='固定资产自动折旧' and "
+                  "AccDate='2024-03-31'"),
+            2);
+  EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from FixedAssets"), "3510.0/35");
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{});
+  });
+}
+
+// The worker never waits for a poll: with nobody polling, other requests are served and
+// the settlement finishes on its own.
+TEST_F(SettlementTest, OtherRequestsAreServedWhileNobodyPolls) {
+  const std::string handle = StartOk();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(server().Login(), 1);
+  EXPECT_EQ(PollToTheEnd(handle), kAllSteps);
+  EXPECT_EQ(AccDate(), "2024-04-01");
+}
+
+// A settlement that cannot finish says so: the poll answers a failure with the reason,
+// nothing of the month-end stays, no notice goes out, and a new start is possible.
+TEST_F(SettlementTest, ASettlementThatCannotFinishReportsFailure) {
+  Sql("update SystemPara set LastAllocVchMonth='2024-03',LastAllocVchId=999999");
+  server().ClearNotices();
+  Progress last{0};
+  PollToTheEnd(StartOk(), &last);
+  EXPECT_EQ(last.status, RESULT_DATA_ACCESS_ERROR);
+  EXPECT_EQ(last.message, "分配凭证号失败！");
+  EXPECT_EQ(AccDate(), "2024-03-28");
+  EXPECT_EQ(Count("select count(*) from Vouchers"), 0);
+  EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from FixedAssets"), "3600.0/36");
+  EXPECT_TRUE(server().Notices().empty());
+
+  Sql("update SystemPara set LastAllocVchId=0");
+  EXPECT_EQ(PollToTheEnd(StartOk()), kAllSteps);
+  EXPECT_EQ(AccDate(), "2024-04-01");
+}
+
+// A poll reaches a settlement only with its handle and the credentials of the start body;
+// anything else reads nothing and moves nothing.
+TEST_F(SettlementTest, PollsNeedTheHandleAndTheStartersCredentials) {
+  const RawAnswer started = Start(server().userName, "other");
+  const std::string handle = HandleOf(started);
+  ASSERT_FALSE(handle.empty()) << started.Message();
+  EXPECT_EQ(Poll(handle).status, RESULT_BAD_PASSWORD);  // the session's password is not "other"
+  const std::string other = "other";
+  for (const std::string& wrong : {std::string("0"), std::string("abc"), handle + "1"})
+    EXPECT_EQ(Poll(wrong, &other).status, -3) << wrong;
+  Progress last{0};
+  for (int i = 0; i < 20 && last.percent != 100; ++i) last = Poll(handle, &other);
+  EXPECT_EQ(last.percent, 100);
+  // Only the latest settlement keeps a handle.
+  Sql("update SystemPara set CurrentAccDate='2024-02-28'");
+  ASSERT_EQ(server().Login(), 1);
+  const std::string next = StartOk();
+  EXPECT_EQ(Poll(handle, &other).status, -3);
+  PollToTheEnd(next);
+}
+
+// The months are compared with their years: a clock in the financial date's month is
+// refused without a body; one in the same month of a later year is a later month.
+TEST_F(SettlementTest, TheMonthIsComparedWithItsYear) {
+  Sql("update SystemPara set CurrentAccDate='2024-04-01'");
+  ASSERT_EQ(server().Login(), 1);
+  const RawAnswer refused = Start(server().userName, server().password);
+  EXPECT_EQ(refused.status, HandlerFailure(REQ_SETTLE_START, 1));
+  EXPECT_TRUE(refused.body.empty());
+
+  Sql("update SystemPara set CurrentAccDate='2023-04-20'");
+  Sql("update Years set TheYear='2023'");
+  ASSERT_EQ(server().Login(), 1);
+  EXPECT_EQ(PollToTheEnd(StartOk()), kAllSteps);
+  EXPECT_EQ(AccDate(), "2023-05-01");
+}
+
+// A December settlement closes the year as the next financial day does: the archive is
+// written, Years turns, the balances are carried to January 1.
+TEST_F(SettlementTest, ADecemberSettlementClosesTheYear) {
+  SetDates("2024-12-20", At(2025, 1, 3));
+  EXPECT_EQ(PollToTheEnd(StartOk()), kAllSteps);
+  EXPECT_EQ(AccDate(), "2025-01-01");
+  EXPECT_TRUE(ArchiveExists("2024"));
+  EXPECT_EQ(Text("select group_concat(TheYear||'/'||IsCurrent) from (select * from Years order by TheYear)"),
+            "2024/0,2025/1");
+  EXPECT_EQ(Count("select count(*) from FinancialSheet where CountDate<>'2025-01-01'"), 0);
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
+  });
+}
+
+// The poll is answered while a request holds the database lock.
+TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {
+  std::lock_guard<std::mutex> busy(server().dba().m_csDatabase);
+  EXPECT_EQ(Poll("12345").status, -3);
+}
+
+// Stopping the server right after a start joins the worker before the database closes: the
+// books are either settled or untouched, and the server starts again on them.
+TEST_F(SettlementTest, StoppingTheServerNeverRacesTheWorker) {
+  StartOk();
+  server().Restart();
+  const std::string date = AccDate();
+  EXPECT_TRUE(date == "2024-03-28" || date == "2024-04-01") << date;
+  EXPECT_EQ(server().Login(), 1);
+  EXPECT_EQ(server().Request(REQ_YEAR_LIST).status, 1);
+}
+
+// A second start while one runs is refused. The stub starts twice within one request, so
+// the first worker is still waiting for the database lock when the second start comes.
+std::string g_firstHandle;
+int StartTwice(server::RequestContext& ctx) {
+  const int first = server::HandleSettleStart(ctx);
+  g_firstHandle = first == 1 ? std::string(ctx.reply.body().data(), 12).c_str() : "";
+  ctx.reply.Clear();
+  return server::HandleSettleStart(ctx);
+}
+constexpr int kStartTwice = 99990;
+
+TEST(SettlementStart, ASecondStartWhileOneRunsIsRefused) {
+  clock::PinClock(At(2024, 4, 2));
+  TestServer server({}, [](server::HandlerTable& t) { t.Add(kStartTwice, StartTwice); });
+  Exec(server, "update SystemPara set CurrentAccDate='2024-03-28'");
+  ASSERT_EQ(server.Login(), 1);
+  const RawAnswer a = server.Request(kStartTwice, std::vector<char>(72, 0));
+  EXPECT_EQ(a.status, HandlerFailure(REQ_SETTLE_START, 2));
+  EXPECT_EQ(a.Message(), server::MSG_SETTLEMENT_RUNNING);
+  ASSERT_FALSE(g_firstHandle.empty());
+  // The first one goes on and finishes.
+  Body poll(sizeof(_SETTLE_PROGRESS_BODY));
+  poll.Text(VELK_FIELD(_SETTLE_PROGRESS_BODY, Handle), g_firstHandle);
+  int percent = 0;
+  for (int i = 0; i < 20 && percent != 100; ++i) {
+    RequestHeaderFields f = server.Header(REQ_SETTLE_PROGRESS);
+    f.userName = "";
+    f.password = "";
+    f.bodyLength = static_cast<long long>(poll.bytes().size());
+    const RawAnswer p = RawRequest(server.requestPort(), f, poll);
+    ASSERT_GE(p.status, 0) << p.Message();
+    if (p.status == 1) percent = static_cast<int>(text::FieldReader(p.body).Int(0, 4));
+  }
+  EXPECT_EQ(percent, 100);
+  EXPECT_EQ(Scalar(server, "select count(*) from SystemPara where CurrentAccDate='2024-04-01'"), 1);
+  clock::SetClockForTesting({});
+}
+
+}  // namespace
+}  // namespace velk::testing
