@@ -38,24 +38,6 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs) {
-  while (size > 0) {
-    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, timeoutMs) > 0) continue;
-    }
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 CEchoscopeThread::CEchoscopeThread(const char* address, int port, int waitTimeoutMs)
@@ -94,7 +76,7 @@ void CEchoscopeThread::InitInstance() {
   } catch (...) {
     // Nothing may leave the thread; the program goes on without notices.
   }
-  CloseFd(m_socket);
+  m_socket.Close();
   m_running = false;
 }
 
@@ -123,7 +105,7 @@ void CEchoscopeThread::RunLoop() {
       case Wake::Readable:
         break;
     }
-    ssize_t n = ::recv(m_socket, msg + have, sizeof msg - have, MSG_DONTWAIT);
+    ssize_t n = ::recv(m_socket.fd(), msg + have, sizeof msg - have, MSG_DONTWAIT);
     if (n > 0) {
       have += static_cast<std::size_t>(n);
       if (have == sizeof msg) {
@@ -138,8 +120,8 @@ void CEchoscopeThread::RunLoop() {
 }
 
 CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
-  pollfd fds[2] = {{m_stopEvent, POLLIN, 0}, {m_socket, POLLIN, 0}};
-  const nfds_t count = m_socket >= 0 ? 2 : 1;
+  pollfd fds[2] = {{m_stopEvent, POLLIN, 0}, {m_socket.fd(), POLLIN, 0}};
+  const nfds_t count = m_socket.valid() ? 2 : 1;
   for (;;) {
     int n = ::poll(fds, count, m_waitTimeoutMs);
     if (n < 0 && errno == EINTR) continue;
@@ -158,38 +140,37 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
                                                         static_cast<std::uint8_t>(msg[2]),
                                                         static_cast<std::uint8_t>(msg[3]));
     // A failed send shows up as a broken connection at the next read.
-    SendAll(m_socket, answer.data(), answer.size(), m_waitTimeoutMs);
+    m_socket.SendAll(answer.data(), answer.size(), m_waitTimeoutMs);
   }
 }
 
 bool CEchoscopeThread::Connect() {
-  CloseFd(m_socket);
+  m_socket.Close();
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
   if (::inet_pton(AF_INET, m_address.c_str(), &addr.sin_addr) != 1) return false;
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    if (errno != EINPROGRESS) {
-      ::close(fd);
-      return false;
-    }
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {m_stopEvent, POLLIN, 0}};
-    int n;
-    do {
-      n = ::poll(fds, 2, m_waitTimeoutMs);
-    } while (n < 0 && errno == EINTR);
-    int err = -1;
-    socklen_t len = sizeof err;
-    if (n <= 0 || fds[1].revents != 0 || (fds[0].revents & POLLOUT) == 0 ||
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-      ::close(fd);
-      return false;
-    }
-  }
-  m_socket = fd;
+  net::Socket sock(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!sock.valid()) return false;
+  if (::connect(sock.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
+      (errno != EINPROGRESS || !AwaitConnected(sock.fd())))
+    return false;
+  m_socket = std::move(sock);
   return true;
+}
+
+// The rest of a connect under way: false when it failed, took longer than the wait
+// time-out or the stop event came first.
+bool CEchoscopeThread::AwaitConnected(int fd) const {
+  pollfd fds[2] = {{fd, POLLOUT, 0}, {m_stopEvent, POLLIN, 0}};
+  int n;
+  do {
+    n = ::poll(fds, 2, m_waitTimeoutMs);
+  } while (n < 0 && errno == EINTR);
+  int err = -1;
+  socklen_t len = sizeof err;
+  return n > 0 && fds[1].revents == 0 && (fds[0].revents & POLLOUT) != 0 &&
+         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
 }
 
 void CEchoscopeThread::Reconnect() {

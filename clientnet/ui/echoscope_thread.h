@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/socket.h"
 #include "wire/notify_messages.h"
 
 namespace velk::clientui {
@@ -47,6 +48,7 @@ class CEchoscopeThread {
   void InitInstance();  // the whole loop, on the thread
   void RunLoop();
   bool Connect();       // closes the old connection first; false when it failed or stopping
+  bool AwaitConnected(int fd) const;
   void Reconnect();
   Wake WaitForEvent();
   void HandleMessage(const char (&msg)[wire::kNotifyMessageSize]);
@@ -55,7 +57,7 @@ class CEchoscopeThread {
   std::string m_address;
   int m_port;
   int m_waitTimeoutMs;
-  int m_socket = -1;
+  net::Socket m_socket;
   int m_stopEvent = -1;
   std::thread m_thread;
   std::atomic<bool> m_running{false};
