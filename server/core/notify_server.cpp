@@ -106,6 +106,19 @@ void NotifyServer::DrainWake() {
 }
 
 void NotifyServer::Loop() {
+  try {
+    RunRounds();
+  } catch (...) {
+    // Only the sent sink or an allocation can throw here; the channel closes instead of
+    // taking the server down, and the clients' reconnects are refused.
+  }
+  m_pending.clear();
+  m_registered.clear();
+  m_listener.Close();
+  PublishClients();
+}
+
+void NotifyServer::RunRounds() {
   auto nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
   std::vector<pollfd> fds;
   std::vector<short> pendingEvents;
@@ -130,10 +143,6 @@ void NotifyServer::Loop() {
     }
     if (!round.empty()) Broadcast(round);
   }
-  m_pending.clear();
-  m_registered.clear();
-  m_listener.Close();
-  PublishClients();
 }
 
 int NotifyServer::PollTimeoutMs(SteadyClock::time_point nextBeat) const {

@@ -82,6 +82,7 @@ class NotifyServer {
   };
 
   void Loop();
+  void RunRounds();
   int PollTimeoutMs(std::chrono::steady_clock::time_point nextBeat) const;
   void AcceptWaiting();
   void Challenge(net::Socket sock);

@@ -186,16 +186,17 @@ void RequestServer::Launch(net::Socket sock) {
 }
 
 void RequestServer::Serve(net::Socket sock) {
-  if (m_count) m_count(1);
-  Exchange(sock);
-  {
-    // Forgotten before it closes, so Stop never shuts down a reused descriptor.
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_connections.erase(sock.fd());
-    sock.Close();
+  try {
+    Exchange(sock);
+  } catch (...) {
+    // Only the monitor sink or an allocation can throw outside the dispatcher: the
+    // connection is dropped without an answer, and the slot is still given back below.
   }
-  if (m_count) m_count(-1);
+  // Forgotten before it closes, so Stop never shuts down a reused descriptor; notified under
+  // the lock, since Stop may destroy this object as soon as it sees the count reach 0.
   std::lock_guard<std::mutex> lock(m_mutex);
+  m_connections.erase(sock.fd());
+  sock.Close();
   --m_running;
   m_idle.notify_all();
 }

@@ -39,10 +39,8 @@ class RequestServer {
   int runningConnections() const { return m_running.load(); }
 
   // Each accepted header's monitor line (already masked). Called on the connection thread;
-  // must not block. Both sinks are set before Start.
+  // must not block. Set before Start.
   void SetMonitorSink(std::function<void(const std::string&)> sink) { m_monitor = std::move(sink); }
-  // Worker count changes (+1 when a connection thread starts, -1 when it ends).
-  void SetCountSink(std::function<void(int)> sink) { m_count = std::move(sink); }
 
  private:
   // Where a connection is, so that Stop can cut it: a request still being read is dropped
@@ -69,7 +67,6 @@ class RequestServer {
   std::condition_variable m_idle;             // a connection ended, or stopping
   std::map<int, Phase> m_connections;         // by socket, under m_mutex
   std::function<void(const std::string&)> m_monitor;
-  std::function<void(int)> m_count;
 };
 
 }  // namespace velk::server
