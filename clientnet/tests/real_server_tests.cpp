@@ -166,7 +166,9 @@ TEST_F(RealServerTest, EveryRequestFunctionGetsAnAnswer) {
     for (const std::string& m : local) EXPECT_NE(r.message, m);
     EXPECT_NE(r.status, wire::RESULT_BAD_PASSWORD);
     EXPECT_NE(r.status, wire::RESULT_STALE_TIMESTAMP);
-    if (r.status == wire::RESULT_NO_FUNCTION) EXPECT_EQ(r.message, wire::MSG_NO_FUNCTION);
+    if (r.status == wire::RESULT_NO_FUNCTION) {
+      EXPECT_EQ(r.message, wire::MSG_NO_FUNCTION);
+    }
     EXPECT_GT(r.time.year, 2000);
   }
 }
