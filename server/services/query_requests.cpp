@@ -1,12 +1,16 @@
 // Registration of the query and statement requests; see query_requests.h.
 #include "server/services/query_requests.h"
 
+#include "server/services/finsheet_queries.h"
 #include "server/services/ledger_books.h"
+#include "server/services/statement_figures.h"
 
 namespace velk::server {
 
 void RegisterQueryHandlers(HandlerTable& table) {
   RegisterLedgerBookHandlers(table);
+  RegisterFinSheetQueryHandlers(table);
+  RegisterStatementFigureHandlers(table);
 }
 
 }  // namespace velk::server

@@ -37,7 +37,7 @@ inline constexpr int kWireDir = 30000001;  // goods directory of kWire and kCabl
 inline constexpr int kStore1 = 11, kStore2 = 12;
 inline constexpr int kTravel = 30000001, kHosting = 30000002;  // member-expense sub-accounts
 inline constexpr int kGoodsSales = wire::SUBACC_GOODS_SALES;
-inline constexpr const char* kOpeningItem = "202400000001";
+inline constexpr const char* kOpeningItem = "202300000017";  // carried from the year before
 
 // A field's money in cents and a number.
 inline std::int64_t CentsAt(const text::FieldReader& r, wire::FieldRef f) {
@@ -126,7 +126,8 @@ class QueryBooksTest : public ServerBooksTest {
                           WireLine(kCredit, 1122, 0, 300.00,
                                    {.relation = kCustomer, .flag = wire::VFLAG_RECV,
                                     .recvItem = item})});
-    PostOn("2024-03-08", {WireLine(kDebit, 1405, kStore2, 210.00, {.goods = kCable, .amount = 10}),
+    PostOn("2024-03-08", {WireLine(kDebit, 1405, kStore2, 210.00,
+                                   {.relation = kSupplier, .goods = kCable, .amount = 10}),
                           WireLine(kCredit, 2202, 0, 210.00, {.relation = kSupplier})});
     PostOn("2024-03-10", {WireLine(kDebit, 6601, kTravel, 120.00, {.member = kClerkA}),
                           WireLine(kDebit, 6601, kHosting, 80.00, {.member = kClerkB}),
@@ -157,8 +158,8 @@ class QueryBooksTest : public ServerBooksTest {
   }
 
   // The closed year 2023: an archive with the schema, the chart and this year's base
-  // records, its row in Years, one opening of cash (800.00 on 2023-01-01) and the vouchers
-  // given, posted by the engine on the archive's own connection.
+  // records, its row in Years, the openings of cash 800.00 and capital -800.00 on 2023-01-01
+  // and the vouchers given, posted by the engine on the archive's own connection.
   void CloseYear2023(const std::vector<std::pair<std::string, std::vector<server::PostingLine>>>&
                          vouchers) {
     WithDb([&](store::Database& db) {
@@ -172,11 +173,13 @@ class QueryBooksTest : public ServerBooksTest {
     });
     store::Database archive;
     archive.Open(server.dba().ArchivePath("2023"), server.dba().settings().dbPassword, false);
-    archive.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-                 "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-                 "CloseAmount,CloseSum,IdString) values('2023-01-01',1001,1,0,0,0,0,800,0,0,0,0,"
-                 "0,800,?)",
-                 wire::FinancialSheetKey(1001, 1, 0, 0, 0));
+    for (auto [ledger, money] : {std::pair{1001, 800.0}, std::pair{4001, -800.0}}) {
+      archive.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+                   "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+                   "CloseAmount,CloseSum,IdString) values('2023-01-01',?,?,0,0,0,0,?,0,0,0,0,0,?,?)",
+                   ledger, ledger == 1001 ? 1 : 0, money, money,
+                   wire::FinancialSheetKey(ledger, ledger == 1001 ? 1 : 0, 0, 0, 0));
+    }
     int serial = 0;
     for (const auto& [day, lines] : vouchers) {
       store::Transaction t(archive);
