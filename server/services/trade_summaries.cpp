@@ -1,0 +1,214 @@
+// Requests 50543 to 50549; the contract is in trade_summaries.h. The statements are
+// templates in which $P stands for the year's table prefix and $ID for the column the
+// body's id is matched against; both are filled only from this file's own texts and the
+// validated prefix. Parameters: ?1 the id, ?2 the from date, ?3 the to date.
+#include "server/services/trade_summaries.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/store/record_reader.h"
+#include "server/services/archive_prefix.h"
+#include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
+#include "server/services/query_periods.h"
+#include "server/services/record_layout.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+#include "wire/trade_summary_records.h"
+
+namespace velk::server {
+namespace {
+
+using wire::_CUSTOMER_SALES_ROW;
+using wire::_GOODS_PURCHASE_ROW;
+using wire::_GOODS_SALES_ROW;
+
+// Money summed in whole cents, given back as the double nearest to them.
+#define CENTS_SUM(column) "sum(cast(round(" column "*100) as integer))/100.0"
+#define CENTS(column) "cast(round(" column "*100) as integer)/100.0"
+
+constexpr std::string_view kSalesFilter =
+    "LedgerId=6001 and SubId=10000002 and ActionType=2 and $ID=?1 and AccDate between ?2 and ?3";
+constexpr std::string_view kCostFilter =
+    "LedgerId=6401 and SubId=10000002 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
+constexpr std::string_view kPurchaseFilter =
+    "LedgerId=1405 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
+
+constexpr std::string_view kGoodsColumns =
+    "select I.InventoryId as InventoryId,I.InventoryName as InventoryName,I.Model as Model,"
+    "I.Unit as Unit,V.SAmount as SAmount,V.SSumofMoney as SSumofMoney";
+constexpr std::string_view kGoodsOrder =
+    " order by I.InventoryName collate GBK,I.Model collate GBK,I.Unit collate GBK,"
+    "V.SSumofMoney/V.SAmount";
+
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+// Sums per goods of the lines the filter takes: InventoryId, SAmount, SSumofMoney.
+std::string GoodsSums(std::string_view filter) {
+  return Join({"(select InventoryId,sum(Amount) as SAmount,", CENTS_SUM("SumofMoney"),
+               " as SSumofMoney from $PVouchers where ", filter, " group by InventoryId)"});
+}
+// The lines the filter takes: VoucherId, TabId, LineId, InventoryId, SAmount, SSumofMoney.
+std::string GoodsLines(std::string_view filter) {
+  return Join({"(select VoucherId,TabId,LineId,InventoryId,Amount as SAmount,",
+               CENTS("SumofMoney"), " as SSumofMoney from $PVouchers where ", filter, ")"});
+}
+
+std::string SalesByGoodsSql() {
+  return Join({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
+               GoodsSums(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
+               "(select InventoryId,", CENTS_SUM("SumofMoney"),
+               " as CSumofMoney from $PVouchers where ", kCostFilter,
+               " group by InventoryId) C on C.InventoryId=I.InventoryId where V.SAmount<>0",
+               kGoodsOrder});
+}
+
+std::string SalesLinesSql() {
+  return Join({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
+               GoodsLines(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
+               "(select VoucherId,InventoryId,TabId,LineId,", CENTS("SumofMoney"),
+               " as CSumofMoney from $PVouchers where ", kCostFilter,
+               ") C on C.VoucherId=V.VoucherId and C.InventoryId=V.InventoryId"
+               " where (V.SAmount<>0 or V.SSumofMoney<>0)",
+               kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId,C.TabId,C.LineId"});
+}
+
+std::string PurchasesByGoodsSql() {
+  return Join({kGoodsColumns, " from $PInventories I join ", GoodsSums(kPurchaseFilter),
+               " V on V.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
+}
+
+std::string PurchaseLinesSql() {
+  return Join({kGoodsColumns, " from $PInventories I join ", GoodsLines(kPurchaseFilter),
+               " V on V.InventoryId=I.InventoryId where (V.SAmount<>0 or V.SSumofMoney<>0)",
+               kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId"});
+}
+
+std::string CustomerSummarySql() {
+  return Join({"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
+               "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from $PBsRelations B"
+               " join (select BsRelationId,", CENTS_SUM("SumofMoney"),
+               " as SSumofMoney from $PVouchers where ", kSalesFilter,
+               " group by BsRelationId) V on V.BsRelationId=B.BsRelationId"
+               " join (select BsRelationId,", CENTS_SUM("SumofMoney"),
+               " as CSumofMoney from $PVouchers where ", kCostFilter,
+               " group by BsRelationId) C on C.BsRelationId=B.BsRelationId"
+               " order by B.BsRelationName collate GBK,B.BsRelationId"});
+}
+
+#undef CENTS_SUM
+#undef CENTS
+
+std::string Expand(std::string sql, std::string_view prefix, std::string_view idColumn) {
+  for (auto [token, value] : {std::pair{std::string_view("$P"), prefix},
+                              std::pair{std::string_view("$ID"), idColumn}}) {
+    for (std::size_t at = sql.find(token); at != std::string::npos;
+         at = sql.find(token, at + value.size()))
+      sql.replace(at, token.size(), value);
+  }
+  return sql;
+}
+
+const RecordField kGoodsFields[] = {
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, InventoryId, kInt),
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, InventoryName, kText),
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, Model, kText),
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, Unit, kText),
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, SAmount, kInt),
+    VELK_RECORD_FIELD(_GOODS_PURCHASE_ROW, SSumofMoney, kMoney),
+};
+
+const RecordField kCustomerFields[] = {
+    VELK_RECORD_FIELD(_CUSTOMER_SALES_ROW, BsRelationId, kInt),
+    VELK_RECORD_FIELD(_CUSTOMER_SALES_ROW, BsRelationName, kText),
+    VELK_RECORD_FIELD(_CUSTOMER_SALES_ROW, SSumofMoney, kMoney),
+    VELK_RECORD_FIELD(_CUSTOMER_SALES_ROW, CSumofMoney, kMoney),
+};
+
+void FillPurchase(text::FieldWriter& row, const store::CRecordReader& rs) {
+  WriteRecord(rs, row, kGoodsFields);
+}
+
+void FillSale(text::FieldWriter& row, const store::CRecordReader& rs) {
+  WriteRecord(rs, row.Sub(0, sizeof(_GOODS_PURCHASE_ROW)), kGoodsFields);
+  row.Money(offsetof(_GOODS_SALES_ROW, CSumofMoney), sizeof(_GOODS_SALES_ROW::CSumofMoney),
+            rs.GetDouble("CSumofMoney"));
+}
+
+void FillCustomer(text::FieldWriter& row, const store::CRecordReader& rs) {
+  WriteRecord(rs, row, kCustomerFields);
+}
+
+// One member of the family: its statement, the id column and how a row is written.
+template <class Row>
+int AnswerTrade(RequestContext& ctx, const std::string& sql, std::string_view idColumn,
+                void (*fill)(text::FieldWriter&, const store::CRecordReader&)) {
+  using B = wire::_TRADE_SUMMARY_BODY;
+  const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
+    return refused;
+  const int id = BodyFields(ctx.body).Int(VELK_FIELD(B, Id));
+  store::CRecordReader rs;
+  rs.Open(ctx.db, Expand(sql, BodyYearPrefix(ctx), idColumn), id, period.from, period.to);
+  return AnswerRows<Row>(rs, ctx.reply, fill);
+}
+
+constexpr std::string_view kRelation = "BsRelationId";
+constexpr std::string_view kMember = "MemberId";
+
+}  // namespace
+
+int HandleBsRlSalesByGoods(RequestContext& ctx) {
+  static const std::string sql = SalesByGoodsSql();
+  return AnswerTrade<_GOODS_SALES_ROW>(ctx, sql, kRelation, FillSale);
+}
+
+int HandleBsRlSalesLines(RequestContext& ctx) {
+  static const std::string sql = SalesLinesSql();
+  return AnswerTrade<_GOODS_SALES_ROW>(ctx, sql, kRelation, FillSale);
+}
+
+int HandleBsRlPurchasesByGoods(RequestContext& ctx) {
+  static const std::string sql = PurchasesByGoodsSql();
+  return AnswerTrade<_GOODS_PURCHASE_ROW>(ctx, sql, kRelation, FillPurchase);
+}
+
+int HandleBsRlPurchaseLines(RequestContext& ctx) {
+  static const std::string sql = PurchaseLinesSql();
+  return AnswerTrade<_GOODS_PURCHASE_ROW>(ctx, sql, kRelation, FillPurchase);
+}
+
+int HandleMemberSalesByGoods(RequestContext& ctx) {
+  static const std::string sql = SalesByGoodsSql();
+  return AnswerTrade<_GOODS_SALES_ROW>(ctx, sql, kMember, FillSale);
+}
+
+int HandleMemberSalesLines(RequestContext& ctx) {
+  static const std::string sql = SalesLinesSql();
+  return AnswerTrade<_GOODS_SALES_ROW>(ctx, sql, kMember, FillSale);
+}
+
+int HandleMemberCustomerSummary(RequestContext& ctx) {
+  static const std::string sql = CustomerSummarySql();
+  return AnswerTrade<_CUSTOMER_SALES_ROW>(ctx, sql, kMember, FillCustomer);
+}
+
+void RegisterTradeSummaryHandlers(HandlerTable& table) {
+  const std::pair<int, Handler> handlers[] = {
+      {wire::REQ_BSRL_SALES_BY_GOODS, HandleBsRlSalesByGoods},
+      {wire::REQ_BSRL_SALES_LINES, HandleBsRlSalesLines},
+      {wire::REQ_BSRL_PURCHASES_BY_GOODS, HandleBsRlPurchasesByGoods},
+      {wire::REQ_BSRL_PURCHASE_LINES, HandleBsRlPurchaseLines},
+      {wire::REQ_MEMBER_SALES_BY_GOODS, HandleMemberSalesByGoods},
+      {wire::REQ_MEMBER_SALES_LINES, HandleMemberSalesLines},
+      {wire::REQ_MEMBER_CUSTOMER_SUMMARY, HandleMemberCustomerSummary},
+  };
+  for (const auto& [requestNo, handler] : handlers) table.Add(requestNo, handler, YearAtBodyStart);
+}
+
+}  // namespace velk::server
