@@ -13,10 +13,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
-constexpr std::size_t kMaxNameBytes = 50;
 
-constexpr const char* kNoSuchMember = "没查找到该成员的信息！";
-constexpr const char* kServerPasswordChanged = "服务器操作口令已更新！";
 constexpr const char* kFemale = "女";
 constexpr const char* kMale = "男";
 
@@ -81,8 +78,8 @@ class Console {
  private:
   int AddEmployee(const std::string& name, const std::string& sex) {
     const int sexCode = sex == kFemale ? ADMIN_SEX_FEMALE : ADMIN_SEX_MALE;
-    return Report(ops_.AddEmployee(text::CutToGbkBytes(name, kMaxNameBytes), sexCode, message_),
-                  message_, err_);
+    const std::string cut = text::CutToGbkBytes(name, kEmployeeNameLimit);
+    return Report(ops_.AddEmployee(cut, sexCode, message_), message_, err_);
   }
 
   int Grant(const std::string& name) {
@@ -108,7 +105,7 @@ class Console {
     std::string password;
     if (!ReadLine(in_, password)) return MissingPassword();
     const int status = ops_.ChangeServerPassword(password, message_);
-    if (status >= 0) out_ << kServerPasswordChanged << "\n";
+    if (status >= 0) out_ << kServerPasswordChangedText << "\n";
     return Report(status, message_, err_);
   }
 
@@ -138,7 +135,7 @@ class Console {
   }
 
   // No such member, or the list could not be read (its database error is the message).
-  int NotFound() { return Report(-1, message_.empty() ? kNoSuchMember : message_, err_); }
+  int NotFound() { return Report(-1, message_.empty() ? kNoSuchMemberText : message_, err_); }
 
   int MissingPassword() {
     err_ << "the new password is the second input line\n";

@@ -27,7 +27,6 @@ constexpr const char* kAdminPasswordNotSet = "设置管理员密码失败！";
 constexpr const char* kEmptyName = "姓名不能为空!";
 constexpr const char* kNameExists = "姓名已存在!";
 constexpr const char* kNoMoreMembers = "成员数量达到上限!";
-constexpr const char* kNoSuchMember = "没查找到该成员的信息！";
 
 constexpr int kEmptyNameStatus = -101;
 constexpr int kNameExistsStatus = -102;
@@ -116,10 +115,11 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
     std::string id;
     if (AllocateId(db, IDKIND_MEMB, id) != 1)
       return Fail(message, kNoMoreMembers, kNoMoreMembersStatus);
+    const int style = sex == ADMIN_SEX_FEMALE ? wire::STYLE_MEMBER_FEMALE : wire::STYLE_MEMBER;
     db.Exec(
         "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState) "
         "values(?,?,?,?,?,?)",
-        static_cast<int>(text::ParseInt(id)), trimmed, sex == ADMIN_SEX_FEMALE ? wire::STYLE_MEMBER_FEMALE : wire::STYLE_MEMBER, 0,
+        static_cast<int>(text::ParseInt(id)), trimmed, style, 0,
         clock::FormatDateTime(clock::Now()), 0);
     return 0;
   });
@@ -130,7 +130,8 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
 int AdminOperations::AddAdministrator(int memberId, const std::string& name,
                                       std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
+    if (!IsOneMember(db, memberId, name))
+      return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
     store::CRecordReader r;
     r.Open(db, "select * from WGroupMembers where MemberId=? and WGroupId=?", memberId,
            WGROUP_ADMINISTRATORS);
@@ -144,7 +145,8 @@ int AdminOperations::AddAdministrator(int memberId, const std::string& name,
 int AdminOperations::RemoveAdministrator(int memberId, const std::string& name,
                                          std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMember, kNoSuchMemberStatus);
+    if (!IsOneMember(db, memberId, name))
+      return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
     db.Exec("delete from WGroupMembers where MemberId=? and WGroupId=?", memberId,
             WGROUP_ADMINISTRATORS);
     return 0;

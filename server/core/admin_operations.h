@@ -7,6 +7,7 @@
 // Texts are UTF-8; passwords are stored as their GBK bytes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct _MEMBERNAME_REC {
 inline constexpr int ADMIN_SEX_FEMALE = 1;
 inline constexpr int ADMIN_SEX_MALE = 2;
 inline constexpr int WGROUP_ADMINISTRATORS = 1;  // WGroupMembers.WGroupId of the administrators
+
+// What the window and the console accept and say alike.
+inline constexpr std::size_t kEmployeeNameLimit = 50;  // GBK bytes of a new employee's name
+inline constexpr const char* kNoSuchMemberText = "没查找到该成员的信息！";
+inline constexpr const char* kServerPasswordChangedText = "服务器操作口令已更新！";
 
 class AdminOperations {
  public:

@@ -9,6 +9,7 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/gbk_limit.h"
+#include "server/core/admin_operations.h"
 #include "server/window/admin_dialog_parts.h"
 #include "server/window/server_main_dlg.h"
 

@@ -15,7 +15,6 @@ class CServerMainDlg;
 
 inline constexpr int IDC_EMPLOYEE_NAME = 1019;
 inline constexpr int IDC_EMPLOYEE_SEX = 1020;
-inline constexpr int kEmployeeNameLimit = 50;  // GBK bytes
 
 class CAddEmployeeDlg : public ui::CDialog {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/message_box.h"
+#include "server/core/admin_operations.h"
 #include "server/window/admin_dialog_parts.h"
 #include "server/window/server_main_dlg.h"
 
@@ -50,7 +51,7 @@ void CChangeServerPasswordDlg::OnOK() {
                  [&] { return admin.ChangeServerPassword(newPassword, message); }) < 0) {
     ShowOperationError(this, message);
   } else {
-    ui::MessageBox(this, Q("服务器操作口令已更新！"), Q("操作成功"),
+    ui::MessageBox(this, Q(kServerPasswordChangedText), Q("操作成功"),
                    ui::MB_OK | ui::MB_ICONWARNING);
   }
   EndDialog(ui::IDOK);
