@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "server/core/data_access_error.h"
+
 namespace velk::server {
 
 bool OpenDatabaseOrReport(CDBAccess& dba) {
   std::string error;
   if (dba.OpenOrCreateDatabase(&error) == 0) return true;
-  std::fprintf(stderr, "数据库已经被其他进程打开，请先关闭该进程！\n%s\n", error.c_str());
+  std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/service/service_control.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
+#include "server/core/data_access_error.h"
 #include "server/core/server_status.h"
 #include "server/window/admin_dialog_parts.h"
 #include "server/window/change_server_password_dlg.h"
@@ -33,7 +34,6 @@ constexpr int kStatusEveryMs = 60 * 1000;
 constexpr int kWatchEveryMs = 1000;
 constexpr std::size_t kMonitorBacklog = 256;  // more lines than the monitor can show
 constexpr const char* kCaption = "Velk服务端-网络版";
-constexpr const char* kDatabaseHeld = "数据库已经被其他进程打开，请先关闭该进程！";
 
 QPushButton* AddButton(QBoxLayout* row, int id, const char* text) {
   auto* b = new QPushButton(Q(text));
@@ -103,8 +103,8 @@ bool CServerMainDlg::OnInitDialog() {
   m_pDBAccess = std::make_unique<CDBAccess>(m_settings, m_handlers);
   std::string error;
   if (m_pDBAccess->OpenOrCreateDatabase(&error) != 0) {
-    std::fprintf(stderr, "%s\n%s\n", kDatabaseHeld, error.c_str());
-    ui::MessageBox(this, Q(kDatabaseHeld), ui::kDefaultCaption, ui::MB_OK);
+    std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
+    ui::MessageBox(this, Q(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
     StopServerService();
     m_pDBAccess.reset();
     m_exitCode = 1;
