@@ -2,6 +2,8 @@
 // ids as bound parameters, so a quote in a name is only a character of the name.
 #include "server/core/admin_operations.h"
 
+#include <utility>
+
 #include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "platform/text/gbk.h"
@@ -39,9 +41,11 @@ int Fail(std::string& message, const char* text, int status) {
   return status;
 }
 
-void ReadNameList(store::Database& db, const char* sql, std::vector<_MEMBERNAME_REC>& list) {
+template <class... A>
+void ReadNameList(store::Database& db, std::vector<_MEMBERNAME_REC>& list, const char* sql,
+                  A&&... args) {
   store::CRecordReader r;
-  r.Open(db, sql);
+  r.Open(db, sql, std::forward<A>(args)...);
   for (; !r.IsEOF(); r.MoveNext())
     list.push_back({r.GetInt("MemberId"), r.GetString("MemberName")});
 }
@@ -90,17 +94,18 @@ int AdminOperations::ChangeServerPassword(const std::string& newPassword, std::s
 
 void AdminOperations::GetMemberList(std::vector<_MEMBERNAME_REC>& list, std::string& message) {
   InTransaction(message, [&](store::Database& db) {
-    ReadNameList(db, "select * from Members where Style>=32 order by MemberName", list);
+    ReadNameList(db, list,
+                 "select * from Members where Style>=32 order by MemberName collate GBK");
     return 0;
   });
 }
 
 void AdminOperations::GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::string& message) {
   InTransaction(message, [&](store::Database& db) {
-    ReadNameList(db,
-                 "select * from Members where MemberId in "
-                 "(select MemberId from WGroupMembers where WGroupId=1) order by MemberName",
-                 list);
+    ReadNameList(db, list,
+                 "select * from Members where MemberId in (select MemberId from WGroupMembers "
+                 "where WGroupId=?) order by MemberName collate GBK",
+                 WGROUP_ADMINISTRATORS);
     return 0;
   });
 }

@@ -100,6 +100,24 @@ TEST_F(AdminOperationsTest, AdministratorsAreAddedOnceAndRemovedByIdAndName) {
   EXPECT_EQ(admins[0].MemberName, members[1].MemberName);
 }
 
+// Both lists go by name in GBK order, which puts the common characters in pinyin order, as
+// every other list of names does; in UTF-8 order 郑 would come before 陈.
+TEST_F(AdminOperationsTest, MembersAndAdministratorsAreListedInPinyinOrder) {
+  ASSERT_EQ(ops().AddEmployee("郑十", 1, message), 0);
+  ASSERT_EQ(ops().AddEmployee("陈一", 1, message), 0);
+  const auto members = Members();
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].MemberName, "陈一");
+  EXPECT_EQ(members[1].MemberName, "郑十");
+  for (const auto& m : members)
+    ASSERT_EQ(ops().AddAdministrator(m.MemberId, m.MemberName, message), 0);
+  std::vector<_MEMBERNAME_REC> admins;
+  ops().GetAdminList(admins, message);
+  ASSERT_EQ(admins.size(), 2u);
+  EXPECT_EQ(admins[0].MemberName, "陈一");
+  EXPECT_EQ(admins[1].MemberName, "郑十");
+}
+
 TEST_F(AdminOperationsTest, SetsAnAdministratorsPasswordOnlyWhenItFits) {
   ASSERT_EQ(ops().AddEmployee("孙二", 1, message), 0);
   ASSERT_EQ(ops().SetAdminPassword("孙二", "十个汉字的密码一二三", message), 0);  // 20 GBK bytes
