@@ -10,25 +10,22 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "clientnet/net_result.h"
 #include "platform/clock/clock.h"
 #include "platform/net/socket.h"
 #include "platform/text/field.h"
-#include "platform/text/gbk.h"
 #include "wire/request_header.h"
 
 namespace velk::clientnet {
 namespace {
 
-// What a failed transaction hands back: the message in a zero-filled block of 40 bytes and
-// status -1 stamped with `when`.
+// What a failed transaction hands back: the message in a zero-filled block of 40 bytes (cut
+// at a character boundary, like every text field) and status -1 stamped with `when`.
 wire::_ANSWER_HEADER Fail(const char* message, const clock::DateTime& when, std::vector<char>& answerBody) {
   constexpr int size = 40;
   answerBody.assign(size, 0);
-  const std::string gbk = text::Utf8ToGbk(message);
-  std::memcpy(answerBody.data(), gbk.data(), std::min(gbk.size(), answerBody.size() - 1));
+  text::FieldWriter(answerBody).Text(0, size, message);
   wire::_ANSWER_HEADER header;
   wire::MakeAnswerHeader(header, -1, when, size);
   return header;
