@@ -20,6 +20,7 @@
 #include "server/core/credential_record.h"
 #include "server/core/credential_store.h"
 #include "server/core/db_access.h"
+#include "server/services/handler_helpers.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 #include "wire/system_records.h"
@@ -67,29 +68,21 @@ int HandleChangePassword(RequestContext& ctx) {
 int HandleYearList(RequestContext& ctx) {
   store::CRecordReader r;
   r.Open(ctx.db, "select * from Years order by TheYear desc");
-  const int count = r.RecordCount();
-  if (count < 1) {
-    ctx.reply.SetReplyMessage(kNoYears);
-    return wire::HandlerFailure(wire::REQ_YEAR_LIST, 1);
-  }
+  if (r.RecordCount() < 1)
+    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_LIST, 1), kNoYears);
   using Row = wire::_YEAR_LIST_ROW;
-  text::FieldWriter out = ctx.reply.Records(count, sizeof(Row));
-  for (int i = 0; !r.IsEOF(); r.MoveNext(), ++i) {
-    text::FieldWriter row = out.Sub(i * sizeof(Row), sizeof(Row));
-    row.Text(offsetof(Row, TheYear), sizeof(Row::TheYear), r.GetString("TheYear"));
-    row.Int(offsetof(Row, IsCurrent), sizeof(Row::IsCurrent), r.GetInt("IsCurrent"));
-  }
-  return count;
+  return AnswerRows<Row>(r, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& y) {
+    PutText(row, VELK_FIELD(Row, TheYear), y.GetString("TheYear"));
+    PutInt(row, VELK_FIELD(Row, IsCurrent), y.GetInt("IsCurrent"));
+  });
 }
 
 int HandleYearCheck(RequestContext& ctx) {
   const std::string year = ctx.body.Text(0, ctx.body.size());
   store::CRecordReader r;
   r.Open(ctx.db, "SELECT IsCurrent from Years where TheYear=?", year);
-  if (r.RecordCount() < 1) {
-    ctx.reply.SetReplyMessage(kNotAYear);
-    return wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1);
-  }
+  if (r.RecordCount() < 1)
+    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1), kNotAYear);
   const bool isCurrent = r.GetInt("IsCurrent") == 1;
   r.Open(ctx.db, "SELECT OstrelDate,CurrentAccDate from SystemPara");
   const std::string established = r.GetString("OstrelDate");
@@ -107,14 +100,11 @@ int HandleYearCheck(RequestContext& ctx) {
 int HandleCommModeList(RequestContext& ctx) {
   store::CRecordReader r;
   r.Open(ctx.db, "select * from CommModes order by OrderID");
-  int count = 0;
-  for (; !r.IsEOF(); r.MoveNext(), ++count) {
-    ctx.reply.AppendReplyField(sizeof(wire::_COMM_MODE_ROW::CommModeId),
-                               text::FormatInt(r.GetInt("CommModeId")));
-    ctx.reply.AppendReplyField(sizeof(wire::_COMM_MODE_ROW::CommModeName),
-                               r.GetString("CommModeName"));
-  }
-  return count;
+  using Row = wire::_COMM_MODE_ROW;
+  return AnswerRows<Row>(r, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& m) {
+    PutInt(row, VELK_FIELD(Row, CommModeId), m.GetInt("CommModeId"));
+    PutText(row, VELK_FIELD(Row, CommModeName), m.GetString("CommModeName"));
+  });
 }
 
 }  // namespace velk::server
