@@ -1,3 +1,4 @@
+// Registration of the base-record families; see base_records.h.
 #include "server/services/base_records.h"
 
 #include "server/services/business_relations.h"

@@ -1,3 +1,5 @@
+// Archives attached to the current connection: one statement spans both files, a write to
+// both commits in both or neither, and a wrong key or a bad alias is refused.
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 

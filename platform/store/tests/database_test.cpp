@@ -1,3 +1,5 @@
+// One keyed SQLCipher connection: encryption with its key, the journal settings every
+// connection gets, transactions, bound texts, the statement cache and failures as DbError.
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 

@@ -1,3 +1,5 @@
+// The collation "GBK": names sort by their GBK bytes (pinyin order for common characters),
+// on every connection.
 #include <gtest/gtest.h>
 
 #include <vector>

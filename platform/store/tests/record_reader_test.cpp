@@ -1,3 +1,5 @@
+// CRecordReader: values read across stored types, NULL as zero or empty, columns found
+// whatever their case, and reads outside the rows reported instead of made up.
 #include <gtest/gtest.h>
 
 #include "platform/store/record_reader.h"
