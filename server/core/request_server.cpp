@@ -131,9 +131,10 @@ void RequestServer::Stop() {
 
   std::unique_lock<std::mutex> lock(m_mutex);
   CutConnections(true);
-  if (!m_idle.wait_for(lock, kStopGrace, [this] { return m_running.load() == 0; })) {
+  const auto allEnded = [this] { return m_connections.empty(); };
+  if (!m_idle.wait_for(lock, kStopGrace, allEnded)) {
     CutConnections(false);
-    m_idle.wait(lock, [this] { return m_running.load() == 0; });
+    m_idle.wait(lock, allEnded);
   }
 }
 
@@ -162,7 +163,8 @@ void RequestServer::AcceptLoop() {
 bool RequestServer::WaitForSlot() {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_idle.wait(lock, [this] {
-    return m_stopping || m_running.load() < std::max(1, m_settings.maxConnections);
+    return m_stopping ||
+           m_connections.size() < static_cast<std::size_t>(std::max(1, m_settings.maxConnections));
   });
   return !m_stopping;
 }
@@ -172,7 +174,6 @@ void RequestServer::Launch(net::Socket sock) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connections[fd] = Phase::Reading;
-    ++m_running;
   }
   try {
     std::thread([this, s = std::move(sock)]() mutable { Serve(std::move(s)); }).detach();
@@ -180,7 +181,6 @@ void RequestServer::Launch(net::Socket sock) {
     // No thread: the socket has gone with the thread's closure.
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connections.erase(fd);
-    --m_running;
     m_idle.notify_all();
   }
 }
@@ -193,11 +193,10 @@ void RequestServer::Serve(net::Socket sock) {
     // connection is dropped without an answer, and the slot is still given back below.
   }
   // Forgotten before it closes, so Stop never shuts down a reused descriptor; notified under
-  // the lock, since Stop may destroy this object as soon as it sees the count reach 0.
+  // the lock, since Stop may destroy this object as soon as it sees no connection left.
   std::lock_guard<std::mutex> lock(m_mutex);
   m_connections.erase(sock.fd());
   sock.Close();
-  --m_running;
   m_idle.notify_all();
 }
 

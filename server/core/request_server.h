@@ -36,7 +36,6 @@ class RequestServer {
   bool Start(std::string* error = nullptr);  // listens; port 0 picks a free port
   void Stop();                               // closes the listener, waits for connections
   std::uint16_t port() const { return m_listener.port(); }
-  int runningConnections() const { return m_running.load(); }
 
   // Each accepted header's monitor line (already masked). Called on the connection thread;
   // must not block. Set before Start.
@@ -62,10 +61,9 @@ class RequestServer {
   net::Listener m_listener;
   std::thread m_acceptThread;
   std::atomic<bool> m_stopping{false};
-  std::atomic<int> m_running{0};
   std::mutex m_mutex;
   std::condition_variable m_idle;             // a connection ended, or stopping
-  std::map<int, Phase> m_connections;         // by socket, under m_mutex
+  std::map<int, Phase> m_connections;         // the running connections by socket, under m_mutex
   std::function<void(const std::string&)> m_monitor;
 };
 
