@@ -81,42 +81,38 @@ void CEchoscopeThread::InitInstance() {
 }
 
 void CEchoscopeThread::RunLoop() {
-  if (m_port <= 0 || m_port >= 65535) {
-    ui::PostMessageBox(QString::fromUtf8(kEchoscopeBadPortText), QString::fromUtf8(kEchoscopeCaption));
-    return;
-  }
-  if (!Connect()) {
-    if (!StopSignalled()) {
-      ui::PostMessageBox(QString::fromUtf8(kEchoscopeNoConnectText),
-                         QString::fromUtf8(kEchoscopeCaption));
-    }
-    return;
-  }
-  char msg[wire::kNotifyMessageSize];
-  std::size_t have = 0;  // bytes of the current message read so far
+  if (!FirstConnect()) return;
   for (;;) {
-    switch (WaitForEvent()) {
-      case Wake::Stop:
-        return;
-      case Wake::Timeout:
-        Reconnect();
-        have = 0;
-        continue;
-      case Wake::Readable:
-        break;
-    }
-    ssize_t n = ::recv(m_socket.fd(), msg + have, sizeof msg - have, MSG_DONTWAIT);
-    if (n > 0) {
-      have += static_cast<std::size_t>(n);
-      if (have == sizeof msg) {
-        HandleMessage(msg);
-        have = 0;
-      }
-    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-      Reconnect();  // the connection broke
-      have = 0;
-    }
+    const Wake wake = WaitForEvent();
+    if (wake == Wake::Stop) return;
+    if (wake == Wake::Timeout || !ReadMessagePart()) Reconnect();
   }
+}
+
+// A bad port or a first connection that fails shows one message box; the thread then ends.
+bool CEchoscopeThread::FirstConnect() {
+  const QString caption = QString::fromUtf8(kEchoscopeCaption);
+  if (m_port <= 0 || m_port >= 65535) {
+    ui::PostMessageBox(QString::fromUtf8(kEchoscopeBadPortText), caption);
+    return false;
+  }
+  if (Connect()) return true;
+  if (!StopSignalled()) ui::PostMessageBox(QString::fromUtf8(kEchoscopeNoConnectText), caption);
+  return false;
+}
+
+// Reads what has arrived of the current message and handles the message once it is whole;
+// false when the connection broke.
+bool CEchoscopeThread::ReadMessagePart() {
+  const ssize_t n = ::recv(m_socket.fd(), m_message + m_have, sizeof m_message - m_have,
+                           MSG_DONTWAIT);
+  if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+  m_have += static_cast<std::size_t>(n);
+  if (m_have == sizeof m_message) {
+    HandleMessage(m_message);
+    m_have = 0;
+  }
+  return true;
 }
 
 CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
@@ -146,6 +142,7 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
 
 bool CEchoscopeThread::Connect() {
   m_socket.Close();
+  m_have = 0;  // a new connection starts with a new message
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(m_port));

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -47,6 +48,8 @@ class CEchoscopeThread {
 
   void InitInstance();  // the whole loop, on the thread
   void RunLoop();
+  bool FirstConnect();
+  bool ReadMessagePart();
   bool Connect();       // closes the old connection first; false when it failed or stopping
   bool AwaitConnected(int fd) const;
   void Reconnect();
@@ -58,6 +61,8 @@ class CEchoscopeThread {
   int m_port;
   int m_waitTimeoutMs;
   net::Socket m_socket;
+  char m_message[wire::kNotifyMessageSize] = {};
+  std::size_t m_have = 0;  // bytes of the current message read so far
   int m_stopEvent = -1;
   std::thread m_thread;
   std::atomic<bool> m_running{false};
