@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/text/ascii_case.h"
 #include "platform/text/number.h"
 
 namespace velk::ini {
@@ -28,15 +29,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // The section a "[Name]" line opens, or nothing for any other line.
@@ -74,7 +66,7 @@ Position Find(const std::vector<std::string>& lines, const std::string& section,
     if (i == 0 && line.starts_with(kBom)) line.remove_prefix(kBom.size());
     if (auto s = SectionOf(line)) {
       if (pos.section) break;  // the section's end
-      if (SameName(*s, section)) {
+      if (text::SameAsciiCaseless(*s, section)) {
         pos.section = i;
         pos.insertAt = i + 1;
       }
@@ -83,7 +75,7 @@ Position Find(const std::vector<std::string>& lines, const std::string& section,
     if (!pos.section) continue;
     if (!Trim(line).empty()) pos.insertAt = i + 1;
     auto e = EntryOf(line);
-    if (e && SameName(e->key, key)) {
+    if (e && text::SameAsciiCaseless(e->key, key)) {
       pos.key = i;
       break;
     }

@@ -11,19 +11,11 @@
 #include <limits>
 
 #include "platform/store/sqlite_error.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/number.h"
 
 namespace velk::store {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 CRecordReader::Value ReadColumn(const Statement& s, int i) {
   switch (s.ColumnType(i)) {
@@ -72,7 +64,7 @@ struct AsBool {
   bool operator()(long long v) const { return v != 0; }
   bool operator()(double v) const { return v != 0.0; }
   bool operator()(const std::string& v) const {
-    return SameName(v, "true") || text::ParseDouble(v) != 0.0;
+    return text::SameAsciiCaseless(v, "true") || text::ParseDouble(v) != 0.0;
   }
 };
 
@@ -101,7 +93,7 @@ void CRecordReader::Load(Statement& s) {
 
 const CRecordReader::Value& CRecordReader::Field(std::string_view column) const {
   std::size_t i = 0;
-  while (i < columns_.size() && !SameName(columns_[i], column)) ++i;
+  while (i < columns_.size() && !text::SameAsciiCaseless(columns_[i], column)) ++i;
   if (i == columns_.size()) {
     detail::ThrowStoreError(SQLITE_ERROR, "no such column: " + std::string(column));
   }
