@@ -6,7 +6,6 @@
 #include "platform/clock/clock.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/handler_helpers.h"
-#include "wire/status.h"
 
 namespace velk::server {
 namespace {

@@ -4,8 +4,10 @@
 // validated prefix. Parameters: ?1 the id, ?2 the from date, ?3 the to date.
 #include "server/services/trade_summaries.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/store/record_reader.h"
 #include "server/services/archive_prefix.h"
