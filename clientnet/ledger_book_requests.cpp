@@ -39,15 +39,17 @@ std::optional<RecordReader<Head>> HeadOf(Answer& a) {
   return RecordReader<Head>(a.Reader().Sub(0, sizeof(Head)));
 }
 
-// The answer of 50585 and 50587: the opening line as head, then status - 1 detail lines.
-void TakeDetailBook(Answer& a, int* openAmount, double* openSum, std::vector<_LEDGERDETAIL_ITEM>* items) {
+// The answer of 50585 and 50587: the opening line as head, then the detail lines. The
+// detail book counts its head in the status; the current-account detail does not.
+void TakeDetailBook(Answer& a, bool headCounted, int* openAmount, double* openSum,
+                    std::vector<_LEDGERDETAIL_ITEM>* items) {
   using H = _LEDGERDETAIL_HEAD;
   const auto head = HeadOf<H>(a);
   if (!head) return;
   if (openAmount) *openAmount = head->Int(&H::OpenAmount);
   if (openSum) *openSum = head->Amount(&H::OpenSum);
   using W = _LEDGERDETAIL_WIRE;
-  AppendRecordsUpTo<W>(a, sizeof(H), a.result.status - 1LL, items, [](const RecordReader<W>& r) {
+  AppendRecordsUpTo<W>(a, sizeof(H), a.result.status - (headCounted ? 1LL : 0LL), items, [](const RecordReader<W>& r) {
     return _LEDGERDETAIL_ITEM{r.Text(&W::AccDate), r.Text(&W::VoucherId), r.Byte(&W::ActionType),
                               r.Int(&W::Amount),   r.Amount(&W::SumofMoney), r.Text(&W::Descript)};
   });
@@ -102,7 +104,7 @@ _NET_RESULT RequestLedgerSummaryBook(_NETSERVICE_PARA para, std::string_view sel
 _NET_RESULT RequestLedgerDetailBook(_NETSERVICE_PARA para, std::string_view selector, _ACCBOOK_NODE node,
                                     int* openAmount, double* openSum, std::vector<_LEDGERDETAIL_ITEM>* items) {
   Answer a = CallServer(para, "", wire::REQ_LEDGER_DETAIL_BOOK, LedgerBookBody(selector, node));
-  TakeDetailBook(a, openAmount, openSum, items);
+  TakeDetailBook(a, true, openAmount, openSum, items);
   return a.result;
 }
 
@@ -114,7 +116,7 @@ _NET_RESULT RequestReceivableItems(_NETSERVICE_PARA para, std::string_view code,
 _NET_RESULT RequestBsRlAccountDetail(_NETSERVICE_PARA para, int bsRelationId, int* openAmount, double* openSum,
                                      std::vector<_LEDGERDETAIL_ITEM>* items) {
   Answer a = CallServer(para, "", wire::REQ_BSRL_ACCOUNT_DETAIL, IdBody(bsRelationId));
-  TakeDetailBook(a, openAmount, openSum, items);
+  TakeDetailBook(a, false, openAmount, openSum, items);
   return a.result;
 }
 

@@ -5,8 +5,8 @@
 //
 // 50584, 50585: 169-byte node body (year selector and the node's key); empty data-set code.
 //   50584 answers a 14-byte head (opening money) and status-many 39-byte records.
-//   50585 and 50587 answer a 26-byte head (opening quantity and money) and status - 1
-//   155-byte records: their status counts the opening line.
+//   50585 and 50587 answer a 26-byte head (opening quantity and money) and 155-byte records:
+//   status - 1 of them for 50585, whose status counts the opening line; status for 50587.
 // 50586 to 50589: 12-byte body, the id. 50586 and 50589 answer 406-byte receivable
 //   records (as does 50594); 50588 one 14-byte amount.
 // Out-parameters keep their values unless the answer's part for them came.

@@ -477,7 +477,7 @@ TEST_F(AnswerParseTest, SummaryLedgerBookReadsOpeningMoneyThenRecords) {
 
 // The detail book's status counts its opening line: status 1 carries the opening only,
 // and a reader that took the status for the number of detail lines would read one too many.
-TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
+TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLineButTheAccountDetailDoesNot) {
   const std::vector<char> head = Layout(26, {{0, "-3"}, {12, "-45.60"}});
   const std::vector<char> detail =
       Layout(155, {{0, "2024-01-05"}, {11, "202401000003"}, {24, "1"}, {28, "4"}, {40, "12.00"}, {54, "进货"}});
@@ -496,12 +496,14 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLine) {
   EXPECT_DOUBLE_EQ(items[0].SumofMoney, 12.00);
   EXPECT_EQ(items[0].Descript, "进货");
 
-  Reply(1, head);
+  // The current-account detail has the same layout, but its status counts the lines alone.
+  Reply(1, Concat({head, detail}));
   openAmount = 0;
   items.clear();
-  EXPECT_EQ(RequestBsRlAccountDetail(para, 20000001, &openAmount, &openSum, &items).status, 0);
+  EXPECT_EQ(RequestBsRlAccountDetail(para, 20000001, &openAmount, &openSum, &items).status, 1);
   EXPECT_EQ(openAmount, -3);
-  EXPECT_TRUE(items.empty());
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].VoucherId, "202401000003");
 }
 
 // Three requests share the 406-byte receivable record; the sum of 50588 is written only when
