@@ -219,7 +219,7 @@ void RequestServer::Exchange(net::Socket& sock) {
   if (m_monitor) m_monitor(FormatMonitorLine(clock::Now(), raw));
   Reply answer;
   clock::DateTime answerTime;
-  const int status = Dispatch(raw, body, answer, answerTime);
+  const int status = Dispatch(header, body, answer, answerTime);
   if (status < 0) std::this_thread::sleep_for(kFailurePause);
   SendAnswer(sock, status, answerTime, answer);
 }
@@ -233,13 +233,14 @@ bool RequestServer::EnterAnswering(int fd) {
   return true;
 }
 
-int RequestServer::Dispatch(const unsigned char* raw, const std::vector<char>& body,
+int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body,
                             Reply& answer, clock::DateTime& answerTime) {
   try {
-    _REQUEST_HEADER h;
-    std::memcpy(&h, raw, sizeof h);
+    // The kind and the three bytes after it, as the session checks read them.
     char clientKind4[4];
-    std::memcpy(clientKind4, raw + offsetof(_REQUEST_HEADER, ClientKind), sizeof clientKind4);
+    std::memcpy(clientKind4,
+                reinterpret_cast<const char*>(&h) + offsetof(_REQUEST_HEADER, ClientKind),
+                sizeof clientKind4);
     // A request without a body still gets a readable (empty) buffer.
     static const char kNoBody[1] = {0};
     const text::FieldReader reader =

@@ -17,6 +17,7 @@
 
 #include "platform/net/socket.h"
 #include "server/core/db_access.h"
+#include "wire/request_header.h"
 
 namespace velk::server {
 
@@ -52,8 +53,8 @@ class RequestServer {
   void Serve(net::Socket sock);
   void Exchange(net::Socket& sock);
   bool EnterAnswering(int fd);
-  int Dispatch(const unsigned char* header, const std::vector<char>& body, Reply& answer,
-               clock::DateTime& answerTime);
+  int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body,
+               Reply& answer, clock::DateTime& answerTime);
   void CutConnections(bool readersOnly);  // with m_mutex held
 
   CDBAccess& m_dba;
