@@ -84,8 +84,10 @@ bool CopyArchiveBaseRow(store::Database& db, int kind, int ledger, int id, const
   const std::string archive = ArchivePrefix(db, year);
   if (archive.empty()) return false;
   if (!table->byLedger || !IsStorageAreaLedger(ledger)) return CopyOne(db, archive, *table, id, ledger);
+  // Its rows under the other two ledgers may still be here (deleting a storage area removes
+  // the 1405 row alone): those are kept, never doubled.
   for (int l : kStorageAreaLedgers)
-    if (!CopyOne(db, archive, *table, id, l)) return false;
+    if (!Present(db, *table, id, l) && !CopyOne(db, archive, *table, id, l)) return false;
   return true;
 }
 

@@ -21,8 +21,9 @@ inline constexpr int ARCHIVE_ROW_SUBACCOUNT = 5;  // SubAccounts, AccountId of t
 // (id 0, or the record is present: exactly one row) or the copy made exactly one row; false
 // for an unknown kind, a record that must be copied while the year has no attached archive,
 // or a copy that did not find exactly one row. `ledger` matters for sub-accounts only; a
-// storage area (ledger 1405, 1261 or 1271) exists under all three ledgers with the same id
-// and is copied under all three, in that order, when it is missing under the one asked for.
+// storage area (ledger 1405, 1261 or 1271) exists under all three ledgers with the same id:
+// when it is missing under the one asked for, it is copied under each of the three, in that
+// order, where it is missing.
 // Rows copied before a failing copy are undone by the caller's rollback.
 bool CopyArchiveBaseRow(store::Database& db, int kind, int ledger, int id, const std::string& year);
 

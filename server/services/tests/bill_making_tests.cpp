@@ -295,6 +295,22 @@ TEST_F(HistoryImportTest, AStorageAreaPresentUnderTheStockLedgerIsNotCopiedAgain
   EXPECT_EQ(Text("select AccountName from SubAccounts where AccountId=?", kOldArea), "现库");
 }
 
+// Deleting a storage area (50121 under 1405) leaves its 1261 and 1271 rows: the import then
+// brings back the 1405 row alone, and the area is one row under each ledger, not doubled.
+TEST_F(HistoryImportTest, AStorageAreaIsCopiedOnlyUnderTheLedgersThatLackIt) {
+  MakeArchive2023();
+  for (int ledger : {1261, 1271})
+    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,'旧库','',1)",
+        ledger, kOldArea);
+  ASSERT_EQ(Import("2023", 0, 0, {{kOldArea, 0}}).status, 0);
+  for (int ledger : {1405, 1261, 1271}) {
+    SCOPED_TRACE(ledger);
+    EXPECT_EQ(Number("select count(*) from SubAccounts where LedgerId=? and AccountId=?", ledger,
+                     kOldArea),
+              1);
+  }
+}
+
 // Only a closed year has an archive: for the current year (the usual red-ink bill) every
 // record must already be present, and a year text that names no closed year, whatever it
 // holds, never reaches a file or a statement. Each missing record answers its own step.
