@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/text/number.h"
+#include "server/services/archive_prefix.h"
 #include "wire/codes.h"
 
 namespace velk::server {
@@ -39,16 +40,13 @@ std::int64_t Cents(const store::Statement& s, int column) {
   return text::ToCents(s.Double(column));
 }
 
-// "" or "y" + four digits + ".": the only prefixes a statement may carry.
-const std::string& CheckedPrefix(std::string_view prefix, std::string& holder) {
-  const bool archive = prefix.size() == 6 && prefix[0] == 'y' && prefix[5] == '.' &&
-                       text::IsDigits(prefix.substr(1, 4), 4);
-  if (!prefix.empty() && !archive) {
+// The prefix, when it is one ArchivePrefix gives; anything else never reaches a statement.
+std::string CheckedPrefix(std::string_view prefix) {
+  if (!IsTablePrefix(prefix)) {
     throw store::DbError(SQLITE_MISUSE, sqlite3_errstr(SQLITE_MISUSE),
                          "not a table prefix: \"" + std::string(prefix) + "\"");
   }
-  holder.assign(prefix);
-  return holder;
+  return std::string(prefix);
 }
 
 std::string Table(std::string_view prefix) { return std::string(prefix) + "FinancialSheet"; }
@@ -127,8 +125,7 @@ bool KeyFigures(store::Database& db, const std::string& prefix, const std::strin
 template <class Visit>
 void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from,
               std::string_view to, const SheetFilter& filter, Visit visit) {
-  std::string holder;
-  const std::string& prefix = CheckedPrefix(tablePrefix, holder);
+  const std::string prefix = CheckedPrefix(tablePrefix);
   std::string cursor = KeyPrefix(filter);
   const std::string end = cursor + "\x7f";
   std::string idString;
@@ -176,8 +173,7 @@ SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix
 
 std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix,
                                        const SheetKey& key, std::string_view onOrBefore) {
-  std::string holder;
-  const std::string& prefix = CheckedPrefix(tablePrefix, holder);
+  const std::string prefix = CheckedPrefix(tablePrefix);
   store::Statement s = db.Prepare(
       "select CountDate,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
       "CloseAmount,CloseSum from " + Table(prefix) +

@@ -1,5 +1,5 @@
-// The year-end; the rules are in year_end.h. The archive's schema name is made here from
-// the closing year alone ("y" and four digits), never from outside text.
+// The year-end; the rules are in year_end.h. The archive's schema name is made from the
+// closing year alone (ArchiveSchema: "y" and four digits), never from outside text.
 #include "server/services/year_end.h"
 
 #include <filesystem>
@@ -11,14 +11,11 @@
 namespace velk::server {
 namespace {
 
-bool IsFourDigitYear(int year) { return year >= 1000 && year <= 9999; }
-
-std::string Alias(int year) { return "y" + std::to_string(year); }
-
-bool IsNewArchive(store::Database& db, int year) {
-  const std::string alias = Alias(year);
-  if (ArchivePrefix(db, std::to_string(year)).empty()) return false;
-  store::Statement s = db.Prepare("select count(*) from " + alias + ".sqlite_master");
+// True when the archive of the year is attached and holds nothing yet.
+bool IsNewArchive(store::Database& db, const std::string& year) {
+  const std::string prefix = ArchivePrefix(db, year);
+  if (prefix.empty()) return false;
+  store::Statement s = db.Prepare("select count(*) from " + prefix + "sqlite_master");
   return s.Step() && s.Int(0) == 0;
 }
 
@@ -88,23 +85,25 @@ void CarryBalances(store::Database& db, const std::string& a, const std::string&
 
 void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
                       PreparedFiles& prepared) {
-  if (!IsFourDigitYear(closingYear)) return;
-  const std::string path = dba.ArchivePath(std::to_string(closingYear));
+  const std::string year = std::to_string(closingYear);
+  const std::string schema = ArchiveSchema(year);
+  if (schema.empty()) return;
+  const std::string path = dba.ArchivePath(year);
   std::error_code ec;
   if (std::filesystem::exists(path, ec) || ec) return;
   prepared.madeFiles.push_back(path);
-  db.Attach(path, Alias(closingYear), dba.settings().dbPassword);
-  prepared.attached.push_back(Alias(closingYear));
+  db.Attach(path, schema, dba.settings().dbPassword);
+  prepared.attached.push_back(schema);
 }
 
 bool CloseYear(store::Database& db, int closingYear, const std::string& newDate,
                std::string& message) {
-  if (!IsFourDigitYear(closingYear) || !IsNewArchive(db, closingYear)) {
+  const std::string closing = std::to_string(closingYear);
+  const std::string a = ArchiveSchema(closing);
+  if (a.empty() || !IsNewArchive(db, closing)) {
     message = MSG_ARCHIVE_EXISTS;
     return false;
   }
-  const std::string a = Alias(closingYear);
-  const std::string closing = std::to_string(closingYear);
   const std::string newYear = newDate.substr(0, 4);
 
   CopyIntoArchive(db, a);
