@@ -72,6 +72,12 @@ static_assert(sizeof(_OPENING_ADD_BODY) == 105);
 static_assert(offsetof(_OPENING_ADD_BODY, SumofMoney) == 53);
 static_assert(offsetof(_OPENING_ADD_BODY, SalvageValue) == 91);
 static_assert(sizeof(_OPENING_KEY_BODY) == 53);
+// The server reads the key of 50201 through _OPENING_KEY_BODY: the add body begins with it.
+static_assert(offsetof(_OPENING_ADD_BODY, SubId) == offsetof(_OPENING_KEY_BODY, SubId) &&
+              offsetof(_OPENING_ADD_BODY, MemberId) == offsetof(_OPENING_KEY_BODY, MemberId) &&
+              offsetof(_OPENING_ADD_BODY, BsRelationId) == offsetof(_OPENING_KEY_BODY, BsRelationId) &&
+              offsetof(_OPENING_ADD_BODY, InventoryId) == offsetof(_OPENING_KEY_BODY, InventoryId) &&
+              offsetof(_OPENING_ADD_BODY, SumofMoney) == sizeof(_OPENING_KEY_BODY));
 static_assert(sizeof(_OPENING_LIST_BODY) == 5);
 static_assert(sizeof(_OPENING_ROW) == 460);
 static_assert(offsetof(_OPENING_ROW, MemberStyle) == 153);

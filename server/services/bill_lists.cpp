@@ -38,11 +38,6 @@ constexpr std::string_view kPendingCount =
     " (case when ?1 in (1,2) then (BusinessType=?1 or BusinessType=?1+6) else BusinessType=?1 end)"
     " and (?2=0 or SubId=?2)";
 
-void AppendBillRows(store::CRecordReader& rs, Reply& reply) {
-  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-    WriteBillListRow(rs, reply.AddRecord(sizeof(wire::_BILLLIST_ROW)));
-}
-
 }  // namespace
 
 int HandleBillList(RequestContext& ctx) {
@@ -51,8 +46,7 @@ int HandleBillList(RequestContext& ctx) {
   store::CRecordReader rs;
   rs.Open(ctx.db, BillRowQuery(kListCondition), body.Int(VELK_FIELD(Q, MakerId)),
           body.Int(VELK_FIELD(Q, BusinessType)), body.Int(VELK_FIELD(Q, SubId)));
-  AppendBillRows(rs, ctx.reply);
-  return rs.RecordCount();
+  return AppendBillListRows(rs, ctx.reply);
 }
 
 int HandleBillPendingList(RequestContext& ctx) {
@@ -60,9 +54,8 @@ int HandleBillPendingList(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   store::Statement count = ctx.db.Prepare(kPendingCount);
   count.BindAll(body.Int(VELK_FIELD(Q, BusinessType)), body.Int(VELK_FIELD(Q, SubId)));
-  const long long rows = count.Step() ? count.Int(0) : 0;
-  const wire::FieldRef field = VELK_FIELD(wire::_BILLPENDING_ANSWER, Count);
-  ctx.reply.AddRecord(sizeof(wire::_BILLPENDING_ANSWER)).Int(field.offset, field.width, rows);
+  text::FieldWriter answer = ctx.reply.AddRecord(sizeof(wire::_BILLPENDING_ANSWER));
+  PutInt(answer, VELK_FIELD(wire::_BILLPENDING_ANSWER, Count), count.Step() ? count.Int(0) : 0);
   return 1;
 }
 
@@ -78,8 +71,7 @@ int HandleBillDetail(RequestContext& ctx) {
   for (const std::string& id : wanted) {
     if (!IsBillRowId(id)) continue;
     rs.Open(ctx.db, query, id);
-    AppendBillRows(rs, ctx.reply);
-    count += rs.RecordCount();
+    count += AppendBillListRows(rs, ctx.reply);
   }
   return count;
 }

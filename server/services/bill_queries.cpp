@@ -92,14 +92,16 @@ std::string VerifiedRowQuery(std::string_view table, std::string_view condition)
                  table, " b", kVerifierJoin, kSharedJoins, " where ", condition});
 }
 
-void WriteBillListRow(const store::CRecordReader& rs, text::FieldWriter row) {
-  WriteRecord(rs, row, kBillListFields);
+int AppendBillListRows(store::CRecordReader& rs, Reply& reply) {
+  return AppendRecords(rs, reply, sizeof(wire::_BILLLIST_ROW), kBillListFields);
 }
 
-void WriteStockBillRow(const store::CRecordReader& rs, text::FieldWriter row, Reversal reversal) {
-  std::span<const RecordField> fields(kStockBillFields);
-  if (reversal == Reversal::kWithout) fields = fields.first(fields.size() - kReversalFields);
-  WriteRecord(rs, row, fields);
+int AppendStockBillRows(store::CRecordReader& rs, Reply& reply, Reversal reversal) {
+  if (reversal == Reversal::kWith)
+    return AppendRecords(rs, reply, sizeof(StockRow), kStockBillFields);
+  const std::span<const RecordField> fields(kStockBillFields);
+  return AppendRecords(rs, reply, wire::kStockBillDetailRowSize,
+                       fields.first(fields.size() - kReversalFields));
 }
 
 }  // namespace velk::server

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/store/record_reader.h"
-#include "platform/text/field.h"
+#include "server/core/reply.h"
 
 namespace velk::server {
 
@@ -26,11 +26,11 @@ std::string BillRowQuery(std::string_view condition);
 // AccInvtBills.
 std::string VerifiedRowQuery(std::string_view table, std::string_view condition);
 
-// One _BILLLIST_ROW from the current row of a BillRowQuery.
-void WriteBillListRow(const store::CRecordReader& rs, text::FieldWriter row);
-// One _STOCKBILLLIST_ROW from the current row of a VerifiedRowQuery; without the reversal
-// fields (IsReversed, ReverseId) it is the 708-byte record of 32181.
+// Appends one _BILLLIST_ROW per row of a BillRowQuery; returns the row count.
+int AppendBillListRows(store::CRecordReader& rs, Reply& reply);
+// Appends one _STOCKBILLLIST_ROW per row of a VerifiedRowQuery; without the reversal fields
+// (IsReversed, ReverseId) it is the 708-byte record of 32181. Returns the row count.
 enum class Reversal { kWith, kWithout };
-void WriteStockBillRow(const store::CRecordReader& rs, text::FieldWriter row, Reversal reversal);
+int AppendStockBillRows(store::CRecordReader& rs, Reply& reply, Reversal reversal);
 
 }  // namespace velk::server

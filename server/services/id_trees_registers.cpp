@@ -1,6 +1,6 @@
 // Id trees and the fixed-asset and deferred-item registers; the contract is in
 // id_trees_registers.h. Statements are put together only from fixed texts and an archive
-// prefix made by ArchivePrefix; every value is bound.
+// prefix made by ArchivePrefix (statement_text.h); every value is bound.
 #include "server/services/id_trees_registers.h"
 
 #include <span>
@@ -10,6 +10,8 @@
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/record_layout.h"
+#include "server/services/statement_text.h"
 #include "server/services/tree_records.h"
 #include "wire/account_records.h"
 #include "wire/codes.h"
@@ -57,103 +59,69 @@ std::string TreeSql(int kind, const std::string& p, const std::string& sub) {
   }
 }
 
-// ---- 50161 and 50162 ----
-
-enum class Value { kInt, kText, kMoney };
-
-// A field of a register record, the column that fills it, and whether mode 0 fills it from
-// the sub-account (else it is written as zero).
-struct RegisterField {
-  wire::FieldRef field;
-  const char* column;
-  Value value;
-  bool fromSubAccount;
+using TreeRow = wire::_ID_TREE_ROW;
+constexpr RecordField kTreeFields[] = {
+    VELK_RECORD_FIELD(TreeRow, Id, kInt),
+    VELK_RECORD_FIELD(TreeRow, Name, kText),
+    VELK_RECORD_FIELD(TreeRow, Style, kInt),
+    VELK_RECORD_FIELD(TreeRow, ParentId, kInt),
 };
+
+// ---- 50161 and 50162 ----
 
 struct RegisterList {
   int ledger;
   const char* memberColumn;  // the register's owner column, as the list statement names it
-  const char* listSql;       // %P: the table prefix, %X: the owner filter (both spliced below)
-  std::span<const RegisterField> fields;
-  int rowWidth;
+  const char* accountsSql;   // mode 0: ?1 the ledger; the owner and value columns 0
+  const char* listSql;       // mode 1: %P the table prefix, %X the owner filter (spliced below)
+  std::span<const RecordField> fields;
+  std::size_t rowWidth;
 };
 
-#define VELK_REG_FIELD(Row, member, value, fromSub) \
-  RegisterField { VELK_FIELD(Row, member), #member, Value::value, fromSub }
-
 using AssetRow = wire::_FIXEDASSET_ROW;
-constexpr RegisterField kAssetFields[] = {
-    VELK_REG_FIELD(AssetRow, AccountId, kInt, true),
-    VELK_REG_FIELD(AssetRow, AccountName, kText, true),
-    VELK_REG_FIELD(AssetRow, Style, kInt, false),
-    VELK_REG_FIELD(AssetRow, MemberId, kInt, false),
-    VELK_REG_FIELD(AssetRow, MemberName, kText, false),
-    VELK_REG_FIELD(AssetRow, Amount, kInt, false),
-    VELK_REG_FIELD(AssetRow, SumofMoney, kMoney, false),
-    VELK_REG_FIELD(AssetRow, SalvageValue, kMoney, false),
-    VELK_REG_FIELD(AssetRow, PreciPeriod, kInt, false),
+constexpr RecordField kAssetFields[] = {
+    VELK_RECORD_FIELD(AssetRow, AccountId, kInt),
+    VELK_RECORD_FIELD(AssetRow, AccountName, kText),
+    VELK_RECORD_FIELD(AssetRow, Style, kInt),
+    VELK_RECORD_FIELD(AssetRow, MemberId, kInt),
+    VELK_RECORD_FIELD(AssetRow, MemberName, kText),
+    VELK_RECORD_FIELD(AssetRow, Amount, kInt),
+    VELK_RECORD_FIELD(AssetRow, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(AssetRow, SalvageValue, kMoney),
+    VELK_RECORD_FIELD(AssetRow, PreciPeriod, kInt),
 };
 
 using DeferredRow = wire::_DEFERREDITEM_ROW;
-constexpr RegisterField kDeferredFields[] = {
-    VELK_REG_FIELD(DeferredRow, AccountId, kInt, true),
-    VELK_REG_FIELD(DeferredRow, AccountName, kText, true),
-    VELK_REG_FIELD(DeferredRow, Style, kInt, false),
-    VELK_REG_FIELD(DeferredRow, MemberId, kInt, false),
-    VELK_REG_FIELD(DeferredRow, MemberName, kText, false),
-    VELK_REG_FIELD(DeferredRow, SumofMoney, kMoney, false),
-    VELK_REG_FIELD(DeferredRow, PreciPeriod, kInt, false),
+constexpr RecordField kDeferredFields[] = {
+    VELK_RECORD_FIELD(DeferredRow, AccountId, kInt),
+    VELK_RECORD_FIELD(DeferredRow, AccountName, kText),
+    VELK_RECORD_FIELD(DeferredRow, Style, kInt),
+    VELK_RECORD_FIELD(DeferredRow, MemberId, kInt),
+    VELK_RECORD_FIELD(DeferredRow, MemberName, kText),
+    VELK_RECORD_FIELD(DeferredRow, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(DeferredRow, PreciPeriod, kInt),
 };
-
-#undef VELK_REG_FIELD
 
 const RegisterList kAssetList = {
     wire::LEDGER_FIXED_ASSET, "F.MemberId",
+    "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as Amount,"
+    "0 as SumofMoney,0 as SalvageValue,0 as PreciPeriod from SubAccounts where LedgerId=?1 "
+    "order by AccountName",
     "select S.AccountId,S.AccountName,M.Style,M.MemberId,M.MemberName,F.Amount,F.SumofMoney,"
     "F.SalvageValue,F.PreciPeriod from %PFixedAssets F,%PSubAccounts S,%PMembers M "
     "where S.LedgerId=1601 and F.SubId=S.AccountId and F.MemberId=M.MemberId%X "
     "order by M.MemberName,S.AccountName",
-    kAssetFields, static_cast<int>(sizeof(AssetRow))};
+    kAssetFields, sizeof(AssetRow)};
 
 const RegisterList kDeferredList = {
     wire::LEDGER_DEFERRED, "D.MemberId",
+    "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as SumofMoney,"
+    "0 as PreciPeriod from SubAccounts where LedgerId=?1 order by AccountName",
     "select S.AccountId,S.AccountName,M.Style,M.MemberId,M.MemberName,D.SumofMoney,"
     "D.PreciPeriod from %PDeferredExp D,%PSubAccounts S,%PMembers M "
     "where S.LedgerId=1472 and D.SubId=S.AccountId and D.MemberId=M.MemberId%X "
     "order by M.MemberName,S.AccountName",
-    kDeferredFields, static_cast<int>(sizeof(DeferredRow))};
-
-std::string Splice(std::string sql, const std::string& mark, const std::string& text) {
-  for (std::size_t at = sql.find(mark); at != std::string::npos; at = sql.find(mark, at + text.size()))
-    sql.replace(at, mark.size(), text);
-  return sql;
-}
-
-void FillRegisterRow(text::FieldWriter& row, const store::CRecordReader& rs,
-                     const RegisterList& list, bool ownersToo) {
-  for (const RegisterField& f : list.fields) {
-    const bool read = ownersToo || f.fromSubAccount;
-    switch (f.value) {
-      case Value::kInt: PutInt(row, f.field, read ? rs.GetInt64(f.column) : 0); break;
-      case Value::kText: PutText(row, f.field, read ? rs.GetString(f.column) : ""); break;
-      case Value::kMoney:
-        row.Money(f.field.offset, f.field.width, read ? rs.GetDouble(f.column) : 0.0);
-        break;
-    }
-  }
-}
-
-int AnswerRegisterRows(store::CRecordReader& rs, Reply& reply, const RegisterList& list,
-                       bool ownersToo) {
-  const int count = rs.RecordCount();
-  text::FieldWriter all = reply.Records(count, list.rowWidth);
-  rs.MoveFirst();
-  for (int i = 0; i < count; ++i, rs.MoveNext()) {
-    text::FieldWriter row = all.Sub(static_cast<std::size_t>(i) * list.rowWidth, list.rowWidth);
-    FillRegisterRow(row, rs, list, ownersToo);
-  }
-  return count;
-}
+    kDeferredFields, sizeof(DeferredRow)};
 
 int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
   using Body = wire::_REGISTER_LIST_BODY;
@@ -163,13 +131,11 @@ int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
   const int style = body.Int(VELK_FIELD(Body, Style));
   store::CRecordReader rs;
   if (mode == 0) {
-    rs.Open(ctx.db, "select AccountId,AccountName from SubAccounts where LedgerId=? "
-                    "order by AccountName", list.ledger);
-    return AnswerRegisterRows(rs, ctx.reply, list, false);
+    rs.Open(ctx.db, list.accountsSql, list.ledger);
+    return AppendRecords(rs, ctx.reply, list.rowWidth, list.fields);
   }
   if (mode != 1) return 0;
 
-  const std::string prefix = ArchivePrefix(ctx.db, ctx.body.Raw(0, sizeof(Body::Year)));
   std::string filter;
   if (memberId != 0 && wire::IsDirectoryStyle(style)) {
     // Marked and read in the request's database, so the marks the filter reads are the ones
@@ -181,37 +147,32 @@ int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
   } else if (memberId != 0) {
     filter = std::string(" and ") + list.memberColumn + "=?";
   }
-  const std::string sql = Splice(Splice(list.listSql, "%P", prefix), "%X", filter);
+  const std::string sql =
+      Filled(list.listSql, {{"%P", YearPrefixAtBodyStart(ctx.db, ctx.body)}, {"%X", filter}});
   if (filter.empty() || wire::IsDirectoryStyle(style))
     rs.Open(ctx.db, sql);
   else
     rs.Open(ctx.db, sql, memberId);
-  return AnswerRegisterRows(rs, ctx.reply, list, true);
+  return AppendRecords(rs, ctx.reply, list.rowWidth, list.fields);
 }
 
 }  // namespace
 
 int HandleIdTree(RequestContext& ctx) {
   using Body = wire::_ID_TREE_BODY;
-  using Row = wire::_ID_TREE_ROW;
   const BodyFields body(ctx.body);
   const int ledger = body.Int(VELK_FIELD(Body, LedgerId));
   const int kind = body.Int(VELK_FIELD(Body, Kind));
   const int subId = body.Int(VELK_FIELD(Body, SubId));
-  const std::string prefix = ArchivePrefix(ctx.db, ctx.body.Raw(0, sizeof(Body::Year)));
-  const std::string sql = TreeSql(kind, prefix, subId > 0 ? " and SubId=?2" : "");
+  const std::string sql =
+      TreeSql(kind, YearPrefixAtBodyStart(ctx.db, ctx.body), subId > 0 ? " and SubId=?2" : "");
   if (sql.empty()) return 0;
   store::CRecordReader rs;
   if (subId > 0)
     rs.Open(ctx.db, sql, ledger, subId);
   else
     rs.Open(ctx.db, sql, ledger);
-  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, const store::CRecordReader& r) {
-    PutInt(row, VELK_FIELD(Row, Id), r.GetInt("Id"));
-    PutText(row, VELK_FIELD(Row, Name), r.GetString("Name"));
-    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
-    PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
-  });
+  return AppendRecords(rs, ctx.reply, sizeof(TreeRow), kTreeFields);
 }
 
 int HandleAssetUpdate(RequestContext& ctx) {

@@ -7,6 +7,7 @@
 #include "platform/text/number.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/record_layout.h"
 #include "wire/codes.h"
 #include "wire/opening_records.h"
 #include "wire/requests.h"
@@ -118,14 +119,16 @@ const char* FailedCheck(store::Database& db, Check check, const OpeningKey& k) {
 // ---- the list ----
 
 // The zero rows stand for a part the row does not use; like every other name row they
-// exist only while their table holds a row. Every result column is named: with subqueries
-// in the FROM clause this SQLite names a bare "B.LedgerId" by its qualified text.
+// exist only while their table holds a row. Every result column is named, as the field of
+// the answer record it fills: with subqueries in the FROM clause this SQLite names a bare
+// "B.LedgerId" by its qualified text.
 constexpr const char* kListSql =
     "select B.LedgerId as LedgerId,L.LedgerName as LedgerName,B.SubId as SubId,"
     "Sub.AccountName as AccountName,B.MemberId as MemberId,Mem.MemberName as MemberName,"
-    "Mem.Style as Style,B.BsRelationId as BsRelationId,BsRl.BsRelationName as BsRelationName,"
-    "B.InventoryId as InventoryId,Invt.InvtName as InvtName,Invt.InvtModel as InvtModel,"
-    "Invt.InvtUnit as InvtUnit,B.Amount as Amount,B.SumofMoney as SumofMoney,"
+    "Mem.Style as MemberStyle,B.BsRelationId as BsRelationId,"
+    "BsRl.BsRelationName as BsRelationName,B.InventoryId as InventoryId,"
+    "Invt.InvtName as InventoryName,Invt.InvtModel as InventoryModel,"
+    "Invt.InvtUnit as InventoryUnit,B.Amount as Amount,B.SumofMoney as SumofMoney,"
     "B.AmtPeriod as AmtPeriod,B.SalvageValue as SalvageValue "
     "from OstrelData B,"
     " (select LedgerId,LedgerName from LedgerAccounts) as L,"
@@ -145,28 +148,26 @@ constexpr const char* kListSql =
     "order by AccountName collate GBK,MemberName collate GBK,BsRelationName collate GBK,"
     "InvtName collate GBK";
 
-void FillOpeningRow(text::FieldWriter& row, const store::CRecordReader& rs) {
-  using Row = _OPENING_ROW;
-  PutInt(row, VELK_FIELD(Row, LedgerId), rs.GetInt("LedgerId"));
-  PutText(row, VELK_FIELD(Row, LedgerName), rs.GetString("LedgerName"));
-  PutInt(row, VELK_FIELD(Row, SubId), rs.GetInt("SubId"));
-  PutText(row, VELK_FIELD(Row, AccountName), rs.GetString("AccountName"));
-  PutInt(row, VELK_FIELD(Row, MemberStyle), rs.GetInt("Style"));
-  PutInt(row, VELK_FIELD(Row, MemberId), rs.GetInt("MemberId"));
-  PutText(row, VELK_FIELD(Row, MemberName), rs.GetString("MemberName"));
-  PutInt(row, VELK_FIELD(Row, BsRelationId), rs.GetInt("BsRelationId"));
-  PutText(row, VELK_FIELD(Row, BsRelationName), rs.GetString("BsRelationName"));
-  PutInt(row, VELK_FIELD(Row, InventoryId), rs.GetInt("InventoryId"));
-  PutText(row, VELK_FIELD(Row, InventoryName), rs.GetString("InvtName"));
-  PutText(row, VELK_FIELD(Row, InventoryModel), rs.GetString("InvtModel"));
-  PutText(row, VELK_FIELD(Row, InventoryUnit), rs.GetString("InvtUnit"));
-  const wire::FieldRef money = VELK_FIELD(Row, SumofMoney);
-  row.Money(money.offset, money.width, rs.GetDouble("SumofMoney"));
-  PutInt(row, VELK_FIELD(Row, Amount), rs.GetInt("Amount"));
-  PutInt(row, VELK_FIELD(Row, AmtPeriod), rs.GetInt("AmtPeriod"));
-  const wire::FieldRef salvage = VELK_FIELD(Row, SalvageValue);
-  row.Money(salvage.offset, salvage.width, rs.GetDouble("SalvageValue"));
-}
+using OpeningRow = _OPENING_ROW;
+constexpr RecordField kOpeningFields[] = {
+    VELK_RECORD_FIELD(OpeningRow, LedgerId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, LedgerName, kText),
+    VELK_RECORD_FIELD(OpeningRow, SubId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, AccountName, kText),
+    VELK_RECORD_FIELD(OpeningRow, MemberStyle, kInt),
+    VELK_RECORD_FIELD(OpeningRow, MemberId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, MemberName, kText),
+    VELK_RECORD_FIELD(OpeningRow, BsRelationId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, BsRelationName, kText),
+    VELK_RECORD_FIELD(OpeningRow, InventoryId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, InventoryName, kText),
+    VELK_RECORD_FIELD(OpeningRow, InventoryModel, kText),
+    VELK_RECORD_FIELD(OpeningRow, InventoryUnit, kText),
+    VELK_RECORD_FIELD(OpeningRow, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(OpeningRow, Amount, kInt),
+    VELK_RECORD_FIELD(OpeningRow, AmtPeriod, kInt),
+    VELK_RECORD_FIELD(OpeningRow, SalvageValue, kMoney),
+};
 
 }  // namespace
 
@@ -211,7 +212,7 @@ int HandleOpeningList(RequestContext& ctx) {
   const int ledger = BodyFields(ctx.body).Int(VELK_FIELD(_OPENING_LIST_BODY, LedgerId));
   store::CRecordReader rs;
   rs.Open(ctx.db, kListSql, ledger);
-  return AnswerRows<_OPENING_ROW>(rs, ctx.reply, FillOpeningRow);
+  return AppendRecords(rs, ctx.reply, sizeof(OpeningRow), kOpeningFields);
 }
 
 void RegisterOpeningBalanceHandlers(HandlerTable& table) {

@@ -20,4 +20,11 @@ void WriteRecord(const store::CRecordReader& rs, text::FieldWriter record,
   }
 }
 
+int AppendRecords(store::CRecordReader& rs, Reply& reply, std::size_t width,
+                  std::span<const RecordField> fields) {
+  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+    WriteRecord(rs, reply.AddRecord(static_cast<int>(width)), fields);
+  return rs.RecordCount();
+}
+
 }  // namespace velk::server

@@ -17,18 +17,17 @@
 // as 708-byte records without the reversal fields.
 #include "server/services/stock_bill_lists.h"
 
-#include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "server/services/bill_queries.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/query_periods.h"
 #include "wire/bill_records.h"
 #include "wire/status.h"
 
 namespace velk::server {
 namespace {
 
-constexpr std::string_view kBadDate = "日期格式不正确！";
 constexpr int kPageRows = wire::kStockBillPageRows;
 
 // ?1 type (0: all), ?2 storage area (0: all), ?3 maker (0: all), ?4 and ?5 the first and
@@ -65,15 +64,13 @@ Page PageOf(long long count, int wanted) {
 int HandleStockBillList(RequestContext& ctx) {
   using Q = wire::_STOCKBILLLIST_QUERY;
   const BodyFields body(ctx.body);
-  const std::string from = body.Text(VELK_FIELD(Q, FromDate));
-  const std::string to = body.Text(VELK_FIELD(Q, ToDate));
-  clock::DateTime parsed;
-  if (!clock::ParseDate(from, parsed) || !clock::ParseDate(to, parsed))
-    return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 1), kBadDate);
+  const QueryPeriod period{body.Text(VELK_FIELD(Q, FromDate)), body.Text(VELK_FIELD(Q, ToDate))};
+  if (int status = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)); status < 0)
+    return status;
   const int type = body.Int(VELK_FIELD(Q, BusinessType));
   const int area = body.Int(VELK_FIELD(Q, SubId));
   const int maker = body.Int(VELK_FIELD(Q, MakerId));
-  const std::string first = from + " 00:00:00", last = to + " 23:59:59";
+  const std::string first = period.from + " 00:00:00", last = period.to + " 23:59:59";
 
   store::Statement count = ctx.db.Prepare(CountQuery());
   count.BindAll(type, area, maker, first, last);
@@ -88,12 +85,9 @@ int HandleStockBillList(RequestContext& ctx) {
   if (rs.RecordCount() == 0) return 0;
   using Prefix = wire::_STOCKBILLLIST_PREFIX;
   text::FieldWriter prefix = ctx.reply.AddRecord(sizeof(Prefix));
-  const wire::FieldRef served = VELK_FIELD(Prefix, Page), pages = VELK_FIELD(Prefix, Pages);
-  prefix.Int(served.offset, served.width, page.served);
-  prefix.Int(pages.offset, pages.width, page.pages);
-  for (; !rs.IsEOF(); rs.MoveNext())
-    WriteStockBillRow(rs, ctx.reply.AddRecord(sizeof(wire::_STOCKBILLLIST_ROW)), Reversal::kWith);
-  return rs.RecordCount();
+  PutInt(prefix, VELK_FIELD(Prefix, Page), page.served);
+  PutInt(prefix, VELK_FIELD(Prefix, Pages), page.pages);
+  return AppendStockBillRows(rs, ctx.reply, Reversal::kWith);
 }
 
 int HandleStockBillDetail(RequestContext& ctx) {
@@ -105,10 +99,7 @@ int HandleStockBillDetail(RequestContext& ctx) {
                            " else b.BusinessType=?1 end)") +
               " order by b.BillId",
           body.Int(VELK_FIELD(wire::_STOCKBILLDETAIL_QUERY, BusinessType)));
-  for (; !rs.IsEOF(); rs.MoveNext())
-    WriteStockBillRow(rs, ctx.reply.AddRecord(static_cast<int>(wire::kStockBillDetailRowSize)),
-                      Reversal::kWithout);
-  return rs.RecordCount();
+  return AppendStockBillRows(rs, ctx.reply, Reversal::kWithout);
 }
 
 }  // namespace velk::server

@@ -30,15 +30,13 @@
 //   -(number * 100 + 2) "日期格式不正确！"            a date that is not a real YYYY-MM-DD
 #include "server/services/stock_summaries.h"
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 
-#include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "server/services/body_fields.h"
-#include "server/services/handler_helpers.h"
+#include "server/services/query_periods.h"
 #include "server/services/record_layout.h"
+#include "server/services/statement_text.h"
 #include "server/services/tree_records.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
@@ -47,9 +45,6 @@
 
 namespace velk::server {
 namespace {
-
-constexpr std::string_view kFromAfterTo = "起始日期不能晚于截止日期！";
-constexpr std::string_view kBadDate = "日期格式不正确！";
 
 // ?1 from date, ?2 to date, ?3 storage area (0: all).
 constexpr std::string_view kStockSummary =
@@ -128,15 +123,6 @@ constexpr ConsignSide kAtConsignees = {
     "OpenOut", "DebitOut", "CreditOut", "CloseOut",
     "R.OpenOut<0 or R.DebitOut>0 or R.CreditOut>0 or R.CloseOut<0", "x.CloseOut<0", "abs"};
 
-std::string Filled(std::string_view pattern,
-                   std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-  std::string s(pattern);
-  for (const auto& [token, value] : values)
-    for (std::size_t at = s.find(token); at != std::string::npos; at = s.find(token, at + value.size()))
-      s.replace(at, token.size(), value);
-  return s;
-}
-
 std::string ConsignSummarySql(const ConsignSide& side) {
   return Filled(kConsignSummary, {{"{open}", side.open},
                                   {"{debit}", side.debit},
@@ -181,20 +167,12 @@ constexpr RecordField kConsignItemFields[] = {
     VELK_RECORD_FIELD(ConsignItem, SClose, kInt),
 };
 
-struct Period {
-  std::string from, to;
-};
-
 // The period of the body; 0 or the failure status (message set).
 int ReadPeriod(RequestContext& ctx, const BodyFields& body, wire::FieldRef fromField,
-               wire::FieldRef toField, Period& period) {
+               wire::FieldRef toField, QueryPeriod& period) {
   period = {body.Text(fromField), body.Text(toField)};
-  clock::DateTime parsed;
-  if (!clock::ParseDate(period.from, parsed) || !clock::ParseDate(period.to, parsed))
-    return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 2), kBadDate);
-  if (period.from > period.to)
-    return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 1), kFromAfterTo);
-  return 0;
+  return CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2),
+                     wire::HandlerFailure(ctx.requestNo, 1));
 }
 
 void SelectGoods(store::Database& db, int id, int style) {
@@ -215,16 +193,10 @@ void SelectRelations(store::Database& db, int id, int style) {
     MarkBsRlSubtree(db, id);
 }
 
-int AnswerItems(RequestContext& ctx, store::CRecordReader& rs, int width,
-                std::span<const RecordField> fields) {
-  for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) WriteRecord(rs, ctx.reply.AddRecord(width), fields);
-  return rs.RecordCount();
-}
-
 int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
   using Q = wire::_CONSIGNSUMMARY_QUERY;
   const BodyFields body(ctx.body);
-  Period period;
+  QueryPeriod period;
   if (int status = ReadPeriod(ctx, body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
       status < 0)
     return status;
@@ -232,7 +204,7 @@ int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
   SelectGoods(ctx.db, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, ConsignSummarySql(side), period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
-  return AnswerItems(ctx, rs, sizeof(ConsignItem), kConsignItemFields);
+  return AppendRecords(rs, ctx.reply, sizeof(ConsignItem), kConsignItemFields);
 }
 
 }  // namespace
@@ -240,14 +212,14 @@ int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
 int HandleStockSummary(RequestContext& ctx) {
   using Q = wire::_STOCKSUMMARY_QUERY;
   const BodyFields body(ctx.body);
-  Period period;
+  QueryPeriod period;
   if (int status = ReadPeriod(ctx, body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
       status < 0)
     return status;
   SelectGoods(ctx.db, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, kStockSummary, period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
-  return AnswerItems(ctx, rs, sizeof(StockItem), kStockItemFields);
+  return AppendRecords(rs, ctx.reply, sizeof(StockItem), kStockItemFields);
 }
 
 int HandleConsignInSummary(RequestContext& ctx) { return ConsignSummary(ctx, kHeldForConsignors); }

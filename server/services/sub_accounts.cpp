@@ -9,6 +9,7 @@
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/record_layout.h"
 #include "wire/account_records.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -61,6 +62,22 @@ void InsertSubAccount(RequestContext& ctx, int ledger, long long account, const 
       "LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?)",
       wire::SUBACC_FLAG_REQUEST, ledger, account, name, remark, time, editor, time);
 }
+
+using LedgerRow = wire::_LEDGER_ITEM_ROW;
+constexpr RecordField kLedgerFields[] = {
+    VELK_RECORD_FIELD(LedgerRow, LedgerId, kInt),
+    VELK_RECORD_FIELD(LedgerRow, LedgerName, kText),
+    VELK_RECORD_FIELD(LedgerRow, Style, kInt),
+    VELK_RECORD_FIELD(LedgerRow, Remark, kText),
+};
+
+using SubAccountRow = wire::_SUBACCOUNT_ROW;
+constexpr RecordField kSubAccountFields[] = {
+    VELK_RECORD_FIELD(SubAccountRow, AccountId, kInt),
+    VELK_RECORD_FIELD(SubAccountRow, LedgerId, kInt),
+    VELK_RECORD_FIELD(SubAccountRow, AccountName, kText),
+    VELK_RECORD_FIELD(SubAccountRow, Remark, kText),
+};
 
 }  // namespace
 
@@ -133,37 +150,23 @@ int HandleSubAccDelete(RequestContext& ctx) {
 }
 
 int HandleLedgerList(RequestContext& ctx) {
-  using Row = wire::_LEDGER_ITEM_ROW;
   const int style = BodyFields(ctx.body).Int(VELK_FIELD(wire::_LEDGER_LIST_BODY, Style));
   store::CRecordReader rs;
   if (style == 0)
     rs.Open(ctx.db, "select * from LedgerAccounts order by rowid");
   else
     rs.Open(ctx.db, "select * from LedgerAccounts where Style=? order by rowid", style);
-  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, const store::CRecordReader& r) {
-    PutInt(row, VELK_FIELD(Row, LedgerId), r.GetInt("LedgerId"));
-    PutText(row, VELK_FIELD(Row, LedgerName), r.GetString("LedgerName"));
-    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
-    PutText(row, VELK_FIELD(Row, Remark), r.GetString("Remark"));
-  });
+  return AppendRecords(rs, ctx.reply, sizeof(LedgerRow), kLedgerFields);
 }
 
 int HandleSubAccList(RequestContext& ctx) {
-  using Body = wire::_SUBACC_LIST_BODY;
-  using Row = wire::_SUBACCOUNT_ROW;
-  const BodyFields body(ctx.body);
-  const std::string prefix = ArchivePrefix(ctx.db, ctx.body.Raw(0, sizeof(Body::Year)));
-  const int ledger = body.Int(VELK_FIELD(Body, LedgerId));
+  const std::string prefix = YearPrefixAtBodyStart(ctx.db, ctx.body);
+  const int ledger = BodyFields(ctx.body).Int(VELK_FIELD(wire::_SUBACC_LIST_BODY, LedgerId));
   const char* order = ledger == wire::LEDGER_EXPENSE ? " order by Remark,AccountId"
                                                      : " order by AccountName";
   store::CRecordReader rs;
   rs.Open(ctx.db, "select * from " + prefix + "SubAccounts where LedgerId=?" + order, ledger);
-  return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, const store::CRecordReader& r) {
-    PutInt(row, VELK_FIELD(Row, AccountId), r.GetInt("AccountId"));
-    PutInt(row, VELK_FIELD(Row, LedgerId), r.GetInt("LedgerId"));
-    PutText(row, VELK_FIELD(Row, AccountName), r.GetString("AccountName"));
-    PutText(row, VELK_FIELD(Row, Remark), r.GetString("Remark"));
-  });
+  return AppendRecords(rs, ctx.reply, sizeof(SubAccountRow), kSubAccountFields);
 }
 
 void RegisterSubAccountHandlers(HandlerTable& table) {

@@ -4,6 +4,7 @@
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/record_layout.h"
 #include "wire/voucher_records.h"
 
 namespace velk::server {
@@ -41,48 +42,29 @@ constexpr const char* kVoucherLinesSql =
     "and (V.SubId=0 or S.AccountId is not null) "
     "order by V.TabId,V.LineId";
 
-enum class Kind { kText, kInt, kMoney };
+#define VELK_LINE_FIELD(member, cell) VELK_RECORD_FIELD(_VOUCHER_QUERY_ROW, member, cell)
 
-// A field of the answer record and the column of the same name that fills it.
-struct Column {
-  wire::FieldRef field;
-  const char* name;
-  Kind kind;
+// Every field of the answer record, filled from the result column of its name.
+constexpr RecordField kLineFields[] = {
+    VELK_LINE_FIELD(VoucherId, kText),    VELK_LINE_FIELD(TabId, kInt),
+    VELK_LINE_FIELD(LineId, kInt),        VELK_LINE_FIELD(KeepTime, kText),
+    VELK_LINE_FIELD(AccDate, kText),      VELK_LINE_FIELD(MakerId, kInt),
+    VELK_LINE_FIELD(MakerStyle, kInt),    VELK_LINE_FIELD(MakerName, kText),
+    VELK_LINE_FIELD(ServiceDate, kText),  VELK_LINE_FIELD(BillId, kText),
+    VELK_LINE_FIELD(Descript, kText),     VELK_LINE_FIELD(LedgerId, kInt),
+    VELK_LINE_FIELD(LedName, kText),      VELK_LINE_FIELD(SubId, kInt),
+    VELK_LINE_FIELD(AccName, kText),      VELK_LINE_FIELD(MemberId, kInt),
+    VELK_LINE_FIELD(MemName, kText),      VELK_LINE_FIELD(MemberStyle, kInt),
+    VELK_LINE_FIELD(BsRelationId, kInt),  VELK_LINE_FIELD(BsRlName, kText),
+    VELK_LINE_FIELD(InventoryId, kInt),   VELK_LINE_FIELD(InvtName, kText),
+    VELK_LINE_FIELD(InvtModel, kText),    VELK_LINE_FIELD(InvtUnit, kText),
+    VELK_LINE_FIELD(ActionType, kInt),    VELK_LINE_FIELD(Amount, kInt),
+    VELK_LINE_FIELD(SumofMoney, kMoney),  VELK_LINE_FIELD(Remark, kText),
+    VELK_LINE_FIELD(IsReversed, kInt),    VELK_LINE_FIELD(ReverseId, kText),
+    VELK_LINE_FIELD(Flag, kInt),          VELK_LINE_FIELD(RecvItemId, kText),
 };
 
-#define VELK_QUERY_COLUMN(member, kind) \
-  Column { VELK_FIELD(_VOUCHER_QUERY_ROW, member), #member, Kind::kind }
-
-const Column kColumns[] = {
-    VELK_QUERY_COLUMN(VoucherId, kText),    VELK_QUERY_COLUMN(TabId, kInt),
-    VELK_QUERY_COLUMN(LineId, kInt),        VELK_QUERY_COLUMN(KeepTime, kText),
-    VELK_QUERY_COLUMN(AccDate, kText),      VELK_QUERY_COLUMN(MakerId, kInt),
-    VELK_QUERY_COLUMN(MakerStyle, kInt),    VELK_QUERY_COLUMN(MakerName, kText),
-    VELK_QUERY_COLUMN(ServiceDate, kText),  VELK_QUERY_COLUMN(BillId, kText),
-    VELK_QUERY_COLUMN(Descript, kText),     VELK_QUERY_COLUMN(LedgerId, kInt),
-    VELK_QUERY_COLUMN(LedName, kText),      VELK_QUERY_COLUMN(SubId, kInt),
-    VELK_QUERY_COLUMN(AccName, kText),      VELK_QUERY_COLUMN(MemberId, kInt),
-    VELK_QUERY_COLUMN(MemName, kText),      VELK_QUERY_COLUMN(MemberStyle, kInt),
-    VELK_QUERY_COLUMN(BsRelationId, kInt),  VELK_QUERY_COLUMN(BsRlName, kText),
-    VELK_QUERY_COLUMN(InventoryId, kInt),   VELK_QUERY_COLUMN(InvtName, kText),
-    VELK_QUERY_COLUMN(InvtModel, kText),    VELK_QUERY_COLUMN(InvtUnit, kText),
-    VELK_QUERY_COLUMN(ActionType, kInt),    VELK_QUERY_COLUMN(Amount, kInt),
-    VELK_QUERY_COLUMN(SumofMoney, kMoney),  VELK_QUERY_COLUMN(Remark, kText),
-    VELK_QUERY_COLUMN(IsReversed, kInt),    VELK_QUERY_COLUMN(ReverseId, kText),
-    VELK_QUERY_COLUMN(Flag, kInt),          VELK_QUERY_COLUMN(RecvItemId, kText),
-};
-
-#undef VELK_QUERY_COLUMN
-
-void FillLine(text::FieldWriter& row, const store::CRecordReader& rs) {
-  for (const Column& c : kColumns) {
-    switch (c.kind) {
-      case Kind::kText: PutText(row, c.field, rs.GetString(c.name)); break;
-      case Kind::kInt: PutInt(row, c.field, rs.GetInt64(c.name)); break;
-      case Kind::kMoney: row.Money(c.field.offset, c.field.width, rs.GetDouble(c.name)); break;
-    }
-  }
-}
+#undef VELK_LINE_FIELD
 
 }  // namespace
 
@@ -108,7 +90,7 @@ int HandleVoucherQuery(RequestContext& ctx) {
       ctx.body.Raw(0, sizeof(wire::_VOUCHER_QUERY_BODY::VoucherId) - 1);
   store::CRecordReader rs;
   rs.Open(ctx.db, kVoucherLinesSql, voucherId);
-  return AnswerRows<_VOUCHER_QUERY_ROW>(rs, ctx.reply, FillLine);
+  return AppendRecords(rs, ctx.reply, sizeof(_VOUCHER_QUERY_ROW), kLineFields);
 }
 
 }  // namespace velk::server

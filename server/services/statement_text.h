@@ -1,0 +1,18 @@
+// Statements put together from a pattern with named tokens ("{close}", "%P"): each token is
+// replaced by a text of this server's own, a column name, a condition or an archive prefix
+// made by ArchivePrefix, never by outside text. Values still reach the statement only as
+// bound parameters.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace velk::server {
+
+// The pattern with every occurrence of each token replaced by its text, tokens in list order.
+std::string Filled(std::string_view pattern,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> tokens);
+
+}  // namespace velk::server
