@@ -12,6 +12,7 @@
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/financial_sheet.h"
+#include "server/services/handler_helpers.h"
 #include "wire/codes.h"
 
 namespace velk::server {
@@ -33,12 +34,6 @@ int RegisterSign(int actionType) {
 
 int64_t LineCents(const PostingLine& line) { return text::ToCents(line.SumofMoney); }
 
-int CountRows(store::Database& db, const std::string& sql, const std::string& value) {
-  store::Statement s = db.Prepare(sql);
-  s.BindAll(value);
-  return s.Step() ? static_cast<int>(s.Int(0)) : 0;
-}
-
 // ---- 1. the stock-bill queue ----
 
 bool BookStockBill(store::Database& db, const std::string& billId, std::string& message) {
@@ -49,7 +44,7 @@ bool BookStockBill(store::Database& db, const std::string& billId, std::string& 
 
 // The bill goes back to waiting, or cancels against a waiting bill of the same pair.
 bool RestoreStockBill(store::Database& db, const std::string& billId, std::string& message) {
-  if (CountRows(db, "select count(*) from AccInvtBills where BillId=?", billId) > 0)
+  if (AnyRow(db, "select 1 from AccInvtBills where BillId=?", billId))
     return Refuse(message, MSG_BILL_ALREADY_WAITING);
 
   const std::string prefix = ArchivePrefix(db, billId.substr(0, 4));
@@ -60,11 +55,11 @@ bool RestoreStockBill(store::Database& db, const std::string& billId, std::strin
     if (rs.RecordCount() > 0) reversedBill = rs.GetString("ReverseId");
   }
   if (!reversedBill.empty() &&
-      CountRows(db, "select count(*) from AccInvtBills where BillId=?", reversedBill) == 1) {
+      ExactlyOneRow(db, "select BillId from AccInvtBills where BillId=?", reversedBill)) {
     db.Exec("delete from AccInvtBills where BillId=?", reversedBill);
     return true;
   }
-  if (CountRows(db, "select count(*) from AccInvtBills where ReverseId=?", billId) == 1) {
+  if (ExactlyOneRow(db, "select BillId from AccInvtBills where ReverseId=?", billId)) {
     db.Exec("delete from AccInvtBills where ReverseId=?", billId);
     return true;
   }

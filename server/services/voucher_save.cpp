@@ -11,20 +11,23 @@
 #include "server/services/archive_base_rows.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
+#include "server/services/financial_date.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/posting_engine.h"
+#include "server/services/query_periods.h"
+#include "wire/bill_records.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 #include "wire/voucher_line.h"
+#include "wire/voucher_records.h"
 
 namespace velk::server {
 namespace {
 
 using wire::VoucherLineFields;
 
-constexpr std::size_t kBillIdLength = 15;   // a verified stock bill row
-constexpr std::size_t kItemIdLength = 12;   // a voucher number, a receivable memo item
+constexpr std::size_t kRecvItemIdLength = 12;  // a receivable memo item, as a voucher number
 constexpr std::size_t kDescriptBytes = 100;
 constexpr std::size_t kRemarkBytes = 60;
 
@@ -35,10 +38,9 @@ int Fail(RequestContext& ctx, int n, std::string_view message) {
 bool DigitsOrEmpty(const std::string& s, std::size_t n) { return s.empty() || text::IsDigits(s, n); }
 
 bool InExactForm(const VoucherLineFields& line) {
-  clock::DateTime date;
-  return DigitsOrEmpty(TrimSpaces(line.BillId), kBillIdLength) &&
-         clock::ParseDate(line.ServiceDate, date) && DigitsOrEmpty(line.ReverseId, kItemIdLength) &&
-         DigitsOrEmpty(line.RecvItemId, kItemIdLength);
+  return DigitsOrEmpty(TrimSpaces(line.BillId), wire::kStockBillRowIdLength) &&
+         IsRealDate(line.ServiceDate) && DigitsOrEmpty(line.ReverseId, wire::kVoucherIdLength) &&
+         DigitsOrEmpty(line.RecvItemId, kRecvItemIdLength);
 }
 
 // Debit money equals credit money in whole cents; the engine books every action type but
@@ -121,12 +123,6 @@ PostingLine ToPostingLine(const VoucherLineFields& w, const std::string& accDate
   return p;
 }
 
-std::string FinancialDate(store::Database& db) {
-  store::CRecordReader rs;
-  rs.Open(db, "select CurrentAccDate from SystemPara");
-  return rs.RecordCount() > 0 ? rs.GetString("CurrentAccDate") : std::string();
-}
-
 }  // namespace
 
 int HandleVoucherSave(RequestContext& ctx) {
@@ -139,7 +135,7 @@ int HandleVoucherSave(RequestContext& ctx) {
 
   std::string voucherId;
   if (AllocateId(ctx.db, IDKIND_VCH, voucherId) != 1) return Fail(ctx, 1, MSG_NO_VOUCHER_ID);
-  const std::string accDate = FinancialDate(ctx.db);
+  const std::string accDate = clock::FormatDate(ReadFinancialDates(ctx.db).financial);
 
   if (!lines[0].ReverseId.empty()) {
     const int status = MarkReversed(ctx, lines);
