@@ -27,4 +27,7 @@ inline constexpr int ARCHIVE_ROW_SUBACCOUNT = 5;  // SubAccounts, AccountId of t
 // Rows copied before a failing copy are undone by the caller's rollback.
 bool CopyArchiveBaseRow(store::Database& db, int kind, int ledger, int id, const std::string& year);
 
+// What a request answers when a base record it needs could not be copied.
+inline constexpr const char* MSG_HISTORY_COPY_FAILED = "提取历史数据失败！";
+
 }  // namespace velk::server

@@ -51,8 +51,6 @@ constexpr std::string_view kNoRelation = "业务编号不存在！";
 constexpr std::string_view kNoStorageArea = "库区编号不存在！";
 constexpr std::string_view kNoGoods = "商品编号不存在！";
 constexpr std::string_view kBadReverseId = "冲正单据编号不正确！";
-constexpr std::string_view kBillChanged = "单据已经发生变化，请核实！";
-constexpr std::string_view kImportFailed = "提取历史数据失败！";
 
 using Head = wire::_BILLMAKE_HEADER;
 using Row = wire::_BILLMAKE_ROW;
@@ -144,10 +142,10 @@ int HandleBillDelete(RequestContext& ctx) {
   std::vector<std::string> ids;
   const int changed = HandlerFailure(REQ_BILL_DELETE, 1);
   if (!ReadRowIds(ctx.body, sizeof(wire::_BILLID_LIST_HEAD), ids))
-    return Refuse(ctx.reply, changed, kBillChanged);
+    return Refuse(ctx.reply, changed, MSG_BILL_CHANGED);
   for (const std::string& id : ids) {
     if (!IsBillRowId(id) || !ExactlyOneRow(ctx.db, "select BillId from InvcBills where BillId=?", id))
-      return Refuse(ctx.reply, changed, kBillChanged);
+      return Refuse(ctx.reply, changed, MSG_BILL_CHANGED);
   }
   for (const std::string& id : ids) ctx.db.Exec("delete from InvcBills where BillId=?", id);
   return 0;
@@ -159,7 +157,7 @@ int HandleBillImportHistory(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int n = body.Int(VELK_FIELD(ImportHead, Count));
   auto fail = [&](int step) {
-    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_IMPORT_HISTORY, step), kImportFailed);
+    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_IMPORT_HISTORY, step), MSG_HISTORY_COPY_FAILED);
   };
   if (!body.Holds(sizeof(ImportHead)) || n < 0 ||
       !body.HoldsItems(sizeof(ImportHead), sizeof(ImportRow), n))

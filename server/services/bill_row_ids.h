@@ -21,6 +21,10 @@ bool IsStockBillRowId(std::string_view id);  // 15 digits
 // number + "%03d" of the row's position from 1.
 std::string RowIdOf(const std::string& number, int index);
 
+// The answer when a named row is no longer what the client listed (deleted or verified
+// meanwhile), or the body does not hold the ids it announces.
+inline constexpr std::string_view MSG_BILL_CHANGED = "单据已经发生变化，请核实！";
+
 // Reads the ids that follow `first`, their count being the number in the body's first 12
 // bytes. False (and no ids) when the count is negative, above maxCount, or names more ids
 // than the body holds.

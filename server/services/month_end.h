@@ -31,10 +31,9 @@
 
 #include "platform/clock/clock.h"
 #include "platform/store/database.h"
+#include "server/services/posting_engine.h"
 
 namespace velk::server {
-
-inline constexpr const char* MSG_NO_VOUCHER_NUMBER = "分配凭证号失败！";
 
 // True when every entry was booked; false with the message ("分配凭证号失败！" or the
 // posting engine's refusal) when one was not; what was booked before stays in the open

@@ -67,6 +67,10 @@ inline constexpr const char* MSG_BILL_ALREADY_WAITING =
 inline constexpr const char* MSG_BILL_NOT_RESTORED = "提取相关库存单据失败！";
 inline constexpr const char* MSG_NO_RECVITEM_ID = "分配应收备忘条目编号失败！";
 
+// The refusal of whoever numbers a voucher before posting it (the voucher save and the
+// month-end) when the month has no voucher number left.
+inline constexpr const char* MSG_NO_VOUCHER_NUMBER = "分配凭证号失败！";
+
 // Books one line. 1 when booked; 0 when refused, with the message set (what the line wrote
 // before the refusal stays in the open transaction: the caller rolls back). `now` is the
 // request's time, written as KeepTime. A database error throws store::DbError.

@@ -51,7 +51,6 @@ namespace {
 
 constexpr int kReq = wire::REQ_BILL_VERIFY;
 constexpr std::string_view kNoNumber = "分配单据编号失败，请核实！";
-constexpr std::string_view kBillChanged = "单据已经发生变化，请核实！";
 constexpr std::string_view kNoTarget = "没有找到冲正目标单据！";
 constexpr std::string_view kReversedBefore = "原单据已经被冲销过，不能多次冲销！";
 constexpr const char* kStockShort = "单据号<%s>：出库数量大于库存数量！";
@@ -158,7 +157,7 @@ void Journal(store::Database& db, const Verification& v, const SourceRow& row,
 
 int VerifyRow(RequestContext& ctx, const Verification& v, int index, const std::string& id) {
   const std::optional<SourceRow> row = ReadSource(ctx.db, id);
-  if (!row) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 2), kBillChanged);
+  if (!row) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 2), MSG_BILL_CHANGED);
   const std::string verifiedId = RowIdOf(v.number, index);
   CopyVerified(ctx.db, "InvtBills", v, verifiedId, id);
   if (!row->reverseId.empty())
@@ -175,7 +174,7 @@ int VerifyRow(RequestContext& ctx, const Verification& v, int index, const std::
 int HandleBillVerify(RequestContext& ctx) {
   std::vector<std::string> ids;
   if (!ReadRowIds(ctx.body, kFirstId, ids, wire::kMaxBillRows))
-    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 2), kBillChanged);
+    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 2), MSG_BILL_CHANGED);
   Verification v;
   if (AllocateId(ctx.db, IDKIND_INVTBILL, v.number) != 1)
     return Refuse(ctx.reply, wire::HandlerFailure(kReq, 1), kNoNumber);

@@ -134,7 +134,7 @@ int HandleVoucherSave(RequestContext& ctx) {
   if (!Balanced(lines)) return Fail(ctx, 2, MSG_VOUCHER_UNBALANCED);
 
   std::string voucherId;
-  if (AllocateId(ctx.db, IDKIND_VCH, voucherId) != 1) return Fail(ctx, 1, MSG_NO_VOUCHER_ID);
+  if (AllocateId(ctx.db, IDKIND_VCH, voucherId) != 1) return Fail(ctx, 1, MSG_NO_VOUCHER_NUMBER);
   const std::string accDate = clock::FormatDate(ReadFinancialDates(ctx.db).financial);
 
   if (!lines[0].ReverseId.empty()) {

@@ -30,9 +30,7 @@
 
 namespace velk::server {
 
-inline constexpr const char* MSG_NO_VOUCHER_ID = "分配凭证号失败！";
 inline constexpr const char* MSG_ALREADY_REVERSED = "目标凭证已经被冲正过，不能重复冲正操作！";
-inline constexpr const char* MSG_HISTORY_COPY_FAILED = "提取历史数据失败！";
 inline constexpr const char* MSG_VOUCHER_UNBALANCED = "凭证借方金额与贷方金额不相等，不能保存！";
 inline constexpr const char* MSG_REVERSE_TARGET_MISSING = "目标凭证不存在，不能冲正！";
 inline constexpr const char* MSG_VOUCHER_BODY_SHORT = "凭证没有分录，或凭证数据不完整！";
