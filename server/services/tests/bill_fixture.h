@@ -206,11 +206,14 @@ class BillTest : public ::testing::Test {
         "values(?,?,?,?,?,?)",
         id, name, style, parent, model, unit);
   }
+  void AddSubAccount(int ledger, int id, const std::string& name) {
+    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
+        ledger, id, name);
+  }
   // A storage area is one id under 1405, 1261 and 1271.
   void AddStorageArea(int id, const std::string& name) {
     for (int ledger : {wire::LEDGER_STOCK, wire::LEDGER_CONSIGNED_OUT, wire::LEDGER_CONSIGNED_IN})
-      Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
-          ledger, id, name);
+      AddSubAccount(ledger, id, name);
   }
 
   // ---- requests ----

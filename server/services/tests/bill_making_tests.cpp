@@ -299,9 +299,7 @@ TEST_F(HistoryImportTest, AStorageAreaPresentUnderTheStockLedgerIsNotCopiedAgain
 // brings back the 1405 row alone, and the area is one row under each ledger, not doubled.
 TEST_F(HistoryImportTest, AStorageAreaIsCopiedOnlyUnderTheLedgersThatLackIt) {
   MakeArchive2023();
-  for (int ledger : {1261, 1271})
-    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,'旧库','',1)",
-        ledger, kOldArea);
+  for (int ledger : {1261, 1271}) AddSubAccount(ledger, kOldArea, "旧库");
   ASSERT_EQ(Import("2023", 0, 0, {{kOldArea, 0}}).status, 0);
   for (int ledger : {1405, 1261, 1271}) {
     SCOPED_TRACE(ledger);

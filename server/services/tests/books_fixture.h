@@ -35,11 +35,13 @@ struct LineParts {
   std::string recvItem;
 };
 
-inline server::PostingLine Line(int action, int ledger, int sub, double money,
-                                const LineParts& p = {}) {
-  server::PostingLine l;
+// A line of either form (the engine's PostingLine, the wire's VoucherLineFields: the same
+// field names) dated 2024-03-01 with the summary.
+template <class L>
+L LineOf(const char* descript, int action, int ledger, int sub, double money, const LineParts& p) {
+  L l;
   l.ServiceDate = "2024-03-01";
-  l.Descript = "测试";
+  l.Descript = descript;
   l.LedgerId = ledger;
   l.SubId = sub;
   l.MemberId = p.member;
@@ -52,6 +54,11 @@ inline server::PostingLine Line(int action, int ledger, int sub, double money,
   l.BillId = p.bill;
   l.RecvItemId = p.recvItem;
   return l;
+}
+
+inline server::PostingLine Line(int action, int ledger, int sub, double money,
+                                const LineParts& p = {}) {
+  return LineOf<server::PostingLine>("测试", action, ledger, sub, money, p);
 }
 
 // The mirror line that reverses a posted one: the other side, the same parts, a stock bill

@@ -74,11 +74,6 @@ class PeriodTest : public BillTest {
     AddSubAccount(wire::LEDGER_FIXED_ASSET, kTruck, "货车");
   }
 
-  void AddSubAccount(int ledger, int id, const std::string& name) {
-    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
-        ledger, id, name);
-  }
-
   // ---- requests ----
   RawAnswer AddOpening(const OpeningEntry& e) {
     using B = wire::_OPENING_ADD_BODY;

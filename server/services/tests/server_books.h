@@ -22,21 +22,9 @@ namespace velk::testing {
 // A voucher line as the client sends it; TabId 1 and LineId are set by Voucher().
 inline wire::VoucherLineFields WireLine(int action, int ledger, int sub, double money,
                                         const LineParts& p = {}) {
-  wire::VoucherLineFields l;
+  wire::VoucherLineFields l =
+      LineOf<wire::VoucherLineFields>("收到货款", action, ledger, sub, money, p);
   l.MakerId = 999;  // the server takes the signed-in member instead
-  l.ServiceDate = "2024-03-01";
-  l.Descript = "收到货款";
-  l.LedgerId = ledger;
-  l.SubId = sub;
-  l.MemberId = p.member;
-  l.BsRelationId = p.relation;
-  l.InventoryId = p.goods;
-  l.ActionType = action;
-  l.Amount = p.amount;
-  l.SumofMoney = money;
-  l.Flag = p.flag;
-  l.BillId = p.bill;
-  l.RecvItemId = p.recvItem;
   return l;
 }
 
