@@ -22,7 +22,7 @@ const std::vector<int> kAllSteps = {33, 66, 100};
 struct Progress {
   int status;
   int percent = -1;
-  std::string message;
+  std::string message = {};
 };
 
 // Reads a start answer's handle; "" when the answer is not one.

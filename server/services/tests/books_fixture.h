@@ -31,8 +31,8 @@ struct LineParts {
   int goods = 0;
   int amount = 0;
   int flag = 0;
-  std::string bill;
-  std::string recvItem;
+  std::string bill = {};  // initialised, so a designated list may leave it out
+  std::string recvItem = {};
 };
 
 // A line of either form (the engine's PostingLine, the wire's VoucherLineFields: the same
@@ -143,7 +143,7 @@ class BooksTest : public ::testing::Test {
   }
 
   static std::string Serial(int n) {
-    char buf[8];
+    char buf[16];
     std::snprintf(buf, sizeof buf, "%06d", n);
     return buf;
   }
