@@ -3,8 +3,9 @@
 // scrambled 126-byte request header (check byte from the challenge) and the body; the
 // server answers with the 40-byte answer header and the answer body, then closes.
 //
-// Every wait (connect, challenge, each send, the answer header, each piece of the answer
-// body) is bounded by the time-out in seconds. A local failure never throws: it comes back
+// Each step (connect, challenge, the header sent, each body piece sent, the answer header,
+// each piece of the answer body) must be complete within the time-out in seconds, however
+// the peer spreads its bytes. A local failure never throws: it comes back
 // as an answer of status -1 whose body is a zero-filled block of 40 bytes holding one of the
 // messages below in GBK, like a server's failure message.
 #pragma once

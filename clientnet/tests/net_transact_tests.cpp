@@ -3,8 +3,11 @@
 // the routine's message in a 40-byte GBK block, never as a hang, a crash or a success.
 #include "clientnet/net_transact.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,58 @@ TEST(NetTransactTest, BodyCutShortFailsWithTheServersTime) {
   const Transaction t = Transact(server.port());
   ExpectLocalFailure(t, MSG_ANSWER_TIMEOUT);
   EXPECT_EQ(t.header.dateTime, scripted::kServerTime);
+}
+
+// Answers one request with `answer`, one byte every 100 ms, until the client hangs up.
+Script Trickling(const std::vector<char>& answer) {
+  return [answer](net::Socket& s, ScriptedServer& srv) {
+    if (!ScriptedServer::SendChallenge(s) || !srv.ReadRequest(s)) return;
+    for (char byte : answer) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (s.SendAll(&byte, 1, 1000) != net::IoStatus::Ok) return;
+    }
+  };
+}
+
+// The user-interface thread waits for every request: a peer that trickles its answer, each
+// byte well inside the time-out, must not hold it for many time-outs. The answer header and
+// each piece of the body must be complete within one time-out (1 s here, against 4 s and
+// 10 s of trickling).
+TEST(NetTransactTest, AnAnswerTrickledOverMoreThanTheTimeOutIsAbandoned) {
+  const std::vector<char> header = AnswerHeaderBytes("1", "100");
+  const struct {
+    const char* name;
+    Script script;
+  } cases[] = {
+      {"answer header", Trickling(header)},
+      {"answer body", [header](net::Socket& s, ScriptedServer& srv) {
+         if (!ScriptedServer::SendChallenge(s) || !srv.ReadRequest(s)) return;
+         s.SendAll(header.data(), header.size(), 1000);
+         for (int i = 0; i < 100; ++i) {
+           std::this_thread::sleep_for(std::chrono::milliseconds(100));
+           if (s.SendAll("r", 1, 1000) != net::IoStatus::Ok) return;
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.script);
+    ExpectLocalFailure(Transact(server.port()), MSG_ANSWER_TIMEOUT);
+  }
+}
+
+// A server that takes the connection but never reads the request must not block the send
+// for ever: a body far larger than the socket buffers fails within the time-out.
+TEST(NetTransactTest, ASendThatThePeerNeverTakesFailsWithinTheTimeOut) {
+  std::atomic<bool> clientDone{false};
+  ScriptedServer server([&clientDone](net::Socket& s, ScriptedServer&) {
+    ScriptedServer::SendChallenge(s);
+    for (int i = 0; i < 1000 && !clientDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  const std::vector<char> body(32 * 1024 * 1024, 'b');
+  const Transaction t = Transact(server.port(), 50501, body);
+  clientDone = true;
+  ExpectLocalFailure(t, MSG_SEND_FAILED);
 }
 
 // TCP may deliver the answer header and the body in any number of pieces; a reader that
