@@ -24,7 +24,6 @@
 #include "server/services/bill_making.h"
 
 #include "platform/clock/clock.h"
-#include "platform/text/number.h"
 #include "server/core/id_allocator.h"
 #include "server/services/archive_base_rows.h"
 #include "server/services/bill_row_ids.h"
@@ -88,14 +87,13 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
   if (!IsGoods(ctx.db, invtId)) return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
   if (!reverseId.empty() && !IsStockBillRowId(reverseId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
-  const double money = text::RoundToCents(text::ParseDouble(row.Text(VELK_FIELD(Row, SumofMoney))));
   ctx.db.Exec(
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"
       "Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) "
       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
       rowId, head.opId, head.makerId, head.makeTime, head.businessType, head.bsRlId,
       head.paymentMode, head.descript, row.Int(VELK_FIELD(Row, ActionType)), subId, invtId,
-      row.Text(VELK_FIELD(Row, Remark)), row.Int(VELK_FIELD(Row, Amount)), money, reverseId);
+      row.Text(VELK_FIELD(Row, Remark)), row.Int(VELK_FIELD(Row, Amount)), row.Money(VELK_FIELD(Row, SumofMoney)), reverseId);
   return 0;
 }
 

@@ -28,6 +28,10 @@ int BodyFields::Int(wire::FieldRef f) const {
   return static_cast<int>(v > Limits::max() ? Limits::max() : v < Limits::min() ? Limits::min() : v);
 }
 
+double BodyFields::Money(wire::FieldRef f) const {
+  return text::RoundToCents(body_.Double(f.offset, f.width));
+}
+
 std::string BodyFields::Text(wire::FieldRef f) const {
   if (f.width == 0) return {};
   return TextOfRaw(body_.Raw(f.offset, f.width), f.width - 1);

@@ -27,6 +27,7 @@ class BodyFields {
   bool HoldsItems(std::size_t first, std::size_t itemWidth, long long count) const;
 
   int Int(wire::FieldRef f) const;           // clamped to int
+  double Money(wire::FieldRef f) const;      // read as atof reads it, rounded to cents
   std::string Text(wire::FieldRef f) const;  // UTF-8
   std::string TrailingText(std::size_t offset) const;
 

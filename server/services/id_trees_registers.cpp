@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 
-#include "platform/text/number.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -178,10 +177,8 @@ int HandleIdTree(RequestContext& ctx) {
 int HandleAssetUpdate(RequestContext& ctx) {
   using Body = wire::_ASSET_UPDATE_BODY;
   const BodyFields body(ctx.body);
-  const double salvage = text::RoundToCents(
-      ctx.body.Double(VELK_FIELD(Body, SalvageValue).offset, VELK_FIELD(Body, SalvageValue).width));
   ctx.db.Exec("update FixedAssets set SalvageValue=?,PreciPeriod=? where SubId=? and MemberId=?",
-              salvage, body.Int(VELK_FIELD(Body, PreciPeriod)), body.Int(VELK_FIELD(Body, SubId)),
+              body.Money(VELK_FIELD(Body, SalvageValue)), body.Int(VELK_FIELD(Body, PreciPeriod)), body.Int(VELK_FIELD(Body, SubId)),
               body.Int(VELK_FIELD(Body, MemberId)));
   return 0;
 }

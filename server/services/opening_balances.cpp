@@ -4,7 +4,6 @@
 #include <array>
 #include <string>
 
-#include "platform/text/number.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/record_layout.h"
@@ -187,15 +186,12 @@ int HandleOpeningAdd(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 2), MSG_DUPLICATE);
 
   const BodyFields body(ctx.body);
-  const auto money = [&](wire::FieldRef f) {
-    return text::RoundToCents(ctx.body.Double(f.offset, f.width));
-  };
   ctx.db.Exec(
       "insert into OstrelData(LedgerId,SubId,MemberId,BsRelationId,InventoryId,SumofMoney,"
       "Amount,AmtPeriod,SalvageValue) values(?,?,?,?,?,?,?,?,?)",
-      k.ledger, k.sub, k.member, k.relation, k.goods, money(VELK_FIELD(Body, SumofMoney)),
+      k.ledger, k.sub, k.member, k.relation, k.goods, body.Money(VELK_FIELD(Body, SumofMoney)),
       body.Int(VELK_FIELD(Body, Amount)), body.Int(VELK_FIELD(Body, AmtPeriod)),
-      money(VELK_FIELD(Body, SalvageValue)));
+      body.Money(VELK_FIELD(Body, SalvageValue)));
   return 0;
 }
 
