@@ -27,11 +27,11 @@ std::vector<char> IdBody(int id) {
   return body.bytes();
 }
 
-// The head of a list answer when it came whole; when it did not, nothing of the answer is
-// read and the status becomes 0.
+// The head of a list answer, when the answer carries one (`sent`) and it came whole; when it
+// did not come whole, nothing of the answer is read and the status becomes 0.
 template <class Head>
-std::optional<RecordReader<Head>> HeadOf(Answer& a) {
-  if (!a.HasRecords()) return std::nullopt;
+std::optional<RecordReader<Head>> HeadOf(Answer& a, bool sent) {
+  if (!sent) return std::nullopt;
   if (!a.Reader().Covers(0, sizeof(Head))) {
     a.result.status = 0;
     return std::nullopt;
@@ -40,11 +40,14 @@ std::optional<RecordReader<Head>> HeadOf(Answer& a) {
 }
 
 // The answer of 50585 and 50587: the opening line as head, then the detail lines. The
-// detail book counts its head in the status; the current-account detail does not.
+// detail book counts its head in the status; the current-account detail does not, so an
+// account without lines comes with status 0 and its opening line all the same, and that
+// opening must not be lost with the status.
 void TakeDetailBook(Answer& a, bool headCounted, int* openAmount, double* openSum,
                     std::vector<_LEDGERDETAIL_ITEM>* items) {
   using H = _LEDGERDETAIL_HEAD;
-  const auto head = HeadOf<H>(a);
+  const bool headSent = headCounted ? a.HasRecords() : a.result.status >= 0 && !a.body.empty();
+  const auto head = HeadOf<H>(a, headSent);
   if (!head) return;
   if (openAmount) *openAmount = head->Int(&H::OpenAmount);
   if (openSum) *openSum = head->Amount(&H::OpenSum);
@@ -91,7 +94,7 @@ _NET_RESULT RequestLedgerSummaryBook(_NETSERVICE_PARA para, std::string_view sel
                                      double* openSum, std::vector<_LEDGERSUM_ITEM>* items) {
   Answer a = CallServer(para, "", wire::REQ_LEDGER_SUMMARY_BOOK, LedgerBookBody(selector, node));
   using H = _LEDGERSUM_HEAD;
-  const auto head = HeadOf<H>(a);
+  const auto head = HeadOf<H>(a, a.HasRecords());
   if (!head) return a.result;
   if (openSum) *openSum = head->Amount(&H::OpenSum);
   using W = _LEDGERSUM_WIRE;

@@ -130,7 +130,8 @@ _NET_RESULT RequestLedgerDetailBook(_NETSERVICE_PARA para, std::string_view sele
                                     int* openAmount, double* openSum, std::vector<_LEDGERDETAIL_ITEM>* items);
 _NET_RESULT RequestReceivableItems(_NETSERVICE_PARA para, std::string_view code, int bsRelationId,
                                    std::vector<_RECEIVABLE_ITEM>* items);
-// As RequestLedgerDetailBook, for all the current accounts of one business relation.
+// As RequestLedgerDetailBook, for all the current accounts of one business relation; its
+// status counts the lines alone, and the opening is written also when there are none.
 _NET_RESULT RequestBsRlAccountDetail(_NETSERVICE_PARA para, int bsRelationId, int* openAmount, double* openSum,
                                      std::vector<_LEDGERDETAIL_ITEM>* items);
 _NET_RESULT RequestMemberReceivableSum(_NETSERVICE_PARA para, std::string_view code, int memberId, double* sum);

@@ -506,6 +506,25 @@ TEST_F(AnswerParseTest, DetailLedgerBookStatusCountsTheOpeningLineButTheAccountD
   EXPECT_EQ(items[0].VoucherId, "202401000003");
 }
 
+// The server counts only the lines of a current-account detail, so a partner with an opening
+// balance and no lines is answered status 0 with its opening line; dropping it with the status
+// would show the partner's total row with no opening balance.
+TEST_F(AnswerParseTest, AccountDetailWithoutLinesStillWritesTheOpening) {
+  Reply(0, Layout(26, {{0, "7"}, {12, "500.00"}}));
+  int openAmount = 0;
+  double openSum = 0;
+  std::vector<_LEDGERDETAIL_ITEM> items;
+  EXPECT_EQ(RequestBsRlAccountDetail(para, 20000001, &openAmount, &openSum, &items).status, 0);
+  EXPECT_EQ(openAmount, 7);
+  EXPECT_DOUBLE_EQ(openSum, 500.00);
+  EXPECT_TRUE(items.empty());
+
+  server.SetAnswer(AnswerBytes(-2, scripted::GbkMessage("数据库访问错误！")));
+  EXPECT_EQ(RequestBsRlAccountDetail(para, 20000001, &openAmount, &openSum, &items).status, -2);
+  EXPECT_EQ(openAmount, 7);
+  EXPECT_DOUBLE_EQ(openSum, 500.00);
+}
+
 // Three requests share the 406-byte receivable record; the sum of 50588 is written only when
 // the answer holds it.
 TEST_F(AnswerParseTest, ReceivableRequestsReadTheSameRecord) {
