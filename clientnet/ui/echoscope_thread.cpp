@@ -85,7 +85,11 @@ void CEchoscopeThread::RunLoop() {
   for (;;) {
     const Wake wake = WaitForEvent();
     if (wake == Wake::Stop) return;
-    if (wake == Wake::Timeout || !ReadMessagePart()) Reconnect();
+    if (wake == Wake::Timeout) {
+      Reconnect();
+    } else if (!ReadMessagePart()) {
+      DropConnection();
+    }
   }
 }
 
@@ -132,6 +136,7 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
   if (msg[0] == wire::kNoticeTag) {
     ui::PostNotice(static_cast<int>(text::ParseInt(std::string_view(msg + 1, 3))));
   } else if (msg[0] == wire::kChallengeTag) {
+    m_challenged = true;
     const std::string answer = wire::RegistrationAnswer(static_cast<std::uint8_t>(msg[1]),
                                                         static_cast<std::uint8_t>(msg[2]),
                                                         static_cast<std::uint8_t>(msg[3]));
@@ -143,6 +148,7 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
 bool CEchoscopeThread::Connect() {
   m_socket.Close();
   m_have = 0;  // a new connection starts with a new message
+  m_challenged = false;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
@@ -172,6 +178,18 @@ bool CEchoscopeThread::AwaitConnected(int fd) const {
 
 void CEchoscopeThread::Reconnect() {
   Connect();  // a failure shows up as the next wait's time-out
+}
+
+// A registered connection that breaks is made again at once; one that breaks before its
+// challenge is left closed until the next wait's time-out, or a server that closes every
+// connection at once would have the thread connecting in a tight loop.
+void CEchoscopeThread::DropConnection() {
+  if (m_challenged) {
+    Reconnect();
+  } else {
+    m_socket.Close();
+    m_have = 0;
+  }
 }
 
 }  // namespace velk::clientui

@@ -7,8 +7,11 @@
 //   notice                 its code is posted as a notice event
 //   anything else          ignored
 // A message may arrive in pieces: it is read until its 4 bytes are there. When nothing at all
-// arrives within the wait time-out, or the connection breaks, the thread connects again
-// (which registers it again) and keeps doing so for as long as it runs. A bad port or a
+// arrives within the wait time-out, or a registered connection breaks, the thread connects
+// again (which registers it again) and keeps doing so for as long as it runs. A connection
+// closed before its challenge came (a server at its client limit closes at once, or another
+// service listens on the port) is tried again only after the time-out, so the thread never
+// spins connecting. A bad port or a
 // first connection that fails shows one message box and ends the thread; the program goes
 // on without notices. The thread touches nothing of the user interface: it only posts.
 //
@@ -53,6 +56,7 @@ class CEchoscopeThread {
   bool Connect();       // closes the old connection first; false when it failed or stopping
   bool AwaitConnected(int fd) const;
   void Reconnect();
+  void DropConnection();
   Wake WaitForEvent();
   void HandleMessage(const char (&msg)[wire::kNotifyMessageSize]);
   bool StopSignalled() const;
@@ -63,6 +67,7 @@ class CEchoscopeThread {
   net::Socket m_socket;
   char m_message[wire::kNotifyMessageSize] = {};
   std::size_t m_have = 0;  // bytes of the current message read so far
+  bool m_challenged = false;  // the current connection has had its challenge
   int m_stopEvent = -1;
   std::thread m_thread;
   std::atomic<bool> m_running{false};

@@ -172,6 +172,34 @@ TEST(CEchoscopeThreadTest, RegistersAtTheServersNotificationChannelAndReceivesIt
   channel.Stop();
 }
 
+// A server at its client limit (or another service on the port) closes every connection at
+// once, before any challenge. The thread must try again only after its time-out: connecting
+// again at once would spin, flooding the server with connections and burning a processor.
+TEST(CEchoscopeThreadTest, AConnectionClosedBeforeItsChallengeIsTriedAgainOnlyAfterTheTimeOut) {
+  App();
+  ui::MessageRecorder messages;
+  net::Listener listener;
+  ASSERT_TRUE(listener.Listen(0, "127.0.0.1"));
+  std::atomic<int> accepted{0};
+  std::atomic<bool> done{false};
+  std::thread closer([&] {
+    while (!done) {
+      net::Socket conn;  // closed as soon as it is accepted
+      if (listener.Accept(10, conn) == net::IoStatus::Ok) ++accepted;
+    }
+  });
+  CEchoscopeThread thread("127.0.0.1", listener.port(), 60000);
+  ASSERT_TRUE(thread.CreateThread());
+  ASSERT_TRUE(WaitUntil([&] { return accepted.load() >= 1; }));
+  ui::testing::ProcessEventsFor(500);
+  EXPECT_EQ(accepted.load(), 1);
+  EXPECT_TRUE(thread.IsRunning());
+  thread.Stop();
+  done = true;
+  closer.join();
+  EXPECT_EQ(messages.Count(), 0);
+}
+
 // A client whose notification port is wrong, or whose server is not there at start, says so
 // once and goes on without notices; the thread ends instead of spinning.
 TEST(CEchoscopeThreadTest, ABadPortOrAFailedFirstConnectionShowsOneMessageAndEndsTheThread) {
