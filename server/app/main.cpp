@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <string>
 
 #include "platform/service/process_list.h"
@@ -53,16 +52,13 @@ sigset_t BlockStopSignals() {
   return set;
 }
 
+// A settlement holds the lock for its whole run: the minute's line waits for the next
+// minute rather than keeping the stop signals waiting.
 void PostStatusLine(CDBAccess& dba, ConsoleLog& log) {
-  {
-    // A settlement holds the lock for its whole run: the minute's line waits for the next
-    // minute rather than keeping the stop signals waiting.
-    std::unique_lock<std::mutex> probe(dba.m_csDatabase, std::try_to_lock);
-    if (!probe.owns_lock()) return;
-  }
   clock::DateTime now;
   std::string message;
-  log.Post(FormatStatusLine(dba.GetServerStatus(now, message), now));
+  int status = 0;
+  if (dba.TryGetServerStatus(now, message, status)) log.Post(FormatStatusLine(status, now));
 }
 
 // Prints the status line every minute until a stop signal arrives or the watched program

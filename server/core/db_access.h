@@ -76,6 +76,9 @@ class CDBAccess {
   // 0 (clock sound), the clock step's fault status, or -2 after a database error (message
   // set on every failure).
   int GetServerStatus(clock::DateTime& now, std::string& message);
+  // The same for the minute's status line, which must never wait: false, with nothing
+  // done, while a request or a settlement holds the database lock.
+  bool TryGetServerStatus(clock::DateTime& now, std::string& message, int& status);
 
   store::Database& current() { return m_current; }
   CredentialStore& credentials() { return *m_credentials; }
@@ -96,6 +99,7 @@ class CDBAccess {
   void InitialiseIfNew();
   bool IsClosedYear(const std::string& year);  // four digits naming a closed row of Years
   store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
+  int ServerStatusLocked(clock::DateTime& now, std::string& message);  // lock held
 
   // The dispatcher's road (dispatcher.cpp).
   int AnswerSettleProgress(const std::string& userName, const std::string& password,

@@ -25,6 +25,20 @@ std::string FormatStatusLine(int status, const clock::DateTime& when) {
 int CDBAccess::GetServerStatus(clock::DateTime& now, std::string& message) {
   now = clock::Now();
   std::lock_guard<std::mutex> lock(m_csDatabase);
+  return ServerStatusLocked(now, message);
+}
+
+// Probing the lock and then taking it would leave a gap in which a settlement can take it
+// first and hold it for its whole run: the try and the work are one hold.
+bool CDBAccess::TryGetServerStatus(clock::DateTime& now, std::string& message, int& status) {
+  now = clock::Now();
+  std::unique_lock<std::mutex> lock(m_csDatabase, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  status = ServerStatusLocked(now, message);
+  return true;
+}
+
+int CDBAccess::ServerStatusLocked(clock::DateTime& now, std::string& message) {
   try {
     m_current.Begin();
     const int status = CheckServerClock(m_current, now, message);

@@ -168,13 +168,10 @@ void CServerMainDlg::StartTimers() {
 // minute's update is skipped rather than freezing the window behind it.
 void CServerMainDlg::UpdateStatusLine() {
   if (!m_pDBAccess) return;
-  {
-    std::unique_lock<std::mutex> probe(m_pDBAccess->m_csDatabase, std::try_to_lock);
-    if (!probe.owns_lock()) return;
-  }
   clock::DateTime now;
   std::string message;
-  const int status = m_pDBAccess->GetServerStatus(now, message);
+  int status = 0;
+  if (!m_pDBAccess->TryGetServerStatus(now, message, status)) return;
   m_editStatus->setText(QString::fromStdString(FormatStatusLine(status, now)));
 }
 
