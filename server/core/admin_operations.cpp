@@ -59,7 +59,8 @@ bool IsOneMember(store::Database& db, int memberId, const std::string& name) {
 }  // namespace
 
 // Runs op (returning a status) under the database lock in a transaction committed when the
-// status is 0 or more; a database error rolls back and answers -2 with its text.
+// status is 0 or more; a database error rolls back and answers -2 with its text, any other
+// failure -1 "未知系统错误，请联系软件开发商！".
 template <class Op>
 int AdminOperations::InTransaction(std::string& message, Op op) {
   std::lock_guard<std::mutex> lock(m_dba.m_csDatabase);
@@ -71,6 +72,10 @@ int AdminOperations::InTransaction(std::string& message, Op op) {
   } catch (const store::DbError& e) {
     message = DataAccessErrorText(e);
     return wire::RESULT_DATA_ACCESS_ERROR;
+  } catch (...) {
+    // The window runs these on a thread of their own: nothing may leave them.
+    message = wire::MSG_SYSTEM_ERROR;
+    return wire::RESULT_SYSTEM_ERROR;
   }
 }
 
