@@ -218,5 +218,40 @@ TEST_F(SessionChecks, OnlyAdministratorsAreGrantedRequests) {
   EXPECT_EQ(List().status, wire::RESULT_NO_RIGHT);
 }
 
+// The steps run in a fixed order (password, permission, timestamp, clock), each ending the
+// road: a request that would fail several of them gets the first one's answer. Swapping two
+// steps would tell a caller without rights whether its session is still good, or store a
+// time for a session that is no longer valid.
+TEST_F(SessionChecks, EachRefusalComesFromTheFirstStepThatFailsInTheDispatchersOrder) {
+  StartAt(At(2024, 3, 15, 10, 0, 0));
+  const std::string valid = server->timestamp;
+  const std::string stale = server::MakeTimestamp("20240314", "20240315");
+  server::AdminOperations admin(server->dba());
+  std::string message;
+  ASSERT_EQ(admin.AddEmployee("李四", 2, message), 0);
+  ASSERT_EQ(admin.SetAdminPassword("李四", "pw4", message), 0);  // a password, but no right
+  clock::PinClock(At(2024, 3, 15, 9, 0, 0));                     // and the clock went back
+
+  struct Case {
+    const char* user;
+    const char* password;
+    std::string stamp;
+    int status;
+  };
+  const Case cases[] = {
+      {"李四", "wrong", stale, wire::RESULT_BAD_PASSWORD},
+      {"李四", "pw4", stale, wire::RESULT_NO_RIGHT},
+      {"admin", "pw", stale, wire::RESULT_STALE_TIMESTAMP},
+      {"admin", "pw", valid, wire::RESULT_CLOCK_BACK},
+  };
+  for (const Case& c : cases) {
+    server->userName = c.user;
+    server->password = c.password;
+    server->timestamp = c.stamp;
+    EXPECT_EQ(List().status, c.status) << c.user << "/" << c.password;
+  }
+  EXPECT_EQ(Para("CurrentSystemTime"), "2024-03-15 10:00:00");
+}
+
 }  // namespace
 }  // namespace velk
