@@ -1,7 +1,8 @@
 // The business-relation requests. Names are unique over the whole table, directories and
 // relations together. New relations and directories get a numbered default name; 20101
-// always creates a relation at the top level under its member in charge. The update
-// (20212) writes Style and ParentId only when the tree stays a tree (CheckPlacement).
+// always creates a relation at the top level under its member in charge; 20201 creates under
+// a directory only, never under a relation. The update (20212) writes Style and ParentId
+// only when the tree stays a tree (CheckPlacement).
 // Failure n of request r answers -(r*100+n).
 #include "server/services/business_relations.h"
 
@@ -144,9 +145,9 @@ int HandleBsRlDirCreate(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 && !RecordNamed(ctx.db, kBsRlTree, parentId,
-                                    body.Text(VELK_FIELD(B, ParentName)),
-                                    body.Int(VELK_FIELD(B, ParentStyle))))
+  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kBsRlTree, parentId,
+                                             body.Text(VELK_FIELD(B, ParentName)),
+                                             body.Int(VELK_FIELD(B, ParentStyle))))
     return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
 
   int id = 0;

@@ -1,6 +1,7 @@
 // The member requests. New members, units and directories are created with a numbered
 // default name (a rename names them); directories are unique by name among directories,
-// members and units among members and units. Failure n of request r answers -(r*100+n);
+// members and units among members and units. A new record goes to the top level or under a
+// directory, never under a member or unit. Failure n of request r answers -(r*100+n);
 // the communication-account additions count from 10105 and answer no message.
 #include "server/services/members.h"
 
@@ -54,9 +55,9 @@ int HandleMemberCreate(RequestContext& ctx) {
   if (!kind) return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 && !RecordNamed(ctx.db, kMemberTree, parentId,
-                                    body.Text(VELK_FIELD(B, ParentName)),
-                                    body.Int(VELK_FIELD(B, ParentStyle))))
+  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kMemberTree, parentId,
+                                             body.Text(VELK_FIELD(B, ParentName)),
+                                             body.Int(VELK_FIELD(B, ParentStyle))))
     return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
 
   int id = 0;

@@ -195,6 +195,11 @@ bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string
                        id, name, style);
 }
 
+bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
+                          std::string_view name, int style) {
+  return wire::IsDirectoryStyle(style) && RecordNamed(db, tree, id, name, style);
+}
+
 // ---- structure ----
 
 std::optional<TreeNode> FindNode(store::Database& db, const TreeTable& tree, int id) {

@@ -81,6 +81,11 @@ bool AllocateRecordId(store::Database& db, int kind, int& id);
 // creation names, the record a rename names.
 bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
                  int style);
+// The parent a creation names (id, name and Style): exactly one record that bears them, and a
+// directory. A record under a leaf would be outside every marking, so deleting the leaf or
+// its directory would leave it behind with a parent that no longer exists.
+bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
+                          std::string_view name, int style);
 
 // ---- structure ----
 

@@ -48,6 +48,9 @@ class TreeClient {
   virtual std::string RenameClashMessage() const = 0;
   virtual std::vector<UsageRow> UsageRows() const = 0;
   virtual int MoveTargetStatus() const = 0;  // the move's target is no directory
+  // Creating a directory under a parent that is no directory.
+  virtual int CreateParentStatus() const = 0;
+  virtual std::string CreateParentMessage() const { return "没有找到指定所属目录！"; }
   // The update that writes Style and ParentId as sent, where the tree has one (else 0).
   virtual int UpdateRequest() const { return 0; }
   virtual RawAnswer Update(TestServer&, const TreeRow&, int /*style*/, int /*parentId*/) const {
@@ -121,6 +124,7 @@ class MemberClient : public TreeClient {
   std::string Table() const override { return "Members"; }
   int RenameClashStatus() const override { return -1011102; }
   int MoveTargetStatus() const override { return -1012101; }
+  int CreateParentStatus() const override { return -1010102; }
   std::string RenameClashMessage() const override { return "该名称的记录已经存在！"; }
   std::vector<UsageRow> UsageRows() const override {
     return {
@@ -234,6 +238,7 @@ class BsRlClient : public TreeClient {
   std::string Table() const override { return "BsRelations"; }
   int RenameClashStatus() const override { return -2021103; }
   int MoveTargetStatus() const override { return -2022101; }
+  int CreateParentStatus() const override { return -2020102; }
   int UpdateRequest() const override { return wire::REQ_BSRL_UPDATE; }
   RawAnswer Update(TestServer& s, const TreeRow& rec, int style, int parentId) const override {
     using B = wire::_BSRL_UPDATE_BODY;
@@ -329,6 +334,8 @@ class InvtClient : public TreeClient {
   std::string Table() const override { return "Inventories"; }
   int RenameClashStatus() const override { return -3011103; }
   int MoveTargetStatus() const override { return -3012101; }
+  int CreateParentStatus() const override { return -3010201; }
+  std::string CreateParentMessage() const override { return "当前操作所在的目录已经不存在！"; }
   int UpdateRequest() const override { return wire::REQ_INVT_UPDATE; }
   RawAnswer Update(TestServer& s, const TreeRow& rec, int style, int parentId) const override {
     return s.Request(wire::REQ_INVT_UPDATE, UpdateBody(s, rec.id, nullptr, &style, &parentId));

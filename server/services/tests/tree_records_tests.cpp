@@ -61,6 +61,22 @@ TEST_P(TreeTest, CreatingUnderADirectoryPostsTheTreesNotice) {
   EXPECT_EQ(children[0].parentId, parent.id);
 }
 
+// A record created under a leaf would lie outside every marking: deleting the leaf, or the
+// directory above it, would leave it behind under a parent that no longer exists. Only a
+// directory may hold a new record, whatever Style the body gives its parent.
+TEST_P(TreeTest, NothingIsCreatedUnderALeaf) {
+  const TreeRow dir = tree().NewDir(server);
+  const TreeRow leaf = tree().NewLeaf(server, dir, "叶");
+  const std::vector<TreeRow> before = tree().All(server);
+  server.ClearNotices();
+  ExpectRefused(server, tree().CreateDir(server, leaf), tree().CreateParentStatus(),
+                tree().CreateParentMessage());
+  EXPECT_EQ(tree().All(server), before);
+
+  ExpectChanged(server, tree().Delete(server, dir), tree().Notice());
+  EXPECT_EQ(tree().All(server).size(), before.size() - 2);
+}
+
 // Directory names are unique: a clash is refused, nothing is renamed and no notice goes
 // out, while renaming a record to its own name is no clash.
 TEST_P(TreeTest, RenamingToAnotherDirectorysNameIsRefused) {
