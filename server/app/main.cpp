@@ -142,6 +142,9 @@ int RunServer(int& argc, char** argv, bool headless) {
 }  // namespace velk::server
 
 int main(int argc, char** argv) {
+  // Standard output may be a pipe whose reader has gone (`kestrune --headless | head`): its
+  // writes then fail with EPIPE instead of a signal that would end the server.
+  ::signal(SIGPIPE, SIG_IGN);
   const std::string first = argc > 1 ? argv[1] : "";
   if (first == "admin") return velk::server::RunAdminCommand(argc, argv);
   bool headless = false;

@@ -50,8 +50,9 @@ class KestruneProgramTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  // Starts kestrune in the folder; its standard output and error go to <name>.out/.err.
-  pid_t Start(const std::vector<std::string>& args, const std::string& name) {
+  // Starts kestrune in the folder; its standard output and error go to <name>.out/.err, or
+  // its standard output to stdoutFd when one is given.
+  pid_t Start(const std::vector<std::string>& args, const std::string& name, int stdoutFd = -1) {
     std::vector<std::string> argStore = {KESTRUNE_PROGRAM};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -63,7 +64,9 @@ class KestruneProgramTest : public ::testing::Test {
     std::vector<char*> envp;
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const int out = ::open((dir + "/" + name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int out = stdoutFd >= 0 ? ::dup(stdoutFd)
+                                  : ::open((dir + "/" + name + ".out").c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open((dir + "/" + name + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -157,6 +160,21 @@ TEST_F(KestruneProgramTest, StopSignalEndsTheServerWithWorkUnderWay) {
     const std::string out = ReadFile(dir + "/" + name + ".out");
     EXPECT_EQ(out.find("kestrune: listening") != std::string::npos, headless) << out;
   }
+}
+
+// `kestrune --headless | head -1`: once the reader of its output has gone, every line the
+// server writes fails. That must cost the lines, not the server, which SIGPIPE would end.
+TEST_F(KestruneProgramTest, AServerWhoseOutputNobodyReadsGoesOnServing) {
+  int out[2];
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  const pid_t pid = Start({"--headless"}, "pipe", out[1]);
+  ::close(out[1]);
+  ::close(out[0]);  // gone before the first line
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Serving()) << ReadFile(dir + "/pipe.err");  // each request writes a line
+  EXPECT_TRUE(Request().ok);
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(WaitForExit(pid, 10s), 0) << ReadFile(dir + "/pipe.err");
 }
 
 }  // namespace
