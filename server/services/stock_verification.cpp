@@ -9,8 +9,9 @@
 //      archive of that row's year when the dispatcher attached it (a closed year), else in
 //      this database; a row that is missing or reversed already refuses the request
 //   4. except for consignment-in bills (type 5, never booked), the row waits in
-//      AccInvtBills for its voucher; a red-ink row whose reversed row still waits there
-//      removes it instead, and the two never reach the accounts
+//      AccInvtBills for its voucher; a red-ink row that undoes a row still waiting there
+//      (negated quantity and money) removes it instead, and the two never reach the
+//      accounts; a part reversal waits beside it
 //   5. the day's InvtSheet row moves, and for types 5 to 8 the day's ConsignSheet row (see
 //      stock_movements.h); a balance that would leave its side refuses the request
 //   6. the movement journal (InvtDetail) gets its rows, and the InvcBills row goes.
@@ -117,13 +118,26 @@ int MarkReversed(RequestContext& ctx, const std::string& reverseId) {
   return 0;
 }
 
+// True when the red-ink row undoes the row it reverses whole while that one still waits for
+// its voucher: same type, action, area and goods, negated quantity and money (in cents).
+bool UndoesQueuedRow(store::Database& db, const SourceRow& row) {
+  return ExactlyOneRow(
+      db,
+      "select q.BillId from AccInvtBills q,InvcBills b where q.BillId=? and b.BillId=? "
+      "and q.BusinessType=b.BusinessType and q.ActionType=b.ActionType and q.SubId=b.SubId "
+      "and q.InvtId=b.InvtId and q.Amount+b.Amount=0 "
+      "and round(q.SumofMoney*100)+round(b.SumofMoney*100)=0",
+      row.reverseId, row.id);
+}
+
 // Puts the verified row in the posting queue, or cancels it against the row it reverses
-// while that one is still queued.
+// while that one is still queued. Only a whole reversal cancels: a part reversal cancelled
+// against the whole row would keep the part that stays in stock out of the accounts, so it
+// is queued beside the row it reverses.
 void QueueForVoucher(store::Database& db, const Verification& v, const SourceRow& row,
                      const std::string& verifiedId) {
   if (!wire::WaitsForVoucher(row.type)) return;
-  if (!row.reverseId.empty() &&
-      ExactlyOneRow(db, "select BillId from AccInvtBills where BillId=?", row.reverseId)) {
+  if (!row.reverseId.empty() && UndoesQueuedRow(db, row)) {
     db.Exec("delete from AccInvtBills where BillId=?", row.reverseId);
     return;
   }

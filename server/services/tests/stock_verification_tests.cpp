@@ -285,6 +285,22 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   EXPECT_EQ(Reversed(booked), 1);
 }
 
+// A red-ink row that reverses only part of a row still waiting for its voucher must not
+// cancel the whole row: the goods that stay in stock would then never reach the accounts.
+// The part reversal waits beside the row it reverses, and the queue nets to the stock.
+TEST_F(VerificationTest, APartReversalOfAWaitingRowIsQueuedBesideIt) {
+  const std::string waiting =
+      MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
+  const std::string red = MakeAndVerify(
+      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -3, "-30.00", waiting)})[0];
+  EXPECT_EQ(Reversed(waiting), 1);
+  EXPECT_EQ(Queued(waiting), 1);
+  EXPECT_EQ(Queued(red), 1);
+  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods)[11], 2);
+  EXPECT_EQ(Number("select sum(Amount) from AccInvtBills"), 2);
+  EXPECT_EQ(Number("select round(sum(SumofMoney)*100) from AccInvtBills"), 2000);
+}
+
 class ClosedYearReversalTest : public VerificationTest {
  protected:
   // 2023 is closed; its archive holds two verified purchase rows of 5, and the current year
