@@ -7,6 +7,7 @@
 #include <array>
 #include <tuple>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/services/tests/bill_fixture.h"
@@ -249,6 +250,39 @@ TEST_F(SummaryTest, GoodsAtConsigneesAreReportedAsPositiveQuantities) {
   EXPECT_TRUE(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew,
                         wire::STYLE_INVT)
                   .empty());
+}
+
+// The summaries list goods and relations by name in GBK order, as every list of names does:
+// 李 before 张, although 张 comes first in Unicode (and in id order here).
+TEST_F(SummaryTest, SummariesSortNamesInGbkOrder) {
+  constexpr int kTowels = 24390021, kZhangTowel = 24390022, kLiTowel = 24390023;
+  constexpr int kZhang = 24190011, kLi = 24190012;
+  AddGoods(kTowels, "百货", "", "", wire::STYLE_DIRECTORY);
+  AddGoods(kZhangTowel, "张记毛巾", "", "条", wire::STYLE_INVT, kTowels);
+  AddGoods(kLiTowel, "李记毛巾", "", "条", wire::STYLE_INVT, kTowels);
+  AddRelation(kZhang, "张氏", kOtherMember);
+  AddRelation(kLi, "李氏", kOtherMember);
+  for (int relation : {kZhang, kLi})
+    for (int goods : {kZhangTowel, kLiTowel})
+      Consign("2024-03-06", kArea1, goods, relation, {0, 0, 1, 0, 0, 0, 1, 0});
+
+  std::vector<std::string> names;
+  for (const StockItem& item : Stock("2024-03-05", "2024-03-15", 0, kTowels, wire::STYLE_DIRECTORY))
+    names.push_back(item.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"李记毛巾", "张记毛巾"}));
+
+  using R = wire::_CONSIGNSUMMARY_ITEM;
+  std::vector<std::pair<int, int>> pairs;
+  const RawAnswer a = ConsignRequest(wire::REQ_CONSIGN_IN_SUMMARY, "2024-03-05", "2024-03-15",
+                                     kOtherMember, wire::STYLE_CHARGE_PERSON, 0, kTowels,
+                                     wire::STYLE_DIRECTORY);
+  for (const text::FieldReader& r : Rows(a, sizeof(R)))
+    pairs.emplace_back(static_cast<int>(IntField(r, VELK_FIELD(R, BsRelationId))),
+                       static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))));
+  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{kLi, kLiTowel},
+                                                     {kLi, kZhangTowel},
+                                                     {kZhang, kLiTowel},
+                                                     {kZhang, kZhangTowel}}));
 }
 
 }  // namespace

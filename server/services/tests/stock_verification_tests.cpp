@@ -168,9 +168,13 @@ TEST_F(VerificationTest, EachBusinessTypeMovesItsOwnSheetColumns) {
     const std::string id =
         MakeAndVerify(c.bill.type, {Row(c.bill.action, kArea1, goodsOf(i), c.bill.amount)})[0];
     EXPECT_EQ(InvtSheetAt("2024-03-06", kArea1, goodsOf(i)), c.invt);
-    if (c.consign)
+    if (c.consign) {
       EXPECT_EQ(ConsignSheetAt("2024-03-06", kArea1, goodsOf(i), kRelation), *c.consign);
-    else
+      // The key text reads relation, storage area, goods.
+      EXPECT_EQ(Text("select IdString from ConsignSheet where InventoryId=? and "
+                     "TakeDate='2024-03-06'", goodsOf(i)),
+                "2410000124200001" + std::to_string(goodsOf(i)));
+    } else
       EXPECT_EQ(Number("select count(*) from ConsignSheet where InventoryId=?", goodsOf(i)), 0);
     EXPECT_EQ(Journal(id), c.journal);
     EXPECT_EQ(Queued(id), c.queued ? 1 : 0);
