@@ -78,6 +78,11 @@ class SummaryTest : public BillTest {
     Consign("2024-02-01", kArea1, kScrew, kSecondFirm, {0, 0, 0, 0, 0, 5, 0, -5});
     Consign("2024-03-08", kArea1, kNut, kSecondFirm, {0, -5, 0, 2, 0, 0, 0, -3});
     Consign("2024-03-09", kArea1, kScrew, kThirdFirm, {0, 0, 7, 0, 0, 0, 7, 0});
+    // Returned in full before the period on both sides: nothing left to carry.
+    Consign("2024-02-01", kArea1, kNut, kThirdFirm, {0, 0, 3, 0, 0, 0, 3, 0});
+    Consign("2024-02-10", kArea1, kNut, kThirdFirm, {3, 0, 0, 0, 3, 0, 0, 0});
+    Consign("2024-02-01", kArea1, kWasher, kSecondFirm, {0, 0, 0, 0, 0, 2, 0, -2});
+    Consign("2024-02-05", kArea1, kWasher, kSecondFirm, {0, -2, 0, 2, 0, 0, 0, 0});
   }
 
   void Invt(const std::string& date, int area, int goods, const InvtSheetRow& v) {
@@ -221,7 +226,8 @@ TEST_F(SummaryTest, AWrongPeriodIsRefusedBeforeAnyMarkChanges) {
 
 // Goods held for consignors: the pair that moved in the period gives its figures, and the
 // same pair's balance in an area where it did not move comes as a row of its own; a pair
-// with consignees only is not part of it.
+// with consignees only is not part of it, nor one given back in full before the period
+// (its latest earlier row holds nothing, whatever it held before).
 TEST_F(SummaryTest, GoodsHeldForConsignorsComeFromMovementsAndCarriedBalances) {
   EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew,
                       wire::STYLE_INVT),
@@ -241,7 +247,8 @@ TEST_F(SummaryTest, GoodsHeldForConsignorsComeFromMovementsAndCarriedBalances) {
             3u);
 }
 
-// Goods at consignees are kept negative in the sheet and reported as positive quantities.
+// Goods at consignees are kept negative in the sheet and reported as positive quantities;
+// goods a consignee gave back in full before the period are not reported.
 TEST_F(SummaryTest, GoodsAtConsigneesAreReportedAsPositiveQuantities) {
   EXPECT_EQ(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kHandler, wire::STYLE_CHARGE_PERSON, 0,
                       wire::STYLE_DIRECTORY),
