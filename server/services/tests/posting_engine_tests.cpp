@@ -3,7 +3,9 @@
 // queue, the moving-average cost, and reversals that change nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "server/services/financial_sheet.h"
@@ -374,6 +376,168 @@ TEST_F(PostingTest, AVoucherAndItsReversalTogetherChangeNothing) {
     EXPECT_EQ(Registers(), registers);
   }
   EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+}
+
+// Vouchers of every kind drawn from a generator, posted and reversed in a shuffled order.
+class ShuffledReversalTest : public PostingTest {
+ protected:
+  static constexpr int kSteps = 50;
+
+  void SetUp() override {
+    PostingTest::SetUp();
+    for (int b = 1; b <= kSteps; ++b) WaitingBill(BillOf(b));
+  }
+
+  static std::string BillOf(int n) {
+    char id[16];
+    std::snprintf(id, sizeof id, "20240310%04d001", n);
+    return id;
+  }
+
+  int Pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+  // A sale on account opening an item, a receipt against an open item (now and then the
+  // whole of it), a purchase or a sale booking its own stock bill, an asset bought or written
+  // down (now and then to no value, its pieces kept or not), a deferred item bought or used
+  // up. Odd cents throughout.
+  std::vector<PostingLine> NextVoucher(int bill) {
+    const double m = (1 + Pick(99999)) / 100.0;
+    const int member = kClerk + Pick(2), relation = kCustomer + Pick(2), area = 11 + Pick(2);
+    const int asset = 9001 + Pick(2);
+    const std::string where = " where SubId=" + std::to_string(asset) +
+                              " and MemberId=" + std::to_string(member);
+    switch (Pick(items.empty() ? 6 : 7)) {
+      case 0:
+        return {Line(kDebit, 1122, 0, m,
+                     {.member = member, .relation = relation, .flag = VFLAG_RECV}),
+                Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, m,
+                     {.relation = relation, .goods = kGoods})};
+      case 1:
+        return {Line(kDebit, 1405, area, m,
+                     {.goods = kGoods, .amount = 1 + Pick(5), .bill = BillOf(bill)}),
+                Line(kCredit, 2202, 0, m, {.relation = kSupplier})};
+      case 2:
+        return {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, m, {.goods = kGoods, .amount = 1}),
+                Line(kCredit, 1405, area, m,
+                     {.goods = kGoods, .amount = 1 + Pick(3), .bill = BillOf(bill)})};
+      case 3:
+        return {Line(kDebit, 1601, asset, m,
+                     {.member = member, .amount = Pick(3), .flag = VFLAG_ASSET}),
+                Line(kCredit, 1002, 2, m)};
+      case 4: {
+        const bool whole =
+            Pick(2) == 0 && CountRows("select count(*) from FixedAssets" + where) == 1;
+        const double value = whole ? MoneyOf("select SumofMoney from FixedAssets" + where) : m;
+        // Written down to nothing, with or without its pieces.
+        const int pieces =
+            whole && Pick(2) == 0 ? CountRows("select Amount from FixedAssets" + where) : Pick(2);
+        return {Line(kCredit, 1601, asset, value,
+                     {.member = member, .amount = pieces, .flag = VFLAG_ASSET}),
+                Line(kDebit, 6601, wire::SUBACC_DEPRECIATION, value, {.member = member})};
+      }
+      case 5: {
+        const bool bought = Pick(2) == 0;
+        const double left = MoneyOf(
+            "select ifnull(sum(SumofMoney),-1) from DeferredExp where SubId=9101 and MemberId=" +
+            std::to_string(member));
+        const double value = !bought && left > 0 && Pick(2) == 0 ? left : m;
+        return {Line(bought ? kDebit : kCredit, 1472, 9101, value,
+                     {.member = member, .flag = VFLAG_DEFERRED}),
+                Line(bought ? kCredit : kDebit, 1001, 1, value)};
+      }
+      default: {
+        const std::size_t k = static_cast<std::size_t>(Pick(static_cast<int>(items.size())));
+        const auto& [item, customer] = items[k];
+        const double open = MoneyOf(
+            "select ifnull(sum(SumofMoney),0) from Receivables where RecvItemId='" + item + "'");
+        const double value = open > 0 && Pick(2) == 0 ? open : m;
+        return {Line(kDebit, 1002, 2, value),
+                Line(kCredit, 1122, 0, value,
+                     {.relation = customer, .flag = VFLAG_RECV, .recvItem = item})};
+      }
+    }
+  }
+
+  // Every register row agrees with its key's running balance (each line on 1122, 1601 and
+  // 1472 here keeps its register): the items of a customer sum to its receivable, an asset's
+  // pieces and value and a deferred item's value are its key's closing.
+  std::vector<std::string> RegistersAgreeWithTheSheet() {
+    std::map<std::string, std::pair<long long, std::int64_t>> registers;
+    for (const char* sql :
+         {"select 1122,0,0,BsRelationId,0,sum(Amount),sum(SumofMoney) from Receivables "
+          "group by BsRelationId",
+          "select 1601,SubId,MemberId,0,0,Amount,SumofMoney from FixedAssets",
+          "select 1472,SubId,MemberId,0,0,0,SumofMoney from DeferredExp"}) {
+      store::Statement s = db.Prepare(sql);
+      while (s.Step()) {
+        const auto id = [&](int column) { return static_cast<int>(s.Int(column)); };
+        const std::string key = wire::FinancialSheetKey(id(0), id(1), id(2), id(3), 0);
+        registers[key] = {s.Int(0) == 1472 ? 0 : s.Int(5), text::ToCents(s.Double(6))};
+      }
+    }
+    std::vector<std::string> broken;
+    for (auto [key, closing] : Balances()) {
+      if (key.starts_with("1472")) closing.first = 0;
+      if (!key.starts_with("1122") && !key.starts_with("1601") && !key.starts_with("1472"))
+        continue;
+      if (registers[key] != closing) broken.push_back("register differs from the sheet: " + key);
+      registers.erase(key);
+    }
+    for (const auto& [key, value] : registers)
+      if (value != std::pair<long long, std::int64_t>{0, 0})
+        broken.push_back("register without balance: " + key);
+    return broken;
+  }
+
+  std::mt19937 rng;
+  std::vector<std::pair<std::string, int>> items;  // the memo items so far, their customers
+};
+
+// Reversals need not follow their voucher. A receipt drives an item to zero (the row goes)
+// before the sale that opened it is reversed (the row comes back, negative); an asset is
+// written down to nothing before its purchase is reversed; bills are given back while
+// others wait. At every step the registers agree with the running balances, and once every
+// voucher is reversed every balance, register entry, waiting stock bill and the moving
+// average cost are as they were at the opening.
+TEST_F(ShuffledReversalTest, VouchersReversedInAnyOrderLeaveTheBooksAsTheyWere) {
+  const auto balances = Balances();
+  const std::string registers = Registers();
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    rng.seed(seed);
+    items.clear();
+    std::vector<std::vector<PostingLine>> standing;  // posted and not reversed yet
+    std::string day;  // the financial date only moves on: three vouchers a day
+    const auto reverse = [&](std::size_t k) {
+      std::vector<PostingLine> mirror;
+      for (const PostingLine& l : standing[k]) mirror.push_back(Reversing(l));
+      standing.erase(standing.begin() + static_cast<std::ptrdiff_t>(k));
+      return Post(day, mirror);
+    };
+    for (int step = 1; step <= kSteps; ++step) {
+      char date[16];
+      std::snprintf(date, sizeof date, "2024-%02u-%02d", 3 + seed, 10 + step / 3);  // month/seed
+      day = date;
+      if (!standing.empty() && Pick(3) == 0) {
+        ASSERT_EQ(reverse(static_cast<std::size_t>(Pick(static_cast<int>(standing.size())))), "");
+      } else {
+        ASSERT_EQ(Post(day, NextVoucher(step)), "");
+        for (const PostingLine& l : posted)
+          if (!l.RecvItemId.empty()) items.emplace_back(l.RecvItemId, l.BsRelationId);
+        standing.push_back(posted);
+      }
+      ASSERT_EQ(RegistersAgreeWithTheSheet(), std::vector<std::string>{}) << "step " << step;
+    }
+    ASSERT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+    std::shuffle(standing.begin(), standing.end(), rng);
+    while (!standing.empty()) {
+      ASSERT_EQ(reverse(standing.size() - 1), "");
+      ASSERT_EQ(RegistersAgreeWithTheSheet(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
+    EXPECT_EQ(Balances(), balances);
+    EXPECT_EQ(Registers(), registers);
+  }
 }
 
 }  // namespace
