@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "server/services/archive_prefix.h"
 #include "server/services/financial_sheet.h"
 #include "server/services/next_financial_day.h"
 #include "server/services/tests/period_fixture.h"
@@ -159,6 +160,59 @@ TEST_F(NextDayTest, AMonthEndThatCannotBookChangesNothing) {
   EXPECT_TRUE(server().Notices().empty());
 }
 
+// A December voucher that booked a stock bill of the year and opened a receivable item is
+// reversed in the new year, against the archive the year-end wrote: the archive's voucher
+// is marked, the bill waits again (copied from the archive), the item is gone, and the
+// carried balances of the two keys and the moving-average cost are what they were before
+// the voucher. A reversal that missed one of them would leave money behind in the new year.
+TEST_F(NextDayTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
+  SetDates("2024-12-31", At(2024, 12, 31, 10));
+  const std::string bill =
+      MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "40.00")}).at(0);
+  const std::string stock = SheetKey{LEDGER_STOCK, kArea1, 0, 0, kGoods}.IdString();
+  const std::string receivable = SheetKey{LEDGER_RECEIVABLE, 0, 0, kRelation}.IdString();
+  const std::string registers =
+      "select (select group_concat(RecvItemId||':'||SumofMoney) from Receivables),"
+      "(select group_concat(BillId) from AccInvtBills),(select MovAvgCost from MovAvgCosts)";
+  const std::string before = Text(registers);
+  const std::string stockBefore = Closing(stock, "9999");
+  const std::string receivableBefore = Closing(receivable, "9999");
+
+  std::vector<VoucherLineFields> lines = {
+      WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 40,
+               {.goods = kGoods, .amount = 4, .bill = bill}),
+      WireLine(ACTION_CREDIT, LEDGER_RECEIVABLE, 0, 40,
+               {.relation = kRelation, .flag = VFLAG_RECV})};
+  ASSERT_EQ(SaveVoucher(lines).status, 0);
+  const std::string voucher = Text("select max(VoucherId) from Vouchers");
+  lines[1].RecvItemId =
+      Text("select RecvItemId from Vouchers where VoucherId=? and LineId=2", voucher);
+  EXPECT_NE(Text(registers), before);
+  MoveClockTo(At(2025, 1, 1, 9));
+  ASSERT_EQ(NextDay().status, 1);
+  EXPECT_EQ(Closing(stock, "9999"), "140.00");  // carried into the new year
+
+  for (VoucherLineFields& l : lines) {
+    l.ActionType = l.ActionType == ACTION_DEBIT ? ACTION_CREDIT : ACTION_DEBIT;
+    if (!l.BillId.empty()) l.Flag |= VFLAG_BILL;
+  }
+  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, MakeVoucherBody(Voucher(lines, voucher)));
+  ASSERT_EQ(a.status, 0) << a.Message();
+  EXPECT_EQ(Text(registers), before);
+  EXPECT_EQ(Closing(stock, "9999"), stockBefore);
+  EXPECT_EQ(Closing(receivable, "9999"), receivableBefore);
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare("select min(IsReversed) from Vouchers where VoucherId=?");
+    s.BindAll(voucher);
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Int(0), 1);
+  });
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(CheckSheetRows(db), std::vector<std::string>{});
+    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
+  });
+}
+
 class YearEndTest : public NextDayTest {
  protected:
   // December 31 with a sale in the books and, on a clock already in the new year, a
@@ -227,6 +281,23 @@ TEST_F(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
   EXPECT_EQ(InvtSheetAt("2025-01-01", kArea2, kGoods), (InvtSheetRow{30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30}));
   EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
   EXPECT_EQ(Text("select group_concat(BillId) from InvtBills"), newYearBill_);
+  // The archive was attached for the year-end request only.
+  OnCurrent([](store::Database& db) { EXPECT_EQ(server::ArchivePrefix(db, "2024"), ""); });
+}
+
+// Goods taken in on consignment on a clock already in the new year have their own row of
+// January 1 in the consignment sheet: the year-end carries that key no second time (a
+// second row would count the consignor's goods twice), and carries every other key.
+TEST_F(YearEndTest, AConsignmentThatMovedInTheNewYearKeepsOnlyItsOwnRow) {
+  MakeAndVerify(BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 2)});
+  ASSERT_EQ(NextDay().status, 1);
+  EXPECT_EQ(Count("select count(*) from ConsignSheet where SubId=" + std::to_string(kArea1) +
+                  " and InventoryId=" + std::to_string(kGoods)),
+            1);
+  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods, kRelation),
+            (ConsignSheetRow{3, 0, 2, 0, 0, 0, 5, 0}));
+  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation),
+            (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
 }
 
 // The closed year stays reachable through the data-set selector: its vouchers answer from
