@@ -37,8 +37,16 @@ int Fail(RequestContext& ctx, int n, std::string_view message) {
 
 bool DigitsOrEmpty(const std::string& s, std::size_t n) { return s.empty() || text::IsDigits(s, n); }
 
+// Money that could not be written back into its own field ("%-.2f" within the field's
+// width) is no amount a client can have typed; summing such values would overflow.
+bool MoneyFitsItsField(double money) {
+  return text::FormatMoney(text::RoundToCents(money)).size() <
+         sizeof(wire::_VOUCHERLINE_WIRE::SumofMoney);
+}
+
 bool InExactForm(const VoucherLineFields& line) {
-  return DigitsOrEmpty(TrimSpaces(line.BillId), wire::kStockBillRowIdLength) &&
+  return MoneyFitsItsField(line.SumofMoney) &&
+         DigitsOrEmpty(TrimSpaces(line.BillId), wire::kStockBillRowIdLength) &&
          IsRealDate(line.ServiceDate) && DigitsOrEmpty(line.ReverseId, wire::kVoucherIdLength) &&
          DigitsOrEmpty(line.RecvItemId, kRecvItemIdLength);
 }

@@ -16,9 +16,10 @@
 //   -5050102  MSG_VOUCHER_UNBALANCED   debit and credit money differ (in cents, all lines)
 //   -5050103  MSG_REVERSE_TARGET_MISSING   the voucher to reverse, or its year, does not exist
 //   -5050104  MSG_VOUCHER_BODY_SHORT   no line, or fewer bytes than 12 + 330 x n
-//   -5050105  MSG_VOUCHER_LINE_FORM    a bill, date, voucher or memo-item id not in its form
+//   -5050105  MSG_VOUCHER_LINE_FORM    money, a bill, date, voucher or memo-item id not in its form
 //
-// The body is checked whole before anything is written. Exact forms: BillId empty or 15
+// The body is checked whole before anything is written. Exact forms: SumofMoney fits its
+// field when written as "%-.2f" (13 characters at most), BillId empty or 15
 // digits (blanks around it ignored), ServiceDate a real "YYYY-MM-DD", ReverseId and
 // RecvItemId empty or 12 digits.
 #pragma once
@@ -35,7 +36,7 @@ inline constexpr const char* MSG_VOUCHER_UNBALANCED = "凭证借方金额与贷�
 inline constexpr const char* MSG_REVERSE_TARGET_MISSING = "目标凭证不存在，不能冲正！";
 inline constexpr const char* MSG_VOUCHER_BODY_SHORT = "凭证没有分录，或凭证数据不完整！";
 inline constexpr const char* MSG_VOUCHER_LINE_FORM =
-    "凭证分录的单据号、业务日期、冲正凭证号或应收备忘条目号格式不正确！";
+    "凭证分录的金额、单据号、业务日期、冲正凭证号或应收备忘条目号格式不正确！";
 
 int HandleVoucherSave(RequestContext& ctx);
 

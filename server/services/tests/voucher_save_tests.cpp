@@ -190,6 +190,17 @@ TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
        -5050105},
       {"a memo item with a letter", formed([](auto& l) { l.RecvItemId = "20240000000x"; }),
        -5050105},
+      // Balanced on both sides, but far beyond any field: the sums would overflow.
+      {"money beyond its field", [&] {
+         std::vector<VoucherLineFields> lines = CashSale(1.00);
+         for (auto& l : lines) l.SumofMoney = 1e17;
+         std::vector<char> body = wire::MakeVoucherBody(lines);
+         for (std::size_t i = 0; i < lines.size(); ++i)
+           text::FieldWriter(body).Raw(
+               wire::VoucherLineOffset(i) + offsetof(wire::_VOUCHERLINE_WIRE, SumofMoney), 14,
+               "1e17");
+         return body;
+       }(), -5050105},
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.what);
