@@ -11,6 +11,7 @@
 //        answer is the serial of the month's highest voucher number, a 12-byte decimal text.
 // 50142, 50143, 50161 and 50162 carry their year ("CUR" or a closed year) in the body;
 // their header's data-set code stays empty.
+// Layouts: wire/account_records.h, and wire/voucher_records.h for 50541.
 #pragma once
 
 #include <cstdint>
@@ -60,95 +61,6 @@ struct _DEFERREDITEMREC {
   int PreciPeriod = 0;  // amortisation periods left
 };
 
-#pragma pack(push, 1)
-struct _ASSETUPDATE_BODY {
-  char SubId[12];         //  0
-  char MemberId[12];      // 12
-  char SalvageValue[14];  // 24
-  char PreciPeriod[12];   // 38
-};
-struct _DEFERREDUPDATE_BODY {
-  char SubId[12];        //  0
-  char MemberId[12];     // 12
-  char PreciPeriod[12];  // 24
-};
-struct _LEDGERLIST_BODY {
-  char Style[4];  // 0
-};
-struct _LEDGER_ITEM_WIRE {
-  char LedgerId[5];     //  0
-  char LedgerName[21];  //  5
-  char Style[4];        // 26
-  char Note[601];       // 30
-};
-struct _SUBACCLIST_BODY {
-  char Year[5];      // 0
-  char LedgerId[5];  // 5
-};
-struct _SUBACCOUNT_ITEM_WIRE {
-  char AccountId[12];     //   0
-  char LedgerId[5];       //  12
-  char AccountName[115];  //  17
-  char Remark[61];        // 132
-};
-struct _IDTREE_BODY {
-  char Year[5];      //  0
-  char LedgerId[5];  //  5
-  char Kind[4];      // 10
-  char SubId[12];    // 14
-};
-struct _IDTREE_ITEM_WIRE {
-  char Id[12];       //   0
-  char Name[115];    //  12
-  char Style[4];     // 127
-  char ParentId[12]; // 131
-};
-struct _HOLDINGLIST_BODY {
-  char Year[5];         //  0
-  char ListKind[4];     //  5
-  char MemberId[12];    //  9
-  char MemberStyle[4];  // 21
-};
-struct _FIXEDASSETREC_WIRE {
-  char AccountId[12];     //   0
-  char AccountName[115];  //  12
-  char Style[4];          // 127
-  char MemberId[12];      // 131
-  char MemberName[51];    // 143
-  char Amount[12];        // 194
-  char SumofMoney[14];    // 206
-  char SalvageValue[14];  // 220
-  char PreciPeriod[12];   // 234
-};
-struct _DEFERREDITEMREC_WIRE {
-  char AccountId[12];     //   0
-  char AccountName[115];  //  12
-  char Style[4];          // 127
-  char MemberId[12];      // 131
-  char MemberName[51];    // 143
-  char SumofMoney[14];    // 194
-  char PreciPeriod[12];   // 208
-};
-struct _VOUCHERLASTID_BODY {
-  char Month[8];  // 0
-};
-struct _VOUCHERLASTID_ANSWER {
-  char Serial[12];  // 0
-};
-#pragma pack(pop)
-static_assert(sizeof(_ASSETUPDATE_BODY) == 50);
-static_assert(sizeof(_DEFERREDUPDATE_BODY) == 36);
-static_assert(sizeof(_LEDGERLIST_BODY) == 4);
-static_assert(sizeof(_LEDGER_ITEM_WIRE) == 631);
-static_assert(sizeof(_SUBACCLIST_BODY) == 10);
-static_assert(sizeof(_SUBACCOUNT_ITEM_WIRE) == 193);
-static_assert(sizeof(_IDTREE_BODY) == 26);
-static_assert(sizeof(_IDTREE_ITEM_WIRE) == 143);
-static_assert(sizeof(_HOLDINGLIST_BODY) == 25);
-static_assert(sizeof(_FIXEDASSETREC_WIRE) == 246);
-static_assert(sizeof(_DEFERREDITEMREC_WIRE) == 220);
-static_assert(sizeof(_VOUCHERLASTID_BODY) == 8);
-static_assert(sizeof(_VOUCHERLASTID_ANSWER) == 12);
 
 _NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, double salvageValue,
                                int preciPeriod);

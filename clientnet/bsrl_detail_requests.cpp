@@ -1,38 +1,38 @@
-// Request 20244; layouts in bsrl_detail_requests.h.
+// Request 20244; layouts in wire/bsrelation_records.h and wire/tree_records.h (the body).
 #include "clientnet/bsrl_detail_requests.h"
 
 #include "clientnet/request_call.h"
+#include "wire/bsrelation_records.h"
 #include "wire/requests.h"
 
 namespace velk::clientnet {
 
 _SAS_BSRELATIONDETAIL ReadBsRelationDetail(const text::FieldReader& record) {
-  using W = _BSRELATIONDETAIL_WIRE;
+  using W = wire::_BSRL_DETAIL_ROW;
   const RecordReader<W> r(record);
   _SAS_BSRELATIONDETAIL d;
   d.Id = r.Int(&W::BsRelationId);
   d.Name = r.Text(&W::BsRelationName);
-  d.Style = r.Byte(&W::Style);
+  d.Style = r.Byte(&W::BsRelationsStyle);
   d.ParentId = r.Int(&W::ParentId);
   d.ChargeStyle = r.Byte(&W::ChargeStyle);
   d.ChargeId = r.Int(&W::ChargeId);
   d.ChargeName = r.Text(&W::ChargeName);
   d.CardId = r.Text(&W::CardId);
   d.Address = r.Text(&W::Address);
-  d.Postcode = r.Text(&W::Postcode);
+  d.Postcode = r.Text(&W::postcode);
   d.Remark = r.Text(&W::Remark);
   return d;
 }
 
 _NET_RESULT RequestBsRlDetail(_NETSERVICE_PARA para, std::string_view code, int bsRelationId,
                               _SAS_BSRELATIONDETAIL* detail) {
-  RecordWriter<_BSRLDETAIL_BODY> body;
-  body.Int(&_BSRLDETAIL_BODY::BsRelationId, bsRelationId);
+  using B = wire::_ID_BODY;
+  RecordWriter<B> body;
+  body.Int(&B::Id, bsRelationId);
   Answer a = CallServer(para, code, wire::REQ_BSRL_DETAIL, body.bytes());
   if (a.result.status != 1) return a.result;
-  if (SingleRecord<_BSRELATIONDETAIL_WIRE>(a) && detail) {
-    *detail = ReadBsRelationDetail(a.Reader().Sub(0, sizeof(_BSRELATIONDETAIL_WIRE)));
-  }
+  if (auto r = SingleRecord<wire::_BSRL_DETAIL_ROW>(a); r && detail) *detail = ReadBsRelationDetail(r->fields());
   return a.result;
 }
 

@@ -3,6 +3,7 @@
 //
 // 20244: 12-byte body, the relation id; the answer is read only when the status is exactly
 //        1: one 840-byte record. The server answers an unknown id with a failure.
+// Layouts: wire/bsrelation_records.h (_BSRL_DETAIL_ROW) and wire/tree_records.h (_ID_BODY).
 #pragma once
 
 #include <cstdint>
@@ -30,26 +31,6 @@ struct _SAS_BSRELATIONDETAIL {
   std::string Remark;
 };
 
-#pragma pack(push, 1)
-struct _BSRELATIONDETAIL_WIRE {
-  char BsRelationId[12];    //   0
-  char BsRelationName[51];  //  12
-  char Style[4];            //  63
-  char ParentId[12];        //  67
-  char ChargeStyle[4];      //  79
-  char ChargeId[12];        //  83
-  char ChargeName[51];      //  95
-  char CardId[21];          // 146
-  char Address[61];         // 167
-  char Postcode[11];        // 228
-  char Remark[601];         // 239
-};
-struct _BSRLDETAIL_BODY {
-  char BsRelationId[12];  // 0
-};
-#pragma pack(pop)
-static_assert(sizeof(_BSRELATIONDETAIL_WIRE) == 840);
-static_assert(sizeof(_BSRLDETAIL_BODY) == 12);
 
 _SAS_BSRELATIONDETAIL ReadBsRelationDetail(const text::FieldReader& record);
 

@@ -7,6 +7,7 @@
 // 99998: 12-byte body, the user's member id; on success one 39-byte record: the new system
 //        date, the new financial date and the new session timestamp (16 characters, the
 //        last field is 17 bytes wide).
+// Layouts: wire/system_records.h, and wire/settlement_records.h for 99998.
 #pragma once
 
 #include <cstdint>
@@ -24,31 +25,6 @@ struct _YEAR_ITEM {
   std::uint8_t IsCurrent = 0;  // 1 the current financial year, 0 a closed, archived year
 };
 
-#pragma pack(push, 1)
-struct _YEAR_ITEM_WIRE {
-  char TheYear[5];    // 0
-  char IsCurrent[4];  // 5
-};
-struct _YEARCHECK_BODY {
-  char Year[5];  // 0
-};
-struct _MONTH_WIRE {
-  char Month[12];  // 0
-};
-struct _NEXTFINDAY_BODY {
-  char MemberId[12];  // 0
-};
-struct _NEXTFINDAY_ANSWER {
-  char SystemDate[11];  //  0: "YYYY-MM-DD"
-  char FinDate[11];     // 11: "YYYY-MM-DD"
-  char Timestamp[17];   // 22: 16 characters
-};
-#pragma pack(pop)
-static_assert(sizeof(_YEAR_ITEM_WIRE) == 9);
-static_assert(sizeof(_YEARCHECK_BODY) == 5);
-static_assert(sizeof(_MONTH_WIRE) == 12);
-static_assert(sizeof(_NEXTFINDAY_BODY) == 12);
-static_assert(sizeof(_NEXTFINDAY_ANSWER) == 39);
 
 _NET_RESULT RequestYearList(_NETSERVICE_PARA para, std::vector<_YEAR_ITEM>* years);
 _NET_RESULT RequestYearCheck(_NETSERVICE_PARA para, std::string_view year, std::vector<unsigned>* months);

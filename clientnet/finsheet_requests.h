@@ -12,7 +12,8 @@
 //        status is exactly 1. The server refuses an unknown goods id.
 // 50583: 64-byte body (the line's date and key); one 104-byte sums record.
 // The sums record, also the tail of the records of 50572 and of the statements 50591 and
-// 50595, is _SHEETSUMS_WIRE.
+// 50595, is wire::_SHEET_FIGURES. The layouts are the server's own, in
+// wire/finsheet_records.h and wire/relation_balance_records.h (50573, 50581).
 #pragma once
 
 #include <cstdint>
@@ -85,90 +86,6 @@ struct _GOODSCOSTLINE {
   std::uint8_t CostEditable = 0;  // 1 when the user may type the unit cost
 };
 
-#pragma pack(push, 1)
-struct _SHEETSUMS_WIRE {
-  char OpenAmount[12];    //  0
-  char OpenSum[14];       // 12
-  char DebitAmount[12];   // 26
-  char DebitSum[14];      // 38
-  char CreditAmount[12];  // 52
-  char CreditSum[14];     // 64
-  char CloseAmount[12];   // 78
-  char CloseSum[14];      // 90
-};
-struct _EXPENSEDETAIL_BODY {
-  char FromDate[11];  //  0
-  char ToDate[11];    // 11
-};
-struct _EXPENSE_ITEM_WIRE {
-  char MemberId[12];    //   0
-  char MemberName[51];  //  12
-  char SubId[12];       //  63
-  char SubName[115];    //  75
-  char DebitSum[14];    // 190
-};
-struct _FINSHEETSUMS_BODY {
-  char Selector[5];       //  0
-  char FromDate[11];      //  5
-  char ToDate[11];        // 16
-  char LedgerId[5];       // 27
-  char SubId[12];         // 32
-  char MemberId[12];      // 44
-  char BsRelationId[12];  // 56
-  char InventoryId[12];   // 68
-};
-struct _FINSHEETLATEST_BODY {
-  char CountDate[11];     //  0
-  char LedgerId[5];       // 11
-  char SubId[12];         // 16
-  char MemberId[12];      // 28
-  char BsRelationId[12];  // 40
-  char InventoryId[12];   // 52
-};
-struct _EXPENSESUBACC_WIRE {
-  char SubId[12];    //   0
-  char SubName[115]; //  12
-  char Sums[104];    // 127: _SHEETSUMS_WIRE
-};
-struct _BSRLBALANCES_BODY {
-  char Selector[5];  // 0
-  char Style[4];     // 5
-  char Id[12];       // 9
-};
-struct _BSRLBALANCE_WIRE {
-  char BsRelationId[12];      //   0
-  char BsRelationName[51];    //  12
-  char Receivables[14];       //  63
-  char Prepayments[14];       //  77
-  char OtherReceivables[14];  //  91
-  char Loans[14];             // 105
-  char Payables[14];          // 119
-  char AdvanceReceipts[14];   // 133
-  char OtherPayables[14];     // 147
-};
-struct _GOODSCOST_BODY {
-  char SubId[12];        //  0: storage area, a sub-account of ledger 1405
-  char InventoryId[12];  // 12
-};
-struct _GOODSCOST_WIRE {
-  char InventoryId[12];    //   0
-  char InventoryName[51];  //  12
-  char Model[51];          //  63
-  char Unit[11];           // 114
-  char UnitCost[14];       // 125
-  char CostKnown[4];       // 139
-};
-#pragma pack(pop)
-static_assert(sizeof(_SHEETSUMS_WIRE) == 104);
-static_assert(sizeof(_EXPENSEDETAIL_BODY) == 22);
-static_assert(sizeof(_EXPENSE_ITEM_WIRE) == 204);
-static_assert(sizeof(_FINSHEETSUMS_BODY) == 80);
-static_assert(sizeof(_FINSHEETLATEST_BODY) == 64);
-static_assert(sizeof(_EXPENSESUBACC_WIRE) == 231);
-static_assert(sizeof(_BSRLBALANCES_BODY) == 21);
-static_assert(sizeof(_BSRLBALANCE_WIRE) == 161);
-static_assert(sizeof(_GOODSCOST_BODY) == 24);
-static_assert(sizeof(_GOODSCOST_WIRE) == 143);
 
 // Writes the eight quantities and sums of a sums record into the line.
 void ReadSheetSums(const text::FieldReader& sums, _FINSHEETLINE& line);

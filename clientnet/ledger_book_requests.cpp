@@ -1,16 +1,19 @@
-// Ledger book and receivable requests; layouts in ledger_book_requests.h.
+// Ledger book and receivable requests; layouts in wire/ledger_book_records.h and
+// wire/receivable_records.h.
 #include "clientnet/ledger_book_requests.h"
 
 #include "clientnet/request_call.h"
+#include "wire/ledger_book_records.h"
+#include "wire/receivable_records.h"
 #include "wire/requests.h"
 
 namespace velk::clientnet {
 namespace {
 
 std::vector<char> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE& node) {
-  using B = _LEDGERBOOK_BODY;
+  using B = wire::_LEDGERBOOK_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Selector, selector)
+  body.Text(&B::Year, selector)
       .Int(&B::Id, node.Id)
       .Text(&B::Name, node.Name)
       .Int(&B::Style, node.Style)
@@ -21,9 +24,11 @@ std::vector<char> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE&
   return body.bytes();
 }
 
-std::vector<char> IdBody(int id) {
-  RecordWriter<_ID_BODY> body;
-  body.Int(&_ID_BODY::Id, id);
+// A body that is one id, in the field `id` of its request's record.
+template <class Body, std::size_t N>
+std::vector<char> IdBody(char (Body::*field)[N], int id) {
+  RecordWriter<Body> body;
+  body.Int(field, id);
   return body.bytes();
 }
 
@@ -45,13 +50,13 @@ std::optional<RecordReader<Head>> HeadOf(Answer& a, bool sent) {
 // opening must not be lost with the status.
 void TakeDetailBook(Answer& a, bool headCounted, int* openAmount, double* openSum,
                     std::vector<_LEDGERDETAIL_ITEM>* items) {
-  using H = _LEDGERDETAIL_HEAD;
+  using H = wire::_LEDGERDETAIL_HEAD;
   const bool headSent = headCounted ? a.HasRecords() : a.result.status >= 0 && !a.body.empty();
   const auto head = HeadOf<H>(a, headSent);
   if (!head) return;
   if (openAmount) *openAmount = head->Int(&H::OpenAmount);
   if (openSum) *openSum = head->Amount(&H::OpenSum);
-  using W = _LEDGERDETAIL_WIRE;
+  using W = wire::_LEDGERDETAIL_ROW;
   AppendRecordsUpTo<W>(a, sizeof(H), a.result.status - (headCounted ? 1LL : 0LL), items, [](const RecordReader<W>& r) {
     return _LEDGERDETAIL_ITEM{r.Text(&W::AccDate), r.Text(&W::VoucherId), r.Byte(&W::ActionType),
                               r.Int(&W::Amount),   r.Amount(&W::SumofMoney), r.Text(&W::Descript)};
@@ -60,17 +65,16 @@ void TakeDetailBook(Answer& a, bool headCounted, int* openAmount, double* openSu
 
 _NET_RESULT RequestReceivables(int requestNo, const _NETSERVICE_PARA& para, std::string_view code, int id,
                                std::vector<_RECEIVABLE_ITEM>* items) {
-  Answer a = CallServer(para, code, requestNo, IdBody(id));
-  AppendRecords<_RECEIVABLE_ITEM_WIRE>(a, 0, items, [](const RecordReader<_RECEIVABLE_ITEM_WIRE>& r) {
-    return ReadReceivableItem(r.fields());
-  });
+  Answer a = CallServer(para, code, requestNo, IdBody(&wire::_RECEIVABLE_ID_BODY::Id, id));
+  using W = wire::_RECEIVABLE_ROW;
+  AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) { return ReadReceivableItem(r.fields()); });
   return a.result;
 }
 
 }  // namespace
 
 _RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record) {
-  using W = _RECEIVABLE_ITEM_WIRE;
+  using W = wire::_RECEIVABLE_ROW;
   const RecordReader<W> r(record);
   _RECEIVABLE_ITEM item;
   item.CountDate = r.Text(&W::CountDate);
@@ -93,11 +97,11 @@ _RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record) {
 _NET_RESULT RequestLedgerSummaryBook(_NETSERVICE_PARA para, std::string_view selector, _ACCBOOK_NODE node,
                                      double* openSum, std::vector<_LEDGERSUM_ITEM>* items) {
   Answer a = CallServer(para, "", wire::REQ_LEDGER_SUMMARY_BOOK, LedgerBookBody(selector, node));
-  using H = _LEDGERSUM_HEAD;
+  using H = wire::_LEDGERSUM_HEAD;
   const auto head = HeadOf<H>(a, a.HasRecords());
   if (!head) return a.result;
   if (openSum) *openSum = head->Amount(&H::OpenSum);
-  using W = _LEDGERSUM_WIRE;
+  using W = wire::_LEDGERSUM_ROW;
   AppendRecords<W>(a, sizeof(H), items, [](const RecordReader<W>& r) {
     return _LEDGERSUM_ITEM{r.Text(&W::CountDate), r.Amount(&W::DebitSum), r.Amount(&W::CreditSum)};
   });
@@ -118,14 +122,17 @@ _NET_RESULT RequestReceivableItems(_NETSERVICE_PARA para, std::string_view code,
 
 _NET_RESULT RequestBsRlAccountDetail(_NETSERVICE_PARA para, int bsRelationId, int* openAmount, double* openSum,
                                      std::vector<_LEDGERDETAIL_ITEM>* items) {
-  Answer a = CallServer(para, "", wire::REQ_BSRL_ACCOUNT_DETAIL, IdBody(bsRelationId));
+  Answer a = CallServer(para, "", wire::REQ_BSRL_ACCOUNT_DETAIL,
+                        IdBody(&wire::_BSRL_ACCOUNT_DETAIL_BODY::BsRelationId, bsRelationId));
   TakeDetailBook(a, false, openAmount, openSum, items);
   return a.result;
 }
 
 _NET_RESULT RequestMemberReceivableSum(_NETSERVICE_PARA para, std::string_view code, int memberId, double* sum) {
-  Answer a = CallServer(para, code, wire::REQ_MEMBER_RECEIVABLE_SUM, IdBody(memberId));
-  if (auto r = SingleRecord<_RECEIVABLE_SUM_WIRE>(a); r && sum) *sum = r->Amount(&_RECEIVABLE_SUM_WIRE::Sum);
+  Answer a =
+      CallServer(para, code, wire::REQ_MEMBER_RECEIVABLE_SUM, IdBody(&wire::_RECEIVABLE_ID_BODY::Id, memberId));
+  using W = wire::_RECEIVABLE_SUM_ANSWER;
+  if (auto r = SingleRecord<W>(a); r && sum) *sum = r->Amount(&W::Sum);
   return a.result;
 }
 

@@ -10,6 +10,7 @@
 // 50586 to 50589: 12-byte body, the id. 50586 and 50589 answer 406-byte receivable
 //   records (as does 50594); 50588 one 14-byte amount.
 // Out-parameters keep their values unless the answer's part for them came.
+// Layouts: wire/ledger_book_records.h and wire/receivable_records.h.
 #pragma once
 
 #include <cstdint>
@@ -57,68 +58,6 @@ struct _RECEIVABLE_ITEM {
   double SumofMoney = 0;   // the item's open money
 };
 
-#pragma pack(push, 1)
-struct _LEDGERBOOK_BODY {
-  char Selector[5];   //   0: "CUR" or a four-digit year
-  char Id[12];        //   5
-  char Name[115];     //  17
-  char Style[4];      // 132
-  char ParentId[12];  // 136: the second id
-  char Kind[4];       // 148
-  char LedgerId[5];   // 152
-  char SubId[12];     // 157
-};
-struct _LEDGERSUM_HEAD {
-  char OpenSum[14];  // 0
-};
-struct _LEDGERSUM_WIRE {
-  char CountDate[11];  //  0
-  char DebitSum[14];   // 11
-  char CreditSum[14];  // 25
-};
-struct _LEDGERDETAIL_HEAD {
-  char OpenAmount[12];  //  0
-  char OpenSum[14];     // 12
-};
-struct _LEDGERDETAIL_WIRE {
-  char AccDate[11];     //  0
-  char VoucherId[13];   // 11
-  char ActionType[4];   // 24
-  char Amount[12];      // 28
-  char SumofMoney[14];  // 40
-  char Descript[101];   // 54
-};
-struct _ID_BODY {
-  char Id[12];  // 0
-};
-struct _RECEIVABLE_ITEM_WIRE {
-  char CountDate[11];       //   0
-  char RecvItemId[13];      //  11
-  char BsRelationId[12];    //  24
-  char BsRelationName[51];  //  36
-  char MemberId[12];        //  87
-  char MemberName[51];      //  99
-  char InventoryId[12];     // 150
-  char InventoryName[51];   // 162
-  char Model[51];           // 213
-  char Unit[11];            // 264
-  char Descript[101];       // 275
-  char Style[4];            // 376
-  char Amount[12];          // 380
-  char SumofMoney[14];      // 392
-};
-struct _RECEIVABLE_SUM_WIRE {
-  char Sum[14];  // 0
-};
-#pragma pack(pop)
-static_assert(sizeof(_LEDGERBOOK_BODY) == 169);
-static_assert(sizeof(_LEDGERSUM_HEAD) == 14);
-static_assert(sizeof(_LEDGERSUM_WIRE) == 39);
-static_assert(sizeof(_LEDGERDETAIL_HEAD) == 26);
-static_assert(sizeof(_LEDGERDETAIL_WIRE) == 155);
-static_assert(sizeof(_ID_BODY) == 12);
-static_assert(sizeof(_RECEIVABLE_ITEM_WIRE) == 406);
-static_assert(sizeof(_RECEIVABLE_SUM_WIRE) == 14);
 
 _RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record);
 

@@ -10,8 +10,9 @@
 // back with the server's (or the transaction routine's) message. Arrays are only appended
 // to, out-parameters are written only when their part of the answer is there.
 //
-// Wire layouts are packed structs of char fields; RecordWriter and RecordReader address a
-// field by its member, so an offset is never typed twice.
+// Wire layouts are the packed structs of char fields in wire/ that the server reads and
+// writes too; RecordWriter and RecordReader address a field by its member, so an offset is
+// never typed twice and the client can never disagree with the server on one.
 #pragma once
 
 #include <algorithm>
@@ -49,9 +50,9 @@ Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int reque
 std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width, long long announced);
 std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width);
 
-// Byte offset of a member of a packed wire struct.
-template <class Record, std::size_t N>
-std::size_t FieldOffset(const char (Record::*member)[N]) {
+// Byte offset of a member (a char field or a nested record) of a packed wire struct.
+template <class Record, class Member>
+std::size_t FieldOffset(Member Record::*member) {
   static const Record probe{};
   return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*member)) -
                                   reinterpret_cast<const char*>(&probe));
@@ -80,14 +81,10 @@ class RecordReader {
   // "amount": atof of the field.
   template <std::size_t N>
   double Amount(const char (Record::*m)[N]) const { return r_.Double(FieldOffset(m), N); }
-  // The bytes of one field, for a block that has a layout of its own.
-  template <std::size_t N>
-  text::FieldReader Block(const char (Record::*m)[N]) const { return r_.Sub(FieldOffset(m), N); }
-  // A block of the record laid out as its own wire struct.
-  template <class Inner, std::size_t N>
-  RecordReader<Inner> Nested(const char (Record::*m)[N]) const {
-    static_assert(sizeof(Inner) == N);
-    return RecordReader<Inner>(r_.Sub(FieldOffset(m), N));
+  // A record nested in this one (a block with a layout of its own).
+  template <class Inner>
+  RecordReader<Inner> Nested(Inner Record::*m) const {
+    return RecordReader<Inner>(r_.Sub(FieldOffset(m), sizeof(Inner)));
   }
 
  private:
@@ -124,15 +121,16 @@ class RecordWriter {
 
 // Appends up to `announced` records, each parsed by `parse` from a RecordReader<Record>,
 // that follow a head of `headSize` bytes; sets the status to the number appended and
-// returns it.
+// returns it. A `width` below sizeof(Record) is an answer that sends each record without its
+// last fields; those read as empty.
 template <class Record, class Item, class Parse>
 std::size_t AppendRecordsUpTo(Answer& answer, std::size_t headSize, long long announced,
-                              std::vector<Item>* out, Parse parse) {
+                              std::vector<Item>* out, Parse parse, std::size_t width = sizeof(Record)) {
   if (!answer.HasRecords()) return 0;
-  const std::size_t n = RecordCount(answer, headSize, sizeof(Record), announced);
+  const std::size_t n = RecordCount(answer, headSize, width, announced);
   const text::FieldReader all = answer.Reader();
   for (std::size_t i = 0; out && i < n; ++i) {
-    out->push_back(parse(RecordReader<Record>(all.Sub(headSize + i * sizeof(Record), sizeof(Record)))));
+    out->push_back(parse(RecordReader<Record>(all.Sub(headSize + i * width, width))));
   }
   answer.result.status = static_cast<int>(n);
   return n;
@@ -140,8 +138,9 @@ std::size_t AppendRecordsUpTo(Answer& answer, std::size_t headSize, long long an
 
 // Appends the status-many records that follow a head of `headSize` bytes.
 template <class Record, class Item, class Parse>
-std::size_t AppendRecords(Answer& answer, std::size_t headSize, std::vector<Item>* out, Parse parse) {
-  return AppendRecordsUpTo<Record>(answer, headSize, answer.result.status, out, parse);
+std::size_t AppendRecords(Answer& answer, std::size_t headSize, std::vector<Item>* out, Parse parse,
+                          std::size_t width = sizeof(Record)) {
+  return AppendRecordsUpTo<Record>(answer, headSize, answer.result.status, out, parse, width);
 }
 
 // The reader of the single record (or head) at the start of the body, when the answer

@@ -9,6 +9,8 @@
 // 50594: 31-byte body (selector, days, minimum money); 406-byte receivable records.
 // 50595: 55-byte body (selector, period, storage area, goods node id and style); 229-byte
 //        records: the goods and the sums on ledger 1405.
+// Layouts: wire/statement_records.h, wire/receivable_records.h (50594) and
+// wire/goods_money_records.h (50595).
 #pragma once
 
 #include <string_view>
@@ -21,59 +23,6 @@
 
 namespace velk::clientnet {
 
-#pragma pack(push, 1)
-struct _BALANCESHEET_BODY {
-  char Selector[5];  // 0
-  char Date[11];     // 5
-};
-struct _BALANCESHEET_WIRE {
-  char LedgerId[5];  //  0
-  char SubId[12];    //  5
-  char Sums[104];    // 17: _SHEETSUMS_WIRE
-};
-struct _INCOMESTATEMENT_BODY {
-  char Selector[5];     //  0
-  char FromDate[11];    //  5
-  char ToDate[11];      // 16
-  char MemberId[12];    // 27
-  char MemberStyle[4];  // 39
-};
-struct _INCOMESTATEMENT_WIRE {
-  char LedgerId[5];    //  0
-  char SubId[12];      //  5
-  char OpenSum[14];    // 17
-  char DebitSum[14];   // 31
-  char CreditSum[14];  // 45
-  char CloseSum[14];   // 59
-};
-struct _OVERDUERECEIVABLES_BODY {
-  char Selector[5];   //  0
-  char Days[12];      //  5
-  char MinMoney[14];  // 17
-};
-struct _GOODSMONEYSUMMARY_BODY {
-  char Selector[5];      //  0
-  char FromDate[11];     //  5
-  char ToDate[11];       // 16
-  char SubId[12];        // 27: storage area
-  char InventoryId[12];  // 39
-  char InvtStyle[4];     // 51
-};
-struct _GOODSMONEYSUMMARY_WIRE {
-  char InventoryId[12];    //   0
-  char InventoryName[51];  //  12
-  char Model[51];          //  63
-  char Unit[11];           // 114
-  char Sums[104];          // 125: _SHEETSUMS_WIRE
-};
-#pragma pack(pop)
-static_assert(sizeof(_BALANCESHEET_BODY) == 16);
-static_assert(sizeof(_BALANCESHEET_WIRE) == 121);
-static_assert(sizeof(_INCOMESTATEMENT_BODY) == 43);
-static_assert(sizeof(_INCOMESTATEMENT_WIRE) == 73);
-static_assert(sizeof(_OVERDUERECEIVABLES_BODY) == 31);
-static_assert(sizeof(_GOODSMONEYSUMMARY_BODY) == 55);
-static_assert(sizeof(_GOODSMONEYSUMMARY_WIRE) == 229);
 
 _NET_RESULT RequestBalanceSheet(_NETSERVICE_PARA para, std::string_view selector, std::string_view date,
                                 std::vector<_FINSHEETLINE>* lines);

@@ -1,14 +1,16 @@
-// Stock requests; layouts in stock_requests.h.
+// Stock requests; layouts in wire/bill_records.h.
 #include "clientnet/stock_requests.h"
 
 #include "clientnet/request_call.h"
+#include "wire/bill_records.h"
 #include "wire/requests.h"
 
 namespace velk::clientnet {
 namespace {
 
-_SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<_STOCKBILLREC_WIRE>& r) {
-  using W = _STOCKBILLREC_WIRE;
+// 32181 sends the verified row without its reversal fields (wire::kStockBillDetailRowSize).
+_SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<wire::_STOCKBILLLIST_ROW>& r) {
+  using W = wire::_STOCKBILLLIST_ROW;
   _SAS_STOCKBILLREC b;
   b.BillId = r.Text(&W::BillId);
   b.VerifyTime = r.Text(&W::VerifyTime);
@@ -40,8 +42,8 @@ _SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<_STOCKBILLREC_WIRE>& r) {
   return b;
 }
 
-_STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<_STOCKSUMMARY_WIRE>& r) {
-  using W = _STOCKSUMMARY_WIRE;
+_STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<wire::_STOCKSUMMARY_ITEM>& r) {
+  using W = wire::_STOCKSUMMARY_ITEM;
   _STOCKSUMMARY_ITEM s;
   s.InventoryId = r.Int(&W::InventoryId);
   s.InventoryName = r.Text(&W::InventoryName);
@@ -81,17 +83,17 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
                                   int relationStyle, int bsRelationId, int storageArea, int goodsStyle,
                                   int goodsId, std::string_view startDate, std::string_view endDate,
                                   std::vector<_CONSIGNSUMMARY_ITEM>* items) {
-  using B = _CONSIGNSUMMARY_BODY;
+  using B = wire::_CONSIGNSUMMARY_QUERY;
   RecordWriter<B> body;
-  body.Text(&B::StartDate, startDate)
-      .Text(&B::EndDate, endDate)
+  body.Text(&B::FromDate, startDate)
+      .Text(&B::ToDate, endDate)
       .Int(&B::BsRelationId, bsRelationId)
       .Int(&B::SubId, storageArea)
       .Int(&B::InventoryId, goodsId)
       .Int(&B::BsRlStyle, relationStyle)
       .Int(&B::InvtStyle, goodsStyle);
   Answer a = CallServer(para, code, side.requestNo, body.bytes());
-  using W = _CONSIGNSUMMARY_WIRE;
+  using W = wire::_CONSIGNSUMMARY_ITEM;
   AppendRecords<W>(a, 0, items, [&side](const RecordReader<W>& r) {
     _CONSIGNSUMMARY_ITEM c;
     c.BsRelationId = r.Int(&W::BsRelationId);
@@ -100,10 +102,10 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
     c.InventoryName = r.Text(&W::InventoryName);
     c.Model = r.Text(&W::Model);
     c.Unit = r.Text(&W::Unit);
-    c.*side.open = r.Int(&W::Open);
-    c.*side.debit = r.Int(&W::Debit);
-    c.*side.credit = r.Int(&W::Credit);
-    c.*side.close = r.Int(&W::Close);
+    c.*side.open = r.Int(&W::SOpen);
+    c.*side.debit = r.Int(&W::SDebit);
+    c.*side.credit = r.Int(&W::SCredit);
+    c.*side.close = r.Int(&W::SClose);
     return c;
   });
   return a.result;
@@ -113,25 +115,26 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
 
 _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
                                    std::vector<_SAS_STOCKBILLREC>* lines) {
-  RecordWriter<_STOCKBILLDETAIL_BODY> body;
-  body.Int(&_STOCKBILLDETAIL_BODY::BillType, billType);
+  using B = wire::_STOCKBILLDETAIL_QUERY;
+  RecordWriter<B> body;
+  body.Int(&B::BusinessType, billType);
   Answer a = CallServer(para, code, wire::REQ_STOCKBILL_DETAIL, body.bytes());
-  AppendRecords<_STOCKBILLREC_WIRE>(a, 0, lines, ReadStockBillLine);
+  AppendRecords<wire::_STOCKBILLLIST_ROW>(a, 0, lines, ReadStockBillLine, wire::kStockBillDetailRowSize);
   return a.result;
 }
 
 _NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea,
                                 int goodsStyle, int goodsId, std::string_view startDate,
                                 std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items) {
-  using B = _STOCKSUMMARY_BODY;
+  using B = wire::_STOCKSUMMARY_QUERY;
   RecordWriter<B> body;
-  body.Text(&B::StartDate, startDate)
-      .Text(&B::EndDate, endDate)
+  body.Text(&B::FromDate, startDate)
+      .Text(&B::ToDate, endDate)
       .Int(&B::SubId, storageArea)
       .Int(&B::InventoryId, goodsId)
       .Int(&B::InvtStyle, goodsStyle);
   Answer a = CallServer(para, code, wire::REQ_STOCK_SUMMARY, body.bytes());
-  AppendRecords<_STOCKSUMMARY_WIRE>(a, 0, items, ReadStockSummary);
+  AppendRecords<wire::_STOCKSUMMARY_ITEM>(a, 0, items, ReadStockSummary);
   return a.result;
 }
 

@@ -10,6 +10,8 @@
 // Selection: a storage area of 0 or less takes every area; a goods or relation style of 32
 // or more takes that one record, a lower style the subtree below that directory (relation
 // style 2: the relations of that member in charge).
+// Layouts: wire/bill_records.h; 32181 sends each _STOCKBILLLIST_ROW without its last two
+// fields.
 #pragma once
 
 #include <string>
@@ -82,92 +84,6 @@ struct _CONSIGNSUMMARY_ITEM {
   int CloseReceived = 0, CloseConsigned = 0;
 };
 
-#pragma pack(push, 1)
-struct _STOCKBILLDETAIL_BODY {
-  char BillType[4];  // 0
-};
-struct _STOCKBILLREC_WIRE {
-  char BillId[16];        //   0
-  char VerifyTime[20];    //  16
-  char VerifyStyle[4];    //  36
-  char VerifyId[12];      //  40
-  char VerifyName[51];    //  52
-  char OpStyle[4];        // 103
-  char OpId[12];          // 107
-  char OpName[51];        // 119
-  char MakerStyle[4];     // 170
-  char MakerId[12];       // 174
-  char MakerName[51];     // 186
-  char MakeTime[20];      // 237
-  char BusinessType[4];   // 257
-  char BsRlId[12];        // 261
-  char BsRlName[51];      // 273
-  char PaymentMode[4];    // 324
-  char Descript[101];     // 328
-  char ActionType[4];     // 429
-  char SubId[12];         // 433
-  char AccountName[51];   // 445
-  char InvtId[12];        // 496
-  char InvtName[51];      // 508
-  char InvtModel[51];     // 559
-  char InvtUnit[11];      // 610
-  char Remark[61];        // 621
-  char Amount[12];        // 682
-  char SumofMoney[14];    // 694
-};
-struct _STOCKSUMMARY_BODY {
-  char StartDate[11];    //  0
-  char EndDate[11];      // 11
-  char SubId[12];        // 22: storage area
-  char InventoryId[12];  // 34
-  char InvtStyle[4];     // 46
-};
-struct _STOCKSUMMARY_WIRE {
-  char InventoryId[12];      //   0
-  char InventoryName[51];    //  12
-  char Model[51];            //  63
-  char Unit[11];             // 114
-  char SOpen[12];            // 125
-  char SPurchase[12];        // 137
-  char SSell[12];            // 149
-  char SMerge[12];           // 161
-  char SSplit[12];           // 173
-  char SGain[12];            // 185
-  char SLost[12];            // 197
-  char SConsignmentOut[12];  // 209
-  char SConsignmentIn[12];   // 221
-  char SAllocIn[12];         // 233
-  char SAllocOut[12];        // 245
-  char SClose[12];           // 257
-};
-struct _CONSIGNSUMMARY_BODY {
-  char StartDate[11];     //  0
-  char EndDate[11];       // 11
-  char BsRelationId[12];  // 22
-  char SubId[12];         // 34: storage area
-  char InventoryId[12];   // 46
-  char BsRlStyle[4];      // 58
-  char InvtStyle[4];      // 62
-};
-struct _CONSIGNSUMMARY_WIRE {
-  char BsRelationId[12];    //   0
-  char BsRelationName[51];  //  12
-  char InventoryId[12];     //  63
-  char InventoryName[51];   //  75
-  char Model[51];           // 126
-  char Unit[11];            // 177
-  char Open[12];            // 188
-  char Debit[12];           // 200
-  char Credit[12];          // 212
-  char Close[12];           // 224
-};
-#pragma pack(pop)
-static_assert(sizeof(_STOCKBILLDETAIL_BODY) == 4);
-static_assert(sizeof(_STOCKBILLREC_WIRE) == 708);
-static_assert(sizeof(_STOCKSUMMARY_BODY) == 50);
-static_assert(sizeof(_STOCKSUMMARY_WIRE) == 269);
-static_assert(sizeof(_CONSIGNSUMMARY_BODY) == 66);
-static_assert(sizeof(_CONSIGNSUMMARY_WIRE) == 236);
 
 _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
                                    std::vector<_SAS_STOCKBILLREC>* lines);

@@ -1,15 +1,23 @@
-// Trade statistics requests; layouts in trade_statistics_requests.h.
+// Trade statistics requests; layouts in wire/trade_summary_records.h.
 #include "clientnet/trade_statistics_requests.h"
 
-#include "clientnet/period_query_body.h"
 #include "clientnet/request_call.h"
 #include "wire/requests.h"
+#include "wire/trade_summary_records.h"
 
 namespace velk::clientnet {
 namespace {
 
-_GOODSSALES_ITEM ReadPurchase(const RecordReader<_GOODSPURCHASE_WIRE>& r) {
-  using W = _GOODSPURCHASE_WIRE;
+std::vector<char> TradeSummaryBody(std::string_view selector, std::string_view fromDate, std::string_view toDate,
+                                   int id) {
+  using B = wire::_TRADE_SUMMARY_BODY;
+  RecordWriter<B> body;
+  body.Text(&B::Year, selector).Text(&B::FromDate, fromDate).Text(&B::ToDate, toDate).Int(&B::Id, id);
+  return body.bytes();
+}
+
+_GOODSSALES_ITEM ReadPurchase(const RecordReader<wire::_GOODS_PURCHASE_ROW>& r) {
+  using W = wire::_GOODS_PURCHASE_ROW;
   _GOODSSALES_ITEM g;
   g.InventoryId = r.Int(&W::InventoryId);
   g.InventoryName = r.Text(&W::InventoryName);
@@ -20,26 +28,33 @@ _GOODSSALES_ITEM ReadPurchase(const RecordReader<_GOODSPURCHASE_WIRE>& r) {
   return g;
 }
 
-_GOODSSALES_ITEM ReadSale(const RecordReader<_GOODSSALES_WIRE>& r) {
-  _GOODSSALES_ITEM g = ReadPurchase(r.Nested<_GOODSPURCHASE_WIRE>(&_GOODSSALES_WIRE::Purchase));
-  g.CSumofMoney = r.Amount(&_GOODSSALES_WIRE::CSumofMoney);
+_GOODSSALES_ITEM ReadSale(const RecordReader<wire::_GOODS_SALES_ROW>& r) {
+  _GOODSSALES_ITEM g = ReadPurchase(r.Nested(&wire::_GOODS_SALES_ROW::Goods));
+  g.CSumofMoney = r.Amount(&wire::_GOODS_SALES_ROW::CSumofMoney);
   return g;
+}
+
+// 50543 to 50549: one body, records of `Row`.
+template <class Row, class Item, class Parse>
+_NET_RESULT RequestTradeRows(int requestNo, const _NETSERVICE_PARA& para, std::string_view selector,
+                             std::string_view fromDate, std::string_view toDate, int id, std::vector<Item>* items,
+                             Parse parse) {
+  Answer a = CallServer(para, "", requestNo, TradeSummaryBody(selector, fromDate, toDate, id));
+  AppendRecords<Row>(a, 0, items, parse);
+  return a.result;
 }
 
 _NET_RESULT RequestSales(int requestNo, const _NETSERVICE_PARA& para, std::string_view selector,
                          std::string_view fromDate, std::string_view toDate, int id,
                          std::vector<_GOODSSALES_ITEM>* items) {
-  Answer a = CallServer(para, "", requestNo, MakePeriodQueryBody(selector, fromDate, toDate, id));
-  AppendRecords<_GOODSSALES_WIRE>(a, 0, items, ReadSale);
-  return a.result;
+  return RequestTradeRows<wire::_GOODS_SALES_ROW>(requestNo, para, selector, fromDate, toDate, id, items, ReadSale);
 }
 
 _NET_RESULT RequestPurchases(int requestNo, const _NETSERVICE_PARA& para, std::string_view selector,
                              std::string_view fromDate, std::string_view toDate, int id,
                              std::vector<_GOODSSALES_ITEM>* items) {
-  Answer a = CallServer(para, "", requestNo, MakePeriodQueryBody(selector, fromDate, toDate, id));
-  AppendRecords<_GOODSPURCHASE_WIRE>(a, 0, items, ReadPurchase);
-  return a.result;
+  return RequestTradeRows<wire::_GOODS_PURCHASE_ROW>(requestNo, para, selector, fromDate, toDate, id, items,
+                                                     ReadPurchase);
 }
 
 }  // namespace
@@ -78,14 +93,12 @@ _NET_RESULT RequestMemberSalesLines(_NETSERVICE_PARA para, std::string_view sele
 _NET_RESULT RequestMemberCustomerSummary(_NETSERVICE_PARA para, std::string_view selector, std::string_view fromDate,
                                          std::string_view toDate, int memberId,
                                          std::vector<_CUSTOMERSALES_ITEM>* items) {
-  Answer a = CallServer(para, "", wire::REQ_MEMBER_CUSTOMER_SUMMARY,
-                        MakePeriodQueryBody(selector, fromDate, toDate, memberId));
-  using W = _CUSTOMERSALES_WIRE;
-  AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) {
-    return _CUSTOMERSALES_ITEM{r.Int(&W::BsRelationId), r.Text(&W::BsRelationName), r.Amount(&W::SSumofMoney),
-                               r.Amount(&W::CSumofMoney)};
-  });
-  return a.result;
+  using W = wire::_CUSTOMER_SALES_ROW;
+  return RequestTradeRows<W>(wire::REQ_MEMBER_CUSTOMER_SUMMARY, para, selector, fromDate, toDate, memberId, items,
+                             [](const RecordReader<W>& r) {
+                               return _CUSTOMERSALES_ITEM{r.Int(&W::BsRelationId), r.Text(&W::BsRelationName),
+                                                          r.Amount(&W::SSumofMoney), r.Amount(&W::CSumofMoney)};
+                             });
 }
 
 }  // namespace velk::clientnet

@@ -1,12 +1,12 @@
 // Trade statistics of the partner and member finance queries: what a business relation
 // bought and sold, or what an enterprise member sold, over a period (requests 50543 to 50549).
 //
-// Body: the 39-byte period query body (period_query_body.h): year selector, from date, to
-// date, and the business relation id (50543 to 50546) or member id (50547 to 50549); the
-// header's data-set code stays empty.
+// Body: 39 bytes, year selector, from date, to date, and the business relation id (50543 to
+// 50546) or member id (50547 to 50549); the header's data-set code stays empty.
 // Answers: 165-byte sales records (50543, 50544, 50547, 50548: quantity, income, cost),
 // 151-byte purchase records (50545, 50546: the same without the cost), 91-byte customer
 // records (50549: income and cost summed per business relation).
+// Layouts: wire/trade_summary_records.h.
 #pragma once
 
 #include <string>
@@ -35,29 +35,6 @@ struct _CUSTOMERSALES_ITEM {
   double CSumofMoney = 0;  // cost of the goods sold
 };
 
-#pragma pack(push, 1)
-struct _GOODSPURCHASE_WIRE {
-  char InventoryId[12];    //   0
-  char InventoryName[51];  //  12
-  char Model[51];          //  63
-  char Unit[11];           // 114
-  char SAmount[12];        // 125
-  char SSumofMoney[14];    // 137
-};
-struct _GOODSSALES_WIRE {
-  char Purchase[151];    //   0: laid out as _GOODSPURCHASE_WIRE
-  char CSumofMoney[14];  // 151
-};
-struct _CUSTOMERSALES_WIRE {
-  char BsRelationId[12];    //  0
-  char BsRelationName[51];  // 12
-  char SSumofMoney[14];     // 63
-  char CSumofMoney[14];     // 77
-};
-#pragma pack(pop)
-static_assert(sizeof(_GOODSPURCHASE_WIRE) == 151);
-static_assert(sizeof(_GOODSSALES_WIRE) == 165);
-static_assert(sizeof(_CUSTOMERSALES_WIRE) == 91);
 
 _NET_RESULT RequestBsRlSalesByGoods(_NETSERVICE_PARA para, std::string_view selector, std::string_view fromDate,
                                     std::string_view toDate, int bsRelationId, std::vector<_GOODSSALES_ITEM>* items);

@@ -1,14 +1,15 @@
-// Request 50542; layout in voucher_query_requests.h.
+// Request 50542; layout in wire/voucher_records.h.
 #include "clientnet/voucher_query_requests.h"
 
 #include "clientnet/request_call.h"
 #include "wire/requests.h"
+#include "wire/voucher_records.h"
 
 namespace velk::clientnet {
 namespace {
 
-_VOUCHERLINE ReadVoucherLine(const RecordReader<_VOUCHERLINE_RECORD_WIRE>& r) {
-  using W = _VOUCHERLINE_RECORD_WIRE;
+_VOUCHERLINE ReadVoucherLine(const RecordReader<wire::_VOUCHER_QUERY_ROW>& r) {
+  using W = wire::_VOUCHER_QUERY_ROW;
   _VOUCHERLINE v;
   v.VoucherId = r.Text(&W::VoucherId);
   v.TabId = r.Byte(&W::TabId);
@@ -22,18 +23,18 @@ _VOUCHERLINE ReadVoucherLine(const RecordReader<_VOUCHERLINE_RECORD_WIRE>& r) {
   v.BillId = r.Text(&W::BillId);
   v.Descript = r.Text(&W::Descript);
   v.LedgerId = r.Int(&W::LedgerId);
-  v.LedgerName = r.Text(&W::LedgerName);
+  v.LedgerName = r.Text(&W::LedName);
   v.SubId = r.Int(&W::SubId);
-  v.SubName = r.Text(&W::SubName);
+  v.SubName = r.Text(&W::AccName);
   v.MemberId = r.Int(&W::MemberId);
-  v.MemberName = r.Text(&W::MemberName);
+  v.MemberName = r.Text(&W::MemName);
   v.MemberStyle = r.Byte(&W::MemberStyle);
   v.BsRelationId = r.Int(&W::BsRelationId);
-  v.BsRelationName = r.Text(&W::BsRelationName);
+  v.BsRelationName = r.Text(&W::BsRlName);
   v.InventoryId = r.Int(&W::InventoryId);
-  v.InventoryName = r.Text(&W::InventoryName);
-  v.InventoryModel = r.Text(&W::InventoryModel);
-  v.InventoryUnit = r.Text(&W::InventoryUnit);
+  v.InventoryName = r.Text(&W::InvtName);
+  v.InventoryModel = r.Text(&W::InvtModel);
+  v.InventoryUnit = r.Text(&W::InvtUnit);
   v.ActionType = r.Int(&W::ActionType);
   v.Amount = r.Int(&W::Amount);
   v.SumofMoney = r.Amount(&W::SumofMoney);
@@ -49,10 +50,11 @@ _VOUCHERLINE ReadVoucherLine(const RecordReader<_VOUCHERLINE_RECORD_WIRE>& r) {
 
 _NET_RESULT RequestVoucherQuery(_NETSERVICE_PARA para, std::string_view code, std::string_view voucherId,
                                 std::vector<_VOUCHERLINE>* lines) {
-  RecordWriter<_VOUCHERQUERY_BODY> body;
-  body.Text(&_VOUCHERQUERY_BODY::VoucherId, voucherId);
+  using B = wire::_VOUCHER_QUERY_BODY;
+  RecordWriter<B> body;
+  body.Text(&B::VoucherId, voucherId);
   Answer a = CallServer(para, code, wire::REQ_VOUCHER_QUERY, body.bytes());
-  AppendRecords<_VOUCHERLINE_RECORD_WIRE>(a, 0, lines, ReadVoucherLine);
+  AppendRecords<wire::_VOUCHER_QUERY_ROW>(a, 0, lines, ReadVoucherLine);
   return a.result;
 }
 
