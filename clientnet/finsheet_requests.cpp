@@ -2,6 +2,7 @@
 // wire/finsheet_records.h and wire/relation_balance_records.h (50573, 50581).
 #include "clientnet/finsheet_requests.h"
 
+#include "clientnet/record_parts.h"
 #include "clientnet/request_call.h"
 #include "wire/finsheet_records.h"
 #include "wire/relation_balance_records.h"
@@ -60,7 +61,7 @@ _NET_RESULT RequestFinSheetSums(_NETSERVICE_PARA para, std::string_view selector
   const _FINSHEETLINE key = line ? *line : _FINSHEETLINE{};
   using B = wire::_FINSHEET_SUMS_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Year, selector).Text(&B::FromDate, fromDate).Text(&B::ToDate, toDate);
+  WriteYearPeriod(body, selector, fromDate, toDate);
   WriteSheetKey(body, key);
   Answer a = CallServer(para, "", wire::REQ_FINSHEET_SUMS, body.bytes());
   return TakeSums(a, line);
@@ -70,7 +71,7 @@ _NET_RESULT RequestExpenseSubAccSums(_NETSERVICE_PARA para, std::string_view sel
                                      std::string_view toDate, int memberId, std::vector<_FINSHEETLINE>* items) {
   using B = wire::_EXPENSE_SUBACC_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Year, selector).Text(&B::FromDate, fromDate).Text(&B::ToDate, toDate).Int(&B::MemberId, memberId);
+  WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::MemberId, memberId);
   Answer a = CallServer(para, "", wire::REQ_EXPENSE_SUBACC_SUMS, body.bytes());
   using W = wire::_EXPENSE_SUBACC_ROW;
   AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) {

@@ -2,6 +2,7 @@
 // wire/receivable_records.h (50594) and wire/goods_money_records.h (50595).
 #include "clientnet/statement_requests.h"
 
+#include "clientnet/record_parts.h"
 #include "clientnet/request_call.h"
 #include "wire/goods_money_records.h"
 #include "wire/receivable_records.h"
@@ -32,11 +33,7 @@ _NET_RESULT RequestIncomeStatement(_NETSERVICE_PARA para, std::string_view selec
                                    std::vector<_FINSHEETLINE>* lines) {
   using B = wire::_INCOME_STATEMENT_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Year, selector)
-      .Text(&B::FromDate, fromDate)
-      .Text(&B::ToDate, toDate)
-      .Int(&B::MemberId, memberNodeId)
-      .Int(&B::Style, memberNodeStyle);
+  WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::MemberId, memberNodeId).Int(&B::Style, memberNodeStyle);
   Answer a = CallServer(para, "", wire::REQ_INCOME_STATEMENT, body.bytes());
   using W = wire::_INCOME_STATEMENT_ROW;
   AppendRecords<W>(a, 0, lines, [](const RecordReader<W>& r) {
@@ -68,20 +65,13 @@ _NET_RESULT RequestGoodsMoneySummary(_NETSERVICE_PARA para, std::string_view sel
                                      std::string_view toDate, std::vector<_FINSHEETLINE>* lines) {
   using B = wire::_GOODS_MONEY_SUMMARY_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Year, selector)
-      .Text(&B::FromDate, fromDate)
-      .Text(&B::ToDate, toDate)
-      .Int(&B::SubId, storageArea)
-      .Int(&B::InventoryId, goodsNodeId)
-      .Int(&B::Style, goodsNodeStyle);
+  WriteYearPeriod(body, selector, fromDate, toDate);
+  WriteGoodsNode(body, storageArea, goodsNodeId, &B::Style, goodsNodeStyle);
   Answer a = CallServer(para, "", wire::REQ_GOODS_MONEY_SUMMARY, body.bytes());
   using W = wire::_GOODS_MONEY_ROW;
   AppendRecords<W>(a, 0, lines, [](const RecordReader<W>& r) {
     _FINSHEETLINE line;
-    line.InventoryId = r.Int(&W::InventoryId);
-    line.InventoryName = r.Text(&W::InventoryName);
-    line.Model = r.Text(&W::Model);
-    line.Unit = r.Text(&W::Unit);
+    ReadGoods(r, line);
     ReadSheetSums(r.Nested(&W::Figures).fields(), line);
     return line;
   });

@@ -1,6 +1,7 @@
 // Stock requests; layouts in wire/bill_records.h.
 #include "clientnet/stock_requests.h"
 
+#include "clientnet/record_parts.h"
 #include "clientnet/request_call.h"
 #include "wire/bill_records.h"
 #include "wire/requests.h"
@@ -45,10 +46,7 @@ _SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<wire::_STOCKBILLLIST_ROW>
 _STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<wire::_STOCKSUMMARY_ITEM>& r) {
   using W = wire::_STOCKSUMMARY_ITEM;
   _STOCKSUMMARY_ITEM s;
-  s.InventoryId = r.Int(&W::InventoryId);
-  s.InventoryName = r.Text(&W::InventoryName);
-  s.Model = r.Text(&W::Model);
-  s.Unit = r.Text(&W::Unit);
+  ReadGoods(r, s);
   s.SOpen = r.Int(&W::SOpen);
   s.SPurchase = r.Int(&W::SPurchase);
   s.SSell = r.Int(&W::SSell);
@@ -88,20 +86,15 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
   body.Text(&B::FromDate, startDate)
       .Text(&B::ToDate, endDate)
       .Int(&B::BsRelationId, bsRelationId)
-      .Int(&B::SubId, storageArea)
-      .Int(&B::InventoryId, goodsId)
-      .Int(&B::BsRlStyle, relationStyle)
-      .Int(&B::InvtStyle, goodsStyle);
+      .Int(&B::BsRlStyle, relationStyle);
+  WriteGoodsNode(body, storageArea, goodsId, &B::InvtStyle, goodsStyle);
   Answer a = CallServer(para, code, side.requestNo, body.bytes());
   using W = wire::_CONSIGNSUMMARY_ITEM;
   AppendRecords<W>(a, 0, items, [&side](const RecordReader<W>& r) {
     _CONSIGNSUMMARY_ITEM c;
     c.BsRelationId = r.Int(&W::BsRelationId);
     c.BsRelationName = r.Text(&W::BsRelationName);
-    c.InventoryId = r.Int(&W::InventoryId);
-    c.InventoryName = r.Text(&W::InventoryName);
-    c.Model = r.Text(&W::Model);
-    c.Unit = r.Text(&W::Unit);
+    ReadGoods(r, c);
     c.*side.open = r.Int(&W::SOpen);
     c.*side.debit = r.Int(&W::SDebit);
     c.*side.credit = r.Int(&W::SCredit);
@@ -128,11 +121,8 @@ _NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, in
                                 std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items) {
   using B = wire::_STOCKSUMMARY_QUERY;
   RecordWriter<B> body;
-  body.Text(&B::FromDate, startDate)
-      .Text(&B::ToDate, endDate)
-      .Int(&B::SubId, storageArea)
-      .Int(&B::InventoryId, goodsId)
-      .Int(&B::InvtStyle, goodsStyle);
+  body.Text(&B::FromDate, startDate).Text(&B::ToDate, endDate);
+  WriteGoodsNode(body, storageArea, goodsId, &B::InvtStyle, goodsStyle);
   Answer a = CallServer(para, code, wire::REQ_STOCK_SUMMARY, body.bytes());
   AppendRecords<wire::_STOCKSUMMARY_ITEM>(a, 0, items, ReadStockSummary);
   return a.result;

@@ -1,6 +1,7 @@
 // Trade statistics requests; layouts in wire/trade_summary_records.h.
 #include "clientnet/trade_statistics_requests.h"
 
+#include "clientnet/record_parts.h"
 #include "clientnet/request_call.h"
 #include "wire/requests.h"
 #include "wire/trade_summary_records.h"
@@ -12,17 +13,14 @@ std::vector<char> TradeSummaryBody(std::string_view selector, std::string_view f
                                    int id) {
   using B = wire::_TRADE_SUMMARY_BODY;
   RecordWriter<B> body;
-  body.Text(&B::Year, selector).Text(&B::FromDate, fromDate).Text(&B::ToDate, toDate).Int(&B::Id, id);
+  WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::Id, id);
   return body.bytes();
 }
 
 _GOODSSALES_ITEM ReadPurchase(const RecordReader<wire::_GOODS_PURCHASE_ROW>& r) {
   using W = wire::_GOODS_PURCHASE_ROW;
   _GOODSSALES_ITEM g;
-  g.InventoryId = r.Int(&W::InventoryId);
-  g.InventoryName = r.Text(&W::InventoryName);
-  g.Model = r.Text(&W::Model);
-  g.Unit = r.Text(&W::Unit);
+  ReadGoods(r, g);
   g.SAmount = r.Int(&W::SAmount);
   g.SSumofMoney = r.Amount(&W::SSumofMoney);
   return g;
