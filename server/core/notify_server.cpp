@@ -32,6 +32,9 @@ std::uint8_t NextChallengeByte() {
   return static_cast<std::uint8_t>(generator() & 0xFF);
 }
 
+// How long the listener rests after an accept failed (out of file descriptors).
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
 int MillisecondsUntil(SteadyClock::time_point when) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(when - SteadyClock::now()).count();
@@ -125,9 +128,12 @@ void NotifyServer::RunRounds() {
   while (!m_stopping) {
     fds.clear();
     fds.push_back({m_wakeFd, POLLIN, 0});
-    fds.push_back({m_listener.fd(), POLLIN, 0});
+    const bool accepting = SteadyClock::now() >= m_acceptResume;
+    fds.push_back({m_listener.fd(), static_cast<short>(accepting ? POLLIN : 0), 0});
     for (const Pending& p : m_pending) fds.push_back({p.sock.fd(), POLLIN, 0});
-    const int n = ::poll(fds.data(), fds.size(), PollTimeoutMs(nextBeat));
+    int timeoutMs = PollTimeoutMs(nextBeat);
+    if (!accepting) timeoutMs = std::min(timeoutMs, MillisecondsUntil(m_acceptResume));
+    const int n = ::poll(fds.data(), fds.size(), timeoutMs);
     if (n < 0 && errno != EINTR) break;
     if (m_stopping) break;
     if (fds[0].revents) DrainWake();
@@ -154,7 +160,9 @@ int NotifyServer::PollTimeoutMs(SteadyClock::time_point nextBeat) const {
 void NotifyServer::AcceptWaiting() {
   for (;;) {
     net::Socket sock;
-    if (m_listener.Accept(0, sock) != net::IoStatus::Ok) return;
+    const net::IoStatus status = m_listener.Accept(0, sock);
+    if (status == net::IoStatus::Error) m_acceptResume = SteadyClock::now() + kAcceptPause;
+    if (status != net::IoStatus::Ok) return;
     if (m_pending.size() + m_registered.size() >= m_options.maxClients) continue;  // closed
     Challenge(std::move(sock));
   }

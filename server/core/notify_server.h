@@ -106,6 +106,9 @@ class NotifyServer {
   std::deque<int> m_queue;
 
   // Touched only by the loop thread.
+  // While accepting fails (no file descriptors left) the listener is left alone until
+  // this time: it stays readable, and polling it again at once would spin.
+  std::chrono::steady_clock::time_point m_acceptResume{};
   std::vector<Pending> m_pending;
   std::vector<Registered> m_registered;
 

@@ -4,7 +4,12 @@
 #include "server/core/notify_server.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -317,6 +322,50 @@ TEST(NotifyChannelOfTheServerTest, SilentRegisteringPeerDelaysNeitherRequestsNor
   EXPECT_EQ(client.NextNotice(), "B101");
   EXPECT_TRUE(silent.StillOpen());
 }
+
+// Out of file descriptors, accepting fails while the waiting connection keeps the listener
+// readable: polling it again at once spun the channel's thread at full speed. The channel
+// rests instead, and takes the connection once descriptors are free again.
+TEST_F(NotifyServerTest, AcceptingWithoutFreeDescriptorsRestsInsteadOfSpinning) {
+  StartWith(NotifyOptions{});
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(client, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server->port());
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowestFree = ::dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit none = saved;
+  none.rlim_cur = static_cast<rlim_t>(lowestFree);  // no new descriptor can be made
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+
+  auto cpuSeconds = [] {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  std::this_thread::sleep_for(100ms);
+  const double before = cpuSeconds();
+  std::this_thread::sleep_for(500ms);
+  const double used = cpuSeconds() - before;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_LT(used, 0.2) << "the channel's thread kept polling a listener it cannot accept from";
+
+  pollfd p{client, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 3000), 1) << "revents " << p.revents;
+  char tag = 0;
+  EXPECT_EQ(::recv(client, &tag, 1, 0), 1);
+  EXPECT_EQ(tag, wire::kChallengeTag);
+  ::close(client);
+}
+
 
 }  // namespace
 }  // namespace velk::server
