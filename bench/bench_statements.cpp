@@ -8,15 +8,11 @@
 // the vouchers in the year: the two sizes should take about the same time per request.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/clock/clock.h"
+#include "bench/bench_books.h"
 #include "platform/text/field.h"
 #include "server/services/posting_engine.h"
 #include "server/testing/test_server.h"
@@ -27,6 +23,8 @@
 
 namespace {
 
+using velk::bench::DayOf2024;
+using velk::bench::PostVoucher;
 using velk::server::PostingLine;
 using velk::testing::TestServer;
 namespace wire = velk::wire;
@@ -35,37 +33,11 @@ constexpr int kCustomers = 200, kGoodsCount = 20, kStores = 2;
 constexpr int kFirstCustomer = 20000001, kWatched = 29999999, kFirstGoods = 30000001;
 constexpr int kWatchedLines = 24;  // two a month
 
-PostingLine Line(int action, int ledger, int sub, double money, int relation, int goods,
-                 int amount) {
-  PostingLine l;
-  l.Descript = "销售商品";
-  l.LedgerId = ledger;
-  l.SubId = sub;
-  l.BsRelationId = relation;
-  l.InventoryId = goods;
-  l.ActionType = action;
-  l.Amount = amount;
-  l.SumofMoney = money;
-  return l;
-}
-
 // A sale on account to the customer: its goods and store follow the customer, so the keys
 // are the same however many sales the year holds.
 std::vector<PostingLine> Sale(int customer) {
-  const int goods = kFirstGoods + customer % kGoodsCount;
-  const int store = 11 + customer % kStores;
-  return {Line(wire::ACTION_DEBIT, wire::LEDGER_RECEIVABLE, 0, 117.00, customer, 0, 0),
-          Line(wire::ACTION_CREDIT, wire::LEDGER_REVENUE, wire::SUBACC_GOODS_SALES, 117.00,
-               customer, goods, 2),
-          Line(wire::ACTION_DEBIT, wire::LEDGER_COST, wire::SUBACC_GOODS_SALES, 80.00, customer,
-               goods, 2),
-          Line(wire::ACTION_CREDIT, wire::LEDGER_STOCK, store, 80.00, 0, goods, 2)};
-}
-
-std::string DayOfYear(int day) {
-  velk::clock::DateTime first;
-  velk::clock::MakeDate(2024, 1, 1, first);
-  return velk::clock::FormatDate(velk::clock::AddDays(first, day));
+  return velk::bench::SaleOnAccount<PostingLine>(customer, kFirstGoods + customer % kGoodsCount,
+                                                 11 + customer % kStores, 0);
 }
 
 // A test server whose year holds the openings and `vouchers` sales spread over the year,
@@ -81,11 +53,13 @@ class Books {
     Opening(db, wire::LEDGER_PAID_IN_CAPITAL, 0, 0, -1000000.00 - 40000.00 * kGoodsCount * kStores);
     for (int g = 0; g < kGoodsCount; ++g)
       for (int s = 0; s < kStores; ++s) Opening(db, wire::LEDGER_STOCK, 11 + s, kFirstGoods + g, 40000.00);
+    const velk::clock::DateTime now{2024, 12, 31, 9, 0, 0};
     int serial = 0;
     for (int n = 0; n < vouchers; ++n)
-      Post(db, DayOfYear(1 + n * 360 / vouchers), ++serial, Sale(kFirstCustomer + n % kCustomers));
+      PostVoucher(db, now, DayOf2024(1 + n * 360 / vouchers), ++serial,
+                  Sale(kFirstCustomer + n % kCustomers));
     for (int n = 0; n < kWatchedLines; ++n)
-      Post(db, DayOfYear(5 + n * 15), ++serial, Sale(kWatched));
+      PostVoucher(db, now, DayOf2024(5 + n * 15), ++serial, Sale(kWatched));
     db.Commit();
   }
 
@@ -98,30 +72,7 @@ class Books {
             ledger, sub, goods, goods ? 1000 : 0, money, goods ? 1000 : 0, money,
             wire::FinancialSheetKey(ledger, sub, 0, 0, goods));
   }
-
-  static void Post(velk::store::Database& db, const std::string& day, int serial,
-                   std::vector<PostingLine> lines) {
-    char id[16];
-    std::snprintf(id, sizeof id, "%s%s%06d", day.substr(0, 4).c_str(), day.substr(5, 2).c_str(),
-                  serial);
-    const velk::clock::DateTime now{2024, 12, 31, 9, 0, 0};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      lines[i].AccDate = lines[i].ServiceDate = day;
-      lines[i].VoucherId = id;
-      lines[i].TabId = 1;
-      lines[i].LineId = static_cast<int>(i) + 1;
-      std::string message;
-      velk::server::PostVoucherLines(db, now, lines[i], message);
-    }
-  }
 };
-
-Books& BooksWith(int vouchers) {
-  static std::map<int, std::unique_ptr<Books>> books;
-  auto& b = books[vouchers];
-  if (!b) b = std::make_unique<Books>(vouchers);
-  return *b;
-}
 
 std::vector<char> BalanceSheetBody() {
   using B = wire::_BALANCE_SHEET_BODY;
@@ -147,7 +98,7 @@ std::vector<char> WatchedDetailBody() {
 // Runs the request over and over; `records` is what one answer must hold.
 void RunRequest(benchmark::State& state, int requestNo, const std::vector<char>& body,
                 int records) {
-  Books& books = BooksWith(static_cast<int>(state.range(0)));
+  Books& books = velk::bench::BooksWith<Books>(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const velk::testing::RawAnswer a = books.server.Request(requestNo, body);
     if (!a.ok || a.status != records) {

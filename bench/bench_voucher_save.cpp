@@ -14,14 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/clock/clock.h"
+#include "bench/bench_books.h"
 #include "server/services/posting_engine.h"
 #include "server/testing/test_server.h"
 #include "wire/codes.h"
@@ -36,35 +33,21 @@ using velk::wire::VoucherLineFields;
 constexpr int kCustomers = 50, kGoodsCount = 200, kAreas = 3;
 constexpr const char* kBenchDate = "2024-12-01";
 
-VoucherLineFields Line(int action, int ledger, int sub, double money, int relation, int goods,
-                       int amount, int flag) {
-  VoucherLineFields l;
-  l.TabId = 1;
-  l.ServiceDate = kBenchDate;
-  l.Descript = "销售商品";
-  l.LedgerId = ledger;
-  l.SubId = sub;
-  l.BsRelationId = relation;
-  l.InventoryId = goods;
-  l.ActionType = action;
-  l.Amount = amount;
-  l.SumofMoney = money;
-  l.Flag = flag;
-  return l;
+// The n-th sale: its customer, goods and storage area follow n.
+template <class Line>
+std::vector<Line> Sale(int n) {
+  return velk::bench::SaleOnAccount<Line>(20000001 + n % kCustomers,
+                                          30000001 + (n * 7) % kGoodsCount, 11 + n % kAreas,
+                                          velk::wire::VFLAG_RECV);
 }
 
-// The n-th sale: its customer, goods and storage area follow n.
-std::vector<VoucherLineFields> Sale(int n) {
-  using namespace velk::wire;
-  const int customer = 20000001 + n % kCustomers;
-  const int goods = 30000001 + (n * 7) % kGoodsCount;
-  const int area = 11 + n % kAreas;
-  std::vector<VoucherLineFields> lines = {
-      Line(ACTION_DEBIT, LEDGER_RECEIVABLE, 0, 117.00, customer, 0, 0, VFLAG_RECV),
-      Line(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 117.00, customer, goods, 2, 0),
-      Line(ACTION_DEBIT, LEDGER_COST, SUBACC_GOODS_SALES, 80.00, customer, goods, 2, 0),
-      Line(ACTION_CREDIT, LEDGER_STOCK, area, 80.00, 0, goods, 2, 0)};
-  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].LineId = static_cast<int>(i) + 1;
+// The n-th sale as the client sends it.
+std::vector<VoucherLineFields> SaleToSave(int n) {
+  std::vector<VoucherLineFields> lines = Sale<VoucherLineFields>(n);
+  for (VoucherLineFields& l : lines) {
+    l.TabId = 1;
+    l.ServiceDate = kBenchDate;
+  }
   return lines;
 }
 
@@ -90,51 +73,20 @@ class Books {
       }
     }
     const velk::clock::DateTime now{2024, 12, 1, 9, 0, 0};
-    for (int n = 0; n < vouchers; ++n) Post(db, now, n, vouchers);
+    for (int n = 0; n < vouchers; ++n) {
+      const int day = 1 + n * 330 / vouchers;  // day of the year, January to November
+      velk::bench::PostVoucher(db, now, velk::bench::DayOf2024(day), n + 1,
+                               Sale<velk::server::PostingLine>(n));
+    }
     db.Commit();
   }
 
   TestServer server;
-
- private:
-  static void Post(velk::store::Database& db, const velk::clock::DateTime& now, int n, int total) {
-    const int day = 1 + n * 330 / std::max(total, 1);  // day of the year, January to November
-    velk::clock::DateTime date;
-    velk::clock::MakeDate(2024, 1, 1, date);
-    const std::string accDate = velk::clock::FormatDate(velk::clock::AddDays(date, day));
-    char serial[8];
-    std::snprintf(serial, sizeof serial, "%06d", n + 1);
-    const std::string voucherId = accDate.substr(0, 4) + accDate.substr(5, 2) + serial;
-    for (const VoucherLineFields& w : Sale(n)) {
-      velk::server::PostingLine p;
-      p.AccDate = accDate;
-      p.VoucherId = voucherId;
-      p.TabId = w.TabId;
-      p.LineId = w.LineId;
-      p.ServiceDate = accDate;
-      p.Descript = w.Descript;
-      p.LedgerId = w.LedgerId;
-      p.SubId = w.SubId;
-      p.BsRelationId = w.BsRelationId;
-      p.InventoryId = w.InventoryId;
-      p.ActionType = w.ActionType;
-      p.Amount = w.Amount;
-      p.SumofMoney = w.SumofMoney;
-      p.Flag = w.Flag;
-      std::string message;
-      velk::server::PostVoucherLines(db, now, p, message);
-    }
-  }
 };
 
 Books& BooksWith(int vouchers) {
-  static std::map<int, std::unique_ptr<Books>> books;
-  auto& b = books[vouchers];
-  if (!b) {
-    b = std::make_unique<Books>(vouchers);
-    b->server.Login();  // the session timestamp carries the financial date
-  }
-  return *b;
+  // The session timestamp carries the financial date.
+  return velk::bench::BooksWith<Books>(vouchers, [](Books& b) { b.server.Login(); });
 }
 
 void BM_VoucherSave(benchmark::State& state) {
@@ -142,7 +94,7 @@ void BM_VoucherSave(benchmark::State& state) {
   std::vector<double> millis;
   int n = 0;
   for (auto _ : state) {
-    const std::vector<char> body = velk::wire::MakeVoucherBody(Sale(n++));
+    const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++));
     const auto start = std::chrono::steady_clock::now();
     const velk::testing::RawAnswer a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body);
     millis.push_back(
