@@ -16,6 +16,7 @@
 #include "clientnet/stock_requests.h"
 #include "clientnet/trade_statistics_requests.h"
 #include "clientnet/voucher_query_requests.h"
+#include "sample_voucher_line.h"
 #include "scripted_server.h"
 
 namespace velk::clientnet {
@@ -303,37 +304,12 @@ TEST_F(AnswerParseTest, VoucherQueryFillsAllMembersOfTheLine) {
   ASSERT_EQ(lines.size(), 2u);
   const _VOUCHERLINE& v = lines[1];
   EXPECT_EQ(v.VoucherId, "202405000012");
-  EXPECT_EQ(v.TabId, 2);
-  EXPECT_EQ(v.LineId, 3);
   EXPECT_EQ(v.KeepTime, "2024-05-06 07:08");
   EXPECT_EQ(v.AccDate, "2024-05-06");
-  EXPECT_EQ(v.MakerId, 10000001);
-  EXPECT_EQ(v.MakerStyle, 32);
-  EXPECT_EQ(v.MakerName, "张三");
+  sample::ExpectLineMembers(v);
   EXPECT_EQ(v.ServiceDate, "2024-05-05");
-  EXPECT_EQ(v.BillId, "202405000001001");
-  EXPECT_EQ(v.Descript, "销售商品");
-  EXPECT_EQ(v.LedgerId, 6001);
-  EXPECT_EQ(v.LedgerName, "主营业务收入");
-  EXPECT_EQ(v.SubId, 10000002);
-  EXPECT_EQ(v.SubName, "商品销售");
-  EXPECT_EQ(v.MemberId, 10000003);
-  EXPECT_EQ(v.MemberName, "李四");
-  EXPECT_EQ(v.MemberStyle, 33);
-  EXPECT_EQ(v.BsRelationId, 20000001);
-  EXPECT_EQ(v.BsRelationName, "华东公司");
-  EXPECT_EQ(v.InventoryId, 30000001);
-  EXPECT_EQ(v.InventoryName, "螺丝");
-  EXPECT_EQ(v.InventoryModel, "M6");
-  EXPECT_EQ(v.InventoryUnit, "盒");
-  EXPECT_EQ(v.ActionType, 2);
-  EXPECT_EQ(v.Amount, -7);
-  EXPECT_DOUBLE_EQ(v.SumofMoney, -1234.50);
-  EXPECT_EQ(v.Remark, "备注");
   EXPECT_EQ(v.IsReversed, 1);
-  EXPECT_EQ(v.ReverseId, "202404000009");
   EXPECT_EQ(v.Flag, 6);
-  EXPECT_EQ(v.RecvItemId, "R00000000001");
 }
 
 // Sales records carry the cost after the purchase fields; purchases end before it.

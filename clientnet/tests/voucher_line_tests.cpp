@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sample_voucher_line.h"
 #include "scripted_server.h"
 
 namespace velk::clientnet {
@@ -20,45 +21,13 @@ std::string Repeat(const std::string& s, int n) {
   return all;
 }
 
-_VOUCHERLINE SampleLine() {
-  return MakeVoucherLine(2, 3, 10000001, 32, "张三", "2024-05-06", "202405000001001", "销售商品", 6001,
-                         "主营业务收入", 10000002, "商品销售", 10000003, "李四", 33, 20000001, "华东公司", 30000001,
-                         "螺丝", "M6", "盒", 2, -7, -1234.5, "备注", "202404000009", VFLAG_RECV | VFLAG_BILL,
-                         "R00000000001");
-}
-
 // Twenty-eight positional arguments: one out of place would put a name into the wrong
 // member without any compiler noticing where two have the same type.
 TEST(VoucherLineTest, MakeVoucherLineFillsEachMemberFromItsArgument) {
-  const _VOUCHERLINE v = SampleLine();
-  EXPECT_EQ(v.TabId, 2);
-  EXPECT_EQ(v.LineId, 3);
-  EXPECT_EQ(v.MakerId, 10000001);
-  EXPECT_EQ(v.MakerStyle, 32);
-  EXPECT_EQ(v.MakerName, "张三");
+  const _VOUCHERLINE v = sample::MakeLine();
+  sample::ExpectLineMembers(v);
   EXPECT_EQ(v.ServiceDate, "2024-05-06");
-  EXPECT_EQ(v.BillId, "202405000001001");
-  EXPECT_EQ(v.Descript, "销售商品");
-  EXPECT_EQ(v.LedgerId, 6001);
-  EXPECT_EQ(v.LedgerName, "主营业务收入");
-  EXPECT_EQ(v.SubId, 10000002);
-  EXPECT_EQ(v.SubName, "商品销售");
-  EXPECT_EQ(v.MemberId, 10000003);
-  EXPECT_EQ(v.MemberName, "李四");
-  EXPECT_EQ(v.MemberStyle, 33);
-  EXPECT_EQ(v.BsRelationId, 20000001);
-  EXPECT_EQ(v.BsRelationName, "华东公司");
-  EXPECT_EQ(v.InventoryId, 30000001);
-  EXPECT_EQ(v.InventoryName, "螺丝");
-  EXPECT_EQ(v.InventoryModel, "M6");
-  EXPECT_EQ(v.InventoryUnit, "盒");
-  EXPECT_EQ(v.ActionType, 2);
-  EXPECT_EQ(v.Amount, -7);
-  EXPECT_DOUBLE_EQ(v.SumofMoney, -1234.5);
-  EXPECT_EQ(v.Remark, "备注");
-  EXPECT_EQ(v.ReverseId, "202404000009");
   EXPECT_EQ(v.Flag, VFLAG_RECV | VFLAG_BILL);
-  EXPECT_EQ(v.RecvItemId, "R00000000001");
   EXPECT_TRUE(v.VoucherId.empty());
   EXPECT_TRUE(v.KeepTime.empty());
   EXPECT_TRUE(v.AccDate.empty());
@@ -88,13 +57,13 @@ TEST_F(VoucherSaveTest, OneLineTravelsAtItsOffsets) {
                    {173, "10000002"}, {185, "10000003"}, {197, "20000001"}, {209, "30000001"},
                    {221, "2"},        {225, "-7"},        {237, "-1234.50"}, {251, "备注"},
                    {312, "202404000009"}, {325, "3"},     {329, "R00000000001"}});
-  EXPECT_EQ(SentBody({SampleLine()}), expected);
+  EXPECT_EQ(SentBody({sample::MakeLine()}), expected);
 }
 
 // Every text is cut to one byte less than its field, at a character boundary, so that the
 // server never reads one field into the next.
 TEST_F(VoucherSaveTest, OverlongTextsAreCutInsideTheirFields) {
-  _VOUCHERLINE v = SampleLine();
+  _VOUCHERLINE v = sample::MakeLine();
   v.Descript = Repeat("摘", 60);
   v.Remark = Repeat("备", 40);
   v.BillId = Repeat("9", 20);
@@ -115,9 +84,9 @@ TEST_F(VoucherSaveTest, OverlongTextsAreCutInsideTheirFields) {
 
 // The server reads line i at 12 + 330 * i; a wrong stride shifts every line after the first.
 TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
-  _VOUCHERLINE second = SampleLine();
+  _VOUCHERLINE second = sample::MakeLine();
   second.LineId = 4;
-  const std::vector<char> body = SentBody({SampleLine(), second});
+  const std::vector<char> body = SentBody({sample::MakeLine(), second});
   ASSERT_EQ(body.size(), 12u + 2 * 330);
   EXPECT_EQ(std::string(&body[0]), "2");
   EXPECT_EQ(std::string(&body[12 + 330 + 4]), "4");
