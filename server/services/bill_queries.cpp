@@ -6,6 +6,7 @@
 #include <span>
 
 #include "server/services/record_layout.h"
+#include "server/services/statement_text.h"
 #include "wire/bill_records.h"
 
 namespace velk::server {
@@ -71,21 +72,15 @@ constexpr std::string_view kVerifierJoin =
     " join (select MemberId as VerifyId,Style as VerifyStyle,MemberName as VerifyName"
     " from Members where Style>=32) Verifies on b.VerifyId=Verifies.VerifyId";
 
-std::string Concat(std::initializer_list<std::string_view> parts) {
-  std::string s;
-  for (std::string_view p : parts) s += p;
-  return s;
-}
-
 }  // namespace
 
 std::string BillRowQuery(std::string_view condition) {
-  return Concat({"select b.BillId as BillId,", kSharedColumns, ",b.ReverseId as ReverseId",
+  return Joined({"select b.BillId as BillId,", kSharedColumns, ",b.ReverseId as ReverseId",
                  " from InvcBills b", kSharedJoins, " where ", condition, " order by b.BillId"});
 }
 
 std::string VerifiedRowQuery(std::string_view table, std::string_view condition) {
-  return Concat({"select b.BillId as BillId,b.VerifyTime as VerifyTime,"
+  return Joined({"select b.BillId as BillId,b.VerifyTime as VerifyTime,"
                  "Verifies.VerifyStyle as VerifyStyle,b.VerifyId as VerifyId,"
                  "Verifies.VerifyName as VerifyName,",
                  kSharedColumns, ",b.IsReversed as IsReversed,b.ReverseId as ReverseId from ",

@@ -3,6 +3,12 @@
 
 namespace velk::server {
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string s;
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
 std::string Filled(std::string_view pattern,
                    std::initializer_list<std::pair<std::string_view, std::string_view>> tokens) {
   std::string s(pattern);

@@ -1,7 +1,7 @@
-// Statements put together from a pattern with named tokens ("{close}", "%P"): each token is
-// replaced by a text of this server's own, a column name, a condition or an archive prefix
-// made by ArchivePrefix, never by outside text. Values still reach the statement only as
-// bound parameters.
+// Statements put together from parts in a row, or from a pattern with named tokens ("{close}",
+// "%P"): each part or token's text is this server's own, a column name, a condition or an
+// archive prefix made by ArchivePrefix, never outside text. Values still reach the statement
+// only as bound parameters.
 #pragma once
 
 #include <initializer_list>
@@ -10,6 +10,9 @@
 #include <utility>
 
 namespace velk::server {
+
+// The parts one after the other.
+std::string Joined(std::initializer_list<std::string_view> parts);
 
 // The pattern with every occurrence of each token replaced by its text, tokens in list order.
 std::string Filled(std::string_view pattern,

@@ -15,6 +15,7 @@
 #include "server/services/handler_helpers.h"
 #include "server/services/query_periods.h"
 #include "server/services/record_layout.h"
+#include "server/services/statement_text.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 #include "wire/trade_summary_records.h"
@@ -44,25 +45,19 @@ constexpr std::string_view kGoodsOrder =
     " order by I.InventoryName collate GBK,I.Model collate GBK,I.Unit collate GBK,"
     "V.SSumofMoney/V.SAmount";
 
-std::string Join(std::initializer_list<std::string_view> parts) {
-  std::string s;
-  for (std::string_view p : parts) s += p;
-  return s;
-}
-
 // Sums per goods of the lines the filter takes: InventoryId, SAmount, SSumofMoney.
 std::string GoodsSums(std::string_view filter) {
-  return Join({"(select InventoryId,sum(Amount) as SAmount,", CENTS_SUM("SumofMoney"),
+  return Joined({"(select InventoryId,sum(Amount) as SAmount,", CENTS_SUM("SumofMoney"),
                " as SSumofMoney from $PVouchers where ", filter, " group by InventoryId)"});
 }
 // The lines the filter takes: VoucherId, TabId, LineId, InventoryId, SAmount, SSumofMoney.
 std::string GoodsLines(std::string_view filter) {
-  return Join({"(select VoucherId,TabId,LineId,InventoryId,Amount as SAmount,",
+  return Joined({"(select VoucherId,TabId,LineId,InventoryId,Amount as SAmount,",
                CENTS("SumofMoney"), " as SSumofMoney from $PVouchers where ", filter, ")"});
 }
 
 std::string SalesByGoodsSql() {
-  return Join({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
+  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
                GoodsSums(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
                "(select InventoryId,", CENTS_SUM("SumofMoney"),
                " as CSumofMoney from $PVouchers where ", kCostFilter,
@@ -71,7 +66,7 @@ std::string SalesByGoodsSql() {
 }
 
 std::string SalesLinesSql() {
-  return Join({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
+  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
                GoodsLines(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
                "(select VoucherId,InventoryId,TabId,LineId,", CENTS("SumofMoney"),
                " as CSumofMoney from $PVouchers where ", kCostFilter,
@@ -81,18 +76,18 @@ std::string SalesLinesSql() {
 }
 
 std::string PurchasesByGoodsSql() {
-  return Join({kGoodsColumns, " from $PInventories I join ", GoodsSums(kPurchaseFilter),
+  return Joined({kGoodsColumns, " from $PInventories I join ", GoodsSums(kPurchaseFilter),
                " V on V.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
 }
 
 std::string PurchaseLinesSql() {
-  return Join({kGoodsColumns, " from $PInventories I join ", GoodsLines(kPurchaseFilter),
+  return Joined({kGoodsColumns, " from $PInventories I join ", GoodsLines(kPurchaseFilter),
                " V on V.InventoryId=I.InventoryId where (V.SAmount<>0 or V.SSumofMoney<>0)",
                kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId"});
 }
 
 std::string CustomerSummarySql() {
-  return Join({"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
+  return Joined({"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
                "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from $PBsRelations B"
                " join (select BsRelationId,", CENTS_SUM("SumofMoney"),
                " as SSumofMoney from $PVouchers where ", kSalesFilter,
