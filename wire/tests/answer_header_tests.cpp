@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock/test_time.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 std::string BytesOf(const _ANSWER_HEADER& h) { return std::string(reinterpret_cast<const char*>(&h), sizeof h); }
 
-clock::DateTime At(int y, int mo, int d, int h, int mi, int s) {
-  clock::DateTime t;
-  t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = s;
-  return t;
-}
+using clock::At;
 
 // A failed request carries a negative status and its message as the body; the sign and the
 // zero padding must sit exactly where every client reads them.

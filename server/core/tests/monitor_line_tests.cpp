@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/clock/test_time.h"
 #include "server/core/request_server.h"
 #include "server/core/server_status.h"
 #include "wire/request_header.h"
@@ -10,11 +11,7 @@
 namespace velk::server {
 namespace {
 
-clock::DateTime At(int y, int mo, int d, int h, int mi, int s) {
-  clock::DateTime t;
-  t.year = y, t.month = mo, t.day = d, t.hour = h, t.minute = mi, t.second = s;
-  return t;
-}
+using clock::At;
 
 // Zero bytes show as "|", the check byte is not shown, and the password never appears:
 // all 20 of its bytes are masked whatever its length.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/clock/clock.h"
+#include "platform/clock/test_time.h"
 #include "platform/text/field.h"
 #include "server/core/admin_operations.h"
 #include "server/core/tests/data_folder_fixture.h"
@@ -22,14 +22,7 @@ using testing::RawAnswer;
 using testing::TestServer;
 using wire::_LOGIN_ANSWER;
 
-clock::DateTime At(int y, int mo, int d, int h, int mi, int s) {
-  clock::DateTime t;
-  clock::MakeDate(y, mo, d, t);
-  t.hour = h;
-  t.minute = mi;
-  t.second = s;
-  return t;
-}
+using clock::At;
 
 std::string Field(const std::vector<char>& body, std::size_t offset, std::size_t width) {
   return text::FieldReader(body).Raw(offset, width);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock/clock.h"
+#include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
 #include "server/services/tests/base_record_requests.h"
@@ -25,14 +25,7 @@
 
 namespace velk::testing {
 
-inline clock::DateTime At(int y, int m, int d, int hour = 9, int minute = 0, int second = 0) {
-  clock::DateTime t;
-  clock::MakeDate(y, m, d, t);
-  t.hour = hour;
-  t.minute = minute;
-  t.second = second;
-  return t;
-}
+using clock::At;
 
 // Base records every bill test may name.
 inline constexpr int kHandler = 24000011;     // "经办甲", the member who handles the business
