@@ -8,33 +8,12 @@
 #include <cstdio>
 
 #include "platform/text/number.h"
+#include "server/services/cent_figures.h"
 #include "server/services/archive_prefix.h"
 #include "wire/codes.h"
 
 namespace velk::server {
 namespace {
-
-// Sums kept in whole cents while they are added up.
-struct CentFigures {
-  long long openAmount = 0, debitAmount = 0, creditAmount = 0, closeAmount = 0;
-  std::int64_t open = 0, debit = 0, credit = 0, close = 0;
-
-  void Add(const CentFigures& o) {
-    openAmount += o.openAmount;
-    debitAmount += o.debitAmount;
-    creditAmount += o.creditAmount;
-    closeAmount += o.closeAmount;
-    open += o.open;
-    debit += o.debit;
-    credit += o.credit;
-    close += o.close;
-  }
-  SheetFigures ToFigures() const {
-    return {openAmount,           debitAmount,           creditAmount,
-            closeAmount,          text::FromCents(open), text::FromCents(debit),
-            text::FromCents(credit), text::FromCents(close)};
-  }
-};
 
 std::int64_t Cents(const store::Statement& s, int column) {
   return text::ToCents(s.Double(column));
