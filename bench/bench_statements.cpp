@@ -119,22 +119,19 @@ void BM_LedgerDetailBook(benchmark::State& state) {
   RunRequest(state, wire::REQ_LEDGER_DETAIL_BOOK, WatchedDetailBody(), kWatchedLines + 1);
 }
 
-BENCHMARK(BM_BalanceSheet)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LedgerDetailBook)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Both requests on both sizes of year, timed alike.
+void OnBothYears(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)
+      ->Arg(10000)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.5)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_BalanceSheet)->Apply(OnBothYears);
+BENCHMARK(BM_LedgerDetailBook)->Apply(OnBothYears);
 
 }  // namespace
 
