@@ -18,11 +18,13 @@
 #include "clientnet/trade_statistics_requests.h"
 #include "clientnet/voucher_query_requests.h"
 #include "scripted_server.h"
+#include "wire/tests/field_texts.h"
 
 namespace velk::clientnet {
 namespace {
 
 using scripted::Layout;
+using wire::Repeat;
 
 struct BodyCase {
   const char* name;
@@ -41,12 +43,6 @@ _FINSHEETLINE SheetKey(std::string date, int ledger, int sub, int member, int bs
   line.BsRelationId = bsrl;
   line.InventoryId = goods;
   return line;
-}
-
-std::string Repeat(const std::string& s, int n) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += s;
-  return all;
 }
 
 _ACCBOOK_NODE BookNode(std::string name) {

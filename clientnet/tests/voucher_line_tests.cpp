@@ -9,17 +9,13 @@
 
 #include "sample_voucher_line.h"
 #include "scripted_server.h"
+#include "wire/tests/field_texts.h"
 
 namespace velk::clientnet {
 namespace {
 
 using scripted::Layout;
-
-std::string Repeat(const std::string& s, int n) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += s;
-  return all;
-}
+using wire::Repeat;
 
 // Twenty-eight positional arguments: one out of place would put a name into the wrong
 // member without any compiler noticing where two have the same type.

@@ -8,16 +8,13 @@
 
 #include "platform/text/gbk.h"
 #include "wire/codes.h"
+#include "wire/tests/field_texts.h"
 
 namespace velk::wire {
 namespace {
 
 std::string At(const std::vector<char>& body, std::size_t offset, std::size_t width) {
   return std::string(body.data() + offset, width);
-}
-
-std::string Padded(const std::string& s, std::size_t width) {
-  return s + std::string(width - s.size(), '\0');
 }
 
 // A bill travels as its head and its rows; a server that misplaced one field would read

@@ -12,6 +12,7 @@
 
 #include "platform/text/gbk.h"
 #include "wire/requests.h"
+#include "wire/tests/field_texts.h"
 
 namespace velk::wire {
 namespace {
@@ -33,12 +34,6 @@ _REQUEST_HEADER HeaderOf(const Bytes& b) {
 // The field at [offset, offset+width) as a string of its raw bytes, zeros included.
 std::string At(const _REQUEST_HEADER& h, std::size_t offset, std::size_t width) {
   return std::string(reinterpret_cast<const char*>(&h) + offset, width);
-}
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
 }
 
 RequestHeaderFields SampleFields() {

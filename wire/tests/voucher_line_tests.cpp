@@ -7,22 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/gbk.h"
+#include "wire/tests/field_texts.h"
 
 namespace velk::wire {
 namespace {
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 // The raw bytes of a line field, zeros included.
 std::string Field(const std::vector<char>& body, std::size_t line, std::size_t offset, std::size_t width) {
   return std::string(body.data() + VoucherLineOffset(line) + offset, width);
 }
-
-std::string Padded(const std::string& s, std::size_t width) { return s + std::string(width - s.size(), '\0'); }
 
 VoucherLineFields SampleLine() {
   VoucherLineFields v;
