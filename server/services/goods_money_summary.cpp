@@ -24,14 +24,6 @@ namespace {
 using Body = wire::_GOODS_MONEY_SUMMARY_BODY;
 using Row = wire::_GOODS_MONEY_ROW;
 
-void MarkGoods(store::Database& db, int id, int style) {
-  ResetMarks(db, kInvtTree);
-  if (wire::IsDirectoryStyle(style))
-    MarkInvtSubtree(db, id);
-  else
-    db.Exec("update Inventories set Flag=1 where InventoryId=?", id);
-}
-
 // The sums of every goods record with a key of 1405 (in the area, when one is chosen).
 std::map<int, CentFigures> StockSums(store::Database& db, const std::string& prefix,
                                    const QueryPeriod& period, int area) {
@@ -53,7 +45,8 @@ int HandleGoodsMoneySummary(RequestContext& ctx) {
                                       wire::HandlerFailure(ctx.requestNo, 1)))
     return refused;
   const BodyFields body(ctx.body);
-  MarkGoods(ctx.db, body.Int(VELK_FIELD(Body, InventoryId)), body.Int(VELK_FIELD(Body, Style)));
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Body, InventoryId)),
+             body.Int(VELK_FIELD(Body, Style)));
   const std::map<int, CentFigures> sums =
       StockSums(ctx.db, BodyYearPrefix(ctx), period, body.Int(VELK_FIELD(Body, SubId)));
 

@@ -175,22 +175,10 @@ int ReadPeriod(RequestContext& ctx, const BodyFields& body, wire::FieldRef fromF
                      wire::HandlerFailure(ctx.requestNo, 1));
 }
 
-void SelectGoods(store::Database& db, int id, int style) {
-  ResetMarks(db, kInvtTree);
-  if (style >= wire::STYLE_LEAF_MIN)
-    db.Exec("update Inventories set Flag=1 where InventoryId=?", id);
-  else
-    MarkInvtSubtree(db, id);
-}
-
 void SelectRelations(store::Database& db, int id, int style) {
+  if (style != wire::STYLE_CHARGE_PERSON) return MarkChosen(db, kBsRlTree, id, style);
   ResetMarks(db, kBsRlTree);
-  if (style >= wire::STYLE_LEAF_MIN)
-    db.Exec("update BsRelations set Flag=1 where BsRelationId=?", id);
-  else if (style == wire::STYLE_CHARGE_PERSON)
-    db.Exec("update BsRelations set Flag=1 where ChargeId=?", id);
-  else
-    MarkBsRlSubtree(db, id);
+  db.Exec("update BsRelations set Flag=1 where ChargeId=?", id);
 }
 
 int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
@@ -201,7 +189,8 @@ int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
       status < 0)
     return status;
   SelectRelations(ctx.db, body.Int(VELK_FIELD(Q, BsRelationId)), body.Int(VELK_FIELD(Q, BsRlStyle)));
-  SelectGoods(ctx.db, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)),
+             body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, ConsignSummarySql(side), period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
   return AppendRecords(rs, ctx.reply, sizeof(ConsignItem), kConsignItemFields);
@@ -216,7 +205,8 @@ int HandleStockSummary(RequestContext& ctx) {
   if (int status = ReadPeriod(ctx, body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
       status < 0)
     return status;
-  SelectGoods(ctx.db, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)),
+             body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, kStockSummary, period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
   return AppendRecords(rs, ctx.reply, sizeof(StockItem), kStockItemFields);

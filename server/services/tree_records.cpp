@@ -280,6 +280,14 @@ void MarkMemberSubtree(store::Database& db, int parent) { MarkSubtree(db, kMembe
 void MarkBsRlSubtree(store::Database& db, int parent) { MarkSubtree(db, kBsRlTree, parent); }
 void MarkInvtSubtree(store::Database& db, int parent) { MarkSubtree(db, kInvtTree, parent); }
 
+void MarkChosen(store::Database& db, const TreeTable& tree, int id, int style) {
+  ResetMarks(db, tree);
+  if (wire::IsDirectoryStyle(style))
+    MarkSubtree(db, tree, id);
+  else
+    db.Exec("update " + S(tree.table) + " set Flag=1 where " + S(tree.idColumn) + "=?", id);
+}
+
 // ---- deletion ----
 
 int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int id) {

@@ -137,6 +137,9 @@ void MarkSubtree(store::Database& db, const TreeTable& tree, int parent);
 void MarkMemberSubtree(store::Database& db, int parent);
 void MarkBsRlSubtree(store::Database& db, int parent);
 void MarkInvtSubtree(store::Database& db, int parent);
+// The record a query chooses, all other marks reset: Flag 1 on the record itself when
+// `style` names a leaf, else the marks of MarkSubtree below it.
+void MarkChosen(store::Database& db, const TreeTable& tree, int id, int style);
 
 // ---- deletion ----
 
