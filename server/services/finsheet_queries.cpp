@@ -24,6 +24,15 @@ namespace {
 // number).
 constexpr int kExpenseDetailFromAfterTo = -5054301;
 
+// The five parts of a sheet key as body B carries them.
+template <class B>
+SheetKey KeyOfBody(const text::FieldReader& bytes) {
+  const BodyFields body(bytes);
+  return {body.Int(VELK_FIELD(B, LedgerId)), body.Int(VELK_FIELD(B, SubId)),
+          body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, BsRelationId)),
+          body.Int(VELK_FIELD(B, InventoryId))};
+}
+
 int AnswerFigures(RequestContext& ctx, const SheetFigures& f) {
   text::FieldWriter answer = ctx.reply.Records(1, sizeof(wire::_SHEET_FIGURES));
   PutSheetFigures(answer, 0, f);
@@ -67,10 +76,7 @@ int HandleFinSheetSums(RequestContext& ctx) {
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
   if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
     return refused;
-  const BodyFields body(ctx.body);
-  const SheetFilter filter{body.Int(VELK_FIELD(B, LedgerId)), body.Int(VELK_FIELD(B, SubId)),
-                           body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, BsRelationId)),
-                           body.Int(VELK_FIELD(B, InventoryId))};
+  const SheetFilter filter = KeyOfBody<B>(ctx.body);
   return AnswerFigures(
       ctx, SumFinancialSheet(ctx.db, BodyYearPrefix(ctx), period.from, period.to, filter));
 }
@@ -80,10 +86,7 @@ int HandleFinSheetLatest(RequestContext& ctx) {
   const std::string date = DateField(ctx.body, VELK_FIELD(B, CountDate));
   if (const int refused = CheckDate(ctx, date, wire::HandlerFailure(ctx.requestNo, 1)))
     return refused;
-  const BodyFields body(ctx.body);
-  const SheetKey key{body.Int(VELK_FIELD(B, LedgerId)), body.Int(VELK_FIELD(B, SubId)),
-                     body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, BsRelationId)),
-                     body.Int(VELK_FIELD(B, InventoryId))};
+  const SheetKey key = KeyOfBody<B>(ctx.body);
   const std::optional<SheetRow> row = LatestSheetRow(ctx.db, "", key, date);
   return AnswerFigures(ctx, row ? row->figures : SheetFigures{});
 }

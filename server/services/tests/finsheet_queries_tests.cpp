@@ -44,31 +44,31 @@ class FinSheetQueriesTest : public QueryBooksTest {
     PostQuarter();
   }
 
+  // The five parts of the key at their places in body B.
+  template <class B>
+  static Body& PutKey(Body& b, const server::SheetKey& k) {
+    return b.Int(VELK_FIELD(B, LedgerId), k.LedgerId)
+        .Int(VELK_FIELD(B, SubId), k.SubId)
+        .Int(VELK_FIELD(B, MemberId), k.MemberId)
+        .Int(VELK_FIELD(B, BsRelationId), k.BsRelationId)
+        .Int(VELK_FIELD(B, InventoryId), k.InventoryId);
+  }
+
   RawAnswer Sums(const std::string& from, const std::string& to, const server::SheetFilter& k,
                  const std::string& year = "CUR") {
     using B = wire::_FINSHEET_SUMS_BODY;
     Body b(sizeof(B));
     b.Text(VELK_FIELD(B, Year), year)
         .Text(VELK_FIELD(B, FromDate), from)
-        .Text(VELK_FIELD(B, ToDate), to)
-        .Int(VELK_FIELD(B, LedgerId), k.LedgerId)
-        .Int(VELK_FIELD(B, SubId), k.SubId)
-        .Int(VELK_FIELD(B, MemberId), k.MemberId)
-        .Int(VELK_FIELD(B, BsRelationId), k.BsRelationId)
-        .Int(VELK_FIELD(B, InventoryId), k.InventoryId);
-    return Ask(wire::REQ_FINSHEET_SUMS, b);
+        .Text(VELK_FIELD(B, ToDate), to);
+    return Ask(wire::REQ_FINSHEET_SUMS, PutKey<B>(b, k));
   }
 
   RawAnswer Latest(const std::string& date, const server::SheetKey& k) {
     using B = wire::_FINSHEET_LATEST_BODY;
     Body b(sizeof(B));
-    b.Text(VELK_FIELD(B, CountDate), date)
-        .Int(VELK_FIELD(B, LedgerId), k.LedgerId)
-        .Int(VELK_FIELD(B, SubId), k.SubId)
-        .Int(VELK_FIELD(B, MemberId), k.MemberId)
-        .Int(VELK_FIELD(B, BsRelationId), k.BsRelationId)
-        .Int(VELK_FIELD(B, InventoryId), k.InventoryId);
-    return Ask(wire::REQ_FINSHEET_LATEST, b);
+    b.Text(VELK_FIELD(B, CountDate), date);
+    return Ask(wire::REQ_FINSHEET_LATEST, PutKey<B>(b, k));
   }
 
   RawAnswer ExpenseDetail(const std::string& from, const std::string& to) {
