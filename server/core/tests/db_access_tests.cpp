@@ -4,56 +4,28 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
 #include "server/core/schema.h"
+#include "server/core/tests/data_folder_fixture.h"
 #include "wire/status.h"
 
 namespace velk::server {
 namespace {
 
-class DbAccessTest : public ::testing::Test {
+class DbAccessTest : public DataFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velk-dba-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    settings.dataDir = root + "/data";
-  }
-  void TearDown() override {
-    dba.reset();
-    std::filesystem::remove_all(root);
-  }
-
-  CDBAccess& Open() {
-    dba = std::make_unique<CDBAccess>(settings, handlers);
-    std::string error;
-    EXPECT_EQ(dba->OpenOrCreateDatabase(&error), 0) << error;
-    return *dba;
-  }
-  void Reopen() {
-    dba.reset();
-    Open();
-  }
-  int Count(const std::string& sql) {
-    store::Statement s = dba->current().Prepare(sql);
-    return s.Step() ? static_cast<int>(s.Int(0)) : -1;
-  }
-
-  std::string root;
-  ServerSettings settings;
-  HandlerTable handlers;
-  std::unique_ptr<CDBAccess> dba;
+  // A later start of the server on the same folder.
+  void Reopen() { Start(); }
 };
 
 // A fresh machine: the folder is private, the database exists and is encrypted, and the
 // first start leaves exactly one SystemPara row with the accounts not yet established.
 TEST_F(DbAccessTest, FirstStartMakesAPrivateFolderAndAnEncryptedInitialisedDatabase) {
-  Open();
+  Start();
   struct stat st{};
   ASSERT_EQ(::stat(settings.dataDir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -69,38 +41,38 @@ TEST_F(DbAccessTest, FirstStartMakesAPrivateFolderAndAnEncryptedInitialisedDatab
   EXPECT_FALSE(r.GetBool("IsAccEstablished"));
   EXPECT_EQ(r.GetString("CreateTime"), r.GetString("CurrentSystemTime"));
   EXPECT_EQ(r.GetString("CurrentAccDate"), r.GetString("CreateTime").substr(0, 10));
-  EXPECT_EQ(Count("select count(*) from Years"), 0);
+  EXPECT_EQ(Int("select count(*) from Years"), 0);
 }
 
 // A later start must keep the data: the preparation runs only while SystemPara is empty.
 TEST_F(DbAccessTest, LaterStartKeepsTheData) {
-  Open();
+  Start();
   dba->current().Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
   Reopen();
-  EXPECT_EQ(Count("select count(*) from Years"), 1);
-  EXPECT_EQ(Count("select count(*) from SystemPara"), 1);
+  EXPECT_EQ(Int("select count(*) from Years"), 1);
+  EXPECT_EQ(Int("select count(*) from SystemPara"), 1);
 }
 
 // A database whose SystemPara was emptied counts as never initialised: the business tables
 // are emptied (sub-accounts only those with flag 1) and a new SystemPara row is written.
 TEST_F(DbAccessTest, EmptySystemParaRunsTheFirstStartPreparationAgain) {
-  Open();
+  Start();
   store::Database& db = dba->current();
   db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
   db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Flag) values(9999,1,'a',1)");
   db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Flag) values(9999,2,'b',0)");
   db.Exec("delete from SystemPara");
   Reopen();
-  EXPECT_EQ(Count("select count(*) from Years"), 0);
-  EXPECT_EQ(Count("select count(*) from SubAccounts where LedgerId=9999 and Flag=1"), 0);
-  EXPECT_EQ(Count("select count(*) from SubAccounts where LedgerId=9999 and Flag=0"), 1);
-  EXPECT_EQ(Count("select count(*) from SystemPara"), 1);
+  EXPECT_EQ(Int("select count(*) from Years"), 0);
+  EXPECT_EQ(Int("select count(*) from SubAccounts where LedgerId=9999 and Flag=1"), 0);
+  EXPECT_EQ(Int("select count(*) from SubAccounts where LedgerId=9999 and Flag=0"), 1);
+  EXPECT_EQ(Int("select count(*) from SystemPara"), 1);
 }
 
 // A database that the configured key does not open, or a file that is no database, stops
 // the start with -2 and a data-access text that never shows the key.
 TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
-  Open();
+  Start();
   dba.reset();
   settings.dbPassword = "another key";
   dba = std::make_unique<CDBAccess>(settings, handlers);
@@ -118,7 +90,7 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
 // Which texts name a closed year: only four digits naming a row of Years that is not the
 // current one; everything else is the current database.
 TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
-  Open();
+  Start();
   store::Database& db = dba->current();
   db.Exec("insert into Years(TheYear,IsCurrent) values('2023',0)");
   db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
@@ -139,7 +111,7 @@ TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
     const std::string alias = dba->AttachClosedYear(db, c.year);
     EXPECT_EQ(alias, c.alias);
     if (!alias.empty()) {
-      EXPECT_EQ(Count("select count(*) from y2023.SystemPara"), 0);
+      EXPECT_EQ(Int("select count(*) from y2023.SystemPara"), 0);
       db.Detach(alias);
     }
   }
@@ -148,7 +120,7 @@ TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
 // A closed year without its archive file is an error, and ATTACH must not leave an empty
 // file that would later pass for the archive.
 TEST_F(DbAccessTest, AttachingAClosedYearWithoutItsFileFailsAndMakesNoFile) {
-  Open();
+  Start();
   dba->current().Exec("insert into Years(TheYear,IsCurrent) values('2022',0)");
   EXPECT_THROW(dba->AttachClosedYear(dba->current(), "2022"), store::DbError);
   EXPECT_FALSE(std::filesystem::exists(dba->ArchivePath("2022")));

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/text/number.h"
 #include "server/core/schema.h"
 #include "server/services/posting_engine.h"
+#include "server/testing/temp_folder.h"
 #include "wire/codes.h"
 
 namespace velk::testing {
@@ -83,9 +83,7 @@ inline void InsertOpening(store::Database& db, int ledger, int sub, double money
 class BooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velk-books-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = MakeTempFolder("velk-books");
     db.Open((dir_ / "Current.db").string(), "books-key", true);
     server::CreateSchema(db);
     db.Exec("insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
