@@ -3,7 +3,6 @@
 #include "server/core/schema.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -14,6 +13,7 @@
 
 #include "platform/store/database.h"
 #include "platform/store/record_reader.h"
+#include "server/testing/temp_folder.h"
 
 namespace velk::server {
 namespace {
@@ -144,11 +144,7 @@ long long Count(Database& db, const std::string& sql) {
 class SchemaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("velk_schema_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = velk::testing::MakeTempFolder("velk-schema");
     db_.Open((dir_ / "Current.db").string(), kKey, true);
   }
   void TearDown() override {
