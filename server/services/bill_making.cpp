@@ -29,6 +29,7 @@
 #include "server/services/bill_row_ids.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/tree_records.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -42,7 +43,6 @@ using wire::REQ_BILL_DELETE;
 using wire::REQ_BILL_IMPORT_HISTORY;
 using wire::REQ_BILL_MAKE;
 
-constexpr std::string_view kNoRecord = "未找到指定的记录！";
 constexpr std::string_view kNoBillNumber = "今日单据记录数达到系统设定的上限！";
 constexpr std::string_view kNoHandler = "经办编号不存在！";
 constexpr std::string_view kNoMaker = "制单编号不存在！";
@@ -54,21 +54,9 @@ constexpr std::string_view kBadReverseId = "冲正单据编号不正确！";
 using Head = wire::_BILLMAKE_HEADER;
 using Row = wire::_BILLMAKE_ROW;
 
-bool IsMember(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select MemberId from Members where MemberId=?", id);
-}
-
-bool IsRelation(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select BsRelationId from BsRelations where BsRelationId=?", id);
-}
-
 bool IsStorageArea(store::Database& db, int id) {
   return ExactlyOneRow(db, "select AccountId from SubAccounts where LedgerId=? and AccountId=?",
                        wire::LEDGER_STOCK, id);
-}
-
-bool IsGoods(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=?", id);
 }
 
 struct BillHead {
@@ -84,7 +72,8 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
   const std::string reverseId = row.Text(VELK_FIELD(Row, ReverseId));
   if (!IsStorageArea(ctx.db, subId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 6), kNoStorageArea);
-  if (!IsGoods(ctx.db, invtId)) return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
+  if (!HasRecord(ctx.db, kInvtTree, invtId))
+    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
   if (!reverseId.empty() && !IsStockBillRowId(reverseId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
   ctx.db.Exec(
@@ -99,12 +88,12 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
 
 // The head's people and relation; 0 or the failure status (message set).
 int CheckHead(RequestContext& ctx, const BillHead& head) {
-  if (!IsMember(ctx.db, head.opId))
+  if (!HasRecord(ctx.db, kMemberTree, head.opId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 3), kNoHandler);
-  if (!IsMember(ctx.db, head.makerId))
+  if (!HasRecord(ctx.db, kMemberTree, head.makerId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 4), kNoMaker);
   const bool trade = head.businessType == wire::BT_PURCHASE || head.businessType == wire::BT_SALES;
-  if (trade && !IsRelation(ctx.db, head.bsRlId))
+  if (trade && !HasRecord(ctx.db, kBsRlTree, head.bsRlId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 5), kNoRelation);
   return 0;
 }
@@ -116,7 +105,7 @@ int HandleBillMake(RequestContext& ctx) {
   const int n = body.Int(VELK_FIELD(Head, Count));
   if (!body.Holds(sizeof(Head)) || n < 0 || n > wire::kMaxBillRows ||
       !body.HoldsItems(sizeof(Head), sizeof(Row), n))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 1), kNoRecord);
+    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 1), MSG_NO_RECORD);
   std::string number;
   if (AllocateId(ctx.db, IDKIND_INVCBILL, number) != 1)
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 2), kNoBillNumber);

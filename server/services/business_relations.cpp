@@ -23,20 +23,15 @@ using namespace wire;
 constexpr const char* kRelationBase = "业务关系";
 constexpr const char* kTooManyRelations = "业务关系记录数达到系统设定的上限！";
 
-bool MemberExists(store::Database& db, int memberId) {
-  return ExactlyOneRow(db, "select MemberId from Members where MemberId=?", memberId);
-}
-
 // Steps 1 to 3 of the rename and the update: the record, a name, and a name no other
 // record bears. 0 when all hold, else failure 1, 2 or 3 of the request.
 int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id,
                 const std::string& name) {
-  if (!bodyWhole ||
-      !ExactlyOneRow(ctx.db, "select BsRelationId from BsRelations where BsRelationId=?", id))
-    return Refuse(ctx.reply, HandlerFailure(requestNo, 1), "未找到指定的记录！");
+  if (!bodyWhole || !HasRecord(ctx.db, kBsRlTree, id))
+    return Refuse(ctx.reply, HandlerFailure(requestNo, 1), MSG_NO_RECORD);
   if (name.empty()) return Refuse(ctx.reply, HandlerFailure(requestNo, 2), "名称不能为空！");
   if (NameTaken(ctx.db, kBsRlTree, NameScope::kWholeTable, name, id))
-    return Refuse(ctx.reply, HandlerFailure(requestNo, 3), "该名称的记录已经存在！");
+    return Refuse(ctx.reply, HandlerFailure(requestNo, 3), MSG_NAME_TAKEN);
   return 0;
 }
 
@@ -91,7 +86,7 @@ int HandleBsRlSetCharge(RequestContext& ctx) {
   const int count = body.Int(VELK_FIELD(B, ItemCount));
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
   if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
-      (chargeId != 0 && !MemberExists(ctx.db, chargeId)))
+      (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId)))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定分管的记录！");
   if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), "业务关系记录数为空！");
 
@@ -142,13 +137,13 @@ int HandleBsRlDirCreate(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int style = body.Int(VELK_FIELD(B, Style));
   if (!body.Holds(sizeof(B)) || (style != STYLE_DIRECTORY && style != STYLE_BSRL))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_WRONG_CREATE_STYLE);
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
   if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kBsRlTree, parentId,
                                              body.Text(VELK_FIELD(B, ParentName)),
                                              body.Int(VELK_FIELD(B, ParentStyle))))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
+    return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_PARENT_DIRECTORY);
 
   int id = 0;
   if (!AllocateRecordId(ctx.db, IDKIND_BSRL, id))
@@ -189,7 +184,7 @@ int HandleBsRlUpdate(RequestContext& ctx) {
   if (int status = CheckRename(ctx, r, body.Holds(sizeof(B)), id, name)) return status;
 
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
-  if (chargeId != 0 && !MemberExists(ctx.db, chargeId))
+  if (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId))
     return Refuse(ctx.reply, HandlerFailure(r, 4), "指定的负责人或负责单位不存在！");
 
   const int style = body.Int(VELK_FIELD(B, Style));
@@ -217,7 +212,7 @@ int HandleBsRlMove(RequestContext& ctx) {
        !ExactlyOneRow(ctx.db,
                       "select BsRelationId from BsRelations where BsRelationId=? and Style<32",
                       target)))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_MOVE, 1), "没有找到目标目录！");
+    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
 
   MoveItems(ctx.db, kBsRlTree, target, IdStyleMoveItems(body, sizeof(B), count));
   return 0;
@@ -257,7 +252,7 @@ int HandleBsRlDetail(RequestContext& ctx) {
           "where B.ChargeId=M.MemberId and B.BsRelationId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
   if (rs.RecordCount() != 1)
-    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_DETAIL, 1), "未找到指定的记录！");
+    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_DETAIL, 1), MSG_NO_RECORD);
   return AnswerRows<_BSRL_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
 }
 

@@ -143,9 +143,8 @@ int HandleInvtUpdate(RequestContext& ctx) {
   constexpr int r = REQ_INVT_UPDATE;
   const BodyFields body(ctx.body);
   const int id = body.Int(VELK_FIELD(B, InventoryId));
-  if (!body.Holds(sizeof(B)) ||
-      !ExactlyOneRow(ctx.db, "select InventoryId from Inventories where InventoryId=?", id))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定的记录！");
+  if (!body.Holds(sizeof(B)) || !HasRecord(ctx.db, kInvtTree, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_RECORD);
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, InventoryName)));
   const std::string model = body.Text(VELK_FIELD(B, Model));
@@ -183,7 +182,7 @@ int HandleInvtMove(RequestContext& ctx) {
                       "select InventoryId from Inventories where InventoryId=? and "
                       "InventoryName=? and Style<32",
                       target, body.Text(VELK_FIELD(B, TargetName)))))
-    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_MOVE, 1), "没有找到目标目录！");
+    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
 
   MoveItems(ctx.db, kInvtTree, target, IdStyleMoveItems(body, sizeof(B), count));
   return 0;
@@ -225,7 +224,7 @@ int HandleInvtDetail(RequestContext& ctx) {
   rs.Open(ctx.db, "select * from Inventories where InventoryId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
   if (rs.RecordCount() != 1)
-    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_DETAIL, 1), "未找到指定的记录！");
+    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_DETAIL, 1), MSG_NO_RECORD);
   return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
 }
 

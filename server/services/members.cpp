@@ -52,13 +52,13 @@ int HandleMemberCreate(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const DefaultName* kind = body.Holds(sizeof(B)) ? DefaultNameOf(body.Int(VELK_FIELD(B, Style)))
                                                   : nullptr;
-  if (!kind) return Refuse(ctx.reply, HandlerFailure(r, 1), "请求创建的记录类型错误！");
+  if (!kind) return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_WRONG_CREATE_STYLE);
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
   if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kMemberTree, parentId,
                                              body.Text(VELK_FIELD(B, ParentName)),
                                              body.Int(VELK_FIELD(B, ParentStyle))))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), "没有找到指定所属目录！");
+    return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_PARENT_DIRECTORY);
 
   int id = 0;
   if (!AllocateRecordId(ctx.db, IDKIND_MEMB, id))
@@ -81,12 +81,12 @@ int HandleMemberRename(RequestContext& ctx) {
   const int style = body.Int(VELK_FIELD(B, Style));
   if (!body.Holds(sizeof(B)) ||
       !RecordNamed(ctx.db, kMemberTree, id, body.Text(VELK_FIELD(B, MemberName)), style))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定的记录！");
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_RECORD);
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
   const DefaultName* kind = DefaultNameOf(style);  // only the Styles the server creates
   if (!kind || NameTaken(ctx.db, kMemberTree, kind->scope, name, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), "该名称的记录已经存在！");
+    return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NAME_TAKEN);
 
   ctx.db.Exec(
       "update Members set MemberName=?,LastEditName=?,LastEditTime=? where MemberId=? and Style=?",
@@ -107,7 +107,7 @@ int HandleMemberMove(RequestContext& ctx) {
                       "Style=? and Style<32",
                       target, body.Text(VELK_FIELD(B, TargetName)),
                       body.Int(VELK_FIELD(B, TargetStyle)))))
-    return Refuse(ctx.reply, HandlerFailure(REQ_MEMBER_MOVE, 1), "没有找到目标目录！");
+    return Refuse(ctx.reply, HandlerFailure(REQ_MEMBER_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
 
   std::vector<MoveItem> items;
   for (int i = 0; i < count; ++i) {

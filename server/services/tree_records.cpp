@@ -187,6 +187,13 @@ bool AllocateRecordId(store::Database& db, int kind, int& id) {
   return true;
 }
 
+bool HasRecord(store::Database& db, const TreeTable& tree, int id) {
+  return ExactlyOneRow(db,
+                       "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " +
+                           S(tree.idColumn) + "=?",
+                       id);
+}
+
 bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
                  int style) {
   return ExactlyOneRow(db,
@@ -230,7 +237,7 @@ int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int
   if (newParent != 0) {
     const std::optional<TreeNode> parent = FindNode(db, tree, newParent);
     if (!parent || !wire::IsDirectoryStyle(parent->style))
-      return Refuse(reply, wire::HandlerFailure(requestNo, firstN), "没有找到指定所属目录！");
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN), MSG_NO_PARENT_DIRECTORY);
     if (IsSelfOrAncestor(db, tree, id, newParent))
       return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1),
                     "所属目录不能是该记录自身或其下级目录！");

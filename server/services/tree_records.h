@@ -53,6 +53,12 @@ struct TreeTable {
   std::span<const UsageTest> usageTests;
 };
 
+// The failure texts the three trees' handlers share.
+inline constexpr std::string_view MSG_NAME_TAKEN = "该名称的记录已经存在！";
+inline constexpr std::string_view MSG_WRONG_CREATE_STYLE = "请求创建的记录类型错误！";
+inline constexpr std::string_view MSG_NO_PARENT_DIRECTORY = "没有找到指定所属目录！";
+inline constexpr std::string_view MSG_NO_TARGET_DIRECTORY = "没有找到目标目录！";
+
 extern const TreeTable kMemberTree;
 extern const TreeTable kBsRlTree;
 extern const TreeTable kInvtTree;
@@ -77,6 +83,8 @@ bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
 // A new record's id of the id kind (id_allocator.h), as the trees' id columns hold it;
 // false when the kind's counter is at its largest.
 bool AllocateRecordId(store::Database& db, int kind, int& id);
+// True when exactly one record bears the id.
+bool HasRecord(store::Database& db, const TreeTable& tree, int id);
 // True when exactly one record bears the id, the name and the Style: the directory a
 // creation names, the record a rename names.
 bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
