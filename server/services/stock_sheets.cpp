@@ -160,9 +160,9 @@ void Run(store::Statement& st) {
   }
 }
 
-bool MoveDayRow(store::Database& db, const SheetLayout& s, const std::string& date,
-                std::span<const int> keys, std::span<const long long> deltas) {
-  const SheetSql sql(s);
+bool MoveDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql,
+                const std::string& date, std::span<const int> keys,
+                std::span<const long long> deltas) {
   DayRow row = ReadDayRow(db, s, sql, date, keys);
   for (std::size_t i = 0; i < row.moves.size(); ++i) row.moves[i] += deltas[i];
   std::vector<long long> closings;
@@ -193,14 +193,16 @@ bool MoveDayRow(store::Database& db, const SheetLayout& s, const std::string& da
 
 bool MoveInvtSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
                    const InvtDeltas& deltas) {
+  static const SheetSql sql(kInvtSheet);  // the statements never change: made once
   const int keys[] = {subId, inventoryId};
-  return MoveDayRow(db, kInvtSheet, date, keys, deltas);
+  return MoveDayRow(db, kInvtSheet, sql, date, keys, deltas);
 }
 
 bool MoveConsignSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
                       int bsRelationId, const ConsignDeltas& deltas) {
+  static const SheetSql sql(kConsignSheet);
   const int keys[] = {subId, inventoryId, bsRelationId};
-  return MoveDayRow(db, kConsignSheet, date, keys, deltas);
+  return MoveDayRow(db, kConsignSheet, sql, date, keys, deltas);
 }
 
 }  // namespace velk::server
