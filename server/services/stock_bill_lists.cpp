@@ -64,7 +64,8 @@ Page PageOf(long long count, int wanted) {
 int HandleStockBillList(RequestContext& ctx) {
   using Q = wire::_STOCKBILLLIST_QUERY;
   const BodyFields body(ctx.body);
-  const QueryPeriod period{body.Text(VELK_FIELD(Q, FromDate)), body.Text(VELK_FIELD(Q, ToDate))};
+  const QueryPeriod period =
+      PeriodFields(ctx.body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate));
   if (int status = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)); status < 0)
     return status;
   const int type = body.Int(VELK_FIELD(Q, BusinessType));

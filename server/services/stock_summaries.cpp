@@ -168,9 +168,9 @@ constexpr RecordField kConsignItemFields[] = {
 };
 
 // The period of the body; 0 or the failure status (message set).
-int ReadPeriod(RequestContext& ctx, const BodyFields& body, wire::FieldRef fromField,
-               wire::FieldRef toField, QueryPeriod& period) {
-  period = {body.Text(fromField), body.Text(toField)};
+int ReadPeriod(RequestContext& ctx, wire::FieldRef fromField, wire::FieldRef toField,
+               QueryPeriod& period) {
+  period = PeriodFields(ctx.body, fromField, toField);
   return CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2),
                      wire::HandlerFailure(ctx.requestNo, 1));
 }
@@ -185,7 +185,7 @@ int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
   using Q = wire::_CONSIGNSUMMARY_QUERY;
   const BodyFields body(ctx.body);
   QueryPeriod period;
-  if (int status = ReadPeriod(ctx, body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
+  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
       status < 0)
     return status;
   SelectRelations(ctx.db, body.Int(VELK_FIELD(Q, BsRelationId)), body.Int(VELK_FIELD(Q, BsRlStyle)));
@@ -202,7 +202,7 @@ int HandleStockSummary(RequestContext& ctx) {
   using Q = wire::_STOCKSUMMARY_QUERY;
   const BodyFields body(ctx.body);
   QueryPeriod period;
-  if (int status = ReadPeriod(ctx, body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
+  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
       status < 0)
     return status;
   MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)),
