@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,7 +56,8 @@ inline std::string DayOf2024(int day) {
   return clock::FormatDate(clock::AddDays(first, day));
 }
 
-// Posts the lines as voucher number `serial` of the month of `day`, dated `day`, tab 1.
+// Posts the lines as voucher number `serial` of the month of `day`, dated `day`, tab 1. A
+// refused line ends the program: a bench on books that were not built measures nothing.
 inline void PostVoucher(store::Database& db, const clock::DateTime& now, const std::string& day,
                         int serial, std::vector<server::PostingLine> lines) {
   char id[16];
@@ -67,7 +69,11 @@ inline void PostVoucher(store::Database& db, const clock::DateTime& now, const s
     lines[i].TabId = 1;
     lines[i].LineId = static_cast<int>(i) + 1;
     std::string message;
-    server::PostVoucherLines(db, now, lines[i], message);
+    if (server::PostVoucherLines(db, now, lines[i], message) != 1) {
+      std::fprintf(stderr, "books not built: voucher %s line %zu refused: %s\n", id, i + 1,
+                   message.c_str());
+      std::exit(1);
+    }
   }
 }
 
