@@ -61,9 +61,9 @@ bool NextKey(store::Database& db, const std::string& prefix, const std::string& 
   return true;
 }
 
-// The figures of one key over [from, to].
+// The figures of one key over [from, to]; `moved` tells whether a row lies inside it.
 bool KeyFigures(store::Database& db, const std::string& prefix, const std::string& idString,
-                std::string_view from, std::string_view to, CentFigures& out) {
+                std::string_view from, std::string_view to, CentFigures& out, bool& moved) {
   out = {};
   bool before = false;
   {
@@ -82,13 +82,13 @@ bool KeyFigures(store::Database& db, const std::string& prefix, const std::strin
       "CloseSum from " + Table(prefix) +
       " where IdString=? and CountDate>=? and CountDate<=? order by CountDate");
   s.BindAll(idString, from, to);
-  bool inPeriod = false;
+  moved = false;
   while (s.Step()) {
-    if (!inPeriod && !before) {
+    if (!moved && !before) {
       out.openAmount = s.Int(0);
       out.open = Cents(s, 1);
     }
-    inPeriod = true;
+    moved = true;
     out.debitAmount += s.Int(2);
     out.debit += Cents(s, 3);
     out.creditAmount += s.Int(4);
@@ -96,10 +96,10 @@ bool KeyFigures(store::Database& db, const std::string& prefix, const std::strin
     out.closeAmount = s.Int(6);
     out.close = Cents(s, 7);
   }
-  return before || inPeriod;
+  return before || moved;
 }
 
-// Calls visit(idString, key, figures) for every key that passes the filter and has a row on
+// Calls visit(idString, key, figures, moved) for every key that passes the filter and has a row on
 // or before `to`, walking the keys of the filter's IdString prefix one index seek at a time.
 template <class Visit>
 void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from,
@@ -112,8 +112,9 @@ void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_vie
   while (NextKey(db, prefix, cursor, end, idString, key)) {
     cursor = idString;
     CentFigures figures;
-    if (Passes(key, filter) && KeyFigures(db, prefix, idString, from, to, figures))
-      visit(idString, key, figures);
+    bool moved = false;
+    if (Passes(key, filter) && KeyFigures(db, prefix, idString, from, to, figures, moved))
+      visit(idString, key, figures, moved);
   }
 }
 
@@ -134,9 +135,8 @@ void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::str
                      std::string_view to, const SheetFilter& filter,
                      const std::function<void(const SheetKeyFigures&)>& visit) {
   WalkKeys(db, tablePrefix, from, to, filter,
-           [&](const std::string& idString, const SheetKey& key, const CentFigures& figures) {
-             visit(SheetKeyFigures{key, idString, figures.ToFigures()});
-           });
+           [&](const std::string& idString, const SheetKey& key, const CentFigures& figures,
+               bool moved) { visit(SheetKeyFigures{key, idString, figures.ToFigures(), moved}); });
 }
 
 SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix,
@@ -144,7 +144,7 @@ SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix
                                const SheetFilter& filter) {
   CentFigures total;
   WalkKeys(db, tablePrefix, from, to, filter,
-           [&](const std::string&, const SheetKey&, const CentFigures& figures) {
+           [&](const std::string&, const SheetKey&, const CentFigures& figures, bool) {
              total.Add(figures);
            });
   return total.ToFigures();

@@ -60,6 +60,7 @@ struct SheetKeyFigures {
   SheetKey key;
   std::string IdString;
   SheetFigures figures;
+  bool moved = false;  // the key has a row inside the period
 };
 
 // Which keys a sum covers: LedgerId always; each other part when it is not 0.

@@ -11,6 +11,7 @@
 #include "platform/text/number.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
+#include "server/services/cent_figures.h"
 #include "server/services/financial_sheet.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/query_periods.h"
@@ -62,7 +63,7 @@ int AnswerLedgerFigures(RequestContext& ctx, const std::vector<LedgerPart>& part
 // ---- income statement ----
 
 struct IncomeSums {
-  std::int64_t open = 0, debit = 0, credit = 0, close = 0;  // cents
+  CentFigures figures;
   bool moved = false;  // a key of it has a sheet line in the period
 };
 
@@ -87,14 +88,6 @@ MemberChoice ChooseMembers(store::Database& db, int member, int style) {
   return choice;
 }
 
-bool MovedInPeriod(store::Database& db, const std::string& prefix, const std::string& idString,
-                   const QueryPeriod& period) {
-  return AnyRow(db,
-                "select 1 from " + prefix +
-                    "FinancialSheet where IdString=? and CountDate between ? and ? limit 1",
-                idString, period.from, period.to);
-}
-
 // The sums of one ledger's chosen keys, per sub-account for the sales ledgers.
 void AddLedger(store::Database& db, const std::string& prefix, const QueryPeriod& period,
                int ledger, const MemberChoice& members, std::map<LedgerPart, IncomeSums>& out) {
@@ -103,11 +96,8 @@ void AddLedger(store::Database& db, const std::string& prefix, const QueryPeriod
                   [&](const SheetKeyFigures& k) {
                     if (!members.Takes(k.key.MemberId)) return;
                     IncomeSums& s = out[{ledger, perSubAccount ? k.key.SubId : 0}];
-                    s.open += text::ToCents(k.figures.OpenSum);
-                    s.debit += text::ToCents(k.figures.DebitSum);
-                    s.credit += text::ToCents(k.figures.CreditSum);
-                    s.close += text::ToCents(k.figures.CloseSum);
-                    if (!s.moved) s.moved = MovedInPeriod(db, prefix, k.IdString, period);
+                    s.figures.Add(CentFigures::Of(k.figures));
+                    s.moved = s.moved || k.moved;
                   });
 }
 
@@ -116,10 +106,10 @@ void PutIncomeRow(text::FieldWriter row, const LedgerPart& part, const IncomeSum
   PutInt(row, VELK_FIELD(Row, LedgerId), part.first);
   PutInt(row, VELK_FIELD(Row, SubId), part.second);
   const std::pair<wire::FieldRef, std::int64_t> money[] = {
-      {VELK_FIELD(Row, OpenSum), s.open},
-      {VELK_FIELD(Row, DSum), s.debit},
-      {VELK_FIELD(Row, CSum), s.credit},
-      {VELK_FIELD(Row, CloseSum), s.close},
+      {VELK_FIELD(Row, OpenSum), s.figures.open},
+      {VELK_FIELD(Row, DSum), s.figures.debit},
+      {VELK_FIELD(Row, CSum), s.figures.credit},
+      {VELK_FIELD(Row, CloseSum), s.figures.close},
   };
   for (const auto& [field, cents] : money)
     row.Money(field.offset, field.width, text::FromCents(cents));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "platform/store/database.h"
 #include "server/core/schema.h"
@@ -63,8 +64,19 @@ TEST_F(SheetSumsTest, EveryKeyOpensWithItsLatestClosingBeforeThePeriod) {
                             const SheetFigures& f = k.figures;
                             EXPECT_EQ(f.OpenSum + f.DebitSum - f.CreditSum, f.CloseSum);
                             EXPECT_EQ(f.OpenSum, f.CloseSum) << k.IdString;  // no movement
+                            EXPECT_FALSE(k.moved) << k.IdString;
                           });
   EXPECT_EQ(keys, 2);
+}
+
+// The income statement leaves out a ledger none of whose keys has a row in the period; a
+// key that only carries its balance into the period must not count as moved, one with a
+// row inside it must, also when the period opens after the key's first row.
+TEST_F(SheetSumsTest, AKeyIsMovedOnlyByARowInsideThePeriod) {
+  std::map<int, bool> moved;  // per cash sub-account
+  server::ForEachSheetKey(db, "", "2024-03-05", "2024-03-31", {.LedgerId = 1001},
+                          [&](const SheetKeyFigures& k) { moved[k.key.SubId] = k.moved; });
+  EXPECT_EQ(moved, (std::map<int, bool>{{1, true}, {2, false}}));
 }
 
 // Each filter narrows the sum to its keys; a member filter without a sub-account still finds
