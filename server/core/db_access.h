@@ -55,8 +55,13 @@ class CDBAccess {
                   Reply& answer);
   int CheckPermission(store::Database& db, const char clientKind4[4], int requestNo,
                       const std::string& userName, Session& session);
-  int CheckTimestamp(store::Database& db, const std::string& timestamp);
+  // storedSystemTime, when given, receives SystemPara's CurrentSystemTime as read.
+  int CheckTimestamp(store::Database& db, const std::string& timestamp,
+                     std::string* storedSystemTime = nullptr);
   int CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message);
+  // The clock step on a CurrentSystemTime read earlier under the same hold of the lock.
+  int CheckServerClockAgainst(store::Database& db, const std::string& storedText,
+                              clock::DateTime& now, std::string& message);
   // 1 when the year text names the current database (also "CUR", empty, unknown), else 0.
   int IsCurrentYear(store::Database& db, const std::string& year);
 

@@ -160,12 +160,14 @@ bool CDBAccess::PassSessionSteps(const char clientKind4[4], Session& session, in
       }) != 1)
     return Refuse(answer, wire::RESULT_NO_RIGHT, wire::MSG_NO_RIGHT, status);
 
-  const int stamp = InShortTransaction(db, [&] { return CheckTimestamp(db, session.timestamp); });
+  std::string storedTime;
+  const int stamp = InShortTransaction(
+      db, [&] { return CheckTimestamp(db, session.timestamp, &storedTime); });
   if (stamp < 0) return Refuse(answer, stamp, wire::MSG_STALE_TIMESTAMP, status);
 
   std::string message;
-  const int clockStatus =
-      InShortTransaction(db, [&] { return CheckServerClock(db, answerTime, message); });
+  const int clockStatus = InShortTransaction(
+      db, [&] { return CheckServerClockAgainst(db, storedTime, answerTime, message); });
   if (clockStatus < 0) return Refuse(answer, clockStatus, message, status);
   return true;
 }

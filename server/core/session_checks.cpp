@@ -9,6 +9,9 @@
 //   CheckServerClock stores the local time as CurrentSystemTime unless the clock went back
 //                    (-101); the first request of a new day of the month posts notice 998
 //
+// The dispatcher's clock step takes the CurrentSystemTime its timestamp step read: both
+// run under one hold of the database lock, so a second read could only give the same text.
+//
 // The login answer is wire::_LOGIN_ANSWER: the system date (the first 10 characters of
 // CurrentSystemTime), the financial date, the session timestamp (timestamp.h) of the two,
 // the member's id and style, and the notification port.
@@ -57,12 +60,11 @@ int CDBAccess::CheckPassword(store::Database& db, int kind, const std::string& u
 int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
                            const std::string& userName, Reply& answer) {
   store::CRecordReader r;
-  r.Open(db, "select IsAccEstablished from SystemPara");
+  r.Open(db, "select IsAccEstablished,CurrentSystemTime,CurrentAccDate from SystemPara");
   if (!r.GetBool("IsAccEstablished") && NeedsEstablishedAccounts(clientKind4[0])) {
     answer.SetReplyMessage(kNotEstablished);
     return wire::RESULT_SYSTEM_ERROR;
   }
-  r.Open(db, "select CurrentSystemTime,CurrentAccDate from SystemPara");
   const std::string systemDate = r.GetString("CurrentSystemTime").substr(0, 10);
   const std::string finDate = r.GetString("CurrentAccDate");
   answer.AppendReplyField(sizeof(Login::SystemDate), systemDate);
@@ -76,34 +78,39 @@ int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
   return 1;
 }
 
+// The password step has found the one person of the user's name and put its id in the
+// session: the group row of that id is all there is left to read.
 int CDBAccess::CheckPermission(store::Database& db, const char* /*clientKind4*/,
-                               int /*requestNo*/, const std::string& userName, Session& session) {
+                               int /*requestNo*/, const std::string& /*userName*/,
+                               Session& session) {
   store::CRecordReader r;
-  r.Open(db,
-         "select m.MemberId,m.Style from Members m,WGroupMembers g "
-         "where g.WGroupId=? and g.MemberId=m.MemberId and m.Style>=32 and m.MemberName=?",
-         WGROUP_ADMINISTRATORS, userName);
-  if (r.RecordCount() < 1) return 0;
-  session.memberId = r.GetInt("MemberId");
-  session.memberStyle = r.GetInt("Style");
-  return 1;
+  r.Open(db, "select MemberId from WGroupMembers where WGroupId=? and MemberId=?",
+         WGROUP_ADMINISTRATORS, session.memberId);
+  return r.RecordCount() < 1 ? 0 : 1;
 }
 
-int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp) {
+int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp,
+                              std::string* storedSystemTime) {
   store::CRecordReader r;
   r.Open(db, "select CurrentSystemTime,CurrentAccDate from SystemPara");
-  const std::string expected =
-      TimestampDigits(r.GetString("CurrentSystemTime"), r.GetString("CurrentAccDate"));
+  const std::string systemTime = r.GetString("CurrentSystemTime");
+  if (storedSystemTime) *storedSystemTime = systemTime;
+  const std::string expected = TimestampDigits(systemTime, r.GetString("CurrentAccDate"));
   return DecodeTimestamp(timestamp) == expected ? 0 : wire::RESULT_STALE_TIMESTAMP;
 }
 
 int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message) {
-  now = clock::Now();
   store::CRecordReader r;
   r.Open(db, "select CurrentSystemTime from SystemPara");
-  // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   const std::string storedText = r.GetString("CurrentSystemTime");
   r.Close();
+  return CheckServerClockAgainst(db, storedText, now, message);
+}
+
+int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText,
+                                       clock::DateTime& now, std::string& message) {
+  now = clock::Now();
+  // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   clock::DateTime stored;
   clock::ParseDateTime(storedText, stored);
   if (clock::CompareDateTime(now, stored) < 0) {
