@@ -192,30 +192,25 @@ struct DayRow {
 constexpr const char* kKeyColumnsMatch =
     " and +LedgerId=? and +SubId=? and +MemberId=? and +BsRelationId=? and +InventoryId=?";
 
+// The key's latest row on or before the day, read by one seek: the day's own row, or the
+// row whose closing a new day opens with.
 DayRow ReadDayRow(store::Database& db, const SheetKey& key, const std::string& idString,
                   const std::string& day) {
   DayRow row;
-  store::Statement today = db.Prepare(
-      std::string("select rowid,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum "
-                  "from FinancialSheet where IdString=? and CountDate=?") + kKeyColumnsMatch);
-  today.BindAll(idString, day, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId,
-                key.InventoryId);
-  if (today.Step()) {
-    row = {today.Int(0), today.Int(1), today.Int(3), today.Int(5),
-           text::ToCents(today.Double(2)), text::ToCents(today.Double(4)),
-           text::ToCents(today.Double(6))};
-    return row;
+  store::Statement latest = db.Prepare(
+      std::string("select CountDate,rowid,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,"
+                  "CreditSum,CloseAmount,CloseSum from FinancialSheet where IdString=? and "
+                  "CountDate<=?") + kKeyColumnsMatch + " order by CountDate desc limit 1");
+  latest.BindAll(idString, day, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId,
+                 key.InventoryId);
+  if (!latest.Step()) return row;
+  if (latest.Text(0) == day) {
+    return {latest.Int(1), latest.Int(2), latest.Int(4), latest.Int(6),
+            text::ToCents(latest.Double(3)), text::ToCents(latest.Double(5)),
+            text::ToCents(latest.Double(7))};
   }
-  // A new day opens with the key's latest closing before it.
-  store::Statement earlier = db.Prepare(
-      std::string("select CloseAmount,CloseSum from FinancialSheet where IdString=? and "
-                  "CountDate<?") + kKeyColumnsMatch + " order by CountDate desc limit 1");
-  earlier.BindAll(idString, day, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId,
-                  key.InventoryId);
-  if (earlier.Step()) {
-    row.openAmount = earlier.Int(0);
-    row.open = text::ToCents(earlier.Double(1));
-  }
+  row.openAmount = latest.Int(8);
+  row.open = text::ToCents(latest.Double(9));
   return row;
 }
 
@@ -251,26 +246,22 @@ void PostRunningBalance(store::Database& db, const PostingLine& line) {
 
 // ---- 7. the moving-average cost ----
 
-// The goods' latest closing in every storage area, found one storage area at a time by the
-// (LedgerId, InventoryId, IdString, CountDate) index.
+// The goods' latest closing in every storage area, walking the areas downwards by the
+// (LedgerId, InventoryId, IdString, CountDate) index: one seek gives the next area and its
+// latest row together.
 void UpdateMovingAverage(store::Database& db, int inventoryId) {
   long long amount = 0;
   int64_t sum = 0;
-  std::string area;
+  std::string area = "\x7f";  // above every IdString
   for (;;) {
     store::Statement next = db.Prepare(
-        "select IdString from FinancialSheet where LedgerId=? and InventoryId=? and IdString>? "
-        "order by IdString limit 1");
+        "select IdString,CloseAmount,CloseSum from FinancialSheet where LedgerId=? and "
+        "InventoryId=? and IdString<? order by IdString desc,CountDate desc limit 1");
     next.BindAll(wire::LEDGER_STOCK, inventoryId, area);
     if (!next.Step()) break;
     area = next.Text(0);
-    store::Statement latest = db.Prepare(
-        "select CloseAmount,CloseSum from FinancialSheet where LedgerId=? and InventoryId=? and "
-        "IdString=? order by CountDate desc limit 1");
-    latest.BindAll(wire::LEDGER_STOCK, inventoryId, area);
-    if (!latest.Step()) continue;
-    amount += latest.Int(0);
-    sum += text::ToCents(latest.Double(1));
+    amount += next.Int(1);
+    sum += text::ToCents(next.Double(2));
   }
   if (amount == 0) return;  // no cost from a quantity of 0: the last cost stays
   db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=?",
