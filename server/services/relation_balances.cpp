@@ -100,6 +100,13 @@ std::optional<double> AreaCost(store::Database& db, int area, int goods) {
 const char* const kGoodsNamesSql =
     "select InventoryName,Model,Unit from Inventories where InventoryId=?";
 
+// The names and the moving-average cost of one goods record, read together.
+const char* const kGoodsWithCostSql =
+    "select I.InventoryName as InventoryName,I.Model as Model,I.Unit as Unit,"
+    "C.InventoryId is not null as HasCost,ifnull(C.MovAvgCost,0) as MovAvgCost "
+    "from Inventories I left join MovAvgCosts C on C.InventoryId=I.InventoryId "
+    "where I.InventoryId=?";
+
 }  // namespace
 
 int HandleBsRlBalances(RequestContext& ctx) {
@@ -152,11 +159,12 @@ int HandleGoodsAvgCost(RequestContext& ctx) {
     const int goods =
         body.Item(kFirst, kItem, i).Int(VELK_FIELD(wire::_GOODS_AVG_COST_ITEM, InventoryId));
     store::CRecordReader rs;
-    rs.Open(ctx.db, kGoodsNamesSql, goods);
+    rs.Open(ctx.db, kGoodsWithCostSql, goods);
     if (rs.RecordCount() < 1) continue;
     text::FieldWriter row = all.Sub(written++ * sizeof(_GOODS_COST_ROW), sizeof(_GOODS_COST_ROW));
     PutGoods(row, goods, rs);
-    PutCost(row, MovingAverageCost(ctx.db, goods));
+    PutCost(row, rs.GetInt("HasCost") ? std::optional<double>(rs.GetDouble("MovAvgCost"))
+                                      : std::nullopt);
   }
   return count;
 }

@@ -115,6 +115,21 @@ TEST_F(RelationBalancesTest, TheUnitCostComesFromTheStoreOrTheMovingAverage) {
   EXPECT_EQ(unknown.Message(), "未找到指定的记录！");
 }
 
+// A goods record without a moving-average cost still gets its record, with 0.00 and found 0,
+// while one with a cost carries it: names and cost are read together, and a missing cost
+// must not drop the goods nor borrow another's cost.
+TEST_F(RelationBalancesTest, TheAverageCostListMarksGoodsWithoutACost) {
+  const RawAnswer a = AvgCosts(2, {kSwitch, kCable});
+  ASSERT_EQ(a.status, 2);
+  const auto rows = RecordsOf(a, 0, sizeof(_GOODS_COST_ROW), 2);
+  EXPECT_EQ(IntAt(rows[0], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kSwitch);
+  EXPECT_EQ(CostOf(rows[0]), (std::pair<std::string, long long>{"0.00", 0}));
+  const std::string average = text::FormatMoney(text::RoundToCents(
+      std::stod(TextOf("select MovAvgCost from MovAvgCosts where InventoryId=30000502"))));
+  EXPECT_EQ(IntAt(rows[1], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kCable);
+  EXPECT_EQ(CostOf(rows[1]), (std::pair<std::string, long long>{average, 1}));
+}
+
 // Ids without a goods record give no record: the others move up and the places left at the
 // end stay zero. The count is checked against the body before anything is read.
 TEST_F(RelationBalancesTest, TheAverageCostListSkipsUnknownIdsAndChecksItsCount) {
