@@ -11,7 +11,7 @@
 
 #include "clientnet/login_requests.h"
 #include "platform/text/number.h"
-#include "platform/ui/form_fields.h"
+#include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
 namespace velk::clientui {
@@ -52,16 +52,14 @@ CLoginDlg::CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, _NETSERVICE_PAR
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(QString::fromStdString(m_msg.ProgramTag + " " + m_msg.Version));
   layout->addWidget(title);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
+  QFormLayout* form = ui::AddForm(layout);
   m_server = ui::AddTextField(form, QStringLiteral("服务器地址："), IDC_LOGIN_SERVER, 15);
   m_requestPort = ui::AddTextField(form, QStringLiteral("请求端口："), IDC_LOGIN_REQUEST_PORT, 5);
   m_notifyPort = ui::AddTextField(form, QStringLiteral("通知端口："), IDC_LOGIN_NOTIFY_PORT, 5);
   m_user = ui::AddTextField(form, QStringLiteral("用户名："), IDC_LOGIN_USER, sizeof(_NETSERVICE_PARA::UserName));
-  m_password = ui::AddTextField(form, QStringLiteral("密码："), IDC_LOGIN_PASSWORD,
-                                sizeof(_NETSERVICE_PARA::Password), /*password=*/true);
-  ui::AddButtonRow(layout, {{ui::IDOK, QStringLiteral("登录"), true},
-                            {ui::IDCANCEL, QStringLiteral("取消")}});
+  m_password = ui::AddPasswordField(form, QStringLiteral("密码："), IDC_LOGIN_PASSWORD,
+                                    sizeof(_NETSERVICE_PARA::Password));
+  ui::AddOkCancelRow(layout, QStringLiteral("登录"));
 }
 
 bool CLoginDlg::OnInitDialog() {

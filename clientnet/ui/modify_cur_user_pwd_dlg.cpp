@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/login_requests.h"
-#include "platform/ui/form_fields.h"
+#include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
 namespace velk::clientui {
@@ -18,16 +18,14 @@ CModifyCurUserPwdDlg::CModifyCurUserPwdDlg(QWidget* parent, _NETSERVICE_PARA* pa
     : ui::CDialog(parent), m_para(para) {
   setWindowTitle(QStringLiteral("修改当前用户密码"));
   auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
+  QFormLayout* form = ui::AddForm(layout);
   form->addRow(QStringLiteral("当前用户："),
                new QLabel(QString::fromStdString(clientnet::ParaText(m_para->UserName))));
   constexpr std::size_t kWidth = sizeof(_NETSERVICE_PARA::Password);
-  m_old = ui::AddTextField(form, QStringLiteral("原密码："), IDC_PWD_OLD, kWidth, true);
-  m_new = ui::AddTextField(form, QStringLiteral("新密码："), IDC_PWD_NEW, kWidth, true);
-  m_confirm = ui::AddTextField(form, QStringLiteral("确认新密码："), IDC_PWD_CONFIRM, kWidth, true);
-  ui::AddButtonRow(layout, {{ui::IDOK, QStringLiteral("确定"), true},
-                            {ui::IDCANCEL, QStringLiteral("取消")}});
+  m_old = ui::AddPasswordField(form, QStringLiteral("原密码："), IDC_PWD_OLD, kWidth);
+  m_new = ui::AddPasswordField(form, QStringLiteral("新密码："), IDC_PWD_NEW, kWidth);
+  m_confirm = ui::AddPasswordField(form, QStringLiteral("确认新密码："), IDC_PWD_CONFIRM, kWidth);
+  ui::AddOkCancelRow(layout);
 }
 
 bool CModifyCurUserPwdDlg::OnInitDialog() {

@@ -30,6 +30,7 @@ void CDialog::RunInitDialog() {
   if (m_initDone) return;
   m_initDone = true;
   ConnectIdButtons();
+  TurnOffAutoDefault();
   OnInitDialog();
 }
 
@@ -42,12 +43,21 @@ void CDialog::ConnectIdButtons() {
   }
 }
 
+// Run before every showing: QDialog picks its fallback default button from the auto-default
+// ones when it becomes visible, after the show event.
+void CDialog::TurnOffAutoDefault() {
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    if (b->window() == this) b->setAutoDefault(false);
+  }
+}
+
 void CDialog::accept() { OnOK(); }
 
 void CDialog::reject() { OnCancel(); }
 
 void CDialog::showEvent(QShowEvent* event) {
   RunInitDialog();  // a dialog shown without DoModal (modeless, or in a test) initialises too
+  TurnOffAutoDefault();  // buttons added after the first run too
   QDialog::showEvent(event);
 }
 

@@ -5,9 +5,11 @@
 //   dialog becomes visible; a dialog that ends itself there returns at once.
 // - The buttons with the ids IDOK (1) and IDCANCEL (2) call OnOK and OnCancel; by default
 //   those end the dialog with IDOK and IDCANCEL.
-// - Enter presses the focused push button, else the default button; with no default button
-//   it calls OnOK. Escape and the window's close box call OnCancel. A dialog that wants
-//   neither overrides OnOK/OnCancel (or keyPressEvent).
+// - Enter presses the focused push button, else the explicit default button (setDefault);
+//   with none it calls OnOK. No button is ever auto-default: Qt would otherwise make the
+//   first button of the focus chain, or the last one clicked, the Enter button, so that
+//   Enter in an edit could press "清空内容" or "退出". Escape and the window's close box call
+//   OnCancel. A dialog that wants neither overrides OnOK/OnCancel (or keyPressEvent).
 // - Notice events (notice_event.h) reach OnRefreshNotice.
 // - GetDlgItem<T>(id) finds a control by its resource id (control_id.h).
 #pragma once
@@ -54,6 +56,7 @@ class CDialog : public QDialog {
  private:
   void RunInitDialog();
   void ConnectIdButtons();
+  void TurnOffAutoDefault();
   void PressEnter();
   QPushButton* DefaultButton() const;
 

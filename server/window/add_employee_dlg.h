@@ -28,8 +28,8 @@ class CAddEmployeeDlg : public ui::CDialog {
 
  private:
   CServerMainDlg* m_pMainDlg;
-  QLineEdit* m_editName;
-  QComboBox* m_comboSex;
+  QLineEdit* m_editName = nullptr;
+  QComboBox* m_comboSex = nullptr;
 };
 
 }  // namespace velk::server

@@ -1,13 +1,15 @@
 // See change_server_password_dlg.h.
 #include "server/window/change_server_password_dlg.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "server/core/admin_operations.h"
-#include "server/window/admin_dialog_parts.h"
+#include "server/window/admin_operation_result.h"
 #include "server/window/server_main_dlg.h"
 
 namespace velk::server {
@@ -22,36 +24,32 @@ constexpr const char* kNote =
 
 CChangeServerPasswordDlg::CChangeServerPasswordDlg(CServerMainDlg* mainDlg)
     : ui::CDialog(mainDlg),
-      m_pMainDlg(mainDlg),
-      m_editOld(MakePasswordEdit(IDC_OLD_SERVER_PASSWORD)),
-      m_editNew(MakePasswordEdit(IDC_NEW_SERVER_PASSWORD)),
-      m_editAgain(MakePasswordEdit(IDC_NEW_SERVER_PASSWORD_AGAIN)) {
-  setWindowTitle(Q("修改服务器端管理口令"));
+      m_pMainDlg(mainDlg) {
+  setWindowTitle(QStringLiteral("修改服务器端管理口令"));
   auto* layout = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  AddLabelledRow(grid, "输入原口令：", m_editOld);
-  AddLabelledRow(grid, "输入新口令：", m_editNew);
-  AddLabelledRow(grid, "再次输入新口令：", m_editAgain);
-  layout->addLayout(grid);
-  layout->addWidget(MakeNote(kNote));
-  AddOkCancelRow(layout);
+  QFormLayout* form = ui::AddForm(layout);
+  m_editOld = ui::AddPasswordField(form, "输入原口令：", IDC_OLD_SERVER_PASSWORD, kPasswordLimit);
+  m_editNew = ui::AddPasswordField(form, "输入新口令：", IDC_NEW_SERVER_PASSWORD, kPasswordLimit);
+  m_editAgain = ui::AddPasswordField(form, "再次输入新口令：", IDC_NEW_SERVER_PASSWORD_AGAIN, kPasswordLimit);
+  layout->addWidget(ui::MakeNote(kNote));
+  ui::AddOkCancelRow(layout);
   resize(420, sizeHint().height());
 }
 
 void CChangeServerPasswordDlg::OnOK() {
-  const std::string oldPassword = TextOf(m_editOld);
-  const std::string newPassword = TextOf(m_editNew);
+  const std::string oldPassword = ui::TextOf(m_editOld);
+  const std::string newPassword = ui::TextOf(m_editNew);
   std::string message;
   AdminOperations admin = m_pMainDlg->Admin();
   if (m_pMainDlg->RunOperation([&] { return admin.VerifyServerPassword(oldPassword, message); }) < 0) {
     ShowOperationError(this, message);
-  } else if (newPassword != TextOf(m_editAgain)) {
+  } else if (newPassword != ui::TextOf(m_editAgain)) {
     ShowOperationError(this, "两次输入的新口令不一致！");
   } else if (m_pMainDlg->RunOperation(
                  [&] { return admin.ChangeServerPassword(newPassword, message); }) < 0) {
     ShowOperationError(this, message);
   } else {
-    ui::MessageBox(this, Q(kServerPasswordChangedText), Q("操作成功"),
+    ui::MessageBox(this, QString::fromUtf8(kServerPasswordChangedText), QStringLiteral("操作成功"),
                    ui::MB_OK | ui::MB_ICONWARNING);
   }
   EndDialog(ui::IDOK);

@@ -26,9 +26,9 @@ class CChangeServerPasswordDlg : public ui::CDialog {
 
  private:
   CServerMainDlg* m_pMainDlg;
-  QLineEdit* m_editOld;
-  QLineEdit* m_editNew;
-  QLineEdit* m_editAgain;
+  QLineEdit* m_editOld = nullptr;
+  QLineEdit* m_editNew = nullptr;
+  QLineEdit* m_editAgain = nullptr;
 };
 
 }  // namespace velk::server

@@ -29,8 +29,8 @@ class CInitAdminPasswordDlg : public ui::CDialog {
  private:
   CServerMainDlg* m_pMainDlg;
   QString m_strAdminName;
-  QLineEdit* m_editPassword;
-  QLineEdit* m_editAgain;
+  QLineEdit* m_editPassword = nullptr;
+  QLineEdit* m_editAgain = nullptr;
 };
 
 }  // namespace velk::server

@@ -17,11 +17,11 @@
 
 #include "platform/service/process_list.h"
 #include "platform/service/service_control.h"
+#include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "server/core/data_access_error.h"
 #include "server/core/server_status.h"
-#include "server/window/admin_dialog_parts.h"
 #include "server/window/change_server_password_dlg.h"
 #include "server/window/monitor_text.h"
 #include "server/window/system_admin_dlg.h"
@@ -35,20 +35,12 @@ constexpr int kWatchEveryMs = 1000;
 constexpr std::size_t kMonitorBacklog = 256;  // more lines than the monitor can show
 constexpr const char* kCaption = "Velk服务端-网络版";
 
-QPushButton* AddButton(QBoxLayout* row, int id, const char* text) {
-  auto* b = new QPushButton(Q(text));
-  ui::SetCtrlId(b, id);
-  b->setAutoDefault(false);
-  row->addWidget(b);
-  return b;
-}
-
 }  // namespace
 
 CServerMainDlg::CServerMainDlg(ServerSettings settings, const HandlerTable& handlers,
                                QWidget* parent)
     : ui::CDialog(parent), m_settings(std::move(settings)), m_handlers(handlers) {
-  setWindowTitle(Q(kCaption));
+  setWindowTitle(QString::fromUtf8(kCaption));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
@@ -69,27 +61,27 @@ void CServerMainDlg::BuildControls() {
   m_editStatus->setReadOnly(true);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(Q("已登录客户端地址：")), 0, 0);
-  grid->addWidget(new QLabel(Q("请求报文监控：")), 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("已登录客户端地址：")), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("请求报文监控：")), 0, 1);
   grid->addWidget(m_listClients, 1, 0);
   grid->addWidget(m_editMonitor, 1, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 4);
   auto* statusRow = new QHBoxLayout;
-  statusRow->addWidget(new QLabel(Q("当前系统时钟：")));
+  statusRow->addWidget(new QLabel(QStringLiteral("当前系统时钟：")));
   statusRow->addWidget(m_editStatus, 1);
   grid->addLayout(statusRow, 2, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
-  connect(AddButton(buttons, IDC_SYSTEM_ADMIN, "系统操作员管理"), &QPushButton::clicked, this,
+  connect(ui::AddButton(buttons, IDC_SYSTEM_ADMIN, "系统操作员管理"), &QPushButton::clicked, this,
           &CServerMainDlg::OnSystemAdmin);
-  connect(AddButton(buttons, IDC_CHANGE_SYSTEM_STATE, "变更系统状态"), &QPushButton::clicked,
+  connect(ui::AddButton(buttons, IDC_CHANGE_SYSTEM_STATE, "变更系统状态"), &QPushButton::clicked,
           this, &CServerMainDlg::OnChangeSystemState);
-  connect(AddButton(buttons, IDC_CHANGE_SERVER_PASSWORD, "修改管理口令"), &QPushButton::clicked,
+  connect(ui::AddButton(buttons, IDC_CHANGE_SERVER_PASSWORD, "修改管理口令"), &QPushButton::clicked,
           this, &CServerMainDlg::OnChangeServerPassword);
-  connect(AddButton(buttons, IDC_CLEAR_MONITOR, "清空监视"), &QPushButton::clicked, this,
+  connect(ui::AddButton(buttons, IDC_CLEAR_MONITOR, "清空监视"), &QPushButton::clicked, this,
           &CServerMainDlg::OnClearMonitor);
   buttons->addStretch(1);
-  QPushButton* stop = AddButton(buttons, IDC_STOP_SERVICE, "关闭服务");
+  QPushButton* stop = ui::AddButton(buttons, IDC_STOP_SERVICE, "关闭服务");
   stop->setDefault(true);
   connect(stop, &QPushButton::clicked, this, &CServerMainDlg::OnStopService);
   grid->addLayout(buttons, 3, 0, 1, 2);
@@ -104,7 +96,7 @@ bool CServerMainDlg::OnInitDialog() {
   std::string error;
   if (m_pDBAccess->OpenOrCreateDatabase(&error) != 0) {
     std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
-    ui::MessageBox(this, Q(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
+    ui::MessageBox(this, QString::fromUtf8(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
     StopServerService();
     m_pDBAccess.reset();
     m_exitCode = 1;
@@ -234,7 +226,7 @@ void CServerMainDlg::OnShowServiceWindow() {
 
 // The clock is the operating system's; this program does not set it.
 void CServerMainDlg::OnSetServerTime() {
-  ui::MessageBox(this, Q(kSetClockWithSystemTools), ui::kDefaultCaption, ui::MB_OK);
+  ui::MessageBox(this, QString::fromUtf8(kSetClockWithSystemTools), ui::kDefaultCaption, ui::MB_OK);
 }
 
 void CServerMainDlg::changeEvent(QEvent* event) {

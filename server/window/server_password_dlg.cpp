@@ -5,18 +5,19 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "server/window/admin_dialog_parts.h"
+#include "platform/ui/dialog_builders.h"
+#include "server/window/admin_operation_result.h"
 #include "server/window/server_main_dlg.h"
 
 namespace velk::server {
 
 CServerPasswordDlg::CServerPasswordDlg(CServerMainDlg* mainDlg)
-    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg), m_editPassword(MakePasswordEdit(IDC_SERVER_PASSWORD)) {
-  setWindowTitle(Q("口令验证"));
+    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg), m_editPassword(ui::MakePasswordEdit(IDC_SERVER_PASSWORD, kPasswordLimit)) {
+  setWindowTitle(QStringLiteral("口令验证"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Q("请输入服务器端操作口令：")));
+  layout->addWidget(new QLabel(QStringLiteral("请输入服务器端操作口令：")));
   layout->addWidget(m_editPassword);
-  AddOkCancelRow(layout);
+  ui::AddOkCancelRow(layout);
 }
 
 bool CServerPasswordDlg::OnInitDialog() {
@@ -25,7 +26,7 @@ bool CServerPasswordDlg::OnInitDialog() {
 }
 
 void CServerPasswordDlg::OnOK() {
-  const std::string password = TextOf(m_editPassword);
+  const std::string password = ui::TextOf(m_editPassword);
   std::string message;
   const int result = m_pMainDlg->RunOperation(
       [&] { return m_pMainDlg->Admin().VerifyServerPassword(password, message); });

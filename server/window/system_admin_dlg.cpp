@@ -9,9 +9,10 @@
 
 #include <vector>
 
+#include "platform/ui/dialog_builders.h"
 #include "server/core/admin_operations.h"
 #include "server/window/add_employee_dlg.h"
-#include "server/window/admin_dialog_parts.h"
+#include "server/window/admin_operation_result.h"
 #include "server/window/init_admin_password_dlg.h"
 #include "server/window/server_main_dlg.h"
 #include "server/window/server_password_dlg.h"
@@ -30,13 +31,6 @@ QListWidget* MakeNameList(int id) {
   ui::SetCtrlId(list, id);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   return list;
-}
-
-QPushButton* MakeButton(int id, const char* text) {
-  auto* b = new QPushButton(Q(text));
-  ui::SetCtrlId(b, id);
-  b->setAutoDefault(false);
-  return b;
 }
 
 // Items in the order of the query (no sorting of its own), each with its MemberId.
@@ -61,19 +55,19 @@ CSystemAdminDlg::CSystemAdminDlg(CServerMainDlg* mainDlg)
       m_pMainDlg(mainDlg),
       m_listMembers(MakeNameList(IDC_MEMBER_LIST)),
       m_listAdmins(MakeNameList(IDC_ADMIN_LIST)) {
-  setWindowTitle(Q("系统管理员"));
-  QPushButton* addEmployee = MakeButton(IDC_ADD_EMPLOYEE, "添加员工");
-  QPushButton* addAdmin = MakeButton(IDC_ADD_ADMIN, "添加  >>");
-  QPushButton* remove = MakeButton(IDC_REMOVE_ADMIN, "<<  移除");
-  QPushButton* setPassword = MakeButton(IDC_SET_ADMIN_PASSWORD, "设置选中行管理员的密码");
-  QPushButton* quit = MakeButton(ui::IDCANCEL, "退出");
+  setWindowTitle(QStringLiteral("系统管理员"));
+  QPushButton* addEmployee = ui::MakeButton(IDC_ADD_EMPLOYEE, "添加员工");
+  QPushButton* addAdmin = ui::MakeButton(IDC_ADD_ADMIN, "添加  >>");
+  QPushButton* remove = ui::MakeButton(IDC_REMOVE_ADMIN, "<<  移除");
+  QPushButton* setPassword = ui::MakeButton(IDC_SET_ADMIN_PASSWORD, "设置选中行管理员的密码");
+  QPushButton* quit = ui::MakeButton(ui::IDCANCEL, "退出");
   connect(addEmployee, &QPushButton::clicked, this, &CSystemAdminDlg::OnAddEmployee);
   connect(addAdmin, &QPushButton::clicked, this, &CSystemAdminDlg::OnAddAdmin);
   connect(setPassword, &QPushButton::clicked, this, &CSystemAdminDlg::OnSetAdminPassword);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(Q("企业成员列表：")), 0, 0);
-  grid->addWidget(new QLabel(Q("系统管理员列表：")), 0, 2);
+  grid->addWidget(new QLabel(QStringLiteral("企业成员列表：")), 0, 0);
+  grid->addWidget(new QLabel(QStringLiteral("系统管理员列表：")), 0, 2);
   grid->addWidget(m_listMembers, 1, 0);
   auto* middle = new QVBoxLayout;
   middle->addStretch(1);
@@ -88,7 +82,7 @@ CSystemAdminDlg::CSystemAdminDlg(CServerMainDlg* mainDlg)
   below->addWidget(setPassword);
   below->addWidget(quit);
   grid->addLayout(below, 2, 0, 1, 3);
-  grid->addWidget(MakeNote(kNote), 3, 0, 1, 3);
+  grid->addWidget(ui::MakeNote(kNote), 3, 0, 1, 3);
 }
 
 bool CSystemAdminDlg::OnInitDialog() {

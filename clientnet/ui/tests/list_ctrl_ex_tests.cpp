@@ -2,7 +2,6 @@
 // program, and editing a cell in place. Pixels are read from the list as it draws itself.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,6 +10,7 @@
 
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 
 namespace velk::clientui {
@@ -85,7 +85,7 @@ TEST_F(CListCtrlExTest, DrawsCellColoursFirstColourWinsAndDeleteAllForgetsThem) 
   EXPECT_EQ(PixelIn(list, 1, 1), list.palette().color(QPalette::Base));
   EXPECT_TRUE(CellHasInk(list, 2, 1, QColor(255, 0, 0)));
   EXPECT_FALSE(CellHasInk(list, 3, 1, QColor(255, 0, 0)));
-  list.grab().save(QDir::current().filePath("list_ctrl_ex.png"));
+  list.grab().save(ui::testing::ScreenshotPath("list_ctrl_ex"));
 
   list.DeleteAllItems();
   EXPECT_EQ(list.GetItemCount(), 0);

@@ -3,18 +3,17 @@
 // values come back at the next start, and the password change takes effect on the server.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "clientnet/login_requests.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/test_server.h"
 
@@ -63,14 +62,15 @@ class LoginDlgTest : public ::testing::Test {
 // Every later request signs with what the login put into the record, and the query dialogs
 // take their default dates from the two texts: all of it must be there after IDOK.
 TEST_F(LoginDlgTest, SignsInAndFillsTheRecordAndTheDatesAndRemembersServerAndUser) {
-  ui::MessageRecorder messages;
+  ui::testing::DialogDriver driver;
+  const ui::MessageRecorder& messages = driver.Messages();
   CLoginDlg dlg(nullptr, kFinanceClient, &para, &sysDate, &finDate, iniFile);
-  QTimer::singleShot(0, &dlg, [&] {
-    Fill(dlg, "127.0.0.1", Port().c_str(), "admin", "pw", "16668");
-    dlg.GetDlgItem<QPushButton>(ui::IDOK)->click();
+  driver.OnNext<CLoginDlg>([&](ui::testing::DialogAt<CLoginDlg>& d) {
+    Fill(d.dialog(), "127.0.0.1", Port().c_str(), "admin", "pw", "16668");
+    d.SaveScreenshot("login_dlg");
+    d.Click(ui::IDOK);
   });
   ASSERT_EQ(dlg.DoModal(), ui::IDOK) << messages.Texts().join("|").toStdString();
-  dlg.grab().save(QDir::current().filePath("login_dlg.png"));
 
   EXPECT_EQ(ParaText(para.ServerAddress), "127.0.0.1");
   EXPECT_EQ(para.RequestPort, server.requestPort());
@@ -104,13 +104,13 @@ TEST_F(LoginDlgTest, SignsInAndFillsTheRecordAndTheDatesAndRemembersServerAndUse
   EXPECT_FALSE(saved.contains("pw")) << saved.toStdString();
   _NETSERVICE_PARA untouched = clientnet::EmptyNetServicePara();
   CLoginDlg next(nullptr, kFinanceClient, &untouched, nullptr, nullptr, iniFile);
-  QTimer::singleShot(0, &next, [&] {
-    EXPECT_EQ(next.GetDlgItem<QLineEdit>(IDC_LOGIN_SERVER)->text(), "127.0.0.1");
-    EXPECT_EQ(next.GetDlgItem<QLineEdit>(IDC_LOGIN_REQUEST_PORT)->text().toStdString(), Port());
-    EXPECT_EQ(next.GetDlgItem<QLineEdit>(IDC_LOGIN_NOTIFY_PORT)->text(), "16668");
-    EXPECT_EQ(next.GetDlgItem<QLineEdit>(IDC_LOGIN_USER)->text(), "admin");
-    EXPECT_TRUE(next.GetDlgItem<QLineEdit>(IDC_LOGIN_PASSWORD)->text().isEmpty());
-    next.GetDlgItem<QPushButton>(ui::IDCANCEL)->click();
+  driver.OnNext<CLoginDlg>([&](auto& d) {
+    EXPECT_EQ(d.Text(IDC_LOGIN_SERVER), "127.0.0.1");
+    EXPECT_EQ(d.Text(IDC_LOGIN_REQUEST_PORT).toStdString(), Port());
+    EXPECT_EQ(d.Text(IDC_LOGIN_NOTIFY_PORT), "16668");
+    EXPECT_EQ(d.Text(IDC_LOGIN_USER), "admin");
+    EXPECT_TRUE(d.Text(IDC_LOGIN_PASSWORD).isEmpty());
+    d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(next.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(untouched.MemberId, 0);

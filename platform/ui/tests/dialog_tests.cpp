@@ -15,27 +15,26 @@ namespace {
 using testing::App;
 using testing::PressKey;
 
-// A dialog laid out like the usual ones: an edit 1001, a button 1002 with its own handler,
-// OK (1) as default button and Cancel (2).
+// A dialog laid out like the usual ones, its buttons made as plain QPushButtons (which Qt
+// makes auto-default inside a dialog): an edit 1001, a button 1002 with its own handler, OK
+// (1) as default button and Cancel (2). cancelFirst puts Cancel before everything else.
 class SampleDlg : public CDialog {
  public:
-  explicit SampleDlg(bool withDefault = true) {
+  explicit SampleDlg(bool withDefault = true, bool cancelFirst = false) {
     auto* layout = new QVBoxLayout(this);
+    auto* cancel = new QPushButton("Cancel", this);
+    SetCtrlId(cancel, IDCANCEL);
+    if (cancelFirst) layout->addWidget(cancel);
     edit = new QLineEdit(this);
     SetCtrlId(edit, 1001);
     other = new QPushButton("other", this);
-    other->setAutoDefault(false);
     SetCtrlId(other, 1002);
     ok = new QPushButton("OK", this);
     SetCtrlId(ok, IDOK);
-    ok->setAutoDefault(false);
     ok->setDefault(withDefault);
-    auto* cancel = new QPushButton("Cancel", this);
-    SetCtrlId(cancel, IDCANCEL);
-    cancel->setAutoDefault(false);
-    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(other),
-                       static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(other), static_cast<QWidget*>(ok)})
       layout->addWidget(w);
+    if (!cancelFirst) layout->addWidget(cancel);
     connect(other, &QPushButton::clicked, this, [this] { EndDialog(42); });
   }
   int initRuns = 0, okCalls = 0, cancelCalls = 0;
@@ -84,6 +83,36 @@ TEST(CDialogTest, EnterInAnEditPressesOkAndEscapeCancels) {
   SampleDlg c(/*withDefault=*/false);  // no default button: Enter still means OnOK
   EXPECT_EQ(RunWith(c, [&] { PressKey(c.edit, Qt::Key_Enter, Qt::KeypadModifier); }), IDOK);
   EXPECT_EQ(c.okCalls, 1);
+}
+
+// Qt makes the first auto-default button of the focus chain the Enter button of a dialog
+// without a default, and a clicked button the Enter button from then on: Enter in an edit
+// then pressed "清空内容" (erasing the text) or ended the dialog through "退出". Enter in an
+// edit must go to the explicit default button or to OnOK, whatever was clicked before.
+TEST(CDialogTest, EnterInAnEditNeverPressesAButtonThatIsNotTheDefault) {
+  App();
+  SampleDlg cancelFirst(/*withDefault=*/false, /*cancelFirst=*/true);
+  EXPECT_EQ(RunWith(cancelFirst, [&] {
+              cancelFirst.edit->setFocus();
+              PressKey(cancelFirst.edit, Qt::Key_Return);
+            }),
+            IDOK);
+  EXPECT_EQ(cancelFirst.okCalls, 1);
+  EXPECT_EQ(cancelFirst.cancelCalls, 0);
+
+  int clears = 0;
+  SampleDlg clickedBefore(/*withDefault=*/false);
+  QObject::disconnect(clickedBefore.other, nullptr, &clickedBefore, nullptr);
+  QObject::connect(clickedBefore.other, &QPushButton::clicked, [&] { ++clears; });
+  EXPECT_EQ(RunWith(clickedBefore, [&] {
+              clickedBefore.other->setFocus();
+              clickedBefore.other->click();
+              clickedBefore.edit->setFocus();
+              PressKey(clickedBefore.edit, Qt::Key_Return);
+            }),
+            IDOK);
+  EXPECT_EQ(clears, 1);
+  for (QPushButton* b : clickedBefore.findChildren<QPushButton*>()) EXPECT_FALSE(b->autoDefault());
 }
 
 // Enter on a focused button runs that button, not OK; a dialog whose OnOK refuses stays
