@@ -1,0 +1,42 @@
+// What one spreadsheet export holds: the layout, the sheet's name, the heading cells and the
+// report list as it is shown (column captions and widths, every row's texts). Texts are
+// UTF-8. The platform layer knows nothing of the reports: callers hand over what their list
+// shows, and the layout fixes only where it goes.
+//
+// Layouts (the three report families that export):
+//   consignment in, consignment out   A1 and F1 heading cells, 8 columns (A..H)
+//   stock-taking                      A1 only, 15 columns (A..O)
+// Row 1 holds the heading, row 2 the list's column captions in bold, list row i goes to sheet
+// row i + 3 from column A (a totals row is just the list's last row).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velk::sheet {
+
+enum class SheetLayout { ConsignIn, ConsignOut, StockTaking };
+
+struct SheetHeading {
+  std::string a1;
+  std::string f1;  // the consignment layouts only; must stay empty for stock-taking
+};
+
+struct SheetColumn {
+  std::string caption;
+  int widthPx = 0;  // the list column's width in pixels
+};
+
+struct SheetTable {
+  std::vector<SheetColumn> columns;
+  std::vector<std::vector<std::string>> rows;  // each as wide as `columns`
+};
+
+struct SheetContent {
+  SheetLayout layout = SheetLayout::ConsignIn;
+  std::string caption;  // the dialog's or page's caption; names the sheet
+  SheetHeading heading;
+  SheetTable table;
+};
+
+}  // namespace velk::sheet

@@ -1,0 +1,31 @@
+// The heading texts of the exports, built the same way by every report that exports a layout
+// (the finance statistics dialogs and the warehouse pages), from what their controls show:
+//   consignment  A1 "查询范围：" goods "\" partner     F1 "日期范围从：" start "至" end
+//   stock-taking A1 "查询范围：" area "--" goods, 55 blanks, "日期范围从：" start "至" end
+// Dates come as the date controls show them ("yyyy-MM-dd").
+#pragma once
+
+#include <string>
+
+#include "platform/sheet/sheet_content.h"
+
+namespace velk::sheet {
+
+struct ConsignmentScope {
+  std::string goods;    // the goods picker's shown name
+  std::string partner;  // the business-relation picker's shown name
+  std::string startDate;
+  std::string endDate;
+};
+
+struct StockTakingScope {
+  std::string area;   // the storage area's name
+  std::string goods;  // the goods picker's shown name
+  std::string startDate;
+  std::string endDate;
+};
+
+SheetHeading ConsignmentHeading(const ConsignmentScope& scope);
+SheetHeading StockTakingHeading(const StockTakingScope& scope);
+
+}  // namespace velk::sheet
