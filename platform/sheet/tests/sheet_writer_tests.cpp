@@ -136,10 +136,10 @@ TEST(SheetWriterTest, TextsThatLookLikeFormulasOrNumbersStayExactlyTheirText) {
 // in a new folder of its own each time, so a second export never overwrites the first.
 TEST(SheetWriterTest, EachExportIsANewOwnerOnlyFileInItsOwnPrivateFolder) {
   ExportFolder folder;
-  ::umask(0);  // the process's umask must not widen what the export makes
+  const mode_t umask = ::umask(0);  // the process's umask must not widen what the export makes
   const SheetResult first = WriteSheet(ListOf(SheetLayout::ConsignIn, 1));
   const SheetResult second = WriteSheet(ListOf(SheetLayout::ConsignIn, 2));
-  ::umask(022);
+  ::umask(umask);
   ASSERT_TRUE(first.ok()) << first.detail;
   ASSERT_TRUE(second.ok()) << second.detail;
 
