@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/core/timestamp.h"
+#include "server/testing/books_builder.h"
 #include "server/services/tests/bill_fixture.h"
 #include "server/services/tests/server_books.h"
 #include "server/services/tests/sheet_invariants.h"
@@ -29,13 +30,6 @@ inline constexpr int kBank = 24400002;   // "基本户" under 1002
 inline constexpr int kRent = 24400003;   // "预付房租" under 1472
 inline constexpr int kTruck = 24400004;  // "货车" under 1601
 
-// One opening balance as the opening-accounts client enters it.
-struct OpeningEntry {
-  int ledger = 0, sub = 0, member = 0, relation = 0, goods = 0;
-  std::string money = "0.00";
-  int amount = 0, periods = 0;
-  std::string salvage = "0.00";
-};
 
 // A set of books that balances: assets 68150.00 against payables 2000.00 and capital
 // 66150.00. Goods kGoods lie in two storage areas (10 pieces 100.00 and 30 pieces 200.00,

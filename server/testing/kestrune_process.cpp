@@ -1,0 +1,180 @@
+// See kestrune_process.h.
+#include "server/testing/kestrune_process.h"
+
+#include <signal.h>
+
+#include <ctime>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/net/socket.h"
+#include "server/testing/books_builder.h"
+#include "server/testing/temp_folder.h"
+
+#ifndef VELK_KESTRUNE_BINARY
+#error "CMake gives the path of the built kestrune as VELK_KESTRUNE_BINARY"
+#endif
+
+namespace velk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kOutFile = "kestrune.out";
+constexpr const char* kErrFile = "kestrune.err";
+
+// Today by the system clock, which the server process reads (a test may have pinned its own).
+std::string SystemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
+
+}  // namespace
+
+std::string KestruneBinary() { return VELK_KESTRUNE_BINARY; }
+
+KestruneProcess::KestruneProcess(std::string binary)
+    : binary_(std::move(binary)), workDir_(MakeTempFolder("velk-kestrune")) {
+  WriteSettings();
+}
+
+KestruneProcess::~KestruneProcess() {
+  if (Running()) Kill(SIGKILL);
+  std::error_code ec;
+  std::filesystem::remove_all(workDir_, ec);
+}
+
+void KestruneProcess::WriteSettings() {
+  std::ofstream(workDir_ + "/kestrune.ini") << "[Server]\nRequestPort=" << requestPort_
+                                            << "\nNotifyPort=" << notifyPort_
+                                            << "\nDataDir=data\n";
+}
+
+ProgramRun KestruneProcess::Admin(const std::vector<std::string>& args, const std::string& input) {
+  std::vector<std::string> argv{binary_, "admin"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ChildOptions options;
+  options.workDir = workDir_;
+  options.input = input;
+  return RunProgram(argv, options);
+}
+
+bool KestruneProcess::AddAdministrator(const std::string& name, const std::string& password) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> steps = {
+      {{"add-employee", name, "男"}, "\n"},
+      {{"grant-admin", name}, "\n"},
+      {{"set-password", name}, "\n" + password + "\n"},
+  };
+  for (const auto& [args, input] : steps) {
+    const ProgramRun run = Admin(args, input);
+    if (run.exitStatus != 0) {
+      lastError_ = "kestrune admin " + args[0] + " ended with " + std::to_string(run.exitStatus) +
+                   ": " + run.err;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool KestruneProcess::Start(std::chrono::milliseconds bound) {
+  if (Running()) {
+    lastError_ = "already running";
+    return false;
+  }
+  // Ports found free may be taken by another test before the server binds them: then the
+  // first start tries again on others. A restart keeps its ports, which its clients know.
+  const bool choosePorts = requestPort_ == 0;
+  for (int attempt = 0;; ++attempt) {
+    if (choosePorts) PickFreePorts();
+    if (StartOnce(bound)) return true;
+    if (!choosePorts || attempt == 4 || Output().find("cannot listen") == std::string::npos) {
+      if (choosePorts) requestPort_ = notifyPort_ = 0;
+      return false;
+    }
+  }
+}
+
+void KestruneProcess::PickFreePorts() {
+  net::Listener request, notify;  // both held at once, so the two differ
+  request.Listen(0, "127.0.0.1");
+  notify.Listen(0, "127.0.0.1");
+  requestPort_ = request.port();
+  notifyPort_ = notify.port();
+  WriteSettings();
+}
+
+bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
+  ChildOptions options;
+  options.workDir = workDir_;
+  options.outFile = workDir_ + "/" + kOutFile;
+  options.errFile = workDir_ + "/" + kErrFile;
+  // Headless whatever display the test has; the child must not take the offscreen platform
+  // of the widget tests for a hint either.
+  options.env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  child_ = ChildProcess({binary_, "--headless"}, options);
+  if (!child_.valid()) {
+    lastError_ = child_.error();
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + bound;
+  while (!Serving()) {
+    if (!child_.Running()) {
+      lastError_ = "kestrune ended with " + std::to_string(*child_.status()) + " before serving";
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= until) {
+      lastError_ = "kestrune did not serve in time";
+      return false;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// "kestrune: listening on port N, ..." is written once both listeners are open.
+bool KestruneProcess::Serving() const {
+  return ReadTextFile(workDir_ + "/" + kOutFile)
+             .find("kestrune: listening on port " + std::to_string(requestPort_)) != std::string::npos;
+}
+
+int KestruneProcess::Stop(std::chrono::milliseconds bound) {
+  const std::optional<ExitStatus> st = child_.Terminate(bound);
+  return st ? *st : -1;
+}
+
+int KestruneProcess::Kill(int signal) {
+  child_.Signal(signal);
+  const std::optional<ExitStatus> st = child_.WaitFor(30s);
+  return st ? *st : -1;
+}
+
+bool KestruneProcess::Running() { return child_.Running(); }
+
+std::string KestruneProcess::Output() const {
+  return ReadTextFile(workDir_ + "/" + kOutFile) + ReadTextFile(workDir_ + "/" + kErrFile);
+}
+
+ServerSession KestruneProcess::Session(const std::string& userName, const std::string& password,
+                                       char clientKind) const {
+  return ServerSession(requestPort_, userName, password, clientKind);
+}
+
+bool KestruneProcess::EstablishAccounts(const std::string& userName, const std::string& password) {
+  ServerSession opening = Session(userName, password, '4');
+  if (opening.Login() != 1) {
+    lastError_ = "login: " + opening.lastMessage();
+    return false;
+  }
+  const RawAnswer a = EstablishAccountsOn(opening, SystemToday());
+  if (a.ok && a.status == 0) return true;
+  lastError_ = "50202: " + (a.ok ? a.Message() : std::string("no whole answer"));
+  return false;
+}
+
+}  // namespace velk::testing

@@ -1,0 +1,86 @@
+// The built `kestrune --headless` as a separate process, for tests that must run the program
+// users run: its own temporary working folder with a kestrune.ini, ports the kernel chose,
+// people given a login with `kestrune admin` (which works only while no server runs on the
+// folder), started and stopped by SIGTERM as a service manager would, or killed.
+//
+//   KestruneProcess server;                        // a folder, nothing running yet
+//   ASSERT_TRUE(server.AddAdministrator("admin", "pw"));
+//   ASSERT_TRUE(server.Start()) << server.Output();
+//   ServerSession admin = server.Session("admin", "pw", '4');
+//   ASSERT_EQ(admin.Login(), 1);
+//   ...
+//   EXPECT_EQ(server.Stop(), 0);                   // SIGTERM, a clean end
+//
+// The first start writes two free loopback ports into kestrune.ini (another pair when another
+// test took one meanwhile); a restart (Start after Stop or Kill) serves on the same ports.
+// Start waits for the line the server prints once it listens. The folder is removed with
+// the object; a server still running is killed first.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/testing/child_process.h"
+#include "server/testing/server_session.h"
+
+namespace velk::testing {
+
+// The kestrune built with the tests (a compile definition; CMake builds it before them).
+std::string KestruneBinary();
+
+class KestruneProcess {
+ public:
+  explicit KestruneProcess(std::string binary = KestruneBinary());
+  ~KestruneProcess();
+  KestruneProcess(const KestruneProcess&) = delete;
+  KestruneProcess& operator=(const KestruneProcess&) = delete;
+
+  const std::string& workDir() const { return workDir_; }
+  std::string dataDir() const { return workDir_ + "/data"; }
+
+  // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
+  // management password, empty on a new database). Fails while the server runs.
+  ProgramRun Admin(const std::vector<std::string>& args, const std::string& input = "\n");
+  // A new employee (男) who joins the administrators with the password; false with the
+  // command's error output in lastError() when a step is refused.
+  bool AddAdministrator(const std::string& name, const std::string& password);
+
+  // Starts `kestrune --headless` and waits until it serves requests (bounded); false with
+  // the reason in lastError() (the server's output in Output()).
+  bool Start(std::chrono::milliseconds bound = std::chrono::seconds(30));
+  // SIGTERM and the wait: the exit status (0 a clean stop), -1 when it had to be killed.
+  int Stop(std::chrono::milliseconds bound = std::chrono::seconds(30));
+  // Ends it by the signal (SIGKILL: a crash, no shutdown) and reaps it; the exit status.
+  int Kill(int signal);
+  bool Running();
+  pid_t pid() const { return child_.pid(); }
+
+  std::uint16_t requestPort() const { return requestPort_; }
+  std::uint16_t notifyPort() const { return notifyPort_; }
+  // Standard output and error of the latest start (request monitor, status lines, "stopped").
+  std::string Output() const;
+  const std::string& lastError() const { return lastError_; }
+
+  // A session of the user on this server (not signed in yet).
+  ServerSession Session(const std::string& userName, const std::string& password,
+                        char clientKind = '5') const;
+  // Signs in as the opening-accounts client and establishes the accounts on today's date
+  // with no opening balances (50202); false with the server's message in lastError().
+  bool EstablishAccounts(const std::string& userName, const std::string& password);
+
+ private:
+  void WriteSettings();
+  void PickFreePorts();
+  bool StartOnce(std::chrono::milliseconds bound);
+  bool Serving() const;
+  std::string binary_;
+  std::string workDir_;
+  std::uint16_t requestPort_ = 0;
+  std::uint16_t notifyPort_ = 0;
+  ChildProcess child_;
+  std::string lastError_;
+};
+
+}  // namespace velk::testing
