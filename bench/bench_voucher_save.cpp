@@ -94,7 +94,7 @@ void BM_VoucherSave(benchmark::State& state) {
   std::vector<double> millis;
   int n = 0;
   for (auto _ : state) {
-    const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++));
+    const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++)).value();
     const auto start = std::chrono::steady_clock::now();
     const velk::testing::RawAnswer a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body);
     millis.push_back(

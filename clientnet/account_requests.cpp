@@ -31,7 +31,7 @@ _NET_RESULT RequestHoldings(int requestNo, const _NETSERVICE_PARA& para, std::st
   using B = wire::_REGISTER_LIST_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, year).Int(&B::Mode, listKind).Int(&B::MemberId, memberId).Int(&B::Style, memberStyle);
-  Answer a = CallServer(para, "", requestNo, body.bytes());
+  Answer a = CallServer(para, "", requestNo, body.Body());
   AppendRecords<Row>(a, 0, items, parse);
   return a.result;
 }
@@ -43,14 +43,14 @@ _NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, d
   using B = wire::_ASSET_UPDATE_BODY;
   RecordWriter<B> body;
   body.Int(&B::SubId, subId).Int(&B::MemberId, memberId).Money(&B::SalvageValue, salvageValue).Int(&B::PreciPeriod, preciPeriod);
-  return CallServer(para, "", wire::REQ_ASSET_UPDATE, body.bytes()).result;
+  return CallServer(para, "", wire::REQ_ASSET_UPDATE, body.Body()).result;
 }
 
 _NET_RESULT RequestDeferredUpdate(_NETSERVICE_PARA para, int subId, int memberId, int preciPeriod) {
   using B = wire::_DEFERRED_UPDATE_BODY;
   RecordWriter<B> body;
   body.Int(&B::SubId, subId).Int(&B::MemberId, memberId).Int(&B::PreciPeriod, preciPeriod);
-  return CallServer(para, "", wire::REQ_DEFERRED_UPDATE, body.bytes()).result;
+  return CallServer(para, "", wire::REQ_DEFERRED_UPDATE, body.Body()).result;
 }
 
 _NET_RESULT RequestLedgerList(_NETSERVICE_PARA para, std::string_view code, int ledgerStyle,
@@ -58,7 +58,7 @@ _NET_RESULT RequestLedgerList(_NETSERVICE_PARA para, std::string_view code, int 
   using B = wire::_LEDGER_LIST_BODY;
   RecordWriter<B> body;
   body.Int(&B::Style, ledgerStyle);
-  Answer a = CallServer(para, code, wire::REQ_LEDGER_LIST, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_LEDGER_LIST, body.Body());
   using W = wire::_LEDGER_ITEM_ROW;
   AppendRecords<W>(a, 0, ledgers, [](const RecordReader<W>& r) {
     return _LEDGER_ITEM{r.Int(&W::LedgerId), r.Text(&W::LedgerName), r.Int(&W::Style), r.Text(&W::Remark)};
@@ -71,7 +71,7 @@ _NET_RESULT RequestSubAccList(_NETSERVICE_PARA para, std::string_view year, int 
   using B = wire::_SUBACC_LIST_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, year).Int(&B::LedgerId, ledgerId);
-  Answer a = CallServer(para, "", wire::REQ_SUBACC_LIST, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_SUBACC_LIST, body.Body());
   using W = wire::_SUBACCOUNT_ROW;
   AppendRecords<W>(a, 0, accounts, [](const RecordReader<W>& r) {
     return _SUBACCOUNT_ITEM{r.Int(&W::LedgerId), r.Int(&W::AccountId), r.Text(&W::AccountName), r.Text(&W::Remark)};
@@ -84,7 +84,7 @@ _NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledg
   using B = wire::_ID_TREE_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, year).Int(&B::LedgerId, ledgerId).Int(&B::Kind, treeKind).Int(&B::SubId, subId);
-  Answer a = CallServer(para, "", wire::REQ_ID_TREE, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_ID_TREE, body.Body());
   using W = wire::_ID_TREE_ROW;
   AppendRecords<W>(a, 0, nodes, [&](const RecordReader<W>& r) {
     _ACCBOOK_NODE n;
@@ -106,7 +106,7 @@ _NET_RESULT RequestAssetList(_NETSERVICE_PARA para, std::string_view year, int l
   return RequestHoldings<W>(wire::REQ_ASSET_LIST, para, year, listKind, memberId, memberStyle, assets,
                             [](const RecordReader<W>& r) {
                               auto f = ReadHolding<_FIXEDASSETREC>(r);
-                              f.Amount = r.Int(&W::Amount);
+                              f.Amount = r.Quantity(&W::Amount);
                               f.SalvageValue = r.Amount(&W::SalvageValue);
                               return f;
                             });
@@ -124,7 +124,7 @@ _NET_RESULT RequestVoucherLastId(_NETSERVICE_PARA para, std::string_view code, s
   using B = wire::_VOUCHER_LAST_ID_BODY;
   RecordWriter<B> body;
   body.Text(&B::Month, month);
-  Answer a = CallServer(para, code, wire::REQ_VOUCHER_LAST_ID, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_VOUCHER_LAST_ID, body.Body());
   using W = wire::_VOUCHER_LAST_ID_ANSWER;
   if (auto r = SingleRecord<W>(a); r && serial) *serial = r->Int(&W::Serial);
   return a.result;

@@ -45,7 +45,7 @@ struct _FIXEDASSETREC {
   std::uint8_t Style = 0;  // the owner's member style
   int MemberId = 0;        // the owner
   std::string MemberName;
-  int Amount = 0;          // quantity
+  std::int64_t Amount = 0; // quantity held
   double SumofMoney = 0;   // value
   double SalvageValue = 0;
   int PreciPeriod = 0;     // depreciation periods left

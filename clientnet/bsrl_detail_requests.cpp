@@ -30,7 +30,7 @@ _NET_RESULT RequestBsRlDetail(_NETSERVICE_PARA para, std::string_view code, int 
   using B = wire::_ID_BODY;
   RecordWriter<B> body;
   body.Int(&B::Id, bsRelationId);
-  Answer a = CallServer(para, code, wire::REQ_BSRL_DETAIL, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_BSRL_DETAIL, body.Body());
   if (a.result.status != 1) return a.result;
   if (auto r = SingleRecord<wire::_BSRL_DETAIL_ROW>(a); r && detail) *detail = ReadBsRelationDetail(r->fields());
   return a.result;

@@ -22,7 +22,7 @@ _NET_RESULT RequestYearCheck(_NETSERVICE_PARA para, std::string_view year, std::
   using B = wire::_YEAR_CHECK_BODY;
   RecordWriter<B> body;
   body.Text(&B::TheYear, year);
-  Answer a = CallServer(para, "", wire::REQ_YEAR_CHECK, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_YEAR_CHECK, body.Body());
   using W = wire::_YEAR_CHECK_ROW;
   AppendRecords<W>(a, 0, months, [](const RecordReader<W>& r) { return static_cast<unsigned>(r.Int(&W::Month)); });
   return a.result;
@@ -33,7 +33,7 @@ _NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* 
   using B = wire::_NEXT_FIN_DAY_BODY;
   RecordWriter<B> body;
   body.Int(&B::MemberId, memberId);
-  Answer a = CallServer(para, "", wire::REQ_NEXT_FIN_DAY, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_NEXT_FIN_DAY, body.Body());
   using W = wire::_NEXT_FIN_DAY_ANSWER;
   if (auto r = SingleRecord<W>(a)) {
     if (systemDate) *systemDate = r->Text(&W::SystemDate);

@@ -32,13 +32,13 @@ void WriteSheetKey(RecordWriter<Body>& body, const _FINSHEETLINE& key) {
 void ReadSheetSums(const text::FieldReader& sums, _FINSHEETLINE& line) {
   using W = wire::_SHEET_FIGURES;
   const RecordReader<W> r(sums);
-  line.OpenAmount = r.Int(&W::OpenAmount);
+  line.OpenAmount = r.Quantity(&W::OpenAmount);
   line.OpenSum = r.Amount(&W::OpenSum);
-  line.DebitAmount = r.Int(&W::DebitAmount);
+  line.DebitAmount = r.Quantity(&W::DebitAmount);
   line.DebitSum = r.Amount(&W::DebitSum);
-  line.CreditAmount = r.Int(&W::CreditAmount);
+  line.CreditAmount = r.Quantity(&W::CreditAmount);
   line.CreditSum = r.Amount(&W::CreditSum);
-  line.CloseAmount = r.Int(&W::CloseAmount);
+  line.CloseAmount = r.Quantity(&W::CloseAmount);
   line.CloseSum = r.Amount(&W::CloseSum);
 }
 
@@ -47,7 +47,7 @@ _NET_RESULT RequestExpenseDetail(_NETSERVICE_PARA para, std::string_view fromDat
   using B = wire::_EXPENSE_DETAIL_BODY;
   RecordWriter<B> body;
   body.Text(&B::FromDate, fromDate).Text(&B::ToDate, toDate);
-  Answer a = CallServer(para, "", wire::REQ_EXPENSE_DETAIL, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_EXPENSE_DETAIL, body.Body());
   using W = wire::_EXPENSE_DETAIL_ROW;
   AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) {
     return _EXPENSE_ITEM{r.Int(&W::MemberId), r.Text(&W::MemberName), r.Int(&W::SubId), r.Text(&W::SubName),
@@ -63,7 +63,7 @@ _NET_RESULT RequestFinSheetSums(_NETSERVICE_PARA para, std::string_view selector
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate);
   WriteSheetKey(body, key);
-  Answer a = CallServer(para, "", wire::REQ_FINSHEET_SUMS, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_FINSHEET_SUMS, body.Body());
   return TakeSums(a, line);
 }
 
@@ -72,7 +72,7 @@ _NET_RESULT RequestExpenseSubAccSums(_NETSERVICE_PARA para, std::string_view sel
   using B = wire::_EXPENSE_SUBACC_BODY;
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::MemberId, memberId);
-  Answer a = CallServer(para, "", wire::REQ_EXPENSE_SUBACC_SUMS, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_EXPENSE_SUBACC_SUMS, body.Body());
   using W = wire::_EXPENSE_SUBACC_ROW;
   AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) {
     _FINSHEETLINE line;
@@ -89,7 +89,7 @@ _NET_RESULT RequestBsRlBalances(_NETSERVICE_PARA para, std::string_view selector
   using B = wire::_BSRL_BALANCES_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, selector).Int(&B::Mode, nodeStyle).Int(&B::Id, nodeId);
-  Answer a = CallServer(para, "", wire::REQ_BSRL_BALANCES, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_BSRL_BALANCES, body.Body());
   using W = wire::_BSRL_BALANCE_ROW;
   AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) {
     _BSRLBALANCE_ITEM b;
@@ -112,7 +112,7 @@ _NET_RESULT RequestGoodsCost(_NETSERVICE_PARA para, std::string_view code, int s
   using B = wire::_GOODS_COST_BODY;
   RecordWriter<B> body;
   body.Int(&B::SubId, storageArea).Int(&B::InventoryId, goodsId);
-  Answer a = CallServer(para, code, wire::REQ_GOODS_COST, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_GOODS_COST, body.Body());
   if (a.result.status != 1) return a.result;
   using W = wire::_GOODS_COST_ROW;
   if (auto r = SingleRecord<W>(a); r && entry) {
@@ -133,7 +133,7 @@ _NET_RESULT RequestFinSheetLatest(_NETSERVICE_PARA para, std::string_view code, 
   RecordWriter<B> body;
   body.Text(&B::CountDate, key.CountDate);
   WriteSheetKey(body, key);
-  Answer a = CallServer(para, code, wire::REQ_FINSHEET_LATEST, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_FINSHEET_LATEST, body.Body());
   return TakeSums(a, line);
 }
 

@@ -44,13 +44,13 @@ struct _FINSHEETLINE {
   std::string InventoryName;
   std::string Model;
   std::string Unit;
-  int OpenAmount = 0;
+  std::int64_t OpenAmount = 0;
   double OpenSum = 0;
-  int DebitAmount = 0;
+  std::int64_t DebitAmount = 0;
   double DebitSum = 0;
-  int CreditAmount = 0;
+  std::int64_t CreditAmount = 0;
   double CreditSum = 0;
-  int CloseAmount = 0;
+  std::int64_t CloseAmount = 0;
   double CloseSum = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace velk::clientnet {
 namespace {
 
-std::vector<char> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE& node) {
+std::optional<std::vector<char>> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE& node) {
   using B = wire::_LEDGERBOOK_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, selector)
@@ -21,15 +21,15 @@ std::vector<char> LedgerBookBody(std::string_view selector, const _ACCBOOK_NODE&
       .Int(&B::Kind, node.Kind)
       .Int(&B::LedgerId, node.LedgerId)
       .Int(&B::SubId, node.SubId);
-  return body.bytes();
+  return body.Body();
 }
 
 // A body that is one id, in the field `id` of its request's record.
 template <class Body, std::size_t N>
-std::vector<char> IdBody(char (Body::*field)[N], int id) {
+std::optional<std::vector<char>> IdBody(char (Body::*field)[N], int id) {
   RecordWriter<Body> body;
   body.Int(field, id);
-  return body.bytes();
+  return body.Body();
 }
 
 // The head of a list answer, when the answer carries one (`sent`) and it came whole; when it
@@ -89,7 +89,7 @@ _RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record) {
   item.Unit = r.Text(&W::Unit);
   item.Descript = r.Text(&W::Descript);
   item.Style = r.Byte(&W::Style);
-  item.Amount = r.Int(&W::Amount);
+  item.Amount = r.Quantity(&W::Amount);
   item.SumofMoney = r.Amount(&W::SumofMoney);
   return item;
 }

@@ -54,7 +54,7 @@ struct _RECEIVABLE_ITEM {
   std::string Unit;
   std::string Descript;
   std::uint8_t Style = 0;  // kind of the item
-  int Amount = 0;
+  std::int64_t Amount = 0;
   double SumofMoney = 0;   // the item's open money
 };
 

@@ -28,7 +28,7 @@ _NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::st
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword) {
   RecordWriter<_CHANGE_PASSWORD_BODY> body;
   body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
-  return CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.bytes()).result;
+  return CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
 }
 
 }  // namespace velk::clientnet

@@ -18,6 +18,20 @@ Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int reque
   return answer;
 }
 
+_NET_RESULT MoneyOutOfRange() {
+  _NET_RESULT r;
+  r.status = -1;
+  r.message = kMoneyOutOfRangeText;
+  r.time = clock::Now();
+  return r;
+}
+
+Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
+                  const std::optional<std::vector<char>>& body) {
+  if (!body) return Answer{MoneyOutOfRange(), {}};
+  return CallServer(para, code, requestNo, *body);
+}
+
 std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t width, long long announced) {
   if (answer.result.status <= 0 || announced <= 0 || width == 0 || answer.body.size() < headSize) return 0;
   const std::size_t fit = (answer.body.size() - headSize) / width;

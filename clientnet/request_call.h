@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientnet/money_text.h"
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
 #include "platform/text/field.h"
@@ -43,6 +44,16 @@ struct Answer {
 // closed year, or empty for four zero bytes in the header).
 Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
                   const std::vector<char>& body = {});
+
+// A number or money that does not fit its field is never cut (a cut amount is another
+// amount): the writer gives no body and the request is refused before anything is sent,
+// with status -1 and this text.
+inline constexpr const char* kMoneyOutOfRangeText = "金额超出允许的范围！";
+_NET_RESULT MoneyOutOfRange();
+// Sends the body when there is one; without one, answers MoneyOutOfRange and connects to
+// nothing.
+Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
+                  const std::optional<std::vector<char>>& body);
 
 // How many records of `width` bytes to read after a head of `headSize` bytes: at most
 // `announced` (the status, or what the status says follows the head), at most what the body
@@ -78,9 +89,14 @@ class RecordReader {
   // "byte": read as an integer and kept in 8 bits.
   template <std::size_t N>
   std::uint8_t Byte(const char (Record::*m)[N]) const { return static_cast<std::uint8_t>(Int(m)); }
-  // "amount": atof of the field.
+  // "amount": money as "%-.2f". A text that lost its ".dd" ending was cut to its field by
+  // the server and is some other amount: it reads as kMoneyOverflow (money_text.h), which
+  // every money display shows as "######". An empty field reads as 0.
   template <std::size_t N>
-  double Amount(const char (Record::*m)[N]) const { return r_.Double(FieldOffset(m), N); }
+  double Amount(const char (Record::*m)[N]) const { return MoneyOfField(r_.Raw(FieldOffset(m), N)); }
+  // A quantity, or a sum of quantities: 64-bit, since sums pass 2^31.
+  template <std::size_t N>
+  std::int64_t Quantity(const char (Record::*m)[N]) const { return r_.Int(FieldOffset(m), N); }
   // A record nested in this one (a block with a layout of its own).
   template <class Inner>
   RecordReader<Inner> Nested(Inner Record::*m) const {
@@ -91,7 +107,8 @@ class RecordReader {
   text::FieldReader r_;
 };
 
-// A zero-filled request body laid out as Record.
+// A zero-filled request body laid out as Record. Body() is the bytes, or nothing when a
+// number or money did not fit its field (pass it to CallServer as it is).
 template <class Record>
 class RecordWriter {
  public:
@@ -104,19 +121,25 @@ class RecordWriter {
   }
   template <std::size_t N>
   RecordWriter& Int(char (Record::*m)[N], long long v) {
-    Writer().Int(FieldOffset(m), N, v);
+    whole_ = Writer().Int(FieldOffset(m), N, v) && whole_;
     return *this;
   }
   template <std::size_t N>
   RecordWriter& Money(char (Record::*m)[N], double v) {
-    Writer().Money(FieldOffset(m), N, v);
+    whole_ = Writer().Money(FieldOffset(m), N, v) && whole_;
     return *this;
   }
+  // The bytes as written, whole or not (for tests that look at a body).
   const std::vector<char>& bytes() const { return bytes_; }
+  std::optional<std::vector<char>> Body() const {
+    if (!whole_) return std::nullopt;
+    return bytes_;
+  }
 
  private:
   text::FieldWriter Writer() { return text::FieldWriter(bytes_); }
   std::vector<char> bytes_;
+  bool whole_ = true;
 };
 
 // Appends up to `announced` records, each parsed by `parse` from a RecordReader<Record>,

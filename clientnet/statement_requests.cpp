@@ -16,7 +16,7 @@ _NET_RESULT RequestBalanceSheet(_NETSERVICE_PARA para, std::string_view selector
   using B = wire::_BALANCE_SHEET_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, selector).Text(&B::Date, date);
-  Answer a = CallServer(para, "", wire::REQ_BALANCE_SHEET, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_BALANCE_SHEET, body.Body());
   using W = wire::_LEDGER_FIGURES_ROW;
   AppendRecords<W>(a, 0, lines, [](const RecordReader<W>& r) {
     _FINSHEETLINE line;
@@ -34,7 +34,7 @@ _NET_RESULT RequestIncomeStatement(_NETSERVICE_PARA para, std::string_view selec
   using B = wire::_INCOME_STATEMENT_BODY;
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::MemberId, memberNodeId).Int(&B::Style, memberNodeStyle);
-  Answer a = CallServer(para, "", wire::REQ_INCOME_STATEMENT, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_INCOME_STATEMENT, body.Body());
   using W = wire::_INCOME_STATEMENT_ROW;
   AppendRecords<W>(a, 0, lines, [](const RecordReader<W>& r) {
     _FINSHEETLINE line;
@@ -54,7 +54,7 @@ _NET_RESULT RequestOverdueReceivables(_NETSERVICE_PARA para, std::string_view se
   using B = wire::_OVERDUE_RECEIVABLES_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, selector).Int(&B::Days, days).Money(&B::MinMoney, minimumMoney);
-  Answer a = CallServer(para, "", wire::REQ_OVERDUE_RECEIVABLES, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_OVERDUE_RECEIVABLES, body.Body());
   using W = wire::_RECEIVABLE_ROW;
   AppendRecords<W>(a, 0, items, [](const RecordReader<W>& r) { return ReadReceivableItem(r.fields()); });
   return a.result;
@@ -67,7 +67,7 @@ _NET_RESULT RequestGoodsMoneySummary(_NETSERVICE_PARA para, std::string_view sel
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate);
   WriteGoodsNode(body, storageArea, goodsNodeId, &B::Style, goodsNodeStyle);
-  Answer a = CallServer(para, "", wire::REQ_GOODS_MONEY_SUMMARY, body.bytes());
+  Answer a = CallServer(para, "", wire::REQ_GOODS_MONEY_SUMMARY, body.Body());
   using W = wire::_GOODS_MONEY_ROW;
   AppendRecords<W>(a, 0, lines, [](const RecordReader<W>& r) {
     _FINSHEETLINE line;

@@ -47,28 +47,28 @@ _STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<wire::_STOCKSUMMARY_ITEM>
   using W = wire::_STOCKSUMMARY_ITEM;
   _STOCKSUMMARY_ITEM s;
   ReadGoods(r, s);
-  s.SOpen = r.Int(&W::SOpen);
-  s.SPurchase = r.Int(&W::SPurchase);
-  s.SSell = r.Int(&W::SSell);
-  s.SMerge = r.Int(&W::SMerge);
-  s.SSplit = r.Int(&W::SSplit);
-  s.SGain = r.Int(&W::SGain);
-  s.SLost = r.Int(&W::SLost);
-  s.SConsignmentOut = r.Int(&W::SConsignmentOut);
-  s.SConsignmentIn = r.Int(&W::SConsignmentIn);
-  s.SAllocIn = r.Int(&W::SAllocIn);
-  s.SAllocOut = r.Int(&W::SAllocOut);
-  s.SClose = r.Int(&W::SClose);
+  s.SOpen = r.Quantity(&W::SOpen);
+  s.SPurchase = r.Quantity(&W::SPurchase);
+  s.SSell = r.Quantity(&W::SSell);
+  s.SMerge = r.Quantity(&W::SMerge);
+  s.SSplit = r.Quantity(&W::SSplit);
+  s.SGain = r.Quantity(&W::SGain);
+  s.SLost = r.Quantity(&W::SLost);
+  s.SConsignmentOut = r.Quantity(&W::SConsignmentOut);
+  s.SConsignmentIn = r.Quantity(&W::SConsignmentIn);
+  s.SAllocIn = r.Quantity(&W::SAllocIn);
+  s.SAllocOut = r.Quantity(&W::SAllocOut);
+  s.SClose = r.Quantity(&W::SClose);
   return s;
 }
 
 // Which four quantities of _CONSIGNSUMMARY_ITEM a consignment summary fills.
 struct ConsignSide {
   int requestNo;
-  int _CONSIGNSUMMARY_ITEM::*open;
-  int _CONSIGNSUMMARY_ITEM::*debit;
-  int _CONSIGNSUMMARY_ITEM::*credit;
-  int _CONSIGNSUMMARY_ITEM::*close;
+  std::int64_t _CONSIGNSUMMARY_ITEM::*open;
+  std::int64_t _CONSIGNSUMMARY_ITEM::*debit;
+  std::int64_t _CONSIGNSUMMARY_ITEM::*credit;
+  std::int64_t _CONSIGNSUMMARY_ITEM::*close;
 };
 constexpr ConsignSide kReceived{wire::REQ_CONSIGN_IN_SUMMARY, &_CONSIGNSUMMARY_ITEM::OpenReceived,
                                 &_CONSIGNSUMMARY_ITEM::DebitReceived, &_CONSIGNSUMMARY_ITEM::CreditReceived,
@@ -88,17 +88,17 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
       .Int(&B::BsRelationId, bsRelationId)
       .Int(&B::BsRlStyle, relationStyle);
   WriteGoodsNode(body, storageArea, goodsId, &B::InvtStyle, goodsStyle);
-  Answer a = CallServer(para, code, side.requestNo, body.bytes());
+  Answer a = CallServer(para, code, side.requestNo, body.Body());
   using W = wire::_CONSIGNSUMMARY_ITEM;
   AppendRecords<W>(a, 0, items, [&side](const RecordReader<W>& r) {
     _CONSIGNSUMMARY_ITEM c;
     c.BsRelationId = r.Int(&W::BsRelationId);
     c.BsRelationName = r.Text(&W::BsRelationName);
     ReadGoods(r, c);
-    c.*side.open = r.Int(&W::SOpen);
-    c.*side.debit = r.Int(&W::SDebit);
-    c.*side.credit = r.Int(&W::SCredit);
-    c.*side.close = r.Int(&W::SClose);
+    c.*side.open = r.Quantity(&W::SOpen);
+    c.*side.debit = r.Quantity(&W::SDebit);
+    c.*side.credit = r.Quantity(&W::SCredit);
+    c.*side.close = r.Quantity(&W::SClose);
     return c;
   });
   return a.result;
@@ -111,7 +111,7 @@ _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code,
   using B = wire::_STOCKBILLDETAIL_QUERY;
   RecordWriter<B> body;
   body.Int(&B::BusinessType, billType);
-  Answer a = CallServer(para, code, wire::REQ_STOCKBILL_DETAIL, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_STOCKBILL_DETAIL, body.Body());
   AppendRecords<wire::_STOCKBILLLIST_ROW>(a, 0, lines, ReadStockBillLine, wire::kStockBillDetailRowSize);
   return a.result;
 }
@@ -123,7 +123,7 @@ _NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, in
   RecordWriter<B> body;
   body.Text(&B::FromDate, startDate).Text(&B::ToDate, endDate);
   WriteGoodsNode(body, storageArea, goodsId, &B::InvtStyle, goodsStyle);
-  Answer a = CallServer(para, code, wire::REQ_STOCK_SUMMARY, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_STOCK_SUMMARY, body.Body());
   AppendRecords<wire::_STOCKSUMMARY_ITEM>(a, 0, items, ReadStockSummary);
   return a.result;
 }

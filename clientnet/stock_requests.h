@@ -14,6 +14,7 @@
 // fields.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,8 @@ struct _STOCKSUMMARY_ITEM {
   std::string InventoryName;
   std::string Model;
   std::string Unit;
-  int SOpen = 0, SPurchase = 0, SSell = 0, SMerge = 0, SSplit = 0, SGain = 0, SLost = 0;
-  int SConsignmentOut = 0, SConsignmentIn = 0, SAllocIn = 0, SAllocOut = 0, SClose = 0;
+  std::int64_t SOpen = 0, SPurchase = 0, SSell = 0, SMerge = 0, SSplit = 0, SGain = 0, SLost = 0;
+  std::int64_t SConsignmentOut = 0, SConsignmentIn = 0, SAllocIn = 0, SAllocOut = 0, SClose = 0;
 };
 
 // 32184 fills the quantities of goods received on consignment, 32185 those of goods
@@ -78,10 +79,10 @@ struct _CONSIGNSUMMARY_ITEM {
   std::string InventoryName;
   std::string Model;
   std::string Unit;
-  int OpenReceived = 0, OpenConsigned = 0;
-  int DebitReceived = 0, DebitConsigned = 0;
-  int CreditReceived = 0, CreditConsigned = 0;
-  int CloseReceived = 0, CloseConsigned = 0;
+  std::int64_t OpenReceived = 0, OpenConsigned = 0;
+  std::int64_t DebitReceived = 0, DebitConsigned = 0;
+  std::int64_t CreditReceived = 0, CreditConsigned = 0;
+  std::int64_t CloseReceived = 0, CloseConsigned = 0;
 };
 
 

@@ -9,19 +9,19 @@
 namespace velk::clientnet {
 namespace {
 
-std::vector<char> TradeSummaryBody(std::string_view selector, std::string_view fromDate, std::string_view toDate,
+std::optional<std::vector<char>> TradeSummaryBody(std::string_view selector, std::string_view fromDate, std::string_view toDate,
                                    int id) {
   using B = wire::_TRADE_SUMMARY_BODY;
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::Id, id);
-  return body.bytes();
+  return body.Body();
 }
 
 _GOODSSALES_ITEM ReadPurchase(const RecordReader<wire::_GOODS_PURCHASE_ROW>& r) {
   using W = wire::_GOODS_PURCHASE_ROW;
   _GOODSSALES_ITEM g;
   ReadGoods(r, g);
-  g.SAmount = r.Int(&W::SAmount);
+  g.SAmount = r.Quantity(&W::SAmount);
   g.SSumofMoney = r.Amount(&W::SSumofMoney);
   return g;
 }

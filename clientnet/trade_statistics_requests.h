@@ -9,6 +9,7 @@
 // Layouts: wire/trade_summary_records.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,7 @@ struct _GOODSSALES_ITEM {
   std::string InventoryName;
   std::string Model;
   std::string Unit;
-  int SAmount = 0;         // quantity
+  std::int64_t SAmount = 0;         // quantity
   double SSumofMoney = 0;  // sales income, or the purchase money (50545, 50546)
   double CSumofMoney = 0;  // cost of the goods sold; 0 for purchases
 };

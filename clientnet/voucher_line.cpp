@@ -45,36 +45,34 @@ _VOUCHERLINE MakeVoucherLine(std::uint8_t TabId, int LineId, int MakerId, std::u
                              std::string goodsUnit, int ActionType, int Amount, double SumofMoney,
                              std::string Remark, std::string ReverseId, std::uint8_t Flag,
                              std::string RecvItemId) {
-  _VOUCHERLINE v;
-  v.TabId = TabId;
-  v.LineId = LineId;
-  v.MakerId = MakerId;
-  v.MakerStyle = makerStyle;
-  v.MakerName = std::move(makerName);
-  v.ServiceDate = std::move(ServiceDate);
-  v.BillId = std::move(BillId);
-  v.Descript = std::move(Descript);
-  v.LedgerId = LedgerId;
-  v.LedgerName = std::move(ledgerName);
-  v.SubId = SubId;
-  v.SubName = std::move(subName);
-  v.MemberId = MemberId;
-  v.MemberName = std::move(memberName);
-  v.MemberStyle = memberStyle;
-  v.BsRelationId = BsRelationId;
-  v.BsRelationName = std::move(relationName);
-  v.InventoryId = InventoryId;
-  v.InventoryName = std::move(goodsName);
-  v.InventoryModel = std::move(goodsModel);
-  v.InventoryUnit = std::move(goodsUnit);
-  v.ActionType = ActionType;
-  v.Amount = Amount;
-  v.SumofMoney = SumofMoney;
-  v.Remark = std::move(Remark);
-  v.ReverseId = std::move(ReverseId);
-  v.Flag = Flag;
-  v.RecvItemId = std::move(RecvItemId);
-  return v;
+  return _VOUCHERLINE{.TabId = TabId,
+                      .LineId = LineId,
+                      .MakerId = MakerId,
+                      .MakerStyle = makerStyle,
+                      .MakerName = std::move(makerName),
+                      .ServiceDate = std::move(ServiceDate),
+                      .BillId = std::move(BillId),
+                      .Descript = std::move(Descript),
+                      .LedgerId = LedgerId,
+                      .LedgerName = std::move(ledgerName),
+                      .SubId = SubId,
+                      .SubName = std::move(subName),
+                      .MemberId = MemberId,
+                      .MemberName = std::move(memberName),
+                      .MemberStyle = memberStyle,
+                      .BsRelationId = BsRelationId,
+                      .BsRelationName = std::move(relationName),
+                      .InventoryId = InventoryId,
+                      .InventoryName = std::move(goodsName),
+                      .InventoryModel = std::move(goodsModel),
+                      .InventoryUnit = std::move(goodsUnit),
+                      .ActionType = ActionType,
+                      .Amount = Amount,
+                      .SumofMoney = SumofMoney,
+                      .Remark = std::move(Remark),
+                      .ReverseId = std::move(ReverseId),
+                      .Flag = Flag,
+                      .RecvItemId = std::move(RecvItemId)};
 }
 
 _NET_RESULT RequestVoucherSave(_NETSERVICE_PARA para, const std::vector<_VOUCHERLINE>* lines) {

@@ -6,6 +6,18 @@
 // posted voucher. Of the 32 members, those marked "sent" travel in a 50501 line (the
 // 330-byte wire form of wire/voucher_line.h); the others are names and stored state that
 // the client shows.
+//
+// Dialogs build lines by name, with designated initialisers (members in the record's
+// order; those left out are empty or 0), usually from a line that holds what all lines of
+// the voucher share:
+//
+//   const _VOUCHERLINE common{.TabId = 1, .MakerId = para.MemberId, .MakerStyle = para.MemberStyle,
+//                             .MakerName = user, .ServiceDate = g_strFinDate, .Descript = summary};
+//   _VOUCHERLINE debit = common;
+//   debit.LineId = 1; debit.LedgerId = wire::LEDGER_STOCK; debit.ActionType = wire::ACTION_DEBIT; ...
+//
+// MakeVoucherLine (28 values in a row) is kept for the callers that are written against it;
+// new code names its members instead.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +26,15 @@
 
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
+#include "wire/codes.h"
 
 namespace velk::clientnet {
 
-// Bits of _VOUCHERLINE::Flag, as the server's posting reads them.
-inline constexpr std::uint8_t VFLAG_RECV = 1;      // changes the receivable memo item RecvItemId
-inline constexpr std::uint8_t VFLAG_BILL = 2;      // accounts for the verified stock bill BillId
-inline constexpr std::uint8_t VFLAG_ASSET = 4;     // keeps the fixed-asset holding (ledger 1601)
-inline constexpr std::uint8_t VFLAG_DEFERRED = 8;  // keeps the deferred-item holding (ledger 1472)
+// Bits of _VOUCHERLINE::Flag, as the server's posting reads them (defined in wire/codes.h).
+using wire::VFLAG_ASSET;
+using wire::VFLAG_BILL;
+using wire::VFLAG_DEFERRED;
+using wire::VFLAG_RECV;
 
 struct _VOUCHERLINE {
   std::string VoucherId;        // "%4d%02d%06d"; empty while made, the server allocates it
@@ -70,7 +83,9 @@ _VOUCHERLINE MakeVoucherLine(std::uint8_t TabId, int LineId, int MakerId, std::u
                              std::string RecvItemId);
 
 // Request 50501: stores and posts the lines as one voucher (empty data-set code); the answer
-// is a status only. The server rolls the whole voucher back on any failure.
+// is a status only. The server rolls the whole voucher back on any failure. A line whose
+// money does not fit its field (14 characters or more) is never cut: the request is refused
+// before connecting, status -1 and kMoneyOutOfRangeText.
 _NET_RESULT RequestVoucherSave(_NETSERVICE_PARA para, const std::vector<_VOUCHERLINE>* lines);
 
 }  // namespace velk::clientnet

@@ -53,7 +53,7 @@ _NET_RESULT RequestVoucherQuery(_NETSERVICE_PARA para, std::string_view code, st
   using B = wire::_VOUCHER_QUERY_BODY;
   RecordWriter<B> body;
   body.Text(&B::VoucherId, voucherId);
-  Answer a = CallServer(para, code, wire::REQ_VOUCHER_QUERY, body.bytes());
+  Answer a = CallServer(para, code, wire::REQ_VOUCHER_QUERY, body.Body());
   AppendRecords<wire::_VOUCHER_QUERY_ROW>(a, 0, lines, ReadVoucherLine);
   return a.result;
 }

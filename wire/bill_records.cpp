@@ -15,7 +15,10 @@ void WriteIds(text::FieldWriter& w, std::size_t offset, const std::vector<std::s
 
 }  // namespace
 
-std::vector<char> MakeBillMakeBody(const BillMakeHead& head, const std::vector<BillMakeRow>& rows) {
+std::optional<std::vector<char>> MakeBillMakeBody(const BillMakeHead& head, const std::vector<BillMakeRow>& rows) {
+  for (const BillMakeRow& row : rows) {
+    if (row.SumofMoney.size() >= sizeof(_BILLMAKE_ROW::SumofMoney)) return std::nullopt;
+  }
   std::vector<char> body(BillMakeRowOffset(rows.size()), 0);
   text::FieldWriter w(body);
   using H = _BILLMAKE_HEADER;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,7 +288,9 @@ struct BillMakeRow {
   std::string ReverseId;
 };
 
-std::vector<char> MakeBillMakeBody(const BillMakeHead& head, const std::vector<BillMakeRow>& rows);
+// The 31101 body; nothing when a row's money text is longer than its field holds (13
+// characters), since a cut money is another amount.
+std::optional<std::vector<char>> MakeBillMakeBody(const BillMakeHead& head, const std::vector<BillMakeRow>& rows);
 // Where row i of a 31101 body starts.
 constexpr std::size_t BillMakeRowOffset(std::size_t i) {
   return sizeof(_BILLMAKE_HEADER) + sizeof(_BILLMAKE_ROW) * i;

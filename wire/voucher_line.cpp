@@ -40,10 +40,11 @@ int ClampToInt(long long v) {
 
 }  // namespace
 
-void WriteVoucherLine(text::FieldWriter line, const VoucherLineFields& v) {
-  for (const auto& f : kIntFields) line.Int(f.offset, f.width, v.*f.member);
+bool WriteVoucherLine(text::FieldWriter line, const VoucherLineFields& v) {
+  bool whole = true;
+  for (const auto& f : kIntFields) whole = line.Int(f.offset, f.width, v.*f.member) && whole;
   for (const auto& f : kTextFields) line.Text(f.offset, f.width, v.*f.member);
-  line.Money(kMoney.offset, kMoney.width, v.*kMoney.member);
+  return line.Money(kMoney.offset, kMoney.width, v.*kMoney.member) && whole;
 }
 
 VoucherLineFields ReadVoucherLine(const text::FieldReader& line) {
@@ -54,12 +55,13 @@ VoucherLineFields ReadVoucherLine(const text::FieldReader& line) {
   return v;
 }
 
-std::vector<char> MakeVoucherBody(const std::vector<VoucherLineFields>& lines) {
+std::optional<std::vector<char>> MakeVoucherBody(const std::vector<VoucherLineFields>& lines) {
   std::vector<char> body(VoucherBodySize(lines.size()), 0);
   text::FieldWriter w(body);
   w.Int(0, kVoucherCountWidth, static_cast<long long>(lines.size()));
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    WriteVoucherLine(w.Sub(VoucherLineOffset(i), kVoucherLineSize), lines[i]);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!WriteVoucherLine(w.Sub(VoucherLineOffset(i), kVoucherLineSize), lines[i])) return std::nullopt;
+  }
   return body;
 }
 

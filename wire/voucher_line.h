@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,16 @@ struct VoucherLineFields {
   std::string RecvItemId;
 };
 
-// Writes one line into a 330-byte slot (cleared field by field first).
-void WriteVoucherLine(text::FieldWriter line, const VoucherLineFields& v);
+// Writes one line into a 330-byte slot (cleared field by field first); false when a number
+// or the money did not fit its field whole (it was cut: the line is not to be sent).
+bool WriteVoucherLine(text::FieldWriter line, const VoucherLineFields& v);
 // Reads one line from a 330-byte slot; a slot cut short reads its missing fields as empty.
 VoucherLineFields ReadVoucherLine(const text::FieldReader& line);
 
-// The whole body of request 50501 for these lines.
-std::vector<char> MakeVoucherBody(const std::vector<VoucherLineFields>& lines);
+// The whole body of request 50501 for these lines; nothing when a number or money of a line
+// does not fit its field (a money of 14 characters or more: "99999999999.99" would travel
+// as "99999999999.9", another amount).
+std::optional<std::vector<char>> MakeVoucherBody(const std::vector<VoucherLineFields>& lines);
 // Reads a body back. False (and no lines) when the count is not a number of lines that the
 // body holds: negative, or more lines than its bytes carry.
 bool ReadVoucherBody(const text::FieldReader& body, std::vector<VoucherLineFields>& lines);

@@ -12,6 +12,7 @@
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/money_text.h"
 #include "clientnet/statement_requests.h"
 #include "clientnet/stock_requests.h"
 #include "clientnet/trade_statistics_requests.h"
@@ -622,6 +623,51 @@ TEST_F(AnswerParseTest, StatusZeroAndFailuresAppendNothing) {
   EXPECT_EQ(r.status, -5);
   EXPECT_EQ(r.message, "时间戳已过期，请重新登录！");
   EXPECT_EQ(years.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velk::clientnet
+
+namespace velk::clientnet {
+namespace {
+
+// The server cuts a sum too wide for its field ("%-.2f", then width - 1): -1234567890.12
+// arrived as -1234567890.10 and 123456789012.34 as 123456789012.00, other amounts shown as
+// if true. A text that lost its ".dd" ending must read as an overflow and show as "######";
+// quantity sums above 2^31 must not wrap in an int.
+TEST(AnswerOverflowTest, CutMoneyReadsAsOverflowAndQuantitySumsReadAs64Bits) {
+  scripted::ScriptedServer server;
+  const _NETSERVICE_PARA para = scripted::LoopbackPara(server.port(), 5);
+  struct Case {
+    const char* sent;
+    bool overflow;
+    double value;
+  } cases[] = {{"-1234567890.1", true, 0}, {"123456789012.", true, 0}, {"12345678901", true, 0},
+               {"9999999999.99", false, 9999999999.99}, {"-0.50", false, -0.5}, {"", false, 0}};
+  for (const Case& c : cases) {
+    const std::vector<char> purchase =
+        Layout(151, {{0, "30000001"}, {12, "螺丝"}, {125, "3000000000"}, {137, c.sent}});
+    server.SetAnswer(AnswerBytes(1, scripted::Concat({purchase, Layout(14, {{0, "1.00"}})})));
+    std::vector<_GOODSSALES_ITEM> sales;
+    ASSERT_EQ(RequestMemberSalesLines(para, "CUR", "2024-01-01", "2024-01-31", 10000001, &sales).status, 1);
+    ASSERT_EQ(sales.size(), 1u);
+    EXPECT_EQ(sales[0].SAmount, 3000000000LL);
+    EXPECT_EQ(IsMoneyOverflow(sales[0].SSumofMoney), c.overflow) << c.sent;
+    if (c.overflow) {
+      EXPECT_EQ(MoneyText(sales[0].SSumofMoney), "######") << c.sent;
+      EXPECT_EQ(MoneyText(sales[0].SSumofMoney + 1.00), "######") << "a sum that includes it";
+    } else {
+      EXPECT_DOUBLE_EQ(sales[0].SSumofMoney, c.value) << c.sent;
+    }
+  }
+}
+
+// What a client shows for an amount: two decimals of the whole cents, never "-0.00".
+TEST(AnswerOverflowTest, MoneyTextShowsWholeCentsWithoutANegativeZero) {
+  EXPECT_EQ(MoneyText(1234.5), "1234.50");
+  EXPECT_EQ(MoneyText(-0.001), "0.00");
+  EXPECT_EQ(MoneyText(-0.005), "-0.01");
+  EXPECT_EQ(MoneyText(kMoneyOverflow), "######");
 }
 
 }  // namespace

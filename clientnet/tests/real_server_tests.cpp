@@ -1,13 +1,14 @@
 // The request functions against the real server core, in-process on free loopback ports
-// with a temporary data folder: what one request writes, another reads back. Requests whose
-// handlers the server does not serve yet (answer -99) are skipped by SkipWhileUnserved, so
-// each test comes alive when its handler lands.
+// with a temporary data folder: what one request writes, another reads back. The server
+// serves every request: an answer -99 ("无此功能号！", a handler dropped from the
+// registration) fails the test through ASSERT_SERVED.
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "clientnet/account_requests.h"
@@ -32,11 +33,25 @@
 namespace velk::clientnet {
 namespace {
 
-// Skips the rest of a test while the server answers the request with "no such function".
-#define SKIP_WHILE_UNSERVED(result)                                                   \
-  do {                                                                                \
-    if ((result).status == wire::RESULT_NO_FUNCTION) GTEST_SKIP() << "not served yet"; \
+// Ends the test as failed when the server answered "no such function".
+#define ASSERT_SERVED(result)                                                               \
+  do {                                                                                      \
+    const _NET_RESULT served = (result);                                                    \
+    ASSERT_NE(served.status, wire::RESULT_NO_FUNCTION) << "not served: " << served.message; \
   } while (0)
+
+void AssertServedOnNoFunction() {
+  _NET_RESULT r;
+  r.status = wire::RESULT_NO_FUNCTION;
+  r.message = "无此功能号！";
+  ASSERT_SERVED(r);
+}
+
+// These tests once skipped on -99, so a handler missing from the server's registration
+// passed unnoticed: the answer must fail the test.
+TEST(RealServerCheckTest, ANoSuchFunctionAnswerFailsTheTest) {
+  EXPECT_FATAL_FAILURE(AssertServedOnNoFunction(), "not served: 无此功能号！");
+}
 
 class RealServerTest : public ::testing::Test {
  protected:
@@ -181,7 +196,7 @@ TEST_F(RealServerTest, EveryRequestFunctionGetsAnAnswer) {
 TEST_F(RealServerTest, YearListOfAFreshDatabaseReportsTheEmptyYearTable) {
   std::vector<_YEAR_ITEM> years;
   const _NET_RESULT r = RequestYearList(para, &years);
-  SKIP_WHILE_UNSERVED(r);
+  ASSERT_SERVED(r);
   EXPECT_EQ(r.status, -9024101);
   EXPECT_EQ(r.message, "年度表记录数为空！");
   EXPECT_TRUE(years.empty());
@@ -192,7 +207,7 @@ TEST_F(RealServerTest, UnknownBusinessRelationComesBackAsTheServersFailure) {
   _SAS_BSRELATIONDETAIL detail;
   detail.Name = "unchanged";
   const _NET_RESULT r = RequestBsRlDetail(para, "CUR", 99999999, &detail);
-  SKIP_WHILE_UNSERVED(r);
+  ASSERT_SERVED(r);
   EXPECT_LT(r.status, 0);
   EXPECT_EQ(r.message, "未找到指定的记录！");
   EXPECT_EQ(detail.Name, "unchanged");
@@ -202,7 +217,7 @@ TEST_F(RealServerTest, UnknownBusinessRelationComesBackAsTheServersFailure) {
 TEST_F(RealServerTest, LedgerListHoldsTheChartOfAccounts) {
   std::vector<_LEDGER_ITEM> ledgers;
   const _NET_RESULT r = RequestLedgerList(para, "CUR", 0, &ledgers);
-  SKIP_WHILE_UNSERVED(r);
+  ASSERT_SERVED(r);
   ASSERT_GT(r.status, 0);
   bool fixedAssets = false;
   for (const auto& l : ledgers) fixedAssets |= l.LedgerId == wire::LEDGER_FIXED_ASSET && l.LedgerName == "固定资产";
@@ -211,7 +226,7 @@ TEST_F(RealServerTest, LedgerListHoldsTheChartOfAccounts) {
 
 // What one request creates, the list request reads back under the year text "CUR".
 TEST_F(RealServerTest, CreatedSubAccountIsListedUnderItsLedger) {
-  SKIP_WHILE_UNSERVED(RequestSubAccList(para, "CUR", wire::LEDGER_CASH, nullptr));
+  ASSERT_SERVED(RequestSubAccList(para, "CUR", wire::LEDGER_CASH, nullptr));
   const int id = CreateSubAccount(wire::LEDGER_CASH, "备用金");
   ASSERT_GT(id, 0);
   std::vector<_SUBACCOUNT_ITEM> accounts;
@@ -225,7 +240,7 @@ TEST_F(RealServerTest, CreatedSubAccountIsListedUnderItsLedger) {
 // A voucher saved with 50501 comes back line by line from 50542, under the number that
 // 50541 reports for its month.
 TEST_F(RealServerTest, SavedVoucherIsReadBackLineByLine) {
-  SKIP_WHILE_UNSERVED(RequestVoucherQuery(para, "CUR", "202401000001", nullptr));
+  ASSERT_SERVED(RequestVoucherQuery(para, "CUR", "202401000001", nullptr));
   const int cash = CreateSubAccount(wire::LEDGER_CASH, "备用金");
   ASSERT_GT(cash, 0);
   const std::string day = "2024-01-15";
@@ -236,7 +251,7 @@ TEST_F(RealServerTest, SavedVoucherIsReadBackLineByLine) {
                       "", 0, 0, "", 0, "", "", "", 2, 0, 1234.5, "", "", 0, ""),
   };
   const _NET_RESULT saved = RequestVoucherSave(para, &lines);
-  SKIP_WHILE_UNSERVED(saved);
+  ASSERT_SERVED(saved);
   ASSERT_GE(saved.status, 0) << saved.message;
 
   std::vector<_VOUCHERLINE> back;
@@ -262,8 +277,8 @@ TEST_F(RealServerTest, SavedVoucherIsReadBackLineByLine) {
 // The fixed-asset and deferred-item registers follow the posted vouchers: a voucher line
 // flagged for the register creates the holding of its sub-account and member.
 TEST_F(RealServerTest, PostedHoldingsAreListedInTheRegisters) {
-  SKIP_WHILE_UNSERVED(RequestAssetList(para, "CUR", 1, 0, 1, nullptr));
-  SKIP_WHILE_UNSERVED(RequestDeferredList(para, "CUR", 1, 0, 1, nullptr));
+  ASSERT_SERVED(RequestAssetList(para, "CUR", 1, 0, 1, nullptr));
+  ASSERT_SERVED(RequestDeferredList(para, "CUR", 1, 0, 1, nullptr));
   const int owner = MemberIdOf(server.userName);
   const int cash = CreateSubAccount(wire::LEDGER_CASH, "备用金");
   const int computer = CreateSubAccount(wire::LEDGER_FIXED_ASSET, "办公电脑");
@@ -325,7 +340,7 @@ TEST_F(RealServerTest, NextFinancialDayRenewsTheSessionFromItsAnswer) {
   PinnedClock pinned(clock::AddDays(clock::Now(), 2));
   std::string systemDate, finDate, stamp;
   const _NET_RESULT r = RequestNextFinDay(para, member, &systemDate, &finDate, &stamp);
-  SKIP_WHILE_UNSERVED(r);
+  ASSERT_SERVED(r);
   ASSERT_EQ(r.status, 1) << r.message;
   clock::DateTime day;
   EXPECT_TRUE(clock::ParseDate(systemDate, day)) << systemDate;

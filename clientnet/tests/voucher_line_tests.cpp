@@ -44,6 +44,22 @@ class VoucherSaveTest : public ::testing::Test {
   }
 };
 
+// The named form that dialogs write: members left out are empty or 0, so a line made from
+// a shared head plus its own members sends exactly what the positional builder sends for
+// the same values.
+TEST_F(VoucherSaveTest, ALineBuiltByNameTravelsLikeThePositionalOne) {
+  const _VOUCHERLINE common{.TabId = 1, .MakerId = 10000001, .ServiceDate = "2024-05-06", .Descript = "销售商品"};
+  _VOUCHERLINE credit = common;
+  credit.LineId = 2;
+  credit.LedgerId = wire::LEDGER_REVENUE;
+  credit.ActionType = wire::ACTION_CREDIT;
+  credit.SumofMoney = 10;
+  credit.Flag = VFLAG_BILL;
+  const _VOUCHERLINE positional = MakeVoucherLine(1, 2, 10000001, 0, "", "2024-05-06", "", "销售商品", 6001, "", 0,
+                                                  "", 0, "", 0, 0, "", 0, "", "", "", 2, 0, 10, "", "", 2, "");
+  EXPECT_EQ(SentBody({credit}), SentBody({positional}));
+}
+
 // One line: the count at 0, the line at 12, only the members that travel, money with two
 // decimals and its sign, small numbers as their digits.
 TEST_F(VoucherSaveTest, OneLineTravelsAtItsOffsets) {
@@ -92,6 +108,35 @@ TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
 // An empty array is still a well-formed body: the count 0 and nothing else.
 TEST_F(VoucherSaveTest, AnEmptyVoucherSendsTheCountAlone) {
   EXPECT_EQ(SentBody({}), Layout(12, {{0, "0"}}));
+}
+
+}  // namespace
+}  // namespace velk::clientnet
+
+namespace velk::clientnet {
+namespace {
+
+// "99999999999.99" cut to its 14-byte field travels as "99999999999.9": the server would
+// book another amount without anyone noticing. The whole voucher is refused before any
+// connection, with the text the dialogs show.
+TEST(VoucherSaveRefusalTest, AMoneyOfFourteenCharactersIsRefusedWithNothingSent) {
+  scripted::ScriptedServer server;
+  const _NETSERVICE_PARA para = scripted::LoopbackPara(server.port(), 5);
+  for (double money : {99999999999.99, -1234567890.12}) {
+    _VOUCHERLINE wide = sample::MakeLine();
+    wide.SumofMoney = money;
+    const std::vector<_VOUCHERLINE> lines{sample::MakeLine(), wide};
+    const _NET_RESULT r = RequestVoucherSave(para, &lines);
+    EXPECT_EQ(r.status, -1) << money;
+    EXPECT_EQ(r.message, "金额超出允许的范围！");
+  }
+  EXPECT_TRUE(server.requests().empty());
+
+  _VOUCHERLINE widest = sample::MakeLine();
+  widest.SumofMoney = -999999999.99;  // 13 characters: the most the field holds
+  const std::vector<_VOUCHERLINE> fits{widest};
+  EXPECT_EQ(RequestVoucherSave(para, &fits).status, 0);
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace

@@ -67,13 +67,17 @@ void FieldWriter::Text(std::size_t offset, std::size_t width, std::string_view u
   Raw(offset, width, gbk);
 }
 
-void FieldWriter::Int(std::size_t offset, std::size_t width, long long v) {
-  Raw(offset, width, FormatInt(v));
+bool FieldWriter::Int(std::size_t offset, std::size_t width, long long v) {
+  const std::string text = FormatInt(v);
+  Raw(offset, width, text);
+  return text.size() < width;
 }
 
-void FieldWriter::Money(std::size_t offset, std::size_t width, double v) {
+bool FieldWriter::Money(std::size_t offset, std::size_t width, double v) {
   // Money goes out rounded to cents, so that both sides compare the same whole cents.
-  Raw(offset, width, FormatMoney(RoundToCents(v)));
+  const std::string text = FormatMoney(RoundToCents(v));
+  Raw(offset, width, text);
+  return text.size() < width;
 }
 
 void FieldWriter::Byte(std::size_t offset, char c) {

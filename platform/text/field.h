@@ -42,11 +42,13 @@ class FieldWriter {
   explicit FieldWriter(std::vector<char>& v) : data_(v.data()), size_(v.size()) {}
 
   // Each call clears the field first; a field past the buffer's end is written only as far
-  // as the buffer goes.
+  // as the buffer goes. Texts are cut to the field by design; a number that is cut is
+  // another number, so Int and Money say whether the whole number fit (width-1 bytes):
+  // senders refuse a request with one that did not.
   void Text(std::size_t offset, std::size_t width, std::string_view utf8);
   void Raw(std::size_t offset, std::size_t width, std::string_view bytes);  // no conversion
-  void Int(std::size_t offset, std::size_t width, long long v);
-  void Money(std::size_t offset, std::size_t width, double v);
+  bool Int(std::size_t offset, std::size_t width, long long v);
+  bool Money(std::size_t offset, std::size_t width, double v);
   void Byte(std::size_t offset, char c);
   FieldWriter Sub(std::size_t offset, std::size_t width);
 

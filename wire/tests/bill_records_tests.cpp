@@ -27,15 +27,14 @@ TEST(BillRecords, ABillOfThreeRowsIsItsHeadAndThreeRowsAtTheirOffsets) {
   head.BsRlId = 24100001;
   head.PaymentMode = PAY_ON_ACCOUNT;
   head.Descript = "销售";
-  BillMakeRow row;
-  row.ActionType = ACT_OUT;
-  row.SubId = 24200001;
-  row.InvtId = 24300001;
-  row.Amount = -5;
-  row.SumofMoney = "-12.50";
-  row.ReverseId = "202401000001001";
-  EXPECT_EQ(MakeBillMakeBody(head, {row}).size(), 288u);
-  const std::vector<char> body = MakeBillMakeBody(head, {row, row, row});
+  const BillMakeRow row{.ActionType = ACT_OUT,
+                        .SubId = 24200001,
+                        .InvtId = 24300001,
+                        .Amount = -5,
+                        .SumofMoney = "-12.50",
+                        .ReverseId = "202401000001001"};
+  EXPECT_EQ(MakeBillMakeBody(head, {row}).value().size(), 288u);
+  const std::vector<char> body = MakeBillMakeBody(head, {row, row, row}).value();
   ASSERT_EQ(body.size(), 550u);
   EXPECT_EQ(At(body, 0, 12), Padded("3", 12));
   EXPECT_EQ(At(body, 12, 12), Padded("24000011", 12));
@@ -57,11 +56,23 @@ TEST(BillRecords, LongTextsAreCutInsideTheirFields) {
   head.Descript = std::string(99, 'a') + "货物";  // 99 + 4 GBK bytes
   BillMakeRow row;
   row.Remark = std::string(70, 'r');
-  row.SumofMoney = "123456789012.34";
-  const std::vector<char> body = MakeBillMakeBody(head, {row});
+  row.SumofMoney = "9999999999.99";  // 13 characters: the most the field holds
+  const std::vector<char> body = MakeBillMakeBody(head, {row}).value();
   EXPECT_EQ(At(body, 56, 101), Padded(std::string(99, 'a'), 101));
   EXPECT_EQ(At(body, 157 + 28, 61), Padded(std::string(60, 'r'), 61));
-  EXPECT_EQ(At(body, 157 + 101, 14), Padded("123456789012.", 14));
+  EXPECT_EQ(At(body, 157 + 101, 14), Padded("9999999999.99", 14));
+}
+
+// Money is never cut like a text: "123456789012.34" cut to its field would travel as
+// "123456789012.", which the server books as 123456789012.00. Such a bill has no body.
+TEST(BillRecords, AMoneyTextLongerThanItsFieldGivesNoBody) {
+  const BillMakeRow fits{.ActionType = ACT_IN, .Amount = 1, .SumofMoney = "-999999999.99"};
+  for (const char* money : {"12345678901.00", "-1234567890.12", "123456789012.34"}) {
+    BillMakeRow row = fits;
+    row.SumofMoney = money;
+    EXPECT_FALSE(MakeBillMakeBody({}, {fits, row}).has_value()) << money;
+  }
+  EXPECT_TRUE(MakeBillMakeBody({}, {fits}).has_value());
 }
 
 TEST(BillRecords, IdListsAndTheImportBodyKeepTheirLayouts) {

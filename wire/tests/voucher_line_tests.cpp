@@ -64,7 +64,7 @@ void ExpectSameLine(const VoucherLineFields& a, const VoucherLineFields& b) {
 // Client and server build on this layout independently of each other's records: a field
 // one byte off books money on the wrong account.
 TEST(VoucherBodyTest, OneLineBodyIsPinnedFieldByField) {
-  const std::vector<char> body = MakeVoucherBody({SampleLine()});
+  const std::vector<char> body = MakeVoucherBody({SampleLine()}).value();
   ASSERT_EQ(body.size(), 342u);
   EXPECT_EQ(std::string(body.data(), 12), Padded("1", 12));
   struct Expected {
@@ -97,8 +97,22 @@ TEST(VoucherBodyTest, MoneyTravelsAsTwoDecimalsWithItsSign) {
   for (const Case& c : {Case{1234.5, "1234.50"}, Case{-1234.5, "-1234.50"}, Case{0, "0.00"}, Case{0.125, "0.13"}}) {
     VoucherLineFields v = SampleLine();
     v.SumofMoney = c.value;
-    const std::vector<char> body = MakeVoucherBody({v});
+    const std::vector<char> body = MakeVoucherBody({v}).value();
     EXPECT_EQ(Field(body, 0, 225, 14), Padded(c.text, 14)) << c.value;
+  }
+}
+
+// A cut money is another amount: "99999999999.99" would travel as "99999999999.9" and
+// -1234567890.12 as -1234567890.1. A money that does not fit its 13 characters gives no body.
+TEST(VoucherBodyTest, AMoneyThatDoesNotFitItsFieldGivesNoBody) {
+  struct Case {
+    double value;
+    bool fits;
+  } cases[] = {{9999999999.99, true}, {-999999999.99, true}, {99999999999.99, false}, {-1234567890.12, false}};
+  for (const Case& c : cases) {
+    VoucherLineFields v = SampleLine();
+    v.SumofMoney = c.value;
+    EXPECT_EQ(MakeVoucherBody({SampleLine(), v}).has_value(), c.fits) << c.value;
   }
 }
 
@@ -113,7 +127,7 @@ TEST(VoucherBodyTest, LineRoundTripsWithChineseTextsCutAtCharacterBoundaries) {
   v.ServiceDate = "2024-03-05 extra";   // into 10
   v.ReverseId = "20240300000123";       // into 12
   v.RecvItemId = "R0000000000123";      // into 12
-  const std::vector<char> body = MakeVoucherBody({v, SampleLine()});
+  const std::vector<char> body = MakeVoucherBody({v, SampleLine()}).value();
   ASSERT_EQ(body.size(), VoucherBodySize(2));
 
   std::vector<VoucherLineFields> lines;
@@ -134,7 +148,7 @@ TEST(VoucherBodyTest, LineRoundTripsWithChineseTextsCutAtCharacterBoundaries) {
 // The server allocates and reads as many lines as the count says: a count that the body
 // does not carry must be refused, not read past the body's end.
 TEST(VoucherBodyTest, CountThatTheBodyDoesNotCarryIsRefused) {
-  std::vector<char> body = MakeVoucherBody({SampleLine(), SampleLine()});
+  std::vector<char> body = MakeVoucherBody({SampleLine(), SampleLine()}).value();
   std::vector<VoucherLineFields> lines;
 
   text::FieldWriter(body).Int(0, kVoucherCountWidth, 3);
@@ -152,14 +166,14 @@ TEST(VoucherBodyTest, CountThatTheBodyDoesNotCarryIsRefused) {
 
 // A sender that reserves more room than the lines take leaves bytes the server ignores.
 TEST(VoucherBodyTest, TrailingBytesAfterTheCountedLinesAreIgnored) {
-  std::vector<char> body = MakeVoucherBody({SampleLine()});
+  std::vector<char> body = MakeVoucherBody({SampleLine()}).value();
   body.resize(body.size() + 200, 'z');
   std::vector<VoucherLineFields> lines;
   ASSERT_TRUE(ReadVoucherBody(text::FieldReader(body), lines));
   ASSERT_EQ(lines.size(), 1u);
   ExpectSameLine(lines[0], SampleLine());
 
-  std::vector<char> empty = MakeVoucherBody({});
+  std::vector<char> empty = MakeVoucherBody({}).value();
   ASSERT_EQ(empty.size(), 12u);
   EXPECT_TRUE(ReadVoucherBody(text::FieldReader(empty), lines));
   EXPECT_TRUE(lines.empty());

@@ -219,7 +219,7 @@ class BillTest : public ::testing::Test {
     head.BsRlId = bsRlId;
     head.PaymentMode = wire::PAY_CASH;
     head.Descript = descript;
-    return server_->Request(wire::REQ_BILL_MAKE, wire::MakeBillMakeBody(head, rows));
+    return server_->Request(wire::REQ_BILL_MAKE, wire::MakeBillMakeBody(head, rows).value());
   }
   // Makes the bill and answers its row ids (all pending rows of the type's class).
   std::vector<std::string> MakeOk(int type, const std::vector<wire::BillMakeRow>& rows,

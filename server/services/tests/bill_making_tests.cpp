@@ -149,7 +149,7 @@ TEST_F(BillMakingTest, ARefusedBillStoresNothing) {
   head.BusinessType = wire::BT_PURCHASE;
   head.BsRlId = kRelation;
   const auto body = [&](const std::vector<wire::BillMakeRow>& rows) {
-    return wire::MakeBillMakeBody(head, rows);
+    return wire::MakeBillMakeBody(head, rows).value();
   };
   std::vector<char> shortBody = body({Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_IN, kArea1, kGoods, 1)});
   shortBody.resize(shortBody.size() - 1);
@@ -166,7 +166,7 @@ TEST_F(BillMakingTest, ARefusedBillStoresNothing) {
          return b;
        }(), -3110101, "未找到指定的记录！"},
       {"more than 999 rows", tooMany, -3110101, "未找到指定的记录！"},
-      {"an unknown handler", wire::MakeBillMakeBody(noHandler, {Row(ACT_IN, kArea1, kGoods, 1)}),
+      {"an unknown handler", wire::MakeBillMakeBody(noHandler, {Row(ACT_IN, kArea1, kGoods, 1)}).value(),
        -3110103, "经办编号不存在！"},
       {"the second of three rows in an unknown area",
        body({Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_IN, 24209999, kGoods, 1),

@@ -196,7 +196,7 @@ TEST_F(NextDayTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
     l.ActionType = l.ActionType == ACTION_DEBIT ? ACTION_CREDIT : ACTION_DEBIT;
     if (!l.BillId.empty()) l.Flag |= VFLAG_BILL;
   }
-  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, MakeVoucherBody(Voucher(lines, voucher)));
+  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, MakeVoucherBody(Voucher(lines, voucher)).value());
   ASSERT_EQ(a.status, 0) << a.Message();
   EXPECT_EQ(Text(registers), before);
   EXPECT_EQ(Closing(stock, "9999"), stockBefore);

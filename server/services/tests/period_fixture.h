@@ -139,7 +139,7 @@ class PeriodTest : public BillTest {
     return RawRequest(server().requestPort(), f, body);
   }
   RawAnswer SaveVoucher(const std::vector<wire::VoucherLineFields>& lines) {
-    return server().Request(wire::REQ_VOUCHER_SAVE, wire::MakeVoucherBody(Voucher(lines)));
+    return server().Request(wire::REQ_VOUCHER_SAVE, wire::MakeVoucherBody(Voucher(lines)).value());
   }
 
   // Moves the clock (a request stores it, the day's first) and puts the financial date on

@@ -83,7 +83,7 @@ class ServerBooksTest : public ::testing::Test {
   }
 
   RawAnswer Save(const std::vector<wire::VoucherLineFields>& lines) {
-    return server.Request(wire::REQ_VOUCHER_SAVE, wire::MakeVoucherBody(lines));
+    return server.Request(wire::REQ_VOUCHER_SAVE, wire::MakeVoucherBody(lines).value());
   }
 
   // A closed year's archive: a file with the schema and no rows, and its row in Years.

@@ -163,9 +163,9 @@ TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
 // lines whose bill, date, voucher or memo-item numbers are not in their form are refused
 // before a voucher number is taken or anything is written.
 TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
-  std::vector<char> shortBody = wire::MakeVoucherBody(CashSale(1.00));
+  std::vector<char> shortBody = wire::MakeVoucherBody(CashSale(1.00)).value();
   text::FieldWriter(shortBody).Int(0, 12, 3);
-  std::vector<char> negative = wire::MakeVoucherBody(CashSale(1.00));
+  std::vector<char> negative = wire::MakeVoucherBody(CashSale(1.00)).value();
   text::FieldWriter(negative).Int(0, 12, -1);
   struct BodyCase {
     const char* what;
@@ -175,12 +175,12 @@ TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
   auto formed = [&](auto change) {
     std::vector<VoucherLineFields> lines = CashSale(1.00);
     change(lines[1]);
-    return wire::MakeVoucherBody(lines);
+    return wire::MakeVoucherBody(lines).value();
   };
   const BodyCase cases[] = {
       {"three lines announced, two sent", shortBody, -5050104},
       {"a negative count", negative, -5050104},
-      {"no line", wire::MakeVoucherBody({}), -5050104},
+      {"no line", wire::MakeVoucherBody({}).value(), -5050104},
       {"an empty body", {}, -5050104},
       {"a short bill number", formed([](auto& l) { l.BillId = "2024030000010"; }), -5050105},
       {"a date that does not exist", formed([](auto& l) { l.ServiceDate = "2024-02-30"; }),
@@ -194,7 +194,7 @@ TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
       {"money beyond its field", [&] {
          std::vector<VoucherLineFields> lines = CashSale(1.00);
          for (auto& l : lines) l.SumofMoney = 1e17;
-         std::vector<char> body = wire::MakeVoucherBody(lines);
+         std::vector<char> body = wire::MakeVoucherBody(lines).value();
          for (std::size_t i = 0; i < lines.size(); ++i)
            text::FieldWriter(body).Raw(
                wire::VoucherLineOffset(i) + offsetof(wire::_VOUCHERLINE_WIRE, SumofMoney), 14,
