@@ -193,7 +193,6 @@ TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
       // Balanced on both sides, but far beyond any field: the sums would overflow.
       {"money beyond its field", [&] {
          std::vector<VoucherLineFields> lines = CashSale(1.00);
-         for (auto& l : lines) l.SumofMoney = 1e17;
          std::vector<char> body = wire::MakeVoucherBody(lines).value();
          for (std::size_t i = 0; i < lines.size(); ++i)
            text::FieldWriter(body).Raw(
