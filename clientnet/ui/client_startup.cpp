@@ -1,0 +1,129 @@
+// The shared start-up of the client programs; see client_startup.h.
+#include "clientnet/ui/client_startup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "clientnet/login_requests.h"
+#include "clientnet/ui/echoscope_thread.h"
+#include "clientnet/ui/login_dlg.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/notice_event.h"
+#include "wire/notices.h"
+
+namespace velk::clientui {
+namespace {
+
+// A window that is never shown: it receives the notices like every window of the program
+// and renews the session on 998.
+class SessionKeeper : public QWidget {
+ public:
+  SessionKeeper(ClientSession& session, const ClientProgram& program) : m_session(session), m_program(program) {}
+
+ protected:
+  void customEvent(QEvent* event) override {
+    const auto code = ui::NoticeCode(event);
+    if (!code || *code != wire::NOTICE_SESSION) return;
+    if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
+  }
+
+ private:
+  ClientSession& m_session;
+  const ClientProgram& m_program;
+};
+
+// Runs until the window has been closed (hidden without being minimised).
+class UntilClosed : public QObject {
+ public:
+  explicit UntilClosed(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+  void Run() {
+    if (m_window && m_window->isVisible()) m_loop.exec();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_window && event->type() == QEvent::Hide && !m_window->isMinimized()) m_loop.quit();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_window;
+  QEventLoop m_loop;
+};
+
+int RunMainWindow(QWidget* window) {
+  if (auto* dialog = dynamic_cast<ui::CDialog*>(window)) {
+    dialog->DoModal();
+    return 0;
+  }
+  UntilClosed until(window);
+  window->show();
+  until.Run();
+  return 0;
+}
+
+}  // namespace
+
+void UseChineseFont() {
+  static const char* const kFamilies[] = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
+                                          "WenQuanYi Zen Hei", "Noto Serif CJK SC", "AR PL UMing CN"};
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : kFamilies) {
+    if (installed.contains(QString::fromUtf8(family))) {
+      QFont font = QApplication::font();
+      font.setFamily(QString::fromUtf8(family));
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+bool RenewSession(ClientSession& session) {
+  std::string sysDate, finDate, timestamp;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestLogin(session.para, &sysDate, &finDate, &timestamp, nullptr, nullptr, nullptr);
+  if (r.status <= 0) return false;
+  std::memset(session.para.Timestamp, 0, sizeof session.para.Timestamp);
+  std::memcpy(session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof session.para.Timestamp));
+  session.sysDate = sysDate;
+  session.finDate = finDate;
+  return true;
+}
+
+int RunClient(const ClientProgram& program) {
+  // The login is the program's only window for a moment: closing it must not end the
+  // application (Qt would leave every event loop, the main window's too).
+  QApplication::setQuitOnLastWindowClosed(false);
+  UseChineseFont();
+  ClientSession session;
+  {
+    CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate,
+                    program.settingsFile);
+    if (login.DoModal() != ui::IDOK) return 0;
+  }
+  if (program.beforeMainWindow) program.beforeMainWindow(session);
+  std::unique_ptr<QWidget> window = program.makeMainWindow ? program.makeMainWindow(session) : nullptr;
+  if (!window) return 1;
+  SessionKeeper keeper(session, program);
+  CEchoscopeThread notices(session.para.ServerAddress, session.para.NotifyPort, session.para.TimeOut * 1000);
+  notices.CreateThread();
+  const int code = RunMainWindow(window.get());
+  notices.Stop();
+  window.reset();
+  return code;
+}
+
+int RunClientProgram(int argc, char** argv, const ClientProgram& program) {
+  if (QApplication::instance() != nullptr) return RunClient(program);
+  QApplication app(argc, argv);
+  return RunClient(program);
+}
+
+}  // namespace velk::clientui

@@ -1,0 +1,17 @@
+// See net_result_box.h.
+#include "clientnet/ui/net_result_box.h"
+
+#include <QString>
+
+#include "platform/ui/message_box.h"
+
+namespace velk::clientui {
+
+bool ShowIfFailed(QWidget* parent, const clientnet::_NET_RESULT& result) {
+  if (result.status >= 0) return false;
+  ui::MessageBox(parent, QString::fromStdString(result.message), ui::kDefaultCaption,
+                 ui::MB_OK | ui::MB_ICONINFORMATION);
+  return true;
+}
+
+}  // namespace velk::clientui

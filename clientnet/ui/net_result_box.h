@@ -1,0 +1,16 @@
+// How a client shows a failed request: the server's text (or the transaction routine's, for
+// a network failure) in the one message box, captioned "提示" with the information icon.
+//
+//   if (ShowIfFailed(this, RequestVoucherSave(para, &lines))) return;  // lines kept
+#pragma once
+
+#include "clientnet/net_result.h"
+
+class QWidget;
+
+namespace velk::clientui {
+
+// Shows the result's message when its status is negative; true when it did.
+bool ShowIfFailed(QWidget* parent, const clientnet::_NET_RESULT& result);
+
+}  // namespace velk::clientui

@@ -1,0 +1,115 @@
+// The shared client start-up in-process against the real server core: the login is driven
+// by the dialog driver, the main window runs with the notification thread, notice 998
+// renews the session, and the program ends cleanly when the window closes.
+#include "clientnet/ui/client_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "clientnet/login_requests.h"
+#include "clientnet/ui/login_dlg.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/test_server.h"
+#include "wire/notices.h"
+
+namespace velk::clientui {
+namespace {
+
+using ui::testing::App;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using ui::testing::WaitUntil;
+
+class ClientStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    server.MarkAccountsEstablished();
+    ASSERT_TRUE(dir.isValid());
+    program.login = {"Velk示例登录", "VelkSample", '5', "0.40"};
+    program.settingsFile = dir.filePath("velk.ini").toStdString();
+  }
+
+  // Types the server, the ports and the user into the login and signs in.
+  void SignInWith(DialogDriver& driver, const char* password) {
+    driver.OnNext<CLoginDlg>([this, password](DialogAt<CLoginDlg>& d) {
+      d.SetText(IDC_LOGIN_SERVER, "127.0.0.1");
+      d.SetText(IDC_LOGIN_REQUEST_PORT, QString::number(server.requestPort()));
+      d.SetText(IDC_LOGIN_NOTIFY_PORT, QString::number(server.notifyPort()));
+      d.Type(IDC_LOGIN_USER, "admin");
+      d.Type(IDC_LOGIN_PASSWORD, password);
+      d.Click(ui::IDOK);
+      if (d->isVisible()) d.Click(ui::IDCANCEL);  // refused: end the start-up
+    });
+  }
+
+  velk::testing::TestServer server;
+  QTemporaryDir dir;
+  ClientProgram program;
+};
+
+// Every client program runs this: the main window must get the signed-in session, hear the
+// server's notices, and renew its session timestamp when the server announces a new day
+// (998), or every request after midnight fails with -5 until a restart.
+TEST_F(ClientStartupTest, SignsInRunsTheMainWindowWithNoticesAndRenewsTheSessionOn998) {
+  DialogDriver driver;
+  SignInWith(driver, "pw");
+  int renewals = 0;
+  std::string before;
+  program.beforeMainWindow = [&](ClientSession& s) { before = s.finDate; };
+  program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
+  program.makeMainWindow = [&](ClientSession& s) {
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QString::fromStdString("示例 - " + clientnet::ParaText(s.para.UserName)));
+    QTimer::singleShot(0, window.get(), [&, w = window.get()] {
+      EXPECT_TRUE(w->isVisible());
+      ASSERT_TRUE(WaitUntil([&] { return !server.notify().Clients().empty(); }));
+      server.notify().PostNotice(wire::NOTICE_SESSION);
+      EXPECT_TRUE(WaitUntil([&] { return renewals == 1; }));
+      EXPECT_EQ(clientnet::RequestLogin(s.para, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).status, 1);
+      ui::testing::Controls(w).SaveScreenshot("client_startup_main_window");
+      w->close();
+    });
+    return window;
+  };
+  EXPECT_EQ(RunClient(program), 0);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(renewals, 1);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// A cancelled login ends the program at once: no main window, no message, exit code 0.
+TEST_F(ClientStartupTest, ACancelledLoginEndsWithoutAWindowOrAMessage) {
+  DialogDriver driver;
+  driver.OnNext<CLoginDlg>([](auto& d) { d.PressEscape(); });
+  bool made = false;
+  program.makeMainWindow = [&](ClientSession&) {
+    made = true;
+    return std::make_unique<QMainWindow>();
+  };
+  EXPECT_EQ(RunClient(program), 0);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(driver.Messages().Count(), 0);
+}
+
+// A failed request reaches the user as the server's own words under "提示"; a success shows
+// nothing.
+TEST(NetResultBoxTest, AFailedResultShowsTheServersTextUnderTheUsualCaption) {
+  App();
+  ui::MessageRecorder messages;
+  EXPECT_FALSE(ShowIfFailed(nullptr, clientnet::_NET_RESULT{0, "", {}}));
+  EXPECT_TRUE(ShowIfFailed(nullptr, clientnet::_NET_RESULT{-5050102, "凭证借方金额与贷方金额不相等，不能保存！", {}}));
+  ASSERT_EQ(messages.Count(), 1);
+  EXPECT_EQ(messages.Messages()[0].text, "凭证借方金额与贷方金额不相等，不能保存！");
+  EXPECT_EQ(messages.Messages()[0].caption, "提示");
+  EXPECT_EQ(messages.Messages()[0].type, ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+}  // namespace
+}  // namespace velk::clientui
