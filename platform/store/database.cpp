@@ -3,7 +3,11 @@
 // schema, then sets what every connection needs: rollback journal, synchronous=FULL, no
 // foreign-key enforcement, a busy wait and the collation "GBK".
 #define SQLITE_HAS_CODEC 1  // exposes sqlite3_key in the SQLCipher header
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/store/database.h"
 #include "platform/store/gbk_collation.h"
@@ -17,7 +21,6 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // Run once per connection, in this order, after the key has been proven.
 constexpr const char* kConnectionPragmas[] = {
-    "PRAGMA journal_mode=DELETE",
     "PRAGMA synchronous=FULL",
     "PRAGMA foreign_keys=OFF",
 };
@@ -31,6 +34,16 @@ bool IsIdentifier(const std::string& s) {
   return true;
 }
 
+// Makes an empty file readable by its owner only, unless one is there already. SQLite
+// would make it with the umask's mode (0644 as a rule); its journals take the file's mode.
+void MakePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  // EEXIST: the file is there. Anything else shows up as SQLite's own open failure.
+}
+
+bool PathExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
 // What follows the first statement of a text: nothing but blanks and semicolons is fine.
 bool OnlyBlanks(std::string_view rest) {
   return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
@@ -42,6 +55,7 @@ Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create) {
   Close();
+  if (create) MakePrivateFile(path);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -64,6 +78,13 @@ void Database::Configure() {
   // The first read of the schema decrypts page 1: a wrong key fails here with
   // SQLITE_NOTADB "file is not a database".
   ExecScript("SELECT count(*) FROM sqlite_master");
+  // A file its owner left on the write-ahead log comes back to the rollback journal, unless
+  // another connection has it open (the mode is then read as it stays).
+  {
+    Statement journal = Prepare("PRAGMA journal_mode=DELETE");
+    journalMode_ = journal.Step() && journal.Text(0) == "wal" ? JournalMode::kWriteAheadLog
+                                                              : JournalMode::kRollback;
+  }
   for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
   int rc = RegisterGbkCollation(db_);
   if (rc != SQLITE_OK) ThrowLastError(rc);
@@ -122,6 +143,11 @@ bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_
 void Database::Attach(const std::string& path, const std::string& alias,
                       const std::string& key) {
   if (!IsIdentifier(alias)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
+  if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
+  if (!PathExists(path)) {
+    Database made;
+    made.Open(path, key, true);
+  }
   // SQLite takes the alias as an expression too, so even it is bound rather than spliced.
   Exec("ATTACH DATABASE ? AS ? KEY ?", path, alias, key);
 }
@@ -133,6 +159,17 @@ void Database::Detach(const std::string& alias) {
   } catch (const DbError&) {
     // Not attached, or inside a transaction: nothing to undo.
   }
+}
+
+void Database::SetJournalMode(JournalMode mode) {
+  if (mode == journalMode_) return;
+  const char* wanted = mode == JournalMode::kWriteAheadLog ? "wal" : "delete";
+  Statement s = Prepare(mode == JournalMode::kWriteAheadLog ? "PRAGMA main.journal_mode=WAL"
+                                                           : "PRAGMA main.journal_mode=DELETE");
+  const std::string now = s.Step() ? s.Text(0) : "";
+  if (now != wanted)
+    detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + wanted);
+  journalMode_ = mode;
 }
 
 int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }

@@ -1,7 +1,9 @@
 // SQLCipher connection: one keyed connection per database file, opened once and reused.
 // Every value from outside reaches SQL only through Bind (never by formatting SQL text).
 // A failing call throws DbError: inside the server it never leaves a request, the
-// dispatcher turns it into the data-access answer (-2). Rollback journal, synchronous=FULL.
+// dispatcher turns it into the data-access answer (-2). synchronous=FULL; every connection
+// opens with the rollback journal, and its owner may put the main file on the write-ahead
+// log (SetJournalMode). Files the store makes are readable by their owner only (0600).
 // No DbError, log line or SQL text ever carries the key: it reaches SQLCipher through
 // sqlite3_key and bound parameters only.
 #pragma once
@@ -89,7 +91,8 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
-  // missing (without create), locked, or the key does not open it.
+  // missing (without create), locked, or the key does not open it. A file made here has
+  // mode 0600, and so have its journals (SQLite gives them the mode of their database).
   void Open(const std::string& path, const std::string& key, bool create);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -119,9 +122,21 @@ class Database {
   // Attaches another keyed file under the alias (an identifier the caller makes, never
   // outside text; anything but [A-Za-z_][A-Za-z0-9_]* is refused). SQLite refuses ATTACH
   // and DETACH inside a transaction, so attach before Begin and detach after Commit or
-  // Rollback. A path that does not exist is created (an empty archive).
+  // Rollback. A path that does not exist is made first (an empty keyed file, mode 0600),
+  // whether or not this connection was opened with create: SQLite would otherwise make
+  // attached files only on a connection that was.
   void Attach(const std::string& path, const std::string& alias, const std::string& key);
   void Detach(const std::string& alias);  // never throws; a refused detach leaves it attached
+
+  // How commits of the main file are journalled. A connection opens with the rollback
+  // journal (three syncs a commit). The write-ahead log needs one, but SQLite commits a
+  // transaction that writes the main file and an attached one atomically across both only
+  // with a rollback journal: such a transaction must switch back first. Outside a
+  // transaction only; throws DbError when SQLite keeps the old mode (another connection
+  // holds the file, say).
+  enum class JournalMode { kRollback, kWriteAheadLog };
+  void SetJournalMode(JournalMode mode);
+  JournalMode journalMode() const { return journalMode_; }
 
   int Changes() const;
   long long LastInsertId() const;
@@ -134,6 +149,7 @@ class Database {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  JournalMode journalMode_ = JournalMode::kRollback;
   std::shared_ptr<detail::StatementCache> cache_;
 };
 

@@ -12,7 +12,8 @@
 //   closed years the handler's plan names are attached (outside any transaction), then the
 //   handler's preparation runs (a year-end attaches the new archive it will fill)
 //   the handler in one transaction: committed when its status is 0 or more, else rolled back
-//   closed years detached, and after a rollback the files the preparation made deleted;
+//   closed years detached, and after a rollback the files the preparation made deleted
+//   (unless its probe finds that a commit which reported an error did take effect);
 //   the lock left; on success the request number's notices posted.
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
@@ -54,6 +55,13 @@ void RollBackIfOpen(store::Database& db) {
 }  // namespace
 
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed) {
+  if (!committed && !prepared.madeFiles.empty() && prepared.tookEffect) {
+    try {
+      committed = prepared.tookEffect(db);
+    } catch (...) {
+      committed = true;  // unsure: a kept file is found and taken over again, a lost one is not
+    }
+  }
   for (const std::string& alias : prepared.attached) db.Detach(alias);
   prepared.attached.clear();
   if (!committed) {
@@ -64,6 +72,7 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
     }
   }
   prepared.madeFiles.clear();
+  prepared.tookEffect = nullptr;
 }
 
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4],

@@ -5,6 +5,7 @@
 // the handler wrote is rolled back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,11 @@ using ArchiveLookup = std::vector<std::string> (*)(store::Database& db,
 // deleted when the request does not commit, so that a failed request leaves none behind.
 struct PreparedFiles {
   std::vector<std::string> attached;   // aliases ("y2024")
-  std::vector<std::string> madeFiles;  // paths of files the preparation created
+  std::vector<std::string> madeFiles;  // paths of files the preparation created (or took over)
+  // Asked, on the request's database, before the made files of a request that did not
+  // report success are deleted: a commit can fail after its commit point, and then the
+  // files belong to what was committed. True keeps them; so does a probe that throws.
+  std::function<bool(store::Database& db)> tookEffect;
 };
 // Work a request needs before its transaction that SQLite cannot do inside one: the
 // year-end attaches the new archive it is about to fill. Called after the plan's closed
@@ -63,8 +68,8 @@ struct PreparedFiles {
 // is answered -2 like the handler's own, and what it recorded is undone.
 using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body,
                          PreparedFiles& prepared);
-// Detaches every recorded alias; unless committed, then deletes the made files (and their
-// journals). Never throws.
+// Detaches every recorded alias; unless committed (or the probe finds the work committed
+// after all), then deletes the made files (and their journals). Never throws.
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed);
 
 }  // namespace velk::server

@@ -11,12 +11,17 @@
 namespace velk::server {
 namespace {
 
-// True when the archive of the year is attached and holds nothing yet.
+// True when the archive of the year is attached and holds nothing yet. Reading it resolves
+// a journal an interrupted year-end left beside it.
 bool IsNewArchive(store::Database& db, const std::string& year) {
   const std::string prefix = ArchivePrefix(db, year);
   if (prefix.empty()) return false;
-  store::Statement s = db.Prepare("select count(*) from " + prefix + "sqlite_master");
-  return s.Step() && s.Int(0) == 0;
+  try {
+    store::Statement s = db.Prepare("select count(*) from " + prefix + "sqlite_master");
+    return s.Step() && s.Int(0) == 0;
+  } catch (const store::DbError&) {
+    return false;  // no database of ours: refused as an existing file
+  }
 }
 
 void CopyIntoArchive(store::Database& db, const std::string& a) {
@@ -90,10 +95,26 @@ void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
   if (schema.empty()) return;
   const std::string path = dba.ArchivePath(year);
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) || ec) return;
-  prepared.madeFiles.push_back(path);
-  db.Attach(path, schema, dba.settings().dbPassword);
+  const bool existed = std::filesystem::exists(path, ec);
+  if (ec) return;
+  // Whatever the request reports, the year is closed exactly when Years says so.
+  prepared.tookEffect = [year](store::Database& current) {
+    return StandingOfYear(current, year) == YearStanding::kClosed;
+  };
+  if (!existed) {
+    prepared.madeFiles.push_back(path);
+    db.Attach(path, schema, dba.settings().dbPassword);
+    prepared.attached.push_back(schema);
+    return;
+  }
+  if (StandingOfYear(db, year) != YearStanding::kCurrent) return;
+  try {
+    db.Attach(path, schema, dba.settings().dbPassword);
+  } catch (const store::DbError&) {
+    return;  // not a file of ours: CloseYear refuses
+  }
   prepared.attached.push_back(schema);
+  if (IsNewArchive(db, year)) prepared.madeFiles.push_back(path);  // an interrupted one's
 }
 
 bool CloseYear(store::Database& db, int closingYear, const std::string& newDate,

@@ -3,9 +3,16 @@
 // database starts the new year N from the carried balances.
 //
 // Before the transaction (SQLite attaches only outside one), AttachNewArchive makes the
-// archive file and attaches it as "y<Y>"; an existing file is never touched or overwritten.
-// The caller releases it after the request (ReleasePrepared): detached always, deleted when
-// the transaction did not commit, so that a failed year-end leaves no archive behind.
+// archive file and attaches it as "y<Y>". A file that is there already is taken over only
+// when it is what an interrupted year-end leaves (killed before its commit: Years still has
+// Y current, and the file, once its own journal has rolled it back, holds no table); a
+// real archive, or a file that is no archive, is never touched or overwritten. The year-end
+// commits both files in one transaction (SQLite's multi-file commit: the rollback journal
+// of each file names one master journal, whose deletion is the commit point), so a kill
+// leaves both as before or both as after. The caller releases the archive after the
+// request (ReleasePrepared): detached always, deleted when the transaction did not commit
+// (a commit that reports an error is first checked against Years), so that a failed
+// year-end leaves no archive behind.
 //
 // Inside the transaction, after the month-end postings, CloseYear:
 //   1. makes every table in the archive and copies every table of the current database into
@@ -32,7 +39,7 @@ inline constexpr const char* MSG_ARCHIVE_EXISTS =
     "年度数据文件已经存在或不能建立，不能进行年终结转！";
 
 // Records the file in `prepared` before attaching it, so that a failed attach leaves nothing
-// behind either. Does nothing when the file exists already.
+// behind either. Leaves unattached an existing file it may not take over.
 void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
                       PreparedFiles& prepared);
 

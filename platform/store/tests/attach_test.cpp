@@ -114,5 +114,37 @@ TEST_F(AttachTest, AttachingAMissingFileMakesANewKeyedArchive) {
   EXPECT_EQ(s.Text(0), "2024");
 }
 
+// SQLite makes an attached file only on a connection opened with create; the server opens
+// an existing Current.db without. A year-end on a restarted server must still make its
+// archive.
+TEST_F(AttachTest, AConnectionOpenedWithoutCreateStillMakesAMissingArchive) {
+  db_.Close();
+  db_.Open(PathOf("Current.db"), kKey, false);
+  db_.Attach(PathOf("2024.db"), "y2024", kKey);
+  db_.ExecScript("CREATE TABLE y2024.Years(Year TEXT)");
+  db_.Detach("y2024");
+  Database archive;
+  archive.Open(PathOf("2024.db"), kKey, false);
+  EXPECT_NO_THROW(archive.Prepare("SELECT Year FROM Years"));
+}
+
+// Pins a two-file commit that is atomic only per file: the main file on the write-ahead log
+// goes back to the rollback journal for it, and the archive never leaves it.
+TEST_F(AttachTest, ATwoFileCommitRunsOnTheRollbackJournal) {
+  db_.Detach("y2023");
+  db_.SetJournalMode(Database::JournalMode::kWriteAheadLog);
+  db_.SetJournalMode(Database::JournalMode::kRollback);
+  db_.Attach(PathOf("2023.db"), "y2023", kKey);
+  Statement mode = db_.Prepare("PRAGMA y2023.journal_mode");
+  ASSERT_TRUE(mode.Step());
+  EXPECT_EQ(mode.Text(0), "delete");
+  mode = Statement();
+  db_.Begin();
+  db_.Exec("INSERT INTO main.Vouchers VALUES(2, 'both')");
+  db_.Exec("INSERT INTO y2023.Vouchers VALUES(2, 'both')");
+  db_.Commit();
+  EXPECT_EQ(Count("main.Vouchers") + Count("y2023.Vouchers"), 4);
+}
+
 }  // namespace
 }  // namespace velk::store::testing

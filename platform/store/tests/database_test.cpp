@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <thread>
 
@@ -20,6 +22,10 @@ class DatabaseTest : public TempStore {
     in.read(bytes.data(), static_cast<std::streamsize>(n));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
   }
   long long CountRows(Database& db, const std::string& table) {
     Statement s = db.Prepare("SELECT count(*) FROM " + table);
@@ -76,6 +82,51 @@ TEST_F(DatabaseTest, EveryConnectionUsesTheRollbackJournalAndFullSync) {
   Statement sync = db_.Prepare("PRAGMA synchronous");
   ASSERT_TRUE(sync.Step());
   EXPECT_EQ(sync.Int(0), 2);  // FULL
+}
+
+// Pins database files, and the log beside them, readable by anyone who can enter the folder
+// (a copy of the folder keeps the modes). The umask is opened wide on purpose.
+TEST_F(DatabaseTest, TheFilesTheStoreMakesAreReadableByTheirOwnerOnly) {
+  const mode_t old = ::umask(0);
+  Database made;
+  made.Open(PathOf("2024.db"), kKey, true);
+  ::umask(old);
+  made.ExecScript("CREATE TABLE T(a INTEGER)");
+  made.SetJournalMode(Database::JournalMode::kWriteAheadLog);
+  made.Exec("INSERT INTO T VALUES(1)");
+  EXPECT_EQ(Mode(PathOf("2024.db")), 0600u);
+  EXPECT_EQ(Mode(PathOf("2024.db-wal")), 0600u);
+  EXPECT_EQ(Mode(PathOf("Current.db")), 0600u);
+}
+
+// Pins a connection that stays on the write-ahead log where a two-file commit needs the
+// rollback journal, or that reopens a file on the log it was left on.
+TEST_F(DatabaseTest, TheWriteAheadLogIsTakenAndLeftOutsideTransactionsOnly) {
+  using Mode = Database::JournalMode;
+  auto journal = [&] {
+    Statement s = db_.Prepare("PRAGMA main.journal_mode");
+    return s.Step() ? s.Text(0) : "";
+  };
+  db_.ExecScript("CREATE TABLE T(a INTEGER)");
+  db_.SetJournalMode(Mode::kWriteAheadLog);
+  EXPECT_EQ(journal(), "wal");
+  EXPECT_EQ(db_.journalMode(), Mode::kWriteAheadLog);
+  db_.Exec("INSERT INTO T VALUES(1)");
+
+  db_.Begin();
+  EXPECT_THROW(db_.SetJournalMode(Mode::kRollback), DbError);
+  db_.Rollback();
+  EXPECT_EQ(db_.journalMode(), Mode::kWriteAheadLog);
+  db_.SetJournalMode(Mode::kRollback);
+  EXPECT_EQ(journal(), "delete");
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Current.db-wal")));
+
+  db_.SetJournalMode(Mode::kWriteAheadLog);
+  db_.Close();
+  db_.Open(PathOf("Current.db"), kKey, false);
+  EXPECT_EQ(journal(), "delete");
+  EXPECT_EQ(db_.journalMode(), Mode::kRollback);
+  EXPECT_EQ(CountRows(db_, "T"), 1);
 }
 
 // Pins a rollback that keeps part of a failed request's writes.

@@ -22,13 +22,16 @@ class DbAccessTest : public DataFolderTest {
   void Reopen() { Start(); }
 };
 
-// A fresh machine: the folder is private, the database exists and is encrypted, and the
-// first start leaves exactly one SystemPara row with the accounts not yet established.
+// A fresh machine: the folder and the database file are private (a copy of the folder
+// keeps the modes), the database exists and is encrypted, and the first start leaves
+// exactly one SystemPara row with the accounts not yet established.
 TEST_F(DbAccessTest, FirstStartMakesAPrivateFolderAndAnEncryptedInitialisedDatabase) {
   Start();
   struct stat st{};
   ASSERT_EQ(::stat(settings.dataDir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(dba->CurrentPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   std::ifstream file(dba->CurrentPath(), std::ios::binary);
   std::string head(16, '\0');

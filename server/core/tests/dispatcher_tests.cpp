@@ -9,6 +9,7 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
+#include "server/testing/temp_folder.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -222,6 +223,39 @@ TEST_F(Dispatcher, ArchivePlanAttachesClosedYearsForTheRequestOnly) {
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.status, 1) << a.Message();  // y2023
   }
+}
+
+// A commit can report an error after its commit point (the year-end's archive is then
+// part of the books): the files a failed request's preparation made are deleted only when
+// its probe finds the work not committed, and kept when the probe cannot tell.
+TEST(ReleasePrepared, DeletesTheMadeFilesOnlyWhenTheWorkDidNotTakeEffect) {
+  const std::string dir = MakeTempFolder();
+  store::Database db;
+  db.Open(dir + "/Current.db", "key", true);
+  struct Case {
+    const char* name;
+    std::function<bool(store::Database&)> probe;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no probe", nullptr, false},
+      {"not committed", [](store::Database&) { return false; }, false},
+      {"committed after all", [](store::Database&) { return true; }, true},
+      {"cannot tell",
+       [](store::Database&) -> bool { throw std::runtime_error("connection lost"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir + "/2024.db";
+    db.Attach(file, "y2024", "key");
+    server::PreparedFiles prepared{{"y2024"}, {file}, c.probe};
+    server::ReleasePrepared(db, prepared, false);
+    EXPECT_EQ(std::filesystem::exists(file), c.kept);
+    EXPECT_TRUE(prepared.attached.empty());
+    std::filesystem::remove(file);
+  }
+  db.Close();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -193,9 +193,13 @@ TEST_F(SettlementTest, TheMonthIsComparedWithItsYear) {
 }
 
 // A December settlement closes the year as the next financial day does: the archive is
-// written, Years turns, the balances are carried to January 1.
-TEST_F(SettlementTest, ADecemberSettlementClosesTheYear) {
+// written, Years turns, the balances are carried to January 1. Also on a server stopped and
+// started on its data folder, which opens Current.db without create.
+class DecemberSettlementTest : public SettlementTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DecemberSettlementTest, ClosesTheYear) {
   SetDates("2024-12-20", At(2025, 1, 3));
+  if (GetParam()) server().Restart();
   EXPECT_EQ(PollToTheEnd(StartOk()), kAllSteps);
   EXPECT_EQ(AccDate(), "2025-01-01");
   EXPECT_TRUE(ArchiveExists("2024"));
@@ -206,6 +210,11 @@ TEST_F(SettlementTest, ADecemberSettlementClosesTheYear) {
     EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(, DecemberSettlementTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnARestartedServer" : "OnTheFirstStart";
+                         });
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {

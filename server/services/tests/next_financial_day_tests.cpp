@@ -160,12 +160,27 @@ TEST_F(NextDayTest, AMonthEndThatCannotBookChangesNothing) {
   EXPECT_TRUE(server().Notices().empty());
 }
 
+// The tests that cross a year end run twice: on the server's first start, and on a server
+// stopped and started on its data folder after the accounts were established, as every
+// real server is (its first login needs a restart). A restarted server opens Current.db
+// without create, and the year-end must still make its archive.
+class YearCrossingTest : public NextDayTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void RestartIfAsked() {
+    if (GetParam()) server().Restart();
+  }
+};
+
+std::string StartName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "OnARestartedServer" : "OnTheFirstStart";
+}
+
 // A December voucher that booked a stock bill of the year and opened a receivable item is
 // reversed in the new year, against the archive the year-end wrote: the archive's voucher
 // is marked, the bill waits again (copied from the archive), the item is gone, and the
 // carried balances of the two keys and the moving-average cost are what they were before
 // the voucher. A reversal that missed one of them would leave money behind in the new year.
-TEST_F(NextDayTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
+TEST_P(YearCrossingTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
   SetDates("2024-12-31", At(2024, 12, 31, 10));
   const std::string bill =
       MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "40.00")}).at(0);
@@ -188,6 +203,7 @@ TEST_F(NextDayTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
   lines[1].RecvItemId =
       Text("select RecvItemId from Vouchers where VoucherId=? and LineId=2", voucher);
   EXPECT_NE(Text(registers), before);
+  RestartIfAsked();
   MoveClockTo(At(2025, 1, 1, 9));
   ASSERT_EQ(NextDay().status, 1);
   EXPECT_EQ(Closing(stock, "9999"), "140.00");  // carried into the new year
@@ -213,7 +229,9 @@ TEST_F(NextDayTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
   });
 }
 
-class YearEndTest : public NextDayTest {
+INSTANTIATE_TEST_SUITE_P(, YearCrossingTest, ::testing::Bool(), StartName);
+
+class YearEndTest : public YearCrossingTest {
  protected:
   // December 31 with a sale in the books and, on a clock already in the new year, a
   // purchase verified into area 1 before the financial year ends.
@@ -227,6 +245,26 @@ class YearEndTest : public NextDayTest {
     ASSERT_EQ(bill.size(), 1u);
     newYearBill_ = bill[0];
     MoveClockTo(At(2025, 1, 1, 9));
+    RestartIfAsked();
+  }
+
+  // What a year end killed before its commit leaves at `path`: pages written into the new
+  // file and, beside it, the rollback journal that takes them out again. Made by copying a
+  // scratch file and its journal while a transaction that spilled pages is open.
+  void LeaveInterruptedArchive(const std::string& path) {
+    const std::string scratch = server().dataDir() + "/scratch.db";
+    store::Database db;
+    db.Open(scratch, server().dba().settings().dbPassword, true);
+    db.ExecScript("PRAGMA cache_size=10");
+    db.Begin();
+    db.ExecScript("CREATE TABLE Vouchers(Descript TEXT)");
+    for (int i = 0; i < 400; ++i) db.Exec("INSERT INTO Vouchers VALUES(?)", std::string(600, 'x'));
+    namespace fs = std::filesystem;
+    fs::copy_file(scratch, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(scratch + "-journal", path + "-journal", fs::copy_options::overwrite_existing);
+    db.Rollback();
+    db.Close();
+    fs::remove(scratch);
   }
 
   std::string saleVoucher_, newYearBill_;
@@ -236,7 +274,7 @@ class YearEndTest : public NextDayTest {
 // included), opens the new year in Years, and starts the current database from the carried
 // balances: one January 1 row per key with a balance, stock and consignments carried, the
 // new year's stock rows and bills kept, and nothing else of the old year.
-TEST_F(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
+TEST_P(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
   server().ClearNotices();
   const RawAnswer a = NextDay();
   ASSERT_EQ(a.status, 1) << a.Message();
@@ -288,7 +326,7 @@ TEST_F(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
 // Goods taken in on consignment on a clock already in the new year have their own row of
 // January 1 in the consignment sheet: the year-end carries that key no second time (a
 // second row would count the consignor's goods twice), and carries every other key.
-TEST_F(YearEndTest, AConsignmentThatMovedInTheNewYearKeepsOnlyItsOwnRow) {
+TEST_P(YearEndTest, AConsignmentThatMovedInTheNewYearKeepsOnlyItsOwnRow) {
   MakeAndVerify(BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 2)});
   ASSERT_EQ(NextDay().status, 1);
   EXPECT_EQ(Count("select count(*) from ConsignSheet where SubId=" + std::to_string(kArea1) +
@@ -302,7 +340,7 @@ TEST_F(YearEndTest, AConsignmentThatMovedInTheNewYearKeepsOnlyItsOwnRow) {
 
 // The closed year stays reachable through the data-set selector: its vouchers answer from
 // the archive, while the current year holds none of them.
-TEST_F(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
+TEST_P(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
   Body query(sizeof(_VOUCHER_QUERY_BODY));
   query.Text(VELK_FIELD(_VOUCHER_QUERY_BODY, VoucherId), saleVoucher_);
   const RawAnswer before = RequestIn("", REQ_VOUCHER_QUERY, query);
@@ -314,21 +352,64 @@ TEST_F(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
   EXPECT_EQ(RequestIn("", REQ_VOUCHER_QUERY, query).status, 0);
 }
 
-// An existing file of the closing year is never overwritten: the year end is refused and
-// the file keeps its bytes.
-TEST_F(YearEndTest, AnExistingArchiveFileIsNeverOverwritten) {
+// An existing file of the closing year that is no leftover of an interrupted year-end is
+// never overwritten: a file that is no archive, and an archive with tables (a folder put
+// back from a copy, say, whose Current.db still has the year open). The year end is refused
+// and the file keeps its bytes.
+TEST_P(YearEndTest, AnExistingArchiveFileIsNeverOverwritten) {
   { std::ofstream(ArchivePath("2024")) << "keep me"; }
   const RawAnswer a = NextDay();
   EXPECT_EQ(a.status, HandlerFailure(REQ_NEXT_FIN_DAY, 2));
   EXPECT_EQ(a.Message(), server::MSG_ARCHIVE_EXISTS);
   EXPECT_EQ(AccDate(), "2024-12-31");
-  std::ifstream in(ArchivePath("2024"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  {
+    std::ifstream in(ArchivePath("2024"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  }
+
+  std::filesystem::remove(ArchivePath("2024"));
+  {
+    store::Database archive;
+    archive.Open(ArchivePath("2024"), server().dba().settings().dbPassword, true);
+    archive.ExecScript("CREATE TABLE Vouchers(VoucherId TEXT)");
+    archive.Exec("INSERT INTO Vouchers VALUES('202406000001')");
+  }
+  EXPECT_EQ(NextDay().status, HandlerFailure(REQ_NEXT_FIN_DAY, 2));
+  EXPECT_EQ(AccDate(), "2024-12-31");
+  OnArchive("2024", [](store::Database& db) {
+    store::Statement s = db.Prepare("select group_concat(VoucherId) from Vouchers");
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Text(0), "202406000001");
+  });
+}
+
+// A year end killed before its commit (power lost, the service manager's SIGKILL) leaves
+// the new archive behind with the journal that undoes it, while Years still has the year
+// open. The next year end takes the file over: without that, every later one answered that
+// the archive exists, and the books stayed on December 31 for ever.
+TEST_P(YearEndTest, AYearEndKilledBeforeItsCommitDoesNotBlockTheNext) {
+  LeaveInterruptedArchive(ArchivePath("2024"));
+  ASSERT_TRUE(std::filesystem::exists(ArchivePath("2024") + "-journal"));
+  ASSERT_GT(std::filesystem::file_size(ArchivePath("2024")), 0u);
+
+  const RawAnswer a = NextDay();
+  ASSERT_EQ(a.status, 1) << a.Message();
+  EXPECT_EQ(AccDate(), "2025-01-01");
+  EXPECT_FALSE(std::filesystem::exists(ArchivePath("2024") + "-journal"));
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare(
+        "select (select CurrentAccDate from SystemPara),(select count(*) from Vouchers where "
+        "VoucherId=?)");
+    s.BindAll(saleVoucher_);
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Text(0), "2024-12-31");
+    EXPECT_EQ(s.Int(1), 2);  // its two lines
+  });
 }
 
 // A year end that fails, refused by the month-end or stopped by a database error half way
 // through the copy, leaves no archive file, no journal and no trace in Years.
-TEST_F(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
+TEST_P(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
   Sql("update SystemPara set LastAllocVchMonth='2024-12',LastAllocVchId=999999");
   EXPECT_EQ(NextDay().status, HandlerFailure(REQ_VOUCHER_SAVE, 1));
   EXPECT_FALSE(ArchiveExists("2024"));
@@ -343,6 +424,8 @@ TEST_F(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
   EXPECT_EQ(Text("select group_concat(TheYear||'/'||IsCurrent) from Years"), "2024/1");
   EXPECT_EQ(Count("select count(*) from Vouchers where Descript like '月末结转%'"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, YearEndTest, ::testing::Bool(), StartName);
 
 }  // namespace
 }  // namespace velk::testing

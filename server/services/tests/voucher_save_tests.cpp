@@ -277,11 +277,15 @@ TEST_F(VoucherSaveTest, AVoucherOfTheCurrentYearIsReversedOnceOnly) {
   EXPECT_EQ(IntOf("select count(*) from Vouchers"), 4);
 }
 
+// The reversal of a closed year's voucher runs on the server's first start and on a server
+// stopped and started on its data folder, which opens its files without create.
+class ClosedYearVoucherReversalTest : public VoucherSaveTest, public ::testing::WithParamInterface<bool> {};
+
 // Reversal of a closed year's voucher: the archive's voucher is marked, the records the
 // lines name are copied from the archive where the current year lacks them, a stock bill of
 // that year goes back to the queue from the archive, and the reversing voucher posts in the
 // current year; a second reversal is refused.
-TEST_F(VoucherSaveTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
+TEST_P(ClosedYearVoucherReversalTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
   const int oldClerk = 10000077, oldBank = 55;
   const std::string oldBill = "202312000004001";
   MakeArchive("2023");
@@ -300,6 +304,7 @@ TEST_F(VoucherSaveTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
               line == 1 ? kDebit : kCredit);
     }
   });
+  if (GetParam()) server.Restart();
   const std::vector<VoucherLineFields> reversal = Voucher(
       {WireLine(kCredit, 1405, 11, 24.00,
                 {.goods = kGoods, .amount = 2, .flag = wire::VFLAG_BILL, .bill = oldBill}),
@@ -329,6 +334,11 @@ TEST_F(VoucherSaveTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
   EXPECT_EQ(again.Message(), "目标凭证已经被冲正过，不能重复冲正操作！");
   EXPECT_EQ(IntOf("select count(*) from Vouchers"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ClosedYearVoucherReversalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnARestartedServer" : "OnTheFirstStart";
+                         });
 
 #undef FIELD
 

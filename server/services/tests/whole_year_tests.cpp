@@ -1,7 +1,8 @@
 // A whole year of books on a pinned clock, over the request protocol: established on
 // January 2, bills and vouchers in several months, every financial day advanced with the
-// clock, twelve month-ends and the year-end. The running balances' invariants hold before
-// and after, and the closed year's archive answers what the books answered before.
+// clock, twelve month-ends and the year-end, the server restarted on its data folder in
+// July. The running balances' invariants hold before and after, and the closed year's
+// archive answers what the books answered before.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -70,6 +71,8 @@ TEST_F(WholeYearTest, AYearRunsFromEstablishingThroughTwelveMonthEndsAndTheYearE
     DoBusinessOf(AccDate());
     AdvanceDay();
     if (HasFatalFailure()) return;
+    // Stopped and started on its data folder mid-year, as every real server is.
+    if (AccDate() == "2024-07-01") server().Restart();
   }
 
   // December 31, before the year-end: the books hold together.
