@@ -2,7 +2,8 @@
 # Installs the Debian packages Velk builds and runs with. Idempotent: quiet when all is there.
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libsqlcipher-dev
-          libxlsxwriter-dev unzip libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk)
+          libxlsxwriter-dev unzip libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
+          xvfb xdotool imagemagick)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,20 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
     if (change.find('=') != std::string::npos) env.push_back(change);
   }
   return env;
+}
+
+// A program named without a folder is looked up in PATH, as a shell would.
+std::string ProgramPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const std::string candidate = dirs.substr(at, end - at) + "/" + name;
+    if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  return name;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -81,6 +97,7 @@ int OpenOutput(const std::string& path) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& args, const ChildOptions& options) {
   std::vector<std::string> argStore = args;
+  if (!argStore.empty()) argStore[0] = ProgramPath(argStore[0]);
   std::vector<std::string> envStore = ChildEnvironment(options.env);
   std::vector<char*> argv = Pointers(argStore);
   std::vector<char*> envp = Pointers(envStore);

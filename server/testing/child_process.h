@@ -32,7 +32,7 @@ using ExitStatus = int;
 class ChildProcess {
  public:
   ChildProcess() = default;
-  // Starts argv[0] (a path) with the arguments; valid() is false with error() when it could
+  // Starts argv[0] (a path, or a name looked up in PATH) with the arguments; valid() is false with error() when it could
   // not be started (a program that cannot be executed ends with 127).
   ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options);
   ChildProcess(ChildProcess&& o) noexcept;

@@ -1,7 +1,7 @@
 // The server window with its real server on loopback: what it shows (status line, monitor
 // with masked passwords, client list), its commands, the process watch, a database that
 // cannot be opened, and closing while work is under way. One test writes a picture of the
-// window to the build folder (kestrune_window.png) for a person to look at.
+// window to the build tree's screenshots folder (kestrune_window.png) for a person to look at.
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/service/process_list.h"
+#include "platform/ui/testing/dialog_driver.h"
 #include "server/window/system_admin_dlg.h"
 #include "server/window/server_password_dlg.h"
 #include "server/window/tests/window_fixture.h"
@@ -56,8 +57,7 @@ TEST_F(ServerWindowTest, ShowsStatusLineMaskedMonitorAndRegisteredClients) {
     return Items(window.get(), IDC_CLIENTS) == QStringList{"127.0.0.1"};
   }));
 
-  const QString picture = QCoreApplication::applicationDirPath() + "/kestrune_window.png";
-  ASSERT_TRUE(window->grab().save(picture));
+  ASSERT_TRUE(window->grab().save(velk::ui::testing::ScreenshotPath("kestrune_window")));
 }
 
 TEST_F(ServerWindowTest, ClearButtonEmptiesTheMonitorAndStateButtonDoesNothing) {

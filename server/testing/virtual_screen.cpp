@@ -1,0 +1,265 @@
+// See virtual_screen.h. Xvfb writes the display number it found free to the descriptor of
+// -displayfd once it accepts connections: reading that line is the wait for the server.
+#include "server/testing/virtual_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "server/testing/temp_folder.h"
+
+#ifndef VELK_SCREENSHOT_DIR
+#error "CMake gives the build tree's screenshot folder as VELK_SCREENSHOT_DIR"
+#endif
+
+namespace velk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kToolBound = 10s;
+constexpr auto kPollEvery = 20ms;
+
+// Reads what Xvfb writes to -displayfd up to its line break, within the bound.
+std::string ReadDisplayNumber(int fd, std::chrono::milliseconds bound) {
+  std::string number;
+  const auto until = Clock::now() + bound;
+  while (Clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) continue;
+    char c = 0;
+    if (::read(fd, &c, 1) != 1) break;  // Xvfb ended without a number
+    if (c == '\n') return number;
+    number.push_back(c);
+  }
+  return "";
+}
+
+// The last line of a tool's output without its line break.
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::string ScreenshotFolder() {
+  std::error_code ec;
+  std::filesystem::create_directories(VELK_SCREENSHOT_DIR, ec);
+  return VELK_SCREENSHOT_DIR;
+}
+
+ScreenProgram::ScreenProgram(const std::vector<std::string>& argv, const ChildOptions& options)
+    : child_(argv, options), outFile_(options.outFile), errFile_(options.errFile) {}
+
+std::optional<ExitStatus> ScreenProgram::WaitForExit(std::chrono::milliseconds bound) {
+  return child_.WaitFor(bound);
+}
+
+std::optional<ExitStatus> ScreenProgram::Terminate(std::chrono::milliseconds bound) {
+  return child_.Terminate(bound);
+}
+
+std::string ScreenProgram::Output() const {
+  return ReadTextFile(outFile_) + ReadTextFile(errFile_) + child_.error();
+}
+
+VirtualScreen::VirtualScreen(int width, int height) : workDir_(MakeTempFolder("velk-screen")) {
+  StartServer(width, height);
+}
+
+VirtualScreen::~VirtualScreen() {
+  for (auto& program : programs_) program->Terminate(5s);
+  programs_.clear();
+  server_.Terminate(5s);
+  std::error_code ec;
+  std::filesystem::remove_all(workDir_, ec);
+}
+
+bool VirtualScreen::StartServer(int width, int height) {
+  // A display number drawn at random from a wide range rather than the lowest free one: an
+  // X server that is just ending (another test's) removes its socket file late, and would
+  // take the socket of a new server on its number with it.
+  std::mt19937 draw(std::random_device{}());
+  std::uniform_int_distribution<int> numbers(100, 4999);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (TryDisplay(numbers(draw), width, height)) return true;
+  }
+  return false;
+}
+
+bool VirtualScreen::TryDisplay(int number, int width, int height) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) {
+    error_ = "no pipe for Xvfb";
+    return false;
+  }
+  ChildOptions options;
+  options.workDir = workDir_;
+  options.errFile = workDir_ + "/Xvfb.err";
+  options.passFd = pipe[1];
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = ChildProcess({"Xvfb", ":" + std::to_string(number), "-displayfd", "3", "-screen", "0",
+                          screen, "-nolisten", "tcp", "-noreset"},
+                         options);
+  // -noreset: an X server resets itself whenever its last client leaves, and refuses
+  // connections meanwhile; each xdotool call is a client that comes and goes.
+  ::close(pipe[1]);  // the child holds its copy: the read below ends when Xvfb does
+  // Written once it accepts connections; nothing when the number is taken (Xvfb ends).
+  const std::string ready = server_.valid() ? ReadDisplayNumber(pipe[0], 30s) : "";
+  ::close(pipe[0]);
+  if (ready == std::to_string(number)) {
+    display_ = ":" + ready;
+    if (Tool({"xdotool", "getdisplaygeometry"})) return true;
+    display_.clear();
+  }
+  error_ = "Xvfb did not start on :" + std::to_string(number) +
+           " (is the Debian package xvfb installed?): " + server_.error() +
+           ReadTextFile(options.errFile) + error_;
+  server_.Terminate(5s);
+  return false;
+}
+
+ScreenProgram& VirtualScreen::Start(const std::string& program, const std::vector<std::string>& args,
+                                    const std::string& input) {
+  const std::string runtimeDir = workDir_ + "/runtime";
+  std::filesystem::create_directories(runtimeDir);
+  ::chmod(runtimeDir.c_str(), 0700);
+  const std::string name = std::filesystem::path(program).filename().string() + "-" +
+                           std::to_string(programs_.size());
+  ChildOptions options;
+  options.workDir = workDir_;
+  options.input = input;
+  options.outFile = workDir_ + "/" + name + ".out";
+  options.errFile = workDir_ + "/" + name + ".err";
+  // The real X platform, not the offscreen one the widget tests are run with.
+  options.env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtimeDir,
+                 "WAYLAND_DISPLAY"};
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  programs_.push_back(std::make_unique<ScreenProgram>(argv, options));
+  return *programs_.back();
+}
+
+std::optional<std::string> VirtualScreen::Tool(const std::vector<std::string>& argv) {
+  if (!ok()) return std::nullopt;
+  ChildOptions options;
+  options.workDir = workDir_;
+  options.env = {"DISPLAY=" + display_};
+  const ProgramRun run = RunProgram(argv, options, kToolBound);
+  if (run.exitStatus == 0) return run.out;
+  error_ = argv[0] + " " + (argv.size() > 1 ? argv[1] : "") + " ended with " +
+           std::to_string(run.exitStatus) + ": " + run.err;
+  return std::nullopt;
+}
+
+std::string VirtualScreen::FindWindow(const std::string& titlePattern, std::chrono::milliseconds bound) {
+  const auto until = Clock::now() + bound;
+  do {
+    // Exit status 1 and no output while nothing matches.
+    const std::optional<std::string> ids =
+        Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+    if (ids && !Trimmed(*ids).empty()) {
+      const std::string all = Trimmed(*ids);
+      return all.substr(all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1);
+    }
+    std::this_thread::sleep_for(kPollEvery);
+  } while (Clock::now() < until);
+  error_ = "no window titled \"" + titlePattern + "\" appeared";
+  return "";
+}
+
+bool VirtualScreen::WaitUntilGone(const std::string& titlePattern, std::chrono::milliseconds bound) {
+  const auto until = Clock::now() + bound;
+  do {
+    const std::optional<std::string> ids =
+        Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+    if (!ids || Trimmed(*ids).empty()) return true;
+    std::this_thread::sleep_for(kPollEvery);
+  } while (Clock::now() < until);
+  error_ = "a window titled \"" + titlePattern + "\" is still shown";
+  return false;
+}
+
+std::string VirtualScreen::Title(const std::string& window) {
+  const std::optional<std::string> name = Tool({"xdotool", "getwindowname", window});
+  return name ? Trimmed(*name) : "";
+}
+
+bool VirtualScreen::WaitForTitle(const std::string& window, const std::string& title,
+                                 std::chrono::milliseconds bound) {
+  const auto until = Clock::now() + bound;
+  std::string last;
+  do {
+    last = Title(window);
+    if (last == title) return true;
+    std::this_thread::sleep_for(kPollEvery);
+  } while (Clock::now() < until);
+  error_ = "the window's title stayed \"" + last + "\", not \"" + title + "\"";
+  return false;
+}
+
+bool VirtualScreen::Focus(const std::string& window) {
+  const auto until = Clock::now() + kToolBound;
+  do {
+    if (!Tool({"xdotool", "windowfocus", window})) return false;
+    const std::optional<std::string> focused = Tool({"xdotool", "getwindowfocus"});
+    if (focused && Trimmed(*focused) == window) return true;
+    std::this_thread::sleep_for(kPollEvery);
+  } while (Clock::now() < until);
+  error_ = "window " + window + " did not take the focus";
+  return false;
+}
+
+bool VirtualScreen::Type(const std::string& text) {
+  // Characters beyond ASCII have no key: xdotool maps each to a spare key code for the
+  // moment of its press, and a program that reads the key map late then reads it changed
+  // (the character is lost). Those go one per call, held longer; runs of ASCII go at once.
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = at;
+    const bool ascii = static_cast<unsigned char>(text[at]) < 0x80;
+    if (ascii) {
+      while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    } else {
+      end = at + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    if (!Tool({"xdotool", "type", "--delay", ascii ? "30" : "150", "--", text.substr(at, end - at)}))
+      return false;
+    at = end;
+  }
+  return true;
+}
+
+bool VirtualScreen::Key(const std::string& keys) { return Key(std::vector<std::string>{keys}); }
+
+bool VirtualScreen::Key(const std::vector<std::string>& keys) {
+  std::vector<std::string> argv{"xdotool", "key", "--delay", "40"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return Tool(argv).has_value();
+}
+
+std::string VirtualScreen::Screenshot(const std::string& name) {
+  // Written beside and renamed into place: whoever reads the picture meanwhile (a person, or
+  // another run of the same test) sees the old one or the new one, never half of one.
+  const std::string path = ScreenshotFolder() + "/" + name + ".png";
+  const std::string partial = ScreenshotFolder() + "/." + name + "-" + std::to_string(::getpid()) +
+                              display_.substr(1) + ".part";
+  std::error_code ec;
+  if (!Tool({"import", "-window", "root", "png:" + partial}) ||
+      (std::filesystem::rename(partial, path, ec), ec)) {
+    std::filesystem::remove(partial, ec);
+    return "";
+  }
+  return path;
+}
+
+}  // namespace velk::testing
