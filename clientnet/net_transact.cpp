@@ -18,6 +18,7 @@
 #include <chrono>
 
 #include "clientnet/net_result.h"
+#include "clientnet/server_address.h"
 #include "platform/clock/clock.h"
 #include "platform/net/socket.h"
 #include "platform/text/field.h"
@@ -46,10 +47,7 @@ int WaitMs(int timeoutSeconds) {
 
 // The server address is four decimal numbers separated by dots; anything else (a host
 // name would need a lookup that no time-out bounds) cannot name the server.
-bool IsDottedAddress(std::string_view address) {
-  in_addr ip{};
-  return ::inet_pton(AF_INET, std::string(address).c_str(), &ip) == 1;
-}
+bool IsDottedAddress(std::string_view address) { return IsServerAddress(address); }
 
 bool IsStatusText(const wire::_ANSWER_HEADER& header) {
   std::string s = text::FieldReader(header.Status, sizeof header.Status).Raw(0, sizeof header.Status);

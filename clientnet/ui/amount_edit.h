@@ -1,7 +1,8 @@
-// The quantity edit: a whole number of at most `digits` digits, optionally negative (the
-// reversal rows of a red-ink bill carry negative quantities). The value member follows the
-// text as the user types and is 0 while nothing valid is there. KillFocus is emitted when
-// the control loses the focus.
+// The quantity edit: a whole number of at most `digits` digits. A typed "-" is refused
+// unless the caller allows negatives: a quantity of -5 would pass every dialog's "not zero"
+// check (red-ink rows carry negative quantities, but those are set by program, SetValue).
+// The value member follows the text as the user types and is 0 while nothing valid is
+// there. KillFocus is emitted when the control loses the focus.
 #pragma once
 
 #include <QLineEdit>
@@ -14,7 +15,7 @@ class CAmountEdit : public QLineEdit {
  public:
   explicit CAmountEdit(QWidget* parent = nullptr);
 
-  void SetCtrlPara(unsigned char digits);
+  void SetCtrlPara(unsigned char digits, bool allowNegative = false);
   void SetValue(int value);
 
   int m_nValue = 0;  // the quantity shown, read by the dialogs directly

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -159,11 +160,13 @@ qint64 CListCtrlEx::GetItemData(int nItem) const {
 
 bool CListCtrlEx::DeleteItem(int nItem) {
   if (nItem < 0 || nItem >= rowCount()) return false;
+  EndCellEdit();
   removeRow(nItem);
   return true;
 }
 
 bool CListCtrlEx::DeleteAllItems() {
+  EndCellEdit();
   OnDeleteAllItems();
   setRowCount(0);
   return true;
@@ -236,12 +239,20 @@ bool CListCtrlEx::BeginCellEdit(QWidget* pEditParent, int nColumn, int nRow, QWi
 
 void CListCtrlEx::EndCellEdit() {
   if (!IsEditing()) return;
+  const int row = m_nEditRow;
+  const int column = m_nEditColumn;
+  QString text = GetItemText(row, column);
+  if (auto* edit = qobject_cast<QLineEdit*>(m_editor.data())) {
+    text = edit->text();
+    SetItemText(row, column, text);
+  }
   viewport()->update();  // the row shows its new text
   m_editor->hide();
   m_editor = nullptr;
   m_editParent = nullptr;
   m_nEditColumn = -1;
   m_nEditRow = -1;
+  emit CellEditEnded(row, column, text);
 }
 
 void CListCtrlEx::PositionEditWnd() {

@@ -14,7 +14,10 @@
 // In-cell editing: the dialog owns an editor widget (usually a QLineEdit), starts an edit
 // with BeginCellEdit when the user clicks an editable cell, writes the editor's text back
 // and calls EndCellEdit. While an edit runs the editor follows its cell as the list scrolls
-// or resizes and is hidden while the cell is out of sight.
+// or resizes and is hidden while the cell is out of sight. Every end of an edit puts the
+// editor's text into its cell and announces it (CellEditEnded, with the edited row), and
+// deleting rows ends a running edit first: a list refilled by a notice while the user types
+// never takes the typed value into the record that comes to stand in the edited row.
 #pragma once
 
 #include <QPointer>
@@ -76,6 +79,12 @@ class CListCtrlEx : public QTableWidget {
   void EndCellEdit();
   void PositionEditWnd();
   bool IsEditing() const { return !m_editor.isNull(); }
+
+ signals:
+  // The edit of that cell ended with this text (a QLineEdit editor's, else the cell's).
+  void CellEditEnded(int nRow, int nColumn, const QString& text);
+
+ public:
   int EditColumn() const { return m_nEditColumn; }
   int EditRow() const { return m_nEditRow; }
 

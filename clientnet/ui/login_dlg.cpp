@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "clientnet/login_requests.h"
+#include "clientnet/server_address.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -18,17 +19,6 @@ namespace velk::clientui {
 namespace {
 
 using clientnet::_NETSERVICE_PARA;
-
-// Dotted IPv4 text as the connection record holds it: four numbers 0..255.
-bool IsDottedIPv4(const QString& text) {
-  const QStringList parts = text.split('.');
-  if (parts.size() != 4) return false;
-  for (const QString& p : parts) {
-    if (p.isEmpty() || p.size() > 3 || !text::IsDigits(p.toStdString(), p.size())) return false;
-    if (p.toInt() > 255) return false;
-  }
-  return true;
-}
 
 // A port as typed: 1..65535, digits only; 0 when it is none.
 int PortOf(const QString& text) {
@@ -84,7 +74,7 @@ bool CLoginDlg::ReadInputs(LoginSettings& s) {
   s.requestPort = PortOf(m_requestPort->text());
   s.notifyPort = PortOf(m_notifyPort->text());
   s.userName = m_user->text().trimmed().toStdString();
-  if (!IsDottedIPv4(QString::fromStdString(s.serverAddress))) {
+  if (!clientnet::IsServerAddress(s.serverAddress)) {
     Refuse(m_server, QString::fromUtf8(kLoginBadAddressText));
     return false;
   }

@@ -70,6 +70,11 @@ std::size_t Utf8CharLength(std::string_view s) {
 
 }  // namespace
 
+bool FitsGbk(std::string_view utf8) {
+  std::string out;
+  return ToGbk().Convert(utf8, out) == utf8.size();
+}
+
 std::string Utf8ToGbk(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -16,6 +16,9 @@ std::string GbkToUtf8(std::string_view gbk);
 // not end inside a double-byte character.
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes);
 
+// True when GBK holds every character of the UTF-8 text (nothing would become '?').
+bool FitsGbk(std::string_view utf8);
+
 // Number of GBK bytes the UTF-8 text takes (the unit of every field width and input limit).
 std::size_t GbkSize(std::string_view utf8);
 

@@ -11,7 +11,8 @@ GbkLengthValidator::GbkLengthValidator(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), m_maxBytes(maxBytes) {}
 
 QValidator::State GbkLengthValidator::validate(QString& input, int& /*pos*/) const {
-  return text::GbkSize(input.toStdString()) <= m_maxBytes ? Acceptable : Invalid;
+  const std::string utf8 = input.toStdString();
+  return text::FitsGbk(utf8) && text::GbkSize(utf8) <= m_maxBytes ? Acceptable : Invalid;
 }
 
 void LimitTextGbk(QLineEdit* edit, std::size_t maxBytes) {

@@ -1,6 +1,8 @@
 // Input limits counted in GBK bytes, the unit of every field the text ends up in: a limit
 // of 100 holds 100 ASCII characters or 50 Chinese ones. An edit with a limit refuses any
-// change (typing, pasting, input method) that would take its text past the limit.
+// change (typing, pasting, input method) that would take its text past the limit, and any
+// character GBK cannot hold ("👍", "•", "™", "䶮"): it would travel as "?", so the user
+// would see one name and the server store another.
 #pragma once
 
 #include <QValidator>

@@ -102,29 +102,35 @@ TEST(CMoneyEditTest, LeavingTheControlFormatsItBeforeAnnouncingIt) {
 }
 
 // The bill editors add a row with the quantity's value: it must follow typing, be 0 when
-// nothing valid is there, keep to the digits set, and allow the negative quantities of
-// red-ink rows.
-TEST(CAmountEditTest, ValueFollowsTypingWithinTheDigitsSet) {
+// nothing valid is there and keep to the digits set. A typed "-" passed every dialog's "not
+// zero" check as a purchase of -5: it is refused unless the caller asks for negatives.
+TEST(CAmountEditTest, ValueFollowsTypingWithinTheDigitsSetAndRefusesAMinusUnlessAsked) {
   App();
   struct Case {
     const char* typed;
+    bool negatives;
     const char* shown;
     int value;
   } cases[] = {
-      {"1234567", "123456", 123456},
-      {"-5", "-5", -5},
-      {"12a", "12", 12},
-      {"-", "-", 0},
-      {"", "", 0},
+      {"1234567", false, "123456", 123456},
+      {"-5", false, "5", 5},
+      {"-", false, "", 0},
+      {"-5", true, "-5", -5},
+      {"-", true, "-", 0},
+      {"12a", false, "12", 12},
+      {"", false, "", 0},
   };
   for (const auto& c : cases) {
     CAmountEdit edit;
-    edit.SetCtrlPara(6);
+    edit.SetCtrlPara(6, c.negatives);
     Type(&edit, c.typed);
     EXPECT_EQ(edit.text(), c.shown) << c.typed;
     EXPECT_EQ(edit.m_nValue, c.value) << c.typed;
   }
   CAmountEdit edit;
+  edit.SetValue(-42);  // a red-ink row's quantity, set by program
+  EXPECT_EQ(edit.text(), "-42");
+  EXPECT_EQ(edit.m_nValue, -42);
   edit.SetValue(42);
   EXPECT_EQ(edit.text(), "42");
   edit.SetValue(0);

@@ -215,5 +215,32 @@ TEST_F(CListCtrlExTest, EditsACellInPlaceAndTheEditorFollowsTheCellWhenScrolling
   EXPECT_FALSE(dlg.list->IsEditing());
 }
 
+// A notice refills a register's list while the user types in a cell: the typed value once
+// stayed in the editor and went, at the next Enter, into whatever record then stood in the
+// edited row. Refilling ends the edit first and hands the value over with its own row.
+TEST_F(CListCtrlExTest, RefillingTheListEndsARunningEditKeepingTheValueWithItsRow) {
+  CellEditDlg dlg;
+  Fill(*dlg.list, 5);
+  std::vector<std::pair<int, QString>> ended;
+  QObject::connect(dlg.list, &CListCtrlEx::CellEditEnded,
+                   [&](int row, int, const QString& text) { ended.emplace_back(row, text); });
+  dlg.resize(360, 240);
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }));
+  ClickCell(dlg.list, 2, 1);
+  ASSERT_TRUE(dlg.list->IsEditing());
+  dlg.editor->selectAll();
+  dlg.editor->insert("77");
+
+  dlg.list->DeleteAllItems();  // the refill a notice does
+  EXPECT_EQ(ended, (std::vector<std::pair<int, QString>>{{2, "77"}}));
+  EXPECT_FALSE(dlg.list->IsEditing());
+  EXPECT_FALSE(dlg.editor->isVisible());
+  Fill(*dlg.list, 5);
+  PressKey(dlg.editor, Qt::Key_Return);  // a late Enter writes nowhere
+  for (int row = 0; row < 5; ++row) EXPECT_NE(dlg.list->GetItemText(row, 1), "77") << row;
+  EXPECT_EQ(ended.size(), 1u);
+}
+
 }  // namespace
 }  // namespace velk::clientui

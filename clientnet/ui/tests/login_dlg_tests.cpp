@@ -153,6 +153,10 @@ TEST_F(LoginDlgTest, BadInputsAreRefusedBeforeAnyRequest) {
       {"300.0.0.1", "6666", "6668", "admin", kLoginBadAddressText},
       {"127.0.0", "6666", "6668", "admin", kLoginBadAddressText},
       {"localhost", "6666", "6668", "admin", kLoginBadAddressText},
+      // The network code refuses leading zeros: the login once let them through, and every
+      // request then failed as "unreachable" instead of the address being refused here.
+      {"192.168.001.010", "6666", "6668", "admin", kLoginBadAddressText},
+      {"127.0.0.01", "6666", "6668", "admin", kLoginBadAddressText},
       {"127.0.0.1", "0", "6668", "admin", kLoginBadPortText},
       {"127.0.0.1", "6666", "65536", "admin", kLoginBadPortText},
       {"127.0.0.1", "66a6", "6668", "admin", kLoginBadPortText},

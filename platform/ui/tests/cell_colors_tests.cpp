@@ -54,5 +54,18 @@ TEST(GbkLimitTest, EditsRefuseTextBeyondTheLimitInGbkBytes) {
   }
 }
 
+// "好👍" typed into a name travelled as "好?": the user saw one name and the server stored
+// another. A character GBK cannot hold is refused as it is typed; the rest is kept.
+TEST(GbkLimitTest, EditsRefuseCharactersGbkCannotHoldAsTyped) {
+  testing::App();
+  for (const char* refused : {"👍", "•", "™", "䶮"}) {
+    QLineEdit edit;
+    LimitTextGbk(&edit, 50);
+    for (const QString typed : {QStringLiteral("好"), QString::fromUtf8(refused), QStringLiteral("a，")})
+      edit.insert(typed);
+    EXPECT_EQ(edit.text(), "好a，") << refused;
+  }
+}
+
 }  // namespace
 }  // namespace velk::ui
