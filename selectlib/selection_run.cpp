@@ -1,0 +1,36 @@
+// The shared selection procedure; see selection_run.h.
+#include "selectlib/selection_run.h"
+
+#include <memory>
+
+#include "selectlib/popup_tree_dlg.h"
+#include "selectlib/select_icons.h"
+
+namespace velk::selectlib {
+
+const _TREEITEMREC* PopupChoice::Entry() const {
+  if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return nullptr;
+  return &entries[index];
+}
+
+std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption,
+                                    TreeKind kind, std::uint8_t mode, std::vector<_TREEITEMREC> entries) {
+  int chosen = -1;
+  auto popup = std::make_unique<CPopupTreeDlg>(parent, caption, std::move(entries), MakeImageList(IconsOf(kind)),
+                                               mode, &chosen);
+  *slot = popup.get();
+  const int result = popup->DoModal();
+  *slot = nullptr;
+  if (result != ui::IDOK) return std::nullopt;
+  return PopupChoice{chosen, popup->Entries()};
+}
+
+std::optional<SelectionTree> RefreshPopup(CPopupTreeDlg* popup, TreeKind kind, const clientnet::_NETSERVICE_PARA& para,
+                                          const std::string& code) {
+  if (popup == nullptr) return std::nullopt;
+  SelectionTree tree = FetchSelectionTree(kind, para, code);
+  popup->Reload(tree.entries.items);
+  return tree;
+}
+
+}  // namespace velk::selectlib

@@ -1,0 +1,23 @@
+# The library exports its interface and nothing else: every dynamic symbol it defines belongs
+# to one of its exported classes and records, each of the five classes is there, and none of
+# its own copies of the communication layer or platform/ui leaks out (a leaked copy would
+# bind to, or be bound by, the client program's own).
+#   cmake -DLIBRARY=<path to liblindqor.so> -DNM=<nm> -P check_exports.cmake
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES " (_init|_fini|_edata|_end|__bss_start)$")
+    continue()
+  endif()
+  if(NOT line MATCHES "velk::selectlib::(CSelectIdCtrl|CSelectMembRecDialog|CSelectBsRlRecDialog|CSelectInvtRecDialog|CSelectMbBrRecDialog|_SAS_MEMBERREC|_SAS_INVENTORYREC)")
+    message(FATAL_ERROR "exported beyond the interface: ${line}")
+  endif()
+endforeach()
+foreach(cls CSelectIdCtrl CSelectMembRecDialog CSelectBsRlRecDialog CSelectInvtRecDialog CSelectMbBrRecDialog)
+  if(NOT symbols MATCHES "velk::selectlib::${cls}::")
+    message(FATAL_ERROR "${cls} is not exported")
+  endif()
+endforeach()

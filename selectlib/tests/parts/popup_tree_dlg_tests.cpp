@@ -1,0 +1,131 @@
+// The popup tree on entry lists made by hand: which entries each mode accepts by OK and by
+// double-click, what it hands back, and a reload while it is open.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+
+#include "platform/ui/testing/qt_test_support.h"
+#include "sample_lists.h"
+#include "selectlib/popup_tree_dlg.h"
+#include "selectlib/select_mode.h"
+#include "selectlib/testing/popup_driver.h"
+
+namespace velk::selectlib {
+namespace {
+
+using testing::Act;
+using testing::OnNextPopup;
+using testing::Press;
+using testing::SelectPath;
+
+std::vector<_TREEITEMREC> RelationEntries() {
+  SelectionTree t = sample::Lists();
+  BuildEntries(TreeKind::BsRelations, t);
+  return t.entries.items;
+}
+
+class PopupTreeDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::testing::App(); }
+};
+
+// A popup that closed on a root or group under SEL_ITEMS would hand the caller a record it
+// cannot use; one that stayed open on a record would leave the user stuck. Every path that
+// the mode refuses keeps the popup open (the position is still written), every other closes
+// it with IDOK and the entry's position.
+TEST_F(PopupTreeDlgTest, EachModeAcceptsItsEntriesByOkAndByDoubleClick) {
+  const std::vector<_TREEITEMREC> entries = RelationEntries();
+  struct Case {
+    std::uint8_t mode;
+    QStringList path;
+    Press press;
+    bool closes;
+    int index;
+  } cases[] = {
+      {SEL_ITEMS, {"分管目录"}, Press::Ok, false, 0},
+      {SEL_ITEMS, {"分管目录", "[分管]张三"}, Press::DoubleClick, false, 1},
+      {SEL_ITEMS, {"分类目录", "客户"}, Press::Ok, false, 7},
+      {SEL_ITEMS, {"分管目录", "[分管]张三", "甲公司"}, Press::Ok, true, 3},
+      {SEL_ITEMS, {"分类目录", "客户", "甲公司"}, Press::DoubleClick, true, 8},
+      {SEL_DIRECTORIES, {"分管目录", "乙商行"}, Press::Ok, false, 4},
+      {SEL_DIRECTORIES, {"分管目录", "[分管]李四"}, Press::DoubleClick, true, 2},
+      {SEL_ANY, {"分类目录"}, Press::Ok, true, 6},
+      {SEL_ANY, {"分类目录", "乙商行"}, Press::DoubleClick, true, 9},
+      {0, {"分管目录"}, Press::DoubleClick, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.join("/").toStdString() + " mode " + std::to_string(c.mode));
+    int chosen = -1;
+    CPopupTreeDlg popup(nullptr, "选择业务关系", entries, {}, c.mode, &chosen);
+    bool stayedOpen = false;
+    OnNextPopup([&](QWidget* p) {
+      ASSERT_TRUE(SelectPath(p, c.path));
+      Act(p, c.press);
+      stayedOpen = p->isVisible();
+      if (stayedOpen) Act(p, Press::Cancel);
+    });
+    const int result = popup.DoModal();
+    EXPECT_EQ(stayedOpen, !c.closes);
+    EXPECT_EQ(result, c.closes ? ui::IDOK : ui::IDCANCEL);
+    EXPECT_EQ(chosen, c.index);
+  }
+}
+
+// OK without a selected entry does nothing (the popup opens with none); Cancel and Escape
+// end with IDCANCEL and leave the caller's integer alone.
+TEST_F(PopupTreeDlgTest, OkWithoutASelectionStaysOpenAndCancelLeavesTheIndexAlone) {
+  int chosen = 42;
+  CPopupTreeDlg popup(nullptr, "选择业务关系", RelationEntries(), {}, SEL_ANY, &chosen);
+  OnNextPopup([&](QWidget* p) {
+    EXPECT_EQ(p->windowTitle(), "选择业务关系");
+    EXPECT_FALSE(testing::HasSelection(p));
+    EXPECT_TRUE(testing::IsCollapsed(p));
+    Act(p, Press::Ok);
+    EXPECT_TRUE(p->isVisible());
+    ui::testing::PressKey(testing::PopupTree(p), Qt::Key_Escape);
+  });
+  EXPECT_EQ(popup.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(chosen, 42);
+}
+
+// A refresh while the user has the tree open must show the new list collapsed with nothing
+// selected, and a choice made after it must index the new list, not the old one.
+TEST_F(PopupTreeDlgTest, AReloadShowsTheNewListCollapsedAndLaterChoicesIndexIt) {
+  int chosen = -1;
+  std::vector<_TREEITEMREC> entries = RelationEntries();
+  CPopupTreeDlg popup(nullptr, "选择业务关系", entries, {}, SEL_ITEMS, &chosen);
+  OnNextPopup([&](QWidget* p) {
+    ASSERT_TRUE(SelectPath(p, {"分类目录", "客户", "丙工厂"}));
+    std::vector<_TREEITEMREC> fresh = entries;
+    fresh.insert(fresh.begin() + 7, _TREEITEMREC{25, 32, TREE_BSRL_BY_CATEGORY, 21, "丁贸易"});
+    popup.Reload(fresh);
+    EXPECT_FALSE(testing::HasSelection(p));
+    EXPECT_TRUE(testing::IsCollapsed(p));
+    ASSERT_TRUE(SelectPath(p, {"分类目录", "客户", "丁贸易"}));
+    Act(p, Press::Ok);
+  });
+  ASSERT_EQ(popup.DoModal(), ui::IDOK);
+  EXPECT_EQ(chosen, 7);
+  EXPECT_EQ(popup.Entries()[chosen].Text, "丁贸易");
+}
+
+// The mended fill, end to end in the widget: a list with a directory that is its own parent
+// and two directories sharing an id opens, and each of its entries shows.
+TEST_F(PopupTreeDlgTest, ALoopingListOpensWithEachEntryShowing) {
+  const std::vector<_TREEITEMREC> entries{{0, 1, TREE_GOODS, -1, "商品分类目录"},
+                                          {7, 1, TREE_GOODS, 0, "甲目录"},
+                                          {7, 1, TREE_GOODS, 7, "乙目录"},
+                                          {8, 32, TREE_GOODS, 7, "叶"}};
+  int chosen = -1;
+  CPopupTreeDlg popup(nullptr, "", entries, {}, SEL_ANY, &chosen);
+  std::string shown;
+  OnNextPopup([&](QWidget* p) {
+    shown = testing::DumpTree(p);
+    Act(p, Press::Cancel);
+  });
+  popup.DoModal();
+  EXPECT_EQ(shown, "商品分类目录\n  甲目录\n    乙目录\n    叶\n");
+}
+
+}  // namespace
+}  // namespace velk::selectlib

@@ -1,0 +1,360 @@
+// The four selection dialogs against a real server whose trees were made by the real
+// requests: what each shows, what each hands back, the modes, cancel, and a failed fetch.
+// Choices are made through the popup driver, the road a user takes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "selectlib/lindqor.h"
+#include "selectlib/testing/popup_driver.h"
+#include "tree_server.h"
+
+namespace velk::selectlib {
+namespace {
+
+using testing::ChooseInNextPopup;
+using testing::OnNextPopup;
+using testing::Press;
+
+const char kMemberTree[] =
+    "企业成员目录\n"
+    "  财务部\n"
+    "    华东分公司\n"
+    "  销售部\n"
+    "    李四\n"
+    "    张三\n"
+    "  admin\n";
+
+// The relation trees under the two root texts of the dialog that opens them.
+std::string RelationTrees(const std::string& byCharge, const std::string& byCategory) {
+  return byCharge +
+         "\n"
+         "  [分管]李四\n"
+         "    丙工厂\n"
+         "  [分管]张三\n"
+         "    甲公司\n"
+         "  乙商行\n" +
+         byCategory +
+         "\n"
+         "  客户\n"
+         "    丙工厂\n"
+         "    甲公司\n"
+         "  乙商行\n";
+}
+
+const char kGoodsTree[] =
+    "商品分类目录\n"
+    "  电器\n"
+    "    电视机[TV-55][台]\n"
+    "  螺丝[M6][盒]\n";
+
+// The four values CSelectMbBrRecDialog hands back.
+struct MbBrChoice {
+  std::uint8_t idType = 99;
+  int id = -99;
+  std::string name = "未选";
+  std::uint8_t style = 99;
+};
+
+class SelectionDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::testing::App(); }
+
+  // Runs `select` (a DoSelect) and returns the tree its popup showed first, as text; the
+  // popup must open collapsed with nothing selected.
+  static std::string Shown(const std::function<void()>& select) {
+    std::string dump;
+    OnNextPopup([&](QWidget* popup) {
+      dump = testing::DumpTree(popup);
+      EXPECT_TRUE(testing::IsCollapsed(popup));
+      EXPECT_FALSE(testing::HasSelection(popup));
+      testing::Act(popup, Press::Cancel);
+    });
+    select();
+    return dump;
+  }
+
+  int SelectMember(std::uint8_t mode, const QStringList& path, _SAS_MEMBERREC& rec, Press press = Press::Ok) {
+    ChooseInNextPopup(path, press);
+    return CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", mode).DoSelect(rec);
+  }
+  int SelectRelation(std::uint8_t mode, const QStringList& path, _SAS_BSRELATIONDETAIL& rec,
+                     Press press = Press::Ok) {
+    ChooseInNextPopup(path, press);
+    return CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", mode).DoSelect(rec);
+  }
+  int SelectGoods(std::uint8_t mode, const QStringList& path, _SAS_INVENTORYREC& rec, Press press = Press::Ok) {
+    ChooseInNextPopup(path, press);
+    return CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", mode).DoSelect(rec);
+  }
+  int SelectMbBr(std::uint8_t mode, const QStringList& path, MbBrChoice& c, Press press = Press::Ok) {
+    ChooseInNextPopup(path, press);
+    return CSelectMbBrRecDialog(nullptr, "选择成员或业务关系", para, "CUR", mode)
+        .DoSelect(c.idType, c.id, c.name, c.style);
+  }
+
+  testing::TreeServer trees;
+  const clientnet::_NETSERVICE_PARA& para = trees.para;
+  const testing::TreeIds& ids = trees.ids;
+};
+
+// Each dialog shows the server's trees under its own root texts, level by level in the
+// server's order (directories first, then by name): a relation under its member in charge
+// and under its directory, one without a member in charge directly under the root.
+TEST_F(SelectionDialogsTest, EachDialogShowsItsTreesInTheServersOrderCollapsed) {
+  _SAS_MEMBERREC m;
+  _SAS_BSRELATIONDETAIL r;
+  _SAS_INVENTORYREC g;
+  MbBrChoice c;
+  EXPECT_EQ(Shown([&] { CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m); }),
+            kMemberTree);
+  EXPECT_EQ(Shown([&] { CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r); }),
+            RelationTrees("分管目录", "分类目录"));
+  EXPECT_EQ(Shown([&] { CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g); }),
+            kGoodsTree);
+  EXPECT_EQ(Shown([&] {
+              CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style);
+            }),
+            kMemberTree + RelationTrees("业务关系分管目录", "业务关系分类目录"));
+}
+
+// A client stores and sends what the dialog hands back: every field must arrive as the
+// server sent it (the card id as text with its leading zeros), and a relation chosen under
+// its member in charge must be the same record as chosen under its directory.
+TEST_F(SelectionDialogsTest, EachDialogReturnsTheChosenRecordWithEveryField) {
+  _SAS_MEMBERREC m;
+  ASSERT_EQ(SelectMember(SEL_ITEMS, {"企业成员目录", "销售部", "张三"}, m), 1);
+  EXPECT_EQ(m.Id, ids.zhang);
+  EXPECT_EQ(m.Name, "张三");
+  EXPECT_EQ(m.Style, 32);
+  EXPECT_EQ(m.ParentId, ids.salesDir);
+
+  _SAS_BSRELATIONDETAIL byCharge, byCategory;
+  ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分管目录", "[分管]张三", "甲公司"}, byCharge), 1);
+  ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分类目录", "客户", "甲公司"}, byCategory, Press::DoubleClick), 1);
+  for (const _SAS_BSRELATIONDETAIL& r : {byCharge, byCategory}) {
+    EXPECT_EQ(r.Id, ids.jia);
+    EXPECT_EQ(r.Name, "甲公司");
+    EXPECT_EQ(r.Style, 32);
+    EXPECT_EQ(r.ParentId, ids.customerDir);
+    EXPECT_EQ(r.ChargeStyle, 32);
+    EXPECT_EQ(r.ChargeId, ids.zhang);
+    EXPECT_EQ(r.ChargeName, "张三");
+    EXPECT_EQ(r.CardId, "000123");
+    EXPECT_EQ(r.Address, "上海市南京路1号");
+    EXPECT_EQ(r.Postcode, "200001");
+    EXPECT_EQ(r.Remark, "老客户，月结");
+  }
+  _SAS_BSRELATIONDETAIL nobody;
+  ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分管目录", "乙商行"}, nobody), 1);
+  EXPECT_EQ(nobody.Id, ids.yi);
+  EXPECT_EQ(nobody.ChargeId, 0);
+  EXPECT_EQ(nobody.ChargeName, "");
+  EXPECT_EQ(nobody.ChargeStyle, 0);
+
+  _SAS_INVENTORYREC g;
+  ASSERT_EQ(SelectGoods(SEL_ITEMS, {"商品分类目录", "电器", "电视机[TV-55][台]"}, g), 1);
+  EXPECT_EQ(g.Id, ids.tv);
+  EXPECT_EQ(g.Name, "电视机");
+  EXPECT_EQ(g.Style, 32);
+  EXPECT_EQ(g.ParentId, ids.applianceDir);
+  EXPECT_EQ(g.Model, "TV-55");
+  EXPECT_EQ(g.Unit, "台");
+  EXPECT_EQ(g.BarCode, "6901234567890");
+  EXPECT_EQ(g.Maker, "华星电子");
+  EXPECT_EQ(g.Descript, "55英寸液晶");
+
+  MbBrChoice member, relation;
+  ASSERT_EQ(SelectMbBr(SEL_ITEMS, {"企业成员目录", "财务部", "华东分公司"}, member), 1);
+  EXPECT_EQ(member.idType, 1);
+  EXPECT_EQ(member.id, ids.unit);
+  EXPECT_EQ(member.name, "华东分公司");
+  EXPECT_EQ(member.style, 34);
+  ASSERT_EQ(SelectMbBr(SEL_ITEMS, {"业务关系分管目录", "[分管]李四", "丙工厂"}, relation), 1);
+  EXPECT_EQ(relation.idType, 2);
+  EXPECT_EQ(relation.id, ids.bing);
+  EXPECT_EQ(relation.name, "丙工厂");
+  EXPECT_EQ(relation.style, 32);
+}
+
+// Where a whole tree or a group may be chosen, the dialogs must say so in the record: id 0
+// with the tree's "所有..." name, or the group as the member's id, its text and Style 2.
+TEST_F(SelectionDialogsTest, ModesAdmittingDirectoriesReturnWholeTreesAndGroups) {
+  _SAS_MEMBERREC m;
+  ASSERT_EQ(SelectMember(SEL_ANY, {"企业成员目录"}, m), 1);
+  EXPECT_EQ(m.Id, 0);
+  EXPECT_EQ(m.Name, "所有企业成员");
+  EXPECT_EQ(m.Style, 1);
+  ASSERT_EQ(SelectMember(SEL_DIRECTORIES, {"企业成员目录", "销售部"}, m), 1);
+  EXPECT_EQ(m.Id, ids.salesDir);
+  EXPECT_EQ(m.Name, "销售部");
+
+  struct RelationCase {
+    QStringList path;
+    int id;
+    const char* name;
+    int style;
+  } relationCases[] = {
+      {{"分管目录"}, 0, "所有业务关系", 2},
+      {{"分类目录"}, 0, "所有业务关系", 1},
+      {{"分管目录", "[分管]张三"}, ids.zhang, "[分管]张三", 2},
+      {{"分类目录", "客户"}, ids.customerDir, "客户", 1},
+  };
+  for (const auto& c : relationCases) {
+    _SAS_BSRELATIONDETAIL r;
+    ASSERT_EQ(SelectRelation(SEL_ANY, c.path, r), 1) << c.name;
+    EXPECT_EQ(r.Id, c.id) << c.name;
+    EXPECT_EQ(r.Name, c.name);
+    EXPECT_EQ(r.Style, c.style) << c.name;
+  }
+
+  _SAS_INVENTORYREC g;
+  ASSERT_EQ(SelectGoods(SEL_DIRECTORIES, {"商品分类目录"}, g), 1);
+  EXPECT_EQ(g.Id, 0);
+  EXPECT_EQ(g.Name, "所有商品");
+  EXPECT_EQ(g.Style, 1);
+  EXPECT_EQ(g.ParentId, -1);
+
+  MbBrChoice members, relations;
+  ASSERT_EQ(SelectMbBr(SEL_ANY, {"企业成员目录"}, members), 1);
+  EXPECT_EQ(members.idType, 1);
+  EXPECT_EQ(members.id, 0);
+  EXPECT_EQ(members.name, "所有企业成员");
+  ASSERT_EQ(SelectMbBr(SEL_ANY, {"业务关系分类目录"}, relations), 1);
+  EXPECT_EQ(relations.idType, 2);
+  EXPECT_EQ(relations.id, 0);
+  EXPECT_EQ(relations.name, "所有业务关系");
+}
+
+// With the clients' mode, a root or a group is no answer: OK and a double-click leave the
+// popup open, and the user goes on to a record.
+TEST_F(SelectionDialogsTest, TheItemsModeKeepsThePopupOpenOnARootOrAGroup) {
+  std::vector<bool> stayedOpen;
+  OnNextPopup([&](QWidget* popup) {
+    const std::pair<QStringList, Press> refused[] = {{{"分管目录"}, Press::Ok},
+                                                     {{"分管目录", "[分管]李四"}, Press::DoubleClick},
+                                                     {{"分类目录", "客户"}, Press::Ok}};
+    for (const auto& [path, press] : refused) {
+      ASSERT_TRUE(testing::SelectPath(popup, path));
+      testing::Act(popup, press);
+      stayedOpen.push_back(popup->isVisible());
+    }
+    ASSERT_TRUE(testing::SelectPath(popup, {"分管目录", "[分管]李四", "丙工厂"}));
+    testing::Act(popup, Press::Ok);
+  });
+  _SAS_BSRELATIONDETAIL r;
+  ASSERT_EQ(CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r), 1);
+  EXPECT_EQ(stayedOpen, std::vector<bool>({true, true, true}));
+  EXPECT_EQ(r.Id, ids.bing);
+}
+
+// Cancel must leave the caller's record exactly as it was: dialogs fill in records the
+// client already holds.
+TEST_F(SelectionDialogsTest, CancelReturnsFalseAndLeavesTheCallersRecordAlone) {
+  _SAS_MEMBERREC m{7, "原成员", 33, 3};
+  testing::CancelNextPopup();
+  EXPECT_EQ(CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m), 0);
+  EXPECT_EQ(m.Id, 7);
+  EXPECT_EQ(m.Name, "原成员");
+
+  _SAS_BSRELATIONDETAIL r;
+  r.Id = 8, r.Remark = "原备注";
+  testing::CancelNextPopup();
+  EXPECT_EQ(CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r), 0);
+  EXPECT_EQ(r.Id, 8);
+  EXPECT_EQ(r.Remark, "原备注");
+
+  _SAS_INVENTORYREC g;
+  g.Id = 9, g.Model = "原型号";
+  testing::CancelNextPopup();
+  EXPECT_EQ(CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g), 0);
+  EXPECT_EQ(g.Id, 9);
+  EXPECT_EQ(g.Model, "原型号");
+
+  MbBrChoice c;
+  testing::CancelNextPopup();
+  EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style), 0);
+  EXPECT_EQ(c.idType, 99);
+  EXPECT_EQ(c.id, -99);
+  EXPECT_EQ(c.name, "未选");
+  EXPECT_EQ(c.style, 99);
+}
+
+// Before the mend a second DoSelect on one object appended a second record array to the
+// first and paired by position, so it handed back a record of the first fetch. Each call
+// now pairs its own entries and records.
+TEST_F(SelectionDialogsTest, ASecondDoSelectOnTheSameObjectReturnsWhatWasChosen) {
+  CSelectInvtRecDialog dlg(nullptr, "选择商品", para, "CUR", SEL_ITEMS);
+  _SAS_INVENTORYREC g;
+  ChooseInNextPopup({"商品分类目录", "电器", "电视机[TV-55][台]"});
+  ASSERT_EQ(dlg.DoSelect(g), 1);
+  EXPECT_EQ(g.Id, ids.tv);
+  ChooseInNextPopup({"商品分类目录", "螺丝[M6][盒]"});
+  ASSERT_EQ(dlg.DoSelect(g), 1);
+  EXPECT_EQ(g.Id, ids.screw);
+  EXPECT_EQ(g.Model, "M6");
+}
+
+// A refused or failed fetch is not the user's business: the popup opens with its roots only
+// and no message, and with the clients' mode the user can only cancel.
+TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
+  ui::MessageRecorder messages;
+  clientnet::_NETSERVICE_PARA wrong = para;
+  clientnet::SetParaText(wrong.Password, "wrong");
+  std::string shown;
+  bool stayedOpen = false;
+  OnNextPopup([&](QWidget* popup) {
+    shown = testing::DumpTree(popup);
+    ASSERT_TRUE(testing::SelectPath(popup, {"业务关系分管目录"}));
+    testing::Act(popup, Press::Ok);
+    stayedOpen = popup->isVisible();
+    testing::Act(popup, Press::Cancel);
+  });
+  MbBrChoice c;
+  EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", wrong, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style), 0);
+  EXPECT_EQ(shown, "企业成员目录\n业务关系分管目录\n业务关系分类目录\n");
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(messages.Count(), 0);
+
+  clientnet::_NETSERVICE_PARA nowhere = para;
+  nowhere.RequestPort = 1;  // nothing listens there
+  EXPECT_EQ(Shown([&] {
+              _SAS_INVENTORYREC g;
+              CSelectInvtRecDialog(nullptr, "选择商品", nowhere, "CUR", SEL_ITEMS).DoSelect(g);
+            }),
+            "商品分类目录\n");
+  EXPECT_EQ(messages.Count(), 0);
+}
+
+// The pictures of the goods popup, the relation popup and the member-or-relation popup,
+// expanded, for a person to look at: the Chinese texts and every icon must render.
+TEST_F(SelectionDialogsTest, ScreenshotsOfTheGoodsAndRelationPopups) {
+  const QString folder = QStringLiteral(VELK_SCREENSHOT_DIR);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  auto shoot = [&](const QString& file) {
+    OnNextPopup([folder, file](QWidget* popup) {
+      testing::PopupTree(popup)->expandAll();
+      EXPECT_TRUE(popup->grab().save(folder + "/" + file));
+      testing::Act(popup, Press::Cancel);
+    });
+  };
+  shoot("lindqor_goods_popup.png");
+  _SAS_INVENTORYREC g;
+  CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g);
+  shoot("lindqor_relation_popup.png");
+  _SAS_BSRELATIONDETAIL r;
+  CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r);
+  shoot("lindqor_member_relation_popup.png");
+  MbBrChoice c;
+  CSelectMbBrRecDialog(nullptr, "选择成员或业务关系", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style);
+}
+
+}  // namespace
+}  // namespace velk::selectlib
