@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/ui/form_fields.h"
+#include "platform/ui/dialog_builders.h"
 #include "selectlib/select_mode.h"
 #include "selectlib/tree_fill.h"
 #include "wire/codes.h"
@@ -39,13 +39,12 @@ CPopupTreeDlg::CPopupTreeDlg(QWidget* parent, const std::string& caption, std::v
       m_chosenIndex(chosenIndex) {
   setFont(PopupFont());
   auto* layout = new QVBoxLayout(this);
-  m_tree = new QTreeWidget;
-  ui::SetCtrlId(m_tree, IDC_POPUP_TREE);
+  m_tree = ui::WithId(new QTreeWidget, IDC_POPUP_TREE);
   m_tree->setHeaderHidden(true);
   m_tree->setUniformRowHeights(true);
   m_tree->setIconSize(QSize(16, 16));
   layout->addWidget(m_tree);
-  ui::AddButtonRow(layout, {{ui::IDOK, QStringLiteral("确定"), true}, {ui::IDCANCEL, QStringLiteral("取消")}});
+  ui::AddOkCancelRow(layout);
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OnDblclkTree(item); });
   resize(375, 365);
 }

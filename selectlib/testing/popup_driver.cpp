@@ -1,24 +1,19 @@
-// The popup tree driver for tests; see popup_driver.h.
+// The popup tree steps for tests; see popup_driver.h.
 #include "selectlib/testing/popup_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDialog>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include "platform/ui/control_id.h"
 #include "platform/ui/result_codes.h"
 
 namespace velk::selectlib::testing {
 namespace {
 
 constexpr int kPopupTreeId = 1020;
-constexpr int kPollMs = 5;
-constexpr int kWaitBoundMs = 10000;
 
 QTreeWidgetItem* FindChild(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text) {
   const int n = parent ? parent->childCount() : tree->topLevelItemCount();
@@ -42,57 +37,18 @@ bool AnyExpanded(const QTreeWidgetItem* item) {
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at) {
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+  const QPointF local(at);
+  QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
-}
-
-// A real double-click on the selected item: press, release, double-click, release.
-void DoubleClickSelected(QTreeWidget* tree) {
-  const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-  if (selected.isEmpty()) return;
-  tree->scrollToItem(selected.front());
-  const QPoint at = tree->visualItemRect(selected.front()).center();
-  QWidget* viewport = tree->viewport();
-  SendMouse(viewport, QEvent::MouseButtonPress, at);
-  SendMouse(viewport, QEvent::MouseButtonRelease, at);
-  SendMouse(viewport, QEvent::MouseButtonDblClick, at);
-  SendMouse(viewport, QEvent::MouseButtonRelease, at);
 }
 
 }  // namespace
 
-QTreeWidget* PopupTree(QWidget* popup) {
-  return popup ? ui::FindCtrl<QTreeWidget>(popup, kPopupTreeId) : nullptr;
-}
+QTreeWidget* PopupAt::Tree() const { return Get<QTreeWidget>(kPopupTreeId); }
 
-QWidget* OpenPopup() {
-  QWidget* modal = QApplication::activeModalWidget();
-  return modal && modal->isVisible() && PopupTree(modal) ? modal : nullptr;
-}
-
-void OnNextPopup(std::function<void(QWidget* popup)> action) {
-  auto* timer = new QTimer(qApp);
-  auto* clock = new QElapsedTimer;
-  clock->start();
-  timer->setInterval(kPollMs);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action = std::move(action)] {
-    QWidget* popup = OpenPopup();
-    if (popup == nullptr && clock->elapsed() < kWaitBoundMs) return;
-    timer->stop();
-    timer->deleteLater();
-    delete clock;
-    if (popup == nullptr) {
-      ADD_FAILURE() << "no popup tree opened";
-      return;
-    }
-    action(popup);
-  });
-  timer->start();
-}
-
-bool SelectPath(QWidget* popup, const QStringList& path) {
-  QTreeWidget* tree = PopupTree(popup);
+bool PopupAt::SelectPath(const QStringList& path) const {
+  QTreeWidget* tree = Tree();
   if (tree == nullptr || path.isEmpty()) return false;
   QTreeWidgetItem* item = nullptr;
   for (const QString& text : path) {
@@ -104,46 +60,74 @@ bool SelectPath(QWidget* popup, const QStringList& path) {
   return true;
 }
 
-void Act(QWidget* popup, Press press) {
+void PopupAt::Act(Press press) const {
   switch (press) {
-    case Press::Ok: ui::FindCtrl<QPushButton>(popup, ui::IDOK)->click(); break;
-    case Press::DoubleClick: DoubleClickSelected(PopupTree(popup)); break;
-    case Press::Cancel: ui::FindCtrl<QPushButton>(popup, ui::IDCANCEL)->click(); break;
+    case Press::Ok: Click(ui::IDOK); break;
+    case Press::Cancel: Click(ui::IDCANCEL); break;
+    case Press::DoubleClick: {
+      // A real double-click on the selected item: press, release, double-click, release.
+      QTreeWidget* tree = Tree();
+      const QList<QTreeWidgetItem*> selected = tree ? tree->selectedItems() : QList<QTreeWidgetItem*>();
+      if (selected.isEmpty()) {
+        ADD_FAILURE() << "nothing selected to double-click";
+        return;
+      }
+      tree->scrollToItem(selected.front());
+      const QPoint at = tree->visualItemRect(selected.front()).center();
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                QEvent::MouseButtonRelease})
+        SendMouse(tree->viewport(), type, at);
+      break;
+    }
   }
 }
 
-void ChooseInNextPopup(const QStringList& path, Press press) {
-  OnNextPopup([path, press](QWidget* popup) {
-    if (!SelectPath(popup, path)) {
-      ADD_FAILURE() << "no entry " << path.join(" / ").toStdString() << " in\n" << DumpTree(popup);
-      Act(popup, Press::Cancel);
-      return;
-    }
-    Act(popup, press);
-  });
-}
+bool PopupAt::IsOpen() const { return root()->isVisible(); }
 
-void CancelNextPopup() {
-  OnNextPopup([](QWidget* popup) { Act(popup, Press::Cancel); });
-}
-
-std::string DumpTree(QWidget* popup) {
+std::string PopupAt::Dump() const {
   std::string out;
-  QTreeWidget* tree = PopupTree(popup);
-  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) Dump(tree->topLevelItem(i), 0, out);
+  QTreeWidget* tree = Tree();
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) testing::Dump(tree->topLevelItem(i), 0, out);
   return out;
 }
 
-bool IsCollapsed(QWidget* popup) {
-  QTreeWidget* tree = PopupTree(popup);
+bool PopupAt::IsCollapsed() const {
+  QTreeWidget* tree = Tree();
   for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
     if (AnyExpanded(tree->topLevelItem(i))) return false;
   return true;
 }
 
-bool HasSelection(QWidget* popup) {
-  QTreeWidget* tree = PopupTree(popup);
+bool PopupAt::HasSelection() const {
+  QTreeWidget* tree = Tree();
   return tree && !tree->selectedItems().isEmpty();
+}
+
+DialogDriver& OnNextPopup(DialogDriver& driver, std::function<void(PopupAt&)> act) {
+  return driver.OnNext<QDialog>([act = std::move(act)](ui::testing::DialogAt<QDialog>& d) {
+    PopupAt popup(&d.dialog());
+    if (!popup.Has(kPopupTreeId)) {
+      ADD_FAILURE() << "the dialog on top (\"" << d->windowTitle().toStdString() << "\") is no popup tree";
+      d->done(ui::IDCANCEL);
+      return;
+    }
+    act(popup);
+  });
+}
+
+DialogDriver& ChooseInNextPopup(DialogDriver& driver, const QStringList& path, Press press) {
+  return OnNextPopup(driver, [path, press](PopupAt& popup) {
+    if (!popup.SelectPath(path)) {
+      ADD_FAILURE() << "no entry " << path.join(" / ").toStdString() << " in\n" << popup.Dump();
+      popup.Act(Press::Cancel);
+      return;
+    }
+    popup.Act(press);
+  });
+}
+
+DialogDriver& CancelNextPopup(DialogDriver& driver) {
+  return OnNextPopup(driver, [](PopupAt& popup) { popup.Act(Press::Cancel); });
 }
 
 }  // namespace velk::selectlib::testing

@@ -24,7 +24,7 @@
 namespace velk::selectlib {
 namespace {
 
-using testing::OnNextPopup;
+using testing::PopupAt;
 using testing::Press;
 using ui::testing::WaitUntil;
 
@@ -57,17 +57,17 @@ class RefreshNoticeTest : public ::testing::Test {
   // creates a record; waits until the popup shows it, checks the tree collapsed again with
   // nothing selected, and chooses the new record at `path`.
   void CreateWhileOpen(const std::function<void()>& create, const QStringList& path) {
-    OnNextPopup([create, path](QWidget* popup) {
-      testing::PopupTree(popup)->expandAll();
-      EXPECT_TRUE(testing::SelectPath(popup, path.mid(0, 1)));
+    testing::OnNextPopup(driver, [create, path](PopupAt& popup) {
+      popup.Tree()->expandAll();
+      EXPECT_TRUE(popup.SelectPath(path.mid(0, 1)));
       create();
       const std::string text = path.back().toStdString();
-      const bool shown = WaitUntil([&] { return testing::DumpTree(popup).find(text) != std::string::npos; });
-      EXPECT_TRUE(shown) << testing::DumpTree(popup);
-      EXPECT_TRUE(testing::IsCollapsed(popup));
-      EXPECT_FALSE(testing::HasSelection(popup));
-      if (!shown || !testing::SelectPath(popup, path)) return testing::Act(popup, Press::Cancel);
-      testing::Act(popup, Press::Ok);
+      const bool shown = WaitUntil([&] { return popup.Dump().find(text) != std::string::npos; });
+      EXPECT_TRUE(shown) << popup.Dump();
+      EXPECT_TRUE(popup.IsCollapsed());
+      EXPECT_FALSE(popup.HasSelection());
+      if (!shown || !popup.SelectPath(path)) return popup.Act(Press::Cancel);
+      popup.Act(Press::Ok);
     });
   }
 
@@ -75,6 +75,7 @@ class RefreshNoticeTest : public ::testing::Test {
   testing::TreeServer trees;
   std::unique_ptr<clientui::CEchoscopeThread> echoscope;
   ClientWindow window;
+  testing::DialogDriver driver;
 };
 
 // The member, relation and goods dialogs each pick up the record another client made while
@@ -131,7 +132,7 @@ TEST_F(RefreshNoticeTest, RefreshTreeItemOutsideDoSelectSendsNothing) {
   either.RefreshTreeItem();
   EXPECT_EQ(trees.server.MonitorLines().size(), before);
 
-  testing::ChooseInNextPopup({"商品分类目录", "螺丝[M6][盒]"});
+  testing::ChooseInNextPopup(driver, {"商品分类目录", "螺丝[M6][盒]"});
   _SAS_INVENTORYREC g;
   ASSERT_EQ(goods.DoSelect(g), 1);
   const std::size_t after = trees.server.MonitorLines().size();

@@ -19,7 +19,6 @@
 namespace velk::selectlib {
 namespace {
 
-using testing::ChooseInNextPopup;
 using testing::Press;
 
 // A client dialog as later issues build them: a picker (id 1075) and an edit after it.
@@ -41,16 +40,16 @@ class PickerDialog : public QDialog {
 
 class SelectIdCtrlTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::testing::App(); }
-
   // The choice a picker shows, as "type/id/style/name".
   static std::string Shown(const CSelectIdCtrl& c) {
     return std::to_string(c.GetIdType()) + "/" + std::to_string(c.GetId()) + "/" + std::to_string(c.GetIdStyle()) +
            "/" + c.GetIdName();
   }
 
+  QApplication* app = ui::testing::App();  // before the driver
   testing::TreeServer trees;
   const testing::TreeIds& ids = trees.ids;
+  testing::DialogDriver driver;
 };
 
 // A dialog reads the getters to know whether anything was chosen: an empty picker must say
@@ -137,7 +136,7 @@ TEST_F(SelectIdCtrlTest, ADropDownChoiceSetsTheChoiceOfItsTreeAndNotifiesOnce) {
     SCOPED_TRACE(c.path.join("/").toStdString());
     PickerDialog dlg;
     dlg.picker->SetCtrlPara(c.idType, "选择", trees.para, "CUR", c.mode);
-    ChooseInNextPopup(c.path);
+    testing::ChooseInNextPopup(driver, c.path);
     dlg.picker->showPopup();
     EXPECT_EQ(Shown(*dlg.picker), c.shown);
     EXPECT_EQ(dlg.picker->currentText().toStdString(), dlg.picker->GetIdName());
@@ -151,7 +150,7 @@ TEST_F(SelectIdCtrlTest, CancellingTheDropDownKeepsTheOldChoiceSilently) {
   dlg.picker->SetCtrlPara(IDTYPE_MEMBER, "选择成员", trees.para, "CUR", SEL_ITEMS);
   dlg.picker->SetCurSelectedId(IDTYPE_MEMBER, ids.zhang, 32, "张三");
   ASSERT_EQ(dlg.notified, 1);
-  testing::CancelNextPopup();
+  testing::CancelNextPopup(driver);
   dlg.picker->showPopup();
   EXPECT_EQ(Shown(*dlg.picker), "1/" + std::to_string(ids.zhang) + "/32/张三");
   EXPECT_EQ(dlg.notified, 1);
@@ -167,7 +166,7 @@ TEST_F(SelectIdCtrlTest, ClosingTheDropDownMovesTheFocusToTheNextControl) {
   ASSERT_TRUE(ui::testing::WaitUntil([&] { return dlg.isActiveWindow(); }));
   dlg.picker->setFocus();
   ASSERT_TRUE(ui::testing::WaitUntil([&] { return dlg.picker->hasFocus(); }));
-  ChooseInNextPopup({"商品分类目录", "螺丝[M6][盒]"}, Press::DoubleClick);
+  testing::ChooseInNextPopup(driver, {"商品分类目录", "螺丝[M6][盒]"}, Press::DoubleClick);
   dlg.picker->showPopup();
   EXPECT_EQ(dlg.picker->GetId(), ids.screw);
   // The dialog's own focus widget, which has the focus whenever the dialog is active again.

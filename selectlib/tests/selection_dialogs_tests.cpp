@@ -3,14 +3,12 @@
 // Choices are made through the popup driver, the road a user takes.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTreeWidget>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "platform/ui/message_box.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
 #include "selectlib/testing/popup_driver.h"
@@ -19,8 +17,7 @@
 namespace velk::selectlib {
 namespace {
 
-using testing::ChooseInNextPopup;
-using testing::OnNextPopup;
+using testing::PopupAt;
 using testing::Press;
 
 const char kMemberTree[] =
@@ -65,20 +62,21 @@ struct MbBrChoice {
 
 class SelectionDialogsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ui::testing::App(); }
-
   // Runs `select` (a DoSelect) and returns the tree its popup showed first, as text; the
   // popup must open collapsed with nothing selected.
-  static std::string Shown(const std::function<void()>& select) {
+  std::string Shown(const std::function<void()>& select) {
     std::string dump;
-    OnNextPopup([&](QWidget* popup) {
-      dump = testing::DumpTree(popup);
-      EXPECT_TRUE(testing::IsCollapsed(popup));
-      EXPECT_FALSE(testing::HasSelection(popup));
-      testing::Act(popup, Press::Cancel);
+    testing::OnNextPopup(driver, [&](PopupAt& popup) {
+      dump = popup.Dump();
+      EXPECT_TRUE(popup.IsCollapsed());
+      EXPECT_FALSE(popup.HasSelection());
+      popup.Act(Press::Cancel);
     });
     select();
     return dump;
+  }
+  void ChooseInNextPopup(const QStringList& path, Press press = Press::Ok) {
+    testing::ChooseInNextPopup(driver, path, press);
   }
 
   int SelectMember(std::uint8_t mode, const QStringList& path, _SAS_MEMBERREC& rec, Press press = Press::Ok) {
@@ -100,9 +98,11 @@ class SelectionDialogsTest : public ::testing::Test {
         .DoSelect(c.idType, c.id, c.name, c.style);
   }
 
+  QApplication* app = ui::testing::App();  // before the driver
   testing::TreeServer trees;
   const clientnet::_NETSERVICE_PARA& para = trees.para;
   const testing::TreeIds& ids = trees.ids;
+  testing::DialogDriver driver;  // message boxes are recorded while it lives
 };
 
 // Each dialog shows the server's trees under its own root texts, level by level in the
@@ -237,17 +237,17 @@ TEST_F(SelectionDialogsTest, ModesAdmittingDirectoriesReturnWholeTreesAndGroups)
 // popup open, and the user goes on to a record.
 TEST_F(SelectionDialogsTest, TheItemsModeKeepsThePopupOpenOnARootOrAGroup) {
   std::vector<bool> stayedOpen;
-  OnNextPopup([&](QWidget* popup) {
+  testing::OnNextPopup(driver, [&](PopupAt& popup) {
     const std::pair<QStringList, Press> refused[] = {{{"分管目录"}, Press::Ok},
                                                      {{"分管目录", "[分管]李四"}, Press::DoubleClick},
                                                      {{"分类目录", "客户"}, Press::Ok}};
     for (const auto& [path, press] : refused) {
-      ASSERT_TRUE(testing::SelectPath(popup, path));
-      testing::Act(popup, press);
-      stayedOpen.push_back(popup->isVisible());
+      ASSERT_TRUE(popup.SelectPath(path));
+      popup.Act(press);
+      stayedOpen.push_back(popup.IsOpen());
     }
-    ASSERT_TRUE(testing::SelectPath(popup, {"分管目录", "[分管]李四", "丙工厂"}));
-    testing::Act(popup, Press::Ok);
+    ASSERT_TRUE(popup.SelectPath({"分管目录", "[分管]李四", "丙工厂"}));
+    popup.Act(Press::Ok);
   });
   _SAS_BSRELATIONDETAIL r;
   ASSERT_EQ(CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r), 1);
@@ -259,27 +259,27 @@ TEST_F(SelectionDialogsTest, TheItemsModeKeepsThePopupOpenOnARootOrAGroup) {
 // client already holds.
 TEST_F(SelectionDialogsTest, CancelReturnsFalseAndLeavesTheCallersRecordAlone) {
   _SAS_MEMBERREC m{7, "原成员", 33, 3};
-  testing::CancelNextPopup();
+  testing::CancelNextPopup(driver);
   EXPECT_EQ(CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m), 0);
   EXPECT_EQ(m.Id, 7);
   EXPECT_EQ(m.Name, "原成员");
 
   _SAS_BSRELATIONDETAIL r;
   r.Id = 8, r.Remark = "原备注";
-  testing::CancelNextPopup();
+  testing::CancelNextPopup(driver);
   EXPECT_EQ(CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r), 0);
   EXPECT_EQ(r.Id, 8);
   EXPECT_EQ(r.Remark, "原备注");
 
   _SAS_INVENTORYREC g;
   g.Id = 9, g.Model = "原型号";
-  testing::CancelNextPopup();
+  testing::CancelNextPopup(driver);
   EXPECT_EQ(CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g), 0);
   EXPECT_EQ(g.Id, 9);
   EXPECT_EQ(g.Model, "原型号");
 
   MbBrChoice c;
-  testing::CancelNextPopup();
+  testing::CancelNextPopup(driver);
   EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style), 0);
   EXPECT_EQ(c.idType, 99);
   EXPECT_EQ(c.id, -99);
@@ -305,23 +305,22 @@ TEST_F(SelectionDialogsTest, ASecondDoSelectOnTheSameObjectReturnsWhatWasChosen)
 // A refused or failed fetch is not the user's business: the popup opens with its roots only
 // and no message, and with the clients' mode the user can only cancel.
 TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
-  ui::MessageRecorder messages;
   clientnet::_NETSERVICE_PARA wrong = para;
   clientnet::SetParaText(wrong.Password, "wrong");
   std::string shown;
   bool stayedOpen = false;
-  OnNextPopup([&](QWidget* popup) {
-    shown = testing::DumpTree(popup);
-    ASSERT_TRUE(testing::SelectPath(popup, {"业务关系分管目录"}));
-    testing::Act(popup, Press::Ok);
-    stayedOpen = popup->isVisible();
-    testing::Act(popup, Press::Cancel);
+  testing::OnNextPopup(driver, [&](PopupAt& popup) {
+    shown = popup.Dump();
+    ASSERT_TRUE(popup.SelectPath({"业务关系分管目录"}));
+    popup.Act(Press::Ok);
+    stayedOpen = popup.IsOpen();
+    popup.Act(Press::Cancel);
   });
   MbBrChoice c;
   EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", wrong, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style), 0);
   EXPECT_EQ(shown, "企业成员目录\n业务关系分管目录\n业务关系分类目录\n");
   EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(messages.Count(), 0);
+  EXPECT_EQ(driver.Messages().Count(), 0);
 
   clientnet::_NETSERVICE_PARA nowhere = para;
   nowhere.RequestPort = 1;  // nothing listens there
@@ -330,28 +329,26 @@ TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
               CSelectInvtRecDialog(nullptr, "选择商品", nowhere, "CUR", SEL_ITEMS).DoSelect(g);
             }),
             "商品分类目录\n");
-  EXPECT_EQ(messages.Count(), 0);
+  EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
 // The pictures of the goods popup, the relation popup and the member-or-relation popup,
 // expanded, for a person to look at: the Chinese texts and every icon must render.
 TEST_F(SelectionDialogsTest, ScreenshotsOfTheGoodsAndRelationPopups) {
-  const QString folder = QStringLiteral(VELK_SCREENSHOT_DIR);
-  ASSERT_TRUE(QDir().mkpath(folder));
-  auto shoot = [&](const QString& file) {
-    OnNextPopup([folder, file](QWidget* popup) {
-      testing::PopupTree(popup)->expandAll();
-      EXPECT_TRUE(popup->grab().save(folder + "/" + file));
-      testing::Act(popup, Press::Cancel);
+  auto shoot = [&](const QString& name) {
+    testing::OnNextPopup(driver, [name](PopupAt& popup) {
+      popup.Tree()->expandAll();
+      popup.SaveScreenshot(name);
+      popup.Act(Press::Cancel);
     });
   };
-  shoot("lindqor_goods_popup.png");
+  shoot("lindqor_goods_popup");
   _SAS_INVENTORYREC g;
   CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g);
-  shoot("lindqor_relation_popup.png");
+  shoot("lindqor_relation_popup");
   _SAS_BSRELATIONDETAIL r;
   CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r);
-  shoot("lindqor_member_relation_popup.png");
+  shoot("lindqor_member_relation_popup");
   MbBrChoice c;
   CSelectMbBrRecDialog(nullptr, "选择成员或业务关系", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style);
 }

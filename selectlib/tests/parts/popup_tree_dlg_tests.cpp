@@ -13,10 +13,9 @@
 namespace velk::selectlib {
 namespace {
 
-using testing::Act;
 using testing::OnNextPopup;
+using testing::PopupAt;
 using testing::Press;
-using testing::SelectPath;
 
 std::vector<_TREEITEMREC> RelationEntries() {
   SelectionTree t = sample::Lists();
@@ -55,14 +54,15 @@ TEST_F(PopupTreeDlgTest, EachModeAcceptsItsEntriesByOkAndByDoubleClick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.join("/").toStdString() + " mode " + std::to_string(c.mode));
+    testing::DialogDriver driver;
     int chosen = -1;
     CPopupTreeDlg popup(nullptr, "选择业务关系", entries, {}, c.mode, &chosen);
     bool stayedOpen = false;
-    OnNextPopup([&](QWidget* p) {
-      ASSERT_TRUE(SelectPath(p, c.path));
-      Act(p, c.press);
-      stayedOpen = p->isVisible();
-      if (stayedOpen) Act(p, Press::Cancel);
+    OnNextPopup(driver, [&](PopupAt& p) {
+      ASSERT_TRUE(p.SelectPath(c.path));
+      p.Act(c.press);
+      stayedOpen = p.IsOpen();
+      if (stayedOpen) p.Act(Press::Cancel);
     });
     const int result = popup.DoModal();
     EXPECT_EQ(stayedOpen, !c.closes);
@@ -73,36 +73,51 @@ TEST_F(PopupTreeDlgTest, EachModeAcceptsItsEntriesByOkAndByDoubleClick) {
 
 // OK without a selected entry does nothing (the popup opens with none); Cancel and Escape
 // end with IDCANCEL and leave the caller's integer alone.
-TEST_F(PopupTreeDlgTest, OkWithoutASelectionStaysOpenAndCancelLeavesTheIndexAlone) {
+TEST_F(PopupTreeDlgTest, OkWithoutASelectionStaysOpenAndEscapeLeavesTheIndexAlone) {
+  testing::DialogDriver driver;
   int chosen = 42;
   CPopupTreeDlg popup(nullptr, "选择业务关系", RelationEntries(), {}, SEL_ANY, &chosen);
-  OnNextPopup([&](QWidget* p) {
-    EXPECT_EQ(p->windowTitle(), "选择业务关系");
-    EXPECT_FALSE(testing::HasSelection(p));
-    EXPECT_TRUE(testing::IsCollapsed(p));
-    Act(p, Press::Ok);
-    EXPECT_TRUE(p->isVisible());
-    ui::testing::PressKey(testing::PopupTree(p), Qt::Key_Escape);
+  OnNextPopup(driver, [&](PopupAt& p) {
+    EXPECT_EQ(p.root()->windowTitle(), "选择业务关系");
+    EXPECT_FALSE(p.HasSelection());
+    EXPECT_TRUE(p.IsCollapsed());
+    p.Act(Press::Ok);
+    EXPECT_TRUE(p.IsOpen());
+    p.PressEscape(1020);
   });
   EXPECT_EQ(popup.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(chosen, 42);
 }
 
+// Enter in the tree accepts the selected entry, as the OK button does.
+TEST_F(PopupTreeDlgTest, EnterInTheTreeAcceptsTheSelectedEntry) {
+  testing::DialogDriver driver;
+  int chosen = -1;
+  CPopupTreeDlg popup(nullptr, "选择业务关系", RelationEntries(), {}, SEL_ITEMS, &chosen);
+  OnNextPopup(driver, [&](PopupAt& p) {
+    ASSERT_TRUE(p.SelectPath({"分类目录", "乙商行"}));
+    p.PressEnter(1020);
+  });
+  EXPECT_EQ(popup.DoModal(), ui::IDOK);
+  EXPECT_EQ(chosen, 9);
+}
+
 // A refresh while the user has the tree open must show the new list collapsed with nothing
 // selected, and a choice made after it must index the new list, not the old one.
 TEST_F(PopupTreeDlgTest, AReloadShowsTheNewListCollapsedAndLaterChoicesIndexIt) {
+  testing::DialogDriver driver;
   int chosen = -1;
   std::vector<_TREEITEMREC> entries = RelationEntries();
   CPopupTreeDlg popup(nullptr, "选择业务关系", entries, {}, SEL_ITEMS, &chosen);
-  OnNextPopup([&](QWidget* p) {
-    ASSERT_TRUE(SelectPath(p, {"分类目录", "客户", "丙工厂"}));
+  OnNextPopup(driver, [&](PopupAt& p) {
+    ASSERT_TRUE(p.SelectPath({"分类目录", "客户", "丙工厂"}));
     std::vector<_TREEITEMREC> fresh = entries;
     fresh.insert(fresh.begin() + 7, _TREEITEMREC{25, 32, TREE_BSRL_BY_CATEGORY, 21, "丁贸易"});
     popup.Reload(fresh);
-    EXPECT_FALSE(testing::HasSelection(p));
-    EXPECT_TRUE(testing::IsCollapsed(p));
-    ASSERT_TRUE(SelectPath(p, {"分类目录", "客户", "丁贸易"}));
-    Act(p, Press::Ok);
+    EXPECT_FALSE(p.HasSelection());
+    EXPECT_TRUE(p.IsCollapsed());
+    ASSERT_TRUE(p.SelectPath({"分类目录", "客户", "丁贸易"}));
+    p.Act(Press::Ok);
   });
   ASSERT_EQ(popup.DoModal(), ui::IDOK);
   EXPECT_EQ(chosen, 7);
@@ -112,6 +127,7 @@ TEST_F(PopupTreeDlgTest, AReloadShowsTheNewListCollapsedAndLaterChoicesIndexIt) 
 // The mended fill, end to end in the widget: a list with a directory that is its own parent
 // and two directories sharing an id opens, and each of its entries shows.
 TEST_F(PopupTreeDlgTest, ALoopingListOpensWithEachEntryShowing) {
+  testing::DialogDriver driver;
   const std::vector<_TREEITEMREC> entries{{0, 1, TREE_GOODS, -1, "商品分类目录"},
                                           {7, 1, TREE_GOODS, 0, "甲目录"},
                                           {7, 1, TREE_GOODS, 7, "乙目录"},
@@ -119,9 +135,9 @@ TEST_F(PopupTreeDlgTest, ALoopingListOpensWithEachEntryShowing) {
   int chosen = -1;
   CPopupTreeDlg popup(nullptr, "", entries, {}, SEL_ANY, &chosen);
   std::string shown;
-  OnNextPopup([&](QWidget* p) {
-    shown = testing::DumpTree(p);
-    Act(p, Press::Cancel);
+  OnNextPopup(driver, [&](PopupAt& p) {
+    shown = p.Dump();
+    p.Act(Press::Cancel);
   });
   popup.DoModal();
   EXPECT_EQ(shown, "商品分类目录\n  甲目录\n    乙目录\n    叶\n");
