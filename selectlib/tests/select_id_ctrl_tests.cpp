@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <map>
@@ -156,9 +157,9 @@ TEST_F(SelectIdCtrlTest, CancellingTheDropDownKeepsTheOldChoiceSilently) {
   EXPECT_EQ(dlg.notified, 1);
 }
 
-// After the drop-down closes the user goes on typing in the next field of the dialog, as
-// after any choice in a combo box.
-TEST_F(SelectIdCtrlTest, ClosingTheDropDownMovesTheFocusToTheNextControl) {
+// The user opens the drop-down with the mouse; after it closes they go on typing in the next
+// field of the dialog, as after any choice in a combo box.
+TEST_F(SelectIdCtrlTest, AClickOpensThePopupAndClosingItMovesTheFocusToTheNextControl) {
   PickerDialog dlg;
   dlg.picker->SetCtrlPara(IDTYPE_GOODS, "选择商品", trees.para, "CUR", SEL_ITEMS);
   dlg.show();
@@ -167,7 +168,10 @@ TEST_F(SelectIdCtrlTest, ClosingTheDropDownMovesTheFocusToTheNextControl) {
   dlg.picker->setFocus();
   ASSERT_TRUE(ui::testing::WaitUntil([&] { return dlg.picker->hasFocus(); }));
   testing::ChooseInNextPopup(driver, {"商品分类目录", "螺丝[M6][盒]"}, Press::DoubleClick);
-  dlg.picker->showPopup();
+  const QPointF centre = QRectF(dlg.picker->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, dlg.picker->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.picker, &press);  // returns once the popup has closed
   EXPECT_EQ(dlg.picker->GetId(), ids.screw);
   // The dialog's own focus widget, which has the focus whenever the dialog is active again.
   EXPECT_EQ(dlg.focusWidget(), dlg.next);
