@@ -25,7 +25,8 @@ using namespace std::chrono_literals;
 constexpr const char* kOutFile = "kestrune.out";
 constexpr const char* kErrFile = "kestrune.err";
 
-// Today by the system clock, which the server process reads (a test may have pinned its own).
+}  // namespace
+
 std::string SystemToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -34,8 +35,6 @@ std::string SystemToday() {
   std::strftime(date, sizeof date, "%Y-%m-%d", &local);
   return date;
 }
-
-}  // namespace
 
 std::string KestruneBinary() { return VELK_KESTRUNE_BINARY; }
 

@@ -29,6 +29,9 @@ namespace velk::testing {
 
 // The kestrune built with the tests (a compile definition; CMake builds it before them).
 std::string KestruneBinary();
+// Today ("YYYY-MM-DD") by the system clock, which a kestrune process reads: a test may have
+// pinned its own clock elsewhere.
+std::string SystemToday();
 
 class KestruneProcess {
  public:

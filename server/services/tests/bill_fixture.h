@@ -17,7 +17,7 @@
 #include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
-#include "server/services/tests/base_record_requests.h"
+#include "server/testing/base_record_requests.h"
 #include "server/testing/test_server.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"

@@ -9,7 +9,7 @@
 #include "platform/store/database.h"
 #include "server/core/schema.h"
 #include "server/services/financial_sheet.h"
-#include "server/services/tests/books_fixture.h"
+#include "server/testing/books_fixture.h"
 
 namespace velk::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/finsheet_records.h"
 #include "wire/requests.h"
 

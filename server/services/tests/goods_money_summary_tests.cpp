@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/goods_money_records.h"
 #include "wire/requests.h"
 

@@ -4,8 +4,8 @@
 // updates, and a closed year's register.
 #include <gtest/gtest.h>
 
-#include "server/services/tests/base_record_requests.h"
-#include "server/services/tests/server_books.h"
+#include "server/testing/base_record_requests.h"
+#include "server/testing/server_books.h"
 #include "wire/account_records.h"
 
 namespace velk::testing {

@@ -4,7 +4,7 @@
 // the data-set selector.
 #include <gtest/gtest.h>
 
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/ledger_book_records.h"
 #include "wire/requests.h"
 

@@ -16,7 +16,7 @@
 #include "server/core/timestamp.h"
 #include "server/testing/books_builder.h"
 #include "server/services/tests/bill_fixture.h"
-#include "server/services/tests/server_books.h"
+#include "server/testing/server_books.h"
 #include "server/services/tests/sheet_invariants.h"
 #include "wire/opening_records.h"
 #include "wire/settlement_records.h"

@@ -10,7 +10,7 @@
 
 #include "server/services/financial_sheet.h"
 #include "server/services/posting_engine.h"
-#include "server/services/tests/books_fixture.h"
+#include "server/testing/books_fixture.h"
 #include "server/services/tests/sheet_invariants.h"
 #include "wire/codes.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock/clock.h"
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/receivable_records.h"
 #include "wire/requests.h"
 

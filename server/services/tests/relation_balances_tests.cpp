@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/relation_balance_records.h"
 #include "wire/requests.h"
 

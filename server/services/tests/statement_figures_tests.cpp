@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/clock/clock.h"
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/requests.h"
 #include "wire/statement_records.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "server/services/sub_accounts.h"
-#include "server/services/tests/base_record_requests.h"
-#include "server/services/tests/server_books.h"
+#include "server/testing/base_record_requests.h"
+#include "server/testing/server_books.h"
 #include "wire/account_records.h"
 #include "wire/notices.h"
 

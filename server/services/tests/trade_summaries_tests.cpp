@@ -5,7 +5,7 @@
 
 #include <tuple>
 
-#include "server/services/tests/query_books.h"
+#include "server/testing/query_books.h"
 #include "wire/requests.h"
 #include "wire/trade_summary_records.h"
 

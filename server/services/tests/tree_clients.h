@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/services/tests/base_record_requests.h"
+#include "server/testing/base_record_requests.h"
 #include "wire/bsrelation_records.h"
 #include "wire/codes.h"
 #include "wire/goods_records.h"

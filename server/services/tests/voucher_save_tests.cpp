@@ -5,7 +5,7 @@
 
 #include "platform/text/field.h"
 #include "server/services/posting_engine.h"
-#include "server/services/tests/server_books.h"
+#include "server/testing/server_books.h"
 #include "server/services/tests/sheet_invariants.h"
 #include "server/services/voucher_save.h"
 #include "wire/codes.h"

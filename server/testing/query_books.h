@@ -18,8 +18,8 @@
 #include "server/core/schema.h"
 #include "server/services/financial_sheet.h"
 #include "server/services/posting_engine.h"
-#include "server/services/tests/base_record_requests.h"
-#include "server/services/tests/server_books.h"
+#include "server/testing/base_record_requests.h"
+#include "server/testing/server_books.h"
 #include "wire/codes.h"
 #include "wire/record_field.h"
 
@@ -64,6 +64,10 @@ inline std::vector<text::FieldReader> RecordsOf(const RawAnswer& a, std::size_t 
     rows.push_back(all.Sub(at, width));
   return rows;
 }
+
+// The rows point into the answer's body, which must outlive them.
+std::vector<text::FieldReader> RecordsOf(RawAnswer&& a, std::size_t head, std::size_t width,
+                                         long long count) = delete;
 
 class QueryBooksTest : public ServerBooksTest {
  protected:

@@ -13,7 +13,7 @@
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
 #include "server/testing/test_server.h"
-#include "server/services/tests/books_fixture.h"
+#include "server/testing/books_fixture.h"
 #include "wire/requests.h"
 #include "wire/voucher_line.h"
 

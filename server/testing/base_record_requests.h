@@ -86,6 +86,10 @@ inline std::vector<text::FieldReader> Rows(const RawAnswer& a, std::size_t width
   return rows;
 }
 
+// The rows point into the answer's body, which must outlive them: a temporary answer would
+// leave them dangling (in a range-for, before the first row is read).
+std::vector<text::FieldReader> Rows(RawAnswer&& a, std::size_t width) = delete;
+
 inline std::vector<TreeRow> TreeRows(const RawAnswer& a, std::size_t width) {
   using R = wire::_TREE_LIST_ROW;
   std::vector<TreeRow> out;
