@@ -89,11 +89,17 @@ std::int64_t ToCents(double money) {
   constexpr double kLimit = 9.2e16;  // cents beyond this do not fit in int64
   if (money >= kLimit / 100) return std::numeric_limits<std::int64_t>::max();
   if (money <= -kLimit / 100) return std::numeric_limits<std::int64_t>::min();
+  // Below a thousandth the third decimal is 0, so nothing rounds up to a cent; the fixed
+  // form of such a value can run to hundreds of digits (4.9e-324), and is never written.
+  if (std::fabs(money) < 0.001) return 0;
   // Round the shortest decimal that reads back as `money`, not its binary value: 1.005 is
   // stored as 1.00499999999999989..., but the amount the user typed was 1.005 -> 1.01.
+  // Between a thousandth and 9.2e14 that decimal has at most 17 significant digits and two
+  // zeros after the point before them: it fits the buffer many times over.
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(money), std::chars_format::fixed);
-  std::string_view text(buf, r.ptr - buf);
+  if (r.ec != std::errc()) return 0;  // unreachable in this range; never read unwritten bytes
+  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
   std::size_t dot = text.find('.');
   std::string_view whole = text.substr(0, dot);
   std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
@@ -110,6 +116,10 @@ double FromCents(std::int64_t cents) { return static_cast<double>(cents) / 100.0
 double RoundToCents(double money) {
   if (!std::isfinite(money)) return 0;
   return FromCents(ToCents(money));
+}
+
+bool FitsMoneyField(double money, std::size_t width) {
+  return std::isfinite(money) && FormatMoney(RoundToCents(money)).size() < width;
 }
 
 bool IsDigits(std::string_view s, std::size_t n) {

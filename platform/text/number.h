@@ -18,9 +18,16 @@ long long ParseInt(std::string_view s);
 double ParseDouble(std::string_view s);
 
 // Money is held as double but compared and summed in whole cents.
-std::int64_t ToCents(double money);     // rounded half away from zero
+// Rounded half away from zero; sound for every double: an amount below a thousandth is 0,
+// one beyond the int64 range saturates, and a value that is no number is 0.
+std::int64_t ToCents(double money);
 double FromCents(std::int64_t cents);
 double RoundToCents(double money);
+
+// True when the amount, rounded to cents, written as "%-.2f" fits a field of `width` bytes
+// with its terminator. What does not (and what is no finite number) is no amount a client can
+// have typed into that field: refused, never cut, and never summed.
+bool FitsMoneyField(double money, std::size_t width);
 
 // True when s is exactly n ASCII digits.
 bool IsDigits(std::string_view s, std::size_t n);

@@ -13,6 +13,7 @@
 //   -3110107 "商品编号不存在！"                 a row's goods record does not exist
 //   -3110108 "冲正单据编号不正确！"             a row's ReverseId is neither empty nor a
 //                                               verified row id (15 digits)
+//   -3110109 MSG_MONEY_OUT_OF_RANGE             a row's money does not fit its field
 // 31121 deletes the named rows when every one of them is exactly one InvcBills row, else
 //   -3112101 "单据已经发生变化，请核实！" (also for a body shorter than its ids).
 // 31131 copies the handler, the relation and each row's storage area and goods from the
@@ -76,6 +77,8 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
   if (!reverseId.empty() && !IsStockBillRowId(reverseId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
+  if (!row.MoneyFits(VELK_FIELD(Row, SumofMoney)))
+    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 9), MSG_MONEY_OUT_OF_RANGE);
   ctx.db.Exec(
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"
       "Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) "

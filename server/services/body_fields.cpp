@@ -32,6 +32,10 @@ double BodyFields::Money(wire::FieldRef f) const {
   return text::RoundToCents(body_.Double(f.offset, f.width));
 }
 
+bool BodyFields::MoneyFits(wire::FieldRef f) const {
+  return text::FitsMoneyField(body_.Double(f.offset, f.width), f.width);
+}
+
 std::string BodyFields::Text(wire::FieldRef f) const {
   if (f.width == 0) return {};
   return TextOfRaw(body_.Raw(f.offset, f.width), f.width - 1);

@@ -28,6 +28,10 @@ class BodyFields {
 
   int Int(wire::FieldRef f) const;           // clamped to int
   double Money(wire::FieldRef f) const;      // read as atof reads it, rounded to cents
+  // True when the field's amount, rounded to cents, can be written back into the field as
+  // "%-.2f" (text::FitsMoneyField). A writer refuses a body whose money does not: stored,
+  // such an amount would be cut on its way out or overflow a sum.
+  bool MoneyFits(wire::FieldRef f) const;
   std::string Text(wire::FieldRef f) const;  // UTF-8
   std::string TrailingText(std::size_t offset) const;
 
@@ -37,6 +41,9 @@ class BodyFields {
  private:
   text::FieldReader body_;
 };
+
+// The refusal of a body whose amount does not fit its field (the client's own text for it).
+inline constexpr const char* MSG_MONEY_OUT_OF_RANGE = "金额超出允许的范围！";
 
 // Names sent in bodies are stored and compared without white space around them.
 using text::TrimSpaces;

@@ -15,6 +15,7 @@
 #include "wire/account_records.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
+#include "wire/status.h"
 
 namespace velk::server {
 namespace {
@@ -177,6 +178,9 @@ int HandleIdTree(RequestContext& ctx) {
 int HandleAssetUpdate(RequestContext& ctx) {
   using Body = wire::_ASSET_UPDATE_BODY;
   const BodyFields body(ctx.body);
+  if (!body.MoneyFits(VELK_FIELD(Body, SalvageValue)))
+    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_ASSET_UPDATE, 1),
+                  MSG_MONEY_OUT_OF_RANGE);
   ctx.db.Exec("update FixedAssets set SalvageValue=?,PreciPeriod=? where SubId=? and MemberId=?",
               body.Money(VELK_FIELD(Body, SalvageValue)), body.Int(VELK_FIELD(Body, PreciPeriod)), body.Int(VELK_FIELD(Body, SubId)),
               body.Int(VELK_FIELD(Body, MemberId)));

@@ -1,7 +1,8 @@
 // What the account book and the register windows of the finance client walk: the id trees
 // of a ledger (50143) and the fixed-asset and deferred-item registers (50112, 50113, 50161,
-// 50162). Records in wire/account_records.h. None has a failure of its own; the lists
-// answer their record count, the updates 0 (also when no row matched).
+// 50162). Records in wire/account_records.h. The lists answer their record count, the
+// updates 0 (also when no row matched); the one failure is 50112's:
+//   -5011201 MSG_MONEY_OUT_OF_RANGE   the salvage value does not fit its field
 //
 //   50143 the tree of one kind under a ledger (and sub-account when above 0): every
 //         directory of the tree's table, and of the leaves those that have a financial-

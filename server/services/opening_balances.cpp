@@ -175,6 +175,10 @@ int HandleOpeningAdd(RequestContext& ctx) {
   const OpeningKey k = ReadKey(ctx.body);
   const LedgerChecks* rule = ChecksOf(k.ledger);
   if (!rule) return 0;
+  const BodyFields body(ctx.body);
+  if (!body.MoneyFits(VELK_FIELD(Body, SumofMoney)) ||
+      !body.MoneyFits(VELK_FIELD(Body, SalvageValue)))
+    return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 3), MSG_MONEY_OUT_OF_RANGE);
   for (Check check : rule->checks) {
     if (const char* message = FailedCheck(ctx.db, check, k))
       return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 1), message);
@@ -185,7 +189,6 @@ int HandleOpeningAdd(RequestContext& ctx) {
              k.ledger, k.sub, k.member, k.relation, k.goods))
     return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 2), MSG_DUPLICATE);
 
-  const BodyFields body(ctx.body);
   ctx.db.Exec(
       "insert into OstrelData(LedgerId,SubId,MemberId,BsRelationId,InventoryId,SumofMoney,"
       "Amount,AmtPeriod,SalvageValue) values(?,?,?,?,?,?,?,?,?)",

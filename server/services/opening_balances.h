@@ -25,6 +25,8 @@
 //   -5020101 "该明细科目已不存在！" / "该成员已不存在！" / "该业务关系已不存在！" /
 //            "该商品基础已不存在！"          what the row refers to does not exist
 //   -5020102 "相同科目的建账数据已经存在！"  the key has a row already
+//   -5020103 MSG_MONEY_OUT_OF_RANGE          the money or the salvage value does not fit
+//                                            its field (checked first)
 #pragma once
 
 #include "server/core/handler_table.h"

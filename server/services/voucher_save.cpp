@@ -40,8 +40,7 @@ bool DigitsOrEmpty(const std::string& s, std::size_t n) { return s.empty() || te
 // Money that could not be written back into its own field ("%-.2f" within the field's
 // width) is no amount a client can have typed; summing such values would overflow.
 bool MoneyFitsItsField(double money) {
-  return text::FormatMoney(text::RoundToCents(money)).size() <
-         sizeof(wire::_VOUCHERLINE_WIRE::SumofMoney);
+  return text::FitsMoneyField(money, sizeof(wire::_VOUCHERLINE_WIRE::SumofMoney));
 }
 
 bool InExactForm(const VoucherLineFields& line) {

@@ -103,11 +103,30 @@ TEST(Number, CentsRoundHalfAwayFromZeroOnTheTypedDecimal) {
       {1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.124999, 12},
       {0.1 + 0.2, 30}, {-0.004, 0}, {123456789.99, 12345678999}, {0, 0}, {1e20, INT64_MAX},
       {-1e20, INT64_MIN}, {NAN, 0},
+      // Tiny amounts (a salvage value typed as 1e-70) once wrote their fixed form past the
+      // buffer and read garbage cents back.
+      {1e-70, 0}, {-1e-70, 0}, {4.9e-324, 0}, {-4.9e-324, 0}, {0.000999, 0}, {0.001, 0},
+      {0.004999, 0}, {0.005, 1}, {-0.005, -1}, {123456789012.34, 12345678901234},
   };
   for (const auto& c : cases) EXPECT_EQ(ToCents(c.money), c.cents) << c.money;
+  EXPECT_EQ(FormatMoney(RoundToCents(ParseDouble("4.9e-324"))), "0.00");
   EXPECT_EQ(FromCents(-12345), -123.45);
   EXPECT_EQ(RoundToCents(1.005), 1.01);
   EXPECT_EQ(FormatMoney(RoundToCents(0.1 + 0.2)), "0.30");
+}
+
+// Pins money that cannot be written back into its field being stored cut or summed into
+// an overflow: a 14-byte field holds "%-.2f" texts of 13 bytes at most.
+TEST(Number, MoneyFitsItsFieldOnlyAsItsTwoDecimalText) {
+  struct Case {
+    double money;
+    bool fits;
+  } cases[] = {
+      {0, true}, {9999999999.99, true}, {-999999999.99, true}, {1e-70, true},
+      {99999999999.99, false}, {-9999999999.99, false}, {1e17, false}, {HUGE_VAL, false},
+      {-HUGE_VAL, false}, {NAN, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitsMoneyField(c.money, 14), c.fits) << c.money;
 }
 
 TEST(Number, IsDigitsWantsExactlyNDigits) {

@@ -178,6 +178,13 @@ TEST_F(BillMakingTest, ARefusedBillStoresNothing) {
       {"a reversal id that is no verified row id",
        body({Row(ACT_IN, kArea1, kGoods, -1, "0", "2024' or '1'='1")}), -3110108,
        "冲正单据编号不正确！"},
+      {"money beyond its field", [&] {
+         std::vector<char> b = body({Row(ACT_IN, kArea1, kGoods, 1, "1.00")});
+         text::FieldWriter(b).Raw(sizeof(wire::_BILLMAKE_HEADER) +
+                                      offsetof(wire::_BILLMAKE_ROW, SumofMoney),
+                                  sizeof(wire::_BILLMAKE_ROW::SumofMoney), "1e17");
+         return b;
+       }(), -3110109, "金额超出允许的范围！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

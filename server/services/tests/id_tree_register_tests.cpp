@@ -167,6 +167,35 @@ TEST_F(RegisterTest, UpdatesChangeOnlyTheNamedMembersRow) {
   EXPECT_EQ(IntOf("select PreciPeriod from DeferredExp"), 3);
 }
 
+// A salvage value too small for a cent once wrote its digits past a buffer and stored
+// garbage (92233720368547758.07): it stores 0.00. One beyond its field is refused, and the
+// asset keeps what it had.
+TEST_F(RegisterTest, ASalvageValueIsStoredInCentsOrRefusedWhenItExceedsItsField) {
+  using A = wire::_ASSET_UPDATE_BODY;
+  auto salvage = [&](const char* text) {
+    return server.Request(wire::REQ_ASSET_UPDATE, Body(sizeof(A))
+                                                      .Int(VELK_FIELD(A, SubId), 9001)
+                                                      .Int(VELK_FIELD(A, MemberId), 2001)
+                                                      .Text(VELK_FIELD(A, SalvageValue), text)
+                                                      .Int(VELK_FIELD(A, PreciPeriod), 6));
+  };
+  const std::string row =
+      "select printf('%.2f',SalvageValue)||'/'||PreciPeriod from FixedAssets where SubId=9001 "
+      "and MemberId=2001";
+  for (const char* tiny : {"1e-70", "4.9e-324", "-4.9e-324"}) {
+    ASSERT_EQ(salvage("250").status, 0);
+    EXPECT_EQ(salvage(tiny).status, 0) << tiny;
+    EXPECT_EQ(TextOf(row), "0.00/6") << tiny;
+  }
+  ASSERT_EQ(salvage("250").status, 0);
+  for (const char* huge : {"1e17", "1e400", "99999999999.99", "nan"}) {
+    const RawAnswer a = salvage(huge);
+    EXPECT_EQ(a.status, -5011201) << huge;
+    EXPECT_EQ(a.Message(), "金额超出允许的范围！");
+    EXPECT_EQ(TextOf(row), "250.00/6") << huge;
+  }
+}
+
 // The deferred-item register of a closed year is read from its archive; the current year's
 // rows do not show there.
 TEST_F(RegisterTest, AClosedYearsRegisterIsReadFromItsArchive) {

@@ -148,6 +148,21 @@ TEST_F(OpeningBalanceTest, ValueTextsAreNumbersNeverSql) {
             "12.5/7/3/100.0");
 }
 
+// Money beyond its field is refused before anything else and nothing is stored; an amount
+// too small for a cent is stored as 0.
+TEST_F(OpeningBalanceTest, MoneyBeyondItsFieldIsRefusedAndTinyMoneyIsZero) {
+  for (const OpeningEntry& e : {OpeningEntry{LEDGER_CASH, kCash, 0, 0, 0, "1e17"},
+                                OpeningEntry{LEDGER_FIXED_ASSET, kTruck, kHandler, 0, 0, "10.00",
+                                             1, 12, "-1e14"}}) {
+    const RawAnswer a = AddOpening(e);
+    EXPECT_EQ(a.status, -5020103) << e.money;
+    EXPECT_EQ(a.Message(), "金额超出允许的范围！");
+  }
+  EXPECT_EQ(Number("select count(*) from OstrelData"), 0);
+  ASSERT_EQ(AddOpening({LEDGER_CASH, kCash, 0, 0, 0, "4.9e-324"}).status, 0);
+  EXPECT_EQ(Text("select printf('%.2f',SumofMoney) from OstrelData"), "0.00");
+}
+
 // The list is an inner join: a row whose goods record went away is no longer listed.
 TEST_F(OpeningBalanceTest, RowsWhoseGoodsAreGoneAreNotListed) {
   AddOpenings({{LEDGER_STOCK, kArea1, 0, 0, kGoods, "100.00", 10},
