@@ -264,8 +264,11 @@ void UpdateMovingAverage(store::Database& db, int inventoryId) {
     sum += text::ToCents(next.Double(2));
   }
   if (amount == 0) return;  // no cost from a quantity of 0: the last cost stays
-  db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=?",
-          text::RoundToCents(text::FromCents(sum) / static_cast<double>(amount)), inventoryId);
+  const double cost = text::RoundToCents(text::FromCents(sum) / static_cast<double>(amount));
+  // Goods created after the accounts were established have no row until their stock
+  // first moves: it starts with the same average.
+  if (db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=?", cost, inventoryId) == 0)
+    db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,?)", inventoryId, cost);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 //   5. the journal Vouchers
 //   6. the day's row of the line's key in FinancialSheet (financial_sheet.h)
 //   7. for goods in stock (1405) the moving-average cost of the goods over all storage
-//      areas, when their total quantity is not 0
+//      areas, when their total quantity is not 0 (made for goods that have no row yet)
 //
 // Registers move by the line with the sign of its side: + for a debit (1), - for a credit
 // (2); on a receivable item of ledger 1122 a debit adds, on every other ledger a credit

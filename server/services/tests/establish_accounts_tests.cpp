@@ -8,6 +8,7 @@
 
 #include "server/services/establish_accounts.h"
 #include "server/services/tests/period_fixture.h"
+#include "wire/relation_balance_records.h"
 #include "wire/status.h"
 
 namespace velk::testing {
@@ -185,6 +186,42 @@ TEST_F(EstablishTest, RowsOnOneKeyAddUpAndNoCostIsDividedByZero) {
   OnCurrent([](store::Database& db) {
     EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
   });
+}
+
+// Establishing gives the goods of that day their moving-average cost; goods created later
+// had none, ever (posting only updated the row), and a sale of them was costed 0.00. Their
+// first booked stock movement makes the row with the average the update would write.
+TEST_F(EstablishTest, GoodsCreatedAfterwardsGetTheirAverageCostWhenTheirStockFirstMoves) {
+  EstablishStandardBooks("2024-01-02");
+  constexpr int kWasher = 24300009;
+  AddGoods(kWasher, "垫圈", "M4", "盒");
+  const std::string bill =
+      MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kWasher, 10, "120.00")}).at(0);
+  const RawAnswer booked =
+      SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 120,
+                            {.goods = kWasher, .amount = 10, .bill = bill}),
+                   WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 120)});
+  ASSERT_EQ(booked.status, 0) << booked.Message();
+
+  using Avg = _GOODS_AVG_COST_BODY;
+  Body avg(sizeof(Avg) + sizeof(_GOODS_AVG_COST_ITEM));
+  avg.Int(VELK_FIELD(Avg, Count), 1).Int({sizeof(Avg), sizeof(_GOODS_AVG_COST_ITEM)}, kWasher);
+  const RawAnswer average = server().Request(REQ_GOODS_AVG_COST, avg);
+  ASSERT_EQ(average.status, 1) << average.Message();
+  const text::FieldReader row(average.body);
+  EXPECT_EQ(row.Text(offsetof(_GOODS_COST_ROW, Cost), sizeof(_GOODS_COST_ROW::Cost)), "12.00");
+  EXPECT_EQ(row.Int(offsetof(_GOODS_COST_ROW, Found), sizeof(_GOODS_COST_ROW::Found)), 1);
+
+  // A sale from an area that holds none of them is costed at the average.
+  Body cost(sizeof(_GOODS_COST_BODY));
+  cost.Int(VELK_FIELD(_GOODS_COST_BODY, SubId), kArea2)
+      .Int(VELK_FIELD(_GOODS_COST_BODY, InventoryId), kWasher);
+  const RawAnswer sale = server().Request(REQ_GOODS_COST, cost);
+  ASSERT_EQ(sale.status, 1) << sale.Message();
+  const text::FieldReader saleRow(sale.body);
+  EXPECT_EQ(saleRow.Text(offsetof(_GOODS_COST_ROW, Cost), sizeof(_GOODS_COST_ROW::Cost)),
+            "12.00");
+  EXPECT_EQ(saleRow.Int(offsetof(_GOODS_COST_ROW, Found), sizeof(_GOODS_COST_ROW::Found)), 1);
 }
 
 }  // namespace
