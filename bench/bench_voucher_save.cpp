@@ -62,6 +62,10 @@ class Books {
     db.Begin();
     db.Exec("update SystemPara set CurrentAccDate=?", kBenchDate);
     db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
+    for (int a = 0; a < kAreas; ++a)  // a voucher books only on sub-accounts that exist
+      db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+              "values(1405,?,'库区','',1)",
+              11 + a);
     for (int g = 0; g < kGoodsCount; ++g) {
       db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,40)", 30000001 + g);
       for (int a = 0; a < kAreas; ++a) {

@@ -125,6 +125,16 @@ inline constexpr int SUBACC_DEPRECIATION = 20000001;
 inline constexpr int SUBACC_AMORTIZATION = 20000002;
 inline constexpr int SUBACC_BAD_DEBT = 20000003;
 
+// The ledgers whose balances are kept per sub-account: cash and bank accounts, storage
+// areas (1405 and their mirrors under 1261 and 1271), deferred items, fixed assets and the
+// fixed and own sub-accounts of 6001, 6401, 6601 and 6603. The other ledgers book on
+// sub-account 0.
+inline constexpr std::array<int, 11> SUBACCOUNT_LEDGERS = {
+    LEDGER_CASH,    LEDGER_BANK,        LEDGER_CONSIGNED_OUT, LEDGER_CONSIGNED_IN,
+    LEDGER_STOCK,   LEDGER_DEFERRED,    LEDGER_FIXED_ASSET,   LEDGER_REVENUE,
+    LEDGER_COST,    LEDGER_EXPENSE,     LEDGER_FINANCE_COST};
+constexpr bool KeepsSubAccounts(int ledger) { return LedgerIn(SUBACCOUNT_LEDGERS, ledger); }
+
 // SubAccounts.Flag of the rows made by request; only those may be changed or deleted by
 // request, and only those go when the current database is emptied. Fixed rows carry
 // another value.

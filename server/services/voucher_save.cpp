@@ -59,6 +59,15 @@ bool Balanced(const std::vector<VoucherLineFields>& lines) {
   return debit == credit;
 }
 
+// The line books on a ledger of the chart and, where its ledger keeps sub-accounts, on one
+// of them (or on none, sub-account 0).
+bool BooksOnAKnownAccount(store::Database& db, const VoucherLineFields& line) {
+  if (!AnyRow(db, "select 1 from LedgerAccounts where LedgerId=?", line.LedgerId)) return false;
+  if (!wire::KeepsSubAccounts(line.LedgerId) || line.SubId == 0) return true;
+  return AnyRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?", line.LedgerId,
+                line.SubId);
+}
+
 // ---- reversal ----
 
 // The base records a line of a closed year's voucher names: its sub-account (for the
@@ -147,6 +156,9 @@ int HandleVoucherSave(RequestContext& ctx) {
   if (!lines[0].ReverseId.empty()) {
     const int status = MarkReversed(ctx, lines);
     if (status < 0) return status;
+  }
+  for (const VoucherLineFields& line : lines) {
+    if (!BooksOnAKnownAccount(ctx.db, line)) return Fail(ctx, 5, MSG_VOUCHER_LINE_ACCOUNT);
   }
   for (const VoucherLineFields& line : lines) {
     PostingLine posting = ToPostingLine(line, accDate, voucherId, ctx.session.memberId);

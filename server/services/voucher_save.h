@@ -17,8 +17,13 @@
 //   -5050103  MSG_REVERSE_TARGET_MISSING   the voucher to reverse, or its year, does not exist
 //   -5050104  MSG_VOUCHER_BODY_SHORT   no line, or fewer bytes than 12 + 330 x n
 //   -5050105  MSG_VOUCHER_LINE_FORM    money, a bill, date, voucher or memo-item id not in its form
+//   -5050105  MSG_VOUCHER_LINE_ACCOUNT a line's ledger is not in the chart (LedgerAccounts), or
+//                                      it names a sub-account (not 0) that its ledger does not
+//                                      have, where the ledger keeps sub-accounts
+//                                      (wire::KeepsSubAccounts): no statement would show it
 //
-// The body is checked whole before anything is written. Exact forms: SumofMoney fits its
+// The body is checked whole before anything is written; the accounts of the lines are
+// checked after a closed year's reversal has copied the sub-accounts its lines name. Exact forms: SumofMoney fits its
 // field when written as "%-.2f" (13 characters at most), BillId empty or 15
 // digits (blanks around it ignored), ServiceDate a real "YYYY-MM-DD", ReverseId and
 // RecvItemId empty or 12 digits.
@@ -37,6 +42,7 @@ inline constexpr const char* MSG_REVERSE_TARGET_MISSING = "目标凭证不存在
 inline constexpr const char* MSG_VOUCHER_BODY_SHORT = "凭证没有分录，或凭证数据不完整！";
 inline constexpr const char* MSG_VOUCHER_LINE_FORM =
     "凭证分录的金额、单据号、业务日期、冲正凭证号或应收备忘条目号格式不正确！";
+inline constexpr const char* MSG_VOUCHER_LINE_ACCOUNT = "凭证分录的科目或明细科目不存在！";
 
 int HandleVoucherSave(RequestContext& ctx);
 

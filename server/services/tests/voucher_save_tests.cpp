@@ -143,15 +143,18 @@ TEST_F(VoucherSaveTest, AVoucherIsNumberedPostedAndReadBackWithItsNames) {
 }
 
 // A line whose records are gone (or are directories) drops out of the query, as does one
-// whose sub-account has no row under its ledger; a line without a sub-account reads an
-// empty name.
+// whose sub-account no longer has a row under its ledger; a line without a sub-account
+// reads an empty name.
 TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
+  Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+      "values(1001,77,'临时现金','',1)");
   ASSERT_EQ(Save(Voucher({WireLine(kDebit, 1001, 1, 10.00),
                           WireLine(kCredit, 4103, 0, 10.00),
                           WireLine(kDebit, 1001, 77, 1.00),
                           WireLine(kCredit, 2241, 0, 1.00, {.member = 10000009})}))
                 .status,
             0);
+  Sql("delete from SubAccounts where LedgerId=1001 and AccountId=77");
   const RawAnswer query = Query("202403000001");  // the rows read into it
   const auto rows = QueryRows(query);
   ASSERT_EQ(rows.size(), 2u);
@@ -244,6 +247,37 @@ TEST_F(VoucherSaveTest, EachRefusalComesWithItsMessageAndLeavesNothing) {
   EXPECT_EQ(a.Message(), "相关库存单据已经不存在，可能已经被冲正或记帐！");
   EXPECT_EQ(IntOf("select count(*) from Vouchers"), 0);
   EXPECT_EQ(IntOf("select LastAllocVchId from SystemPara"), 7);  // the number given back
+}
+
+// Money booked on a ledger outside the chart, or on a sub-account its ledger does not have,
+// shows in no statement: the books would no longer add up. Such a voucher is refused whole
+// and its number given back; sub-account 0 and the ledgers that keep none book as before.
+TEST_F(VoucherSaveTest, ALineOnAnAccountThatDoesNotExistIsRefused) {
+  const struct {
+    const char* what;
+    VoucherLineFields line;
+  } refused[] = {
+      {"a ledger not in the chart", WireLine(kDebit, 9999, 0, 5.00)},
+      {"the opening balances' own 1121", WireLine(kDebit, 1121, 0, 5.00, {.relation = kCustomer})},
+      {"a cash account that does not exist", WireLine(kDebit, 1001, 2, 5.00)},
+      {"a storage area of another ledger", WireLine(kDebit, 1001, 11, 5.00)},
+      {"an expense sub-account under revenue",
+       WireLine(kDebit, 6001, wire::SUBACC_BAD_DEBT, 5.00, {.member = kClerk})},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    const RawAnswer a = Save(Voucher({c.line, WireLine(kCredit, 4103, 0, 5.00)}));
+    EXPECT_EQ(a.status, -5050105);
+    EXPECT_EQ(a.Message(), server::MSG_VOUCHER_LINE_ACCOUNT);
+  }
+  EXPECT_EQ(IntOf("select count(*) from Vouchers"), 0);
+  EXPECT_EQ(IntOf("select LastAllocVchId from SystemPara"), 0);
+  EXPECT_EQ(IntOf("select count(*) from FinancialSheet"), 3);  // the openings only
+
+  EXPECT_EQ(Save(Voucher({WireLine(kDebit, 1261, 0, 5.00, {.relation = kCustomer, .goods = kGoods}),
+                          WireLine(kCredit, 2202, 0, 5.00, {.relation = kCustomer})}))
+                .status,
+            0);
 }
 
 // Reversal in the current year: the voucher is marked reversed, the reversing voucher
