@@ -8,6 +8,8 @@
 //     timestamp step, short transaction           negative: "时间戳已过期，请重新登录！"
 //     clock step, short transaction               negative: its own message; it also
 //                                                 replaces the answer's date and time
+//   a request that changes data with a closed year's selector: refused, the archive is
+//   read only                                 ClosedYearFailure(n) MSG_CLOSED_YEAR_READ_ONLY
 //   database selection: the current database, or a closed year's archive
 //   closed years the handler's plan names are attached (outside any transaction), then the
 //   handler's preparation runs (a year-end attaches the new archive it will fill)
@@ -26,6 +28,7 @@
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
 #include "server/core/notice_map.h"
+#include "server/core/writing_requests.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 
@@ -129,6 +132,10 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
     int status = 0;
     if (!PassSessionSteps(clientKind4, session, requestNo, answer, answerTime, status))
       return status;
+    if (ChangesData(requestNo) && IsClosedYear(dataSet)) {
+      Refuse(answer, ClosedYearFailure(requestNo), MSG_CLOSED_YEAR_READ_ONLY, status);
+      return status;
+    }
     std::string year;
     db = &SelectDatabase(dataSet, year);
     return RunHandler(*db, year, requestNo, body, answer, answerTime, session, prepared);

@@ -9,6 +9,7 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
+#include "server/core/writing_requests.h"
 #include "server/testing/temp_folder.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
@@ -210,6 +211,26 @@ TEST_F(Dispatcher, AClosedYearWithoutItsArchiveAnswersMinus2AndMakesNoFile) {
   ASSERT_TRUE(a.ok);
   EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR);
   EXPECT_FALSE(std::filesystem::exists(server.dba().ArchivePath("2022")));
+}
+
+// A closed year's balances were carried into the current year: a request that changes data
+// and names the closed year in its selector would make the two files disagree. Every such
+// request is refused with its own status before its archive is even opened (here there is
+// none); a query with the same selector still reads the archive.
+TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
+  AddYear("2022", 0);
+  for (int requestNo : server::RequestsThatChangeData()) {
+    SCOPED_TRACE(requestNo);
+    const RawAnswer a = RequestOn("2022", requestNo);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, -(requestNo * 100 + 99));
+    EXPECT_EQ(a.Message(), "已结转年度的数据只能查询，不能修改！");
+  }
+  EXPECT_FALSE(std::filesystem::exists(server.dba().ArchivePath("2022")));
+  EXPECT_TRUE(server.Notices().empty());
+  MakeArchive("2022");
+  EXPECT_EQ(RanOn("2022").second, server.dba().ArchivePath("2022"));
+  EXPECT_EQ(RequestOn("CUR", wire::REQ_BILL_VERIFY).status, 0);  // the current year: served
 }
 
 // The archive plan attaches each closed year once (texts naming none are skipped) and

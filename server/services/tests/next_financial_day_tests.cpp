@@ -352,6 +352,40 @@ TEST_P(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
   EXPECT_EQ(RequestIn("", REQ_VOUCHER_QUERY, query).status, 0);
 }
 
+// A voucher sent with the closed year in the selector would post into the archive, whose
+// balances were already carried into the new year: refused, and neither file changes. The
+// same voucher with the current year's selector posts.
+TEST_P(YearEndTest, AVoucherForTheClosedYearIsRefusedAndTheCurrentYearTakesIt) {
+  ASSERT_EQ(NextDay().status, 1);
+  const std::vector<char> body = MakeVoucherBody(
+      Voucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 10),
+               WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 10)})).value();
+  const std::string archived =
+      "select (select count(*) from Vouchers)||'/'||(select LastAllocVchId from SystemPara)||'/'||"
+      "(select count(*) from FinancialSheet)";
+  std::string archiveBefore;
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare(archived);
+    ASSERT_TRUE(s.Step());
+    archiveBefore = s.Text(0);
+  });
+  const std::string currentBefore = Text(archived);
+
+  const RawAnswer refused = RequestIn("2024", REQ_VOUCHER_SAVE, body);
+  EXPECT_EQ(refused.status, -5050199);
+  EXPECT_EQ(refused.Message(), "已结转年度的数据只能查询，不能修改！");
+  EXPECT_EQ(Text(archived), currentBefore);
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare(archived);
+    ASSERT_TRUE(s.Step());
+    EXPECT_EQ(s.Text(0), archiveBefore);
+  });
+
+  const RawAnswer posted = RequestIn("2025", REQ_VOUCHER_SAVE, body);
+  ASSERT_EQ(posted.status, 0) << posted.Message();
+  EXPECT_EQ(Count("select count(*) from Vouchers where VoucherId like '202501%'"), 2);
+}
+
 // An existing file of the closing year that is no leftover of an interrupted year-end is
 // never overwritten: a file that is no archive, and an archive with tables (a folder put
 // back from a copy, say, whose Current.db still has the year open). The year end is refused

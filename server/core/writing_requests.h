@@ -1,0 +1,33 @@
+// The requests that change the books: the base records, bills and their verification,
+// sub-accounts and registers, opening balances and the establishing of the accounts,
+// vouchers, and the moves of the financial date. Every other request only reads (a tree
+// query may set the Flag marks of its table for its own filter; that is no change of the
+// books).
+//
+// A closed year's archive is read only: its balances were carried into the current year
+// when it was closed, so a change there would make the two disagree for good. The
+// dispatcher refuses a request of this list whose data-set selector names a closed year,
+// before it opens the archive:
+//   ClosedYearFailure(request number)  MSG_CLOSED_YEAR_READ_ONLY
+// No client program sends one of these with a year in the selector: the year goes there
+// only with the voucher query (50541, 50542), the ledger list (50141), the verified bill
+// lists (32141-32164) and the stock and consignment summaries (32183-32185).
+//
+// The change of a password (91002) is not in the list: it changes the credential store,
+// which no selector chooses.
+#pragma once
+
+#include <span>
+
+#include "wire/status.h"
+
+namespace velk::server {
+
+inline constexpr const char* MSG_CLOSED_YEAR_READ_ONLY = "已结转年度的数据只能查询，不能修改！";
+
+constexpr int ClosedYearFailure(int requestNo) { return wire::HandlerFailure(requestNo, 99); }
+
+std::span<const int> RequestsThatChangeData();
+bool ChangesData(int requestNo);
+
+}  // namespace velk::server
