@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 #include "server/testing/base_record_requests.h"
@@ -85,7 +86,7 @@ wire::BillMakeRow BillLine(int action, int area, int goods, int amount, const st
   return r;
 }
 
-RawAnswer AddOpeningOn(const ServerSession& session, const OpeningEntry& e) {
+Body OpeningAddBody(const OpeningEntry& e) {
   using B = wire::_OPENING_ADD_BODY;
   Body b(sizeof(B));
   b.Int(VELK_FIELD(B, LedgerId), e.ledger).Int(VELK_FIELD(B, SubId), e.sub)
@@ -93,13 +94,20 @@ RawAnswer AddOpeningOn(const ServerSession& session, const OpeningEntry& e) {
       .Int(VELK_FIELD(B, InventoryId), e.goods).Text(VELK_FIELD(B, SumofMoney), e.money)
       .Int(VELK_FIELD(B, Amount), e.amount).Int(VELK_FIELD(B, AmtPeriod), e.periods)
       .Text(VELK_FIELD(B, SalvageValue), e.salvage);
-  return session.Request(wire::REQ_OPENING_ADD, b);
+  return b;
+}
+
+Body EstablishBody(const std::string& startDate) {
+  using B = wire::_ESTABLISH_BODY;
+  return Body(sizeof(B)).Text(VELK_FIELD(B, StartDate), startDate);
+}
+
+RawAnswer AddOpeningOn(const ServerSession& session, const OpeningEntry& e) {
+  return session.Request(wire::REQ_OPENING_ADD, OpeningAddBody(e));
 }
 
 RawAnswer EstablishAccountsOn(const ServerSession& session, const std::string& startDate) {
-  using B = wire::_ESTABLISH_BODY;
-  return session.Request(wire::REQ_ESTABLISH_ACCOUNTS,
-                         Body(sizeof(B)).Text(VELK_FIELD(B, StartDate), startDate));
+  return session.Request(wire::REQ_ESTABLISH_ACCOUNTS, EstablishBody(startDate));
 }
 
 bool BooksBuilder::Expect(const RawAnswer& a, int requestNo, int status) {
@@ -109,20 +117,24 @@ bool BooksBuilder::Expect(const RawAnswer& a, int requestNo, int status) {
   return false;
 }
 
+int BooksBuilder::MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo,
+                             const Body& create, int renameNo, const RenameBody& rename) {
+  if (!Expect(session_.Request(createNo, create), createNo)) return 0;
+  const TreeRow row = NewRow(before, list(session_), createNo);
+  if (!rename || row.id == 0) return row.id;
+  return Expect(session_.Request(renameNo, rename(row).Tail(session_.userName())), renameNo) ? row.id : 0;
+}
+
 int BooksBuilder::AddMember(const std::string& name, int style, int directory) {
   const std::vector<TreeRow> before = Members(session_);
-  const RawAnswer made = session_.Request(wire::REQ_MEMBER_CREATE,
-                                          TreeCreateBody(session_, style, FindRow(before, directory)));
-  if (!Expect(made, wire::REQ_MEMBER_CREATE)) return 0;
-  const TreeRow row = NewRow(before, Members(session_), wire::REQ_MEMBER_CREATE);
   using B = wire::_MEMBER_RENAME_BODY;
-  Body rename(sizeof(B));
-  rename.Int(VELK_FIELD(B, MemberId), row.id).Text(VELK_FIELD(B, MemberName), row.name);
-  rename.Int(VELK_FIELD(B, Style), row.style).Text(VELK_FIELD(B, NewName), name);
-  return Expect(session_.Request(wire::REQ_MEMBER_RENAME, rename.Tail(session_.userName())),
-                wire::REQ_MEMBER_RENAME)
-             ? row.id
-             : 0;
+  return MakeRecord(before, Members, wire::REQ_MEMBER_CREATE,
+                    TreeCreateBody(session_, style, FindRow(before, directory)),
+                    wire::REQ_MEMBER_RENAME, [&](const TreeRow& row) {
+                      Body b(sizeof(B));
+                      b.Int(VELK_FIELD(B, MemberId), row.id).Text(VELK_FIELD(B, MemberName), row.name);
+                      return b.Int(VELK_FIELD(B, Style), row.style).Text(VELK_FIELD(B, NewName), name);
+                    });
 }
 
 int BooksBuilder::AddMemberDirectory(const std::string& name, int parent) {
@@ -147,46 +159,32 @@ int BooksBuilder::AddRelationDirectory(const std::string& name, int parent) {
 
 int BooksBuilder::AddRelationRecord(const std::string& name, int parent, int style) {
   const std::vector<TreeRow> before = Relations(session_);
-  const RawAnswer made = session_.Request(wire::REQ_BSRL_DIR_CREATE,
-                                          TreeCreateBody(session_, style, FindRow(before, parent)));
-  if (!Expect(made, wire::REQ_BSRL_DIR_CREATE)) return 0;
-  const TreeRow row = NewRow(before, Relations(session_), wire::REQ_BSRL_DIR_CREATE);
   using B = wire::_BSRL_RENAME_BODY;
-  Body rename(sizeof(B));
-  rename.Int(VELK_FIELD(B, BsRelationId), row.id).Text(VELK_FIELD(B, NewName), name);
-  return Expect(session_.Request(wire::REQ_BSRL_RENAME, rename.Tail(session_.userName())),
-                wire::REQ_BSRL_RENAME)
-             ? row.id
-             : 0;
+  return MakeRecord(before, Relations, wire::REQ_BSRL_DIR_CREATE,
+                    TreeCreateBody(session_, style, FindRow(before, parent)), wire::REQ_BSRL_RENAME,
+                    [&](const TreeRow& row) {
+                      return Body(sizeof(B)).Int(VELK_FIELD(B, BsRelationId), row.id).Text(VELK_FIELD(B, NewName), name);
+                    });
 }
 
 int BooksBuilder::AddGoods(const std::string& name, const std::string& model, const std::string& unit,
                            int directory) {
-  const std::vector<TreeRow> before = GoodsRecords(session_);
   using B = wire::_INVT_CREATE_BODY;
   Body b(sizeof(B));
   b.Int(VELK_FIELD(B, ParentId), directory).Text(VELK_FIELD(B, InventoryName), name);
   b.Text(VELK_FIELD(B, Model), model).Text(VELK_FIELD(B, Unit), unit);
-  if (!Expect(session_.Request(wire::REQ_INVT_CREATE, b.Tail(session_.userName())), wire::REQ_INVT_CREATE))
-    return 0;
-  return NewRow(before, GoodsRecords(session_), wire::REQ_INVT_CREATE).id;
+  return MakeRecord(GoodsRecords(session_), GoodsRecords, wire::REQ_INVT_CREATE,
+                    b.Tail(session_.userName()), 0, {});
 }
 
 int BooksBuilder::AddGoodsDirectory(const std::string& name, int parent) {
-  const std::vector<TreeRow> before = GoodsRecords(session_);
-  const RawAnswer made = session_.Request(
-      wire::REQ_INVT_DIR_CREATE, Body(sizeof(wire::_INVT_DIR_CREATE_BODY))
-                                     .Int(VELK_FIELD(wire::_INVT_DIR_CREATE_BODY, ParentId), parent)
-                                     .Tail(session_.userName()));
-  if (!Expect(made, wire::REQ_INVT_DIR_CREATE)) return 0;
-  const TreeRow row = NewRow(before, GoodsRecords(session_), wire::REQ_INVT_DIR_CREATE);
+  using C = wire::_INVT_DIR_CREATE_BODY;
   using B = wire::_INVT_DIR_RENAME_BODY;
-  Body rename(sizeof(B));
-  rename.Int(VELK_FIELD(B, InventoryId), row.id).Text(VELK_FIELD(B, NewName), name);
-  return Expect(session_.Request(wire::REQ_INVT_DIR_RENAME, rename.Tail(session_.userName())),
-                wire::REQ_INVT_DIR_RENAME)
-             ? row.id
-             : 0;
+  return MakeRecord(GoodsRecords(session_), GoodsRecords, wire::REQ_INVT_DIR_CREATE,
+                    Body(sizeof(C)).Int(VELK_FIELD(C, ParentId), parent).Tail(session_.userName()),
+                    wire::REQ_INVT_DIR_RENAME, [&](const TreeRow& row) {
+                      return Body(sizeof(B)).Int(VELK_FIELD(B, InventoryId), row.id).Text(VELK_FIELD(B, NewName), name);
+                    });
 }
 
 int BooksBuilder::AddSubAccount(int ledger, const std::string& name, const std::string& remark) {

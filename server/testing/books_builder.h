@@ -21,9 +21,11 @@
 // without the result asserts on it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "server/testing/base_record_requests.h"
 #include "server/testing/server_session.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
@@ -52,6 +54,10 @@ struct BillSpec {
 // A bill row: action 1 into the storage area, 2 out of it; money as the editor holds it.
 wire::BillMakeRow BillLine(int action, int area, int goods, int amount,
                            const std::string& money = "0.00", const std::string& reverseId = "");
+
+// The bodies of 50201 and 50202, for tests that send them on a session of their own.
+Body OpeningAddBody(const OpeningEntry& e);
+Body EstablishBody(const std::string& startDate);
 
 // 50201: one opening balance.
 RawAnswer AddOpeningOn(const ServerSession& session, const OpeningEntry& e);
@@ -101,7 +107,13 @@ class BooksBuilder {
   std::string PostVoucher(std::vector<wire::VoucherLineFields> lines, const std::string& reverses = "");
 
  private:
+  using ListOf = std::vector<TreeRow> (*)(const ServerSession&);
+  using RenameBody = std::function<Body(const TreeRow&)>;
   bool Expect(const RawAnswer& a, int requestNo, int status = 0);
+  // The creating request; the new record found in the tree's list (before, after); then the
+  // renaming request, when the tree names new records by default.
+  int MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo, const Body& create,
+                 int renameNo, const RenameBody& rename);
   int AddRelationRecord(const std::string& name, int parent, int style);
   ServerSession& session_;
 };

@@ -18,6 +18,7 @@
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
 #include "server/testing/base_record_requests.h"
+#include "server/testing/books_builder.h"
 #include "server/testing/test_server.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
@@ -39,13 +40,7 @@ inline constexpr int kGoods2 = 24300002;      // "螺母" M4 盒
 // A bill row as the bill client fills it.
 inline wire::BillMakeRow Row(int action, int area, int goods, int amount, std::string money = "0.00",
                              std::string reverseId = "", std::string remark = "") {
-  wire::BillMakeRow r;
-  r.ActionType = action;
-  r.SubId = area;
-  r.InvtId = goods;
-  r.Amount = amount;
-  r.SumofMoney = std::move(money);
-  r.ReverseId = std::move(reverseId);
+  wire::BillMakeRow r = BillLine(action, area, goods, amount, money, reverseId);
   r.Remark = std::move(remark);
   return r;
 }

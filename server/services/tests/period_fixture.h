@@ -70,14 +70,7 @@ class PeriodTest : public BillTest {
 
   // ---- requests ----
   RawAnswer AddOpening(const OpeningEntry& e) {
-    using B = wire::_OPENING_ADD_BODY;
-    Body b(sizeof(B));
-    b.Int(VELK_FIELD(B, LedgerId), e.ledger).Int(VELK_FIELD(B, SubId), e.sub)
-        .Int(VELK_FIELD(B, MemberId), e.member).Int(VELK_FIELD(B, BsRelationId), e.relation)
-        .Int(VELK_FIELD(B, InventoryId), e.goods).Text(VELK_FIELD(B, SumofMoney), e.money)
-        .Int(VELK_FIELD(B, Amount), e.amount).Int(VELK_FIELD(B, AmtPeriod), e.periods)
-        .Text(VELK_FIELD(B, SalvageValue), e.salvage);
-    return server().Request(wire::REQ_OPENING_ADD, b, '4');
+    return server().Request(wire::REQ_OPENING_ADD, OpeningAddBody(e), '4');
   }
   void AddOpenings(const std::vector<OpeningEntry>& entries) {
     for (const OpeningEntry& e : entries) {
@@ -99,9 +92,7 @@ class PeriodTest : public BillTest {
     return server().Request(wire::REQ_OPENING_LIST, b, '4');
   }
   RawAnswer Establish(const std::string& date) {
-    Body b(sizeof(wire::_ESTABLISH_BODY));
-    b.Text(VELK_FIELD(wire::_ESTABLISH_BODY, StartDate), date);
-    return server().Request(wire::REQ_ESTABLISH_ACCOUNTS, b, '4');
+    return server().Request(wire::REQ_ESTABLISH_ACCOUNTS, EstablishBody(date), '4');
   }
   // The standard books established on the clock's day; then signed in for the new dates.
   void EstablishStandardBooks(const std::string& date) {
