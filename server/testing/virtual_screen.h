@@ -18,6 +18,11 @@
 //   ASSERT_FALSE(screen.FindWindow("^Quorvel平台").empty()) << screen.error();
 //   screen.Screenshot("quorvel_main");   // <build>/screenshots/quorvel_main.png; LOOK at it
 //
+// There is no window manager: windows have no frames, sit where the program puts them, and a
+// maximised window keeps its size. Characters beyond ASCII are typed through a temporary key
+// mapping, one at a time; a test that types Chinese waits for it to show (WaitForTitle, or
+// what the program answers) before it goes on.
+//
 // Every wait is bounded and polls the condition; a failed step returns false or "" with the
 // reason in error(). Programs still running when the screen goes are ended (SIGTERM, then
 // SIGKILL), then the X server.
