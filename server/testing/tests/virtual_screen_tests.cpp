@@ -9,10 +9,6 @@
 
 #include "server/testing/virtual_screen.h"
 
-#ifndef VELK_TYPING_WINDOW
-#error "CMake gives the path of velk_typing_window"
-#endif
-
 namespace velk::testing {
 namespace {
 
@@ -29,6 +25,8 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path) {
   return {be(16), be(20)};
 }
 
+// CMake gives the path of velk_typing_window where Qt is found (no client is built without).
+#ifdef VELK_TYPING_WINDOW
 // Keys typed must reach the program's focused control as the characters sent: a lost focus,
 // a skipped key or a Chinese character turned into another would make every client run
 // type something else than its test says.
@@ -56,6 +54,8 @@ TEST(VirtualScreenTest, TextTypedIntoAProgramsWindowReachesItsEdit) {
   EXPECT_EQ(program.Output().substr(0, program.Output().find('\n')), "abc 你好");
   EXPECT_TRUE(screen.WaitUntilGone("^打字窗口")) << screen.error();
 }
+
+#endif
 
 // A window that never comes must fail the wait within its bound, not hang the test run.
 TEST(VirtualScreenTest, AWindowThatNeverComesFailsTheWaitInTime) {
