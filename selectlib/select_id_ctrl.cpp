@@ -1,6 +1,8 @@
 // The id picker; see select_id_ctrl.h.
 #include "selectlib/select_id_ctrl.h"
 
+#include <QPointer>
+
 #include "clientnet/net_service_para.h"
 #include "selectlib/popup_tree_dlg.h"
 #include "selectlib/select_icons.h"
@@ -91,15 +93,17 @@ int CSelectIdCtrl::GetIdStyle() const { return HasSelectedId() ? m_curStyle : 0;
 std::string CSelectIdCtrl::GetIdName() const { return HasSelectedId() ? m_curName : std::string(); }
 
 void CSelectIdCtrl::showPopup() {
+  const QPointer<CSelectIdCtrl> alive(this);
   OnDropdown();
-  OnCloseup();
+  if (alive) OnCloseup();  // the dialog may have been closed, and the picker with it, meanwhile
 }
 
 void CSelectIdCtrl::OnDropdown() {
   const auto kind = static_cast<TreeKind>(m_idType);
   SelectionTree tree = FetchSelectionTree(kind, m_para, m_code);
+  const QPointer<CSelectIdCtrl> alive(this);
   const auto choice = RunPopup(&m_popup, this, m_caption, kind, m_mode, std::move(tree.entries.items));
-  if (!choice || choice->Entry() == nullptr) return;  // cancelled: the old choice stays
+  if (!alive || !choice || choice->Entry() == nullptr) return;  // cancelled: the old choice stays
   const IdChoice c = PickerChoice(kind, *choice->Entry());
   SetCurSelectedId(static_cast<std::uint8_t>(c.idType), c.id, c.style, c.name);
 }

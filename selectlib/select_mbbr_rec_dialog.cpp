@@ -17,6 +17,7 @@ int CSelectMbBrRecDialog::DoSelect(std::uint8_t& idType, int& id, std::string& n
   SelectionTree tree = FetchSelectionTree(TreeKind::MembersOrBsRelations, m_para, m_code);
   const auto choice =
       RunPopup(&m_popup, m_parent, m_caption, TreeKind::MembersOrBsRelations, m_mode, std::move(tree.entries.items));
+  m_popup = nullptr;  // also when the popup went with its parent window
   if (!choice || choice->Entry() == nullptr) return 0;
   const IdChoice c = MbBrChoice(*choice->Entry());
   idType = static_cast<std::uint8_t>(c.idType);

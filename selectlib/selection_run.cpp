@@ -1,6 +1,8 @@
 // The shared selection procedure; see selection_run.h.
 #include "selectlib/selection_run.h"
 
+#include <QPointer>
+
 #include <memory>
 
 #include "selectlib/popup_tree_dlg.h"
@@ -19,7 +21,13 @@ std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const
   auto popup = std::make_unique<CPopupTreeDlg>(parent, caption, std::move(entries), MakeImageList(IconsOf(kind)),
                                                mode, &chosen);
   *slot = popup.get();
+  const QPointer<CPopupTreeDlg> alive(popup.get());
   const int result = popup->DoModal();
+  if (alive.isNull()) {
+    // Its parent window was destroyed while it ran, and took the popup with it.
+    popup.release();
+    return std::nullopt;
+  }
   *slot = nullptr;
   if (result != ui::IDOK) return std::nullopt;
   return PopupChoice{chosen, popup->Entries()};

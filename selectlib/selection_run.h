@@ -32,7 +32,8 @@ struct PopupChoice {
 
 // Runs the popup modally over `entries` with the kind's image list. *slot points at the
 // popup from just before it runs until it has closed (RefreshPopup reaches it through the
-// slot). Nothing when it ended other than with IDOK.
+// slot). Nothing when it ended other than with IDOK, or when the parent window was destroyed
+// while it ran (the popup went with it; the slot, which may have gone too, is left alone).
 std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption,
                                     TreeKind kind, std::uint8_t mode, std::vector<_TREEITEMREC> entries);
 
@@ -82,6 +83,7 @@ int SelectRecord(const SelectionSetup& s, CPopupTreeDlg** slot, std::vector<Reco
   SelectionTree tree = FetchSelectionTree(T::kind, s.para, s.code);
   records = T::Records(tree);
   const auto choice = RunPopup(slot, s.parent, s.caption, T::kind, s.mode, std::move(tree.entries.items));
+  *slot = nullptr;  // also when the popup went with its parent window
   if (!choice) return 0;
   const auto chosen = ChosenRecord(records, choice->index, T::allText);
   if (!chosen) return 0;

@@ -332,6 +332,29 @@ TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
+// A client window that goes away while a popup it opened is up (its program closing, say)
+// takes the popup with it: DoSelect and the picker's drop-down must come back as a cancel,
+// and the dialog object must not keep a pointer to the popup that is gone.
+TEST_F(SelectionDialogsTest, APopupWhoseParentWindowIsDestroyedEndsAsACancel) {
+  auto* window = new QWidget;
+  CSelectInvtRecDialog dlg(window, "选择商品", para, "CUR", SEL_ITEMS);
+  testing::OnNextPopup(driver, [&](PopupAt&) { delete window; });
+  _SAS_INVENTORYREC g;
+  g.Id = 9;
+  EXPECT_EQ(dlg.DoSelect(g), 0);
+  EXPECT_EQ(g.Id, 9);
+  const std::size_t before = trees.server.MonitorLines().size();
+  dlg.RefreshTreeItem();
+  EXPECT_EQ(trees.server.MonitorLines().size(), before);
+
+  auto* form = new QWidget;
+  auto* picker = new CSelectIdCtrl(form);
+  picker->SetCtrlPara(IDTYPE_GOODS, "选择商品", para, "CUR", SEL_ITEMS);
+  testing::OnNextPopup(driver, [&](PopupAt&) { delete form; });
+  picker->showPopup();
+  EXPECT_TRUE(driver.AllDone());
+}
+
 // The pictures of the goods popup, the relation popup and the member-or-relation popup,
 // expanded, for a person to look at: the Chinese texts and every icon must render.
 TEST_F(SelectionDialogsTest, ScreenshotsOfTheGoodsAndRelationPopups) {
