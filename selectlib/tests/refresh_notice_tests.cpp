@@ -100,17 +100,17 @@ TEST_F(RefreshNoticeTest, ARecordMadeWhileThePopupIsOpenShowsAndCanBeChosen) {
 
   CSelectInvtRecDialog goods(&window, "选择商品", trees.para, "CUR", SEL_ITEMS);
   window.refresh = [&] { goods.RefreshTreeItem(); };
-  CreateWhileOpen([&] { trees.CreateGoods(trees.ids.applianceDir, "冰箱", "BCD-200", "台", "", "北极", "双门"); },
+  CreateWhileOpen([&] { trees.make.AddGoods("冰箱", "BCD-200", "台", trees.ids.applianceDir); },
                   {"商品分类目录", "电器", "冰箱[BCD-200][台]"});
   _SAS_INVENTORYREC g;
   ASSERT_EQ(goods.DoSelect(g), 1);
   EXPECT_EQ(g.Name, "冰箱");
-  EXPECT_EQ(g.Maker, "北极");
-  EXPECT_EQ(g.Descript, "双门");
+  EXPECT_EQ(g.Model, "BCD-200");
+  EXPECT_EQ(g.ParentId, trees.ids.applianceDir);
 
   CSelectMbBrRecDialog either(&window, "选择", trees.para, "CUR", SEL_ITEMS);
   window.refresh = [&] { either.RefreshTreeItem(); };
-  CreateWhileOpen([&] { trees.CreateMember(wire::STYLE_UNIT, 0, "华南分公司"); }, {"企业成员目录", "华南分公司"});
+  CreateWhileOpen([&] { trees.make.AddMember("华南分公司", wire::STYLE_UNIT); }, {"企业成员目录", "华南分公司"});
   std::uint8_t type = 0, style = 0;
   int id = 0;
   std::string name;

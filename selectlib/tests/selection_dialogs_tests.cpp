@@ -140,17 +140,18 @@ TEST_F(SelectionDialogsTest, EachDialogReturnsTheChosenRecordWithEveryField) {
   ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分管目录", "[分管]张三", "甲公司"}, byCharge), 1);
   ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分类目录", "客户", "甲公司"}, byCategory, Press::DoubleClick), 1);
   for (const _SAS_BSRELATIONDETAIL& r : {byCharge, byCategory}) {
-    EXPECT_EQ(r.Id, ids.jia);
-    EXPECT_EQ(r.Name, "甲公司");
-    EXPECT_EQ(r.Style, 32);
-    EXPECT_EQ(r.ParentId, ids.customerDir);
-    EXPECT_EQ(r.ChargeStyle, 32);
-    EXPECT_EQ(r.ChargeId, ids.zhang);
-    EXPECT_EQ(r.ChargeName, "张三");
+    const _SAS_BSRELATIONDETAIL& sent = trees.jia;
+    EXPECT_EQ(r.Id, sent.Id);
+    EXPECT_EQ(r.Name, sent.Name);
+    EXPECT_EQ(r.Style, sent.Style);
+    EXPECT_EQ(r.ParentId, sent.ParentId);
+    EXPECT_EQ(r.ChargeStyle, sent.ChargeStyle);
+    EXPECT_EQ(r.ChargeId, sent.ChargeId);
+    EXPECT_EQ(r.ChargeName, sent.ChargeName);
     EXPECT_EQ(r.CardId, "000123");
-    EXPECT_EQ(r.Address, "上海市南京路1号");
-    EXPECT_EQ(r.Postcode, "200001");
-    EXPECT_EQ(r.Remark, "老客户，月结");
+    EXPECT_EQ(r.Address, sent.Address);
+    EXPECT_EQ(r.Postcode, sent.Postcode);
+    EXPECT_EQ(r.Remark, sent.Remark);
   }
   _SAS_BSRELATIONDETAIL nobody;
   ASSERT_EQ(SelectRelation(SEL_ITEMS, {"分管目录", "乙商行"}, nobody), 1);
@@ -161,15 +162,16 @@ TEST_F(SelectionDialogsTest, EachDialogReturnsTheChosenRecordWithEveryField) {
 
   _SAS_INVENTORYREC g;
   ASSERT_EQ(SelectGoods(SEL_ITEMS, {"商品分类目录", "电器", "电视机[TV-55][台]"}, g), 1);
-  EXPECT_EQ(g.Id, ids.tv);
-  EXPECT_EQ(g.Name, "电视机");
-  EXPECT_EQ(g.Style, 32);
-  EXPECT_EQ(g.ParentId, ids.applianceDir);
-  EXPECT_EQ(g.Model, "TV-55");
-  EXPECT_EQ(g.Unit, "台");
-  EXPECT_EQ(g.BarCode, "6901234567890");
-  EXPECT_EQ(g.Maker, "华星电子");
-  EXPECT_EQ(g.Descript, "55英寸液晶");
+  const _SAS_INVENTORYREC& sent = trees.tv;
+  EXPECT_EQ(g.Id, sent.Id);
+  EXPECT_EQ(g.Name, sent.Name);
+  EXPECT_EQ(g.Style, sent.Style);
+  EXPECT_EQ(g.ParentId, sent.ParentId);
+  EXPECT_EQ(g.Model, sent.Model);
+  EXPECT_EQ(g.Unit, sent.Unit);
+  EXPECT_EQ(g.BarCode, sent.BarCode);
+  EXPECT_EQ(g.Maker, sent.Maker);
+  EXPECT_EQ(g.Descript, sent.Descript);
 
   MbBrChoice member, relation;
   ASSERT_EQ(SelectMbBr(SEL_ITEMS, {"企业成员目录", "财务部", "华东分公司"}, member), 1);

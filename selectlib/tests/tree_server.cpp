@@ -10,7 +10,6 @@
 #include "wire/bsrelation_records.h"
 #include "wire/codes.h"
 #include "wire/goods_records.h"
-#include "wire/member_records.h"
 #include "wire/requests.h"
 #include "wire/tree_records.h"
 
@@ -28,9 +27,14 @@ std::vector<char> WithEditor(const RecordWriter<Body>& body, const std::string& 
   return bytes;
 }
 
+void Expect(const velk::testing::RawAnswer& a, int requestNo) {
+  EXPECT_TRUE(a.ok && a.status >= 0) << requestNo << ": " << a.status << " " << a.Message();
+}
+
 }  // namespace
 
-TreeServer::TreeServer() {
+TreeServer::TreeServer() : admin(server.requestPort(), server.userName, server.password, '4'), make(admin) {
+  EXPECT_EQ(admin.Login(), 1) << admin.lastMessage();
   para = clientnet::EmptyNetServicePara();
   clientnet::SetServerAddress(para, "127.0.0.1");
   para.RequestPort = server.requestPort();
@@ -39,141 +43,77 @@ TreeServer::TreeServer() {
   clientnet::SetParaText(para.Identity, "Tessar");
   para.ClientKind = '2';
   clientnet::SetParaText(para.Version, "0.40");
-  clientnet::SetParaText(para.UserName, server.userName);
-  clientnet::SetParaText(para.Password, server.password);
-  std::memcpy(para.Timestamp, server.timestamp.data(), std::min(server.timestamp.size(), sizeof para.Timestamp));
+  clientnet::SetParaText(para.UserName, admin.userName());
+  clientnet::SetParaText(para.Password, admin.password());
+  const std::string& ts = admin.timestamp();
+  std::memcpy(para.Timestamp, ts.data(), std::min(ts.size(), sizeof para.Timestamp));
 
-  ids.salesDir = CreateMember(wire::STYLE_DIRECTORY, 0, "销售部");
-  ids.financeDir = CreateMember(wire::STYLE_DIRECTORY, 0, "财务部");
-  ids.zhang = CreateMember(wire::STYLE_MEMBER_FEMALE, ids.salesDir, "张三");
-  ids.li = CreateMember(wire::STYLE_MEMBER, ids.salesDir, "李四");
-  ids.unit = CreateMember(wire::STYLE_UNIT, ids.financeDir, "华东分公司");
-  ids.customerDir = CreateRelation(wire::STYLE_DIRECTORY, 0, "客户");
-  ids.jia = CreateRelation(wire::STYLE_BSRL, ids.customerDir, "甲公司", ids.zhang, "000123", "上海市南京路1号", "200001",
-                           "老客户，月结");
-  ids.yi = CreateRelation(wire::STYLE_BSRL, 0, "乙商行");
-  ids.bing = CreateRelation(wire::STYLE_BSRL, ids.customerDir, "丙工厂", ids.li);
-  ids.applianceDir = CreateGoodsDir(0, "电器");
-  ids.tv = CreateGoods(ids.applianceDir, "电视机", "TV-55", "台", "6901234567890", "华星电子", "55英寸液晶");
-  ids.screw = CreateGoods(0, "螺丝", "M6", "盒");
+  ids.salesDir = make.AddMemberDirectory("销售部");
+  ids.financeDir = make.AddMemberDirectory("财务部");
+  ids.zhang = make.AddMember("张三", wire::STYLE_MEMBER_FEMALE, ids.salesDir);
+  ids.li = make.AddMember("李四", wire::STYLE_MEMBER, ids.salesDir);
+  ids.unit = make.AddMember("华东分公司", wire::STYLE_UNIT, ids.financeDir);
+
+  ids.customerDir = make.AddRelationDirectory("客户");
+  ids.jia = make.AddRelation("甲公司", ids.zhang, ids.customerDir);
+  ids.yi = make.AddRelation("乙商行");
+  ids.bing = make.AddRelation("丙工厂", ids.li, ids.customerDir);
+  jia.Id = ids.jia, jia.Name = "甲公司", jia.Style = wire::STYLE_BSRL, jia.ParentId = ids.customerDir;
+  jia.ChargeStyle = wire::STYLE_MEMBER_FEMALE, jia.ChargeId = ids.zhang, jia.ChargeName = "张三";
+  jia.CardId = "000123", jia.Address = "上海市南京路1号", jia.Postcode = "200001", jia.Remark = "老客户，月结";
+  UpdateRelation(jia);
+
+  ids.applianceDir = make.AddGoodsDirectory("电器");
+  ids.tv = make.AddGoods("电视机", "TV-55", "台", ids.applianceDir);
+  ids.screw = make.AddGoods("螺丝", "M6", "盒");
+  tv.Id = ids.tv, tv.Name = "电视机", tv.Style = wire::STYLE_INVT, tv.ParentId = ids.applianceDir;
+  tv.Model = "TV-55", tv.Unit = "台", tv.BarCode = "6901234567890", tv.Maker = "华星电子", tv.Descript = "55英寸液晶";
+  UpdateGoods(tv);
   server.ClearNotices();
 }
 
-int TreeServer::Send(int requestNo, std::vector<char> body) {
-  const velk::testing::RawAnswer a = server.Request(requestNo, body);
-  EXPECT_TRUE(a.ok && a.status >= 0) << requestNo << ": " << a.status << " " << a.Message();
-  return a.ok ? a.status : -1;
+void TreeServer::UpdateRelation(const _SAS_BSRELATIONDETAIL& r) {
+  using U = wire::_BSRL_UPDATE_BODY;
+  RecordWriter<U> update;
+  update.Int(&U::BsRelationId, r.Id)
+      .Text(&U::BsRelationName, r.Name)
+      .Int(&U::Style, r.Style)
+      .Int(&U::ParentId, r.ParentId)
+      .Int(&U::ChargeId, r.ChargeId)
+      .Text(&U::CardId, r.CardId)
+      .Text(&U::Address, r.Address)
+      .Text(&U::postcode, r.Postcode)
+      .Text(&U::Remark, r.Remark);
+  Expect(admin.Request(wire::REQ_BSRL_UPDATE, WithEditor(update, admin.userName())), wire::REQ_BSRL_UPDATE);
 }
 
-std::vector<int> TreeServer::Ids(int listRequest) {
-  std::vector<char> body;
-  if (listRequest == wire::REQ_INVT_LIST) body.assign(sizeof(wire::_INVT_LIST_BODY), '\0');
-  const velk::testing::RawAnswer a = server.Request(listRequest, body);
-  const std::size_t width = listRequest == wire::REQ_MEMBER_LIST     ? sizeof(wire::_TREE_LIST_ROW)
-                            : listRequest == wire::REQ_INVT_LIST     ? sizeof(wire::_INVT_DETAIL_ROW)
-                                                                      : sizeof(wire::_BSRL_DETAIL_ROW);
-  std::vector<int> ids;
-  const text::FieldReader all(a.body);
-  for (int i = 0; a.ok && i < a.status; ++i) ids.push_back(static_cast<int>(all.Int(i * width, 12)));
-  return ids;
+void TreeServer::UpdateGoods(const _SAS_INVENTORYREC& g) {
+  using U = wire::_INVT_UPDATE_BODY;
+  RecordWriter<U> update;
+  update.Int(&U::InventoryId, g.Id)
+      .Text(&U::InventoryName, g.Name)
+      .Int(&U::Style, g.Style)
+      .Int(&U::ParentId, g.ParentId)
+      .Text(&U::Model, g.Model)
+      .Text(&U::Unit, g.Unit)
+      .Text(&U::Descript, g.Descript)
+      .Text(&U::BarCode, g.BarCode)
+      .Text(&U::Maker, g.Maker);
+  Expect(admin.Request(wire::REQ_INVT_UPDATE, WithEditor(update, admin.userName())), wire::REQ_INVT_UPDATE);
 }
 
-int TreeServer::NewId(int listRequest, const std::vector<int>& before) {
-  for (int id : Ids(listRequest))
-    if (std::find(before.begin(), before.end(), id) == before.end()) return id;
-  ADD_FAILURE() << "no new record in the answer of " << listRequest;
-  return 0;
-}
-
-int TreeServer::CreateMember(int style, int parentId, const std::string& name) {
-  const std::vector<int> before = Ids(wire::REQ_MEMBER_LIST);
-  using B = wire::_TREE_CREATE_BODY;
-  RecordWriter<B> create;
-  create.Int(&B::Style, style).Int(&B::ParentId, parentId).Int(&B::ParentStyle, wire::STYLE_DIRECTORY);
-  if (parentId != 0) create.Text(&B::ParentName, m_memberNames[parentId]);  // the parent is checked by name too
-  Send(wire::REQ_MEMBER_CREATE, WithEditor(create, server.userName));
-  const int id = NewId(wire::REQ_MEMBER_LIST, before);
-
-  // The new record has the server's default name; 10111 names it by id, old name and Style.
-  const std::string defaultName = style == wire::STYLE_DIRECTORY ? "新目录(1)"
-                                  : style == wire::STYLE_UNIT    ? "新建单位(1)"
-                                                                 : "新成员(1)";
-  using R = wire::_MEMBER_RENAME_BODY;
-  RecordWriter<R> rename;
-  rename.Int(&R::MemberId, id).Text(&R::MemberName, defaultName).Int(&R::Style, style).Text(&R::NewName, name);
-  Send(wire::REQ_MEMBER_RENAME, WithEditor(rename, server.userName));
-  m_memberNames[id] = name;
-  return id;
-}
-
-int TreeServer::CreateDefaultMember() {
+void TreeServer::CreateDefaultMember() {
   using B = wire::_TREE_CREATE_BODY;
   RecordWriter<B> create;
   create.Int(&B::Style, wire::STYLE_MEMBER);
-  return Send(wire::REQ_MEMBER_CREATE, WithEditor(create, server.userName));
+  Expect(admin.Request(wire::REQ_MEMBER_CREATE, WithEditor(create, admin.userName())), wire::REQ_MEMBER_CREATE);
 }
 
-int TreeServer::CreateRelation(int style, int parentId, const std::string& name, int chargeId,
-                               const std::string& cardId, const std::string& address, const std::string& postcode,
-                               const std::string& remark) {
-  const std::vector<int> before = Ids(wire::REQ_BSRL_DETAIL_LIST);
-  using B = wire::_TREE_CREATE_BODY;
-  RecordWriter<B> create;
-  create.Int(&B::Style, style);  // at the top: the update below puts it in its directory
-  Send(wire::REQ_BSRL_DIR_CREATE, WithEditor(create, server.userName));
-  const int id = NewId(wire::REQ_BSRL_DETAIL_LIST, before);
-
-  using U = wire::_BSRL_UPDATE_BODY;
-  RecordWriter<U> update;
-  update.Int(&U::BsRelationId, id)
-      .Text(&U::BsRelationName, name)
-      .Int(&U::Style, style)
-      .Int(&U::ParentId, parentId)
-      .Int(&U::ChargeId, chargeId)
-      .Text(&U::CardId, cardId)
-      .Text(&U::Address, address)
-      .Text(&U::postcode, postcode)
-      .Text(&U::Remark, remark);
-  Send(wire::REQ_BSRL_UPDATE, WithEditor(update, server.userName));
-  return id;
-}
-
-int TreeServer::CreateDefaultRelation() {
+void TreeServer::CreateDefaultRelation() {
   using B = wire::_TREE_CREATE_BODY;
   RecordWriter<B> create;
   create.Int(&B::Style, wire::STYLE_BSRL);
-  return Send(wire::REQ_BSRL_DIR_CREATE, WithEditor(create, server.userName));
-}
-
-int TreeServer::CreateGoodsDir(int parentId, const std::string& name) {
-  const std::vector<int> before = Ids(wire::REQ_INVT_LIST);
-  using B = wire::_INVT_DIR_CREATE_BODY;
-  RecordWriter<B> create;
-  create.Int(&B::ParentId, parentId);
-  Send(wire::REQ_INVT_DIR_CREATE, WithEditor(create, server.userName));
-  const int id = NewId(wire::REQ_INVT_LIST, before);
-
-  using R = wire::_INVT_DIR_RENAME_BODY;
-  RecordWriter<R> rename;
-  rename.Int(&R::InventoryId, id).Text(&R::NewName, name);
-  Send(wire::REQ_INVT_DIR_RENAME, WithEditor(rename, server.userName));
-  return id;
-}
-
-int TreeServer::CreateGoods(int parentId, const std::string& name, const std::string& model, const std::string& unit,
-                            const std::string& barCode, const std::string& maker, const std::string& descript) {
-  const std::vector<int> before = Ids(wire::REQ_INVT_LIST);
-  using B = wire::_INVT_CREATE_BODY;
-  RecordWriter<B> create;
-  create.Int(&B::ParentId, parentId)
-      .Text(&B::InventoryName, name)
-      .Text(&B::Model, model)
-      .Text(&B::Unit, unit)
-      .Text(&B::Barcode, barCode)
-      .Text(&B::Maker, maker)
-      .Text(&B::Descript, descript);
-  Send(wire::REQ_INVT_CREATE, WithEditor(create, server.userName));
-  return NewId(wire::REQ_INVT_LIST, before);
+  Expect(admin.Request(wire::REQ_BSRL_DIR_CREATE, WithEditor(create, admin.userName())), wire::REQ_BSRL_DIR_CREATE);
 }
 
 }  // namespace velk::selectlib::testing

@@ -1,6 +1,6 @@
-// A real server core whose three trees hold a small enterprise, made by the same requests
-// the administration programs send (create, then name), and a connection record signed in
-// to it as the clients' login would fill it.
+// A real server core whose three trees hold a small enterprise, made by the real requests
+// (server/testing's BooksBuilder, and the detail updates 20212 and 30112 for the fields it
+// leaves empty), and a connection record signed in to it as the clients' login fills it.
 //
 // Members       销售部 (dir): 张三 (32), 李四 (33); 财务部 (dir): 华东分公司 (34); and the
 //               test server's own user "admin" at the top.
@@ -10,11 +10,12 @@
 //               top.
 #pragma once
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "clientnet/net_service_para.h"
+#include "selectlib/sas_records.h"
+#include "server/testing/books_builder.h"
+#include "server/testing/server_session.h"
 #include "server/testing/test_server.h"
 
 namespace velk::selectlib::testing {
@@ -30,30 +31,22 @@ class TreeServer {
   TreeServer();
 
   velk::testing::TestServer server;
+  velk::testing::ServerSession admin;  // another client's connection, for records made meanwhile
+  velk::testing::BooksBuilder make;
   TreeIds ids;
+  _SAS_BSRELATIONDETAIL jia;  // 甲公司 with every detail, as the server keeps it
+  _SAS_INVENTORYREC tv;       // 电视机 likewise
   clientnet::_NETSERVICE_PARA para;  // signed in as the server's user
 
-  // Each makes one record by the real requests and returns its id (0 and a test failure
-  // when the server refused).
-  int CreateMember(int style, int parentId, const std::string& name);
-  int CreateRelation(int style, int parentId, const std::string& name, int chargeId = 0,
-                     const std::string& cardId = "", const std::string& address = "",
-                     const std::string& postcode = "", const std::string& remark = "");
-  int CreateGoodsDir(int parentId, const std::string& name);
-  int CreateGoods(int parentId, const std::string& name, const std::string& model, const std::string& unit,
-                  const std::string& barCode = "", const std::string& maker = "", const std::string& descript = "");
+  // 20212: every field of the relation as the record gives it.
+  void UpdateRelation(const _SAS_BSRELATIONDETAIL& r);
+  // 30112: every field of the goods record as the record gives it.
+  void UpdateGoods(const _SAS_INVENTORYREC& g);
 
-  // One creating request alone, as another client would send it: the record keeps the
-  // server's default name. Returns the status.
-  int CreateDefaultMember();
-  int CreateDefaultRelation();
-
- private:
-  std::vector<int> Ids(int listRequest);
-  int NewId(int listRequest, const std::vector<int>& before);
-  int Send(int requestNo, std::vector<char> body);
-
-  std::map<int, std::string> m_memberNames;  // of the members made here, by id
+  // One creating request alone, as another client would send it: the new record keeps the
+  // server's default name ("新成员(1)", "业务关系(1)").
+  void CreateDefaultMember();
+  void CreateDefaultRelation();
 };
 
 }  // namespace velk::selectlib::testing
