@@ -1,0 +1,114 @@
+// The two registers' table, rows and cell updates; see holding_register.h.
+#include "finance/shell/holding_register.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "clientnet/money_text.h"
+#include "platform/text/number.h"
+
+namespace velk::finance {
+namespace {
+
+constexpr int kLeft = 0, kRight = 1, kCenter = 2;
+
+std::string Money(double value) { return clientnet::MoneyText(value); }
+
+// atoi of the cell text, held to the range of the request's field.
+int MonthsOf(std::string_view text) {
+  return static_cast<int>(std::clamp<long long>(text::ParseInt(text), INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+const RegisterKind& FixedAssetRegister() {
+  static const RegisterKind kind{
+      IDD_FIXED_ASSET,
+      "固定资产管理",
+      IDC_FIXED_ASSET_LIST,
+      "请选择需要查询的固定资产管理归属范围",
+      "[点击对应单元格修改自动折旧周期和折旧周期结束时的残值]",
+      "固定资产项目设置",
+      {{"固定资产名称", kLeft, 180, false},
+       {"管理归属", kLeft, 100, false},
+       {"当前数量", kRight, 60, false},
+       {"当前单价值", kRight, 80, false},
+       {"当前总价值", kRight, 80, false},
+       {"剩余折旧月", kCenter, 80, true},
+       {"单个残值", kRight, 80, true}},
+      {{5, "购置", "FIXEDASSETBUY"},
+       {9, "增加或盘盈", "FIXEDASSETPROFIT"},
+       {6, "手工折旧", "FIXEDASSETPRECIATE"},
+       {7, "转让和处置", "FIXEDASSETHANDLE"},
+       {8, "减少或损失", "FIXEDASSETLOSS"},
+       {10, "内部调拨", "FIXEDASSETALLOC"},
+       {11, "更新改造", "FIXEDASSETRENEW"}},
+      5,
+      6,
+      kNegativeDepreciationText};
+  return kind;
+}
+
+const RegisterKind& DeferredItemRegister() {
+  static const RegisterKind kind{
+      IDD_DEFERRED_ITEM,
+      "待摊费用和低值易耗品管理",
+      IDC_DEFERRED_ITEM_LIST,
+      "请选择需要查询的待摊项目管理归属范围",
+      "[点击对应单元格修改自动摊销周期]",
+      "待摊项目设置",
+      {{"待摊项目", kLeft, 200, false},
+       {"管理归属", kLeft, 165, false},
+       {"当前价值", kRight, 80, false},
+       {"剩余折旧月", kCenter, 80, true}},
+      {{5, "购置", "DEFERREDBUY"},
+       {9, "增加与盘盈", "DEFERREDPROFIT"},
+       {1103, "手工摊销", "DEFERREDAMORTIZE"},
+       {7, "转让和处置", "DEFERREDHANDLE"},
+       {8, "减少与损失", "DEFERREDLOSS"}},
+      3,
+      -1,
+      kNegativeAmortizationText};
+  return kind;
+}
+
+HoldingRow RowOf(const clientnet::_FIXEDASSETREC& a) {
+  // A holding without quantity has no unit value: the cell stays empty.
+  const std::string unitValue =
+      a.Amount != 0 ? Money(a.SumofMoney / static_cast<double>(a.Amount)) : std::string();
+  return {a.AccountId,
+          a.MemberId,
+          {a.AccountName, a.MemberName, text::FormatInt(a.Amount), unitValue, Money(a.SumofMoney),
+           text::FormatInt(a.PreciPeriod), Money(a.SalvageValue)}};
+}
+
+HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& d) {
+  return {d.AccountId, d.MemberId,
+          {d.AccountName, d.MemberName, Money(d.SumofMoney), text::FormatInt(d.PreciPeriod)}};
+}
+
+UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
+                              HoldingUpdate* update) {
+  auto cell = [&](int c) -> std::string_view {
+    if (c == column) return typed;
+    return c >= 0 && c < static_cast<int>(row.cells.size()) ? std::string_view(row.cells[c]) : std::string_view();
+  };
+  HoldingUpdate u;
+  u.months = MonthsOf(cell(kind.monthsColumn));
+  if (kind.salvageColumn >= 0) u.salvageValue = text::RoundToCents(text::ParseDouble(cell(kind.salvageColumn)));
+  if (u.months < 0) return UpdateCheck::kNegativeMonths;
+  if (text::ToCents(u.salvageValue) < 0) return UpdateCheck::kNegativeSalvage;
+  if (u.salvageValue == 0) u.salvageValue = 0;  // a rounded -0.004 is sent as 0.00, not -0.00
+  *update = u;
+  return UpdateCheck::kOk;
+}
+
+const char* MessageOf(const RegisterKind& kind, UpdateCheck check) {
+  switch (check) {
+    case UpdateCheck::kNegativeMonths: return kind.negativeMonthsText;
+    case UpdateCheck::kNegativeSalvage: return kNegativeSalvageText;
+    default: return nullptr;
+  }
+}
+
+}  // namespace velk::finance

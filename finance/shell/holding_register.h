@@ -1,0 +1,93 @@
+// What the fixed-asset and deferred-item registers (holding_register_dlg.h) show and send,
+// without widgets. The two registers are one shape told by a table (RegisterKind): dialog
+// and list ids, captions, columns, the editable columns, the voucher buttons with their start
+// modes, and the messages.
+//
+// Rows: one per holding of the chosen owner, in the server's order (owner name, then asset
+// or item name); the row's data is the asset (item) id. Fixed assets show name, owner,
+// quantity "%-d", unit value (total / quantity, empty for quantity 0), total value,
+// remaining months "%-d" (editable) and salvage value per unit (editable); deferred items
+// name, owner, value and remaining months (editable). Money shows as "%-.2f", never "-0.00".
+//
+// Saving an edited cell: the months are the integer value of the months text, the salvage
+// value the decimal value of the salvage text (text that is no number reads 0), one of them
+// typed, the other the row's current cell. Checked in this order, nothing sent on a refusal:
+// months below 0 ("折旧周期不能小于零！" / "摊销周期不能小于零！"), then, for fixed assets,
+// a salvage value below 0.00 ("折旧结束后的剩余残值不能小于零！").
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientnet/account_requests.h"
+
+namespace velk::finance {
+
+// The registers' own controls.
+inline constexpr int IDC_OWNER_PICKER = 1089;
+inline constexpr int IDC_CELL_EDITOR = 1127;
+inline constexpr int IDC_ITEM_SETTINGS = 1126;  // "固定资产项目设置" / "待摊项目设置": no action
+inline constexpr int IDC_FIXED_ASSET_LIST = 1123;
+inline constexpr int IDC_DEFERRED_ITEM_LIST = 1099;
+inline constexpr int IDD_FIXED_ASSET = 197;
+inline constexpr int IDD_DEFERRED_ITEM = 198;
+
+inline constexpr const char* kNegativeDepreciationText = "折旧周期不能小于零！";
+inline constexpr const char* kNegativeAmortizationText = "摊销周期不能小于零！";
+inline constexpr const char* kNegativeSalvageText = "折旧结束后的剩余残值不能小于零！";
+
+// A column of a register list; alignment as CListCtrlEx's LVCFMT_* (0 left, 1 right, 2 centre).
+struct RegisterColumn {
+  const char* heading;
+  int format;
+  int width;
+  bool editable;
+};
+
+struct VoucherButton {
+  int id;
+  const char* text;
+  const char* startMode;  // the make-voucher dialog's start mode
+};
+
+struct RegisterKind {
+  int dialogId;
+  const char* caption;
+  int listId;
+  const char* pickerTitle;
+  const char* hint;            // the note above the list
+  const char* settingsText;    // button 1126
+  std::vector<RegisterColumn> columns;
+  std::vector<VoucherButton> voucherButtons;
+  int monthsColumn;
+  int salvageColumn;           // -1: the register keeps no salvage value
+  const char* negativeMonthsText;
+};
+
+const RegisterKind& FixedAssetRegister();
+const RegisterKind& DeferredItemRegister();
+
+// One holding as the register shows and updates it.
+struct HoldingRow {
+  int accountId = 0;  // the asset's (item's) sub-account
+  int memberId = 0;   // its owner
+  std::vector<std::string> cells;
+};
+HoldingRow RowOf(const clientnet::_FIXEDASSETREC& asset);
+HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& item);
+
+// What the Enter key in the cell editor sends, or why nothing.
+struct HoldingUpdate {
+  int months = 0;
+  double salvageValue = 0;  // rounded to cents; fixed assets only
+};
+enum class UpdateCheck { kOk, kNegativeMonths, kNegativeSalvage };
+// The update of `row` after `typed` was entered in column `column`.
+UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
+                              HoldingUpdate* update);
+// The refusal's message; nullptr for kOk.
+const char* MessageOf(const RegisterKind& kind, UpdateCheck check);
+
+}  // namespace velk::finance

@@ -1,0 +1,134 @@
+// The bill-selection dialog; see select_bill_dlg.h.
+#include "finance/shell/select_bill_dlg.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/bill_selection.h"
+#include "finance/shell/fin_session.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+
+namespace velk::finance {
+namespace {
+
+using clientui::CListCtrlEx;
+
+static_assert(kAlignLeft == clientui::LVCFMT_LEFT && kAlignRight == clientui::LVCFMT_RIGHT &&
+              kAlignCenter == clientui::LVCFMT_CENTER);
+
+// The menu's commands in its order.
+struct MenuCommand {
+  int id;
+  const char* text;
+};
+constexpr MenuCommand kMenuCommands[] = {
+    {ID_SELECT_WHOLE_BILL, "选择整单"},
+    {ID_SELECT_SINGLE_LINE, "选择单行"},
+    {ID_SELECT_PAIRED_LINES, "选择多行(CTRL+左键)"},
+};
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+CSelectBillDlg::CSelectBillDlg(QWidget* pParent, std::uint8_t businessType,
+                               std::vector<clientnet::_SAS_STOCKBILLREC>* pOut)
+    : ui::CDialog(pParent), m_businessType(businessType), m_pOut(pOut) {
+  setWindowTitle(QStringLiteral("选择单据"));
+  resize(960, 480);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("待处理的单据列表：[右键点击菜单选择要处理的单据]")));
+  m_billList = ui::WithId(new CListCtrlEx, IDC_BILL_LIST);
+  m_billList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  m_billList->setContextMenuPolicy(Qt::CustomContextMenu);
+  layout->addWidget(m_billList, 1);
+  ui::AddButtonRow(layout, {{ui::IDCANCEL, QStringLiteral("取消")}});
+
+  m_menu = new QMenu(this);
+  m_menu->setObjectName(QString::number(IDR_BILL_MENU));
+  for (const MenuCommand& c : kMenuCommands) {
+    QAction* action = m_menu->addAction(QString::fromUtf8(c.text));
+    action->setObjectName(QString::number(c.id));
+    connect(action, &QAction::triggered, this, [this, id = c.id] { OnCommand(id); });
+  }
+  connect(m_billList, &QWidget::customContextMenuRequested, this, &CSelectBillDlg::OnRClickBillList);
+  connect(m_billList, &QAbstractItemView::doubleClicked, this, &CSelectBillDlg::OnDblClkBillList);
+}
+
+bool CSelectBillDlg::OnInitDialog() {
+  m_billList->setShowGrid(true);
+  m_billList->SetRowHeight(23);
+  for (int col = 0; col < kBillColumnCount; ++col) {
+    const BillColumn& c = kBillColumns[col];
+    m_billList->InsertColumn(col, QString::fromUtf8(c.heading), c.format, c.width);
+  }
+  LoadPendingBills();
+  return true;
+}
+
+void CSelectBillDlg::OnRefreshNotice(int /*code*/) { LoadPendingBills(); }
+
+void CSelectBillDlg::LoadPendingBills() {
+  m_billList->DeleteAllItems();
+  m_lines.clear();
+  // A failure leaves the list empty; the user sees no bills rather than a message.
+  clientnet::RequestStockBillDetail(NetPara(), "CUR", m_businessType, &m_lines);
+  for (int row = 0; row < static_cast<int>(m_lines.size()); ++row) {
+    const BillRowView view = ViewOfBillLine(m_lines[row]);
+    m_billList->InsertItem(row, Q(view.cells[0]));
+    for (int col = 1; col < kBillColumnCount; ++col) m_billList->SetItemText(row, col, Q(view.cells[col]));
+    if (view.hasTypeColor) m_billList->SetCellTextColor(2, row, view.typeColor);
+    if (view.negativeAmount) {
+      m_billList->SetCellTextColor(kInColumn, row, kNegativeColor);
+      m_billList->SetCellTextColor(kOutColumn, row, kNegativeColor);
+    }
+    if (view.negativeMoney) m_billList->SetCellTextColor(kMoneyColumn, row, kNegativeColor);
+    for (int col = 0; col < kBillColumnCount; ++col) m_billList->SetCellBkColor(col, row, RowBackground(row));
+  }
+  m_billList->setFocus();
+}
+
+int CSelectBillDlg::SelectionMark() const { return m_billList->currentRow(); }
+
+std::vector<int> CSelectBillDlg::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : m_billList->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CSelectBillDlg::OnRClickBillList(const QPoint& pos) {
+  const int row = m_billList->indexAt(pos).row();
+  if (row < 0 || row >= static_cast<int>(m_lines.size())) return;
+  for (QAction* action : m_menu->actions())
+    action->setEnabled(IsBillCommandEnabled(m_lines[row].BusinessType, action->objectName().toInt()));
+  m_menu->exec(m_billList->viewport()->mapToGlobal(pos));
+}
+
+void CSelectBillDlg::OnDblClkBillList() { OnCommand(ID_SELECT_WHOLE_BILL); }
+
+void CSelectBillDlg::OnCommand(int command) {
+  BillChoice choice;
+  switch (command) {
+    case ID_SELECT_SINGLE_LINE: choice = ChooseSingleLine(m_lines, SelectionMark(), FinDate()); break;
+    case ID_SELECT_WHOLE_BILL: choice = ChooseWholeBill(m_lines, SelectionMark(), FinDate()); break;
+    case ID_SELECT_PAIRED_LINES: choice = ChoosePairedLines(m_lines, SelectedRows(), FinDate()); break;
+    default: return;
+  }
+  if (choice.status != ChoiceStatus::kChosen) {
+    if (const char* text = MessageOf(choice.status)) ui::MessageBox(this, QString::fromUtf8(text));
+    return;
+  }
+  m_pOut->clear();
+  for (int row : choice.rows) m_pOut->push_back(m_lines[row]);
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace velk::finance
