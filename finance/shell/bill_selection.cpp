@@ -66,7 +66,7 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 }  // namespace
 
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
-    {"单据编号", kAlignCenter, 103},
+    {"单据编号", kAlignCenter, 120},  // room for the 16 characters of a row id
     {"操作库区", kAlignCenter, 100},
     {"业务类别", kAlignCenter, 60},
     {"业务方名称", kAlignLeft, 120},

@@ -19,6 +19,35 @@ int MonthsOf(std::string_view text) {
   return static_cast<int>(std::clamp<long long>(text::ParseInt(text), INT_MIN, INT_MAX));
 }
 
+template <class Record>
+std::vector<HoldingRow> RowsOf(const std::vector<Record>& records) {
+  std::vector<HoldingRow> rows;
+  for (const Record& r : records) rows.push_back(RowOf(r));
+  return rows;
+}
+
+std::vector<HoldingRow> LoadAssets(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle) {
+  std::vector<clientnet::_FIXEDASSETREC> records;
+  clientnet::RequestAssetList(para, "CUR", 1, ownerId, ownerStyle, &records);
+  return RowsOf(records);
+}
+
+std::vector<HoldingRow> LoadDeferredItems(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle) {
+  std::vector<clientnet::_DEFERREDITEMREC> records;
+  clientnet::RequestDeferredList(para, "CUR", 1, ownerId, ownerStyle, &records);
+  return RowsOf(records);
+}
+
+clientnet::_NET_RESULT SaveAsset(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
+                                 const HoldingUpdate& u) {
+  return clientnet::RequestAssetUpdate(para, row.accountId, row.memberId, u.salvageValue, u.months);
+}
+
+clientnet::_NET_RESULT SaveDeferredItem(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
+                                        const HoldingUpdate& u) {
+  return clientnet::RequestDeferredUpdate(para, row.accountId, row.memberId, u.months);
+}
+
 }  // namespace
 
 const RegisterKind& FixedAssetRegister() {
@@ -45,7 +74,9 @@ const RegisterKind& FixedAssetRegister() {
        {11, "更新改造", "FIXEDASSETRENEW"}},
       5,
       6,
-      kNegativeDepreciationText};
+      kNegativeDepreciationText,
+      LoadAssets,
+      SaveAsset};
   return kind;
 }
 
@@ -68,7 +99,9 @@ const RegisterKind& DeferredItemRegister() {
        {8, "减少与损失", "DEFERREDLOSS"}},
       3,
       -1,
-      kNegativeAmortizationText};
+      kNegativeAmortizationText,
+      LoadDeferredItems,
+      SaveDeferredItem};
   return kind;
 }
 

@@ -52,6 +52,9 @@ struct VoucherButton {
   const char* startMode;  // the make-voucher dialog's start mode
 };
 
+struct HoldingRow;
+struct HoldingUpdate;
+
 struct RegisterKind {
   int dialogId;
   const char* caption;
@@ -64,6 +67,12 @@ struct RegisterKind {
   int monthsColumn;
   int salvageColumn;           // -1: the register keeps no salvage value
   const char* negativeMonthsText;
+  // 50161 / 50162: the holdings of an owner (id 0 every owner; a style below 32 a group);
+  // a failure gives no rows.
+  std::vector<HoldingRow> (*loadHoldings)(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle);
+  // 50112 / 50113: the row's new months (and salvage value).
+  clientnet::_NET_RESULT (*saveHolding)(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
+                                        const HoldingUpdate& update);
 };
 
 const RegisterKind& FixedAssetRegister();

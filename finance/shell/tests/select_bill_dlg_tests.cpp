@@ -1,0 +1,256 @@
+// The bill-selection dialog against the real server: bills made and verified through 31101
+// and 32101, listed by 32181, chosen through the list's own menu and double-click as a user
+// does, and reloaded when the server announces a bill verified by another connection.
+#include "finance/shell/select_bill_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientnet/ui/echoscope_thread.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/bill_selection.h"
+#include "finance/shell/tests/finance_session.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/established_server.h"
+#include "wire/codes.h"
+
+namespace velk::finance {
+namespace {
+
+using clientnet::_SAS_STOCKBILLREC;
+using clientui::CListCtrlEx;
+using ui::testing::App;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using ui::testing::WaitUntil;
+using velk::testing::BillLine;
+using wire::ACT_IN;
+using wire::ACT_OUT;
+
+using Dlg = DialogAt<CSelectBillDlg>;
+
+// Right-clicks the row as a user does (a row outside the selection becomes the selection, a
+// selected row keeps it) and runs `act` on the open menu inside its own loop; the menu is
+// closed afterwards.
+void RightClickRow(Dlg& d, int row, const std::function<void(QMenu*)>& act) {
+  auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
+  if (!list->selectionModel()->isRowSelected(row)) d.SelectRow(IDC_BILL_LIST, row);
+  list->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+  bool ran = false;
+  QTimer::singleShot(0, list, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ran = true;
+    act(menu);
+    if (menu->isVisible()) menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &event);
+  EXPECT_TRUE(ran) << "no menu opened on row " << row;
+}
+
+// The menu's command enabled states, in menu order: whole bill, single line, paired lines.
+std::vector<bool> EnabledCommands(QMenu* menu) {
+  std::vector<bool> on;
+  for (int id : {ID_SELECT_WHOLE_BILL, ID_SELECT_SINGLE_LINE, ID_SELECT_PAIRED_LINES})
+    on.push_back(menu->findChild<QAction*>(QString::number(id))->isEnabled());
+  return on;
+}
+
+void Choose(Dlg& d, int row, int command) {
+  RightClickRow(d, row, [command](QMenu* menu) {
+    QAction* action = menu->findChild<QAction*>(QString::number(command));
+    menu->hide();
+    action->trigger();
+  });
+}
+
+void SelectRows(Dlg& d, const std::vector<int>& rows) {
+  auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
+  list->clearSelection();
+  for (int row : rows)
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+std::vector<std::string> IdsOf(const std::vector<_SAS_STOCKBILLREC>& lines) {
+  std::vector<std::string> ids;
+  for (const auto& l : lines) ids.push_back(l.BillId);
+  return ids;
+}
+
+class SelectBillDlgTest : public ::testing::Test {
+ protected:
+  SelectBillDlgTest() : session(SessionOf(server.admin())), scoped(session) { App(); }
+
+  const velk::testing::StandardBooks& b() const { return server.books(); }
+
+  // A bill of the type made and verified by the warehouse keeper; its verified row ids.
+  std::vector<std::string> Verified(int type, std::vector<wire::BillMakeRow> rows, int relation = 0) {
+    return server.make().MakeAndVerifyBill({.type = type,
+                                            .relation = relation,
+                                            .handler = b().handler,
+                                            .paymentMode = wire::PAY_CASH,
+                                            .rows = std::move(rows)},
+                                           b().keeper);
+  }
+
+  // Opens the dialog for the type and runs the steps on it; DoModal's answer.
+  int Run(int type, const std::function<void(Dlg&)>& act) {
+    DialogDriver driver;
+    driver.OnNext<CSelectBillDlg>([&](Dlg& d) {
+      act(d);
+      if (d->isVisible()) d.Click(ui::IDCANCEL);
+    });
+    CSelectBillDlg dlg(nullptr, static_cast<std::uint8_t>(type), &out);
+    const int code = dlg.DoModal();
+    messages = driver.Messages().Texts();
+    EXPECT_TRUE(driver.AllDone());
+    return code;
+  }
+
+  velk::testing::EstablishedServer server;  // books established on 2024-03-04
+  clientui::ClientSession session;
+  ScopedFinSession scoped;
+  std::vector<_SAS_STOCKBILLREC> out = std::vector<_SAS_STOCKBILLREC>(1);  // BillId ""
+  QStringList messages;
+};
+
+// The list is what the bookkeeper decides on: every column of a verified purchase line as
+// the server sent it, the type text in green with the quantity under "入库数量", a unit
+// price worked out from the money, and rows striped in the three colours.
+TEST_F(SelectBillDlgTest, AVerifiedPurchaseShowsItsColumnsAndColours) {
+  const auto ids = Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00"),
+                                                BillLine(ACT_IN, b().area2, b().goods3, 3, "10.00")},
+                            b().supplier);
+  Run(wire::BT_PURCHASE, [&](Dlg& d) {
+    ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 2);
+    auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
+    QStringList headings, row0;
+    for (int col = 0; col < kBillColumnCount; ++col) {
+      headings << list->horizontalHeaderItem(col)->text();
+      row0 << d.CellText(IDC_BILL_LIST, 0, col);
+    }
+    EXPECT_EQ(headings.join("|"), "单据编号|操作库区|业务类别|业务方名称|业务负责|商品名称|规格型号|单位|入库数量|"
+                                  "出库数量|单价|金额|摘要说明|备注|库审|库审时间|制单|制单时间");
+    const QString number = QString::fromStdString(ids[0].substr(0, 12));
+    EXPECT_EQ(row0.mid(0, 14).join("|"), number + "-001|一号库|采购入库|北方工厂|经办甲|螺丝钉|M4|盒|4||12.50|50.00|测试单据|");
+    EXPECT_EQ(row0[14], "admin");  // the server keeps the signed-in verifier
+    EXPECT_TRUE(row0[15].startsWith("2024-03-04 "));
+    EXPECT_EQ(row0[16], "admin");
+    EXPECT_EQ(d.CellText(IDC_BILL_LIST, 1, 10), "3.33");
+    COLORREF c = 0;
+    EXPECT_TRUE(list->GetCellTextColor(2, 0, c));
+    EXPECT_EQ(c, kInColor);
+    EXPECT_TRUE(list->GetCellBkColor(17, 1, c));
+    EXPECT_EQ(c, 0xF7F9EDu);
+    d.SaveScreenshot("select_bill_dlg");
+  });
+}
+
+// The menu of a row offers only what its type allows: a split/merge is taken whole, a
+// transfer as out/in pairs, a purchase not as pairs.
+TEST_F(SelectBillDlgTest, TheRightClickMenuIsGreyedByTheRowsType) {
+  Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
+  Verified(wire::BT_SPLITMERGE, {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area1, b().goods3, 2)});
+  Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area2, b().goods1, 1)});
+  struct Case {
+    int type;
+    std::vector<bool> enabled;  // whole bill, single line, paired lines
+  };
+  for (const Case& c : {Case{wire::BT_PURCHASE, {true, true, false}}, Case{wire::BT_SPLITMERGE, {true, false, false}},
+                        Case{wire::BT_ALLOCATION, {false, false, true}}}) {
+    SCOPED_TRACE(c.type);
+    Run(c.type, [&](Dlg& d) { RightClickRow(d, 0, [&](QMenu* m) { EXPECT_EQ(EnabledCommands(m), c.enabled); }); });
+  }
+}
+
+// A transfer is taken as out/in pairs of one goods and quantity whatever their order in the
+// list; other selections are refused with their messages and the dialog stays open.
+TEST_F(SelectBillDlgTest, ATransferIsTakenAsOutInPairsOrRefused) {
+  const auto ids = Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area2, b().goods1, 5),
+                                                  BillLine(ACT_OUT, b().area1, b().goods1, 3),
+                                                  BillLine(ACT_IN, b().area2, b().goods1, 3),
+                                                  BillLine(ACT_IN, b().area1, b().goods1, 5)});
+  const int code = Run(wire::BT_ALLOCATION, [&](Dlg& d) {
+    SelectRows(d, {0, 1, 2});
+    Choose(d, 2, ID_SELECT_PAIRED_LINES);
+    SelectRows(d, {0, 2});  // out 5 against in 3
+    Choose(d, 2, ID_SELECT_PAIRED_LINES);
+    EXPECT_TRUE(d->isVisible());
+    SelectRows(d, {0, 1, 2, 3});
+    Choose(d, 3, ID_SELECT_PAIRED_LINES);
+  });
+  EXPECT_EQ(code, ui::IDOK);
+  EXPECT_EQ(messages, (QStringList{kOddSelectionText, kUnpairedText}));
+  EXPECT_EQ(IdsOf(out), (std::vector<std::string>{ids[0], ids[3], ids[1], ids[2]}));
+  EXPECT_EQ(out[0].ActionType, ACT_OUT);
+  EXPECT_EQ(out[1].ActionType, ACT_IN);
+}
+
+// A bill verified after the financial day (the server's clock moved on, the financial day
+// did not) is refused by every way of taking it, the double-click included; a bill of the
+// financial day is taken whole by a double-click on any of its rows.
+TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
+  const auto today = Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 1),
+                                                    BillLine(ACT_OUT, b().area1, b().goods1, 1)});
+  server.MoveClockTo(clock::At(2024, 3, 5, 9, 0, 0));
+  Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 2)});
+  ASSERT_EQ(session.finDate, "2024-03-04");
+  session.para = SessionOf(server.admin()).para;  // the renewed timestamp
+
+  const int code = Run(wire::BT_PROFITLOSS, [&](Dlg& d) {
+    ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 3);
+    Choose(d, 2, ID_SELECT_SINGLE_LINE);
+    Choose(d, 2, ID_SELECT_WHOLE_BILL);
+    d.DoubleClickRow(IDC_BILL_LIST, 2);
+    EXPECT_TRUE(d->isVisible());
+    d.DoubleClickRow(IDC_BILL_LIST, 1);
+  });
+  EXPECT_EQ(code, ui::IDOK);
+  EXPECT_EQ(messages, QStringList(3, kLateBillText));
+  EXPECT_EQ(IdsOf(out), today);
+}
+
+// Enter promises chosen lines, so it chooses nothing; Cancel leaves the caller's lines.
+TEST_F(SelectBillDlgTest, EnterAndCancelLeaveTheCallersLines) {
+  Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
+  const int code = Run(wire::BT_PURCHASE, [](Dlg& d) {
+    d.SelectRow(IDC_BILL_LIST, 0);
+    d.PressEnter(IDC_BILL_LIST);
+    EXPECT_TRUE(d->isVisible());
+    d.PressEscape();
+  });
+  EXPECT_EQ(code, ui::IDCANCEL);
+  EXPECT_EQ(IdsOf(out), std::vector<std::string>{""});  // the caller's one line
+}
+
+// The warehouse verifies while the bookkeeper has the list open: the server's notice
+// reaches the dialog through the notification thread and the new bill appears.
+TEST_F(SelectBillDlgTest, ABillVerifiedMeanwhileByAnotherConnectionAppears) {
+  clientui::CEchoscopeThread echoscope("127.0.0.1", server.server().notifyPort(), 10000);
+  ASSERT_TRUE(echoscope.CreateThread());
+  ASSERT_TRUE(WaitUntil([&] { return !server.server().notify().Clients().empty(); }));
+  Run(wire::BT_SALES, [&](Dlg& d) {
+    EXPECT_EQ(d.RowCount(IDC_BILL_LIST), 0);
+    Verified(wire::BT_SALES, {BillLine(ACT_OUT, b().area1, b().goods1, 2, "30.00")}, b().relation);
+    EXPECT_TRUE(WaitUntil([&] { return d.RowCount(IDC_BILL_LIST) == 1; }));
+    EXPECT_EQ(d.CellText(IDC_BILL_LIST, 0, 2), "销售出库");
+    EXPECT_EQ(d.CellText(IDC_BILL_LIST, 0, kOutColumn), "2");
+  });
+  echoscope.Stop();
+}
+
+}  // namespace
+}  // namespace velk::finance
