@@ -11,11 +11,8 @@
 #include "clientnet/net_transact.h"
 
 #include <arpa/inet.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 
 #include "clientnet/net_result.h"
 #include "clientnet/server_address.h"
@@ -55,50 +52,11 @@ bool IsStatusText(const wire::_ANSWER_HEADER& header) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-using Deadline = std::chrono::steady_clock::time_point;
-
-Deadline DeadlineAfter(int waitMs) { return std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs); }
-
-int MsLeft(Deadline deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
-
-// Receives exactly `size` bytes, in as many pieces as TCP delivers them, before the deadline.
-net::IoStatus RecvBefore(net::Socket& sock, void* data, std::size_t size, Deadline deadline) {
-  char* p = static_cast<char*>(data);
-  for (std::size_t done = 0; done < size;) {
-    std::size_t got = 0;
-    const net::IoStatus st = sock.RecvSome(p + done, size - done, MsLeft(deadline), got);
-    if (st != net::IoStatus::Ok) return st;
-    done += got;
-  }
-  return net::IoStatus::Ok;
-}
-
-// Sends all `size` bytes before the deadline, however slowly the peer takes them.
-net::IoStatus SendBefore(net::Socket& sock, const void* data, std::size_t size, Deadline deadline) {
-  const char* p = static_cast<const char*>(data);
-  for (std::size_t done = 0; done < size;) {
-    const long n = sock.SendNow(p + done, size - done);
-    if (n < 0) return net::IoStatus::Closed;
-    done += static_cast<std::size_t>(n);
-    if (done == size) break;
-    pollfd w{sock.fd(), POLLOUT, 0};
-    int ready;
-    do {
-      ready = ::poll(&w, 1, MsLeft(deadline));
-    } while (ready < 0 && errno == EINTR);
-    if (ready == 0) return net::IoStatus::Timeout;
-    if (ready < 0) return net::IoStatus::Error;
-  }
-  return net::IoStatus::Ok;
-}
-
+// Each piece has the whole time-out to itself.
 net::IoStatus SendInPieces(net::Socket& sock, const std::vector<char>& body, int waitMs) {
   for (std::size_t sent = 0; sent < body.size();) {
-    const std::size_t piece = std::min(body.size() - sent, kNetPieceSize);
-    net::IoStatus st = SendBefore(sock, body.data() + sent, piece, DeadlineAfter(waitMs));
+    const std::size_t piece = std::min(body.size() - sent, wire::kPieceSize);
+    net::IoStatus st = sock.SendAll(body.data() + sent, piece, waitMs);
     if (st != net::IoStatus::Ok) return st;
     sent += piece;
   }
@@ -109,10 +67,10 @@ net::IoStatus ReceiveBody(net::Socket& sock, long long length, int waitMs, std::
   constexpr std::size_t kFirstReserve = 1024 * 1024;
   out.clear();
   out.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), kFirstReserve));
-  char piece[kNetPieceSize];
+  char piece[wire::kPieceSize];
   while (out.size() < static_cast<std::size_t>(length)) {
     const std::size_t want = std::min(static_cast<std::size_t>(length) - out.size(), sizeof piece);
-    net::IoStatus st = RecvBefore(sock, piece, want, DeadlineAfter(waitMs));
+    net::IoStatus st = sock.RecvAll(piece, want, waitMs);
     if (st != net::IoStatus::Ok) return st;
     out.insert(out.end(), piece, piece + want);
   }
@@ -137,7 +95,7 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
   }
 
   unsigned char challenge = 0;
-  if (RecvBefore(sock, &challenge, 1, DeadlineAfter(waitMs)) != net::IoStatus::Ok) {
+  if (sock.RecvAll(&challenge, 1, waitMs) != net::IoStatus::Ok) {
     return Fail(MSG_NO_RESPONSE, started, answerBody);
   }
 
@@ -153,13 +111,13 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
   fields.bodyLength = static_cast<long long>(body.size());
   wire::_REQUEST_HEADER header = wire::MakeRequestHeader(fields, challenge);
   wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(&header));
-  if (SendBefore(sock, &header, sizeof header, DeadlineAfter(waitMs)) != net::IoStatus::Ok ||
+  if (sock.SendAll(&header, sizeof header, waitMs) != net::IoStatus::Ok ||
       SendInPieces(sock, body, waitMs) != net::IoStatus::Ok) {
     return Fail(MSG_SEND_FAILED, started, answerBody);
   }
 
   wire::_ANSWER_HEADER answer;
-  if (RecvBefore(sock, &answer, sizeof answer, DeadlineAfter(waitMs)) != net::IoStatus::Ok) {
+  if (sock.RecvAll(&answer, sizeof answer, waitMs) != net::IoStatus::Ok) {
     return Fail(MSG_ANSWER_TIMEOUT, started, answerBody);
   }
   const long long length = wire::ParseAnswerHeader(answer).bodyLength;

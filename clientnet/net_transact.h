@@ -23,8 +23,6 @@ inline constexpr const char* MSG_NO_RESPONSE = "网络通讯失败：未收到�
 inline constexpr const char* MSG_SEND_FAILED = "网络通讯错误：发送请求失败！";
 inline constexpr const char* MSG_ANSWER_TIMEOUT = "网络通讯错误：接受应答超时！";
 
-// Both directions move bodies in pieces of at most this many bytes.
-inline constexpr std::size_t kNetPieceSize = 20480;
 // The largest answer body accepted. An announced length is checked against it before
 // anything is allocated, and the body grows only as its bytes arrive.
 inline constexpr long long kMaxAnswerBodyLength = 256LL * 1024 * 1024;

@@ -14,6 +14,11 @@ namespace velk::wire {
 
 inline constexpr std::uint8_t kScrambleSeed = 0x3B;
 
+// Request and answer bodies move in pieces of at most this many bytes, both ways: a read or
+// send of the exchange never moves more at once, and a body grows by at most one piece
+// per read.
+inline constexpr std::size_t kPieceSize = 20480;
+
 #pragma pack(push, 1)
 struct _REQUEST_HEADER {
   char Identity[7];     //   0: six-character identity (passed on, never read)

@@ -14,6 +14,7 @@
 
 #include "clientnet/net_result.h"
 #include "platform/text/field.h"
+#include "wire/request_header.h"
 #include "scripted_server.h"
 
 namespace velk::clientnet {
@@ -246,7 +247,7 @@ TEST(NetTransactTest, BodiesOfEverySizeArriveExactly) {
     const std::vector<char> answer = AnswerBytes(0);
     s.SendAll(answer.data(), answer.size(), 5000);
   });
-  for (std::size_t size : {std::size_t{0}, kNetPieceSize, kNetPieceSize + 1, 3 * kNetPieceSize + 17}) {
+  for (std::size_t size : {std::size_t{0}, wire::kPieceSize, wire::kPieceSize + 1, 3 * wire::kPieceSize + 17}) {
     SCOPED_TRACE(size);
     std::vector<char> body(size);
     for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i * 31 % 251);

@@ -1,23 +1,16 @@
 // The notification thread's loop over POSIX sockets; see echoscope_thread.h.
 //
-// The stop event is an eventfd that every wait polls beside the socket (or alone, while there
-// is no connection), so Stop() never waits for a network time-out. A failed reconnect leaves
+// The stop event is a WakeEvent that every wait watches beside the socket (or alone, while
+// there is no connection), so Stop() never waits for a network time-out. A failed reconnect leaves
 // no socket: the wait then sees only the stop event and times out, after which the thread
 // tries again, so a server that is down is tried once per time-out.
 #include "clientnet/ui/echoscope_thread.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
 
+#include "platform/net/poller.h"
 #include "platform/text/number.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
@@ -33,11 +26,6 @@ namespace {
 // tight loop; it waits as long as the usual session time-out instead.
 constexpr int kFallbackWaitMs = 10000;
 
-void CloseFd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
 }  // namespace
 
 CEchoscopeThread::CEchoscopeThread(const char* address, int port, int waitTimeoutMs)
@@ -48,27 +36,19 @@ CEchoscopeThread::CEchoscopeThread(const char* address, int port, int waitTimeou
 CEchoscopeThread::~CEchoscopeThread() { Stop(); }
 
 bool CEchoscopeThread::CreateThread() {
-  if (m_thread.joinable()) return false;
-  m_stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (m_stopEvent < 0) return false;
+  if (m_thread.joinable() || !m_stopEvent.valid()) return false;
+  m_stopEvent.Drain();  // a thread stopped before may have left it signalled
   m_running = true;
   m_thread = std::thread([this] { InitInstance(); });
   return true;
 }
 
 void CEchoscopeThread::Stop() {
-  if (m_stopEvent >= 0) {
-    std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(m_stopEvent, &one, sizeof one);
-  }
+  m_stopEvent.Signal();
   if (m_thread.joinable()) m_thread.join();
-  CloseFd(m_stopEvent);
 }
 
-bool CEchoscopeThread::StopSignalled() const {
-  pollfd p{m_stopEvent, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0;
-}
+bool CEchoscopeThread::StopSignalled() const { return m_stopEvent.Signalled(); }
 
 void CEchoscopeThread::InitInstance() {
   try {
@@ -108,10 +88,13 @@ bool CEchoscopeThread::FirstConnect() {
 // Reads what has arrived of the current message and handles the message once it is whole;
 // false when the connection broke.
 bool CEchoscopeThread::ReadMessagePart() {
-  const ssize_t n = ::recv(m_socket.fd(), m_message + m_have, sizeof m_message - m_have,
-                           MSG_DONTWAIT);
-  if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-  m_have += static_cast<std::size_t>(n);
+  std::size_t got = 0;
+  // Only what has arrived: the wait before it said there is something (or a hang-up).
+  const net::IoStatus st =
+      m_socket.RecvSome(m_message + m_have, sizeof m_message - m_have, 0, got);
+  if (st == net::IoStatus::Timeout) return true;
+  if (st != net::IoStatus::Ok) return false;
+  m_have += got;
   if (m_have == sizeof m_message) {
     HandleMessage(m_message);
     m_have = 0;
@@ -120,16 +103,14 @@ bool CEchoscopeThread::ReadMessagePart() {
 }
 
 CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
-  pollfd fds[2] = {{m_stopEvent, POLLIN, 0}, {m_socket.fd(), POLLIN, 0}};
-  const nfds_t count = m_socket.valid() ? 2 : 1;
-  for (;;) {
-    int n = ::poll(fds, count, m_waitTimeoutMs);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Wake::Timeout;  // a failed wait: start over with a new connection
-    if (n == 0) return Wake::Timeout;
-    if (fds[0].revents != 0) return Wake::Stop;
-    return Wake::Readable;  // data, hang-up or error: the read tells which
-  }
+  net::Poller poller;
+  const std::size_t stop = poller.Add(m_stopEvent.fd(), true);
+  if (m_socket.valid()) poller.Add(m_socket.fd(), true);
+  // A failed wait counts as a time-out: start over with a new connection.
+  if (poller.Wait(net::Deadline::AfterMs(m_waitTimeoutMs)) != net::IoStatus::Ok)
+    return Wake::Timeout;
+  if (poller.Ready(stop)) return Wake::Stop;
+  return Wake::Readable;  // data, hang-up or error: the read tells which
 }
 
 void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]) {
@@ -145,35 +126,22 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
   }
 }
 
+// Only a dotted address names the server (a host name would need a lookup that nothing
+// bounds); the connect gives up at the wait time-out or the stop event.
 bool CEchoscopeThread::Connect() {
   m_socket.Close();
   m_have = 0;  // a new connection starts with a new message
   m_challenged = false;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(m_port));
-  if (::inet_pton(AF_INET, m_address.c_str(), &addr.sin_addr) != 1) return false;
-  net::Socket sock(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!sock.valid()) return false;
-  if (::connect(sock.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 &&
-      (errno != EINPROGRESS || !AwaitConnected(sock.fd())))
+  in_addr ip{};
+  if (m_port <= 0 || m_port > 65535 || ::inet_pton(AF_INET, m_address.c_str(), &ip) != 1)
+    return false;
+  net::Socket sock;
+  if (net::Socket::Connect(m_address, static_cast<std::uint16_t>(m_port),
+                           net::Deadline::AfterMs(m_waitTimeoutMs), sock,
+                           &m_stopEvent) != net::IoStatus::Ok)
     return false;
   m_socket = std::move(sock);
   return true;
-}
-
-// The rest of a connect under way: false when it failed, took longer than the wait
-// time-out or the stop event came first.
-bool CEchoscopeThread::AwaitConnected(int fd) const {
-  pollfd fds[2] = {{fd, POLLOUT, 0}, {m_stopEvent, POLLIN, 0}};
-  int n;
-  do {
-    n = ::poll(fds, 2, m_waitTimeoutMs);
-  } while (n < 0 && errno == EINTR);
-  int err = -1;
-  socklen_t len = sizeof err;
-  return n > 0 && fds[1].revents == 0 && (fds[0].revents & POLLOUT) != 0 &&
-         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
 }
 
 void CEchoscopeThread::Reconnect() {

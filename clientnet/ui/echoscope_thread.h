@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "platform/net/socket.h"
+#include "platform/net/wake_event.h"
 #include "wire/notify_messages.h"
 
 namespace velk::clientui {
@@ -54,7 +55,6 @@ class CEchoscopeThread {
   bool FirstConnect();
   bool ReadMessagePart();
   bool Connect();       // closes the old connection first; false when it failed or stopping
-  bool AwaitConnected(int fd) const;
   void Reconnect();
   void DropConnection();
   Wake WaitForEvent();
@@ -68,7 +68,7 @@ class CEchoscopeThread {
   char m_message[wire::kNotifyMessageSize] = {};
   std::size_t m_have = 0;  // bytes of the current message read so far
   bool m_challenged = false;  // the current connection has had its challenge
-  int m_stopEvent = -1;
+  net::WakeEvent m_stopEvent;
   std::thread m_thread;
   std::atomic<bool> m_running{false};
 };

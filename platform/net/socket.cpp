@@ -1,10 +1,11 @@
 // TCP sockets with deadlines over POSIX sockets.
 //
 // Every read and send is issued with MSG_DONTWAIT, whatever mode the descriptor is in, and
-// a call that would block waits in poll() for at most the caller's time-out. So a slow or
-// silent peer costs one time-out per wait, never a hung thread. Sends always carry
-// MSG_NOSIGNAL: a peer that went away shows up as Closed instead of a SIGPIPE that would
-// end the whole process. EINTR is retried everywhere, with the remaining time of the wait.
+// a call that would block waits in poll() until the call's deadline at most. So a slow or
+// silent peer costs the caller its deadline, never a hung thread, and a peer that sends a
+// byte now and then cannot move the deadline. Sends always carry MSG_NOSIGNAL: a peer that
+// went away shows up as Closed instead of a SIGPIPE that would end the whole process.
+// EINTR is retried everywhere, with what is left of the deadline.
 #include "platform/net/socket.h"
 
 #include <arpa/inet.h>
@@ -17,31 +18,22 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+
+#include "platform/net/wake_event.h"
 
 namespace velk::net {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-// The time left of a wait that began at `start`; negative time-outs wait for ever.
-int RemainingMs(SteadyClock::time_point start, int timeoutMs) {
-  if (timeoutMs < 0) return -1;
-  auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
-  long left = static_cast<long>(timeoutMs) - static_cast<long>(spent.count());
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Waits until fd is ready for `events`. Hang-up and error count as ready: the read or send
-// that follows reports what happened.
-IoStatus WaitFor(int fd, short events, int timeoutMs) {
+// Waits until fd is ready for `events`, or the stop event (when given) is signalled.
+// Hang-up and error count as ready: the read or send that follows reports what happened.
+IoStatus WaitFor(int fd, short events, const Deadline& by, const WakeEvent* stop = nullptr) {
   if (fd < 0) return IoStatus::Error;
-  const auto start = SteadyClock::now();
   for (;;) {
-    pollfd p{fd, events, 0};
-    int n = ::poll(&p, 1, RemainingMs(start, timeoutMs));
-    if (n > 0) return (p.revents & POLLNVAL) ? IoStatus::Error : IoStatus::Ok;
+    pollfd p[2] = {{fd, events, 0}, {stop ? stop->fd() : -1, POLLIN, 0}};
+    const int n = ::poll(p, stop ? 2 : 1, by.MsLeft());
+    if (n > 0 && stop && p[1].revents != 0) return IoStatus::Stopped;
+    if (n > 0) return (p[0].revents & POLLNVAL) ? IoStatus::Error : IoStatus::Ok;
     if (n == 0) return IoStatus::Timeout;
     if (errno != EINTR) return IoStatus::Error;
   }
@@ -85,8 +77,8 @@ sockaddr_in MakeAddress(in_addr ip, std::uint16_t port) {
 }
 
 // The outcome of a connect that was started non-blocking, once it has settled.
-IoStatus FinishConnect(int fd, int timeoutMs) {
-  IoStatus w = WaitFor(fd, POLLOUT, timeoutMs);
+IoStatus FinishConnect(int fd, const Deadline& by, const WakeEvent* stop) {
+  IoStatus w = WaitFor(fd, POLLOUT, by, stop);
   if (w != IoStatus::Ok) return w;
   int err = -1;
   socklen_t len = sizeof err;
@@ -105,7 +97,8 @@ Socket& Socket::operator=(Socket&& o) noexcept {
   return *this;
 }
 
-IoStatus Socket::Connect(const std::string& host, std::uint16_t port, int timeoutMs, Socket& out) {
+IoStatus Socket::Connect(const std::string& host, std::uint16_t port, const Deadline& by,
+                         Socket& out, const WakeEvent* stop) {
   out.Close();
   in_addr ip{};
   if (!ResolveIPv4(host, ip)) return IoStatus::Error;
@@ -118,7 +111,7 @@ IoStatus Socket::Connect(const std::string& host, std::uint16_t port, int timeou
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     if (errno != EINPROGRESS) return IoStatus::Error;
-    IoStatus st = FinishConnect(s.fd(), timeoutMs);
+    IoStatus st = FinishConnect(s.fd(), by, stop);
     if (st != IoStatus::Ok) return st;
   }
   // Blocking mode again for anyone who uses fd() directly; our own calls never block.
@@ -134,7 +127,7 @@ int Socket::Release() {
   return fd;
 }
 
-IoStatus Socket::SendAll(const void* data, std::size_t size, int timeoutMs) {
+IoStatus Socket::SendAll(const void* data, std::size_t size, const Deadline& by) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = ::send(fd_, p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -145,7 +138,7 @@ IoStatus Socket::SendAll(const void* data, std::size_t size, int timeoutMs) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      IoStatus w = WaitFor(fd_, POLLOUT, timeoutMs);
+      IoStatus w = WaitFor(fd_, POLLOUT, by);
       if (w != IoStatus::Ok) return w;
       continue;
     }
@@ -154,13 +147,13 @@ IoStatus Socket::SendAll(const void* data, std::size_t size, int timeoutMs) {
   return IoStatus::Ok;
 }
 
-IoStatus Socket::RecvAll(void* data, std::size_t size, int timeoutMs, std::size_t* got) {
+IoStatus Socket::RecvAll(void* data, std::size_t size, const Deadline& by, std::size_t* got) {
   char* p = static_cast<char*>(data);
   std::size_t done = 0;
   IoStatus st = IoStatus::Ok;
   while (done < size) {
     std::size_t n = 0;
-    st = RecvSome(p + done, size - done, timeoutMs, n);
+    st = RecvSome(p + done, size - done, by, n);
     if (st != IoStatus::Ok) break;
     done += n;
   }
@@ -168,7 +161,7 @@ IoStatus Socket::RecvAll(void* data, std::size_t size, int timeoutMs, std::size_
   return st;
 }
 
-IoStatus Socket::RecvSome(void* data, std::size_t size, int timeoutMs, std::size_t& got) {
+IoStatus Socket::RecvSome(void* data, std::size_t size, const Deadline& by, std::size_t& got) {
   got = 0;
   if (size == 0) return IoStatus::Ok;
   for (;;) {
@@ -181,12 +174,12 @@ IoStatus Socket::RecvSome(void* data, std::size_t size, int timeoutMs, std::size
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK)
       return IsPeerGone(errno) ? IoStatus::Closed : IoStatus::Error;
-    IoStatus w = WaitFor(fd_, POLLIN, timeoutMs);
+    IoStatus w = WaitFor(fd_, POLLIN, by);
     if (w != IoStatus::Ok) return w;
   }
 }
 
-IoStatus Socket::WaitReadable(int timeoutMs) { return WaitFor(fd_, POLLIN, timeoutMs); }
+IoStatus Socket::WaitReadable(const Deadline& by) { return WaitFor(fd_, POLLIN, by); }
 
 long Socket::SendNow(const void* data, std::size_t size) {
   for (;;) {
@@ -247,12 +240,11 @@ bool Listener::Listen(std::uint16_t port, const std::string& address, int backlo
   return true;
 }
 
-IoStatus Listener::Accept(int timeoutMs, Socket& out) {
+IoStatus Listener::Accept(const Deadline& by, Socket& out) {
   out.Close();
   if (fd_ < 0) return IoStatus::Error;
-  const auto start = SteadyClock::now();
   for (;;) {
-    IoStatus w = WaitFor(fd_, POLLIN, RemainingMs(start, timeoutMs));
+    IoStatus w = WaitFor(fd_, POLLIN, by);
     if (w != IoStatus::Ok) return w;
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) {

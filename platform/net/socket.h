@@ -1,15 +1,21 @@
-// TCP sockets with deadlines: every wait is a poll bounded by a time-out, reads and sends
-// loop until every byte is moved, and a send to a closed peer never raises SIGPIPE.
-// Time-outs are per wait (inactivity), in milliseconds; a negative time-out waits for ever.
+// TCP sockets with deadlines: reads and sends loop until every byte is moved, each call
+// before its deadline (platform/net/deadline.h) however the peer spreads its bytes, and a
+// send to a closed peer never raises SIGPIPE. The overloads that take a time-out in
+// milliseconds give the whole call that long; a negative time-out waits for ever.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/net/deadline.h"
+
 namespace velk::net {
 
-enum class IoStatus { Ok, Timeout, Closed, Error };
+// Stopped: the caller's WakeEvent was signalled before the step was done.
+enum class IoStatus { Ok, Timeout, Closed, Error, Stopped };
+
+class WakeEvent;
 
 class Socket {
  public:
@@ -21,19 +27,40 @@ class Socket {
   Socket& operator=(const Socket&) = delete;
   ~Socket() { Close(); }
 
-  // Connects to an IPv4 dotted address or host name within the time-out.
-  static IoStatus Connect(const std::string& host, std::uint16_t port, int timeoutMs, Socket& out);
+  // Connects to an IPv4 dotted address or host name before the deadline; a signalled
+  // `stop` ends the wait (Stopped).
+  static IoStatus Connect(const std::string& host, std::uint16_t port, const Deadline& by,
+                          Socket& out, const WakeEvent* stop = nullptr);
+  static IoStatus Connect(const std::string& host, std::uint16_t port, int timeoutMs,
+                          Socket& out) {
+    return Connect(host, port, Deadline::AfterMs(timeoutMs), out);
+  }
 
   bool valid() const { return fd_ >= 0; }
   int fd() const { return fd_; }
   int Release();
 
-  IoStatus SendAll(const void* data, std::size_t size, int timeoutMs);
-  // Reads exactly size bytes; *got (if given) tells how many arrived before a failure.
-  IoStatus RecvAll(void* data, std::size_t size, int timeoutMs, std::size_t* got = nullptr);
-  // One read of at most size bytes after waiting for data.
-  IoStatus RecvSome(void* data, std::size_t size, int timeoutMs, std::size_t& got);
-  IoStatus WaitReadable(int timeoutMs);
+  // Sends every byte before the deadline.
+  IoStatus SendAll(const void* data, std::size_t size, const Deadline& by);
+  // Reads exactly size bytes before the deadline; *got (if given) tells how many arrived
+  // before a failure.
+  IoStatus RecvAll(void* data, std::size_t size, const Deadline& by, std::size_t* got = nullptr);
+  // One read of at most size bytes once data is there, waiting until the deadline at most.
+  // A deadline that has passed reads only what has arrived (Timeout when nothing has).
+  IoStatus RecvSome(void* data, std::size_t size, const Deadline& by, std::size_t& got);
+  IoStatus WaitReadable(const Deadline& by);
+
+  IoStatus SendAll(const void* data, std::size_t size, int timeoutMs) {
+    return SendAll(data, size, Deadline::AfterMs(timeoutMs));
+  }
+  IoStatus RecvAll(void* data, std::size_t size, int timeoutMs, std::size_t* got = nullptr) {
+    return RecvAll(data, size, Deadline::AfterMs(timeoutMs), got);
+  }
+  IoStatus RecvSome(void* data, std::size_t size, int timeoutMs, std::size_t& got) {
+    return RecvSome(data, size, Deadline::AfterMs(timeoutMs), got);
+  }
+  IoStatus WaitReadable(int timeoutMs) { return WaitReadable(Deadline::AfterMs(timeoutMs)); }
+
   // Non-blocking send of as much as the kernel takes now; returns bytes sent or -1 on error.
   long SendNow(const void* data, std::size_t size);
 
@@ -55,8 +82,10 @@ class Listener {
 
   // SO_REUSEADDR; port 0 picks a free port (see port()).
   bool Listen(std::uint16_t port, const std::string& address = "0.0.0.0", int backlog = 64);
-  // Waits up to the time-out for a connection; Ok with out set, or Timeout/Error.
-  IoStatus Accept(int timeoutMs, Socket& out);
+  // Waits until the deadline for a connection; Ok with out set, or Timeout/Error. A passed
+  // deadline takes a connection only when one is waiting.
+  IoStatus Accept(const Deadline& by, Socket& out);
+  IoStatus Accept(int timeoutMs, Socket& out) { return Accept(Deadline::AfterMs(timeoutMs), out); }
   std::uint16_t port() const { return port_; }
   int fd() const { return fd_; }
   void Close();

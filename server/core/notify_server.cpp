@@ -1,21 +1,17 @@
-// The notification channel's poll loop. One thread owns every socket of the channel: the
+// The notification channel's loop. One thread owns every socket of the channel: the
 // listener, the connections still owing their answer (each with its own deadline) and the
-// registered ones. Other threads only queue notice codes and write to an eventfd that
-// wakes the loop. The loop never blocks on a peer: reads and sends are MSG_DONTWAIT, and
-// poll's time-out is the nearer of the next heartbeat and the nearest answer deadline.
+// registered ones. Other threads only queue notice codes and signal a WakeEvent that
+// wakes the loop. The loop never blocks on a peer: reads and sends never wait, and the
+// wait's deadline is the nearer of the next heartbeat and the nearest answer deadline.
 // Each round of the loop sends the notices queued since the last round (and a heartbeat
 // when due) to every client as one piece.
 #include "server/core/notify_server.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <random>
 
 #include "wire/notify_messages.h"
@@ -35,12 +31,6 @@ std::uint8_t NextChallengeByte() {
 // How long the listener rests after an accept failed (out of file descriptors).
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
-int MillisecondsUntil(SteadyClock::time_point when) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(when - SteadyClock::now()).count();
-  return left > 0 ? static_cast<int>(std::min<long long>(left, 60 * 1000)) : 0;
-}
-
 }  // namespace
 
 NotifyServer::NotifyServer(NotifyOptions options) : m_options(options) {}
@@ -49,16 +39,15 @@ NotifyServer::~NotifyServer() { Stop(); }
 
 bool NotifyServer::Start(std::uint16_t port, const std::string& address, std::string* error) {
   if (m_running) return true;
+  if (!m_wake.valid()) {
+    if (error) *error = "cannot make the notification channel's wake-up descriptor";
+    return false;
+  }
   if (!m_listener.Listen(port, address, 16)) {
     if (error) *error = "cannot listen on notification port " + std::to_string(port);
     return false;
   }
-  m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (m_wakeFd < 0) {
-    m_listener.Close();
-    if (error) *error = "cannot make the notification channel's wake-up descriptor";
-    return false;
-  }
+  m_wake.Drain();
   m_port = m_listener.port();
   m_stopping = false;
   m_running = true;
@@ -71,41 +60,24 @@ void NotifyServer::Stop() {
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_stopping = true;
-    Wake();
+    m_wake.Signal();
   }
   if (m_thread.joinable()) m_thread.join();
   std::lock_guard<std::mutex> lock(m_queueMutex);
   m_running = false;
-  ::close(m_wakeFd);
-  m_wakeFd = -1;
   m_queue.clear();
 }
 
 void NotifyServer::PostNotice(int code) {
-  // Under the queue's lock, so that Stop cannot close the wake-up descriptor in between.
   std::lock_guard<std::mutex> lock(m_queueMutex);
   if (!m_running || m_stopping) return;
   m_queue.push_back(code);
-  Wake();
+  m_wake.Signal();
 }
 
 std::vector<NotifyClient> NotifyServer::Clients() const {
   std::lock_guard<std::mutex> lock(m_clientsMutex);
   return m_clients;
-}
-
-// With m_queueMutex held (or before the loop runs).
-void NotifyServer::Wake() {
-  const std::uint64_t one = 1;
-  // A counter that cannot take more already means "wake up": a failed write loses nothing.
-  const ssize_t n = ::write(m_wakeFd, &one, sizeof one);
-  (void)n;
-}
-
-void NotifyServer::DrainWake() {
-  std::uint64_t count = 0;
-  const ssize_t n = ::read(m_wakeFd, &count, sizeof count);
-  (void)n;
 }
 
 void NotifyServer::Loop() {
@@ -123,24 +95,21 @@ void NotifyServer::Loop() {
 
 void NotifyServer::RunRounds() {
   auto nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
-  std::vector<pollfd> fds;
-  std::vector<short> pendingEvents;
+  net::Poller poller;
   while (!m_stopping) {
-    fds.clear();
-    fds.push_back({m_wakeFd, POLLIN, 0});
+    poller.Clear();
+    const std::size_t wake = poller.Add(m_wake.fd(), true);
     const bool accepting = SteadyClock::now() >= m_acceptResume;
-    fds.push_back({m_listener.fd(), static_cast<short>(accepting ? POLLIN : 0), 0});
-    for (const Pending& p : m_pending) fds.push_back({p.sock.fd(), POLLIN, 0});
-    int timeoutMs = PollTimeoutMs(nextBeat);
-    if (!accepting) timeoutMs = std::min(timeoutMs, MillisecondsUntil(m_acceptResume));
-    const int n = ::poll(fds.data(), fds.size(), timeoutMs);
-    if (n < 0 && errno != EINTR) break;
+    const std::size_t listener = poller.Add(m_listener.fd(), accepting);
+    const std::size_t firstPending = poller.size();
+    for (const Pending& p : m_pending) poller.Add(p.sock.fd(), true);
+    net::Deadline until = NextWake(nextBeat);
+    if (!accepting) until = until.Sooner(net::Deadline::At(m_acceptResume));
+    if (poller.Wait(until) == net::IoStatus::Error) break;
     if (m_stopping) break;
-    if (fds[0].revents) DrainWake();
-    pendingEvents.clear();
-    for (std::size_t i = 2; i < fds.size(); ++i) pendingEvents.push_back(fds[i].revents);
-    ReadAnswers(pendingEvents);  // before accepting, so the indexes still match
-    if (fds[1].revents) AcceptWaiting();
+    if (poller.Ready(wake)) m_wake.Drain();
+    ReadAnswers(poller, firstPending);  // before accepting, so the indexes still match
+    if (poller.Ready(listener)) AcceptWaiting();
     ExpireAnswers();
     std::string round = TakeQueuedNotices();
     if (SteadyClock::now() >= nextBeat) {
@@ -151,10 +120,11 @@ void NotifyServer::RunRounds() {
   }
 }
 
-int NotifyServer::PollTimeoutMs(SteadyClock::time_point nextBeat) const {
+// The next heartbeat or the nearest answer deadline, whichever comes first.
+net::Deadline NotifyServer::NextWake(SteadyClock::time_point nextBeat) const {
   SteadyClock::time_point soonest = nextBeat;
   for (const Pending& p : m_pending) soonest = std::min(soonest, p.deadline);
-  return MillisecondsUntil(soonest);
+  return net::Deadline::At(soonest);
 }
 
 void NotifyServer::AcceptWaiting() {
@@ -190,12 +160,12 @@ void NotifyServer::Challenge(net::Socket sock) {
 
 // One read, as soon as something arrived: the whole answer or nothing. An answer sent in
 // pieces is refused like a wrong one.
-void NotifyServer::ReadAnswers(const std::vector<short>& pendingEvents) {
+void NotifyServer::ReadAnswers(const net::Poller& poller, std::size_t firstPending) {
   bool registered = false;
   std::vector<Pending> waiting;
   for (std::size_t i = 0; i < m_pending.size(); ++i) {
     Pending& p = m_pending[i];
-    if (i >= pendingEvents.size() || pendingEvents[i] == 0) {
+    if (!poller.Ready(firstPending + i)) {
       waiting.push_back(std::move(p));
       continue;
     }

@@ -27,7 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/poller.h"
 #include "platform/net/socket.h"
+#include "platform/net/wake_event.h"
 
 namespace velk::server {
 
@@ -83,21 +85,19 @@ class NotifyServer {
 
   void Loop();
   void RunRounds();
-  int PollTimeoutMs(std::chrono::steady_clock::time_point nextBeat) const;
+  net::Deadline NextWake(std::chrono::steady_clock::time_point nextBeat) const;
   void AcceptWaiting();
   void Challenge(net::Socket sock);
-  void ReadAnswers(const std::vector<short>& pendingEvents);
+  void ReadAnswers(const net::Poller& poller, std::size_t firstPending);
   void ExpireAnswers();
   std::string TakeQueuedNotices();
   void Broadcast(const std::string& messages);
   void PublishClients();
-  void DrainWake();
-  void Wake();
 
   NotifyOptions m_options;
   net::Listener m_listener;
   std::uint16_t m_port = 0;
-  int m_wakeFd = -1;
+  net::WakeEvent m_wake;
   std::thread m_thread;
   std::atomic<bool> m_stopping{false};
   std::atomic<bool> m_running{false};

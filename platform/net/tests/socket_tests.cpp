@@ -120,6 +120,42 @@ TEST(SocketTest, LargeSendArrivesWholeWhileThePeerReadsConcurrently) {
   EXPECT_EQ(got, sent);
 }
 
+// A peer that sends one byte now and then used to restart the wait with every byte: a read
+// of 64 bytes dripped at 20 ms a byte took over a second however short its time-out. The
+// deadline bounds the whole read.
+TEST(SocketTest, ADrippingPeerCannotStretchAReadPastItsDeadline) {
+  LoopbackPair pair;
+  std::atomic<bool> stop{false};
+  std::thread dripper([&] {
+    while (!stop && pair.client.SendAll("x", 1, 1000) == IoStatus::Ok)
+      std::this_thread::sleep_for(20ms);
+  });
+  char buf[64];
+  std::size_t count = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(pair.server.RecvAll(buf, sizeof buf, Deadline::After(200ms), &count),
+            IoStatus::Timeout);
+  const auto took = std::chrono::steady_clock::now() - start;
+  stop = true;
+  dripper.join();
+  EXPECT_GT(count, 0u);
+  EXPECT_LT(count, sizeof buf);
+  EXPECT_LT(took, 800ms);
+}
+
+// A deadline that has passed still takes what has arrived, without waiting.
+TEST(SocketTest, APassedDeadlineReadsWhatHasArrivedOnly) {
+  LoopbackPair pair;
+  char buf[8];
+  std::size_t got = 9;
+  EXPECT_EQ(pair.server.RecvSome(buf, sizeof buf, Deadline::After(0ms), got), IoStatus::Timeout);
+  EXPECT_EQ(got, 0u);
+  ASSERT_EQ(pair.client.SendAll("abc", 3, 1000), IoStatus::Ok);
+  ASSERT_EQ(pair.server.WaitReadable(2000), IoStatus::Ok);
+  EXPECT_EQ(pair.server.RecvSome(buf, sizeof buf, Deadline::After(0ms), got), IoStatus::Ok);
+  EXPECT_EQ(got, 3u);
+}
+
 void IgnoreSignal(int) {}
 
 // A signal arriving during a wait (a debugger, a timer, SIGTERM handling) must not turn
