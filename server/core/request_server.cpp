@@ -1,25 +1,31 @@
-// The connection exchange, one thread per connection:
+// The connection exchange:
 //
 //   server -> client   1 challenge byte
 //   client -> server   126-byte scrambled header, then exactly BodyLength body bytes
 //   server -> client   40-byte answer header, then the answer body; the server closes
 //
-// Every wait is bounded: the header must be whole within 100 s of the challenge, each read
-// of the body and each send waits at most 100 s. A header whose check byte does not match
-// the challenge, or whose body length is malformed or above kMaxBodyLength, is closed
-// without an answer and without a monitor line. A failed request (negative status) is
-// answered 100 ms late, which slows a client that guesses.
+// One loop thread owns every connection: it accepts, sends the challenge, reads headers
+// and bodies and sends answers, all without ever waiting on one peer (a Poller over every
+// connection, each with its own deadlines). A request read whole goes to a worker thread
+// for the dispatcher; at most settings.maxConnections workers run at once, and a request
+// waits in the queue for a free one. The worker hands the answer back to the loop, so a
+// slot is held only for the dispatch itself.
 //
-// At most settings.maxConnections threads run at once: the accept loop waits for a free
-// slot, so further connections wait in the listen queue. Stop cuts the connections still
-// reading, gives those being answered a grace period, then cuts them too and waits for
-// every thread to leave the dispatcher; no thread outlives Stop.
+// Bounds: the header and body must be whole within requestDeadlineMs of the connection and
+// no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
+// taken within answerDeadlineMs. A header whose check byte does not match the challenge,
+// or whose body length is malformed or above kMaxBodyLength, is closed without an answer
+// and without a monitor line; so is a request that misses its deadline. A failed request
+// (negative status) is answered 100 ms late, which slows a client that guesses; the pause
+// holds no slot either.
+//
+// Stop drops the connections still being read or waiting for a slot, gives those being
+// dispatched or answered until the grace ends, then runs the caller's grace-end work
+// (which makes the database work give up) and cuts every connection; it returns once no
+// worker runs.
 #include "server/core/request_server.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -34,59 +40,20 @@ namespace velk::server {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 using wire::_REQUEST_HEADER;
 
-constexpr std::size_t kPiece = 20480;          // most bytes moved by one read or send
-constexpr int kAcceptWaitMs = 500;             // how often the accept loop looks at Stop
-constexpr auto kFailurePause = std::chrono::milliseconds(100);
-constexpr auto kStopGrace = std::chrono::seconds(3);
+constexpr auto kFailurePause = milliseconds(100);
+// How long the listener rests after an accept failed (out of descriptors).
+constexpr auto kAcceptPause = milliseconds(100);
 
 std::uint8_t NextChallenge() {
   thread_local std::mt19937 generator{std::random_device{}()};
   return static_cast<std::uint8_t>(generator() & 0xFF);
 }
 
-// Reads exactly n bytes, all of them within totalMs.
-bool ReadWithin(net::Socket& sock, unsigned char* buf, std::size_t n, int totalMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(totalMs);
-  std::size_t have = 0;
-  while (have < n) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    std::size_t got = 0;
-    if (left <= 0 || sock.RecvSome(buf + have, n - have, static_cast<int>(left), got) !=
-                         net::IoStatus::Ok || got == 0)
-      return false;
-    have += got;
-  }
-  return true;
-}
-
-// The body grows as it arrives, so an announced length costs memory only once it is sent.
-bool ReadBody(net::Socket& sock, long long length, std::vector<char>& body) {
-  const auto total = static_cast<std::size_t>(length);
-  while (body.size() < total) {
-    const std::size_t have = body.size();
-    const std::size_t piece = std::min(kPiece, total - have);
-    body.resize(have + piece);
-    if (sock.RecvAll(body.data() + have, piece, kReadTimeoutMs) != net::IoStatus::Ok)
-      return false;
-  }
-  return true;
-}
-
-void SendAnswer(net::Socket& sock, int status, const clock::DateTime& when, const Reply& answer) {
-  wire::_ANSWER_HEADER header;
-  wire::MakeAnswerHeader(header, status, when, answer.length());
-  // Header and body leave in one buffer: two small sends would meet Nagle's delay.
-  std::vector<char> out(sizeof header + answer.body().size());
-  std::memcpy(out.data(), &header, sizeof header);
-  std::copy(answer.body().begin(), answer.body().end(), out.begin() + sizeof header);
-  for (std::size_t off = 0; off < out.size(); off += kPiece) {
-    const std::size_t piece = std::min(kPiece, out.size() - off);
-    if (sock.SendAll(out.data() + off, piece, kReadTimeoutMs) != net::IoStatus::Ok) return;
-  }
-}
+// What a read or send of the loop waits: nothing, it takes only what is there.
+net::Deadline NoWait() { return net::Deadline::At(Clock::time_point{}); }
 
 }  // namespace
 
@@ -107,130 +74,304 @@ RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
 RequestServer::~RequestServer() { Stop(); }
 
 bool RequestServer::Start(std::string* error) {
-  if (!m_listener.Listen(m_settings.requestPort, m_settings.listenAddress)) {
+  if (!m_wake.valid() ||
+      !m_listener.Listen(m_settings.requestPort, m_settings.listenAddress, 128)) {
     if (error)
       *error = "cannot listen on " + m_settings.listenAddress + ":" +
                std::to_string(m_settings.requestPort) + ": " + std::strerror(errno);
     return false;
   }
+  m_port = m_listener.port();
   m_stopping = false;
-  m_acceptThread = std::thread(&RequestServer::AcceptLoop, this);
+  m_listenerClosed = m_graceOver = false;
+  m_wake.Drain();
+  m_loop = std::thread(&RequestServer::Loop, this);
   return true;
 }
 
-void RequestServer::Stop() {
+void RequestServer::Stop() { Stop(Clock::now() + milliseconds(m_settings.stopGraceMs)); }
+
+void RequestServer::Stop(TimePoint graceEnd, const std::function<void()>& onGraceEnd) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_stopping = true;
+    if (!m_stopping) {
+      m_stopping = true;
+      m_graceEnd = graceEnd;
+      m_onGraceEnd = onGraceEnd;
+    }
   }
-  m_idle.notify_all();
-  // Wakes an accept that waits on the listener.
-  if (m_listener.fd() >= 0) ::shutdown(m_listener.fd(), SHUT_RDWR);
-  if (m_acceptThread.joinable()) m_acceptThread.join();
-  m_listener.Close();
-
+  m_wake.Signal();
+  if (m_loop.joinable()) m_loop.join();
+  // A worker that handed back its answer may still be on its way out.
   std::unique_lock<std::mutex> lock(m_mutex);
-  CutConnections(true);
-  const auto allEnded = [this] { return m_connections.empty(); };
-  if (!m_idle.wait_for(lock, kStopGrace, allEnded)) {
-    CutConnections(false);
-    m_idle.wait(lock, allEnded);
+  m_workersEnded.wait(lock, [this] { return m_workers == 0; });
+}
+
+void RequestServer::Loop() {
+  try {
+    RunLoop();
+  } catch (...) {
+    // Only an allocation can throw here: the server stops serving requests rather than
+    // ending the process; the connections close below.
+  }
+  m_open.clear();
+  m_listener.Close();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_ready.clear();
+  m_answered.clear();
+}
+
+void RequestServer::RunLoop() {
+  net::Poller poller;
+  std::vector<std::uint64_t> polled;  // the connection of each poller entry from the third
+  for (;;) {
+    TakeAnswered();
+    if (BeginStopping() && m_open.empty()) return;
+    std::size_t listenerAt = 0;
+    const net::Deadline until = BuildWait(poller, polled, listenerAt);
+    if (poller.Wait(until) == net::IoStatus::Error) return;
+    if (poller.Ready(0)) m_wake.Drain();
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+      if (!poller.Ready(i + 2)) continue;
+      const auto found = m_open.find(polled[i]);
+      if (found != m_open.end()) Serve(found->first, found->second);
+    }
+    if (poller.Ready(listenerAt)) AcceptWaiting();
+    ExpireConnections();
   }
 }
 
-void RequestServer::CutConnections(bool readersOnly) {
-  for (auto& [fd, phase] : m_connections) {
-    if (readersOnly && phase != Phase::Reading) continue;
-    ::shutdown(fd, SHUT_RDWR);
-    if (phase == Phase::Reading) phase = Phase::Cut;
+// The poller: the wake-up event, the listener (when it may accept), then every connection
+// waiting for the peer; returns the nearest deadline of them all.
+net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled,
+                                       std::size_t& listenerAt) {
+  const TimePoint now = Clock::now();
+  poller.Clear();
+  polled.clear();
+  poller.Add(m_wake.fd(), true);
+  const bool accepting = !m_listenerClosed && now >= m_acceptResume &&
+                         m_open.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+  listenerAt = poller.Add(m_listener.fd(), accepting);
+  net::Deadline until;
+  if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
+  if (m_listenerClosed && !m_graceOver) until = until.Sooner(net::Deadline::At(m_graceEnd));
+  for (auto& [id, c] : m_open) {
+    if (c.stage == Stage::Reading) {
+      poller.Add(c.sock.fd(), true);
+      polled.push_back(id);
+      until = until.Sooner(net::Deadline::At(std::min(c.readBy, c.nextBytesBy)));
+    } else if (c.stage == Stage::Sending) {
+      if (now < c.sendFrom) {
+        until = until.Sooner(net::Deadline::At(c.sendFrom));
+        continue;
+      }
+      poller.Add(c.sock.fd(), false, true);
+      polled.push_back(id);
+      until = until.Sooner(net::Deadline::At(c.answerBy));
+    }
   }
+  return until;
 }
 
-void RequestServer::AcceptLoop() {
-  while (WaitForSlot()) {
+void RequestServer::AcceptWaiting() {
+  const std::size_t cap = static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+  while (m_open.size() < cap) {
     net::Socket sock;
-    const net::IoStatus got = m_listener.Accept(kAcceptWaitMs, sock);
-    if (got == net::IoStatus::Ok) {
-      Launch(std::move(sock));
-    } else if (got != net::IoStatus::Timeout && !m_stopping) {
-      // Out of descriptors or a connection reset before accept: try again shortly.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const net::IoStatus got = m_listener.Accept(NoWait(), sock);
+    if (got == net::IoStatus::Error) m_acceptResume = Clock::now() + kAcceptPause;
+    if (got != net::IoStatus::Ok) return;
+    Connection c;
+    c.challenge = NextChallenge();
+    // One byte always fits a new connection's buffer; a peer gone already is dropped.
+    if (sock.SendNow(&c.challenge, 1) != 1) continue;
+    const TimePoint now = Clock::now();
+    c.sock = std::move(sock);
+    c.readBy = now + milliseconds(m_settings.requestDeadlineMs);
+    c.nextBytesBy = now + milliseconds(m_settings.requestWaitMs);
+    m_open.emplace(m_nextId++, std::move(c));
+  }
+}
+
+// The peer is ready: read what it sent, or send what it can take. A connection that is done
+// with (answered, failed, refused) is closed here.
+void RequestServer::Serve(std::uint64_t id, Connection& c) {
+  const bool keep = c.stage == Stage::Reading ? ReadRequest(id, c) : SendAnswer(c);
+  if (!keep) m_open.erase(id);
+}
+
+// Reads what has arrived, a piece at most per read; false when the connection is to be
+// dropped without an answer. A request read whole is queued for a worker.
+bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
+  constexpr std::size_t kHeader = wire::kRequestHeaderSize;
+  for (;;) {
+    std::size_t got = 0;
+    net::IoStatus st;
+    if (c.headerHave < kHeader) {
+      st = c.sock.RecvSome(c.header + c.headerHave, kHeader - c.headerHave, NoWait(), got);
+      c.headerHave += got;
+      if (st == net::IoStatus::Ok && c.headerHave == kHeader) {
+        wire::UnscrambleRequestHeader(c.header);
+        _REQUEST_HEADER h;
+        std::memcpy(&h, c.header, sizeof h);
+        if (!wire::CheckRequestHeader(h, c.challenge)) return false;
+        c.bodyLength = wire::BodyLengthOf(h, kMaxBodyLength);
+        if (c.bodyLength < 0) return false;
+      }
+    } else {
+      // The body grows as it arrives, so an announced length costs memory only once sent.
+      const std::size_t have = c.body.size();
+      const std::size_t piece =
+          std::min(wire::kPieceSize, static_cast<std::size_t>(c.bodyLength) - have);
+      c.body.resize(have + piece);
+      st = c.sock.RecvSome(c.body.data() + have, piece, NoWait(), got);
+      c.body.resize(have + got);
+    }
+    if (st == net::IoStatus::Timeout) return true;  // all that has arrived is read
+    if (st != net::IoStatus::Ok) return false;
+    c.nextBytesBy = Clock::now() + milliseconds(m_settings.requestWaitMs);
+    if (c.bodyLength >= 0 && c.body.size() == static_cast<std::size_t>(c.bodyLength)) {
+      Job job{id, {}, std::move(c.body)};
+      std::memcpy(job.header, c.header, sizeof job.header);
+      c.stage = Stage::Queued;
+      return Enqueue(std::move(job));
     }
   }
 }
 
-// Waits until fewer than maxConnections threads run; false when stopping.
-bool RequestServer::WaitForSlot() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_idle.wait(lock, [this] {
-    return m_stopping ||
-           m_connections.size() < static_cast<std::size_t>(std::max(1, m_settings.maxConnections));
-  });
-  return !m_stopping;
+// Sends what the peer's buffer takes now, a piece at most per send; false once the answer
+// is out (the connection closes) or the peer has gone.
+bool RequestServer::SendAnswer(Connection& c) {
+  while (c.sent < c.out.size()) {
+    const std::size_t piece = std::min(wire::kPieceSize, c.out.size() - c.sent);
+    const long n = c.sock.SendNow(c.out.data() + c.sent, piece);
+    if (n < 0) return false;
+    if (n == 0) return true;  // full: the loop waits until it can take more
+    c.sent += static_cast<std::size_t>(n);
+  }
+  return false;
 }
 
-void RequestServer::Launch(net::Socket sock) {
-  const int fd = sock.fd();
+void RequestServer::TakeAnswered() {
+  std::deque<Answered> answered;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_connections[fd] = Phase::Reading;
+    answered.swap(m_answered);
   }
-  try {
-    std::thread([this, s = std::move(sock)]() mutable { Serve(std::move(s)); }).detach();
-  } catch (...) {
-    // No thread: the socket has gone with the thread's closure.
+  for (Answered& a : answered) {
+    const auto found = m_open.find(a.id);
+    if (found == m_open.end()) continue;
+    if (m_graceOver || a.bytes.empty()) {
+      m_open.erase(found);
+      continue;
+    }
+    Connection& c = found->second;
+    c.stage = Stage::Sending;
+    c.out = std::move(a.bytes);
+    c.sendFrom = a.sendFrom;
+    c.answerBy = a.sendFrom + milliseconds(m_settings.answerDeadlineMs);
+  }
+}
+
+void RequestServer::ExpireConnections() {
+  const TimePoint now = Clock::now();
+  std::erase_if(m_open, [now](const auto& entry) {
+    const Connection& c = entry.second;
+    if (c.stage == Stage::Reading) return now >= c.readBy || now >= c.nextBytesBy;
+    return c.stage == Stage::Sending && now >= c.answerBy;
+  });
+}
+
+// At the first round after Stop: the listener closes and the connections still being read
+// or waiting for a slot are dropped. At the grace's end: the grace-end work runs and the
+// answers not yet out are cut. True while stopping.
+bool RequestServer::BeginStopping() {
+  std::vector<std::uint64_t> unstarted;
+  {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_connections.erase(fd);
-    m_idle.notify_all();
+    if (!m_stopping) return false;
+    if (!m_listenerClosed)
+      for (const Job& job : m_ready) unstarted.push_back(job.id);
+    if (!m_listenerClosed) m_ready.clear();
   }
+  if (!m_listenerClosed) {
+    m_listenerClosed = true;
+    m_listener.Close();
+    for (std::uint64_t id : unstarted) m_open.erase(id);
+    std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Reading; });
+  }
+  if (!m_graceOver && Clock::now() >= m_graceEnd) CutAtGraceEnd();
+  return true;
 }
 
-void RequestServer::Serve(net::Socket sock) {
-  try {
-    Exchange(sock);
-  } catch (...) {
-    // Only the monitor sink or an allocation can throw outside the dispatcher: the
-    // connection is dropped without an answer, and the slot is still given back below.
-  }
-  // Forgotten before it closes, so Stop never shuts down a reused descriptor; notified under
-  // the lock, since Stop may destroy this object as soon as it sees no connection left.
+void RequestServer::CutAtGraceEnd() {
+  m_graceOver = true;
+  if (m_onGraceEnd) m_onGraceEnd();
+  std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Sending; });
+}
+
+// False when no worker can take the job (no thread could be made and none runs).
+bool RequestServer::Enqueue(Job job) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_connections.erase(sock.fd());
-  sock.Close();
-  m_idle.notify_all();
+  m_ready.push_back(std::move(job));
+  if (m_workers >= std::max(1, m_settings.maxConnections)) return true;
+  try {
+    std::thread([this] { Worker(); }).detach();
+    ++m_workers;
+  } catch (...) {
+    if (m_workers == 0) {
+      m_ready.pop_back();
+      return false;
+    }
+  }
+  return true;
 }
 
-void RequestServer::Exchange(net::Socket& sock) {
-  const std::uint8_t challenge = NextChallenge();
-  if (sock.SendAll(&challenge, 1, kReadTimeoutMs) != net::IoStatus::Ok) return;
+// Takes queued requests until none is left. The last thing it does is leave the count
+// under the lock: Stop may destroy this object as soon as it sees no worker.
+void RequestServer::Worker() {
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_ready.empty()) {
+        --m_workers;
+        m_workersEnded.notify_all();
+        return;
+      }
+      job = std::move(m_ready.front());
+      m_ready.pop_front();
+    }
+    Answered answered{job.id, {}, {}};
+    try {
+      answered = Answer(job);
+    } catch (...) {
+      // Only the monitor sink or an allocation can throw outside the dispatcher: the
+      // connection is dropped without an answer (an empty answer says so).
+      answered.bytes.clear();
+    }
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_answered.push_back(std::move(answered));
+    }
+    m_wake.Signal();
+  }
+}
 
-  unsigned char raw[wire::kRequestHeaderSize];
-  if (!ReadWithin(sock, raw, sizeof raw, kReadTimeoutMs)) return;
-  wire::UnscrambleRequestHeader(raw);
+RequestServer::Answered RequestServer::Answer(Job& job) {
+  if (m_monitor) m_monitor(FormatMonitorLine(clock::Now(), job.header));
   _REQUEST_HEADER header;
-  std::memcpy(&header, raw, sizeof header);
-  if (!wire::CheckRequestHeader(header, challenge)) return;
-  const long long length = wire::BodyLengthOf(header, kMaxBodyLength);
-  if (length < 0) return;
-  std::vector<char> body;
-  if (!ReadBody(sock, length, body)) return;
-  if (!EnterAnswering(sock.fd())) return;
-
-  if (m_monitor) m_monitor(FormatMonitorLine(clock::Now(), raw));
+  std::memcpy(&header, job.header, sizeof header);
   Reply answer;
   clock::DateTime answerTime;
-  const int status = Dispatch(header, body, answer, answerTime);
-  if (status < 0) std::this_thread::sleep_for(kFailurePause);
-  SendAnswer(sock, status, answerTime, answer);
-}
-
-// False when Stop has cut the connection while its request was still being read.
-bool RequestServer::EnterAnswering(int fd) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  Phase& phase = m_connections[fd];
-  if (phase == Phase::Cut) return false;
-  phase = Phase::Answering;
-  return true;
+  const int status = Dispatch(header, job.body, answer, answerTime);
+  std::vector<char>().swap(job.body);
+  wire::_ANSWER_HEADER head;
+  wire::MakeAnswerHeader(head, status, answerTime, answer.length());
+  Answered out{job.id, std::move(answer.body()), Clock::now()};
+  const char* headBytes = reinterpret_cast<const char*>(&head);
+  out.bytes.insert(out.bytes.begin(), headBytes, headBytes + sizeof head);
+  if (status < 0) out.sendFrom += kFailurePause;
+  return out;
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body,

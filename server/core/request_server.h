@@ -1,13 +1,20 @@
-// The request listener and the connection exchange: one thread per accepted connection
-// (at most settings.maxConnections at once; further connections wait in the listen queue).
-// Exchange: one challenge byte, the 126-byte scrambled header (check byte against the
-// challenge, else closed without an answer), the body, the dispatcher, 100 ms pause after a
-// failure, the 40-byte answer header and the answer body.
+// The request listener and the connection exchange. Exchange: one challenge byte, the
+// 126-byte scrambled header (check byte against the challenge, else closed without an
+// answer), the body, the dispatcher, 100 ms pause after a failure, the 40-byte answer
+// header and the answer body.
+//
+// A request slot (settings.maxConnections of them) is held only while a request is
+// dispatched: reading a request and sending its answer take none, so peers that send
+// slowly, not at all, or never read their answer cannot keep a well-formed request waiting.
+// Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
+// wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,14 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/poller.h"
 #include "platform/net/socket.h"
+#include "platform/net/wake_event.h"
 #include "server/core/db_access.h"
 #include "wire/request_header.h"
 
 namespace velk::server {
 
 inline constexpr long long kMaxBodyLength = 16 * 1024 * 1024;
-inline constexpr int kReadTimeoutMs = 100 * 1000;
 
 // "%4d%02d%02d %02d:%02d:%02d 收到请求包：[" + the unscrambled header's bytes but the last
 // (the check byte), zero bytes shown as "|" and the 20 password bytes as "*", + "]". The
@@ -31,41 +39,97 @@ std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* 
 
 class RequestServer {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
   RequestServer(CDBAccess& dba, const ServerSettings& settings);
   ~RequestServer();
+  RequestServer(const RequestServer&) = delete;
+  RequestServer& operator=(const RequestServer&) = delete;
 
   bool Start(std::string* error = nullptr);  // listens; port 0 picks a free port
-  void Stop();                               // closes the listener, waits for connections
-  std::uint16_t port() const { return m_listener.port(); }
+  // Closes the listener and drops the connections still being read or waiting for a slot
+  // at once. Requests being dispatched or answered get until graceEnd; then onGraceEnd runs
+  // once (it may make running database work give up) and every connection is cut. Returns
+  // once no request is dispatched any more.
+  void Stop(TimePoint graceEnd, const std::function<void()>& onGraceEnd = {});
+  void Stop();  // with the settings' grace
+  std::uint16_t port() const { return m_port; }
 
-  // Each accepted header's monitor line (already masked). Called on the connection thread;
-  // must not block. Set before Start.
+  // Each accepted header's monitor line (already masked). Called on the thread that
+  // dispatches the request; must not block. Set before Start.
   void SetMonitorSink(std::function<void(const std::string&)> sink) { m_monitor = std::move(sink); }
 
  private:
-  // Where a connection is, so that Stop can cut it: a request still being read is dropped
-  // at once; one being answered gets a grace period to finish.
-  enum class Phase { Reading, Cut, Answering };
+  enum class Stage { Reading, Queued, Sending };  // Queued: read whole, until answered
+  // One connection, owned by the loop thread from accept to close.
+  struct Connection {
+    net::Socket sock;
+    Stage stage = Stage::Reading;
+    std::uint8_t challenge = 0;
+    unsigned char header[wire::kRequestHeaderSize] = {};
+    std::size_t headerHave = 0;
+    long long bodyLength = -1;  // known once the header is whole
+    std::vector<char> body;     // grows by a piece at most per read
+    TimePoint readBy{};         // the whole request
+    TimePoint nextBytesBy{};    // the peer's next bytes
+    std::vector<char> out;      // Sending: answer header and body
+    std::size_t sent = 0;
+    TimePoint sendFrom{};
+    TimePoint answerBy{};
+  };
+  struct Job {
+    std::uint64_t id;
+    unsigned char header[wire::kRequestHeaderSize];  // unscrambled
+    std::vector<char> body;
+  };
+  struct Answered {
+    std::uint64_t id;
+    std::vector<char> bytes;  // answer header and body
+    TimePoint sendFrom;       // after the pause of a failure
+  };
 
-  void AcceptLoop();
-  bool WaitForSlot();
-  void Launch(net::Socket sock);
-  void Serve(net::Socket sock);
-  void Exchange(net::Socket& sock);
-  bool EnterAnswering(int fd);
+  void Loop();
+  void RunLoop();
+  net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled,
+                          std::size_t& listenerAt);
+  void AcceptWaiting();
+  void Serve(std::uint64_t id, Connection& c);
+  bool ReadRequest(std::uint64_t id, Connection& c);
+  bool SendAnswer(Connection& c);
+  void TakeAnswered();
+  void ExpireConnections();
+  bool BeginStopping();
+  void CutAtGraceEnd();
+  bool Enqueue(Job job);
+  void Worker();
+  Answered Answer(Job& job);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body,
                Reply& answer, clock::DateTime& answerTime);
-  void CutConnections(bool readersOnly);  // with m_mutex held
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
   net::Listener m_listener;
-  std::thread m_acceptThread;
-  std::atomic<bool> m_stopping{false};
-  std::mutex m_mutex;
-  std::condition_variable m_idle;             // a connection ended, or stopping
-  std::map<int, Phase> m_connections;         // the running connections by socket, under m_mutex
+  std::uint16_t m_port = 0;
+  net::WakeEvent m_wake;
+  std::thread m_loop;
   std::function<void(const std::string&)> m_monitor;
+
+  // Touched only by the loop thread.
+  std::map<std::uint64_t, Connection> m_open;
+  std::uint64_t m_nextId = 1;
+  TimePoint m_acceptResume{};  // accepting failed (no descriptors): rest until then
+  bool m_listenerClosed = false;
+  bool m_graceOver = false;
+
+  // Shared between the loop and the workers, under m_mutex.
+  std::mutex m_mutex;
+  std::condition_variable m_workersEnded;
+  std::deque<Job> m_ready;          // read whole, waiting for a slot
+  std::deque<Answered> m_answered;  // dispatched, for the loop to send
+  int m_workers = 0;                // threads dispatching (each holds a slot)
+  bool m_stopping = false;
+  TimePoint m_graceEnd{};
+  std::function<void()> m_onGraceEnd;
 };
 
 }  // namespace velk::server

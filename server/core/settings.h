@@ -15,7 +15,16 @@ struct ServerSettings {
   std::string serviceUnit;                     // systemd unit; empty: no service control
   std::string watchProcess;                    // process name to watch; empty: no watch
   std::string listenAddress = "0.0.0.0";
-  int maxConnections = 64;                     // connection threads running at once
+
+  // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
+  int maxConnections = 64;            // requests answered (dispatched) at once
+  int maxOpenConnections = 512;       // connections held at once, in any stage; more wait
+                                      // in the listen queue
+  int requestWaitMs = 100 * 1000;     // the longest wait for a peer's next bytes
+  int requestDeadlineMs = 120 * 1000; // header and body whole, from the connection
+  int answerDeadlineMs = 100 * 1000;  // the whole answer sent, from its first byte
+  int stopGraceMs = 3000;             // what a stop gives running work before it is cut
+                                      // (requests) or rolled back (a settlement)
 };
 
 ServerSettings LoadServerSettings(const std::string& iniPath = "kestrune.ini");

@@ -152,21 +152,21 @@ int HandleGoodsAvgCost(RequestContext& ctx) {
   const int count = body.Int(VELK_FIELD(wire::_GOODS_AVG_COST_BODY, Count));
   if (!body.HoldsItems(kFirst, kItem, count))
     return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 1), MSG_GOODS_COUNT_BODY);
-  if (count <= 0) return 0;
-  text::FieldWriter all = ctx.reply.Records(count, sizeof(_GOODS_COST_ROW));
-  std::size_t written = 0;
+  // The answer grows by the records found: ids that name nothing cost no answer bytes.
+  int found = 0;
   for (int i = 0; i < count; ++i) {
     const int goods =
         body.Item(kFirst, kItem, i).Int(VELK_FIELD(wire::_GOODS_AVG_COST_ITEM, InventoryId));
     store::CRecordReader rs;
     rs.Open(ctx.db, kGoodsWithCostSql, goods);
     if (rs.RecordCount() < 1) continue;
-    text::FieldWriter row = all.Sub(written++ * sizeof(_GOODS_COST_ROW), sizeof(_GOODS_COST_ROW));
+    text::FieldWriter row = ctx.reply.AddRecord(sizeof(_GOODS_COST_ROW));
     PutGoods(row, goods, rs);
     PutCost(row, rs.GetInt("HasCost") ? std::optional<double>(rs.GetDouble("MovAvgCost"))
                                       : std::nullopt);
+    ++found;
   }
-  return count;
+  return found;
 }
 
 void RegisterRelationBalanceHandlers(HandlerTable& table) {

@@ -12,8 +12,8 @@
 //         comes to at least a cent; else its moving-average cost; else 0.00 with found 0.
 //         Status 1.
 //   50582 the moving-average cost of each goods id of the body, in body order; an id that
-//         names no goods record gives no record, the records after it move up and the
-//         places left at the end stay zero. Status = the body's count.
+//         names no goods record gives no record and the records after it move up. The
+//         answer holds the records found and nothing else; status = records found.
 //
 // Failures:
 //   -5058101 "未找到指定的记录！"              50581, the goods id names no goods record

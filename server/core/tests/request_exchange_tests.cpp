@@ -2,14 +2,20 @@
 // answer, and every way a connection is dropped without an answer.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <thread>
 
 #include "platform/text/gbk.h"
 #include "server/core/tests/raw_client.h"
 #include "server/testing/test_server.h"
+#include "wire/answer_header.h"
 #include "wire/status.h"
 
 namespace velk::testing {
@@ -21,7 +27,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEchoRequest = 70001;   // answers the body back, status = its length
 constexpr int kOkRequest = 70002;     // answers 0 with an empty body
 constexpr int kNoBodyRequest = 70003; // 0 when the body is an empty, readable buffer
-constexpr int kSlowRequest = 70004;   // holds the dispatcher until released
+constexpr int kSlowRequest = 70004;   // holds the dispatcher for 300 ms
+constexpr int kHeldRequest = 70005;   // holds its slot until the gate opens
 
 int Echo(server::RequestContext& ctx) {
   ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
@@ -42,17 +49,59 @@ int Slow(server::RequestContext& ctx) {
   return 1;
 }
 
+// The gate of kHeldRequest: requests inside it, and whether it is open.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int inside = 0;
+  bool open = false;
+  void Reset() {
+    std::lock_guard<std::mutex> lock(mutex);
+    inside = 0;
+    open = false;
+  }
+  void WaitForInside(int n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return inside >= n; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+} g_gate;
+
+int Held(server::RequestContext&) {
+  std::unique_lock<std::mutex> lock(g_gate.mutex);
+  ++g_gate.inside;
+  g_gate.changed.notify_all();
+  g_gate.changed.wait(lock, [] { return g_gate.open; });
+  return 0;
+}
+
 void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kEchoRequest, Echo);
   t.Add(kOkRequest, Ok);
   t.Add(kNoBodyRequest, NoBody);
   t.Add(kSlowRequest, Slow);
+  t.Add(kHeldRequest, Held);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
   server::ServerSettings s;
   s.maxConnections = n;
   return s;
+}
+
+// A client that has sent its whole request.
+bool SendRequest(RawClient& c, TestServer& server, int requestNo,
+                 const std::vector<char>& body = {}) {
+  if (!c.Connect(server.requestPort())) return false;
+  wire::RequestHeaderFields f = server.Header(requestNo);
+  f.bodyLength = static_cast<long long>(body.size());
+  std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return c.Send(bytes);
 }
 
 class RequestExchange : public ::testing::Test {
@@ -161,20 +210,94 @@ TEST_F(RequestExchange, MonitorLineShowsTheHeaderWithThePasswordMasked) {
   EXPECT_NE(line.find(std::string(20, '*')), std::string::npos) << line;
 }
 
-// With the cap reached, a further connection must wait in the listen queue (no challenge)
-// and be served as soon as a slot frees.
-TEST(RequestExchangeCap, AFurtherConnectionWaitsForAFreeSlot) {
+// A slot is held only while a request is dispatched: with every slot taken, a further
+// connection still gets its challenge and its request is read, and it is answered as soon
+// as a slot frees.
+TEST(RequestExchangeCap, ARequestReadWholeWaitsForAFreeSlotAndIsServedWhenOneFrees) {
   TestServer server(WithMaxConnections(2), AddExchangeHandlers);
+  g_gate.Reset();
   RawClient a, b, c;
-  ASSERT_TRUE(a.Connect(server.requestPort()));
-  ASSERT_TRUE(b.Connect(server.requestPort()));
-  ASSERT_EQ(net::Socket::Connect("127.0.0.1", server.requestPort(), 5000, c.sock),
-            net::IoStatus::Ok);
+  ASSERT_TRUE(SendRequest(a, server, kHeldRequest));
+  ASSERT_TRUE(SendRequest(b, server, kHeldRequest));
+  // One holds the database, the other waits for it: both are dispatched (monitor lines).
+  g_gate.WaitForInside(1);
+  while (server.MonitorLines().size() < 2) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(SendRequest(c, server, kOkRequest));  // its challenge came at once
   EXPECT_EQ(c.sock.WaitReadable(300), net::IoStatus::Timeout);
-  a.sock.Close();
-  ASSERT_EQ(c.sock.RecvAll(&c.challenge, 1, 5000), net::IoStatus::Ok);
-  ASSERT_TRUE(c.Send(RawClient::Scrambled(c.Plain(server.Header(kOkRequest)))));
-  EXPECT_TRUE(c.ReadAnswer().ok);
+  EXPECT_EQ(server.MonitorLines().size(), 2u);
+  g_gate.Open();
+  const RawAnswer answer = c.ReadAnswer();
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_TRUE(a.ReadAnswer().ok);
+  EXPECT_TRUE(b.ReadAnswer().ok);
+}
+
+// 64 peers that announced a body and drip it a byte at a time, and 64 that connected and
+// said nothing, used to hold all 64 slots: a well-formed request then waited for as long
+// as they dripped (each byte restarted a 100-second wait). It must be answered while they
+// are all still connected, and each of them is cut at its whole-request deadline.
+TEST(RequestExchangeSlowPeers, DrippingAndIdlePeersDelayNoRequestAndAreCutAtTheirDeadline) {
+  server::ServerSettings settings;
+  settings.requestDeadlineMs = 4000;
+  TestServer server(settings, AddExchangeHandlers);
+  constexpr int kPeers = 64;
+  std::vector<std::unique_ptr<RawClient>> drippers, idle;
+  for (int i = 0; i < kPeers; ++i) {
+    drippers.push_back(std::make_unique<RawClient>());
+    RawClient& d = *drippers.back();
+    ASSERT_TRUE(d.Connect(server.requestPort())) << i;
+    wire::RequestHeaderFields f = server.Header(kEchoRequest);
+    f.bodyLength = 1000;
+    ASSERT_TRUE(d.Send(RawClient::Scrambled(d.Plain(f))));
+    idle.push_back(std::make_unique<RawClient>());
+    ASSERT_TRUE(idle.back()->Connect(server.requestPort())) << i;
+  }
+  const auto connected = Clock::now();
+  std::atomic<bool> stop{false};
+  std::thread drip([&] {
+    while (!stop) {
+      for (auto& d : drippers) d->sock.SendNow("x", 1);
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+
+  const RawAnswer answer = server.Request(kOkRequest);
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.status, 0);
+  for (auto* peers : {&drippers, &idle})
+    for (auto& p : *peers)
+      EXPECT_EQ(p->sock.WaitReadable(0), net::IoStatus::Timeout) << "cut before its deadline";
+
+  for (auto* peers : {&drippers, &idle})
+    for (auto& p : *peers) EXPECT_TRUE(p->ClosedWithoutAnswer(20000));
+  EXPECT_GE(Clock::now() - connected, 3900ms);
+  stop = true;
+  drip.join();
+}
+
+// Each 20 KiB piece of an answer used to get a fresh 100 s, so a peer that took its answer
+// slowly held it for ever. The whole answer has one deadline: a peer that has not taken it
+// by then is cut, and gets only what was already handed to the network.
+TEST(RequestExchangeSlowPeers, AnAnswerNotTakenByItsDeadlineIsCut) {
+  server::ServerSettings settings;
+  settings.answerDeadlineMs = 300;
+  TestServer server(settings, AddExchangeHandlers);
+  const std::vector<char> body(server::kMaxBodyLength, 'a');
+  RawClient c;
+  ASSERT_TRUE(c.Connect(server.requestPort()));
+  const int small = 64 * 1024;  // so that the kernel cannot take the whole answer for us
+  ASSERT_EQ(::setsockopt(c.sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  wire::RequestHeaderFields f = server.Header(kEchoRequest);
+  f.bodyLength = static_cast<long long>(body.size());
+  std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  ASSERT_TRUE(c.Send(bytes));
+  std::this_thread::sleep_for(1s);  // the answer's deadline passes while nothing is read
+  std::vector<char> got(body.size() + wire::kAnswerHeaderSize);
+  std::size_t count = 0;
+  EXPECT_EQ(c.sock.RecvAll(got.data(), got.size(), 20000, &count), net::IoStatus::Closed);
+  EXPECT_LT(count, got.size());
 }
 
 // Stop must not wait out the 100-second read of a client that connected and went quiet.

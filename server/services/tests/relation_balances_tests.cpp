@@ -130,18 +130,23 @@ TEST_F(RelationBalancesTest, TheAverageCostListMarksGoodsWithoutACost) {
   EXPECT_EQ(CostOf(rows[1]), (std::pair<std::string, long long>{average, 1}));
 }
 
-// Ids without a goods record give no record: the others move up and the places left at the
-// end stay zero. The count is checked against the body before anything is read.
+// Ids without a goods record give no record: the others move up. The answer holds only
+// the records found (the body's count once sized it: a body of 16 MiB of unknown ids made
+// an answer of 200 MB of zeros). The count is checked against the body before anything is
+// read.
 TEST_F(RelationBalancesTest, TheAverageCostListSkipsUnknownIdsAndChecksItsCount) {
   const RawAnswer a = AvgCosts(3, {kWire, 999, kCable});
-  ASSERT_EQ(a.status, 3);
-  const auto rows = RecordsOf(a, 0, sizeof(_GOODS_COST_ROW), 3);
+  ASSERT_EQ(a.status, 2);
+  ASSERT_EQ(a.body.size(), 2 * sizeof(_GOODS_COST_ROW));
+  const auto rows = RecordsOf(a, 0, sizeof(_GOODS_COST_ROW), 2);
   EXPECT_EQ(IntAt(rows[0], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kWire);
   EXPECT_EQ(IntAt(rows[1], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kCable);
   EXPECT_EQ(IntAt(rows[1], VELK_FIELD(_GOODS_COST_ROW, Found)), 1);
-  EXPECT_EQ(std::vector<char>(a.body.begin() + 2 * sizeof(_GOODS_COST_ROW), a.body.end()),
-            std::vector<char>(sizeof(_GOODS_COST_ROW), '\0'));
   EXPECT_EQ(CostOf(rows[0]).second, 1);
+
+  const RawAnswer unknown = AvgCosts(2000, std::vector<int>(2000, 999));
+  EXPECT_EQ(unknown.status, 0);
+  EXPECT_TRUE(unknown.body.empty());
 
   const RawAnswer shortBody = AvgCosts(3, {kWire, kCable});
   EXPECT_EQ(shortBody.status, -5058201);
