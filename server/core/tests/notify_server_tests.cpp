@@ -39,9 +39,11 @@ using wire::RegistrationAnswer;
 
 constexpr int kWaitMs = 10000;  // a bound on waits that end at once when all is well
 
-bool Eventually(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-  while (std::chrono::steady_clock::now() < until) {
+constexpr int kNoBound = -1;   // waits for the condition itself (ctest's time-out bounds it)
+
+bool Eventually(const std::function<bool()>& condition, int boundMs = kWaitMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+  while (boundMs < 0 || std::chrono::steady_clock::now() < until) {
     if (condition()) return true;
     std::this_thread::sleep_for(5ms);
   }
@@ -53,20 +55,20 @@ struct Peer {
   Socket sock;
   unsigned char challenge[4] = {};
 
-  bool ConnectAndReadChallenge(std::uint16_t port, int receiveBuffer = 0) {
-    if (Socket::Connect("127.0.0.1", port, kWaitMs, sock) != IoStatus::Ok) return false;
+  bool ConnectAndReadChallenge(std::uint16_t port, int receiveBuffer = 0, int waitMs = kWaitMs) {
+    if (Socket::Connect("127.0.0.1", port, waitMs, sock) != IoStatus::Ok) return false;
     if (receiveBuffer > 0)
       ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    return sock.RecvAll(challenge, 4, kWaitMs) == IoStatus::Ok && challenge[0] == 'X';
+    return sock.RecvAll(challenge, 4, waitMs) == IoStatus::Ok && challenge[0] == 'X';
   }
   std::string Answer() const {
     return RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
   }
-  bool Send(const std::string& bytes) {
-    return sock.SendAll(bytes.data(), bytes.size(), kWaitMs) == IoStatus::Ok;
+  bool Send(const std::string& bytes, int waitMs = kWaitMs) {
+    return sock.SendAll(bytes.data(), bytes.size(), waitMs) == IoStatus::Ok;
   }
-  bool Register(std::uint16_t port, int receiveBuffer = 0) {
-    return ConnectAndReadChallenge(port, receiveBuffer) && Send(Answer());
+  bool Register(std::uint16_t port, int receiveBuffer = 0, int waitMs = kWaitMs) {
+    return ConnectAndReadChallenge(port, receiveBuffer, waitMs) && Send(Answer(), waitMs);
   }
   // The next 4-byte message, or "" when the connection ended or nothing came in time.
   std::string Next(int timeoutMs = kWaitMs) {
@@ -101,8 +103,8 @@ class NotifyServerTest : public ::testing::Test {
     server = std::make_unique<NotifyServer>(options);
     ASSERT_TRUE(server->Start(0, "127.0.0.1"));
   }
-  bool RegisteredCountIs(std::size_t n) {
-    return Eventually([&] { return server->Clients().size() == n; });
+  bool RegisteredCountIs(std::size_t n, int boundMs = kWaitMs) {
+    return Eventually([&] { return server->Clients().size() == n; }, boundMs);
   }
   std::mutex shownMutex;  // what the sent sink saw last (before server: outlives it)
   std::vector<std::string> shown;
@@ -269,27 +271,34 @@ TEST_F(NotifyServerTest, ClosingOneClientDoesNotDisturbTheOther) {
 }
 
 // Without a cap a flood of connections would take every descriptor of the server; the
-// 257th client is closed instead of being challenged.
+// 257th client is closed instead of being challenged. Every wait here is for its condition
+// alone: 256 registrations on a loaded two-core machine once outlasted a ten-second bound
+// (the answer deadline does not matter here, so it cannot close a slow registration).
 TEST_F(NotifyServerTest, MoreThan256ClientsAreRefusedAtTheChallenge) {
-  StartWith(NotifyOptions{});
+  NotifyOptions o;
+  o.answerDeadline = 1h;
+  StartWith(o);
   std::vector<std::unique_ptr<Peer>> peers;
   for (int i = 0; i < 256; ++i) {
     peers.push_back(std::make_unique<Peer>());
-    ASSERT_TRUE(peers.back()->Register(server->port())) << i;
+    ASSERT_TRUE(peers.back()->Register(server->port(), 0, kNoBound)) << i;
   }
-  ASSERT_TRUE(RegisteredCountIs(256));
+  ASSERT_TRUE(RegisteredCountIs(256, kNoBound));
   Peer extra;
-  ASSERT_EQ(Socket::Connect("127.0.0.1", server->port(), kWaitMs, extra.sock), IoStatus::Ok);
+  ASSERT_EQ(Socket::Connect("127.0.0.1", server->port(), kNoBound, extra.sock), IoStatus::Ok);
   char b[4];
   std::size_t got = 0;
-  EXPECT_EQ(extra.sock.RecvAll(b, 4, kWaitMs, &got), IoStatus::Closed);
+  EXPECT_EQ(extra.sock.RecvAll(b, 4, kNoBound, &got), IoStatus::Closed);
   EXPECT_EQ(got, 0u);
-  // A freed slot is taken again.
+  // A freed slot is taken again: the closed client is dropped at the first send that fails.
   peers.back()->sock.Close();
-  while (server->Clients().size() == 256) server->PostNotice(1);
+  while (server->Clients().size() == 256) {
+    server->PostNotice(1);
+    std::this_thread::sleep_for(1ms);
+  }
   Peer again;
-  EXPECT_TRUE(again.Register(server->port()));
-  EXPECT_TRUE(RegisteredCountIs(256));
+  EXPECT_TRUE(again.Register(server->port(), 0, kNoBound));
+  EXPECT_TRUE(RegisteredCountIs(256, kNoBound));
 }
 
 // Stop must not wait for a silent peer's deadline, and it closes every connection.
