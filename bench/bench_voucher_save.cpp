@@ -1,7 +1,8 @@
 // Saving a four-line voucher (request 50501) over loopback against the real core: the
 // whole road of one voucher, with its number, the posting of every line into the running
 // balances, a receivable memo item and the moving-average cost, and the durable commit
-// (rollback journal, synchronous=FULL) of the test server's database on disk.
+// (write-ahead log, synchronous=FULL: one sync of the log) of the test server's database on
+// disk.
 //
 // The voucher is a sale on account with its cost: debit receivables (a new memo item),
 // credit sales revenue, debit the cost of sales, credit the goods in stock. Customers and
@@ -9,7 +10,7 @@
 //
 // Run on an empty year and on a year that already holds 10,000 vouchers spread over eleven
 // months: the cost of a voucher must not grow with the vouchers already posted. Goal: median
-// below 2 ms per voucher; the counter median_ms is the median over every voucher saved.
+// below 1 ms per voucher; the counter median_ms is the median over every voucher saved.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

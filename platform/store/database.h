@@ -1,9 +1,12 @@
 // SQLCipher connection: one keyed connection per database file, opened once and reused.
 // Every value from outside reaches SQL only through Bind (never by formatting SQL text).
 // A failing call throws DbError: inside the server it never leaves a request, the
-// dispatcher turns it into the data-access answer (-2). synchronous=FULL; every connection
-// opens with the rollback journal, and its owner may put the main file on the write-ahead
-// log (SetJournalMode). Files the store makes are readable by their owner only (0600).
+// dispatcher turns it into the data-access answer (-2). synchronous=FULL: a commit is on
+// disk when Commit returns. Every connection opens with the rollback journal; its owner may
+// put the main file on the write-ahead log (one sync a commit instead of three), and must
+// take it off again for a transaction that also writes an attached file, which SQLite
+// commits atomically across files only on a rollback journal (SetJournalMode). Files the
+// store makes are readable by their owner only (0600).
 // No DbError, log line or SQL text ever carries the key: it reaches SQLCipher through
 // sqlite3_key and bound parameters only.
 #pragma once

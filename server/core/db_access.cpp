@@ -9,6 +9,14 @@
 // place. No file is ever copied over the live database, so a crash during compaction cannot
 // lose it.
 //
+// Journal: Current.db runs on the write-ahead log with synchronous=FULL: a committed request
+// survives a power cut with one sync of the log (the rollback journal needs three, which
+// made a voucher cost 2.5 ms). SQLite keeps a transaction that writes Current.db and an
+// attached archive all or nothing across both only on a rollback journal, so the rare
+// requests that do (the year-end, a reversal that marks a closed year's voucher or stock
+// bill) take Current.db off the log for their one commit (UseRollbackJournal) and put it
+// back afterwards. Archives never leave the rollback journal.
+//
 // An archive is named only by four ASCII digits that name a closed row of Years: outside
 // text never becomes a path or an SQL identifier by itself.
 #include "server/core/db_access.h"
@@ -79,6 +87,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     OpenCurrent();
     InitialiseIfNew();
     m_current.ExecScript("VACUUM");
+    m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
     return 0;
   } catch (const store::DbError& e) {
     if (error) *error = DataAccessErrorText(e);

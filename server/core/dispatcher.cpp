@@ -12,7 +12,9 @@
 //   read only                                 ClosedYearFailure(n) MSG_CLOSED_YEAR_READ_ONLY
 //   database selection: the current database, or a closed year's archive
 //   closed years the handler's plan names are attached (outside any transaction), then the
-//   handler's preparation runs (a year-end attaches the new archive it will fill)
+//   handler's preparation runs (a year-end attaches the new archive it will fill); a
+//   request that changes data with an archive attached takes the current database off the
+//   write-ahead log first, so that its commit over both files is all or nothing
 //   the handler in one transaction: committed when its status is 0 or more, else rolled back
 //   closed years detached, and after a rollback the files the preparation made deleted
 //   (unless its probe finds that a commit which reported an error did take effect);
@@ -76,6 +78,20 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
   }
   prepared.madeFiles.clear();
   prepared.tookEffect = nullptr;
+  if (prepared.backToLog) {
+    prepared.backToLog = false;
+    try {
+      db.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
+    } catch (const store::DbError&) {
+      // Left on the rollback journal: as safe, only slower, until the next start.
+    }
+  }
+}
+
+void UseRollbackJournal(store::Database& db, PreparedFiles& prepared) {
+  if (db.journalMode() != store::Database::JournalMode::kWriteAheadLog) return;
+  db.SetJournalMode(store::Database::JournalMode::kRollback);
+  prepared.backToLog = true;
 }
 
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4],
@@ -195,6 +211,9 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
   const HandlerEntry* entry = m_handlers.Find(requestNo);
   if (entry && (entry->archives || entry->archiveLookup))
     AttachPlanned(db, *entry, body, prepared.attached);
+  // A change with a closed year attached may write into its archive (a reversal marks the
+  // archived voucher or stock bill): one commit over both files.
+  if (!prepared.attached.empty() && ChangesData(requestNo)) UseRollbackJournal(db, prepared);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   db.Begin();
   int status;

@@ -61,7 +61,15 @@ struct PreparedFiles {
   // report success are deleted: a commit can fail after its commit point, and then the
   // files belong to what was committed. True keeps them; so does a probe that throws.
   std::function<bool(store::Database& db)> tookEffect;
+  // Set when the request's database was taken off the write-ahead log for a commit that
+  // spans files (UseRollbackJournal): it goes back on the log at release.
+  bool backToLog = false;
 };
+// Before a transaction that writes an attached file besides the request's database: SQLite
+// commits such a transaction atomically across the files (a master journal whose deletion
+// is the commit point) only when none of them is on the write-ahead log. Takes the
+// database off the log, if it is on it, until the request is released.
+void UseRollbackJournal(store::Database& db, PreparedFiles& prepared);
 // Work a request needs before its transaction that SQLite cannot do inside one: the
 // year-end attaches the new archive it is about to fill. Called after the plan's closed
 // years are attached, on the database the handler will run on; a store::DbError it throws
@@ -69,7 +77,8 @@ struct PreparedFiles {
 using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body,
                          PreparedFiles& prepared);
 // Detaches every recorded alias; unless committed (or the probe finds the work committed
-// after all), then deletes the made files (and their journals). Never throws.
+// after all), then deletes the made files (and their journals); puts the database back on
+// the write-ahead log if it was taken off. Never throws.
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed);
 
 }  // namespace velk::server

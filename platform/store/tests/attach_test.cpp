@@ -131,14 +131,16 @@ TEST_F(AttachTest, AConnectionOpenedWithoutCreateStillMakesAMissingArchive) {
 // Pins a two-file commit that is atomic only per file: the main file on the write-ahead log
 // goes back to the rollback journal for it, and the archive never leaves it.
 TEST_F(AttachTest, ATwoFileCommitRunsOnTheRollbackJournal) {
+  auto archiveMode = [&] {
+    Statement mode = db_.Prepare("PRAGMA y2023.journal_mode");
+    return mode.Step() ? mode.Text(0) : "";
+  };
   db_.Detach("y2023");
   db_.SetJournalMode(Database::JournalMode::kWriteAheadLog);
+  db_.Attach(PathOf("2023.db"), "y2023", kKey);  // attached while the main file is on the log
+  EXPECT_EQ(archiveMode(), "delete");
   db_.SetJournalMode(Database::JournalMode::kRollback);
-  db_.Attach(PathOf("2023.db"), "y2023", kKey);
-  Statement mode = db_.Prepare("PRAGMA y2023.journal_mode");
-  ASSERT_TRUE(mode.Step());
-  EXPECT_EQ(mode.Text(0), "delete");
-  mode = Statement();
+  EXPECT_EQ(archiveMode(), "delete");
   db_.Begin();
   db_.Exec("INSERT INTO main.Vouchers VALUES(2, 'both')");
   db_.Exec("INSERT INTO y2023.Vouchers VALUES(2, 'both')");

@@ -71,11 +71,20 @@ std::vector<std::string> PlanYears(const text::FieldReader&) {
   return {"2023", "2023", "20a3", "2024", "2031"};
 }
 
+// Answers the journal mode its transaction commits on (a stand-in for 50501, which changes
+// data, with the closed years of PlanYears attached).
+int JournalOfCommit(server::RequestContext& ctx) {
+  store::Statement s = ctx.db.Prepare("PRAGMA main.journal_mode");
+  ctx.reply.AppendReplyField(10, s.Step() ? s.Text(0) : "");
+  return 1;
+}
+
 void AddDispatchHandlers(server::HandlerTable& t) {
   t.Add(kWhereRequest, Where);
   t.Add(kDbErrorRequest, FailWithDbError);
   t.Add(kThrowRequest, FailWithException);
   t.Add(kPlanRequest, CountAttached, PlanYears);
+  t.Add(wire::REQ_VOUCHER_SAVE, JournalOfCommit, PlanYears);
   t.Add(wire::REQ_BILL_VERIFY, StubVerify);
   t.Add(wire::REQ_BILL_MAKE, StubBillMakeFails);
 }
@@ -231,6 +240,28 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
   MakeArchive("2022");
   EXPECT_EQ(RanOn("2022").second, server.dba().ArchivePath("2022"));
   EXPECT_EQ(RequestOn("CUR", wire::REQ_BILL_VERIFY).status, 0);  // the current year: served
+}
+
+// The current database runs on the write-ahead log, on which SQLite does not commit a
+// transaction over two files atomically: a request that changes data with an archive
+// attached (a reversal marking a closed year's voucher) commits on the rollback journal,
+// and the log is taken up again afterwards.
+TEST_F(Dispatcher, AChangeWithAnArchiveAttachedCommitsOnTheRollbackJournal) {
+  auto journal = [&] {
+    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    store::Statement s = server.dba().current().Prepare("PRAGMA main.journal_mode");
+    return s.Step() ? s.Text(0) : "";
+  };
+  EXPECT_EQ(journal(), "wal");
+  AddYear("2024", 1);
+  RawAnswer a = server.Request(wire::REQ_VOUCHER_SAVE);  // no closed year to attach
+  EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "wal");
+  AddYear("2023", 0);
+  MakeArchive("2023");
+  a = server.Request(wire::REQ_VOUCHER_SAVE);
+  EXPECT_EQ(a.status, 1) << a.Message();
+  EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "delete");
+  EXPECT_EQ(journal(), "wal");
 }
 
 // The archive plan attaches each closed year once (texts naming none are skipped) and

@@ -319,8 +319,12 @@ TEST_P(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
   EXPECT_EQ(InvtSheetAt("2025-01-01", kArea2, kGoods), (InvtSheetRow{30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 30}));
   EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
   EXPECT_EQ(Text("select group_concat(BillId) from InvtBills"), newYearBill_);
-  // The archive was attached for the year-end request only.
-  OnCurrent([](store::Database& db) { EXPECT_EQ(server::ArchivePrefix(db, "2024"), ""); });
+  // The archive was attached for the year-end request only, which committed both files on
+  // the rollback journal; the current database is back on the write-ahead log.
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(server::ArchivePrefix(db, "2024"), "");
+    EXPECT_EQ(db.journalMode(), store::Database::JournalMode::kWriteAheadLog);
+  });
 }
 
 // Goods taken in on consignment on a clock already in the new year have their own row of
