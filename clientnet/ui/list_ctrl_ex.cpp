@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -54,6 +55,12 @@ class CellDelegate : public QStyledItemDelegate {
     QRect textRect = option.rect.adjusted(3, 0, 0, 0);  // 3 in on the left, as on the right
     textRect.setRight(option.rect.right() - 3);
     painter->setClipRect(option.rect);
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) {
+      const QRect iconRect(textRect.left(), option.rect.center().y() - 7, 16, 16);
+      icon.paint(painter, iconRect);
+      textRect.setLeft(iconRect.right() + 4);
+    }
     painter->setFont(CListCtrlEx::CellFont());
     painter->setPen(textColor);
     painter->drawText(textRect,
@@ -156,6 +163,18 @@ bool CListCtrlEx::SetItemData(int nItem, qint64 data) {
 qint64 CListCtrlEx::GetItemData(int nItem) const {
   const QTableWidgetItem* it = item(nItem, 0);
   return it ? it->data(Qt::UserRole).toLongLong() : 0;
+}
+
+bool CListCtrlEx::SetItemIcon(int nItem, const QIcon& icon) {
+  QTableWidgetItem* it = CellItem(nItem, 0);
+  if (it == nullptr) return false;
+  it->setData(Qt::DecorationRole, icon.isNull() ? QVariant() : QVariant(icon));
+  return true;
+}
+
+QIcon CListCtrlEx::GetItemIcon(int nItem) const {
+  const QTableWidgetItem* it = item(nItem, 0);
+  return it ? it->data(Qt::DecorationRole).value<QIcon>() : QIcon();
 }
 
 bool CListCtrlEx::DeleteItem(int nItem) {

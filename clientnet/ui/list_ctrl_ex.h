@@ -2,7 +2,7 @@
 // one fixed 12-pixel font, with a settable row height and per-cell background and text
 // colours, and (for the finance client's dialogs) an editor window laid over one cell.
 //
-// Drawing of one cell:
+// Drawing of one cell (a first cell with an icon draws it 16x16 before its text):
 // - background: a selected row is filled with RGB(244,216,115) in the finance client and
 //   with the system highlight colour in the other programs, whether or not the list has the
 //   focus; otherwise the list's background, or the cell's background colour when one is set;
@@ -20,6 +20,7 @@
 // never takes the typed value into the record that comes to stand in the edited row.
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -56,6 +57,10 @@ class CListCtrlEx : public QTableWidget {
   QString GetItemText(int nItem, int nSubItem) const;
   bool SetItemData(int nItem, qint64 data);
   qint64 GetItemData(int nItem) const;
+  // A 16x16 icon drawn before the text of the row's first cell (the image of an image
+  // list); a null icon draws none.
+  bool SetItemIcon(int nItem, const QIcon& icon);
+  QIcon GetItemIcon(int nItem) const;
   int GetItemCount() const { return rowCount(); }
   bool DeleteItem(int nItem);
   bool DeleteAllItems();          // also forgets every cell colour (OnDeleteAllItems)

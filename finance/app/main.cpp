@@ -1,0 +1,8 @@
+// quorvel, the finance client: the shell's start-up with every finance module's dialogs
+// registered in its command tables.
+#include "finance/shell/quorvel_startup.h"
+
+int main(int argc, char** argv) {
+  velk::finance::RegisterShellDialogs();
+  return velk::finance::RunQuorvel(argc, argv);
+}

@@ -1,0 +1,163 @@
+// See main_frame.h.
+#include "finance/shell/main_frame.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+#include "clientnet/ui/net_result_box.h"
+#include "finance/shell/about_dlg.h"
+#include "finance/shell/command_registry.h"
+#include "finance/shell/frame_commands.h"
+#include "finance/shell/login_info_bar.h"
+#include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/next_fin_day.h"
+#include "finance/shell/shell_icons.h"
+#include "platform/ui/message_box.h"
+
+namespace velk::finance {
+
+CMainFrame::CMainFrame(clientui::ClientSession& session) : m_session(session), m_sessionScope(session) {
+  setWindowTitle(QString::fromUtf8(kFrameTitle));
+  setWindowIcon(ShellIcon(IDI_PROGRAM));
+  BuildMenu();
+  BuildBars();
+  // The view: an empty pane behind the dialogs.
+  auto* view = new QFrame;
+  view->setAutoFillBackground(true);
+  QPalette white = view->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  view->setPalette(white);
+  view->setFrameShape(QFrame::StyledPanel);
+  setCentralWidget(view);
+  statusBar()->showMessage(QStringLiteral("就绪"));
+  RefreshLoginInfo();
+  UpdateCommandUI();
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildMenu() {
+  std::function<void(QMenu*, const std::vector<MenuNode>&)> fill = [&](QMenu* menu, const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& n : nodes) {
+      if (n.IsSeparator()) {
+        menu->addSeparator();
+      } else if (n.IsPopup()) {
+        fill(menu->addMenu(QString::fromStdString(n.text)), n.children);
+      } else {
+        QAction* action = menu->addAction(QString::fromStdString(n.text));
+        action->setObjectName(QString::number(n.id));
+        const int id = n.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+      }
+    }
+  };
+  for (const MenuNode& popup : FrameMenu()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
+    fill(menu, popup.children);
+    // A module may register a dialog after the frame was made (tests do).
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+  }
+}
+
+void CMainFrame::BuildBars() {
+  auto* tools = addToolBar(QStringLiteral("工具栏"));
+  tools->setObjectName(QStringLiteral("toolbar"));
+  tools->setIconSize(QSize(32, 32));
+  QAction* make = CommandAction(ID_MAKE_VOUCHER);
+  make->setIcon(ShellIcon(IDI_VOUCHER));
+  make->setToolTip(QStringLiteral("凭证制作和查询"));
+  make->setStatusTip(QStringLiteral("凭证制作和查询"));
+  tools->addAction(make);
+
+  auto* infoBand = addToolBar(QStringLiteral("登录信息"));
+  infoBand->setObjectName(QStringLiteral("login_info_band"));
+  m_infoBar = new CLoginInfoBar;
+  infoBand->addWidget(m_infoBar);
+  connect(m_infoBar, &CLoginInfoBar::command, this, &CMainFrame::RunCommand);
+}
+
+QAction* CMainFrame::CommandAction(int id) const { return findChild<QAction*>(QString::number(id)); }
+
+void CMainFrame::UpdateCommandUI() {
+  for (int id : CommandIdsOf(FrameMenu())) {
+    if (QAction* action = CommandAction(id))
+      action->setEnabled(IsBuiltInFrameCommand(id) || FindFrameDialog(id) != nullptr);
+  }
+}
+
+void CMainFrame::RunCommand(int id) {
+  UpdateCommandUI();
+  const QAction* action = CommandAction(id);
+  if (action == nullptr || !action->isEnabled()) return;
+  switch (id) {
+    case ID_MAKE_VOUCHER: OnMakeVoucher(); break;
+    case ID_NEXT_FIN_DAY: OnNextFinancialDay(); break;
+    case ID_MODIFY_PASSWORD: OnModifyPassword(); break;
+    case ID_APP_ABOUT: OnAppAbout(); break;
+    case ID_CASH_ACCOUNT_MANAGE: case ID_BANK_ACCOUNT_MANAGE: break;  // OnAccountManage: nothing
+    default: OnFrameDialog(id); break;
+  }
+}
+
+void CMainFrame::RefreshLoginInfo() {
+  m_infoBar->SetInfo(QString::fromStdString(clientnet::ParaText(m_session.para.UserName)),
+                     QString::fromStdString(m_session.sysDate), QString::fromStdString(m_session.finDate));
+}
+
+void CMainFrame::OnMakeVoucher() {
+  CMakeVoucherDlg dialog(this, nullptr, "");
+  dialog.DoModal();
+}
+
+void CMainFrame::OnNextFinancialDay() {
+  const char* question = nullptr;
+  const char* caption = nullptr;
+  switch (NextDayStep(m_session.finDate)) {
+    case DayStep::MonthEnd: question = kMonthEndQuestion; caption = kMonthEndCaption; break;
+    case DayStep::YearEnd: question = kYearEndQuestion; caption = kYearEndCaption; break;
+    case DayStep::SameMonth: break;
+  }
+  if (question != nullptr &&
+      ui::MessageBox(this, QString::fromUtf8(question), QString::fromUtf8(caption), ui::MB_YESNO | ui::MB_ICONQUESTION) !=
+          ui::IDYES)
+    return;
+  std::string sysDate, finDate, timestamp;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId, &sysDate, &finDate, &timestamp);
+  if (clientui::ShowIfFailed(this, r) || timestamp.empty()) return;
+  std::memset(m_session.para.Timestamp, 0, sizeof m_session.para.Timestamp);
+  std::memcpy(m_session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof m_session.para.Timestamp));
+  m_session.sysDate = sysDate;
+  m_session.finDate = finDate;
+  RefreshLoginInfo();
+}
+
+void CMainFrame::OnModifyPassword() {
+  clientui::CModifyCurUserPwdDlg dialog(this, &m_session.para);
+  dialog.DoModal();
+}
+
+void CMainFrame::OnAppAbout() {
+  CAboutDlg dialog(this);
+  dialog.DoModal();
+}
+
+void CMainFrame::OnFrameDialog(int id) {
+  const FrameDialogFactory* factory = FindFrameDialog(id);
+  if (factory == nullptr) return;
+  std::unique_ptr<ui::CDialog> dialog = (*factory)(this);
+  if (dialog) dialog->DoModal();
+}
+
+}  // namespace velk::finance

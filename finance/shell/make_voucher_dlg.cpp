@@ -1,0 +1,234 @@
+// See make_voucher_dlg.h.
+#include "finance/shell/make_voucher_dlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "finance/shell/fin_session.h"
+#include "finance/shell/query_voucher_dlg.h"
+#include "finance/shell/shell_icons.h"
+#include "finance/shell/voucher_commands.h"
+#include "finance/shell/voucher_view.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+
+namespace velk::finance {
+namespace {
+
+QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+
+// The icon of a tool-bar command.
+QIcon ToolIcon(int commandId) {
+  switch (commandId) {
+    case ID_GOODS_PURCHASE: return ShellIcon(IDI_PURCHASE);
+    case ID_GOODS_SALE: return ShellIcon(IDI_SALE);
+    case ID_QUERY_VOUCHER: return ShellIcon(IDI_QUERY);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLines, std::string startMode)
+    : ui::CDialog(parent), m_startMode(std::move(startMode)) {
+  if (initialLines != nullptr) m_lines = *initialLines;
+  setWindowTitle(QStringLiteral("制作记帐凭证"));
+
+  auto* root = new QVBoxLayout(this);
+  BuildMenuAndToolBar();
+
+  auto* head = new QGridLayout;
+  m_maker = MakeOneItemList(IDC_VOUCHER_MAKER, 19);
+  m_partner = MakeOneItemList(IDC_VOUCHER_PARTNER, 19);
+  m_member = MakeOneItemList(IDC_VOUCHER_MEMBER, 19);
+  m_date = MakeOneItemList(IDC_VOUCHER_DATE, 19);
+  m_summary = ui::MakeEdit(IDC_VOUCHER_SUMMARY, kSummaryLimit);
+  head->addWidget(Label("当前制单："), 0, 0);
+  head->addWidget(m_maker, 0, 1);
+  head->addWidget(Label("业务相关单位："), 0, 2);
+  head->addWidget(m_partner, 0, 3);
+  head->addWidget(Label("业务相关成员："), 0, 4);
+  head->addWidget(m_member, 0, 5);
+  head->addWidget(Label("摘要说明："), 1, 0);
+  head->addWidget(m_summary, 1, 1, 1, 3);
+  head->addWidget(Label("业务发生日期："), 1, 4);
+  head->addWidget(m_date, 1, 5);
+  head->setColumnStretch(1, 1);
+  head->setColumnStretch(3, 2);
+  head->setColumnStretch(5, 1);
+  root->addLayout(head);
+
+  root->addWidget(Label("凭证明细列表："));
+  m_tabs = ui::WithId(new QTabBar, IDC_VOUCHER_TABS);
+  m_tabs->setExpanding(false);
+  root->addWidget(m_tabs);
+  m_list = MakeVoucherLineList(IDC_VOUCHER_LINES);
+  root->addWidget(m_list, 1);
+
+  auto* foot = new QHBoxLayout;
+  m_debit = ui::MakeReadOnlyEdit(IDC_DEBIT_TOTAL);
+  m_credit = ui::MakeReadOnlyEdit(IDC_CREDIT_TOTAL);
+  for (QLineEdit* total : {m_debit, m_credit}) {
+    total->setAlignment(Qt::AlignRight);
+    total->setFixedWidth(120);
+  }
+  foot->addWidget(Label("借方合计："));
+  foot->addWidget(m_debit);
+  foot->addSpacing(16);
+  foot->addWidget(Label("贷方合计："));
+  foot->addWidget(m_credit);
+  foot->addStretch(1);
+  ui::AddButton(foot, IDC_POST_VOUCHER, QStringLiteral("记帐"));
+  ui::AddButton(foot, ui::IDCANCEL, QStringLiteral("退出"));
+  root->addLayout(foot);
+  root->addWidget(ui::MakeNote(QStringLiteral("提示：请录入适当的凭证摘要说明，以便在今后的查询中获取详细的辅助信息")));
+
+  connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnSelchangeVoucherTab(); });
+  connect(GetDlgItem<QAbstractButton>(IDC_POST_VOUCHER), &QAbstractButton::clicked, this,
+          [this] { OnPostVoucher(); });
+  resize(820, 560);
+}
+
+void CMakeVoucherDlg::BuildMenuAndToolBar() {
+  auto* menuBar = new QMenuBar(this);
+  // Submenus are built from the one description; each command is one action, shared by
+  // the menu and the tool bar.
+  std::function<void(QMenu*, const std::vector<MenuNode>&)> fill = [&](QMenu* menu, const std::vector<MenuNode>& nodes) {
+    for (const MenuNode& n : nodes) {
+      if (n.IsSeparator()) menu->addSeparator();
+      else if (n.IsPopup()) fill(menu->addMenu(QString::fromStdString(n.text)), n.children);
+      else menu->addAction(m_actions.at(n.id));
+    }
+  };
+  for (const VoucherCommand& c : VoucherCommands()) {
+    auto* action = new QAction(QString::fromUtf8(c.menuText), this);
+    action->setObjectName(QString::number(c.id));
+    const int id = c.id;
+    connect(action, &QAction::triggered, this, [this, id] { OnVoucherCommand(id); });
+    m_actions[c.id] = action;
+  }
+  for (const MenuNode& n : VoucherMenu()) {
+    if (n.IsPopup()) fill(menuBar->addMenu(QString::fromStdString(n.text)), n.children);
+    else menuBar->addAction(m_actions.at(n.id));
+  }
+  auto* tools = new QToolBar(this);
+  tools->setIconSize(QSize(32, 32));
+  for (const ToolButton& b : VoucherToolBar()) {
+    if (b.id == 0) {
+      tools->addSeparator();
+      continue;
+    }
+    QAction* action = m_actions.at(b.id);
+    action->setIcon(ToolIcon(b.id));
+    action->setToolTip(QString::fromUtf8(b.toolTip));
+    tools->addAction(action);
+  }
+  auto* bars = new QWidget(this);
+  auto* barsLayout = new QVBoxLayout(bars);
+  barsLayout->setContentsMargins(0, 0, 0, 0);
+  barsLayout->setSpacing(0);
+  barsLayout->addWidget(menuBar);
+  barsLayout->addWidget(tools);
+  // A layout holds one menu bar widget: the menu and the tool bar go in as one.
+  QVBoxLayout* root = qobject_cast<QVBoxLayout*>(layout());
+  root->setMenuBar(bars);
+}
+
+bool CMakeVoucherDlg::OnInitDialog() {
+  SetOneItem(m_maker, QString::fromStdString(UserName()), NetPara().MemberId, MemberStyleIcon(NetPara().MemberStyle));
+  ResetVoucherTabs(m_tabs);
+  UpdateCommandUI();
+  if (!m_lines.empty()) RefreshVoucher();
+  if (const VoucherCommand* c = VoucherCommandOfStartMode(m_startMode)) OnVoucherCommand(c->id);
+  return true;
+}
+
+void CMakeVoucherDlg::UpdateCommandUI() {
+  for (auto& [id, action] : m_actions) action->setEnabled(id == ID_QUERY_VOUCHER || FindVoucherDialog(id) != nullptr);
+}
+
+void CMakeVoucherDlg::OnVoucherCommand(int commandId) {
+  if (commandId == ID_QUERY_VOUCHER) {
+    OnQueryVoucher();
+    return;
+  }
+  const VoucherCommand* command = FindVoucherCommand(commandId);
+  const VoucherDialogFactory* factory = FindVoucherDialog(commandId);
+  if (command == nullptr || factory == nullptr) return;
+  int result = ui::IDCANCEL;
+  {
+    std::unique_ptr<ui::CDialog> dialog = (*factory)(this, &m_lines);
+    if (!dialog) return;
+    result = dialog->DoModal();
+  }
+  if (result == ui::IDCANCEL && EndsAfterCancel(*command, !m_startMode.empty())) {
+    EndDialog(ui::IDCANCEL);
+    return;
+  }
+  RefreshVoucher();
+}
+
+void CMakeVoucherDlg::OnQueryVoucher() {
+  {
+    CQueryVoucherDlg query(this, "", &m_lines);
+    query.DoModal();
+  }
+  RefreshVoucher();
+}
+
+void CMakeVoucherDlg::RefreshVoucher() {
+  if (m_lines.empty()) return;  // the screen keeps what it showed
+  const clientnet::_VOUCHERLINE& first = m_lines.front();
+  if (first.BsRelationId != 0)
+    SetOneItem(m_partner, QString::fromStdString(first.BsRelationName), first.BsRelationId, ShellIcon(IDI_PARTNER));
+  else
+    ClearOneItem(m_partner);
+  if (first.MemberId != 0)
+    SetOneItem(m_member, QString::fromStdString(first.MemberName), first.MemberId, MemberStyleIcon(first.MemberStyle));
+  else
+    ClearOneItem(m_member);
+  m_summary->setText(QString::fromStdString(first.Descript));
+  SetOneItem(m_date, QString::fromStdString(first.ServiceDate));
+  FillVoucherTabs(m_tabs, m_lines);
+  ShowVoucherLines();
+}
+
+void CMakeVoucherDlg::ShowVoucherLines() { finance::ShowVoucherLines(m_lines, m_tabs, m_list, m_debit, m_credit); }
+
+void CMakeVoucherDlg::OnSelchangeVoucherTab() { ShowVoucherLines(); }
+
+void CMakeVoucherDlg::OnPostVoucher() {
+  if (m_lines.empty()) return;
+  const std::string summary = m_summary->text().trimmed().toStdString();
+  for (clientnet::_VOUCHERLINE& line : m_lines) line.Descript = summary;
+  if (clientui::ShowIfFailed(this, clientnet::RequestVoucherSave(NetPara(), &m_lines))) return;
+  ClearVoucher();
+  ui::MessageBox(this, QString::fromUtf8(kPostedText), QString::fromUtf8(kPostedCaption),
+                 ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+void CMakeVoucherDlg::ClearVoucher() {
+  m_lines.clear();
+  m_list->DeleteAllItems();
+  ResetVoucherTabs(m_tabs);
+  ClearOneItem(m_partner);
+  ClearOneItem(m_member);
+  ClearOneItem(m_date);
+  m_summary->clear();
+  m_debit->clear();
+  m_credit->clear();
+}
+
+}  // namespace velk::finance

@@ -1,0 +1,92 @@
+// CMakeVoucherDlg, "制作记帐凭证": the dialog in which one voucher is put together, looked
+// at and posted. It builds no line itself: its menu and tool bar (voucher_commands.h) open
+// the voucher sub-dialogs registered under their commands (command_registry.h), and the
+// voucher query (32798) makes reversing lines.
+//
+// Controls: 1086 maker (the signed-in user), 1003 partner and 1001 member of line 0, 1044
+// summary (100 GBK bytes), 1007 business date of line 0, 1005 sub-number tabs, 1039 lines of
+// the selected sub-number, 1047/1051 its debit and credit totals, 1090 "记帐", 2 "退出".
+// Request 50501 (RequestVoucherSave). No notices.
+//
+// The voucher sub-dialog contract: a sub-dialog is created with (this dialog, its line
+// vector), run with DoModal and deleted. It reads nothing of the vector; on its generate
+// button it runs its checks (a failed one: its message under "提示", the vector untouched),
+// then replaces the vector's content with the new voucher (sub-number 1 first, every line
+// with the same business date and summary, debit and credit balanced per sub-number) and
+// ends with IDOK; Cancel leaves the vector untouched; it never posts. Afterwards the dialog
+// shows the vector again, or ends when the command's after-cancel rule says so.
+//
+// Opened by the frame (start mode ""), by a register's voucher button (a start mode opens
+// that command's sub-dialog at once) and after a reversal with initial lines, which are
+// shown at once. Enter never ends it: its ways out are "退出", Esc and the sub-dialog rules.
+// Posting writes the trimmed summary into every line; a refusal shows the server's text and
+// keeps everything; a success empties the dialog and says "凭证已经完成保存和记帐。"
+// ("完成"). It returns nothing to its opener.
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+#include "finance/shell/command_registry.h"
+#include "finance/shell/voucher_view.h"
+#include "platform/ui/dialog.h"
+
+class QAction;
+class QLineEdit;
+class QTabBar;
+
+namespace velk::clientui {
+class CListCtrlEx;
+}
+
+namespace velk::finance {
+
+inline constexpr int IDC_VOUCHER_SUMMARY = 1044;
+inline constexpr int IDC_POST_VOUCHER = 1090;
+
+inline constexpr std::size_t kSummaryLimit = 100;  // GBK bytes
+inline constexpr const char* kPostedText = "凭证已经完成保存和记帐。";
+inline constexpr const char* kPostedCaption = "完成";
+
+class CMakeVoucherDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  // The initial lines (may be nullptr) are copied; the start mode is "" or one of the twelve
+  // words of voucher_commands.h.
+  CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLines, std::string startMode);
+
+  const VoucherLines& Lines() const { return m_lines; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override {}  // Enter does not end the dialog
+
+ private:
+  void BuildMenuAndToolBar();
+  void UpdateCommandUI();
+  void OnVoucherCommand(int commandId);
+  void OnQueryVoucher();
+  void RefreshVoucher();
+  void ShowVoucherLines();
+  void OnSelchangeVoucherTab();
+  void OnPostVoucher();
+  void ClearVoucher();
+
+  std::string m_startMode;
+  VoucherLines m_lines;
+  std::map<int, QAction*> m_actions;
+  clientui::CListCtrlEx* m_maker;
+  clientui::CListCtrlEx* m_partner;
+  clientui::CListCtrlEx* m_member;
+  clientui::CListCtrlEx* m_date;
+  clientui::CListCtrlEx* m_list;
+  QLineEdit* m_summary;
+  QLineEdit* m_debit;
+  QLineEdit* m_credit;
+  QTabBar* m_tabs;
+};
+
+}  // namespace velk::finance

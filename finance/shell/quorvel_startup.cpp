@@ -1,0 +1,37 @@
+// See quorvel_startup.h.
+#include "finance/shell/quorvel_startup.h"
+
+#include <QPointer>
+
+#include <memory>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/main_frame.h"
+
+namespace velk::finance {
+
+clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
+  // The frame the start-up made, for the renewal hook; empty before and after its life.
+  auto frame = std::make_shared<QPointer<CMainFrame>>();
+  clientui::ClientProgram program;
+  program.login = {"Quorvel平台登录", "Quorvel", '5', "0.40"};
+  program.settingsFile = std::move(settingsFile);
+  program.beforeMainWindow = [](clientui::ClientSession&) { clientui::CListCtrlEx::SetFinanceStyle(true); };
+  program.makeMainWindow = [frame](clientui::ClientSession& session) -> std::unique_ptr<QWidget> {
+    auto window = std::make_unique<CMainFrame>(session);
+    *frame = window.get();
+    return window;
+  };
+  program.onSessionRenewed = [frame](clientui::ClientSession&) {
+    if (*frame) (*frame)->RefreshLoginInfo();
+  };
+  return program;
+}
+
+int RunQuorvel(int argc, char** argv) { return clientui::RunClientProgram(argc, argv, QuorvelProgram()); }
+
+void RegisterShellDialogs() {
+  // The fixed-asset and deferred-item registers (32905, 32806) register here.
+}
+
+}  // namespace velk::finance

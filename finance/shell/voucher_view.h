@@ -1,0 +1,46 @@
+// The widgets that show a voucher, shared by the make-voucher dialog and the voucher query
+// dialog so that a voucher looks the same in both: the one-item lists (maker, partner,
+// member, business date, summary), the sub-number tabs and the line list with its totals.
+// The texts come from voucher_display.h.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/voucher_display.h"
+
+class QLineEdit;
+class QTabBar;
+
+namespace velk::finance {
+
+// The ids of the voucher's controls, the same in both dialogs.
+inline constexpr int IDC_VOUCHER_MAKER = 1086;
+inline constexpr int IDC_VOUCHER_PARTNER = 1003;
+inline constexpr int IDC_VOUCHER_MEMBER = 1001;
+inline constexpr int IDC_VOUCHER_DATE = 1007;
+inline constexpr int IDC_VOUCHER_TABS = 1005;
+inline constexpr int IDC_VOUCHER_LINES = 1039;
+inline constexpr int IDC_DEBIT_TOTAL = 1047;
+inline constexpr int IDC_CREDIT_TOTAL = 1051;
+
+// A list that shows one item on one row (no heading), the row rowHeight high.
+clientui::CListCtrlEx* MakeOneItemList(int id, int rowHeight);
+// Empties the list; with a text, puts it as the one item with its data and icon.
+void SetOneItem(clientui::CListCtrlEx* list, const QString& text, qint64 data = 0, const QIcon& icon = {});
+inline void ClearOneItem(clientui::CListCtrlEx* list) { list->DeleteAllItems(); }
+
+// The line list: its eight columns, grid lines, full-row selection, rows 23 high.
+clientui::CListCtrlEx* MakeVoucherLineList(int id);
+// Tabs for the sub-numbers 1 up to the last line's, the first selected (none when empty).
+void FillVoucherTabs(QTabBar* tabs, const VoucherLines& lines);
+// Puts the single tab "凭证分号-1" (an empty voucher).
+void ResetVoucherTabs(QTabBar* tabs);
+
+// The display routine: the lines of the selected tab's sub-number in the list, rows in
+// alternating colours, and that sub-number's totals in the two edits.
+void ShowVoucherLines(const VoucherLines& lines, const QTabBar* tabs, clientui::CListCtrlEx* list,
+                      QLineEdit* debitTotal, QLineEdit* creditTotal);
+
+}  // namespace velk::finance
