@@ -97,17 +97,10 @@ bool RenewSession(ClientSession& session) {
   return true;
 }
 
-int RunClient(const ClientProgram& program) {
-  // The login is the program's only window for a moment: closing it must not end the
-  // application (Qt would leave every event loop, the main window's too).
-  QApplication::setQuitOnLastWindowClosed(false);
-  UseChineseFont();
-  ClientSession session;
-  {
-    CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate,
-                    program.settingsFile);
-    if (login.DoModal() != ui::IDOK) return 0;
-  }
+namespace {
+
+// Everything after the sign-in: the program's main window with the notification thread.
+int RunMainPart(const ClientProgram& program, ClientSession& session) {
   if (program.beforeMainWindow) program.beforeMainWindow(session);
   std::unique_ptr<QWidget> window = program.makeMainWindow ? program.makeMainWindow(session) : nullptr;
   if (!window) return 1;
@@ -118,6 +111,37 @@ int RunClient(const ClientProgram& program) {
   notices.Stop();
   window.reset();
   return code;
+}
+
+void PrepareApplication() {
+  // The login is the program's only window for a moment: closing it must not end the
+  // application (Qt would leave every event loop, the main window's too).
+  QApplication::setQuitOnLastWindowClosed(false);
+  UseChineseFont();
+}
+
+}  // namespace
+
+int RunClient(const ClientProgram& program) {
+  PrepareApplication();
+  ClientSession session;
+  {
+    CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate,
+                    program.settingsFile);
+    if (login.DoModal() != ui::IDOK) return 0;
+  }
+  return RunMainPart(program, session);
+}
+
+int RunSignedInClient(const ClientProgram& program, ClientSession session) {
+  PrepareApplication();
+  return RunMainPart(program, session);
+}
+
+int RunSignedInClientProgram(int argc, char** argv, const ClientProgram& program, ClientSession session) {
+  if (QApplication::instance() != nullptr) return RunSignedInClient(program, std::move(session));
+  QApplication app(argc, argv);
+  return RunSignedInClient(program, std::move(session));
 }
 
 int RunClientProgram(int argc, char** argv, const ClientProgram& program) {

@@ -18,7 +18,9 @@
 // for before the session goes away.
 //
 // RunClient is the same start-up on the application object that exists: tests call it
-// in-process (offscreen) and drive the login through the dialog driver.
+// in-process (offscreen) and drive the login through the dialog driver. The SignedIn forms
+// start from a session signed in without the login dialog (the opening-accounts client's
+// command line) and go on from the main window.
 #pragma once
 
 #include <functional>
@@ -60,6 +62,8 @@ int RunClientProgram(int argc, char** argv, const ClientProgram& program);
 // The start-up on the existing application object; returns the program's exit code (0
 // after a cancelled login or a main window that ended).
 int RunClient(const ClientProgram& program);
+int RunSignedInClientProgram(int argc, char** argv, const ClientProgram& program, ClientSession session);
+int RunSignedInClient(const ClientProgram& program, ClientSession session);
 
 // Gives the application a font family that holds Chinese (Noto Sans CJK SC and the like),
 // keeping the size; nothing when no such family is installed.

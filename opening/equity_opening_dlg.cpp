@@ -1,0 +1,54 @@
+// The owner's-equity opening dialogs; see equity_opening_dlg.h.
+#include "opening/equity_opening_dlg.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "clientnet/opening_requests.h"
+#include "clientnet/ui/net_result_box.h"
+#include "opening/number_entry.h"
+#include "opening/opening_ids.h"
+#include "platform/ui/dialog_builders.h"
+
+namespace velk::opening {
+
+CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
+                                     const EquitySpec& spec)
+    : ui::CDialog(parent), m_para(para), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  QFormLayout* form = ui::AddForm(layout);
+  m_amount = ui::AddTextField(form, QString::fromUtf8(spec.label), IDC_AMOUNT, 12);
+  m_amount->setAlignment(Qt::AlignRight);
+  ui::AddOkCancelRow(layout);
+}
+
+bool CEquityOpeningDlg::OnInitDialog() {
+  std::vector<_OPENING_ROW> rows;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(m_para, "CUR", m_spec.ledger, &rows))) {
+    EndDialog(ui::IDCANCEL);
+    return true;
+  }
+  if (rows.size() == 1) m_loaded = rows.front();
+  m_amount->setText(QString::fromStdString(MoneyField(m_loaded ? m_loaded->SumofMoney : 0)));
+  return true;
+}
+
+void CEquityOpeningDlg::OnOK() {
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(m_para, m_spec.ledger, 0, 0, 0, 0))) return;
+  _OPENING_ROW row;
+  row.LedgerId = m_spec.ledger;
+  row.SumofMoney = MoneyOf(ui::TextOf(m_amount));
+  const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(m_para, row);
+  if (added.status < 0) {
+    if (m_loaded) clientnet::RequestOpeningAdd(m_para, *m_loaded);
+    clientui::ShowIfFailed(this, added);
+    return;
+  }
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace velk::opening

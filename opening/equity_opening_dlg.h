@@ -1,0 +1,55 @@
+// The single opening balance of an owner's-equity ledger, one dialog class for the three
+// (CEquityOpeningDlg, driven by an EquitySpec of ledger_families.h): CPaidInCapitalDlg
+// 4001, CCurrentProfitDlg 4103, CProfitDistributionDlg 4104.
+//
+// It opens with the stored amount ("0.00" without a row); when the ledger's rows cannot be
+// listed it shows the failure and closes, offering nothing it could not read. "确定" (also
+// Enter) replaces the stored row: delete, then add the entered amount (read as a number from
+// the start of the text; 0 is stored too). A failed delete shows the failure and keeps
+// the dialog open; a failed add puts the row it opened with back, shows the failure and
+// keeps the dialog open, so the ledger never loses its balance to a refused add. "取消"
+// and Escape end it without a request.
+//
+// Controls: IDC_AMOUNT (12 characters), IDOK "确定", IDCANCEL "取消".
+// Requests: 50241 at start; 50221 then 50201 on "确定" (50201 again to put the row back).
+// Returns IDOK after a stored amount, IDCANCEL otherwise.
+#pragma once
+
+#include <optional>
+
+#include "clientnet/net_service_para.h"
+#include "opening/ledger_families.h"
+#include "platform/ui/dialog.h"
+
+class QLineEdit;
+
+namespace velk::opening {
+
+class CEquityOpeningDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquitySpec& spec);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  const clientnet::_NETSERVICE_PARA& m_para;
+  const EquitySpec& m_spec;
+  std::optional<_OPENING_ROW> m_loaded;  // the row stored when the dialog opened
+  QLineEdit* m_amount;
+};
+
+// One ledger's dialog: the family's class on that ledger's table entry.
+template <const EquitySpec& Spec>
+class CEquityOpeningDlgOf : public CEquityOpeningDlg {
+ public:
+  CEquityOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CEquityOpeningDlg(parent, para, Spec) {}
+};
+using CPaidInCapitalDlg = CEquityOpeningDlgOf<kPaidInCapitalSpec>;
+using CCurrentProfitDlg = CEquityOpeningDlgOf<kCurrentProfitSpec>;
+using CProfitDistributionDlg = CEquityOpeningDlgOf<kProfitDistributionSpec>;
+
+}  // namespace velk::opening

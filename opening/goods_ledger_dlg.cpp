@@ -1,0 +1,199 @@
+// The goods-ledger opening dialogs; see goods_ledger_dlg.h.
+#include "opening/goods_ledger_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/opening_requests.h"
+#include "clientnet/ui/net_result_box.h"
+#include "opening/number_entry.h"
+#include "opening/open_selections.h"
+#include "opening/opening_ids.h"
+#include "platform/text/number.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "selectlib/lindqor.h"
+#include "wire/codes.h"
+
+namespace velk::opening {
+
+namespace {
+
+QLineEdit* NumberEdit(int id, std::size_t limit) {
+  QLineEdit* edit = ui::MakeEdit(id, limit);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+// A field with its "查" button beside it.
+QHBoxLayout* WithSelectButton(QWidget* field, int buttonId) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  ui::AddButton(row, buttonId, QStringLiteral("查"));
+  return row;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
+                                 const GoodsLedgerSpec& spec)
+    : ui::CDialog(parent), m_para(para), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf8(spec.listTitle)));
+  m_list = MakeRowList(IDC_ROW_LIST, spec.columns);
+  m_list->setMinimumSize(680, 220);
+  layout->addWidget(m_list);
+
+  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* form = new QFormLayout(group);
+  m_areas = MakeSubAccountCombo(IDC_SUBACC_COMBO);
+  form->addRow(QString::fromUtf8(spec.areaCaption), m_areas);
+  if (spec.relationCaption) {
+    m_relationLine = MakeChosenLine(IDC_CHOSEN_LIST);
+    form->addRow(QString::fromUtf8(spec.relationCaption), WithSelectButton(m_relationLine, IDC_SELECT_KEY));
+  }
+  m_goodsName = ui::MakeReadOnlyEdit(IDC_GOODS_NAME);
+  form->addRow(QStringLiteral("商品名称："), WithSelectButton(m_goodsName, IDC_SELECT_GOODS));
+  m_goodsModel = ui::MakeReadOnlyEdit(IDC_GOODS_MODEL);
+  form->addRow(QStringLiteral("规格型号："), m_goodsModel);
+  m_quantity = NumberEdit(IDC_QUANTITY, 6);
+  form->addRow(QString::fromUtf8(spec.quantityCaption), m_quantity);
+  m_goodsUnit = ui::MakeReadOnlyEdit(IDC_GOODS_UNIT);
+  form->addRow(QString::fromUtf8(spec.unitCaption), m_goodsUnit);
+  FilterAsQuantity(m_quantity);
+  OnLeave(m_quantity, [this] { OnLeaveQuantity(); });
+  if (spec.hasMoney) {
+    m_unitCost = NumberEdit(IDC_UNIT_COST, 12);
+    form->addRow(QStringLiteral("成本单价："), m_unitCost);
+    m_amount = NumberEdit(IDC_AMOUNT, 12);
+    form->addRow(QStringLiteral("成本金额："), m_amount);
+    FilterAsMoney(m_unitCost);
+    FilterAsMoney(m_amount);
+    OnLeave(m_unitCost, [this] { OnLeaveUnitCost(); });
+    OnLeave(m_amount, [this] { OnLeaveAmount(); });
+  }
+  layout->addWidget(group);
+  ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加明细")},
+                            {IDC_CLEAR, QStringLiteral("清空内容")},
+                            {ui::IDCANCEL, QStringLiteral("退出")}});
+
+  connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
+  connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] { OnClear(); });
+  connect(GetDlgItem<QPushButton>(IDC_SELECT_GOODS), &QPushButton::clicked, this, [this] { OnSelectGoods(); });
+  if (auto* select = GetDlgItem<QPushButton>(IDC_SELECT_KEY))
+    connect(select, &QPushButton::clicked, this, [this] { OnSelectRelation(); });
+  connect(m_list, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
+}
+
+bool CGoodsLedgerDlg::OnInitDialog() {
+  FillSubAccounts(m_areas, m_para, wire::LEDGER_STOCK);
+  m_goodsId = 0;
+  FillRows();
+  return true;
+}
+
+void CGoodsLedgerDlg::FillRows() {
+  m_rows = ListRows(m_para, m_spec.ledger);
+  FillRowList(m_list, m_spec.columns, m_rows);
+}
+
+void CGoodsLedgerDlg::SetRelation(int id, const std::string& name) {
+  m_relationId = id;
+  ShowChosen(m_relationLine, name);
+}
+
+void CGoodsLedgerDlg::SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit) {
+  m_goodsId = id;
+  m_goodsName->setText(Q(name));
+  m_goodsModel->setText(Q(model));
+  m_goodsUnit->setText(Q(unit));
+}
+
+void CGoodsLedgerDlg::OnSelectGoods() {
+  selectlib::CSelectInvtRecDialog select(this, "请选择商品品种", m_para, "CUR", selectlib::SEL_ITEMS);
+  ScopedOpenSelection open(OpenSelections().invt, &select);
+  selectlib::_SAS_INVENTORYREC rec;
+  if (select.DoSelect(rec)) SetGoods(rec.Id, rec.Name, rec.Model, rec.Unit);
+}
+
+void CGoodsLedgerDlg::OnSelectRelation() {
+  selectlib::CSelectBsRlRecDialog select(this, m_spec.relationPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
+  ScopedOpenSelection open(OpenSelections().bsRl, &select);
+  selectlib::_SAS_BSRELATIONDETAIL rec;
+  if (select.DoSelect(rec)) SetRelation(rec.Id, rec.Name);
+}
+
+void CGoodsLedgerDlg::OnLeaveQuantity() {
+  if (!m_spec.hasMoney) {
+    m_quantity->setText(Q(text::FormatInt(QuantityOf(ui::TextOf(m_quantity)))));
+    return;
+  }
+  OnLeaveUnitCost();
+}
+
+void CGoodsLedgerDlg::OnLeaveUnitCost() {
+  m_amount->setText(Q(AmountText(ui::TextOf(m_unitCost), ui::TextOf(m_quantity))));
+}
+
+void CGoodsLedgerDlg::OnLeaveAmount() {
+  const std::string amount = ui::TextOf(m_amount);
+  m_amount->setText(Q(MoneyField(MoneyOf(amount))));
+  if (auto cost = UnitCostText(amount, ui::TextOf(m_quantity))) m_unitCost->setText(Q(*cost));
+}
+
+void CGoodsLedgerDlg::OnAdd() {
+  const std::string amount = m_amount ? ui::TextOf(m_amount) : std::string();
+  GoodsInput in;
+  in.areaChosen = m_areas->currentIndex() >= 0;
+  in.goodsId = m_goodsId;
+  in.quantity = QuantityOf(ui::TextOf(m_quantity));
+  in.amountCents = CentsOf(amount);
+  in.relationChosen = m_relationId.has_value();
+  if (const char* refusal = GoodsRefusal(m_spec, in)) {
+    ui::MessageBox(this, QString::fromUtf8(refusal));
+    return;
+  }
+  const _OPENING_ROW row = GoodsRow(m_spec, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
+                                    in.quantity, MoneyOf(amount));
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  OnClear();
+  FillRows();
+}
+
+void CGoodsLedgerDlg::OnClear() {
+  SetGoods(0, {}, {}, {});
+  m_quantity->clear();
+  if (m_unitCost) m_unitCost->clear();
+  if (m_amount) m_amount->clear();
+  m_relationId.reset();
+  if (m_relationLine) m_relationLine->DeleteAllItems();
+}
+
+void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
+  if (item < 0 || item >= m_list->GetItemCount()) return;
+  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  if (clientnet::RequestOpeningDelete(m_para, m_spec.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId).status <
+      0)
+    return;
+  SelectSubAccount(m_areas, row.SubId);
+  if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
+  SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
+  m_quantity->setText(Q(text::FormatInt(row.Amount)));
+  if (m_spec.hasMoney) {
+    m_unitCost->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
+    m_amount->setText(Q(MoneyField(row.SumofMoney)));
+  }
+  FillRows();
+}
+
+}  // namespace velk::opening

@@ -1,0 +1,136 @@
+// The fixed-asset and deferred-item opening dialogs; see holding_opening_dlg.h.
+#include "opening/holding_opening_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/opening_requests.h"
+#include "clientnet/ui/net_result_box.h"
+#include "opening/number_entry.h"
+#include "opening/opening_ids.h"
+#include "platform/text/number.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "selectlib/lindqor.h"
+
+namespace velk::opening {
+
+namespace {
+
+QLineEdit* NumberEdit(int id, std::size_t limit) {
+  QLineEdit* edit = ui::MakeEdit(id, limit);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
+                                       const HoldingSpec& spec)
+    : ui::CDialog(parent), m_para(para), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf8(spec.listTitle)));
+  m_list = MakeRowList(IDC_ROW_LIST, spec.columns);
+  m_list->setMinimumSize(520, 220);
+  layout->addWidget(m_list);
+
+  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* form = new QFormLayout(group);
+  m_items = MakeSubAccountCombo(IDC_SUBACC_COMBO);
+  form->addRow(QString::fromUtf8(spec.itemCaption), m_items);
+  m_member = ui::WithId(new selectlib::CSelectIdCtrl, IDC_MEMBER_PICKER);
+  form->addRow(QStringLiteral("管理归属："), m_member);
+  if (spec.hasQuantity) {
+    m_quantity = NumberEdit(IDC_QUANTITY, 6);
+    form->addRow(QStringLiteral("当前数量："), m_quantity);
+    m_unitValue = NumberEdit(IDC_UNIT_COST, 12);
+    form->addRow(QStringLiteral("价值单价："), m_unitValue);
+  }
+  m_value = NumberEdit(IDC_AMOUNT, 12);
+  form->addRow(QString::fromUtf8(spec.valueCaption), m_value);
+  layout->addWidget(group);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ui::AddButton(buttons, IDC_ADD, QStringLiteral("添加"));
+  if (spec.hasQuantity) ui::AddButton(buttons, IDC_CLEAR, QStringLiteral("清空"));
+  ui::AddButton(buttons, ui::IDCANCEL, QStringLiteral("退出"));
+  layout->addLayout(buttons);
+
+  if (spec.hasQuantity) {
+    FilterAsQuantity(m_quantity);
+    FilterAsMoney(m_unitValue);
+    FilterAsMoney(m_value);
+    const auto computeValue = [this] {
+      m_value->setText(Q(AmountText(ui::TextOf(m_unitValue), ui::TextOf(m_quantity))));
+    };
+    OnLeave(m_quantity, computeValue);
+    OnLeave(m_unitValue, computeValue);
+    OnLeave(m_value, [this] {
+      const std::string value = ui::TextOf(m_value);
+      m_value->setText(Q(MoneyField(MoneyOf(value))));
+      if (auto unit = UnitCostText(value, ui::TextOf(m_quantity))) m_unitValue->setText(Q(*unit));
+    });
+    connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] { OnClear(); });
+  }
+  connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
+  connect(m_list, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
+}
+
+bool CHoldingOpeningDlg::OnInitDialog() {
+  FillSubAccounts(m_items, m_para, m_spec.ledger);
+  m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_spec.pickerPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
+  FillRows();
+  return true;
+}
+
+void CHoldingOpeningDlg::FillRows() {
+  m_rows = ListRows(m_para, m_spec.ledger);
+  FillRowList(m_list, m_spec.columns, m_rows);
+}
+
+void CHoldingOpeningDlg::OnClear() {
+  if (m_quantity) m_quantity->clear();
+  if (m_unitValue) m_unitValue->clear();
+  m_value->clear();
+}
+
+void CHoldingOpeningDlg::OnAdd() {
+  const int quantity = m_quantity ? QuantityOf(ui::TextOf(m_quantity)) : 0;
+  const std::string value = ui::TextOf(m_value);
+  if (const char* refusal = HoldingRefusal(m_spec, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0,
+                                           quantity, CentsOf(value))) {
+    ui::MessageBox(this, QString::fromUtf8(refusal));
+    return;
+  }
+  const _OPENING_ROW row = HoldingRow(m_spec, SelectedSubAccount(m_items), m_member->GetId(), quantity, MoneyOf(value));
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  OnClear();
+  FillRows();
+}
+
+void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
+  if (item < 0 || item >= m_list->GetItemCount()) return;
+  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  if (clientnet::RequestOpeningDelete(m_para, m_spec.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
+  SelectSubAccount(m_items, row.SubId);
+  m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
+  if (m_spec.hasQuantity) {
+    m_quantity->setText(Q(text::FormatInt(row.Amount)));
+    m_unitValue->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
+  }
+  m_value->setText(Q(MoneyField(row.SumofMoney)));
+  FillRows();
+}
+
+}  // namespace velk::opening

@@ -1,0 +1,17 @@
+// Which dialog a ledger of the main dialog opens, in one table: seventeen ledgers, each with
+// the dialog of its family (money, goods, fixed assets and deferred items, owner's equity).
+// A ledger without one (a ledger the server lists that has no opening dialog) opens nothing.
+#pragma once
+
+#include <memory>
+
+#include "clientnet/net_service_para.h"
+#include "platform/ui/dialog.h"
+
+namespace velk::opening {
+
+// The ledger's dialog with the parent, or nullptr.
+std::unique_ptr<ui::CDialog> MakeLedgerDialog(int ledgerId, QWidget* parent, const clientnet::_NETSERVICE_PARA& para);
+bool HasLedgerDialog(int ledgerId);
+
+}  // namespace velk::opening

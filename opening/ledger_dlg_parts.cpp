@@ -1,0 +1,117 @@
+// Shared pieces of the opening dialogs; see ledger_dlg_parts.h.
+#include "opening/ledger_dlg_parts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include "clientnet/account_requests.h"
+#include "clientnet/opening_requests.h"
+#include "opening/number_entry.h"
+#include "platform/ui/control_id.h"
+
+namespace velk::opening {
+
+namespace {
+
+// Calls a function when the watched edit loses the focus.
+class LeaveWatcher : public QObject {
+ public:
+  LeaveWatcher(QLineEdit* edit, std::function<void()> left) : QObject(edit), m_left(std::move(left)) {
+    edit->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) m_left();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_left;
+};
+
+void FilterWith(QLineEdit* edit, std::string (*filter)(std::string_view)) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter](const QString& typed) {
+    const std::string text = typed.toStdString();
+    const std::string kept = filter(text);
+    if (kept != text) edit->setText(QString::fromStdString(kept));
+  });
+}
+
+}  // namespace
+
+CListCtrlEx* MakeRowList(int id, const std::vector<ColumnSpec>& columns) {
+  auto* list = new CListCtrlEx;
+  ui::SetCtrlId(list, id);
+  list->setShowGrid(true);
+  list->SetRowHeight(kRowListHeight);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    list->InsertColumn(static_cast<int>(i), QString::fromUtf8(columns[i].title), static_cast<int>(columns[i].align),
+                       columns[i].width);
+  }
+  return list;
+}
+
+void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, const std::vector<_OPENING_ROW>& rows) {
+  list->DeleteAllItems();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int item = list->InsertItem(static_cast<int>(r), QString::fromStdString(CellText(columns[0].field, rows[r])));
+    for (std::size_t c = 1; c < columns.size(); ++c)
+      list->SetItemText(item, static_cast<int>(c), QString::fromStdString(CellText(columns[c].field, rows[r])));
+    list->SetItemData(item, static_cast<qint64>(r));
+  }
+}
+
+CListCtrlEx* MakeChosenLine(int id) {
+  auto* line = new CListCtrlEx;
+  ui::SetCtrlId(line, id);
+  line->horizontalHeader()->hide();
+  line->horizontalHeader()->setStretchLastSection(true);
+  line->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  line->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  line->InsertColumn(0, QString());
+  line->SetRowHeight(kChosenLineHeight);
+  line->setFixedHeight(kChosenLineHeight + 2 * line->frameWidth());
+  return line;
+}
+
+void ShowChosen(CListCtrlEx* line, const std::string& name) {
+  line->DeleteAllItems();
+  line->InsertItem(0, QString::fromStdString(name));
+}
+
+QComboBox* MakeSubAccountCombo(int id) {
+  auto* combo = new QComboBox;
+  ui::SetCtrlId(combo, id);
+  combo->setMinimumContentsLength(16);
+  return combo;
+}
+
+void FillSubAccounts(QComboBox* combo, const clientnet::_NETSERVICE_PARA& para, int ledger) {
+  std::vector<clientnet::_SUBACCOUNT_ITEM> accounts;
+  clientnet::RequestSubAccList(para, "CUR", ledger, &accounts);
+  combo->clear();
+  for (const auto& a : accounts) combo->addItem(QString::fromStdString(a.AccountName), a.AccountId);
+  combo->setCurrentIndex(-1);
+}
+
+void SelectSubAccount(QComboBox* combo, int id) { combo->setCurrentIndex(combo->findData(id)); }
+
+int SelectedSubAccount(const QComboBox* combo) {
+  return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
+}
+
+void FilterAsQuantity(QLineEdit* edit) { FilterWith(edit, &FilterQuantityText); }
+void FilterAsMoney(QLineEdit* edit) { FilterWith(edit, &FilterMoneyText); }
+
+void OnLeave(QLineEdit* edit, std::function<void()> left) { new LeaveWatcher(edit, std::move(left)); }
+
+std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger) {
+  std::vector<_OPENING_ROW> rows;
+  if (clientnet::RequestOpeningList(para, "CUR", ledger, &rows).status < 0) rows.clear();
+  return rows;
+}
+
+}  // namespace velk::opening

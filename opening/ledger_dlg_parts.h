@@ -1,0 +1,59 @@
+// The pieces the opening-balance dialogs share: the rows list laid out from a column table,
+// the one-line list that shows a chosen business relation or member, the drop-down of a
+// ledger's sub-accounts, and the numeric fields that filter what is typed and compute when
+// they are left.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clientnet/net_service_para.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "opening/ledger_families.h"
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace velk::opening {
+
+using clientui::CListCtrlEx;
+
+// Row heights of the opening dialogs' lists.
+inline constexpr int kRowListHeight = 21;
+inline constexpr int kChosenLineHeight = 18;
+
+// A rows list with grid lines and full-row selection, row height 21.
+CListCtrlEx* MakeRowList(int id, const std::vector<ColumnSpec>& columns);
+// Replaces the rows; each item's data is the row's index in `rows`.
+void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, const std::vector<_OPENING_ROW>& rows);
+
+// The one-line list of a chosen relation or member (no heading, row height 18); Show
+// replaces its item, Clear empties it.
+CListCtrlEx* MakeChosenLine(int id);
+void ShowChosen(CListCtrlEx* line, const std::string& name);
+
+// The ledger's sub-accounts (request 50142, "CUR") as items (text AccountName, data the id),
+// none selected; a failed request leaves the list empty.
+QComboBox* MakeSubAccountCombo(int id);
+void FillSubAccounts(QComboBox* combo, const clientnet::_NETSERVICE_PARA& para, int ledger);
+// The item whose data is the id becomes the selection, searching from the first; none
+// when there is no such item.
+void SelectSubAccount(QComboBox* combo, int id);
+// The selected item's id; 0 when none is selected.
+int SelectedSubAccount(const QComboBox* combo);
+
+// The filters of what is typed (number_entry.h); the text is written back only when a
+// character was removed.
+void FilterAsQuantity(QLineEdit* edit);
+void FilterAsMoney(QLineEdit* edit);
+// Runs `left` each time the edit loses the focus.
+void OnLeave(QLineEdit* edit, std::function<void()> left);
+
+// The rows of the ledger (request 50241, "CUR"): none when the request failed.
+std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger);
+
+}  // namespace velk::opening

@@ -1,0 +1,223 @@
+// The opening dialog families' tables and rules; see ledger_families.h.
+#include "opening/ledger_families.h"
+
+#include "opening/number_entry.h"
+#include "platform/text/number.h"
+#include "wire/codes.h"
+
+namespace velk::opening {
+
+using namespace wire;
+
+std::string CellText(RowField field, const _OPENING_ROW& row) {
+  switch (field) {
+    case RowField::kRelation: return row.BsRelationName;
+    case RowField::kArea: return row.AccountName;
+    case RowField::kMember: return row.MemberName;
+    case RowField::kGoodsName: return row.InvtName;
+    case RowField::kModel: return row.InvtModel;
+    case RowField::kUnit: return row.InvtUnit;
+    case RowField::kQuantity: return text::FormatInt(row.Amount);
+    case RowField::kUnitPrice: return UnitPriceText(row.SumofMoney, row.Amount);
+    case RowField::kMoney: return MoneyField(row.SumofMoney);
+  }
+  return {};
+}
+
+// ---- money ledgers ----
+
+const MoneyLedgerSpec kCashSubAccSpec{LEDGER_CASH, KeyKind::kSubAccount, "现金子帐户初始数据", "现金子帐户余额编辑", nullptr};
+const MoneyLedgerSpec kBankAccSpec{LEDGER_BANK, KeyKind::kSubAccount, "银行存款帐户初始数据", "银行存款帐户余额编辑",
+                                   nullptr};
+const MoneyLedgerSpec kReceivableSpec{LEDGER_RECEIVABLE, KeyKind::kBsRelation, "应收帐款与票据明细初始数据",
+                                      "应收帐款与票据明细余额编辑", "请选择应收帐款和票据的支付单位"};
+const MoneyLedgerSpec kPrepaymentSpec{LEDGER_PREPAYMENT, KeyKind::kBsRelation, "预付帐款明细初始数据",
+                                      "预付帐款明细余额编辑", "请选择预付帐款接收单位"};
+const MoneyLedgerSpec kOtherReceivableSpec{LEDGER_OTHER_RECEIVABLE, KeyKind::kMemberOrRelation,
+                                           "其他应收款明细初始数据", "其他应收款明细余额编辑", "请选择其他应收款欠款方"};
+const MoneyLedgerSpec kShortLoanSpec{LEDGER_LOAN, KeyKind::kBsRelation, "短期借款明细初始数据", "短期借款明细余额编辑",
+                                     "请选择短期借款来源单位"};
+const MoneyLedgerSpec kPayableSpec{LEDGER_PAYABLE, KeyKind::kBsRelation, "应付帐款和票据明细初始数据",
+                                   "应付帐款和票据明细余额编辑", "请选择应付帐款和票据收款单位"};
+const MoneyLedgerSpec kAdvanceReceiptSpec{LEDGER_ADVANCE_RECEIPT, KeyKind::kBsRelation, "预收帐款明细初始数据",
+                                          "预收帐款明细余额编辑", "请选择预收帐款的付款单位"};
+const MoneyLedgerSpec kOtherPayableSpec{LEDGER_OTHER_PAYABLE, KeyKind::kMemberOrRelation, "其他应付款明细初始数据",
+                                        "其他应付款明细余额编辑", "请选择其他应付款对象收款方"};
+
+RowKey RowKeyOf(KeyKind kind, const _OPENING_ROW& row) {
+  switch (kind) {
+    case KeyKind::kSubAccount: return {KeyPart::kSubAccount, row.SubId};
+    case KeyKind::kBsRelation: return {KeyPart::kBsRelation, row.BsRelationId};
+    case KeyKind::kMemberOrRelation:
+      return row.BsRelationId != 0 ? RowKey{KeyPart::kBsRelation, row.BsRelationId}
+                                   : RowKey{KeyPart::kMember, row.MemberId};
+  }
+  return {};
+}
+
+_OPENING_ROW KeyedRow(int ledger, RowKey key) {
+  _OPENING_ROW row;
+  row.LedgerId = ledger;
+  switch (key.part) {
+    case KeyPart::kSubAccount: row.SubId = key.id; break;
+    case KeyPart::kMember: row.MemberId = key.id; break;
+    case KeyPart::kBsRelation: row.BsRelationId = key.id; break;
+  }
+  return row;
+}
+
+std::string MoneyRowName(KeyKind kind, const _OPENING_ROW& row) {
+  switch (kind) {
+    case KeyKind::kSubAccount: return row.AccountName;
+    case KeyKind::kBsRelation: return row.BsRelationName;
+    case KeyKind::kMemberOrRelation:
+      return row.BsRelationId != 0 ? "[业务关系]" + row.BsRelationName : "[企业成员]" + row.MemberName;
+  }
+  return {};
+}
+
+const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::int64_t amountCents) {
+  if (!keyChosen) return kind == KeyKind::kSubAccount ? "请选择需要添加的明细科目名称！" : "请选择需要添加的明细科目！";
+  if (amountCents == 0) return "初始余额不能为零！";
+  return nullptr;
+}
+
+// ---- goods ledgers ----
+
+namespace {
+
+constexpr const char* kNoGoodsText = "请选择需要添加的商品！";
+constexpr const char* kZeroMoneyText = "初始余额不能为零！";
+constexpr const char* kZeroStockText = "初始库存数量不能为零！";
+
+}  // namespace
+
+const GoodsLedgerSpec kConsignOutGoodsSpec{
+    LEDGER_CONSIGNED_OUT, "委托商品明细初始数据", "委托商品明细初始数据列表：", "委托商品明细余额编辑", "委托库区：",
+    "受托单位：", "请选择受托单位", "初始数量：", true, "计量单位：",
+    {{"受托单位", 110, Align::kLeft, RowField::kRelation},
+     {"委托库区", 100, Align::kLeft, RowField::kArea},
+     {"商品名称", 100, Align::kLeft, RowField::kGoodsName},
+     {"规格型号", 113, Align::kLeft, RowField::kModel},
+     {"单位", 50, Align::kCenter, RowField::kUnit},
+     {"委托数量", 60, Align::kRight, RowField::kQuantity},
+     {"成本单价", 70, Align::kRight, RowField::kUnitPrice},
+     {"成本金额", 70, Align::kRight, RowField::kMoney}},
+    {{GoodsCheck::kArea, "请选择委托库区！"},
+     {GoodsCheck::kGoods, kNoGoodsText},
+     {GoodsCheck::kQuantity, "初始委托数量不能为零！"},
+     {GoodsCheck::kAmount, kZeroMoneyText},
+     {GoodsCheck::kRelation, "请选择受托单位！"}}};
+
+const GoodsLedgerSpec kConsignInGoodsSpec{
+    LEDGER_CONSIGNED_IN, "受托商品明细初始数据", "受托商品明细初始数据列表：", "受托商品明细余额编辑", "托管库区：",
+    "委托单位：", "请选择委托单位", "受托数量：", false, "单位：",
+    {{"委托单位", 150, Align::kLeft, RowField::kRelation},
+     {"托管库区", 120, Align::kLeft, RowField::kArea},
+     {"商品名称", 130, Align::kLeft, RowField::kGoodsName},
+     {"规格型号", 163, Align::kLeft, RowField::kModel},
+     {"单位", 50, Align::kCenter, RowField::kUnit},
+     {"受托数量", 60, Align::kRight, RowField::kQuantity}},
+    {{GoodsCheck::kGoods, kNoGoodsText},
+     {GoodsCheck::kQuantity, kZeroStockText},
+     {GoodsCheck::kRelation, "请选择委托单位！"},
+     {GoodsCheck::kArea, "请选择托管库区！"}}};
+
+const GoodsLedgerSpec kStockGoodsSpec{
+    LEDGER_STOCK, "库存商品明细初始数据", "库存商品明细初始数据列表：", "库存商品明细余额编辑", "所在库区：", nullptr,
+    nullptr, "初始数量：", true, "单位：",
+    {{"所在库区", 100, Align::kLeft, RowField::kArea},
+     {"商品名称", 140, Align::kLeft, RowField::kGoodsName},
+     {"规格型号", 163, Align::kLeft, RowField::kModel},
+     {"单位", 50, Align::kCenter, RowField::kUnit},
+     {"库存数量", 60, Align::kRight, RowField::kQuantity},
+     {"成本单价", 70, Align::kRight, RowField::kUnitPrice},
+     {"成本金额", 90, Align::kRight, RowField::kMoney}},
+    {{GoodsCheck::kGoods, kNoGoodsText},
+     {GoodsCheck::kArea, "请选择所在库区！"},
+     {GoodsCheck::kQuantity, kZeroStockText},
+     {GoodsCheck::kAmount, kZeroMoneyText}}};
+
+namespace {
+
+bool Passes(GoodsCheck check, const GoodsInput& in) {
+  switch (check) {
+    case GoodsCheck::kArea: return in.areaChosen;
+    case GoodsCheck::kGoods: return in.goodsId != 0;
+    case GoodsCheck::kQuantity: return in.quantity != 0;
+    case GoodsCheck::kAmount: return in.amountCents != 0;
+    case GoodsCheck::kRelation: return in.relationChosen;
+  }
+  return false;
+}
+
+}  // namespace
+
+const char* GoodsRefusal(const GoodsLedgerSpec& spec, const GoodsInput& input) {
+  for (const GoodsCheckSpec& c : spec.checks)
+    if (!Passes(c.check, input)) return c.message;
+  return nullptr;
+}
+
+_OPENING_ROW GoodsRow(const GoodsLedgerSpec& spec, int areaId, int relationId, int goodsId, int quantity,
+                      double amount) {
+  _OPENING_ROW row;
+  row.LedgerId = spec.ledger;
+  row.SubId = areaId;
+  row.BsRelationId = spec.relationCaption ? relationId : 0;
+  row.InventoryId = goodsId;
+  row.Amount = quantity;
+  row.SumofMoney = spec.hasMoney ? text::RoundToCents(amount) : 0;
+  return row;
+}
+
+// ---- fixed assets and deferred items ----
+
+const HoldingSpec kFixedAssetSpec{
+    LEDGER_FIXED_ASSET, "固定资产明细帐户初始数据", "固定资产初始数据列表：", "固定资产数据编辑", "帐户名称：",
+    "请选择该固定资产的管理归属", "价值金额：", true,
+    {{"帐户名称", 200, Align::kLeft, RowField::kArea},
+     {"管理归属", 140, Align::kLeft, RowField::kMember},
+     {"当前数量", 60, Align::kRight, RowField::kQuantity},
+     {"当前单价", 80, Align::kRight, RowField::kUnitPrice},
+     {"当前价值", 100, Align::kRight, RowField::kMoney}},
+    "请选择需要添加的固定资产项目！", "请选择该项资产的管理负责成员！", "数量不能为零！", "当前价值不能小于等于零！",
+    true};
+
+const HoldingSpec kDeferredItemSpec{
+    LEDGER_DEFERRED, "待摊费用与低值品明细帐户初始数据", "待摊费用与低值品初始数据列表：", "待摊费用与低值品数据编辑",
+    "待摊项目：", "请选择该待摊项目的管理归属", "当前价值：", false,
+    {{"待摊项目", 230, Align::kLeft, RowField::kArea},
+     {"管理归属", 180, Align::kLeft, RowField::kMember},
+     {"当前价值", 80, Align::kRight, RowField::kMoney}},
+    "请选择需要添加的待摊项目！", "请选择该项待摊项目的管理归属！", nullptr, "当前价值不能为零！", false};
+
+const char* HoldingRefusal(const HoldingSpec& spec, bool itemChosen, bool memberChosen, int quantity,
+                           std::int64_t valueCents) {
+  if (!itemChosen) return spec.noItemText;
+  if (!memberChosen) return spec.noMemberText;
+  if (spec.hasQuantity && quantity == 0) return spec.zeroQuantityText;
+  if (valueCents == 0 || (spec.refusesNegativeValue && valueCents < 0)) return spec.badValueText;
+  return nullptr;
+}
+
+_OPENING_ROW HoldingRow(const HoldingSpec& spec, int itemId, int memberId, int quantity, double value) {
+  _OPENING_ROW row;
+  row.LedgerId = spec.ledger;
+  row.SubId = itemId;
+  row.MemberId = memberId;
+  row.SumofMoney = text::RoundToCents(value);
+  if (spec.hasQuantity) {
+    row.Amount = quantity;
+    if (quantity != 0) row.SalvageValue = text::RoundToCents(row.SumofMoney / quantity);
+  }
+  return row;
+}
+
+// ---- owner's equity ----
+
+const EquitySpec kPaidInCapitalSpec{LEDGER_PAID_IN_CAPITAL, "实收资本数据", "实收资本初始余额："};
+const EquitySpec kCurrentProfitSpec{LEDGER_CURRENT_PROFIT, "本年利润数据", "本年利润初始余额："};
+const EquitySpec kProfitDistributionSpec{LEDGER_PROFIT_DIST, "利润分配数据", "利润分配初始余额："};
+
+}  // namespace velk::opening

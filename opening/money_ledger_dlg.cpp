@@ -1,0 +1,143 @@
+// The money-ledger opening dialogs; see money_ledger_dlg.h.
+#include "opening/money_ledger_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/opening_requests.h"
+#include "clientnet/ui/net_result_box.h"
+#include "opening/number_entry.h"
+#include "opening/open_selections.h"
+#include "opening/opening_ids.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "selectlib/lindqor.h"
+
+namespace velk::opening {
+
+namespace {
+
+const std::vector<ColumnSpec> kColumns = {{"帐户名称", 300, Align::kLeft, RowField::kArea},
+                                          {"初始数", 80, Align::kRight, RowField::kMoney}};
+
+}  // namespace
+
+CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
+                                 const MoneyLedgerSpec& spec)
+    : ui::CDialog(parent), m_para(para), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf8(spec.caption) + QStringLiteral("列表：")));
+  m_list = MakeRowList(IDC_ROW_LIST, kColumns);
+  m_list->setMinimumSize(400, 220);
+  layout->addWidget(m_list);
+
+  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* form = new QFormLayout(group);
+  if (spec.kind == KeyKind::kSubAccount) {
+    m_subAccounts = MakeSubAccountCombo(IDC_SUBACC_COMBO);
+    form->addRow(QStringLiteral("帐户名称："), m_subAccounts);
+  } else {
+    auto* row = new QHBoxLayout;
+    m_chosenLine = MakeChosenLine(IDC_CHOSEN_LIST);
+    row->addWidget(m_chosenLine, 1);
+    ui::AddButton(row, IDC_SELECT_KEY, QStringLiteral("查"));
+    form->addRow(spec.kind == KeyKind::kBsRelation ? QStringLiteral("单位名称：") : QStringLiteral("帐户名称："),
+                 row);
+  }
+  m_amount = ui::MakeEdit(IDC_AMOUNT, 12);
+  m_amount->setAlignment(Qt::AlignRight);
+  form->addRow(QStringLiteral("初始余额："), m_amount);
+  layout->addWidget(group);
+  ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加")}, {ui::IDCANCEL, QStringLiteral("退出")}});
+
+  connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
+  if (auto* select = GetDlgItem<QPushButton>(IDC_SELECT_KEY))
+    connect(select, &QPushButton::clicked, this, [this] { OnSelectKey(); });
+  connect(m_list, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
+}
+
+bool CMoneyLedgerDlg::OnInitDialog() {
+  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_para, m_spec.ledger);
+  FillRows();
+  return true;
+}
+
+void CMoneyLedgerDlg::FillRows() {
+  m_rows = ListRows(m_para, m_spec.ledger);
+  m_list->DeleteAllItems();
+  for (std::size_t r = 0; r < m_rows.size(); ++r) {
+    const int item =
+        m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_spec.kind, m_rows[r])));
+    m_list->SetItemText(item, 1, QString::fromStdString(MoneyField(m_rows[r].SumofMoney)));
+    m_list->SetItemData(item, static_cast<qint64>(r));
+  }
+}
+
+void CMoneyLedgerDlg::SetChosen(RowKey key, const std::string& name) {
+  m_chosen = key;
+  ShowChosen(m_chosenLine, name);
+}
+
+void CMoneyLedgerDlg::ClearChosen() {
+  m_chosen.reset();
+  if (m_chosenLine) m_chosenLine->DeleteAllItems();
+}
+
+void CMoneyLedgerDlg::OnSelectKey() {
+  const char* caption = m_spec.selectCaption;
+  if (m_spec.kind == KeyKind::kBsRelation) {
+    selectlib::CSelectBsRlRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
+    ScopedOpenSelection open(OpenSelections().bsRl, &select);
+    selectlib::_SAS_BSRELATIONDETAIL rec;
+    if (select.DoSelect(rec)) SetChosen({KeyPart::kBsRelation, rec.Id}, rec.Name);
+    return;
+  }
+  selectlib::CSelectMbBrRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
+  ScopedOpenSelection open(OpenSelections().mbBr, &select);
+  std::uint8_t idType = 0, style = 0;
+  int id = 0;
+  std::string name;
+  if (!select.DoSelect(idType, id, name, style)) return;
+  SetChosen({idType == selectlib::IDTYPE_MEMBER ? KeyPart::kMember : KeyPart::kBsRelation, id}, name);
+}
+
+void CMoneyLedgerDlg::OnAdd() {
+  const bool keyChosen = m_subAccounts ? m_subAccounts->currentIndex() >= 0 : m_chosen.has_value();
+  const std::string amount = ui::TextOf(m_amount);
+  if (const char* refusal = MoneyLedgerRefusal(m_spec.kind, keyChosen, CentsOf(amount))) {
+    ui::MessageBox(this, QString::fromUtf8(refusal));
+    return;
+  }
+  const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
+  _OPENING_ROW row = KeyedRow(m_spec.ledger, key);
+  row.SumofMoney = MoneyOf(amount);
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  m_amount->clear();
+  ClearChosen();
+  FillRows();
+}
+
+void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
+  if (item < 0 || item >= m_list->GetItemCount()) return;
+  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  const RowKey key = RowKeyOf(m_spec.kind, row);
+  const _OPENING_ROW k = KeyedRow(m_spec.ledger, key);
+  if (clientnet::RequestOpeningDelete(m_para, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
+  if (m_subAccounts) {
+    SelectSubAccount(m_subAccounts, row.SubId);
+  } else {
+    SetChosen(key, key.part == KeyPart::kMember ? row.MemberName : row.BsRelationName);
+  }
+  m_amount->setText(QString::fromStdString(MoneyField(row.SumofMoney)));
+  FillRows();
+}
+
+}  // namespace velk::opening

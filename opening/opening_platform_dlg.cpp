@@ -1,0 +1,216 @@
+// The main dialog of the opening-accounts client; see opening_platform_dlg.h.
+#include "opening/opening_platform_dlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "clientnet/account_requests.h"
+#include "opening/ledger_dialogs.h"
+#include "opening/ledger_dlg_parts.h"
+#include "opening/open_selections.h"
+#include "opening/opening_ids.h"
+#include "opening/start_accounts_dlg.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dialog_builders.h"
+#include "wire/codes.h"
+
+namespace velk::opening {
+
+namespace {
+
+using ui::RGB;
+
+constexpr ui::COLORREF kHeadBack = RGB(250, 245, 210);
+constexpr ui::COLORREF kDetailText = RGB(0, 0, 128);
+constexpr ui::COLORREF kDetailBack = RGB(252, 255, 230);
+
+constexpr int kStyles[3] = {wire::LEDGER_STYLE_ASSET, LEDGER_STYLE_LIABILITY, LEDGER_STYLE_EQUITY};
+constexpr int kListIds[3] = {IDC_ASSET_LIST, IDC_LIABILITY_LIST, IDC_EQUITY_LIST};
+constexpr int kTotalIds[3] = {IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL};
+const char* const kHeadings[3] = {"资产", "负债", "所有者权益"};
+const char* const kLabels[3] = {"资产类：", "负债类：", "所有者权益类："};
+
+const char kWelcome[] =
+    "        欢迎使用zavezoro“Quorvel平台初始建帐”功能，使用此工具可以对“Quorvel和进销存系统”进行启用前的数据"
+    "初始化工作。在使用本工具前，需要进入“管理平台”对企业的“成员”、“业务关系”、“商品”、“资产明细帐户”等基础"
+    "资料信息先进行建档。";
+
+CListCtrlEx* MakeList(int id) {
+  auto* list = new CListCtrlEx;
+  ui::SetCtrlId(list, id);
+  list->setShowGrid(true);
+  list->SetRowHeight(kRowListHeight);
+  list->setMinimumSize(430, 200);
+  return list;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
+    : ui::CDialog(parent), m_para(para) {
+  OpenSelections() = {};
+  setWindowTitle(QString::fromUtf8(kPlatformCaption));
+  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  auto* icon = new QLabel;
+  icon->setPixmap(windowIcon().pixmap(32, 32));
+  icon->setAlignment(Qt::AlignTop);
+  top->addWidget(icon);
+  top->addWidget(ui::WithId(ui::MakeNote(QString::fromUtf8(kWelcome)), IDC_WELCOME), 1);
+  layout->addLayout(top);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 3; ++i) {
+    const int column = i == kLiabilities ? 1 : 0;
+    const int row = i == kEquity ? 3 : 0;
+    grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i])), row, column);
+    m_lists[i] = MakeList(kListIds[i]);
+    m_lists[i]->InsertColumn(0, QString::fromUtf8(kHeadings[i]), clientui::LVCFMT_LEFT, 220);
+    m_lists[i]->InsertColumn(1, QStringLiteral("初始数"), clientui::LVCFMT_RIGHT, 74);
+    m_lists[i]->InsertColumn(2, QStringLiteral("说明"), clientui::LVCFMT_LEFT, 120);
+    grid->addWidget(m_lists[i], row + 1, column);
+    m_totals[i] = ui::MakeReadOnlyEdit(kTotalIds[i]);
+    m_totals[i]->setAlignment(Qt::AlignRight);
+    grid->addWidget(m_totals[i], row + 2, column);
+    m_lists[i]->viewport()->installEventFilter(this);
+    connect(m_lists[i], &QAbstractItemView::doubleClicked, this,
+            [this, i](const QModelIndex& index) { OnDoubleClick(i, index.row()); });
+    if (i != kEquity) {
+      m_lists[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+      connect(m_lists[i], &QWidget::customContextMenuRequested, this,
+              [this, i](const QPoint& at) { OnRightClick(i, m_lists[i]->indexAt(at).row()); });
+    }
+  }
+  grid->addWidget(new QLabel(QStringLiteral("受托商品明细列表：")), 3, 1);
+  m_consignedIn = MakeList(IDC_CONSIGNIN_LIST);
+  m_consignedIn->InsertColumn(0, QStringLiteral("委托单位"), clientui::LVCFMT_LEFT, 110);
+  m_consignedIn->InsertColumn(1, QStringLiteral("托管库区"), clientui::LVCFMT_LEFT, 70);
+  m_consignedIn->InsertColumn(2, QStringLiteral("商品"), clientui::LVCFMT_LEFT, 198);
+  m_consignedIn->InsertColumn(3, QStringLiteral("数量"), clientui::LVCFMT_RIGHT, 36);
+  m_consignedIn->viewport()->installEventFilter(this);
+  grid->addWidget(m_consignedIn, 4, 1);
+  layout->addLayout(grid, 1);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(new QLabel(QStringLiteral("右键点击显示项目明细，左键双击项目进入明细科目数据查询与编辑。")), 1);
+  ui::AddButton(bottom, IDC_START_ACCOUNTS, QStringLiteral("建帐"));
+  ui::AddButton(bottom, ui::IDCANCEL, QStringLiteral("退出"));
+  layout->addLayout(bottom);
+  connect(GetDlgItem<QPushButton>(IDC_START_ACCOUNTS), &QPushButton::clicked, this, [this] { OnStartAccounts(); });
+}
+
+bool COpeningPlatformDlg::OnInitDialog() {
+  std::vector<clientnet::_LEDGER_ITEM> items;
+  clientnet::RequestLedgerList(m_para, "CUR", 0, &items);
+  m_ledgers.clear();
+  for (const auto& item : items) m_ledgers.push_back({item.Style, item.LedgerId, item.LedgerName, false, item.Note});
+  for (int i = 0; i < 3; ++i) FillList(i);
+  FillConsignedIn();
+  return true;
+}
+
+void COpeningPlatformDlg::FillList(int which) {
+  CListCtrlEx* list = m_lists[which];
+  list->DeleteAllItems();
+  m_lines[which] = PlatformLines(kStyles[which], m_ledgers, [this](int ledger) { return ListRows(m_para, ledger); });
+  const std::vector<PlatformLine>& lines = m_lines[which].lines;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int item = list->InsertItem(static_cast<int>(i), Q(lines[i].text[0]));
+    list->SetItemText(item, 1, Q(lines[i].text[1]));
+    list->SetItemText(item, 2, Q(lines[i].text[2]));
+    list->SetItemData(item, static_cast<qint64>(i));
+    for (int column = 0; column < 3; ++column) {
+      if (lines[i].kind == LineKind::kHead) {
+        list->SetCellBkColor(column, item, kHeadBack);
+      } else {
+        if (column < 2) list->SetCellTextColor(column, item, kDetailText);
+        list->SetCellBkColor(column, item, kDetailBack);
+      }
+    }
+  }
+  m_totals[which]->setText(Q(m_lines[which].TotalText()));
+}
+
+void COpeningPlatformDlg::FillConsignedIn() {
+  m_consignedIn->DeleteAllItems();
+  const std::vector<_OPENING_ROW> rows = ListRows(m_para, wire::LEDGER_CONSIGNED_IN);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = ConsignedInCells(rows[i]);
+    const int item = m_consignedIn->InsertItem(static_cast<int>(i), Q(cells[0]));
+    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+      if (column > 0) m_consignedIn->SetItemText(item, column, Q(cells[column]));
+      m_consignedIn->SetCellTextColor(column, item, kDetailText);
+      m_consignedIn->SetCellBkColor(column, item, kDetailBack);
+    }
+  }
+}
+
+void COpeningPlatformDlg::OnRightClick(int which, int item) {
+  if (item < 0 || item >= m_lists[which]->GetItemCount()) return;
+  const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
+  if (line.kind != LineKind::kHead) return;
+  LedgerEntry& ledger = m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex));
+  ledger.Expanded = !ledger.Expanded;
+  FillList(which);
+}
+
+void COpeningPlatformDlg::RunLedgerDialog(int ledgerId) {
+  if (std::unique_ptr<ui::CDialog> dialog = MakeLedgerDialog(ledgerId, this, m_para)) dialog->DoModal();
+}
+
+void COpeningPlatformDlg::OnDoubleClick(int which, int item) {
+  if (item < 0 || item >= m_lists[which]->GetItemCount()) return;
+  const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
+  RunLedgerDialog(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).LedgerId);
+  FillList(which);
+}
+
+void COpeningPlatformDlg::OnConsignedInDoubleClick() {
+  RunLedgerDialog(wire::LEDGER_CONSIGNED_IN);
+  FillConsignedIn();
+}
+
+void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this, m_para).DoModal(); }
+
+void COpeningPlatformDlg::OnRefreshNotice(int code) { RefreshOpenSelections(code); }
+
+int COpeningPlatformDlg::ListOf(const QObject* viewport) const {
+  for (int i = 0; i < 3; ++i)
+    if (m_lists[i]->viewport() == viewport) return i;
+  return -1;
+}
+
+bool COpeningPlatformDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_consignedIn->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    OnConsignedInDoubleClick();
+    return true;
+  }
+  if (event->type() == QEvent::ToolTip) {
+    const int which = ListOf(watched);
+    if (which < 0) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int item = m_lists[which]->indexAt(help->pos()).row();
+    if (item < 0) {
+      QToolTip::hideText();
+      return true;
+    }
+    const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
+    QToolTip::showText(help->globalPos(), Q(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).Note),
+                       m_lists[which]);
+    return true;
+  }
+  return ui::CDialog::eventFilter(watched, event);
+}
+
+}  // namespace velk::opening

@@ -1,0 +1,74 @@
+// COpeningPlatformDlg, "初始建帐平台": the main dialog of the opening-accounts client. It
+// shows every ledger of the chart of accounts (request 50141) with its opening balance in
+// three lists, assets, liabilities and owner's equity, each with its total, and the goods
+// held on consignment (ledger 1271) in a fourth list (lines: platform_lines.h).
+//
+// - A right-click on a ledger's head line in the asset or liability list expands it into
+//   its opening rows or folds it again.
+// - A double-click on a line of the first three lists runs its ledger's dialog
+//   (ledger_dialogs.h), a double-click anywhere on the consigned-goods list the dialog of
+//   1271; the list is filled again when the dialog closes.
+// - "建帐" runs CStartAccountsDlg; "退出" ends the program. Enter ends nothing.
+// - Hovering a line of the first three lists shows its ledger's note as a tool tip.
+// - Notices 101, 120 and 130 refresh an open selection dialog (open_selections.h); the
+//   lists are not filled again.
+// Failures of 50141 and 50241 are not shown: a list shows what came (0.00 without rows).
+//
+// Controls: IDC_WELCOME, IDC_ASSET_LIST, IDC_LIABILITY_LIST, IDC_EQUITY_LIST,
+// IDC_CONSIGNIN_LIST, IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL,
+// IDC_START_ACCOUNTS "建帐", IDCANCEL "退出".
+// Requests: 50141 once, 50241 per ledger at every fill. Returns IDCANCEL.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "clientnet/net_service_para.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "opening/platform_lines.h"
+#include "platform/ui/dialog.h"
+
+class QLineEdit;
+
+namespace velk::opening {
+
+using clientui::CListCtrlEx;
+
+inline constexpr const char* kPlatformCaption = "初始建帐平台";
+
+class COpeningPlatformDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  COpeningPlatformDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para);
+
+  // The ledger table as loaded (tests look at the expanded flags).
+  const std::vector<LedgerEntry>& Ledgers() const { return m_ledgers; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the program goes on
+  void OnRefreshNotice(int code) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum ListIndex { kAssets = 0, kLiabilities = 1, kEquity = 2 };
+
+  void FillList(int which);
+  void FillConsignedIn();
+  void OnRightClick(int which, int item);
+  void OnDoubleClick(int which, int item);
+  void OnConsignedInDoubleClick();
+  void OnStartAccounts();
+  void RunLedgerDialog(int ledgerId);
+  int ListOf(const QObject* viewport) const;
+
+  const clientnet::_NETSERVICE_PARA& m_para;
+  std::vector<LedgerEntry> m_ledgers;
+  std::array<PlatformList, 3> m_lines;  // the row maps of the three lists
+  std::array<CListCtrlEx*, 3> m_lists;
+  std::array<QLineEdit*, 3> m_totals;
+  CListCtrlEx* m_consignedIn;
+};
+
+}  // namespace velk::opening

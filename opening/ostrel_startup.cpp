@@ -1,0 +1,99 @@
+// The start-up of the opening-accounts client; see ostrel_startup.h.
+#include "opening/ostrel_startup.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientnet/login_requests.h"
+#include "clientnet/ui/client_startup.h"
+#include "opening/command_line.h"
+#include "opening/opening_platform_dlg.h"
+
+namespace velk::opening {
+
+namespace {
+
+using clientui::ClientSession;
+
+// Turns the terminal's echo off while the password is read, when standard input is one.
+class NoEcho {
+ public:
+  explicit NoEcho(const std::istream& in) {
+    if (&in != &std::cin || !::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &m_saved) != 0) return;
+    termios quiet = m_saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    m_active = ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+  }
+  ~NoEcho() {
+    if (m_active) ::tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
+  }
+  NoEcho(const NoEcho&) = delete;
+  NoEcho& operator=(const NoEcho&) = delete;
+
+ private:
+  termios m_saved{};
+  bool m_active = false;
+};
+
+clientui::ClientProgram Program() {
+  clientui::ClientProgram program;
+  program.login = OstrelClientMsg();
+  program.makeMainWindow = [](ClientSession& s) -> std::unique_ptr<QWidget> {
+    return std::make_unique<COpeningPlatformDlg>(nullptr, s.para);
+  };
+  return program;
+}
+
+// The command-line start up to a signed-in session; the exit code when it ends the program.
+int SignInFromArguments(const std::vector<std::string>& args, std::istream& in, std::ostream& err,
+                        ClientSession& session) {
+  ArgumentCheck check = CheckArguments(args);
+  if (!check.para) {
+    err << check.error << std::endl;
+    return kExitBadArguments;
+  }
+  std::string error;
+  bool read = false;
+  {
+    NoEcho quiet(in);
+    read = ReadPassword(in, *check.para, &error);
+  }
+  if (!read) {
+    err << error << std::endl;
+    return kExitBadArguments;
+  }
+  session.para = *check.para;
+  std::string timestamp;
+  int memberId = 0, notifyPort = 0;
+  std::uint8_t memberStyle = 0;
+  const clientnet::_NET_RESULT r = clientnet::RequestLogin(session.para, &session.sysDate, &session.finDate,
+                                                           &timestamp, &memberId, &memberStyle, &notifyPort);
+  if (r.status <= 0) {
+    err << "ostrel: " << (r.message.empty() ? std::string("登录失败！") : r.message) << std::endl;
+    return kExitSignInRefused;
+  }
+  std::memset(session.para.Timestamp, 0, sizeof session.para.Timestamp);
+  std::memcpy(session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof session.para.Timestamp));
+  session.para.MemberStyle = memberStyle;
+  session.para.NotifyPort = notifyPort;
+  return 0;
+}
+
+}  // namespace
+
+int RunOstrel(int argc, char** argv, std::istream& in, std::ostream& err) {
+  const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  if (args.size() != kCommandLineArguments) return clientui::RunClientProgram(argc, argv, Program());
+  ClientSession session;
+  if (const int code = SignInFromArguments(args, in, err, session); code != 0) return code;
+  return clientui::RunSignedInClientProgram(argc, argv, Program(), std::move(session));
+}
+
+}  // namespace velk::opening
