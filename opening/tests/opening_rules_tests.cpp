@@ -1,0 +1,265 @@
+// The opening dialogs' rules without widgets: what a numeric field keeps of a typed text
+// and computes, the main dialog's lines and totals, the order of the add checks of every
+// family, and the rows an add sends.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clientnet/money_text.h"
+#include "opening/ledger_families.h"
+#include "opening/number_entry.h"
+#include "opening/platform_lines.h"
+#include "wire/codes.h"
+
+namespace velk::opening {
+namespace {
+
+using namespace wire;
+
+// A field that let a second point or an inner minus through would send another amount
+// than the one shown; one that dropped a leading minus would refuse negative openings.
+TEST(NumberEntryTest, TypedTextKeepsWhatTheFieldMayHold) {
+  const struct {
+    const char* typed;
+    const char* quantity;
+    const char* money;
+  } cases[] = {
+      {"12a3", "123", "123"},     {"-5", "-5", "-5"},           {"5-", "5", "5"},
+      {"1.2.3", "123", "1.23"},   {"-.5", "-5", "-.5"},         {"１2", "2", "2"},
+      {"", "", ""},               {"--1", "-1", "-1"},          {" 7", "7", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(FilterQuantityText(c.typed), c.quantity);
+    EXPECT_EQ(FilterMoneyText(c.typed), c.money);
+  }
+}
+
+// The amount and the unit cost follow each other in cents; a quantity of 0 leaves the
+// unit cost alone instead of dividing by zero.
+TEST(NumberEntryTest, AmountAndUnitCostFollowEachOther) {
+  EXPECT_EQ(AmountText("2.5", "4"), "10.00");
+  EXPECT_EQ(AmountText("", "4"), "0.00");
+  EXPECT_EQ(AmountText("-1.5", "3"), "-4.50");
+  EXPECT_EQ(UnitCostText("12.5", "5"), "2.50");
+  EXPECT_EQ(UnitCostText("100", "3"), "33.33");
+  EXPECT_EQ(UnitCostText("12.5", "0"), std::nullopt);
+  EXPECT_EQ(UnitCostText("12.5", ""), std::nullopt);
+  EXPECT_EQ(UnitPriceText(100, 0), "");
+  EXPECT_EQ(UnitPriceText(-10, 4), "-2.50");
+  EXPECT_EQ(MoneyField(-0.001), "0.00");
+  EXPECT_EQ(CentsOf("abc"), 0);
+  EXPECT_EQ(CentsOf("0.004"), 0);  // shows and travels as 0.00: refused as zero
+  EXPECT_EQ(CentsOf("12abc"), 1200);
+}
+
+// ---- the main dialog's lines ----
+
+_OPENING_ROW Row(int ledger, double money, int amount = 0) {
+  _OPENING_ROW r;
+  r.LedgerId = ledger;
+  r.SumofMoney = money;
+  r.Amount = amount;
+  r.AccountName = "一号库";
+  r.MemberName = "经办甲";
+  r.BsRelationName = "华东商贸";
+  r.InvtName = "螺丝钉";
+  r.InvtModel = "M4";
+  r.InvtUnit = "盒";
+  return r;
+}
+
+// Each ledger names its detail line by what keys its rows: a wrong choice would show the
+// storage area where the user looks for the relation.
+TEST(PlatformLinesTest, DetailLinesAreNamedByWhatTheirLedgerKeeps) {
+  _OPENING_ROW withRelation = Row(0, 1);
+  withRelation.BsRelationId = 7;
+  _OPENING_ROW memberOnly = Row(0, 1);
+  memberOnly.MemberId = 3;
+  _OPENING_ROW deferred = Row(0, 1);
+  deferred.AmtPeriod = 12;
+  const struct {
+    int ledger;
+    _OPENING_ROW row;
+    const char* name;
+    const char* note;
+  } cases[] = {
+      {LEDGER_CASH, Row(0, 1), "一号库", ""},
+      {LEDGER_FIXED_ASSET, Row(0, 1), "一号库", ""},
+      {LEDGER_DEFERRED, deferred, "一号库", "摊销期：12个月"},
+      {LEDGER_RECEIVABLE, Row(0, 1), "华东商贸", ""},
+      {LEDGER_PAYABLE, Row(0, 1), "华东商贸", ""},
+      {LEDGER_OTHER_RECEIVABLE, withRelation, "华东商贸", ""},
+      {LEDGER_OTHER_PAYABLE, memberOnly, "经办甲", ""},
+      {LEDGER_CONSIGNED_OUT, Row(0, 50, 5), "华东商贸&螺丝钉[M4][盒]", "5 X 10.00"},
+      {LEDGER_STOCK, Row(0, 100, 3), "螺丝钉[M4][盒]", "3 X 33.33"},
+      {LEDGER_STOCK, Row(0, 100, 0), "螺丝钉[M4][盒]", "0 X "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ledger);
+    EXPECT_EQ(DetailName(c.ledger, c.row), c.name);
+    EXPECT_EQ(DetailNote(c.ledger, c.row), c.note);
+  }
+  EXPECT_EQ(ConsignedInCells(Row(LEDGER_CONSIGNED_IN, 0, 3)),
+            (std::vector<std::string>{"华东商贸", "一号库", "螺丝钉[M4][盒]", "3"}));
+}
+
+class PlatformListTest : public ::testing::Test {
+ protected:
+  std::vector<LedgerEntry> ledgers = {
+      {1, LEDGER_CASH, "库存现金", false, "现金"},
+      {1, LEDGER_CONSIGNED_IN, "受托代销商品", false, ""},
+      {1, LEDGER_STOCK, "库存商品", true, ""},
+      {2, LEDGER_PAYABLE, "应付账款", false, ""},
+      {4, LEDGER_PAID_IN_CAPITAL, "实收资本", false, ""},
+      {4, LEDGER_CURRENT_PROFIT, "本年利润", false, ""},
+      {8, 6001, "主营业务收入", false, ""},
+  };
+  std::map<int, std::vector<_OPENING_ROW>> rows = {
+      {LEDGER_CASH, {Row(LEDGER_CASH, 0.1), Row(LEDGER_CASH, 0.2)}},
+      {LEDGER_CONSIGNED_IN, {Row(LEDGER_CONSIGNED_IN, 0, 3)}},
+      {LEDGER_STOCK, {Row(LEDGER_STOCK, 100, 10), Row(LEDGER_STOCK, -20.5, 2)}},
+      {LEDGER_PAID_IN_CAPITAL, {Row(LEDGER_PAID_IN_CAPITAL, 1234.5)}},
+      {LEDGER_CURRENT_PROFIT, {Row(LEDGER_CURRENT_PROFIT, 1), Row(LEDGER_CURRENT_PROFIT, 2)}},
+  };
+  PlatformList Lines(int style) {
+    return PlatformLines(style, ledgers, [&](int ledger) { return rows[ledger]; });
+  }
+  static std::vector<std::string> Texts(const PlatformList& list) {
+    std::vector<std::string> texts;
+    for (const PlatformLine& l : list.lines) texts.push_back(l.text[0] + "|" + l.text[1] + "|" + l.text[2]);
+    return texts;
+  }
+};
+
+// Head sums and totals are added in cents (0.1 + 0.2 is 0.30, not 0.30000000000000004
+// shown as 0.30 and compared as something else), detail lines appear only under an
+// expanded ledger, and 1271 stays out of the asset list.
+TEST_F(PlatformListTest, AssetHeadsSumTheirRowsAndOnlyExpandedLedgersShowDetails) {
+  const PlatformList assets = Lines(1);
+  EXPECT_EQ(Texts(assets), (std::vector<std::string>{"【库存现金】 合计：|0.30|", "【库存商品】 合计：|79.50|",
+                                                     "  螺丝钉[M4][盒]|100.00|10 X 10.00",
+                                                     "  螺丝钉[M4][盒]|-20.50|2 X -10.25"}));
+  EXPECT_EQ(assets.TotalText(), "合计：79.80");
+  EXPECT_EQ(assets.lines[0].kind, LineKind::kHead);
+  EXPECT_EQ(assets.lines[3].kind, LineKind::kDetail);
+  EXPECT_EQ(assets.lines[3].ledgerIndex, 2);
+}
+
+// An equity ledger shows its single row's money; two rows (which the server's key forbids)
+// show 0.00 rather than a sum that was never entered as one balance.
+TEST_F(PlatformListTest, EquityHeadsShowTheirOneRowElseZero) {
+  ledgers[4].Expanded = ledgers[5].Expanded = true;
+  const PlatformList equity = Lines(4);
+  EXPECT_EQ(Texts(equity), (std::vector<std::string>{"【实收资本】 合计：|1234.50|", "【本年利润】 合计：|0.00|"}));
+  EXPECT_EQ(equity.TotalText(), "合计：1234.50");
+  EXPECT_EQ(Lines(2).TotalText(), "合计：0.00");
+}
+
+// A money that did not fit its answer field is no amount: its head and the total say so
+// instead of adding a wrong number.
+TEST_F(PlatformListTest, AMoneyThatDidNotFitMakesItsSumUnknown) {
+  rows[LEDGER_CASH].push_back(Row(LEDGER_CASH, clientnet::kMoneyOverflow));
+  const PlatformList assets = Lines(1);
+  EXPECT_EQ(assets.lines[0].text[1], "######");
+  EXPECT_EQ(assets.lines[1].text[1], "79.50");
+  EXPECT_EQ(assets.TotalText(), "合计：######");
+}
+
+// ---- the add checks ----
+
+// Each goods dialog makes its checks in its own order: the first message the user meets
+// must be the first missing input of that dialog, and a passing input sends the row.
+TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
+  const auto messages = [](const GoodsLedgerSpec& spec) {
+    std::vector<std::string> seen;
+    GoodsInput in;
+    while (const char* refusal = GoodsRefusal(spec, in)) {
+      seen.push_back(refusal);
+      for (const GoodsCheckSpec& c : spec.checks) {
+        if (c.message != std::string(refusal)) continue;
+        switch (c.check) {
+          case GoodsCheck::kArea: in.areaChosen = true; break;
+          case GoodsCheck::kGoods: in.goodsId = 30000001; break;
+          case GoodsCheck::kQuantity: in.quantity = -2; break;
+          case GoodsCheck::kAmount: in.amountCents = 1; break;
+          case GoodsCheck::kRelation: in.relationChosen = true; break;
+        }
+      }
+      if (seen.size() > 5) break;
+    }
+    return seen;
+  };
+  EXPECT_EQ(messages(kConsignOutGoodsSpec),
+            (std::vector<std::string>{"请选择委托库区！", "请选择需要添加的商品！", "初始委托数量不能为零！",
+                                      "初始余额不能为零！", "请选择受托单位！"}));
+  EXPECT_EQ(messages(kConsignInGoodsSpec), (std::vector<std::string>{"请选择需要添加的商品！", "初始库存数量不能为零！",
+                                                                     "请选择委托单位！", "请选择托管库区！"}));
+  EXPECT_EQ(messages(kStockGoodsSpec), (std::vector<std::string>{"请选择需要添加的商品！", "请选择所在库区！",
+                                                                 "初始库存数量不能为零！", "初始余额不能为零！"}));
+}
+
+TEST(LedgerFamiliesTest, MoneyAndHoldingChecksComeInOrder) {
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kSubAccount, false, 0), "请选择需要添加的明细科目名称！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kBsRelation, false, 0), "请选择需要添加的明细科目！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, 0), "初始余额不能为零！");
+  EXPECT_EQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, -1), nullptr);
+
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, false, false, 0, 0), "请选择需要添加的固定资产项目！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, false, 0, 0), "请选择该项资产的管理负责成员！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, true, 0, 0), "数量不能为零！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, true, 3, -10000), "当前价值不能小于等于零！");
+  EXPECT_EQ(HoldingRefusal(kFixedAssetSpec, true, true, 3, 10000), nullptr);
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, false, true, 0, 5), "请选择需要添加的待摊项目！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, true, false, 0, 5), "请选择该项待摊项目的管理归属！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, true, true, 0, 0), "当前价值不能为零！");
+  EXPECT_EQ(HoldingRefusal(kDeferredItemSpec, true, true, 0, -5), nullptr);  // a negative value is stored
+}
+
+// ---- the rows an add sends ----
+
+// Kind C keeps the kind and the id apart: member 35 and relation 35 are two keys, each
+// sent in its own field and deleted by it (packed into one integer, a member id of 35 and
+// one of 1035 could meet, and a long id would not fit at all).
+TEST(LedgerFamiliesTest, MemberOrRelationKeysGoIntoTheirOwnField) {
+  _OPENING_ROW member = Row(LEDGER_OTHER_RECEIVABLE, 10);
+  member.MemberId = 35;
+  _OPENING_ROW relation = Row(LEDGER_OTHER_RECEIVABLE, 10);
+  relation.BsRelationId = 35;
+  const RowKey mk = RowKeyOf(KeyKind::kMemberOrRelation, member);
+  const RowKey rk = RowKeyOf(KeyKind::kMemberOrRelation, relation);
+  EXPECT_EQ(mk, (RowKey{KeyPart::kMember, 35}));
+  EXPECT_EQ(rk, (RowKey{KeyPart::kBsRelation, 35}));
+  const _OPENING_ROW m = KeyedRow(LEDGER_OTHER_RECEIVABLE, mk), r = KeyedRow(LEDGER_OTHER_RECEIVABLE, rk);
+  EXPECT_EQ(std::vector<int>({m.SubId, m.MemberId, m.BsRelationId, m.InventoryId}), std::vector<int>({0, 35, 0, 0}));
+  EXPECT_EQ(std::vector<int>({r.SubId, r.MemberId, r.BsRelationId, r.InventoryId}), std::vector<int>({0, 0, 35, 0}));
+  EXPECT_EQ(MoneyRowName(KeyKind::kMemberOrRelation, member), "[企业成员]经办甲");
+  EXPECT_EQ(MoneyRowName(KeyKind::kMemberOrRelation, relation), "[业务关系]华东商贸");
+  EXPECT_EQ(RowKeyOf(KeyKind::kSubAccount, Row(LEDGER_CASH, 1)), (RowKey{KeyPart::kSubAccount, 0}));
+}
+
+// A fixed asset's unit value travels as its salvage value, rounded to cents; the goods
+// rows carry the money only where their ledger has it.
+TEST(LedgerFamiliesTest, RowsCarryTheNumbersTheirLedgerKeeps) {
+  const _OPENING_ROW asset = HoldingRow(kFixedAssetSpec, 16010001, 10000002, 3, 100);
+  EXPECT_EQ(asset.LedgerId, LEDGER_FIXED_ASSET);
+  EXPECT_EQ(asset.Amount, 3);
+  EXPECT_EQ(MoneyField(asset.SumofMoney), "100.00");
+  EXPECT_EQ(MoneyField(asset.SalvageValue), "33.33");
+  const _OPENING_ROW deferred = HoldingRow(kDeferredItemSpec, 14720001, 10000002, 3, -12.5);
+  EXPECT_EQ(deferred.Amount, 0);
+  EXPECT_EQ(deferred.SalvageValue, 0);
+  EXPECT_EQ(MoneyField(deferred.SumofMoney), "-12.50");
+
+  const _OPENING_ROW in = GoodsRow(kConsignInGoodsSpec, 14050001, 20000001, 30000001, 3, 99);
+  EXPECT_EQ(in.SumofMoney, 0);
+  EXPECT_EQ(in.BsRelationId, 20000001);
+  const _OPENING_ROW stock = GoodsRow(kStockGoodsSpec, 14050001, 20000001, 30000001, 3, 99);
+  EXPECT_EQ(stock.BsRelationId, 0);
+  EXPECT_EQ(MoneyField(stock.SumofMoney), "99.00");
+}
+
+}  // namespace
+}  // namespace velk::opening
