@@ -47,7 +47,7 @@ CListCtrlEx* MakeList(int id) {
   ui::SetCtrlId(list, id);
   list->setShowGrid(true);
   list->SetRowHeight(kRowListHeight);
-  list->setMinimumSize(430, 200);
+  list->setMinimumSize(430, 240);
   return list;
 }
 

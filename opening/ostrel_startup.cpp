@@ -42,9 +42,10 @@ class NoEcho {
   bool m_active = false;
 };
 
-clientui::ClientProgram Program() {
+clientui::ClientProgram Program(const std::string& settingsFile) {
   clientui::ClientProgram program;
   program.login = OstrelClientMsg();
+  program.settingsFile = settingsFile;
   program.makeMainWindow = [](ClientSession& s) -> std::unique_ptr<QWidget> {
     return std::make_unique<COpeningPlatformDlg>(nullptr, s.para);
   };
@@ -88,12 +89,12 @@ int SignInFromArguments(const std::vector<std::string>& args, std::istream& in, 
 
 }  // namespace
 
-int RunOstrel(int argc, char** argv, std::istream& in, std::ostream& err) {
+int RunOstrel(int argc, char** argv, std::istream& in, std::ostream& err, const std::string& settingsFile) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  if (args.size() != kCommandLineArguments) return clientui::RunClientProgram(argc, argv, Program());
+  if (args.size() != kCommandLineArguments) return clientui::RunClientProgram(argc, argv, Program(settingsFile));
   ClientSession session;
   if (const int code = SignInFromArguments(args, in, err, session); code != 0) return code;
-  return clientui::RunSignedInClientProgram(argc, argv, Program(), std::move(session));
+  return clientui::RunSignedInClientProgram(argc, argv, Program(settingsFile), std::move(session));
 }
 
 }  // namespace velk::opening

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+
+#include "clientnet/ui/login_settings.h"
 
 namespace velk::opening {
 
@@ -17,7 +20,8 @@ inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitSignInRefused = 1;
 
 // argv[0] is the program. `in` is standard input for main; when it is a terminal the
-// password is read without echo.
-int RunOstrel(int argc, char** argv, std::istream& in, std::ostream& err);
+// password is read without echo. The login remembers the server and user in settingsFile.
+int RunOstrel(int argc, char** argv, std::istream& in, std::ostream& err,
+              const std::string& settingsFile = clientui::kDefaultSettingsFile);
 
 }  // namespace velk::opening

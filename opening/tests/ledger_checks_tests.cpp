@@ -14,6 +14,7 @@
 
 #include "opening/ledger_dialogs.h"
 #include "opening/opening_ids.h"
+#include "dialog_steps.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -26,7 +27,6 @@ namespace velk::opening {
 namespace {
 
 using namespace wire;
-using selectlib::testing::ChooseInNextPopup;
 using ui::testing::Controls;
 using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
@@ -34,7 +34,7 @@ using ui::testing::DialogDriver;
 // One input a check asks for, and how a user gives it.
 struct Input {
   const char* refusal;  // the message while it is missing
-  std::function<void(DialogDriver&, const Controls&)> give;
+  testing::Give give;
 };
 
 struct FamilyCase {
@@ -44,36 +44,21 @@ struct FamilyCase {
   std::function<std::vector<std::string>(const testing::OpeningRecords&)> stored;
 };
 
-// Inputs, as a user gives them.
-Input Choose(const char* refusal, const char* item) {
-  return {refusal, [item](DialogDriver&, const Controls& d) { d.Choose(IDC_SUBACC_COMBO, QString::fromUtf8(item)); }};
-}
-Input Pick(const char* refusal, QStringList path, int button) {
-  return {refusal, [path, button](DialogDriver& driver, const Controls& d) {
-            ChooseInNextPopup(driver, path);
-            d.Click(button);
-          }};
-}
-Input PickMember(const char* refusal, QStringList path) {
-  return {refusal, [path](DialogDriver& driver, const Controls& d) {
-            ChooseInNextPopup(driver, path);
-            d.Get<QComboBox>(IDC_MEMBER_PICKER)->showPopup();  // the picker's drop-down
-          }};
-}
-// Typed key by key, after a value that the check refuses all the same.
+Input Choose(const char* refusal, const char* item) { return {refusal, testing::ChooseItem(item)}; }
+Input Pick(const char* refusal, QStringList path, int button) { return {refusal, testing::PickWith(button, path)}; }
+Input PickMember(const char* refusal, QStringList path) { return {refusal, testing::PickMember(path)}; }
+// Typed, after a value that the check refuses all the same.
 Input Type(const char* refusal, int id, const char* refused, const char* value) {
-  return {refusal, [=](DialogDriver&, const Controls& d) {
-            d.SetText(id, {});
-            d.Type(id, QString::fromUtf8(refused));
+  return {refusal, [=](DialogDriver& driver, const Controls& d) {
+            testing::TypeInto(id, refused)(driver, d);
             d.Click(IDC_ADD);
-            d.SetText(id, {});
-            d.Type(id, QString::fromUtf8(value));
+            testing::TypeInto(id, value)(driver, d);
           }};
 }
 
-const QStringList kRelationPath = {"分类目录", "华东客户", "华东商贸"};
-const QStringList kGoodsPath = {"商品分类目录", "五金", "螺丝钉[M4][盒]"};
-const QStringList kMemberPath = {"企业成员目录", "销售部", "经办甲"};
+using testing::kGoods1Path;
+using testing::kHandlerPath;
+using testing::kRelationPath;
 
 std::string Ids(int ledger, int sub, int member, int relation, int goods) {
   return std::to_string(ledger) + " " + std::to_string(sub) + " " + std::to_string(member) + " " +
@@ -96,7 +81,7 @@ std::vector<FamilyCase> Cases() {
        [](const R& r) { return std::vector<std::string>{Ids(1122, 0, 0, r.relation, 0), "3000.00 0 0 0.00"}; }},
       {LEDGER_PREPAYMENT, {relation(noKey), amount("1")},
        [](const R& r) { return std::vector<std::string>{Ids(1123, 0, 0, r.relation, 0), "1.00 0 0 0.00"}; }},
-      {LEDGER_OTHER_RECEIVABLE, {Pick(noKey, kMemberPath, IDC_SELECT_KEY), amount("35")},
+      {LEDGER_OTHER_RECEIVABLE, {Pick(noKey, kHandlerPath, IDC_SELECT_KEY), amount("35")},
        [](const R& r) { return std::vector<std::string>{Ids(1221, 0, r.handler, 0, 0), "35.00 0 0 0.00"}; }},
       {LEDGER_LOAN, {relation(noKey), amount("2")},
        [](const R& r) { return std::vector<std::string>{Ids(2001, 0, 0, r.relation, 0), "2.00 0 0 0.00"}; }},
@@ -108,29 +93,29 @@ std::vector<FamilyCase> Cases() {
        [](const R& r) { return std::vector<std::string>{Ids(2241, 0, 0, r.supplier, 0), "5.00 0 0 0.00"}; }},
       // The three goods dialogs check in three different orders.
       {LEDGER_CONSIGNED_OUT,
-       {Choose("请选择委托库区！", "一号库"), Pick("请选择需要添加的商品！", kGoodsPath, IDC_SELECT_GOODS),
+       {Choose("请选择委托库区！", "一号库"), Pick("请选择需要添加的商品！", kGoods1Path, IDC_SELECT_GOODS),
         Type("初始委托数量不能为零！", IDC_QUANTITY, "0", "5"), Type(zero, IDC_AMOUNT, "0", "12.5"),
         relation("请选择受托单位！")},
        [](const R& r) {
          return std::vector<std::string>{Ids(1261, r.area1, 0, r.relation, r.goods1), "12.50 5 0 0.00"};
        }},
       {LEDGER_CONSIGNED_IN,
-       {Pick("请选择需要添加的商品！", kGoodsPath, IDC_SELECT_GOODS),
+       {Pick("请选择需要添加的商品！", kGoods1Path, IDC_SELECT_GOODS),
         Type("初始库存数量不能为零！", IDC_QUANTITY, "0", "3"), relation("请选择委托单位！"),
         Choose("请选择托管库区！", "二号库")},
        [](const R& r) {
          return std::vector<std::string>{Ids(1271, r.area2, 0, r.relation, r.goods1), "0.00 3 0 0.00"};
        }},
       {LEDGER_STOCK,
-       {Pick("请选择需要添加的商品！", kGoodsPath, IDC_SELECT_GOODS), Choose("请选择所在库区！", "一号库"),
+       {Pick("请选择需要添加的商品！", kGoods1Path, IDC_SELECT_GOODS), Choose("请选择所在库区！", "一号库"),
         Type("初始库存数量不能为零！", IDC_QUANTITY, "0", "-10"), Type(zero, IDC_AMOUNT, "0.00", "-100")},
        [](const R& r) { return std::vector<std::string>{Ids(1405, r.area1, 0, 0, r.goods1), "-100.00 -10 0 0.00"}; }},
       {LEDGER_FIXED_ASSET,
-       {Choose("请选择需要添加的固定资产项目！", "货车"), PickMember("请选择该项资产的管理负责成员！", kMemberPath),
+       {Choose("请选择需要添加的固定资产项目！", "货车"), PickMember("请选择该项资产的管理负责成员！", kHandlerPath),
         Type("数量不能为零！", IDC_QUANTITY, "0", "3"), Type("当前价值不能小于等于零！", IDC_AMOUNT, "-5", "100")},
        [](const R& r) { return std::vector<std::string>{Ids(1601, r.truck, r.handler, 0, 0), "100.00 3 0 33.33"}; }},
       {LEDGER_DEFERRED,
-       {Choose("请选择需要添加的待摊项目！", "预付房租"), PickMember("请选择该项待摊项目的管理归属！", kMemberPath),
+       {Choose("请选择需要添加的待摊项目！", "预付房租"), PickMember("请选择该项待摊项目的管理归属！", kHandlerPath),
         Type("当前价值不能为零！", IDC_AMOUNT, "0", "-1200")},
        [](const R& r) { return std::vector<std::string>{Ids(1472, r.rent, r.handler, 0, 0), "-1200.00 0 0 0.00"}; }},
   };

@@ -1,0 +1,332 @@
+// The ledger dialogs beyond their checks, on real dialogs against a real server: a row taken
+// back (deleted on the server, its values in the editor, stored again by "添加"), the keys
+// that end a dialog and those that do not, a refused add, the goods and fixed-asset
+// computations, and the owner's-equity dialogs replacing their one balance.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "opening/equity_opening_dlg.h"
+#include "opening/goods_ledger_dlg.h"
+#include "opening/holding_opening_dlg.h"
+#include "opening/money_ledger_dlg.h"
+#include "opening/opening_ids.h"
+#include "opening_books.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "selectlib/testing/popup_driver.h"
+#include "server/services/handler_helpers.h"
+#include "server/services/opening_balances.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::opening {
+namespace {
+
+using namespace wire;
+using selectlib::testing::ChooseInNextPopup;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using velk::testing::OpeningEntry;
+
+// The focus leaves the field, as a click elsewhere takes it.
+void Leave(const ui::testing::Controls& d, int id) {
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(d.Get<QLineEdit>(id), &out);
+}
+
+class LedgerDialogsTest : public ::testing::Test {
+ protected:
+  // Runs the dialog with one step on it, seen as its family's class.
+  template <class Family, class Step>
+  int Run(ui::CDialog& dlg, Step step) {
+    driver.OnNext<Family>(step);
+    const int code = dlg.DoModal();
+    EXPECT_TRUE(driver.AllDone());
+    return code;
+  }
+  std::vector<clientnet::_OPENING_ROW> Rows(int ledger) { return s.Rows(ledger); }
+
+  QApplication* app = ui::testing::App();
+  testing::OpeningServer s;
+  DialogDriver driver;
+};
+
+// A kind C row taken back is gone from the server at once; its member (without the list's
+// "[企业成员]" prefix) and amount wait in the editor, and "添加" stores it again under the
+// member, not under a relation of the same id.
+TEST_F(LedgerDialogsTest, AMemberRowTakenBackIsStoredAgainByAdd) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_OTHER_RECEIVABLE, 0, s.ids.handler, 0, 0, "35.00"}));
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_OTHER_RECEIVABLE, 0, 0, s.ids.supplier, 0, "7.00"}));
+  COtherReceivableDlg dlg(nullptr, s.para);
+  Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    ASSERT_EQ(d.RowCount(IDC_ROW_LIST), 2);  // by member name: the relation's row has none
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 0), "[业务关系]北方工厂");
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 1, 0), "[企业成员]经办甲");
+    d.DoubleClickRow(IDC_ROW_LIST, 1);
+    EXPECT_EQ(Rows(LEDGER_OTHER_RECEIVABLE).size(), 1u);
+    EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
+    EXPECT_EQ(d.CellText(IDC_CHOSEN_LIST, 0, 0), "经办甲");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "35.00");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 2);
+    EXPECT_EQ(d.RowCount(IDC_CHOSEN_LIST), 0);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+  const auto rows = Rows(LEDGER_OTHER_RECEIVABLE);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].MemberId, s.ids.handler);
+  EXPECT_EQ(rows[1].BsRelationId, 0);
+  EXPECT_EQ(rows[1].SumofMoney, 35);
+}
+
+// Enter in an entry field must not end the dialog: a row taken back and not yet added
+// again would be lost. Escape ends it; a double-click below the rows deletes nothing.
+TEST_F(LedgerDialogsTest, EnterKeepsTheDialogAndEmptySpaceTakesNothingBack) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_CASH, s.ids.cash, 0, 0, 0, "10.00"}));
+  CCashSubAccDlg dlg(nullptr, s.para);
+  const int code = Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    d.SelectRow(IDC_ROW_LIST, 0);
+    auto* list = d.Get<QAbstractItemView>(IDC_ROW_LIST);
+    const QPoint below(10, list->viewport()->height() - 3);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(below), list->viewport()->mapToGlobal(QPointF(below)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &dbl);
+    EXPECT_EQ(Rows(LEDGER_CASH).size(), 1u);
+    d.DoubleClickRow(IDC_ROW_LIST, 0);
+    EXPECT_EQ(d.Text(IDC_SUBACC_COMBO), "现金柜");
+    d.Get<QLineEdit>(IDC_AMOUNT)->setFocus();
+    d.PressEnter(IDC_AMOUNT);
+    ui::testing::ProcessEventsFor(20);
+    EXPECT_TRUE(d.dialog().isVisible());
+    d.Click(IDC_ADD);
+    d.PressEscape(IDC_AMOUNT);
+  });
+  EXPECT_EQ(code, ui::IDCANCEL);
+  EXPECT_EQ(Rows(LEDGER_CASH).size(), 1u);
+}
+
+// A second row for a key is refused by the server: its text is shown and the inputs stay
+// for a correction.
+TEST_F(LedgerDialogsTest, ARefusedAddShowsTheServersTextAndKeepsTheInputs) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_RECEIVABLE, 0, 0, s.ids.relation, 0, "1.00"}));
+  CReceivableDlg dlg(nullptr, s.para);
+  Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    ChooseInNextPopup(driver, {"分类目录", "华东客户", "华东商贸"});
+    d.Click(IDC_SELECT_KEY);
+    d.SetText(IDC_AMOUNT, "2");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"相同科目的建账数据已经存在！"});
+    EXPECT_EQ(d.CellText(IDC_CHOSEN_LIST, 0, 0), "华东商贸");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "2");
+    // An amount wider than its field is refused before it leaves, never cut.
+    driver.Messages().Clear();
+    d.SetText(IDC_AMOUNT, "999999999999");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"});
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(Rows(LEDGER_RECEIVABLE).size(), 1u);
+}
+
+// A storage area is chosen back by its id: by the beginning of its name, the row of "一号"
+// would come back into "一号库", listed before it.
+TEST_F(LedgerDialogsTest, AGoodsRowComesBackIntoItsOwnStorageAreaAndRelation) {
+  const int area = s.make.AddStorageArea("一号");
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_CONSIGNED_OUT, area, 0, s.ids.relation, s.ids.goods1, "12.50", 5}));
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_CONSIGNED_OUT, s.ids.area2, 0, s.ids.supplier, s.ids.goods2, "30.00", 2}));
+  CConsignOutGoodsDlg dlg(nullptr, s.para);
+  Run<CGoodsLedgerDlg>(dlg, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    ASSERT_EQ(d.RowCount(IDC_ROW_LIST), 2);  // by storage area in GBK order: "二号库" before "一号"
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 1, 6), "2.50");
+    d.Choose(IDC_SUBACC_COMBO, "二号库");
+    ChooseInNextPopup(driver, {"分类目录", "北方工厂"});
+    d.Click(IDC_SELECT_KEY);
+    d.DoubleClickRow(IDC_ROW_LIST, 1);
+    EXPECT_EQ(Rows(LEDGER_CONSIGNED_OUT).size(), 1u);
+    EXPECT_EQ(d.Text(IDC_SUBACC_COMBO), "一号");
+    EXPECT_EQ(d.RowCount(IDC_CHOSEN_LIST), 1);
+    EXPECT_EQ(d.CellText(IDC_CHOSEN_LIST, 0, 0), "华东商贸");
+    EXPECT_EQ(d.Text(IDC_GOODS_NAME), "螺丝钉");
+    EXPECT_EQ(d.Text(IDC_GOODS_MODEL), "M4");
+    EXPECT_EQ(d.Text(IDC_GOODS_UNIT), "盒");
+    EXPECT_EQ(d.Text(IDC_QUANTITY), "5");
+    EXPECT_EQ(d.Text(IDC_UNIT_COST), "2.50");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "12.50");
+    d.SaveScreenshot("ostrel_goods_dialog");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(d.Text(IDC_GOODS_NAME), "");
+    EXPECT_EQ(d.Text(IDC_SUBACC_COMBO), "一号");  // the storage area stays
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+  const auto rows = Rows(LEDGER_CONSIGNED_OUT);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].SubId, area);
+  EXPECT_EQ(rows[1].BsRelationId, s.ids.relation);
+  EXPECT_EQ(rows[1].SumofMoney, 12.5);
+}
+
+// Leaving a field computes the other: the amount from unit cost x quantity, the unit cost
+// from amount / quantity, which a quantity of 0 leaves alone; what is typed keeps only what
+// the field may hold. Goods held for others have no money: leaving their quantity rewrites it.
+TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
+  CStockGoodsDlg stock(nullptr, s.para);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    d.Type(IDC_QUANTITY, "5x");
+    EXPECT_EQ(d.Text(IDC_QUANTITY), "5");
+    Leave(d, IDC_QUANTITY);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "0.00");  // unit cost empty x 5
+    d.SetText(IDC_AMOUNT, {});
+    d.Type(IDC_AMOUNT, "12.5.0a");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "12.50");
+    d.SetText(IDC_AMOUNT, "12.5");
+    Leave(d, IDC_AMOUNT);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "12.50");
+    EXPECT_EQ(d.Text(IDC_UNIT_COST), "2.50");
+    d.SetText(IDC_UNIT_COST, "3");
+    Leave(d, IDC_UNIT_COST);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "15.00");
+    d.SetText(IDC_QUANTITY, "0");
+    d.SetText(IDC_AMOUNT, "8");
+    Leave(d, IDC_AMOUNT);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "8.00");
+    EXPECT_EQ(d.Text(IDC_UNIT_COST), "3");
+    d.Click(ui::IDCANCEL);
+  });
+  CConsignInGoodsDlg held(nullptr, s.para);
+  Run<CGoodsLedgerDlg>(held, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    EXPECT_FALSE(d.Has(IDC_AMOUNT));
+    d.SetText(IDC_QUANTITY, "007");
+    Leave(d, IDC_QUANTITY);
+    EXPECT_EQ(d.Text(IDC_QUANTITY), "7");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A fixed asset of quantity 3 and value 100 is listed at a unit value of 33.33; taken back,
+// its member returns into the picker and its numbers into their fields.
+TEST_F(LedgerDialogsTest, AFixedAssetRowComesBackWithItsMember) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_FIXED_ASSET, s.ids.truck, s.ids.handler, 0, 0, "100.00", 3, 0, "33.33"}));
+  CFixedAssetOpeningDlg dlg(nullptr, s.para);
+  Run<CHoldingOpeningDlg>(dlg, [&](DialogAt<CHoldingOpeningDlg>& d) {
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 1), "经办甲");
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 3), "33.33");
+    EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 4), "100.00");
+    d.DoubleClickRow(IDC_ROW_LIST, 0);
+    EXPECT_TRUE(Rows(LEDGER_FIXED_ASSET).empty());
+    EXPECT_EQ(d.Text(IDC_SUBACC_COMBO), "货车");
+    EXPECT_EQ(d.Text(IDC_MEMBER_PICKER), "经办甲");
+    EXPECT_EQ(d.Text(IDC_QUANTITY), "3");
+    EXPECT_EQ(d.Text(IDC_UNIT_COST), "33.33");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "100.00");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "");
+    EXPECT_EQ(d.Text(IDC_MEMBER_PICKER), "经办甲");  // item and member stay chosen
+    d.Click(ui::IDCANCEL);
+  });
+  const auto rows = Rows(LEDGER_FIXED_ASSET);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].MemberId, s.ids.handler);
+  EXPECT_EQ(rows[0].SalvageValue, 33.33);
+}
+
+// ---- owner's equity ----
+
+// The equity dialog replaces its ledger's one row: it opens with the stored amount (0.00
+// without one), "确定" (or Enter) stores what is entered, also 0, and pressing it twice
+// leaves one row.
+TEST_F(LedgerDialogsTest, AnEquityDialogReplacesItsOneBalance) {
+  const auto store = [&](const char* typed, const char* shown) {
+    CPaidInCapitalDlg dlg(nullptr, s.para);
+    return Run<CEquityOpeningDlg>(dlg, [&](DialogAt<CEquityOpeningDlg>& d) {
+      EXPECT_EQ(d.Text(IDC_AMOUNT), shown);
+      d.SetText(IDC_AMOUNT, typed);
+      d.PressEnter(IDC_AMOUNT);
+    });
+  };
+  EXPECT_EQ(store("1234.5abc", "0.00"), ui::IDOK);
+  EXPECT_EQ(store("1234.5", "1234.50"), ui::IDOK);
+  auto rows = Rows(LEDGER_PAID_IN_CAPITAL);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].SumofMoney, 1234.5);
+  EXPECT_EQ(store("", "1234.50"), ui::IDOK);
+  rows = Rows(LEDGER_PAID_IN_CAPITAL);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].SumofMoney, 0);
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty());
+}
+
+// The adds and lists of opening rows, refused on demand by handlers put before the real
+// ones: the next `g_refusedAdds` adds, and every list while `g_refuseLists` is set.
+std::atomic<int> g_refusedAdds{0};
+std::atomic<bool> g_refuseLists{false};
+int RefusableAdd(server::RequestContext& ctx) {
+  if (g_refusedAdds.fetch_sub(1) > 0) return server::Refuse(ctx.reply, -5020199, "测试：拒绝添加");
+  g_refusedAdds = 0;
+  return server::HandleOpeningAdd(ctx);
+}
+int RefusableList(server::RequestContext& ctx) {
+  if (g_refuseLists) return server::Refuse(ctx.reply, -5024199, "测试：拒绝列表");
+  return server::HandleOpeningList(ctx);
+}
+
+class RefusingServerTest : public ::testing::Test {
+ protected:
+  ~RefusingServerTest() override {
+    g_refusedAdds = 0;
+    g_refuseLists = false;
+  }
+  QApplication* app = ui::testing::App();
+  testing::OpeningServer s{[](server::HandlerTable& t) {
+    t.Add(REQ_OPENING_ADD, &RefusableAdd);
+    t.Add(REQ_OPENING_LIST, &RefusableList);
+  }};
+  DialogDriver driver;
+};
+
+// The add after the delete refused: the balance the dialog opened with is put back (the
+// ledger would otherwise be left without one), the refusal is shown, the dialog stays.
+TEST_F(RefusingServerTest, AnEquityAddRefusedLeavesTheStoredBalance) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_CURRENT_PROFIT, 0, 0, 0, 0, "500.00"}));
+  CCurrentProfitDlg dlg(nullptr, s.para);
+  driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "500.00");
+    d.SetText(IDC_AMOUNT, "600");
+    g_refusedAdds = 1;
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(d.dialog().isVisible());
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"测试：拒绝添加"});
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  const auto rows = s.Rows(LEDGER_CURRENT_PROFIT);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].SumofMoney, 500);
+}
+
+// A ledger whose rows cannot be listed is not offered for replacing: the failure is shown
+// and the dialog closes without sending anything else.
+TEST_F(RefusingServerTest, AnEquityDialogWhoseListFailsClosesAfterSayingSo) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_PROFIT_DIST, 0, 0, 0, 0, "70.00"}));
+  g_refuseLists = true;
+  const int deletesBefore = s.Received(REQ_OPENING_DELETE);
+  CProfitDistributionDlg dlg(nullptr, s.para);
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{"测试：拒绝列表"});
+  EXPECT_EQ(s.Received(REQ_OPENING_DELETE), deletesBefore);
+  g_refuseLists = false;
+  EXPECT_EQ(s.Rows(LEDGER_PROFIT_DIST).size(), 1u);
+}
+
+}  // namespace
+}  // namespace velk::opening
