@@ -27,6 +27,8 @@ namespace {
 
 using ui::RGB;
 
+constexpr int kToolTipShownMs = 34464;  // how long a ledger's note stays up
+
 constexpr ui::COLORREF kHeadBack = RGB(250, 245, 210);
 constexpr ui::COLORREF kDetailText = RGB(0, 0, 128);
 constexpr ui::COLORREF kDetailBack = RGB(252, 255, 230);
@@ -207,7 +209,7 @@ bool COpeningPlatformDlg::eventFilter(QObject* watched, QEvent* event) {
     }
     const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
     QToolTip::showText(help->globalPos(), Q(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).Note),
-                       m_lists[which]);
+                       m_lists[which], {}, kToolTipShownMs);
     return true;
   }
   return ui::CDialog::eventFilter(watched, event);

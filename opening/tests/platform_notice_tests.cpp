@@ -38,7 +38,7 @@ TEST(PlatformNoticeTest, ANoticeRefreshesTheOpenSelectionDialog) {
         s.make.AddRelation("新客户");
         ui::DeliverNotice(wire::NOTICE_INVT);  // goods: not this dialog's
         ui::DeliverNotice(wire::NOTICE_BSRL);
-        ui::testing::ProcessEventsFor(50);
+        EXPECT_TRUE(ui::testing::WaitUntil([&] { return popup.Dump().find("新客户") != std::string::npos; }, 5000));
         EXPECT_TRUE(popup.SelectPath({"分类目录", "新客户"})) << popup.Dump();
         popup.Act(Press::Ok);
       });
