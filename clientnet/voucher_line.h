@@ -69,6 +69,8 @@ struct _VOUCHERLINE {
   std::string ReverseId;        // sent: the voucher this line reverses, or empty
   std::uint8_t Flag = 0;        // sent: VFLAG_ bits
   std::string RecvItemId;       // sent: the receivable memo item, or empty
+
+  bool operator==(const _VOUCHERLINE&) const = default;
 };
 
 // A line as the voucher dialogs make it: VoucherId, KeepTime and AccDate empty, IsReversed 0.

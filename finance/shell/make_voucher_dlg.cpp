@@ -130,9 +130,13 @@ void CMakeVoucherDlg::BuildMenuAndToolBar() {
       tools->addSeparator();
       continue;
     }
-    QAction* action = m_actions.at(b.id);
-    action->setIcon(ToolIcon(b.id));
+    // The menu bar would show an icon in place of the text of a top-level item that has
+    // one (32798): the button is an action of its own that runs the menu's command.
+    auto* action = new QAction(ToolIcon(b.id), QString::fromUtf8(b.toolTip), tools);
     action->setToolTip(QString::fromUtf8(b.toolTip));
+    QAction* command = m_actions.at(b.id);
+    connect(action, &QAction::triggered, command, &QAction::trigger);
+    connect(command, &QAction::enabledChanged, action, &QAction::setEnabled);
     tools->addAction(action);
   }
   auto* bars = new QWidget(this);

@@ -4,52 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "clientnet/account_requests.h"
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
-#include "clientnet/stock_requests.h"
 #include "clientnet/voucher_query_requests.h"
-#include "platform/text/field.h"
-#include "server/testing/books_builder.h"
-#include "wire/bill_records.h"
 #include "wire/codes.h"
-#include "wire/requests.h"
 
 namespace velk::finance::testing {
-namespace {
-
-using velk::testing::OpeningEntry;
-using velk::testing::RawAnswer;
-
-struct SubAccount {
-  int ledger;
-  int id;
-  const char* name;
-};
-const SubAccount kSubAccounts[] = {
-    {wire::LEDGER_CASH, kCashBox, "现金柜"},         {wire::LEDGER_BANK, kBankAccount, "基本户"},
-    {wire::LEDGER_STOCK, kArea, "一号库"},           {wire::LEDGER_CONSIGNED_OUT, kArea, "一号库"},
-    {wire::LEDGER_CONSIGNED_IN, kArea, "一号库"},
-};
-
-std::string SubName(int ledger, int id) {
-  for (const SubAccount& s : kSubAccounts)
-    if (s.ledger == ledger && s.id == id) return s.name;
-  return {};
-}
-
-std::string LedgerName(const clientnet::_NETSERVICE_PARA& para, int ledger) {
-  static std::vector<clientnet::_LEDGER_ITEM> ledgers;
-  if (ledgers.empty()) clientnet::RequestLedgerList(para, "CUR", 0, &ledgers);
-  for (const clientnet::_LEDGER_ITEM& l : ledgers)
-    if (l.LedgerId == ledger) return l.LedgerName;
-  return {};
-}
-
-}  // namespace
 
 clock::DateTime MorningOf(const std::string& date) {
   clock::DateTime at;
@@ -58,57 +22,13 @@ clock::DateTime MorningOf(const std::string& date) {
   return at;
 }
 
-FinanceBooks::FinanceBooks(const std::string& establishDate) {
-  clock::PinClock(MorningOf(establishDate));
-  m_server = std::make_unique<velk::testing::TestServer>();
-  AddBaseRecords();
-  Establish(establishDate);
-  SignIn();
-}
-
-FinanceBooks::~FinanceBooks() {
-  m_server.reset();
-  clock::SetClockForTesting({});
-}
-
-// The records a voucher or a bill names, put in as the base-record screens would leave
-// them.
-void FinanceBooks::AddBaseRecords() {
-  std::lock_guard<std::mutex> lock(m_server->dba().m_csDatabase);
-  store::Database& db = m_server->dba().current();
-  db.Exec("insert into Members(MemberId,MemberName,Style,ParentId) values(?,?,?,0)", kHandler, "经办甲",
-          wire::STYLE_MEMBER);
-  db.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId) values(?,?,?,0,0)", kPartner,
-          "华东商贸", wire::STYLE_BSRL);
-  db.Exec("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) values(?,?,?,0,?,?)", kGoods,
-          "螺丝钉", wire::STYLE_INVT, "M4", "盒");
-  for (const SubAccount& s : kSubAccounts)
-    db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)", s.ledger, s.id,
-            s.name);
-}
-
-void FinanceBooks::Establish(const std::string& date) {
-  velk::testing::ServerSession opening(m_server->requestPort(), kAdminName, kAdminPassword, '4');
-  ASSERT_EQ(opening.Login(), 1) << opening.lastMessage();
-  const OpeningEntry entries[] = {
-      {wire::LEDGER_CASH, kCashBox, 0, 0, 0, "10000.00"},
-      {wire::LEDGER_BANK, kBankAccount, 0, 0, 0, "50000.00"},
-      {wire::LEDGER_STOCK, kArea, 0, 0, kGoods, "100.00", 10},
-      {wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "60100.00"},
-  };
-  for (const OpeningEntry& e : entries) {
-    const RawAnswer a = velk::testing::AddOpeningOn(opening, e);
-    ASSERT_EQ(a.status, 0) << e.ledger << ": " << a.Message();
-  }
-  const RawAnswer a = velk::testing::EstablishAccountsOn(opening, date);
-  ASSERT_EQ(a.status, 0) << a.Message();
-}
+FinanceBooks::FinanceBooks(const std::string& establishDate) : m_established(MorningOf(establishDate)) { SignIn(); }
 
 void FinanceBooks::SignIn() {
   clientnet::_NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
   clientnet::SetServerAddress(para, "127.0.0.1");
-  para.RequestPort = m_server->requestPort();
-  para.NotifyPort = m_server->notifyPort();
+  para.RequestPort = server().requestPort();
+  para.NotifyPort = server().notifyPort();
   para.TimeOut = 10;
   clientnet::SetParaText(para.Identity, "Quorvel");
   para.ClientKind = '5';
@@ -141,6 +61,8 @@ void FinanceBooks::NextFinDay() {
   std::memset(m_session.para.Timestamp, 0, sizeof m_session.para.Timestamp);
   std::memcpy(m_session.para.Timestamp, timestamp.data(),
               std::min(timestamp.size(), sizeof m_session.para.Timestamp));
+  // The builder's session carries the day before's timestamp.
+  ASSERT_EQ(m_established.admin().Login(), 1) << m_established.admin().lastMessage();
 }
 
 void FinanceBooks::WalkFinDayTo(const std::string& date) {
@@ -152,7 +74,7 @@ void FinanceBooks::WalkFinDayTo(const std::string& date) {
 }
 
 clientnet::_VOUCHERLINE FinanceBooks::Line(int tab, int lineNo, int ledger, int sub, int side, double money,
-                                           const std::string& summary) const {
+                                           const std::string& summary) {
   const clientnet::_NETSERVICE_PARA& para = m_session.para;
   clientnet::_VOUCHERLINE l{.TabId = static_cast<std::uint8_t>(tab),
                             .LineId = lineNo,
@@ -162,21 +84,35 @@ clientnet::_VOUCHERLINE FinanceBooks::Line(int tab, int lineNo, int ledger, int 
                             .ServiceDate = m_session.finDate,
                             .Descript = summary};
   l.LedgerId = ledger;
-  l.LedgerName = LedgerName(para, ledger);
+  std::vector<clientnet::_LEDGER_ITEM> ledgers;
+  clientnet::RequestLedgerList(para, "CUR", 0, &ledgers);
+  for (const clientnet::_LEDGER_ITEM& item : ledgers)
+    if (item.LedgerId == ledger) l.LedgerName = item.LedgerName;
   l.SubId = sub;
-  l.SubName = SubName(ledger, sub);
+  std::vector<clientnet::_SUBACCOUNT_ITEM> subs;
+  if (sub != 0) clientnet::RequestSubAccList(para, "CUR", ledger, &subs);
+  for (const clientnet::_SUBACCOUNT_ITEM& item : subs)
+    if (item.AccountId == sub) l.SubName = item.AccountName;
   l.ActionType = side;
   l.SumofMoney = money;
   return l;
 }
 
-VoucherLines FinanceBooks::CashToBank(double money, const std::string& summary) const {
-  return {Line(1, 1, wire::LEDGER_BANK, kBankAccount, wire::ACTION_DEBIT, money, summary),
-          Line(1, 2, wire::LEDGER_CASH, kCashBox, wire::ACTION_CREDIT, money, summary)};
+VoucherLines FinanceBooks::CashToBank(double money, const std::string& summary) {
+  return {Line(1, 1, wire::LEDGER_BANK, ids().bank, wire::ACTION_DEBIT, money, summary),
+          Line(1, 2, wire::LEDGER_CASH, ids().cash, wire::ACTION_CREDIT, money, summary)};
 }
 
 clientnet::_NET_RESULT FinanceBooks::Post(const VoucherLines& lines) {
   return clientnet::RequestVoucherSave(m_session.para, &lines);
+}
+
+std::string FinanceBooks::LastVoucherId(const std::string& month, const std::string& dataSet) {
+  int serial = 0;
+  clientnet::RequestVoucherLastId(m_session.para, dataSet, month, &serial);
+  char id[16];
+  std::snprintf(id, sizeof id, "%.4s%.2s%06d", month.c_str(), month.size() > 5 ? month.c_str() + 5 : "00", serial);
+  return id;
 }
 
 VoucherLines FinanceBooks::Query(const std::string& voucherId, const std::string& dataSet) {
@@ -186,46 +122,15 @@ VoucherLines FinanceBooks::Query(const std::string& voucherId, const std::string
 }
 
 std::string FinanceBooks::MakeVerifiedPurchase(int quantity, const std::string& money) {
-  wire::BillMakeHead head;
-  head.OpId = kHandler;
-  head.BusinessType = wire::BT_PURCHASE;
-  head.BsRlId = kPartner;
-  head.PaymentMode = wire::PAY_CASH;
-  head.Descript = "进货";
-  wire::BillMakeRow row;
-  row.ActionType = 1;
-  row.SubId = kArea;
-  row.InvtId = kGoods;
-  row.Amount = quantity;
-  row.SumofMoney = money;
-  velk::testing::ServerSession bills(m_server->requestPort(), kAdminName, kAdminPassword, '2');
-  EXPECT_EQ(bills.Login(), 1) << bills.lastMessage();
-  const RawAnswer made = bills.Request(wire::REQ_BILL_MAKE, wire::MakeBillMakeBody(head, {row}).value());
-  EXPECT_EQ(made.status, 0) << made.Message();
-
-  // The pending rows of purchases: the newest is this bill's.
-  std::vector<char> query(sizeof(wire::_BILLLIST_QUERY), '\0');
-  text::FieldWriter(query).Int(offsetof(wire::_BILLLIST_QUERY, BusinessType), sizeof(wire::_BILLLIST_QUERY::BusinessType),
-                               wire::BT_PURCHASE);
-  const RawAnswer pending = bills.Request(wire::REQ_BILL_LIST, query);
-  std::string pendingId;
-  for (std::size_t at = 0; at + sizeof(wire::_BILLLIST_ROW) <= pending.body.size(); at += sizeof(wire::_BILLLIST_ROW)) {
-    const std::string id = text::FieldReader(pending.body).Text(at + offsetof(wire::_BILLLIST_ROW, BillId),
-                                                                sizeof(wire::_BILLLIST_ROW::BillId));
-    pendingId = std::max(pendingId, id);
-  }
-  EXPECT_FALSE(pendingId.empty()) << pending.Message();
-
-  velk::testing::ServerSession keeper(m_server->requestPort(), kAdminName, kAdminPassword, '3');
-  EXPECT_EQ(keeper.Login(), 1) << keeper.lastMessage();
-  const RawAnswer verified = keeper.Request(wire::REQ_BILL_VERIFY, wire::MakeBillVerifyBody(kHandler, {pendingId}));
-  EXPECT_EQ(verified.status, 0) << verified.Message();
-
-  std::vector<clientnet::_SAS_STOCKBILLREC> waiting;
-  clientnet::RequestStockBillDetail(m_session.para, "CUR", wire::BT_PURCHASE, &waiting);
-  std::string newest;
-  for (const clientnet::_SAS_STOCKBILLREC& l : waiting) newest = std::max(newest, l.BillId);
-  return newest;
+  const std::vector<std::string> rows = make().MakeAndVerifyBill(
+      {.type = wire::BT_PURCHASE,
+       .relation = ids().supplier,
+       .handler = ids().handler,
+       .paymentMode = wire::PAY_CASH,
+       .descript = "进货",
+       .rows = {velk::testing::BillLine(wire::ACT_IN, ids().area1, ids().goods1, quantity, money)}},
+      ids().keeper);
+  return rows.empty() ? std::string() : rows.front();
 }
 
 }  // namespace velk::finance::testing

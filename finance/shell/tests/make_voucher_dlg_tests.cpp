@@ -1,0 +1,270 @@
+// The make-voucher dialog on established books: a registered sub-dialog fills it, the tabs,
+// rows, colours and totals show the voucher by sub-number, "记帐" posts it with the typed
+// summary or shows the server's refusal, and the start-mode and after-cancel rules decide
+// when the dialog ends.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/command_registry.h"
+#include "finance/shell/fin_session.h"
+#include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/voucher_commands.h"
+#include "finance/testing/finance_books.h"
+#include "finance/testing/quorvel_run.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "wire/codes.h"
+
+namespace velk::finance {
+namespace {
+
+using clientui::CListCtrlEx;
+using testing::FinanceBooks;
+using testing::TriggerCommand;
+using ui::testing::App;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+
+constexpr int IDC_GENERATE = 1110;
+
+// A voucher sub-dialog as the modules write them: "生成凭证" replaces the caller's lines with
+// its voucher and ends with IDOK; "取消" leaves them.
+class SampleVoucherDlg : public ui::CDialog {
+ public:
+  SampleVoucherDlg(QWidget* parent, VoucherLines* lines, VoucherLines voucher)
+      : ui::CDialog(parent), m_lines(lines), m_voucher(std::move(voucher)) {
+    setWindowTitle(QStringLiteral("示例凭证"));
+    auto* root = new QVBoxLayout(this);
+    ui::AddButtonRow(root, {{IDC_GENERATE, QStringLiteral("生成凭证")}, {ui::IDCANCEL, QStringLiteral("取消")}});
+    connect(GetDlgItem<QAbstractButton>(IDC_GENERATE), &QAbstractButton::clicked, this, [this] {
+      *m_lines = m_voucher;
+      OnOK();
+    });
+  }
+
+ private:
+  VoucherLines* m_lines;
+  VoucherLines m_voucher;
+};
+
+class MakeVoucherDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { App(); }
+
+  // Registers the sample under the command for the test's life, making that voucher.
+  std::unique_ptr<ScopedVoucherDialog> Register(int id, const VoucherLines& voucher) {
+    return std::make_unique<ScopedVoucherDialog>(id, [voucher](QWidget* parent, VoucherLines* lines) {
+      return std::make_unique<SampleVoucherDlg>(parent, lines, voucher);
+    });
+  }
+
+  // Three sub-numbers: bank from cash; cash from bank; two small cash lines against bank.
+  VoucherLines ThreeTabs(const std::string& summary) {
+    using namespace wire;
+    const auto line = [&](int tab, int no, int ledger, int sub, int side, double money) {
+      return books.Line(tab, no, ledger, sub, side, money, summary);
+    };
+    VoucherLines v = {
+        line(1, 1, LEDGER_BANK, books.ids().bank, ACTION_DEBIT, 100),
+        line(1, 2, LEDGER_CASH, books.ids().cash, ACTION_CREDIT, 100),
+        line(2, 1, LEDGER_CASH, books.ids().cash, ACTION_DEBIT, 30.5),
+        line(2, 2, LEDGER_BANK, books.ids().bank, ACTION_CREDIT, 30.5),
+        line(3, 1, LEDGER_CASH, books.ids().cash, ACTION_DEBIT, 0.10),
+        line(3, 2, LEDGER_CASH, books.ids().cash, ACTION_DEBIT, 0.20),
+        line(3, 3, LEDGER_BANK, books.ids().bank, ACTION_CREDIT, 0.30),
+    };
+    v[2].Amount = 2;  // a quantity on a debit line shows in column 3
+    v[0].Remark = "转存";
+    return v;
+  }
+
+  FinanceBooks books;
+  ScopedFinSession installed{books.session()};
+};
+
+// The voucher of three sub-numbers: one tab each, each showing its own lines, colours and
+// totals; the summary typed with blanks around it is posted trimmed on every line, the
+// dialog empties and says so.
+TEST_F(MakeVoucherDlgTest, AVoucherOfThreeSubNumbersIsShownPerTabAndPostedWithTheTrimmedSummary) {
+  auto sample = Register(ID_LOAN, ThreeTabs("提议的摘要"));
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  // A step runs once per dialog: the make-voucher dialog's step goes on after each nested
+  // sub-dialog has ended, the sub-dialogs' steps queued behind it in the order they open.
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    EXPECT_FALSE(d->findChild<QAction*>(QString::number(ID_LOAN_REPAY))->isEnabled());  // nothing registered
+    EXPECT_TRUE(d->findChild<QAction*>(QString::number(ID_QUERY_VOUCHER))->isEnabled());
+    TriggerCommand(d.root(), ID_LOAN);  // returns once the sample has generated
+    auto* tabs = d.template Get<QTabBar>(IDC_VOUCHER_TABS);
+    ASSERT_EQ(tabs->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tabs->tabText(i), QString("凭证分号-%1").arg(i + 1));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "提议的摘要");
+    EXPECT_EQ(d.CellText(IDC_VOUCHER_DATE, 0, 0), "2024-01-02");
+    EXPECT_EQ(d.CellText(IDC_VOUCHER_MAKER, 0, 0), "admin");
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_PARTNER), 0);
+    auto* list = d.template Get<CListCtrlEx>(IDC_VOUCHER_LINES);
+    // sub-number 1
+    ASSERT_EQ(list->GetItemCount(), 2);
+    const QStringList row0 = {"银行存款", "基本户", "", "", "100.00", "", "", "转存"};
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(list->GetItemText(0, c), row0[c]) << c;
+    EXPECT_EQ(list->GetItemText(1, 6), "100.00");
+    ui::COLORREF colour = 0;
+    ASSERT_TRUE(list->GetCellBkColor(7, 0, colour));
+    EXPECT_EQ(colour, kEvenRowColor);
+    ASSERT_TRUE(list->GetCellBkColor(0, 1, colour));
+    EXPECT_EQ(colour, kOddRowColor);
+    EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "100.00");
+    EXPECT_EQ(d.Text(IDC_CREDIT_TOTAL), "100.00");
+    // sub-number 2: the quantity of a debit line
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 3), "2");
+    EXPECT_EQ(list->GetItemText(0, 4), "30.50");
+    EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "30.50");
+    // sub-number 3: totals in cents
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "0.30");
+    EXPECT_EQ(d.Text(IDC_CREDIT_TOTAL), "0.30");
+    d.SaveScreenshot("make_voucher_three_tabs");
+    d.PressEnter(IDC_VOUCHER_SUMMARY);  // Enter in the summary never ends the dialog
+    EXPECT_TRUE(d->isVisible());
+    d.SetText(IDC_VOUCHER_SUMMARY, "  期末调整  ");
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_TRUE(dlg.Lines().empty());
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), "凭证分号-1");
+    EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "");
+    EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "");
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_DATE), 0);
+    d.Click(IDC_POST_VOUCHER);  // an empty voucher: nothing is sent, nothing said
+    d.Click(ui::IDCANCEL);
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(driver.Messages().Messages()[0].text, kPostedText);
+  EXPECT_EQ(driver.Messages().Messages()[0].caption, kPostedCaption);
+
+  const VoucherLines posted = books.Query(books.LastVoucherId("2024-01"));
+  ASSERT_EQ(posted.size(), 7u);
+  for (const auto& l : posted) EXPECT_EQ(l.Descript, "期末调整");
+  EXPECT_EQ(posted[6].TabId, 3);
+}
+
+// The server refuses an unbalanced voucher: its words under "提示", and the voucher stays on
+// screen as it was so that it can be corrected or replaced.
+TEST_F(MakeVoucherDlgTest, ARefusedPostingShowsTheServersTextAndKeepsTheVoucher) {
+  VoucherLines unbalanced = books.CashToBank(100);
+  unbalanced[1].SumofMoney = 90;
+  auto sample = Register(ID_LOAN, unbalanced);
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(dlg.Lines().size(), 2u);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+    EXPECT_EQ(d.Text(IDC_CREDIT_TOTAL), "90.00");
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  ASSERT_EQ(driver.Messages().Count(), 1);
+  EXPECT_EQ(driver.Messages().Messages()[0].text, "凭证借方金额与贷方金额不相等，不能保存！");
+  EXPECT_EQ(driver.Messages().Messages()[0].caption, "提示");
+}
+
+// When a Cancel of a sub-dialog ends the make-voucher dialog: a register's start mode whose
+// dialog is cancelled closes it before it was ever usable; the fund transfer closes it in
+// every mode, unposted voucher and all; any other Cancel keeps the voucher; a second
+// sub-dialog's voucher replaces the first.
+TEST_F(MakeVoucherDlgTest, TheStartModeAndTheAfterCancelRulesDecideWhetherTheDialogEnds) {
+  const VoucherLines first = books.CashToBank(100, "第一张");
+  const VoucherLines second = books.CashToBank(7, "第二张");
+  auto loss = Register(ID_FIXED_ASSET_LOSS, first);
+  auto transfer = Register(ID_FUND_TRANSFER, first);
+  auto loan = Register(ID_LOAN, first);
+  auto prepay = Register(ID_PREPAY, second);
+
+  {  // start mode: the loss dialog opens at once; its Cancel ends everything
+    CMakeVoucherDlg dlg(nullptr, nullptr, "FIXEDASSETLOSS");
+    DialogDriver driver;
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(ui::IDCANCEL); });
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(driver.AllDone());
+  }
+  {  // start mode: generated, the dialog shows the voucher; a start mode matches exactly
+    CMakeVoucherDlg dlg(nullptr, nullptr, "FIXEDASSETLOSS");
+    DialogDriver driver;
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+    driver.OnNext<CMakeVoucherDlg>([](auto& d) {
+      EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+      d.PressEscape();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(driver.AllDone());
+  }
+  {  // no start mode: loss, loan and prepayment cancelled keep the voucher; generated, the
+     // prepayment replaces it; the fund transfer's Cancel ends the dialog
+    CMakeVoucherDlg dlg(nullptr, nullptr, "");
+    DialogDriver driver;
+    driver.OnNext<CMakeVoucherDlg>([&](auto& d) {
+      TriggerCommand(d.root(), ID_LOAN);              // generated
+      TriggerCommand(d.root(), ID_FIXED_ASSET_LOSS);  // cancelled
+      EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "第一张");
+      TriggerCommand(d.root(), ID_PREPAY);            // cancelled
+      EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "100.00");
+      EXPECT_EQ(dlg.Lines(), first);
+      TriggerCommand(d.root(), ID_PREPAY);            // generated: replaces the voucher
+      EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "第二张");
+      EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "7.00");
+      EXPECT_EQ(dlg.Lines(), second);
+      TriggerCommand(d.root(), ID_FUND_TRANSFER);     // cancelled: ends the dialog
+    });
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(ui::IDCANCEL); });
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.PressEscape(); });
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+    driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(ui::IDCANCEL); });
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+    EXPECT_EQ(dlg.Lines(), second);  // ended with the voucher unposted: discarded with the dialog
+  }
+}
+
+// Opened with initial lines (a reversal from the account books), the dialog shows them at
+// once, so that "记帐" posts them with the summary they came with.
+TEST_F(MakeVoucherDlgTest, InitialLinesAreShownAtOnceAndPostAsTheyCame) {
+  const VoucherLines initial = books.CashToBank(55.5, "冲正202401-000001号");
+  CMakeVoucherDlg dlg(nullptr, &initial, "");
+  DialogDriver driver;
+  driver.OnNext<CMakeVoucherDlg>([](auto& d) {
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+    EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "冲正202401-000001号");
+    EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "55.50");
+    d.Click(IDC_POST_VOUCHER);
+    d.PressEscape();
+  });
+  dlg.DoModal();
+  ASSERT_EQ(driver.Messages().Count(), 1);
+  EXPECT_EQ(driver.Messages().Messages()[0].text, kPostedText);
+  const VoucherLines posted = books.Query(books.LastVoucherId("2024-01"));
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].Descript, "冲正202401-000001号");
+}
+
+}  // namespace
+}  // namespace velk::finance
