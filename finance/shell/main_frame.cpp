@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -42,6 +44,8 @@ CMainFrame::CMainFrame(clientui::ClientSession& session) : m_session(session), m
   statusBar()->showMessage(QStringLiteral("就绪"));
   RefreshLoginInfo();
   UpdateCommandUI();
+  // Maximised: a window manager honours the state; without one the size says it.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
