@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/command_registry.h"
+#include "finance/shell/deferred_item_dlg.h"
+#include "finance/shell/fixed_asset_dlg.h"
+#include "finance/shell/frame_commands.h"
 #include "finance/shell/main_frame.h"
 
 namespace velk::finance {
@@ -31,7 +35,8 @@ clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
 int RunQuorvel(int argc, char** argv) { return clientui::RunClientProgram(argc, argv, QuorvelProgram()); }
 
 void RegisterShellDialogs() {
-  // The fixed-asset and deferred-item registers (32905, 32806) register here.
+  RegisterFrameDialog(ID_FIXED_ASSET_MANAGE, [](QWidget*) { return std::make_unique<CFixedAssetDlg>(); });
+  RegisterFrameDialog(ID_DEFERRED_ITEM_MANAGE, [](QWidget*) { return std::make_unique<CDeferredItemDlg>(); });
 }
 
 }  // namespace velk::finance

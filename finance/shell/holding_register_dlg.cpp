@@ -1,0 +1,161 @@
+// The holding registers; see holding_register_dlg.h.
+#include "finance/shell/holding_register_dlg.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "finance/shell/fin_session.h"
+#include "finance/shell/make_voucher_dlg.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "selectlib/select_id_ctrl.h"
+
+namespace velk::finance {
+namespace {
+
+constexpr ui::COLORREF kEditableCellColor = ui::RGB(220, 240, 220);
+constexpr int kRowHeight = 21;
+constexpr std::uint8_t kAnyEntry = 1;  // the picker's mode: members and groups alike
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+CHoldingRegisterDlg::CHoldingRegisterDlg(const RegisterKind& kind) : ui::CDialog(nullptr), m_kind(kind) {
+  setWindowTitle(Q(kind.caption));
+  resize(760, 460);
+  auto* layout = new QVBoxLayout(this);
+  auto* ownerRow = new QHBoxLayout;
+  ownerRow->addWidget(new QLabel(QStringLiteral("管理归属范围：")));
+  m_owner = ui::WithId(new selectlib::CSelectIdCtrl, IDC_OWNER_PICKER);
+  m_owner->setMinimumWidth(260);
+  ownerRow->addWidget(m_owner);
+  ownerRow->addStretch(1);
+  layout->addLayout(ownerRow);
+  layout->addWidget(new QLabel(Q(kind.hint)));
+  m_list = ui::WithId(new clientui::CListCtrlEx, kind.listId);
+  layout->addWidget(m_list, 1);
+  m_cellEditor = ui::MakeEdit(IDC_CELL_EDITOR);
+  m_cellEditor->setParent(this);
+  m_cellEditor->hide();
+
+  auto* buttons = new QHBoxLayout;
+  ui::AddButton(buttons, IDC_ITEM_SETTINGS, Q(kind.settingsText));  // nothing behind it
+  buttons->addStretch(1);
+  for (const VoucherButton& b : kind.voucherButtons) {
+    QPushButton* button = ui::AddButton(buttons, b.id, Q(b.text));
+    connect(button, &QPushButton::clicked, this, [this, mode = b.startMode] { OnVoucherButton(mode); });
+  }
+  ui::AddButton(buttons, ui::IDCANCEL, QStringLiteral("退出"));
+  layout->addLayout(buttons);
+
+  connect(m_owner, &selectlib::CSelectIdCtrl::ItemInserted, this, &CHoldingRegisterDlg::Reload);
+  connect(m_cellEditor, &QLineEdit::returnPressed, this, &CHoldingRegisterDlg::OnSaveCell);
+  m_list->viewport()->installEventFilter(this);
+}
+
+bool CHoldingRegisterDlg::OnInitDialog() {
+  m_owner->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_kind.pickerTitle, NetPara(), "CUR", kAnyEntry);
+  m_list->setShowGrid(true);
+  m_list->SetRowHeight(kRowHeight);
+  for (int col = 0; col < static_cast<int>(m_kind.columns.size()); ++col) {
+    const RegisterColumn& c = m_kind.columns[col];
+    m_list->InsertColumn(col, Q(c.heading), c.format, c.width);
+  }
+  return true;
+}
+
+void CHoldingRegisterDlg::Reload() {
+  DropCellEdit();
+  m_list->DeleteAllItems();
+  m_rows.clear();
+  if (!m_owner->HasSelectedId()) return;
+  m_rows = m_kind.loadHoldings(NetPara(), m_owner->GetId(), m_owner->GetIdStyle());
+  for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
+    const HoldingRow& h = m_rows[row];
+    m_list->InsertItem(row, QString::fromStdString(h.cells[0]));
+    m_list->SetItemData(row, h.accountId);
+    for (int col = 0; col < static_cast<int>(m_kind.columns.size()); ++col) {
+      if (col > 0) m_list->SetItemText(row, col, QString::fromStdString(h.cells[col]));
+      if (m_kind.columns[col].editable) m_list->SetCellBkColor(col, row, kEditableCellColor);
+    }
+  }
+}
+
+bool CHoldingRegisterDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) OnClickList(mouse->position().toPoint());
+  }
+  return ui::CDialog::eventFilter(watched, event);
+}
+
+void CHoldingRegisterDlg::OnClickList(const QPoint& pos) {
+  DropCellEdit();
+  const QModelIndex cell = m_list->indexAt(pos);
+  if (!cell.isValid() || cell.row() >= static_cast<int>(m_rows.size())) return;
+  if (cell.column() >= static_cast<int>(m_kind.columns.size()) || !m_kind.columns[cell.column()].editable) return;
+  m_editRow = cell.row();
+  m_editColumn = cell.column();
+  m_cellEditor->setText(m_list->GetItemText(m_editRow, m_editColumn));
+  m_list->BeginCellEdit(this, m_editColumn, m_editRow, m_cellEditor);
+  m_cellEditor->end(false);
+  m_cellEditor->setFocus();
+}
+
+void CHoldingRegisterDlg::DropCellEdit() {
+  if (m_list->IsEditing()) {
+    // The list writes the editor's text into the cell when an edit ends: give it back the
+    // cell's own text, so that text nobody saved never shows as the holding's value.
+    m_cellEditor->setText(m_list->GetItemText(m_list->EditRow(), m_list->EditColumn()));
+    m_list->EndCellEdit();
+  }
+  m_cellEditor->hide();
+  m_editRow = m_editColumn = -1;
+}
+
+void CHoldingRegisterDlg::OnSaveCell() {
+  if (m_editRow < 0 || m_editRow >= static_cast<int>(m_rows.size())) return;
+  const std::string typed = ui::TextOf(m_cellEditor);
+  const HoldingRow row = m_rows[m_editRow];
+  const int column = m_editColumn;
+  DropCellEdit();
+  HoldingUpdate update;
+  const UpdateCheck check = ReadHoldingUpdate(m_kind, row, column, typed, &update);
+  if (check != UpdateCheck::kOk) {
+    ui::MessageBox(this, Q(MessageOf(m_kind, check)));
+    return;
+  }
+  // The server's answer is not shown: the reload shows what it stored.
+  m_kind.saveHolding(NetPara(), row, update);
+  Reload();
+}
+
+void CHoldingRegisterDlg::keyPressEvent(QKeyEvent* event) {
+  if (IsEnter(event)) {
+    event->accept();  // the editor saved on its own signal; Enter does nothing else here
+    return;
+  }
+  ui::CDialog::keyPressEvent(event);
+}
+
+void CHoldingRegisterDlg::OnVoucherButton(const char* startMode) {
+  DropCellEdit();
+  VoucherLines lines;
+  {
+    CMakeVoucherDlg voucher(this, &lines, startMode);
+    voucher.DoModal();
+  }
+  Reload();
+}
+
+}  // namespace velk::finance
