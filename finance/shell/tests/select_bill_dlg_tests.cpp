@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QMenu>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,6 +16,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/bill_selection.h"
 #include "finance/shell/tests/finance_session.h"
+#include "finance/testing/select_bill_steps.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
@@ -34,55 +32,15 @@ using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using ui::testing::WaitUntil;
 using velk::testing::BillLine;
+using testing::BillMenuState;
+using testing::ChooseBillCommand;
+using testing::RightClickBillRow;
+using testing::SelectBillRows;
+using testing::TakeBillLines;
 using wire::ACT_IN;
 using wire::ACT_OUT;
 
 using Dlg = DialogAt<CSelectBillDlg>;
-
-// Right-clicks the row as a user does (a row outside the selection becomes the selection, a
-// selected row keeps it) and runs `act` on the open menu inside its own loop; the menu is
-// closed afterwards.
-void RightClickRow(Dlg& d, int row, const std::function<void(QMenu*)>& act) {
-  auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
-  if (!list->selectionModel()->isRowSelected(row)) d.SelectRow(IDC_BILL_LIST, row);
-  list->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
-  const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
-  bool ran = false;
-  QTimer::singleShot(0, list, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    ran = true;
-    act(menu);
-    if (menu->isVisible()) menu->close();
-  });
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(list->viewport(), &event);
-  EXPECT_TRUE(ran) << "no menu opened on row " << row;
-}
-
-// The menu's command enabled states, in menu order: whole bill, single line, paired lines.
-std::vector<bool> EnabledCommands(QMenu* menu) {
-  std::vector<bool> on;
-  for (int id : {ID_SELECT_WHOLE_BILL, ID_SELECT_SINGLE_LINE, ID_SELECT_PAIRED_LINES})
-    on.push_back(menu->findChild<QAction*>(QString::number(id))->isEnabled());
-  return on;
-}
-
-void Choose(Dlg& d, int row, int command) {
-  RightClickRow(d, row, [command](QMenu* menu) {
-    QAction* action = menu->findChild<QAction*>(QString::number(command));
-    menu->hide();
-    action->trigger();
-  });
-}
-
-void SelectRows(Dlg& d, const std::vector<int>& rows) {
-  auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
-  list->clearSelection();
-  for (int row : rows)
-    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
 
 std::vector<std::string> IdsOf(const std::vector<_SAS_STOCKBILLREC>& lines) {
   std::vector<std::string> ids;
@@ -172,7 +130,7 @@ TEST_F(SelectBillDlgTest, TheRightClickMenuIsGreyedByTheRowsType) {
   for (const Case& c : {Case{wire::BT_PURCHASE, {true, true, false}}, Case{wire::BT_SPLITMERGE, {true, false, false}},
                         Case{wire::BT_ALLOCATION, {false, false, true}}}) {
     SCOPED_TRACE(c.type);
-    Run(c.type, [&](Dlg& d) { RightClickRow(d, 0, [&](QMenu* m) { EXPECT_EQ(EnabledCommands(m), c.enabled); }); });
+    Run(c.type, [&](Dlg& d) { RightClickBillRow(d, 0, [&](QMenu* m) { EXPECT_EQ(BillMenuState(m), c.enabled); }); });
   }
 }
 
@@ -184,13 +142,10 @@ TEST_F(SelectBillDlgTest, ATransferIsTakenAsOutInPairsOrRefused) {
                                                   BillLine(ACT_IN, b().area2, b().goods1, 3),
                                                   BillLine(ACT_IN, b().area1, b().goods1, 5)});
   const int code = Run(wire::BT_ALLOCATION, [&](Dlg& d) {
-    SelectRows(d, {0, 1, 2});
-    Choose(d, 2, ID_SELECT_PAIRED_LINES);
-    SelectRows(d, {0, 2});  // out 5 against in 3
-    Choose(d, 2, ID_SELECT_PAIRED_LINES);
+    TakeBillLines(d, {0, 1, 2}, ID_SELECT_PAIRED_LINES);
+    TakeBillLines(d, {0, 2}, ID_SELECT_PAIRED_LINES);  // out 5 against in 3
     EXPECT_TRUE(d->isVisible());
-    SelectRows(d, {0, 1, 2, 3});
-    Choose(d, 3, ID_SELECT_PAIRED_LINES);
+    TakeBillLines(d, {0, 1, 2, 3}, ID_SELECT_PAIRED_LINES);
   });
   EXPECT_EQ(code, ui::IDOK);
   EXPECT_EQ(messages, (QStringList{kOddSelectionText, kUnpairedText}));
@@ -212,8 +167,8 @@ TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
 
   const int code = Run(wire::BT_PROFITLOSS, [&](Dlg& d) {
     ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 3);
-    Choose(d, 2, ID_SELECT_SINGLE_LINE);
-    Choose(d, 2, ID_SELECT_WHOLE_BILL);
+    ChooseBillCommand(d, 2, ID_SELECT_SINGLE_LINE);
+    ChooseBillCommand(d, 2, ID_SELECT_WHOLE_BILL);
     d.DoubleClickRow(IDC_BILL_LIST, 2);
     EXPECT_TRUE(d->isVisible());
     d.DoubleClickRow(IDC_BILL_LIST, 1);
