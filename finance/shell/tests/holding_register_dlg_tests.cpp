@@ -22,13 +22,13 @@
 #include "finance/shell/main_frame.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/quorvel_startup.h"
-#include "finance/shell/tests/finance_session.h"
+#include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_commands.h"
+#include "finance/testing/finance_books.h"
 #include "finance/testing/quorvel_run.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
-#include "server/testing/established_server.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 
@@ -74,9 +74,9 @@ class StandInVoucherDlg : public ui::CDialog {
 
 class HoldingRegisterDlgTest : public ::testing::Test {
  protected:
-  HoldingRegisterDlgTest() : session(SessionOf(server.admin())), scoped(session) { App(); }
+  HoldingRegisterDlgTest() : scoped(books.session()) { App(); }
 
-  const velk::testing::StandardBooks& b() const { return server.books(); }
+  const velk::testing::StandardBooks& b() const { return books.ids(); }
 
   // Posts a purchase of the holding on that ledger (1601 with the asset flag, 1472 with the
   // deferred-item flag) for the owner, paid from the bank.
@@ -85,7 +85,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
     auto line = [&](int l, int s, int member, int action, int qty, int f) {
       wire::VoucherLineFields v;
       v.MakerId = b().admin;
-      v.ServiceDate = session.finDate;
+      v.ServiceDate = books.session().finDate;
       v.Descript = "购置";
       v.LedgerId = l;
       v.SubId = s;
@@ -96,7 +96,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
       v.Flag = f;
       return v;
     };
-    ASSERT_FALSE(server.make()
+    ASSERT_FALSE(books.make()
                      .PostVoucher({line(ledger, sub, owner, wire::ACT_IN, amount, flag),
                                    line(wire::LEDGER_BANK, b().bank, 0, wire::ACT_OUT, 0, 0)})
                      .empty());
@@ -104,7 +104,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
 
   int UpdatesSent() {
     int n = 0;
-    for (const std::string& l : server.server().MonitorLines())
+    for (const std::string& l : books.server().MonitorLines())
       n += l.find(std::to_string(wire::REQ_ASSET_UPDATE)) != std::string::npos ||
            l.find(std::to_string(wire::REQ_DEFERRED_UPDATE)) != std::string::npos;
     return n;
@@ -124,8 +124,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
     EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   }
 
-  velk::testing::EstablishedServer server;  // the truck and the rent kept by 经办甲
-  clientui::ClientSession session;
+  testing::FinanceBooks books;  // the truck and the rent kept by 经办甲
   ScopedFinSession scoped;
   QStringList messages;
 };

@@ -15,11 +15,11 @@
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/bill_selection.h"
-#include "finance/shell/tests/finance_session.h"
+#include "finance/shell/fin_session.h"
+#include "finance/testing/finance_books.h"
 #include "finance/testing/select_bill_steps.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
-#include "server/testing/established_server.h"
 #include "wire/codes.h"
 
 namespace velk::finance {
@@ -50,13 +50,13 @@ std::vector<std::string> IdsOf(const std::vector<_SAS_STOCKBILLREC>& lines) {
 
 class SelectBillDlgTest : public ::testing::Test {
  protected:
-  SelectBillDlgTest() : session(SessionOf(server.admin())), scoped(session) { App(); }
+  SelectBillDlgTest() : scoped(books.session()) { App(); }
 
-  const velk::testing::StandardBooks& b() const { return server.books(); }
+  const velk::testing::StandardBooks& b() const { return books.ids(); }
 
   // A bill of the type made and verified by the warehouse keeper; its verified row ids.
   std::vector<std::string> Verified(int type, std::vector<wire::BillMakeRow> rows, int relation = 0) {
-    return server.make().MakeAndVerifyBill({.type = type,
+    return books.make().MakeAndVerifyBill({.type = type,
                                             .relation = relation,
                                             .handler = b().handler,
                                             .paymentMode = wire::PAY_CASH,
@@ -78,8 +78,7 @@ class SelectBillDlgTest : public ::testing::Test {
     return code;
   }
 
-  velk::testing::EstablishedServer server;  // books established on 2024-03-04
-  clientui::ClientSession session;
+  testing::FinanceBooks books{"2024-03-04"};
   ScopedFinSession scoped;
   std::vector<_SAS_STOCKBILLREC> out = std::vector<_SAS_STOCKBILLREC>(1);  // BillId ""
   QStringList messages;
@@ -160,10 +159,10 @@ TEST_F(SelectBillDlgTest, ATransferIsTakenAsOutInPairsOrRefused) {
 TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
   const auto today = Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 1),
                                                     BillLine(ACT_OUT, b().area1, b().goods1, 1)});
-  server.MoveClockTo(clock::At(2024, 3, 5, 9, 0, 0));
+  books.established().MoveClockTo(clock::At(2024, 3, 5));
   Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 2)});
-  ASSERT_EQ(session.finDate, "2024-03-04");
-  session.para = SessionOf(server.admin()).para;  // the renewed timestamp
+  books.SignIn();  // the new day's timestamp; the financial day stays
+  ASSERT_EQ(books.session().finDate, "2024-03-04");
 
   const int code = Run(wire::BT_PROFITLOSS, [&](Dlg& d) {
     ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 3);
@@ -194,9 +193,9 @@ TEST_F(SelectBillDlgTest, EnterAndCancelLeaveTheCallersLines) {
 // The warehouse verifies while the bookkeeper has the list open: the server's notice
 // reaches the dialog through the notification thread and the new bill appears.
 TEST_F(SelectBillDlgTest, ABillVerifiedMeanwhileByAnotherConnectionAppears) {
-  clientui::CEchoscopeThread echoscope("127.0.0.1", server.server().notifyPort(), 10000);
+  clientui::CEchoscopeThread echoscope("127.0.0.1", books.server().notifyPort(), 10000);
   ASSERT_TRUE(echoscope.CreateThread());
-  ASSERT_TRUE(WaitUntil([&] { return !server.server().notify().Clients().empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !books.server().notify().Clients().empty(); }));
   Run(wire::BT_SALES, [&](Dlg& d) {
     EXPECT_EQ(d.RowCount(IDC_BILL_LIST), 0);
     Verified(wire::BT_SALES, {BillLine(ACT_OUT, b().area1, b().goods1, 2, "30.00")}, b().relation);
