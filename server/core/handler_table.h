@@ -41,6 +41,13 @@ class HandlerTable {
       if (requestNo >= e.first && requestNo <= e.last) return &e;
     return nullptr;
   }
+  // Every request number served, ranges spelt out, in registration order.
+  std::vector<int> RequestNumbers() const {
+    std::vector<int> numbers;
+    for (const auto& e : entries_)
+      for (int n = e.first; n <= e.last; ++n) numbers.push_back(n);
+    return numbers;
+  }
 
  private:
   std::vector<HandlerEntry> entries_;
