@@ -29,7 +29,6 @@
 #include "wire/requests.h"
 #include "wire/settlement_records.h"
 #include "wire/status.h"
-#include "wire/system_records.h"
 #include "wire/voucher_records.h"
 
 namespace velk::testing {
@@ -181,7 +180,9 @@ class ClosingYearCrash : public ::testing::Test {
   }
   // The kept folder back in place, the server started on it and signed in.
   void RestartOnKeptFolder() {
-    if (process_.Running()) ASSERT_EQ(process_.Stop(), 0);
+    if (process_.Running()) {
+      ASSERT_EQ(process_.Stop(), 0);
+    }
     CopyFolder(Snapshot(), process_.dataDir());
     ASSERT_TRUE(process_.Start()) << process_.lastError();
     ASSERT_EQ(admin_.Login(), 1) << admin_.lastMessage();
@@ -221,8 +222,8 @@ class ClosingYearCrash : public ::testing::Test {
 // archive file a leftover at most; then the next financial day closes the year. The books
 // add up in every file.
 TEST_F(ClosingYearCrash, AYearEndKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
-  Keep();
-  RestartOnKeptFolder();
+  ASSERT_NO_FATAL_FAILURE(Keep());
+  ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
   const auto took = CloseTheYear();  // how long a whole year-end runs here
   const unsigned seed = DrawSeed();
   SCOPED_TRACE("seed " + std::to_string(seed) + ", a year-end takes " +
@@ -230,12 +231,12 @@ TEST_F(ClosingYearCrash, AYearEndKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
   std::mt19937 draw(seed);
   const std::string december = Year() + "12000001";
   for (int kill = 0; kill < kKills; ++kill) {
-    RestartOnKeptFolder();
+    ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
     const auto delay = std::chrono::microseconds(
         std::uniform_int_distribution<long long>(0, took.count())(draw));
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     KillDuring(process_, admin_, wire::REQ_NEXT_FIN_DAY, NextDayBody(), delay);
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     if (YearClosed()) {
       EXPECT_EQ(QueryVoucher(admin_, december, Year()).lines, 2);  // in the archive
       EXPECT_EQ(QueryVoucher(admin_, december).lines, 0);          // not in the new year
@@ -258,11 +259,11 @@ TEST_F(ClosingYearCrash, AYearEndKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
 TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
   CloseTheYear();
   ASSERT_TRUE(YearClosed());
-  Keep();
+  ASSERT_NO_FATAL_FAILURE(Keep());
   const std::string december = Year() + "12000001";
   const std::string reversing = std::to_string(year_ + 1) + "01000001";
   const std::vector<char> reversal = CashVoucher(books_.cash, december, true);
-  RestartOnKeptFolder();
+  ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(admin_.Request(wire::REQ_VOUCHER_SAVE, reversal).status, 0);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -272,12 +273,12 @@ TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothA
                std::to_string(took.count()) + " us");
   std::mt19937 draw(seed);
   for (int kill = 0; kill < kKills; ++kill) {
-    RestartOnKeptFolder();
+    ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
     const auto delay = std::chrono::microseconds(
         std::uniform_int_distribution<long long>(0, took.count())(draw));
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     KillDuring(process_, admin_, wire::REQ_VOUCHER_SAVE, reversal, delay);
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     const bool marked = QueryVoucher(admin_, december, Year()).reversed;
     const int posted = QueryVoucher(admin_, reversing).lines;
     EXPECT_EQ(posted, marked ? 2 : 0) << "archive marked: " << marked;

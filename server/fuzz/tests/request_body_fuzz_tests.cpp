@@ -147,10 +147,8 @@ constexpr int kCash = 24400001;
 class RequestBodyFuzz : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = (std::filesystem::temp_directory_path() /
-             ("velk-fuzz-" + std::to_string(::getpid())))
-                .string();
-    std::filesystem::remove_all(root_);
+    root_ = (std::filesystem::temp_directory_path() / "velk-fuzz-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root_.data()), nullptr);
     server::ServerSettings settings;
     settings.dataDir = root_ + "/data";
     server::RegisterAllHandlers(handlers_);
