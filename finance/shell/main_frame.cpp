@@ -4,15 +4,14 @@
 #include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
@@ -22,6 +21,7 @@
 #include "finance/shell/frame_commands.h"
 #include "finance/shell/login_info_bar.h"
 #include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/menu_builder.h"
 #include "finance/shell/next_fin_day.h"
 #include "finance/shell/shell_icons.h"
 #include "platform/ui/message_box.h"
@@ -52,26 +52,17 @@ CMainFrame::CMainFrame(clientui::ClientSession& session) : m_session(session), m
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::BuildMenu() {
-  std::function<void(QMenu*, const std::vector<MenuNode>&)> fill = [&](QMenu* menu, const std::vector<MenuNode>& nodes) {
-    for (const MenuNode& n : nodes) {
-      if (n.IsSeparator()) {
-        menu->addSeparator();
-      } else if (n.IsPopup()) {
-        fill(menu->addMenu(QString::fromStdString(n.text)), n.children);
-      } else {
-        QAction* action = menu->addAction(QString::fromStdString(n.text));
-        action->setObjectName(QString::number(n.id));
-        const int id = n.id;
-        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-      }
-    }
+  const ActionFor actionFor = [this](const MenuNode& n) {
+    auto* action = new QAction(QString::fromStdString(n.text), this);
+    action->setObjectName(QString::number(n.id));
+    const int id = n.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    return action;
   };
-  for (const MenuNode& popup : FrameMenu()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromStdString(popup.text));
-    fill(menu, popup.children);
-    // A module may register a dialog after the frame was made (tests do).
+  FillMenuBar(menuBar(), FrameMenu(), actionFor);
+  // A module may register a dialog after the frame was made (tests do).
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-  }
 }
 
 void CMainFrame::BuildBars() {

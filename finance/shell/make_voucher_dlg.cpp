@@ -3,20 +3,17 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <functional>
-
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/shell/fin_session.h"
+#include "finance/shell/menu_builder.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/shell_icons.h"
 #include "finance/shell/voucher_commands.h"
@@ -26,8 +23,6 @@
 
 namespace velk::finance {
 namespace {
-
-QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
 
 // The icon of a tool-bar command.
 QIcon ToolIcon(int commandId) {
@@ -49,47 +44,20 @@ CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLin
   auto* root = new QVBoxLayout(this);
   BuildMenuAndToolBar();
 
-  auto* head = new QGridLayout;
   m_maker = MakeOneItemList(IDC_VOUCHER_MAKER, 19);
   m_partner = MakeOneItemList(IDC_VOUCHER_PARTNER, 19);
   m_member = MakeOneItemList(IDC_VOUCHER_MEMBER, 19);
   m_date = MakeOneItemList(IDC_VOUCHER_DATE, 19);
   m_summary = ui::MakeEdit(IDC_VOUCHER_SUMMARY, kSummaryLimit);
-  head->addWidget(Label("当前制单："), 0, 0);
-  head->addWidget(m_maker, 0, 1);
-  head->addWidget(Label("业务相关单位："), 0, 2);
-  head->addWidget(m_partner, 0, 3);
-  head->addWidget(Label("业务相关成员："), 0, 4);
-  head->addWidget(m_member, 0, 5);
-  head->addWidget(Label("摘要说明："), 1, 0);
-  head->addWidget(m_summary, 1, 1, 1, 3);
-  head->addWidget(Label("业务发生日期："), 1, 4);
-  head->addWidget(m_date, 1, 5);
-  head->setColumnStretch(1, 1);
-  head->setColumnStretch(3, 2);
-  head->setColumnStretch(5, 1);
-  root->addLayout(head);
+  root->addLayout(MakeVoucherHead(QStringLiteral("当前制单："), m_maker, m_partner, m_member, m_summary, m_date));
 
-  root->addWidget(Label("凭证明细列表："));
-  m_tabs = ui::WithId(new QTabBar, IDC_VOUCHER_TABS);
-  m_tabs->setExpanding(false);
+  root->addWidget(new QLabel(QStringLiteral("凭证明细列表：")));
+  m_tabs = MakeVoucherTabs();
   root->addWidget(m_tabs);
   m_list = MakeVoucherLineList(IDC_VOUCHER_LINES);
   root->addWidget(m_list, 1);
 
-  auto* foot = new QHBoxLayout;
-  m_debit = ui::MakeReadOnlyEdit(IDC_DEBIT_TOTAL);
-  m_credit = ui::MakeReadOnlyEdit(IDC_CREDIT_TOTAL);
-  for (QLineEdit* total : {m_debit, m_credit}) {
-    total->setAlignment(Qt::AlignRight);
-    total->setFixedWidth(120);
-  }
-  foot->addWidget(Label("借方合计："));
-  foot->addWidget(m_debit);
-  foot->addSpacing(16);
-  foot->addWidget(Label("贷方合计："));
-  foot->addWidget(m_credit);
-  foot->addStretch(1);
+  QHBoxLayout* foot = MakeTotalsRow(&m_debit, &m_credit);
   ui::AddButton(foot, IDC_POST_VOUCHER, QStringLiteral("记帐"));
   ui::AddButton(foot, ui::IDCANCEL, QStringLiteral("退出"));
   root->addLayout(foot);
@@ -103,15 +71,6 @@ CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLin
 
 void CMakeVoucherDlg::BuildMenuAndToolBar() {
   auto* menuBar = new QMenuBar(this);
-  // Submenus are built from the one description; each command is one action, shared by
-  // the menu and the tool bar.
-  std::function<void(QMenu*, const std::vector<MenuNode>&)> fill = [&](QMenu* menu, const std::vector<MenuNode>& nodes) {
-    for (const MenuNode& n : nodes) {
-      if (n.IsSeparator()) menu->addSeparator();
-      else if (n.IsPopup()) fill(menu->addMenu(QString::fromStdString(n.text)), n.children);
-      else menu->addAction(m_actions.at(n.id));
-    }
-  };
   for (const VoucherCommand& c : VoucherCommands()) {
     auto* action = new QAction(QString::fromUtf8(c.menuText), this);
     action->setObjectName(QString::number(c.id));
@@ -119,10 +78,7 @@ void CMakeVoucherDlg::BuildMenuAndToolBar() {
     connect(action, &QAction::triggered, this, [this, id] { OnVoucherCommand(id); });
     m_actions[c.id] = action;
   }
-  for (const MenuNode& n : VoucherMenu()) {
-    if (n.IsPopup()) fill(menuBar->addMenu(QString::fromStdString(n.text)), n.children);
-    else menuBar->addAction(m_actions.at(n.id));
-  }
+  FillMenuBar(menuBar, VoucherMenu(), [this](const MenuNode& n) { return m_actions.at(n.id); });
   auto* tools = new QToolBar(this);
   tools->setIconSize(QSize(32, 32));
   for (const ToolButton& b : VoucherToolBar()) {

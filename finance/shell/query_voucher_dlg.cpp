@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,45 +60,17 @@ CQueryVoucherDlg::CQueryVoucherDlg(QWidget* parent, std::string voucherId, Vouch
 
   auto* content = new QGroupBox(QStringLiteral("记帐凭证内容"));
   auto* body = new QVBoxLayout(content);
-  auto* head = new QGridLayout;
   m_maker = MakeOneItemList(IDC_VOUCHER_MAKER, 19);
   m_partner = MakeOneItemList(IDC_VOUCHER_PARTNER, 19);
   m_member = MakeOneItemList(IDC_VOUCHER_MEMBER, 19);
   m_summary = MakeOneItemList(IDC_QUERY_SUMMARY, 19);
   m_date = MakeOneItemList(IDC_VOUCHER_DATE, 19);
-  head->addWidget(Label("制单名称："), 0, 0);
-  head->addWidget(m_maker, 0, 1);
-  head->addWidget(Label("业务相关单位："), 0, 2);
-  head->addWidget(m_partner, 0, 3);
-  head->addWidget(Label("业务相关成员："), 0, 4);
-  head->addWidget(m_member, 0, 5);
-  head->addWidget(Label("摘要说明："), 1, 0);
-  head->addWidget(m_summary, 1, 1, 1, 3);
-  head->addWidget(Label("业务发生日期："), 1, 4);
-  head->addWidget(m_date, 1, 5);
-  head->setColumnStretch(1, 1);
-  head->setColumnStretch(3, 2);
-  head->setColumnStretch(5, 1);
-  body->addLayout(head);
-  m_tabs = ui::WithId(new QTabBar, IDC_VOUCHER_TABS);
-  m_tabs->setExpanding(false);
+  body->addLayout(MakeVoucherHead(QStringLiteral("制单名称："), m_maker, m_partner, m_member, m_summary, m_date));
+  m_tabs = MakeVoucherTabs();
   body->addWidget(m_tabs);
   m_list = MakeVoucherLineList(IDC_VOUCHER_LINES);
   body->addWidget(m_list, 1);
-  auto* totals = new QHBoxLayout;
-  m_debit = ui::MakeReadOnlyEdit(IDC_DEBIT_TOTAL);
-  m_credit = ui::MakeReadOnlyEdit(IDC_CREDIT_TOTAL);
-  for (QLineEdit* total : {m_debit, m_credit}) {
-    total->setAlignment(Qt::AlignRight);
-    total->setFixedWidth(120);
-  }
-  totals->addWidget(Label("借方合计："));
-  totals->addWidget(m_debit);
-  totals->addSpacing(16);
-  totals->addWidget(Label("贷方合计："));
-  totals->addWidget(m_credit);
-  totals->addStretch(1);
-  body->addLayout(totals);
+  body->addLayout(MakeTotalsRow(&m_debit, &m_credit));
   root->addWidget(content, 1);
 
   ui::AddButtonRow(root, {{IDC_MAKE_REVERSAL, QStringLiteral("制作冲正")}, {ui::IDCANCEL, QStringLiteral("返回")}});

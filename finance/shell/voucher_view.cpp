@@ -1,12 +1,16 @@
 // See voucher_view.h.
 #include "finance/shell/voucher_view.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
 
 #include "platform/ui/control_id.h"
+#include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {
 
@@ -33,6 +37,42 @@ void SetOneItem(CListCtrlEx* list, const QString& text, qint64 data, const QIcon
   list->SetItemIcon(row, icon);
 }
 
+QGridLayout* MakeVoucherHead(const QString& makerLabel, CListCtrlEx* maker, CListCtrlEx* partner, CListCtrlEx* member,
+                             QWidget* summary, CListCtrlEx* date) {
+  auto* head = new QGridLayout;
+  head->addWidget(new QLabel(makerLabel), 0, 0);
+  head->addWidget(maker, 0, 1);
+  head->addWidget(new QLabel(QStringLiteral("业务相关单位：")), 0, 2);
+  head->addWidget(partner, 0, 3);
+  head->addWidget(new QLabel(QStringLiteral("业务相关成员：")), 0, 4);
+  head->addWidget(member, 0, 5);
+  head->addWidget(new QLabel(QStringLiteral("摘要说明：")), 1, 0);
+  head->addWidget(summary, 1, 1, 1, 3);
+  head->addWidget(new QLabel(QStringLiteral("业务发生日期：")), 1, 4);
+  head->addWidget(date, 1, 5);
+  head->setColumnStretch(1, 1);
+  head->setColumnStretch(3, 2);
+  head->setColumnStretch(5, 1);
+  return head;
+}
+
+QHBoxLayout* MakeTotalsRow(QLineEdit** debitTotal, QLineEdit** creditTotal) {
+  auto* row = new QHBoxLayout;
+  *debitTotal = ui::MakeReadOnlyEdit(IDC_DEBIT_TOTAL);
+  *creditTotal = ui::MakeReadOnlyEdit(IDC_CREDIT_TOTAL);
+  for (QLineEdit* total : {*debitTotal, *creditTotal}) {
+    total->setAlignment(Qt::AlignRight);
+    total->setFixedWidth(120);
+  }
+  row->addWidget(new QLabel(QStringLiteral("借方合计：")));
+  row->addWidget(*debitTotal);
+  row->addSpacing(16);
+  row->addWidget(new QLabel(QStringLiteral("贷方合计：")));
+  row->addWidget(*creditTotal);
+  row->addStretch(1);
+  return row;
+}
+
 CListCtrlEx* MakeVoucherLineList(int id) {
   auto* list = new CListCtrlEx;
   ui::SetCtrlId(list, id);
@@ -42,6 +82,12 @@ CListCtrlEx* MakeVoucherLineList(int id) {
   list->setShowGrid(true);
   list->SetRowHeight(23);
   return list;
+}
+
+QTabBar* MakeVoucherTabs() {
+  auto* tabs = ui::WithId(new QTabBar, IDC_VOUCHER_TABS);
+  tabs->setExpanding(false);
+  return tabs;
 }
 
 void FillVoucherTabs(QTabBar* tabs, const VoucherLines& lines) {

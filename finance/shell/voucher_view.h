@@ -10,6 +10,8 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/voucher_display.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QTabBar;
 
@@ -31,8 +33,17 @@ clientui::CListCtrlEx* MakeOneItemList(int id, int rowHeight);
 void SetOneItem(clientui::CListCtrlEx* list, const QString& text, qint64 data = 0, const QIcon& icon = {});
 inline void ClearOneItem(clientui::CListCtrlEx* list) { list->DeleteAllItems(); }
 
+// The voucher's head: maker, partner and member on the first row; the summary (an edit in the
+// make-voucher dialog, a one-item list in the query) and the business date on the second.
+QGridLayout* MakeVoucherHead(const QString& makerLabel, clientui::CListCtrlEx* maker, clientui::CListCtrlEx* partner,
+                             clientui::CListCtrlEx* member, QWidget* summary, clientui::CListCtrlEx* date);
+// "借方合计：" and "贷方合计：" with their read-only edits (1047, 1051), made here.
+QHBoxLayout* MakeTotalsRow(QLineEdit** debitTotal, QLineEdit** creditTotal);
+
 // The line list: its eight columns, grid lines, full-row selection, rows 23 high.
 clientui::CListCtrlEx* MakeVoucherLineList(int id);
+// The sub-number tabs (1005).
+QTabBar* MakeVoucherTabs();
 // Tabs for the sub-numbers 1 up to the last line's, the first selected (none when empty).
 void FillVoucherTabs(QTabBar* tabs, const VoucherLines& lines);
 // Puts the single tab "凭证分号-1" (an empty voucher).
