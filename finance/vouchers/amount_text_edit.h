@@ -1,0 +1,28 @@
+// The amount field of the lookup-list voucher dialogs: a plain edit, right-aligned, that
+// scrolls its text sideways and says when it loses the focus (EN_KILLFOCUS), where the
+// dialog reads the text as an amount and writes it back with two decimals. A typing limit
+// holds what the user types (and pastes) to that many characters, but never cuts the text a
+// dialog writes back: QLineEdit's own maximum length would cut "12345678901.00" to eleven.
+#pragma once
+
+#include <QLineEdit>
+
+namespace velk::finance {
+
+class CAmountTextEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  explicit CAmountTextEdit(int id);
+
+  // 0: no limit.
+  void SetTypingLimit(int characters);
+
+ signals:
+  void KillFocus();
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace velk::finance
