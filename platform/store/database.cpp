@@ -18,6 +18,14 @@ namespace velk::store {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// Steps of SQLite's machine between two looks at the interrupt: a look costs a call and an
+// atomic load, a thousand steps some microseconds.
+constexpr int kInterruptCheckSteps = 1000;
+
+int GiveUpWhenInterrupted(void* interrupted) {
+  const auto* flag = static_cast<const std::atomic<bool>*>(interrupted);
+  return flag->load(std::memory_order_relaxed) ? 1 : 0;
+}
 
 // Run once per connection, in this order, after the key has been proven.
 constexpr const char* kConnectionPragmas[] = {
@@ -55,6 +63,7 @@ Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create) {
   Close();
+  interrupted_->store(false);
   if (create) MakePrivateFile(path);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
@@ -75,6 +84,8 @@ void Database::Open(const std::string& path, const std::string& key, bool create
 
 void Database::Configure() {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // A long statement looks at the interrupt every so many machine steps (see Interrupt).
+  sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, interrupted_.get());
   // The first read of the schema decrypts page 1: a wrong key fails here with
   // SQLITE_NOTADB "file is not a database".
   ExecScript("SELECT count(*) FROM sqlite_master");
@@ -105,7 +116,7 @@ void Database::Close() {
 
 Statement Database::Prepare(std::string_view sql) {
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
-  if (sqlite3_stmt* cached = cache_->Lend(sql)) return Statement(cached, cache_);
+  if (sqlite3_stmt* cached = cache_->Lend(sql)) return Statement(cached, cache_, interrupted_);
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
@@ -116,8 +127,8 @@ Statement Database::Prepare(std::string_view sql) {
     detail::ThrowStoreError(SQLITE_MISUSE, "more than one statement in one text");
   }
   // Taken by the cache unless the cached one is lent to another handle just now.
-  if (cache_->AdoptLent(sql, stmt)) return Statement(stmt, cache_);
-  return Statement(stmt, nullptr);
+  if (cache_->AdoptLent(sql, stmt)) return Statement(stmt, cache_, interrupted_);
+  return Statement(stmt, nullptr, interrupted_);
 }
 
 void Database::ExecScript(const std::string& sql) {
@@ -130,7 +141,10 @@ void Database::ExecScript(const std::string& sql) {
   throw DbError(rc, sqlite3_errstr(rc), std::move(detail));
 }
 
-void Database::Begin() { Exec("BEGIN IMMEDIATE"); }
+void Database::Begin() {
+  if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
+  Exec("BEGIN IMMEDIATE");
+}
 
 void Database::Commit() { Exec("COMMIT"); }
 
@@ -139,6 +153,8 @@ void Database::Rollback() {
 }
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Database::Interrupt() { interrupted_->store(true); }
 
 void Database::Attach(const std::string& path, const std::string& alias,
                       const std::string& key) {

@@ -11,6 +11,7 @@
 // sqlite3_key and bound parameters only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -75,8 +76,9 @@ class Statement {
 
  private:
   friend class Database;
-  Statement(sqlite3_stmt* s, std::shared_ptr<detail::StatementCache> cache)
-      : stmt_(s), cache_(std::move(cache)) {}
+  Statement(sqlite3_stmt* s, std::shared_ptr<detail::StatementCache> cache,
+            std::shared_ptr<const std::atomic<bool>> interrupted)
+      : stmt_(s), cache_(std::move(cache)), interrupted_(std::move(interrupted)) {}
   void Release();
   sqlite3_stmt* Checked() const;
 
@@ -84,6 +86,8 @@ class Statement {
   // Set when the statement belongs to the connection's cache: handed back (reset, bindings
   // cleared) instead of finalised. Shared, so a handle may safely outlive Close().
   std::shared_ptr<detail::StatementCache> cache_;
+  // The connection's interrupt (Database::Interrupt), shared for the same reason.
+  std::shared_ptr<const std::atomic<bool>> interrupted_;
 };
 
 class Database {
@@ -122,6 +126,15 @@ class Database {
   void Rollback();  // never throws
   bool InTransaction() const;
 
+  // Makes the work running on the connection give up, from any thread and without waiting:
+  // from now on no transaction begins, no statement of an open transaction runs (a
+  // statement running at the moment fails within a few thousand steps of SQLite's machine)
+  // and a commit fails, each with DbError SQLITE_INTERRUPT, so the work ends rolled back.
+  // What needs no transaction (a rollback, a detach) still runs. Lasts until the
+  // connection is opened again. For a stop that cannot wait for long work.
+  void Interrupt();
+  bool interrupted() const { return interrupted_->load(); }
+
   // Attaches another keyed file under the alias (an identifier the caller makes, never
   // outside text; anything but [A-Za-z_][A-Za-z0-9_]* is refused). SQLite refuses ATTACH
   // and DETACH inside a transaction, so attach before Begin and detach after Commit or
@@ -154,6 +167,8 @@ class Database {
   std::string path_;
   JournalMode journalMode_ = JournalMode::kRollback;
   std::shared_ptr<detail::StatementCache> cache_;
+  const std::shared_ptr<std::atomic<bool>> interrupted_ =
+      std::make_shared<std::atomic<bool>>(false);
 };
 
 // RAII transaction: rolls back unless committed.

@@ -16,7 +16,8 @@ void CheckBind(sqlite3_stmt* stmt, int rc) {
 
 }  // namespace
 
-Statement::Statement(Statement&& o) noexcept : stmt_(o.stmt_), cache_(std::move(o.cache_)) {
+Statement::Statement(Statement&& o) noexcept
+    : stmt_(o.stmt_), cache_(std::move(o.cache_)), interrupted_(std::move(o.interrupted_)) {
   o.stmt_ = nullptr;
 }
 
@@ -25,6 +26,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
     Release();
     stmt_ = o.stmt_;
     cache_ = std::move(o.cache_);
+    interrupted_ = std::move(o.interrupted_);
     o.stmt_ = nullptr;
   }
   return *this;
@@ -76,6 +78,11 @@ Statement& Statement::Bind(int index, std::string_view v) {
 }
 
 bool Statement::Step() {
+  // An interrupted connection runs nothing more of an open transaction (its commit
+  // included), so the work ends rolled back.
+  if (interrupted_ && interrupted_->load(std::memory_order_relaxed) &&
+      !sqlite3_get_autocommit(sqlite3_db_handle(Checked())))
+    detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
   int rc = sqlite3_step(Checked());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;

@@ -2,13 +2,17 @@
 //
 //   kestrune [--headless]   serve requests and notifications; with a display (and without
 //                           --headless) in the server window, else with the request monitor
-//                           and status lines on standard output
+//                           and status lines on standard output. A display that cannot be
+//                           opened is said on standard error, and the server runs without
+//                           the window.
 //   kestrune admin ...      administration without a window
 //
 // Start: settings from kestrune.ini in the working directory; when ServiceUnit names a
 // stopped system service, that service is started (it runs the server) and this start
-// ends; then the single-instance lock on the data folder, the database (made on first
-// start), the request listener and the notification channel. The status line is printed
+// ends; then the single-instance lock on the data folder and the server itself
+// (server/core/server_runtime.h: the database, made on first start, the notification
+// channel and the request listener; a warning on standard error while the database key is
+// the built-in one). The status line is printed
 // at start and every minute (which also runs the clock step; skipped while the database is
 // busy). With WatchProcess set the server ends once that program no longer runs.
 // SIGTERM and SIGINT close the listeners, let running requests finish and close the
@@ -25,10 +29,9 @@
 #include "server/app/admin_command.h"
 #include "server/app/console_log.h"
 #include "server/app/instance_lock.h"
-#include "server/app/open_database.h"
+#include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
-#include "server/core/notify_server.h"
-#include "server/core/request_server.h"
+#include "server/core/server_runtime.h"
 #include "server/core/server_status.h"
 #include "server/core/settings.h"
 #include "server/services/request_table.h"
@@ -83,38 +86,33 @@ int Failed(const std::string& error) {
   return 1;
 }
 
-// The server without a window: the database, the notification channel and the request
-// listener, with the request monitor and status lines on standard output, until a stop
-// signal or the end of the watched program.
+// The server without a window, with the request monitor and status lines on standard
+// output, until a stop signal or the end of the watched program.
 int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const sigset_t& signals) {
-  CDBAccess dba(settings, handlers);
-  if (!OpenDatabaseOrReport(dba)) return 1;
-
-  ConsoleLog log;
-  NotifyServer notify;
+  ConsoleLog log;  // before the server, whose monitor lines it takes until the server stops
+  RuntimeSinks sinks;
+  sinks.monitor = [&log](const std::string& line) { log.Post(line); };
+  sinks.warning = [](const std::string& text) {
+    std::fprintf(stderr, "kestrune: %s\n", text.c_str());
+  };
+  ServerRuntime server(settings, handlers, std::move(sinks));
   std::string error;
-  if (!notify.Start(settings.notifyPort, settings.listenAddress, &error)) {
-    dba.CloseDatabase();
-    return Failed(error);
+  switch (server.Start(&error)) {
+    case ServerRuntime::StartResult::kDatabaseFailed:
+      std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
+      return 1;
+    case ServerRuntime::StartResult::kListenFailed:
+      return Failed(error);
+    case ServerRuntime::StartResult::kStarted:
+      break;
   }
-  dba.SetNoticeSink([&notify](int code) { notify.PostNotice(code); });
-  RequestServer requests(dba, settings);
-  requests.SetMonitorSink([&log](const std::string& line) { log.Post(line); });
-  if (!requests.Start(&error)) {
-    notify.Stop();
-    dba.CloseDatabase();
-    return Failed(error);
-  }
-  log.Post("kestrune: listening on port " + std::to_string(requests.port()) +
-           ", notifications on port " + std::to_string(notify.port()) + ", data folder " +
+  log.Post("kestrune: listening on port " + std::to_string(server.requestPort()) +
+           ", notifications on port " + std::to_string(server.notifyPort()) + ", data folder " +
            settings.dataDir);
-  PostStatusLine(dba, log);
+  PostStatusLine(server.dba(), log);
 
-  WaitForStopSignal(signals, dba, log, settings.watchProcess);
-  requests.Stop();
-  notify.Stop();
-  dba.SetNoticeSink({});
-  dba.CloseDatabase();
+  WaitForStopSignal(signals, server.dba(), log, settings.watchProcess);
+  server.Stop();
   log.Post("kestrune: stopped");
   return 0;
 }
@@ -131,7 +129,11 @@ int RunServer(int& argc, char** argv, bool headless) {
   HandlerTable handlers;
   RegisterAllHandlers(handlers);
 #ifdef VELK_HAS_WINDOW
-  if (!headless && HasDisplay()) return RunServerWindow(argc, argv, settings, handlers, signals);
+  if (!headless && HasDisplay()) {
+    std::string why;
+    if (CanOpenDisplay(&why)) return RunServerWindow(argc, argv, settings, handlers, signals);
+    std::fprintf(stderr, "kestrune: %s: running without the window\n", why.c_str());
+  }
 #else
   (void)argc, (void)argv, (void)headless;
 #endif

@@ -82,6 +82,10 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
 CDBAccess::~CDBAccess() { CloseDatabase(); }
 
 int CDBAccess::OpenOrCreateDatabase(std::string* error) {
+  {
+    std::lock_guard<std::mutex> lock(m_archivesMutex);
+    m_workInterrupted = false;
+  }
   try {
     MakePrivateFolder(m_settings.dataDir);
     OpenCurrent();
@@ -143,11 +147,26 @@ void CDBAccess::InitialiseIfNew() {
   tx.Commit();
 }
 
+// A settlement still running is given the stop's grace, then rolled back: it must not
+// outlive the database it works on.
 void CDBAccess::CloseDatabase() {
-  if (stopSettlement) stopSettlement();
+  StopSettlement(std::chrono::steady_clock::now() +
+                 std::chrono::milliseconds(m_settings.stopGraceMs));
   std::lock_guard<std::mutex> lock(m_csDatabase);
+  std::lock_guard<std::mutex> archives(m_archivesMutex);
   m_archives.clear();
   m_current.Close();
+}
+
+void CDBAccess::StopSettlement(std::chrono::steady_clock::time_point graceEnd) {
+  if (stopSettlement) stopSettlement(graceEnd);
+}
+
+void CDBAccess::InterruptWork() {
+  std::lock_guard<std::mutex> lock(m_archivesMutex);
+  m_workInterrupted = true;
+  m_current.Interrupt();
+  for (auto& [year, archive] : m_archives) archive->Interrupt();
 }
 
 int CDBAccess::IsCurrentYear(store::Database& db, const std::string& year) {
@@ -186,6 +205,8 @@ store::Database& CDBAccess::SelectDatabase(const std::string& dataSet, std::stri
     if (!FileExists(path)) ThrowMissingArchive(dataSet);
     auto archive = std::make_unique<store::Database>();
     archive->Open(path, m_settings.dbPassword, false);
+    std::lock_guard<std::mutex> lock(m_archivesMutex);
+    if (m_workInterrupted) archive->Interrupt();
     found = m_archives.emplace(dataSet, std::move(archive)).first;
   }
   selectedYear = dataSet;

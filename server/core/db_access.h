@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,9 +96,14 @@ class CDBAccess {
   std::function<int(const std::string& user, const std::string& password,
                     const text::FieldReader& body, Reply& answer)>
       settleProgress;                // request 81001, answered before the lock is taken
-  // Stops a running background settlement and waits for it to end; CloseDatabase calls it
-  // before it takes the lock, so that no settlement outlives the database.
-  std::function<void()> stopSettlement;
+  // Stops the background settlement: no new one starts, and one still running when graceEnd
+  // comes is interrupted (rolled back); returns once it has ended. StopSettlement calls it.
+  std::function<void(std::chrono::steady_clock::time_point graceEnd)> stopSettlement;
+  void StopSettlement(std::chrono::steady_clock::time_point graceEnd);
+  // Makes the database work now running give up (the current database and every archive
+  // connection are interrupted): it ends rolled back, and nothing begins any more until the
+  // database is opened again. For a stop whose grace has ended; any thread, never waits.
+  void InterruptWork();
 
  private:
   void OpenCurrent();
@@ -123,7 +129,9 @@ class CDBAccess {
   ServerSettings m_settings;
   const HandlerTable& m_handlers;
   store::Database m_current;
+  std::mutex m_archivesMutex;  // guards the map (InterruptWork runs without the database lock)
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
+  bool m_workInterrupted = false;  // under m_archivesMutex
   std::unique_ptr<CredentialStore> m_credentials;
   std::mutex m_noticeMutex;
   std::function<void(int)> m_noticeSink;

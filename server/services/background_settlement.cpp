@@ -60,13 +60,18 @@ void AppendMessage(Reply& reply, const char* message) {
 
 class Settlements {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
   explicit Settlements(CDBAccess& dba) : dba_(dba) {}
-  ~Settlements() { Stop(); }
+  ~Settlements() {
+    Stop(std::chrono::steady_clock::now() +
+         std::chrono::milliseconds(dba_.settings().stopGraceMs));
+  }
 
   int Start(RequestContext& ctx);
   int Progress(const std::string& userName, const std::string& password,
                const text::FieldReader& body, Reply& reply);
-  void Stop();
+  void Stop(TimePoint graceEnd);
 
  private:
   void Work(const std::shared_ptr<Run>& run);
@@ -144,7 +149,10 @@ int Settlements::Progress(const std::string& userName, const std::string& passwo
   return 1;
 }
 
-void Settlements::Stop() {
+// No settlement starts any more. One at work is given until graceEnd to finish; one still
+// running then is interrupted: its transaction ends rolled back (the whole month-end is one
+// transaction), and the stop never waits longer than the interrupt takes.
+void Settlements::Stop(TimePoint graceEnd) {
   std::thread worker;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -152,7 +160,14 @@ void Settlements::Stop() {
     worker = std::move(worker_);
   }
   changed_.notify_all();
-  if (worker.joinable()) worker.join();
+  if (!worker.joinable()) return;
+  bool ended;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ended = changed_.wait_until(lock, graceEnd, [this] { return dba_.m_bSettling.load() == 0; });
+  }
+  if (!ended) dba_.InterruptWork();
+  worker.join();
 }
 
 void Settlements::Work(const std::shared_ptr<Run>& run) {
@@ -271,7 +286,9 @@ void InstallSettlements(CDBAccess& dba) {
                                      const text::FieldReader& body, Reply& answer) {
     return settlements->Progress(user, password, body, answer);
   };
-  dba.stopSettlement = [settlements] { settlements->Stop(); };
+  dba.stopSettlement = [settlements](std::chrono::steady_clock::time_point graceEnd) {
+    settlements->Stop(graceEnd);
+  };
 }
 
 }  // namespace

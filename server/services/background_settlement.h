@@ -26,10 +26,11 @@
 //   -3 (no body) a handle that names no settlement (a stale one: only the latest is kept)
 //   -4 (no body) the poll's user name or password differs from the start body's
 //
-// Handles are random numbers looked up in a table, never addresses. Stopping the database
-// object (CloseDatabase) stops the settlement: a worker that has not begun its transaction
-// gives up and reports failure; one at work finishes it first; either way it is joined
-// before the database closes, and no settlement starts after that.
+// Handles are random numbers looked up in a table, never addresses. Stopping the server
+// (CDBAccess::StopSettlement, which CloseDatabase also calls) stops the settlement: no new
+// one starts; a worker that has not begun its transaction gives up and reports failure; one
+// at work may finish within the stop's grace, and one still at work when the grace ends
+// is interrupted and rolled back. Either way it is joined before the database closes.
 #pragma once
 
 #include "server/core/handler_table.h"

@@ -14,14 +14,30 @@
 
 namespace velk::testing {
 
+namespace {
+
+// The settings on a fresh temporary folder and free loopback ports.
+server::ServerSettings ForTests(server::ServerSettings settings, const std::string& dataDir) {
+  settings.dataDir = dataDir;
+  settings.requestPort = 0;
+  settings.notifyPort = 0;
+  settings.listenAddress = "127.0.0.1";
+  return settings;
+}
+
+server::HandlerTable& WithAllHandlers(server::HandlerTable& table,
+                                      const TestServer::ExtraHandlers& extra) {
+  if (extra) extra(table);
+  server::RegisterAllHandlers(table);
+  return table;
+}
+
+}  // namespace
+
 TestServer::TestServer(server::ServerSettings settings, ExtraHandlers extra)
-    : m_settings(std::move(settings)), m_dataDir(MakeTempFolder()) {
-  m_settings.dataDir = m_dataDir;
-  m_settings.requestPort = 0;
-  m_settings.notifyPort = 0;
-  m_settings.listenAddress = "127.0.0.1";
-  if (extra) extra(m_handlers);
-  server::RegisterAllHandlers(m_handlers);
+    : m_dataDir(MakeTempFolder()),
+      m_settings(ForTests(std::move(settings), m_dataDir)),
+      m_runtime(m_settings, WithAllHandlers(m_handlers, extra), Sinks()) {
   try {
     Start();
     SignInAtStart();
@@ -39,24 +55,29 @@ TestServer::~TestServer() {
   std::filesystem::remove_all(m_dataDir, ec);
 }
 
-void TestServer::Start() {
-  m_dba = std::make_unique<server::CDBAccess>(m_settings, m_handlers);
-  m_notify = std::make_unique<server::NotifyServer>();
-  m_dba->SetNoticeSink([this](int code) {
-    m_notify->PostNotice(code);
+// The runtime's sinks: notices and monitor lines recorded, warnings kept (never printed:
+// every test server uses the built-in key).
+server::RuntimeSinks TestServer::Sinks() {
+  server::RuntimeSinks sinks;
+  sinks.notice = [this](int code) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_notices.push_back(code);
-  });
-  std::string error;
-  if (m_dba->OpenOrCreateDatabase(&error) != 0)
-    throw std::runtime_error("test database cannot be opened: " + error);
-  if (!m_notify->Start(0, m_settings.listenAddress, &error)) throw std::runtime_error(error);
-  m_requests = std::make_unique<server::RequestServer>(*m_dba, m_settings);
-  m_requests->SetMonitorSink([this](const std::string& line) {
+  };
+  sinks.monitor = [this](const std::string& line) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_monitorLines.push_back(line);
-  });
-  if (!m_requests->Start(&error)) throw std::runtime_error(error);
+  };
+  sinks.warning = [this](const std::string& text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_warnings.push_back(text);
+  };
+  return sinks;
+}
+
+void TestServer::Start() {
+  std::string error;
+  if (m_runtime.Start(&error) != server::ServerRuntime::StartResult::kStarted)
+    throw std::runtime_error("test server cannot start: " + error);
 }
 
 void TestServer::SignInAtStart() {
@@ -67,7 +88,7 @@ void TestServer::SignInAtStart() {
 }
 
 bool TestServer::SignInAsAdministrator(const std::string& name, const std::string& pw) {
-  server::AdminOperations admin(*m_dba);
+  server::AdminOperations admin(dba());
   std::string message;
   admin.AddEmployee(name, server::ADMIN_SEX_FEMALE, message);  // -102 when it exists
   std::vector<server::_MEMBERNAME_REC> members;
@@ -95,28 +116,20 @@ int TestServer::Login(char clientKind) {
 }
 
 void TestServer::MarkAccountsEstablished() {
-  std::lock_guard<std::mutex> lock(m_dba->m_csDatabase);
-  m_dba->current().Exec("update SystemPara set IsAccEstablished=1");
+  std::lock_guard<std::mutex> lock(dba().m_csDatabase);
+  dba().current().Exec("update SystemPara set IsAccEstablished=1");
 }
 
-void TestServer::Stop() {
-  if (m_requests) m_requests->Stop();
-  m_requests.reset();
-  if (m_notify) m_notify->Stop();
-  if (m_dba) m_dba->SetNoticeSink({});
-  m_notify.reset();
-  if (m_dba) m_dba->CloseDatabase();
-  m_dba.reset();
-}
+void TestServer::Stop() { m_runtime.Stop(); }
 
 void TestServer::Restart() {
   Stop();
   Start();
 }
 
-std::uint16_t TestServer::requestPort() const { return m_requests ? m_requests->port() : 0; }
+std::uint16_t TestServer::requestPort() const { return m_runtime.requestPort(); }
 
-std::uint16_t TestServer::notifyPort() const { return m_notify ? m_notify->port() : 0; }
+std::uint16_t TestServer::notifyPort() const { return m_runtime.notifyPort(); }
 
 std::vector<int> TestServer::Notices() {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -131,6 +144,11 @@ void TestServer::ClearNotices() {
 std::vector<std::string> TestServer::MonitorLines() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_monitorLines;
+}
+
+std::vector<std::string> TestServer::Warnings() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_warnings;
 }
 
 wire::RequestHeaderFields TestServer::Header(int requestNo, char clientKind) const {

@@ -1,6 +1,8 @@
 // A real server core for tests: a temporary data folder, free loopback ports, the database
-// made from scratch, every handler registered, and the notices it posts recorded. Tests
-// talk to it over TCP (RawRequest here, or the client communication layer).
+// made from scratch, every handler registered, and the notices it posts recorded. It runs
+// through the same assembly as `kestrune` (server/core/server_runtime.h), so what a test
+// meets is what users run. Tests talk to it over TCP (RawRequest here, or the client
+// communication layer).
 #pragma once
 
 #include <cstdint>
@@ -11,9 +13,7 @@
 #include <vector>
 
 #include "platform/net/socket.h"
-#include "server/core/db_access.h"
-#include "server/core/notify_server.h"
-#include "server/core/request_server.h"
+#include "server/core/server_runtime.h"
 #include "wire/request_header.h"
 
 namespace velk::testing {
@@ -52,9 +52,10 @@ class TestServer {
   std::uint16_t requestPort() const;
   std::uint16_t notifyPort() const;  // the notification channel; every posted notice goes out
   const std::string& dataDir() const { return m_dataDir; }
-  server::CDBAccess& dba() { return *m_dba; }
-  server::RequestServer& requests() { return *m_requests; }
-  server::NotifyServer& notify() { return *m_notify; }
+  // While running (between a start and a stop).
+  server::CDBAccess& dba() { return m_runtime.dba(); }
+  server::RequestServer& requests() { return m_runtime.requests(); }
+  server::NotifyServer& notify() { return m_runtime.notify(); }
 
   // Stops and starts the server on the same data folder (a restart).
   void Restart();
@@ -63,6 +64,7 @@ class TestServer {
   std::vector<int> Notices();  // codes posted so far, in order
   void ClearNotices();
   std::vector<std::string> MonitorLines();  // request monitor lines so far, in order
+  std::vector<std::string> Warnings();      // what the starts warned of, in order
 
   // A header for a request signed in as the given user (fields a login would fill); its
   // body length is 0.
@@ -90,15 +92,15 @@ class TestServer {
  private:
   void Start();
   void SignInAtStart();
-  server::ServerSettings m_settings;
+  server::RuntimeSinks Sinks();
   std::string m_dataDir;
+  server::ServerSettings m_settings;
   server::HandlerTable m_handlers;
-  std::unique_ptr<server::CDBAccess> m_dba;
-  std::unique_ptr<server::RequestServer> m_requests;
-  std::unique_ptr<server::NotifyServer> m_notify;
   std::mutex m_mutex;
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;
+  std::vector<std::string> m_warnings;
+  server::ServerRuntime m_runtime;  // last: it stops before what its sinks use goes
 };
 
 }  // namespace velk::testing

@@ -88,61 +88,66 @@ void CServerMainDlg::BuildControls() {
   resize(960, 540);
 }
 
-// In the order the server has always started: database first (a database held by another
-// process ends everything before a port is opened), then the tray, the status line and the
-// timers, the listeners last.
+// The server first, through the one assembly every start uses (a database held by another
+// process ends everything before a port is opened); then the tray, the status line and the
+// timers.
 bool CServerMainDlg::OnInitDialog() {
-  m_pDBAccess = std::make_unique<CDBAccess>(m_settings, m_handlers);
+  m_server = std::make_unique<ServerRuntime>(m_settings, m_handlers, Sinks());
   std::string error;
-  if (m_pDBAccess->OpenOrCreateDatabase(&error) != 0) {
-    std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
-    ui::MessageBox(this, QString::fromUtf8(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
-    StopServerService();
-    m_pDBAccess.reset();
+  const ServerRuntime::StartResult started = m_server->Start(&error);
+  if (started != ServerRuntime::StartResult::kStarted) {
+    if (started == ServerRuntime::StartResult::kDatabaseFailed) {
+      std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
+      ui::MessageBox(this, QString::fromUtf8(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
+      StopServerService();
+    } else {
+      std::fprintf(stderr, "kestrune: %s\n", error.c_str());
+    }
+    m_server.reset();
     m_exitCode = 1;
     m_closed = true;
     EndDialog(ui::IDCANCEL);
     return true;
   }
+  m_pDBAccess = &m_server->dba();
   m_pAdminDlg = nullptr;
   AddTrayIcon();
   if (m_tray) QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
   UpdateStatusLine();
   StartTimers();
-  if (!StartServer()) m_exitCode = 1;
   return true;
 }
 
-bool CServerMainDlg::StartServer() {
-  m_notify = std::make_unique<NotifyServer>();
-  m_notify->SetSentSink([this](const std::vector<std::string>& addresses) {
+// What the running server tells the window. Every sink but the warning runs on a server
+// thread: it hands its news to the window's thread and returns.
+RuntimeSinks CServerMainDlg::Sinks() {
+  RuntimeSinks sinks;
+  sinks.monitor = [this](const std::string& line) { QueueMonitorLine(line); };
+  sinks.clients = [this](const std::vector<std::string>& addresses) {
     QStringList list;
     for (const std::string& a : addresses) list << QString::fromStdString(a);
     QMetaObject::invokeMethod(this, [this, list] { ShowClients(list); }, Qt::QueuedConnection);
-  });
-  m_pDBAccess->SetNoticeSink([this](int code) {
-    m_notify->PostNotice(code);
+  };
+  sinks.notice = [this](int code) {
     QMetaObject::invokeMethod(this, [this, code] { OnNotice(code); }, Qt::QueuedConnection);
-  });
-  m_requests = std::make_unique<RequestServer>(*m_pDBAccess, m_settings);
-  m_requests->SetMonitorSink([this](const std::string& line) {
-    bool first = false;
-    {
-      std::lock_guard<std::mutex> lock(m_monitorMutex);
-      first = m_monitorLines.empty();
-      m_monitorLines.push_back(line);
-      if (m_monitorLines.size() > kMonitorBacklog) m_monitorLines.erase(m_monitorLines.begin());
-    }
-    if (first) QMetaObject::invokeMethod(this, [this] { TakeMonitorLines(); }, Qt::QueuedConnection);
-  });
-  std::string error;
-  bool ok = m_requests->Start(&error);
-  if (!ok) std::fprintf(stderr, "kestrune: %s\n", error.c_str());
-  if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &error)) {
-    std::fprintf(stderr, "kestrune: %s\n", error.c_str());
-    ok = false;
+  };
+  // The operator sees it where he looks at the server, and the service log has it too.
+  sinks.warning = [this](const std::string& text) {
+    std::fprintf(stderr, "kestrune: %s\n", text.c_str());
+    QueueMonitorLine(text);
+  };
+  return sinks;
+}
+
+void CServerMainDlg::QueueMonitorLine(const std::string& line) {
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(m_monitorMutex);
+    first = m_monitorLines.empty();
+    m_monitorLines.push_back(line);
+    if (m_monitorLines.size() > kMonitorBacklog) m_monitorLines.erase(m_monitorLines.begin());
   }
-  return ok;
+  if (first) QMetaObject::invokeMethod(this, [this] { TakeMonitorLines(); }, Qt::QueuedConnection);
 }
 
 void CServerMainDlg::StartTimers() {
@@ -236,8 +241,8 @@ void CServerMainDlg::changeEvent(QEvent* event) {
     QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
 }
 
-std::uint16_t CServerMainDlg::requestPort() const { return m_requests ? m_requests->port() : 0; }
+std::uint16_t CServerMainDlg::requestPort() const { return m_server ? m_server->requestPort() : 0; }
 
-std::uint16_t CServerMainDlg::notifyPort() const { return m_notify ? m_notify->port() : 0; }
+std::uint16_t CServerMainDlg::notifyPort() const { return m_server ? m_server->notifyPort() : 0; }
 
 }  // namespace velk::server

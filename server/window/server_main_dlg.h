@@ -29,8 +29,7 @@
 #include "platform/ui/dialog.h"
 #include "server/core/admin_operations.h"
 #include "server/core/db_access.h"
-#include "server/core/notify_server.h"
-#include "server/core/request_server.h"
+#include "server/core/server_runtime.h"
 #include "server/core/settings.h"
 #include "server/window/off_window_thread.h"
 
@@ -93,12 +92,12 @@ class CServerMainDlg : public ui::CDialog {
 
   // 0 after a normal close; 1 when the server could not start (database, listeners).
   int exitCode() const { return m_exitCode; }
-  bool serverRunning() const { return m_requests != nullptr; }
+  bool serverRunning() const { return m_server != nullptr && m_server->running(); }
   std::uint16_t requestPort() const;
   std::uint16_t notifyPort() const;
 
   CSystemAdminDlg* m_pAdminDlg = nullptr;  // the administrators dialog while it is open
-  std::unique_ptr<CDBAccess> m_pDBAccess;
+  CDBAccess* m_pDBAccess = nullptr;        // the running server's database object, else null
 
   // The handlers of the window's commands (public so that tests press them as a user does).
   void OnClearMonitor();
@@ -118,7 +117,8 @@ class CServerMainDlg : public ui::CDialog {
   void BuildControls();
   void AddTrayIcon();
   void RemoveTrayIcon();
-  bool StartServer();
+  RuntimeSinks Sinks();
+  void QueueMonitorLine(const std::string& line);
   void StartTimers();
   void UpdateStatusLine();
   void WatchProcess();
@@ -132,8 +132,7 @@ class CServerMainDlg : public ui::CDialog {
 
   ServerSettings m_settings;
   const HandlerTable& m_handlers;
-  std::unique_ptr<NotifyServer> m_notify;
-  std::unique_ptr<RequestServer> m_requests;
+  std::unique_ptr<ServerRuntime> m_server;
   int m_exitCode = 0;
   bool m_closed = false;
   int m_modalDepth = 0;

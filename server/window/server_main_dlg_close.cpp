@@ -1,8 +1,7 @@
 // Closing the server window. Every way of closing (close box, Escape, a stop signal, the
-// process watch) comes here; the server is stopped before the window ends:
-//   1. the request listener is closed and running requests finish (bounded by the request
-//      server's own grace period), the notification channel closes every client;
-//   2. the tray icon goes; 3. the database is closed.
+// process watch) comes here; the server is stopped before the window ends, by the server's
+// own orderly stop (server/core/server_runtime.h: listener, running work within the grace,
+// notification clients, database), then the tray icon goes.
 // A close that arrives while one of the window's dialogs or operations runs (it can, from a
 // signal or the process watch) ends the open dialogs and waits until they have returned:
 // they still use the database.
@@ -63,16 +62,10 @@ void CServerMainDlg::CloseServer() {
   m_closed = true;
   for (QTimer* t : {m_statusTimer, m_watchTimer})
     if (t != nullptr) t->stop();
-  if (m_requests) m_requests->Stop();
-  if (m_notify) m_notify->Stop();
+  if (m_server) m_server->Stop();
+  m_pDBAccess = nullptr;
+  m_server.reset();
   RemoveTrayIcon();
-  if (m_pDBAccess) {
-    m_pDBAccess->SetNoticeSink({});
-    m_pDBAccess->CloseDatabase();
-  }
-  m_requests.reset();
-  m_notify.reset();
-  m_pDBAccess.reset();
 }
 
 }  // namespace velk::server

@@ -4,12 +4,16 @@
 #include "server/window/server_window_app.h"
 
 #include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -21,6 +25,38 @@ namespace {
 bool IsSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// The X display of DISPLAY, with its authorisation, as Qt's xcb platform opens it.
+bool XDisplayOpens() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  const bool ok = c != nullptr && xcb_connection_has_error(c) == 0;
+  if (c != nullptr) xcb_disconnect(c);
+  return ok;
+}
+
+// The Wayland compositor's socket: WAYLAND_DISPLAY (wayland-0 when unset), a path of its
+// own or a name in XDG_RUNTIME_DIR.
+bool WaylandDisplayOpens() {
+  std::string path = IsSet("WAYLAND_DISPLAY") ? Env("WAYLAND_DISPLAY") : "wayland-0";
+  if (path.front() != '/') {
+    if (!IsSet("XDG_RUNTIME_DIR")) return false;
+    path = Env("XDG_RUNTIME_DIR") + "/" + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return ok;
 }
 
 // Calls onStop (on the event loop's thread) when one of the signals arrives.
@@ -53,6 +89,25 @@ class StopSignalWatch {
 
 bool HasDisplay() {
   return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+// Qt picks the X platform unless told otherwise; a platform named explicitly that is
+// neither X nor Wayland (offscreen, a list of fallbacks) is Qt's to open.
+bool CanOpenDisplay(std::string* why) {
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  if (platform.rfind("wayland", 0) == 0) {
+    if (WaylandDisplayOpens()) return true;
+    if (why) *why = "cannot open the Wayland display " + Env("WAYLAND_DISPLAY");
+    return false;
+  }
+  if (!platform.empty() && platform != "xcb") return true;
+  if (XDisplayOpens()) {
+    // What was tried is what Qt opens, whatever session type the desktop announces.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+    return true;
+  }
+  if (why) *why = "cannot open the display \"" + Env("DISPLAY") + "\"";
+  return false;
 }
 
 int RunServerWindow(int& argc, char** argv, const ServerSettings& settings,

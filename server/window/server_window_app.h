@@ -5,14 +5,21 @@
 
 #include <signal.h>
 
+#include <string>
+
 #include "server/core/handler_table.h"
 #include "server/core/settings.h"
 
 namespace velk::server {
 
-// True when a desktop is there to show a window on (an X11 or Wayland display, or a Qt
+// True when a desktop is meant to show a window on (an X11 or Wayland display, or a Qt
 // platform named explicitly).
 bool HasDisplay();
+// True when the window can really be shown: the X11 display (or the Wayland one, when Qt
+// is told to use it) accepts a connection, or the Qt platform named needs no display
+// server. Qt itself ends the whole program when its display cannot be opened, so this is
+// tried first; when it fails *why says which display could not be opened.
+bool CanOpenDisplay(std::string* why);
 
 // Runs the window until it closes; the program's exit code (0, or 1 when the server could
 // not start).

@@ -156,6 +156,59 @@ TEST_F(DatabaseTest, ARolledBackTransactionLeavesNothing) {
   EXPECT_EQ(CountRows(db_, "T"), 1);
 }
 
+// A stop that cannot wait for long work interrupts the connection: a statement running in
+// another thread gives up, the transaction ends rolled back, nothing of it begins or
+// commits any more, and a rollback and a detach still run.
+TEST_F(DatabaseTest, AnInterruptedConnectionGivesUpItsTransaction) {
+  db_.ExecScript(
+      "CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1),(2),(3),(4),(5),(6),(7),(8),(9),(10)");
+  db_.Attach(PathOf("2024.db"), "y2024", kKey);
+  int code = 0;
+  std::thread worker([&] {
+    try {
+      db_.Begin();
+      db_.Exec("INSERT INTO T VALUES(?)", 11);
+      // Ten to the eighth rows of a cross join: minutes, unless interrupted.
+      Statement endless =
+          db_.Prepare("SELECT count(*) FROM T a, T b, T c, T d, T e, T f, T g, T h");
+      endless.Step();
+    } catch (const DbError& e) {
+      code = e.code();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  db_.Interrupt();
+  worker.join();
+  EXPECT_EQ(code, SQLITE_INTERRUPT);
+  db_.Rollback();
+  EXPECT_FALSE(db_.InTransaction());
+  try {
+    db_.Begin();
+    ADD_FAILURE() << "a transaction began on an interrupted connection";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_INTERRUPT);
+  }
+  db_.Detach("y2024");
+  EXPECT_EQ(CountRows(db_, "T"), 10);
+  EXPECT_THROW(CountRows(db_, "y2024.sqlite_master"), DbError);  // detached
+  db_.Open(PathOf("Current.db"), kKey, false);
+  EXPECT_FALSE(db_.interrupted());
+  db_.Begin();
+  db_.Rollback();
+}
+
+// A commit of a transaction whose connection was interrupted fails, and the work is
+// rolled back, not half kept.
+TEST_F(DatabaseTest, AnInterruptedConnectionCommitsNothing) {
+  db_.ExecScript("CREATE TABLE T(a INTEGER)");
+  db_.Begin();
+  db_.Exec("INSERT INTO T VALUES(?)", 1);
+  db_.Interrupt();
+  EXPECT_THROW(db_.Commit(), DbError);
+  db_.Rollback();
+  EXPECT_EQ(CountRows(db_, "T"), 0);
+}
+
 // Pins values spliced into SQL text: a quote in a name must neither break the statement
 // nor change what it does.
 TEST_F(DatabaseTest, BoundTextsWithQuotesAreStoredIntact) {

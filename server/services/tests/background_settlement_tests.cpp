@@ -3,7 +3,10 @@
 // served while nobody polls, failures reported as failures, the handle and credentials a
 // poll must carry, and a settlement that never outlives the server.
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,21 @@ TEST_F(SettlementTest, StoppingTheServerNeverRacesTheWorker) {
   EXPECT_EQ(server().Request(REQ_YEAR_LIST).status, 1);
 }
 
+// One poll of a settlement started with an empty user name and password (as the polls then
+// carry); percent is the step it reports, when it reports one. False on a failure answer.
+bool PollStarter(TestServer& server, const std::string& handle, int& percent) {
+  Body poll(sizeof(_SETTLE_PROGRESS_BODY));
+  poll.Text(VELK_FIELD(_SETTLE_PROGRESS_BODY, Handle), handle);
+  RequestHeaderFields f = server.Header(REQ_SETTLE_PROGRESS);
+  f.userName = "";
+  f.password = "";
+  f.bodyLength = static_cast<long long>(poll.bytes().size());
+  const RawAnswer p = RawRequest(server.requestPort(), f, poll);
+  EXPECT_GE(p.status, 0) << p.Message();
+  if (p.status == 1) percent = static_cast<int>(text::FieldReader(p.body).Int(0, 4));
+  return p.status >= 0;
+}
+
 // A second start while one runs is refused. The stub starts twice within one request, so
 // the first worker is still waiting for the database lock when the second start comes.
 std::string g_firstHandle;
@@ -254,20 +272,50 @@ TEST(SettlementStart, ASecondStartWhileOneRunsIsRefused) {
   EXPECT_EQ(a.Message(), server::MSG_SETTLEMENT_RUNNING);
   ASSERT_FALSE(g_firstHandle.empty());
   // The first one goes on and finishes.
-  Body poll(sizeof(_SETTLE_PROGRESS_BODY));
-  poll.Text(VELK_FIELD(_SETTLE_PROGRESS_BODY, Handle), g_firstHandle);
   int percent = 0;
-  for (int i = 0; i < 20 && percent != 100; ++i) {
-    RequestHeaderFields f = server.Header(REQ_SETTLE_PROGRESS);
-    f.userName = "";
-    f.password = "";
-    f.bodyLength = static_cast<long long>(poll.bytes().size());
-    const RawAnswer p = RawRequest(server.requestPort(), f, poll);
-    ASSERT_GE(p.status, 0) << p.Message();
-    if (p.status == 1) percent = static_cast<int>(text::FieldReader(p.body).Int(0, 4));
-  }
+  for (int i = 0; i < 20 && percent != 100; ++i)
+    ASSERT_TRUE(PollStarter(server, g_firstHandle, percent));
   EXPECT_EQ(percent, 100);
   EXPECT_EQ(Scalar(server, "select count(*) from SystemPara where CurrentAccDate='2024-04-01'"), 1);
+  clock::SetClockForTesting({});
+}
+
+// A stop during a settlement used to wait for the whole run, however long: under a
+// service manager that ends in SIGKILL. A settlement still at work when the stop's grace
+// ends is rolled back (the whole month-end is one transaction) and the stop completes.
+// Here the settlement's last write can never finish on its own: a trigger on the financial
+// date runs a cross join of 10^12 rows.
+TEST(SettlementStop, ASettlementStillRunningWhenTheGraceEndsIsRolledBackAndTheStopCompletes) {
+  clock::PinClock(At(2024, 4, 2));
+  server::ServerSettings settings;
+  settings.stopGraceMs = 200;
+  TestServer server(settings);
+  Exec(server, "update SystemPara set CurrentAccDate='2024-03-28'");
+  Exec(server, "create table Endless(a integer)");
+  Exec(server, "insert into Endless(a) with recursive c(x) as "
+               "(select 1 union all select x+1 from c where x<1000) select x from c");
+  Exec(server, "create trigger EndlessDate after update of CurrentAccDate on SystemPara begin "
+               "select count(*) from Endless a, Endless b, Endless c, Endless d; end");
+  ASSERT_EQ(server.Login(), 1);
+  const RawAnswer started =
+      server.Request(REQ_SETTLE_START, std::vector<char>(sizeof(_SETTLE_START_BODY), 0));
+  ASSERT_EQ(started.status, 1) << started.Message();
+  const std::string handle = HandleOf(started);
+  // Both steps reached: the worker is in its transaction, at the write of the date.
+  int percent = 0;
+  while (percent < 66) ASSERT_TRUE(PollStarter(server, handle, percent));
+
+  std::future<void> stopped = std::async(std::launch::async, [&] { server.Stop(); });
+  const bool completed = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(completed) << "the stop waited for the settlement";
+  if (!completed) {  // let the test end at all
+    sqlite3_interrupt(server.dba().current().handle());
+    stopped.wait();
+  }
+  server.Restart();
+  EXPECT_EQ(Scalar(server, "select count(*) from SystemPara where CurrentAccDate='2024-03-28'"), 1);
+  Exec(server, "drop trigger EndlessDate");
+  EXPECT_EQ(server.Login(), 1);
   clock::SetClockForTesting({});
 }
 

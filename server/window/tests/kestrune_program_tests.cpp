@@ -51,16 +51,24 @@ class KestruneProgramTest : public ::testing::Test {
   }
 
   // Starts kestrune in the folder; its standard output and error go to <name>.out/.err, or
-  // its standard output to stdoutFd when one is given.
-  pid_t Start(const std::vector<std::string>& args, const std::string& name, int stdoutFd = -1) {
+  // its standard output to stdoutFd when one is given. Its environment is the test's with
+  // QT_QPA_PLATFORM=offscreen, then `env`: NAME=value sets, a bare NAME removes.
+  pid_t Start(const std::vector<std::string>& args, const std::string& name, int stdoutFd = -1,
+              const std::vector<std::string>& env = {}) {
     std::vector<std::string> argStore = {KESTRUNE_PROGRAM};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStore = {"QT_QPA_PLATFORM=offscreen"};
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) envStore.push_back(*e);
+    std::vector<std::string> changes = {"QT_QPA_PLATFORM=offscreen"};
+    changes.insert(changes.end(), env.begin(), env.end());
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e != nullptr; ++e) envStore.push_back(*e);
+    for (const std::string& change : changes) {
+      const std::string name = change.substr(0, change.find('='));
+      std::erase_if(envStore, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+      if (change.find('=') != std::string::npos) envStore.push_back(change);
+    }
     std::vector<char*> envp;
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -110,6 +118,12 @@ class KestruneProgramTest : public ::testing::Test {
       std::this_thread::sleep_for(50ms);
     }
     return false;
+  }
+
+  // Stops a server started with Start (SIGTERM); its exit status.
+  int StopServer(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    return WaitForExit(pid, std::chrono::seconds(10));
   }
 
   std::string dir = velk::testing::MakeTempFolder("velk-window");
@@ -175,6 +189,49 @@ TEST_F(KestruneProgramTest, AServerWhoseOutputNobodyReadsGoesOnServing) {
   EXPECT_TRUE(Request().ok);
   ::kill(pid, SIGTERM);
   EXPECT_EQ(WaitForExit(pid, 10s), 0) << ReadFile(dir + "/pipe.err");
+}
+
+// A DISPLAY that cannot be reached (a closed X server, an ssh session without forwarding)
+// used to end the server at once: Qt aborts when it cannot open its display. The server
+// says so and serves without its window.
+TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutItsWindow) {
+  int display = 90;  // a display number no X server listens on
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
+  const pid_t pid = Start({}, "nodisplay", -1,
+                          {"DISPLAY=:" + std::to_string(display), "QT_QPA_PLATFORM",
+                           "WAYLAND_DISPLAY"});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Serving()) << ReadFile(dir + "/nodisplay.err");
+  EXPECT_EQ(StopServer(pid), 0);
+  const std::string err = ReadFile(dir + "/nodisplay.err");
+  EXPECT_NE(err.find("cannot open the display \":" + std::to_string(display) +
+                     "\": running without the window"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(ReadFile(dir + "/nodisplay.out").find("kestrune: listening"), std::string::npos);
+}
+
+// A server started without a key of its own encrypts with the one every copy of the
+// program holds, and used to say nothing. It says so at every start, and no more once
+// DbPassword is set.
+TEST_F(KestruneProgramTest, EveryStartWithTheBuiltInKeySaysSoAndAKeyOfOurOwnEndsIt) {
+  const std::string warning =
+      "kestrune: the database key is the built-in default: set DbPassword in kestrune.ini "
+      "before the first start\n";
+  for (const char* name : {"first", "second"}) {
+    const pid_t pid = Start({"--headless"}, name);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Serving()) << ReadFile(dir + "/" + name + ".err");
+    EXPECT_EQ(StopServer(pid), 0);
+    EXPECT_EQ(ReadFile(dir + "/" + name + ".err"), warning) << name;
+  }
+  std::filesystem::remove_all(dir + "/data");
+  std::ofstream(dir + "/kestrune.ini", std::ios::app) << "DbPassword=our own key\n";
+  const pid_t pid = Start({"--headless"}, "own");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Serving()) << ReadFile(dir + "/own.err");
+  EXPECT_EQ(StopServer(pid), 0);
+  EXPECT_EQ(ReadFile(dir + "/own.err"), "");
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ TEST_F(ServerWindowTest, ShowsStatusLineMaskedMonitorAndRegisteredClients) {
 
   Request(90241, "admin", "hunter2secret");
   Request(90242, "admin", "hunter2secret");
-  ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).count('\n') == 2; }));
+  // The two requests over the start's warning of the built-in key.
+  ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).count('\n') == 3; }));
   const QString monitor = MonitorText(window.get());
   EXPECT_FALSE(monitor.contains("hunter2secret"));
   EXPECT_TRUE(monitor.contains(QString::fromUtf8("收到请求包：[")));
   EXPECT_LT(monitor.indexOf("90242"), monitor.indexOf("90241"));  // newest first
+  EXPECT_LT(monitor.indexOf("90241"), monitor.indexOf(kBuiltInKeyWarning));
 
   net::Socket client;
   ASSERT_TRUE(RegisterNotifyClient(window->notifyPort(), client));
@@ -58,6 +60,25 @@ TEST_F(ServerWindowTest, ShowsStatusLineMaskedMonitorAndRegisteredClients) {
   }));
 
   ASSERT_TRUE(window->grab().save(velk::ui::testing::ScreenshotPath("kestrune_window")));
+}
+
+// A server that encrypts with the key every copy of the program holds used to say nothing.
+// The operator reads it in the monitor at every start, until a key of his own is set.
+TEST_F(ServerWindowTest, TheMonitorSaysAtEveryStartThatTheKeyIsTheBuiltInOne) {
+  for (int start = 0; start < 2; ++start) {
+    Open();
+    ASSERT_TRUE(window->serverRunning());
+    ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).contains(kBuiltInKeyWarning); }))
+        << start;
+    window.reset();
+  }
+  settings.dbPassword = "a key of our own";
+  std::filesystem::remove_all(dataDir);  // a new database, made with that key
+  Open();
+  ASSERT_TRUE(window->serverRunning());
+  ASSERT_TRUE(Request(90241).ok);
+  ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).contains("90241"); }));
+  EXPECT_FALSE(MonitorText(window.get()).contains("built-in"));
 }
 
 TEST_F(ServerWindowTest, ClearButtonEmptiesTheMonitorAndStateButtonDoesNothing) {

@@ -1,0 +1,75 @@
+// The server's one assembly; the order of start and stop is in server_runtime.h.
+#include "server/core/server_runtime.h"
+
+#include <chrono>
+
+namespace velk::server {
+
+bool UsesBuiltInKey(const ServerSettings& settings) {
+  return settings.dbPassword == ServerSettings{}.dbPassword;
+}
+
+ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handlers,
+                             RuntimeSinks sinks)
+    : m_settings(std::move(settings)), m_handlers(handlers), m_sinks(std::move(sinks)) {}
+
+ServerRuntime::~ServerRuntime() { Stop(); }
+
+ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
+  Stop();
+  if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
+
+  m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
+  std::string why;
+  if (m_dba->OpenOrCreateDatabase(&why) != 0) {
+    if (error) *error = why;
+    m_dba.reset();
+    return StartResult::kDatabaseFailed;
+  }
+
+  m_notify = std::make_unique<NotifyServer>();
+  if (m_sinks.clients) m_notify->SetSentSink(m_sinks.clients);
+  if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &why)) {
+    if (error) *error = why;
+    Release();
+    return StartResult::kListenFailed;
+  }
+  m_dba->SetNoticeSink([notify = m_notify.get(), sink = m_sinks.notice](int code) {
+    notify->PostNotice(code);
+    if (sink) sink(code);
+  });
+
+  auto requests = std::make_unique<RequestServer>(*m_dba, m_settings);
+  if (m_sinks.monitor) requests->SetMonitorSink(m_sinks.monitor);
+  if (!requests->Start(&why)) {
+    if (error) *error = why;
+    Release();
+    return StartResult::kListenFailed;
+  }
+  m_requests = std::move(requests);
+  return StartResult::kStarted;
+}
+
+void ServerRuntime::Stop() {
+  if (!m_dba) return;
+  const auto graceEnd =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.stopGraceMs);
+  CDBAccess& dba = *m_dba;
+  if (m_requests) m_requests->Stop(graceEnd, [&dba] { dba.InterruptWork(); });
+  dba.StopSettlement(graceEnd);
+  Release();
+}
+
+// What is left once no request runs: the channel, then the database.
+void ServerRuntime::Release() {
+  m_requests.reset();
+  if (m_notify) m_notify->Stop();
+  if (m_dba) {
+    m_dba->SetNoticeSink({});
+    m_dba->CloseDatabase();
+  }
+  m_notify.reset();
+  m_dba.reset();
+}
+
+}  // namespace velk::server

@@ -1,0 +1,92 @@
+// The running server, put together in one place and one order for every way it runs:
+// `kestrune --headless`, the server window and the tests' TestServer.
+//
+// Start, in this order:
+//   1. the built-in key warning, when DbPassword is the system's own default;
+//   2. the database object (the handlers' services installed into it, the background
+//      settlement among them), the data folder and Current.db (made on the first start);
+//   3. the notification channel, and the database object's notices routed to it;
+//   4. the request listener.
+// A database that cannot be opened stops the start before any port is opened; a port
+// that cannot be opened stops it too, and what was started is stopped again.
+//
+// Stop, bounded by settings.stopGraceMs from its beginning:
+//   1. the request listener closes; requests still being read are dropped, those being
+//      dispatched or answered may finish within the grace;
+//   2. the background settlement may finish within the same grace;
+//   3. at the grace's end, database work still running (a request, a settlement) is
+//      interrupted and rolled back, and connections still open are cut;
+//   4. the notification channel closes every client; 5. the database closes.
+//
+// What the server says goes to the front end's sinks; nothing is printed here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/core/db_access.h"
+#include "server/core/handler_table.h"
+#include "server/core/notify_server.h"
+#include "server/core/request_server.h"
+#include "server/core/settings.h"
+
+namespace velk::server {
+
+// Said at every start while the database key is the built-in one, which every copy of the
+// program holds.
+inline constexpr const char* kBuiltInKeyWarning =
+    "the database key is the built-in default: set DbPassword in kestrune.ini before the "
+    "first start";
+
+// True when the settings keep the system's own database key.
+bool UsesBuiltInKey(const ServerSettings& settings);
+
+struct RuntimeSinks {
+  // A request's monitor line (a dispatching thread); must not block.
+  std::function<void(const std::string& line)> monitor;
+  // Each notice code as it goes to the channel (the poster's thread); must not block.
+  std::function<void(int code)> notice;
+  // The addresses of the registered clients after every heartbeat and push (the channel's
+  // thread); must not block.
+  std::function<void(const std::vector<std::string>& addresses)> clients;
+  // A warning of the start (the starting thread), without the program's name.
+  std::function<void(const std::string& text)> warning;
+};
+
+class ServerRuntime {
+ public:
+  enum class StartResult { kStarted, kDatabaseFailed, kListenFailed };
+
+  ServerRuntime(ServerSettings settings, const HandlerTable& handlers, RuntimeSinks sinks = {});
+  ~ServerRuntime();  // stops
+  ServerRuntime(const ServerRuntime&) = delete;
+  ServerRuntime& operator=(const ServerRuntime&) = delete;
+
+  // On a failure *error says why (the database's data-access text, or the port).
+  StartResult Start(std::string* error = nullptr);
+  void Stop();  // runs once per start; returns when everything has ended
+  bool running() const { return m_requests != nullptr; }
+
+  const ServerSettings& settings() const { return m_settings; }
+  // While started (or until the next start after a stop, for the database object).
+  CDBAccess& dba() { return *m_dba; }
+  RequestServer& requests() { return *m_requests; }
+  NotifyServer& notify() { return *m_notify; }
+  std::uint16_t requestPort() const { return m_requests ? m_requests->port() : 0; }
+  std::uint16_t notifyPort() const { return m_notify ? m_notify->port() : 0; }
+
+ private:
+  void Release();
+
+  ServerSettings m_settings;
+  const HandlerTable& m_handlers;
+  RuntimeSinks m_sinks;
+  std::unique_ptr<CDBAccess> m_dba;
+  std::unique_ptr<NotifyServer> m_notify;
+  std::unique_ptr<RequestServer> m_requests;
+};
+
+}  // namespace velk::server
