@@ -21,3 +21,8 @@ foreach(cls CSelectIdCtrl CSelectMembRecDialog CSelectBsRlRecDialog CSelectInvtR
     message(FATAL_ERROR "${cls} is not exported")
   endif()
 endforeach()
+# The picker is a widget: without its type information a client's dynamic_cast or
+# findChild<CSelectIdCtrl*> finds nothing across the library boundary.
+if(NOT symbols MATCHES "typeinfo for velk::selectlib::CSelectIdCtrl\n")
+  message(FATAL_ERROR "CSelectIdCtrl has no exported type information")
+endif()

@@ -74,6 +74,16 @@ TEST_F(SelectIdCtrlTest, AnEmptyPickerGivesNoChoiceAndSettingItUpNotifiesNothing
 // A preset notifies exactly as a user's choice does (dialogs reload what depends on it),
 // and shows the image of its type and Style: one picture per row of the table, none for a
 // pair outside it.
+// A client dialog's code (and its tests) find the picker by its class: without the class's
+// type information exported from the library, dynamic_cast and findChild<CSelectIdCtrl*> gave
+// nothing outside it.
+TEST_F(SelectIdCtrlTest, AClientFindsThePickerByItsClassAcrossTheLibrary) {
+  PickerDialog dialog;
+  QWidget* asWidget = dialog.picker;
+  EXPECT_EQ(dynamic_cast<CSelectIdCtrl*>(asWidget), dialog.picker);
+  EXPECT_EQ(ui::FindCtrl<CSelectIdCtrl>(&dialog, 1075), dialog.picker);
+}
+
 TEST_F(SelectIdCtrlTest, APresetNotifiesOnceAndShowsTheImageOfItsTypeAndStyle) {
   struct Case {
     int type;
