@@ -3,7 +3,6 @@
 #include "server/testing/virtual_screen.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/net/poller.h"
 #include "server/testing/temp_folder.h"
 
 #ifndef VELK_SCREENSHOT_DIR
@@ -31,9 +31,9 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds bound) {
   std::string number;
   const auto until = Clock::now() + bound;
   while (Clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-    if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 1))) <= 0) continue;
+    net::Poller readable;
+    readable.Add(fd, true);
+    if (readable.Wait(net::Deadline::At(until)) != net::IoStatus::Ok) continue;
     char c = 0;
     if (::read(fd, &c, 1) != 1) break;  // Xvfb ended without a number
     if (c == '\n') return number;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/tests/loopback_pair.h"
 #include "platform/net/wake_event.h"
 
 namespace velk::net {
@@ -16,11 +17,9 @@ using namespace std::chrono_literals;
 // A loop waiting on a quiet connection must come out at once when another thread wakes it
 // (a stop, a queued notice), and tell which descriptor is ready.
 TEST(PollerTest, AWakeEventEndsTheWaitAndOnlyTheReadyDescriptorIsReported) {
-  Listener listener;
-  ASSERT_TRUE(listener.Listen(0, "127.0.0.1"));
-  Socket client, server;
-  ASSERT_EQ(Socket::Connect("127.0.0.1", listener.port(), 2000, client), IoStatus::Ok);
-  ASSERT_EQ(listener.Accept(2000, server), IoStatus::Ok);
+  LoopbackPair pair;
+  Socket& client = pair.client;
+  Socket& server = pair.server;
   WakeEvent wake;
   ASSERT_TRUE(wake.valid());
   EXPECT_FALSE(wake.Signalled());
@@ -53,19 +52,15 @@ TEST(PollerTest, AWakeEventEndsTheWaitAndOnlyTheReadyDescriptorIsReported) {
 // A connection that hangs up is ready too: the read that follows says Closed, so a loop
 // never keeps a dead peer waiting for its time-out.
 TEST(PollerTest, AHangUpCountsAsReady) {
-  Listener listener;
-  ASSERT_TRUE(listener.Listen(0, "127.0.0.1"));
-  Socket client, server;
-  ASSERT_EQ(Socket::Connect("127.0.0.1", listener.port(), 2000, client), IoStatus::Ok);
-  ASSERT_EQ(listener.Accept(2000, server), IoStatus::Ok);
-  client.Close();
+  LoopbackPair pair;
+  pair.client.Close();
   Poller poller;
-  poller.Add(server.fd(), true);
+  poller.Add(pair.server.fd(), true);
   EXPECT_EQ(poller.Wait(Deadline::After(10s)), IoStatus::Ok);
   EXPECT_TRUE(poller.Ready(0));
   char b;
   std::size_t got = 0;
-  EXPECT_EQ(server.RecvSome(&b, 1, 0, got), IoStatus::Closed);
+  EXPECT_EQ(pair.server.RecvSome(&b, 1, 0, got), IoStatus::Closed);
 }
 
 }  // namespace

@@ -17,23 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/tests/loopback_pair.h"
+
 namespace velk::net {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A connected pair over loopback: `client` connected to `server`'s accepted socket.
-struct LoopbackPair {
-  Listener listener;
-  Socket client;
-  Socket server;
-
-  LoopbackPair() {
-    EXPECT_TRUE(listener.Listen(0, "127.0.0.1"));
-    EXPECT_EQ(Socket::Connect("127.0.0.1", listener.port(), 2000, client), IoStatus::Ok);
-    EXPECT_EQ(listener.Accept(2000, server), IoStatus::Ok);
-  }
-};
 
 // A reader that took the first piece for the whole message would cut every body that
 // the network delivers in pieces.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
 #include "server/testing/test_server.h"
@@ -367,8 +367,9 @@ TEST_F(NotifyServerTest, AcceptingWithoutFreeDescriptorsRestsInsteadOfSpinning) 
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
   EXPECT_LT(used, 0.2) << "the channel's thread kept polling a listener it cannot accept from";
 
-  pollfd p{client, POLLIN, 0};
-  ASSERT_EQ(::poll(&p, 1, 3000), 1) << "revents " << p.revents;
+  net::Poller readable;
+  readable.Add(client, true);
+  ASSERT_EQ(readable.Wait(net::Deadline::AfterMs(3000)), IoStatus::Ok);
   char tag = 0;
   EXPECT_EQ(::recv(client, &tag, 1, 0), 1);
   EXPECT_EQ(tag, wire::kChallengeTag);
