@@ -13,7 +13,9 @@
 //
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
-// taken within answerDeadlineMs. A header whose check byte does not match the challenge,
+// taken within answerDeadlineMs. The bodies held at once (being read or waiting for their
+// dispatch) may take maxBodyBytesHeld bytes together: a body that would pass it is dropped,
+// so many peers sending large bodies at once cannot take the server's memory. A header whose check byte does not match the challenge,
 // or whose body length is malformed or above kMaxBodyLength, is closed without an answer
 // and without a monitor line; so is a request that misses its deadline. A failed request
 // (negative status) is answered 100 ms late, which slows a client that guesses; the pause
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include "platform/text/gbk.h"
 #include "wire/answer_header.h"
@@ -66,6 +69,37 @@ std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* 
   std::snprintf(stamp, sizeof stamp, "%4d%02d%02d %02d:%02d:%02d ", when.year, when.month,
                 when.day, when.hour, when.minute, when.second);
   return std::string(stamp) + "收到请求包：[" + text::GbkToUtf8(shown) + "]";
+}
+
+RequestServer::BodyShare::BodyShare(BodyShare&& o) noexcept
+    : m_pool(o.m_pool), m_bytes(std::exchange(o.m_bytes, 0)) {}
+
+RequestServer::BodyShare& RequestServer::BodyShare::operator=(BodyShare&& o) noexcept {
+  if (this != &o) {
+    Release();
+    m_pool = o.m_pool;
+    m_bytes = std::exchange(o.m_bytes, 0);
+  }
+  return *this;
+}
+
+bool RequestServer::BodyShare::Take(long long bytes, long long limit) {
+  long long held = m_pool->load();
+  do {
+    if (held + bytes > limit) return false;
+  } while (!m_pool->compare_exchange_weak(held, held + bytes));
+  m_bytes += bytes;
+  return true;
+}
+
+void RequestServer::BodyShare::Give(long long bytes) {
+  m_pool->fetch_sub(bytes);
+  m_bytes -= bytes;
+}
+
+void RequestServer::BodyShare::Release() {
+  if (m_pool != nullptr && m_bytes != 0) m_pool->fetch_sub(m_bytes);
+  m_bytes = 0;
 }
 
 RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
@@ -181,6 +215,7 @@ void RequestServer::AcceptWaiting() {
     if (got == net::IoStatus::Error) m_acceptResume = Clock::now() + kAcceptPause;
     if (got != net::IoStatus::Ok) return;
     Connection c;
+    c.share = BodyShare(&m_bodyBytesHeld);
     c.challenge = NextChallenge();
     // One byte always fits a new connection's buffer; a peer gone already is dropped.
     if (sock.SendNow(&c.challenge, 1) != 1) continue;
@@ -222,15 +257,17 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       const std::size_t have = c.body.size();
       const std::size_t piece =
           std::min(wire::kPieceSize, static_cast<std::size_t>(c.bodyLength) - have);
+      if (!c.share.Take(static_cast<long long>(piece), m_settings.maxBodyBytesHeld)) return false;
       c.body.resize(have + piece);
       st = c.sock.RecvSome(c.body.data() + have, piece, NoWait(), got);
       c.body.resize(have + got);
+      c.share.Give(static_cast<long long>(piece - got));
     }
     if (st == net::IoStatus::Timeout) return true;  // all that has arrived is read
     if (st != net::IoStatus::Ok) return false;
     c.nextBytesBy = Clock::now() + milliseconds(m_settings.requestWaitMs);
     if (c.bodyLength >= 0 && c.body.size() == static_cast<std::size_t>(c.bodyLength)) {
-      Job job{id, {}, std::move(c.body)};
+      Job job{id, {}, std::move(c.body), std::move(c.share)};
       std::memcpy(job.header, c.header, sizeof job.header);
       c.stage = Stage::Queued;
       return Enqueue(std::move(job));
@@ -365,6 +402,7 @@ RequestServer::Answered RequestServer::Answer(Job& job) {
   clock::DateTime answerTime;
   const int status = Dispatch(header, job.body, answer, answerTime);
   std::vector<char>().swap(job.body);
+  job.share.Release();
   wire::_ANSWER_HEADER head;
   wire::MakeAnswerHeader(head, status, answerTime, answer.length());
   Answered out{job.id, std::move(answer.body()), Clock::now()};

@@ -61,6 +61,28 @@ class RequestServer {
 
  private:
   enum class Stage { Reading, Queued, Sending };  // Queued: read whole, until answered
+
+  // A share of the bytes of request bodies held at once (settings.maxBodyBytesHeld): it
+  // travels with its body, from the read to the dispatch, and goes back with it.
+  class BodyShare {
+   public:
+    BodyShare() = default;
+    explicit BodyShare(std::atomic<long long>* pool) : m_pool(pool) {}
+    BodyShare(BodyShare&& o) noexcept;
+    BodyShare& operator=(BodyShare&& o) noexcept;
+    BodyShare(const BodyShare&) = delete;
+    BodyShare& operator=(const BodyShare&) = delete;
+    ~BodyShare() { Release(); }
+    // False, with nothing taken, when the pool would pass the limit.
+    bool Take(long long bytes, long long limit);
+    void Give(long long bytes);
+    void Release();
+
+   private:
+    std::atomic<long long>* m_pool = nullptr;
+    long long m_bytes = 0;
+  };
+
   // One connection, owned by the loop thread from accept to close.
   struct Connection {
     net::Socket sock;
@@ -70,6 +92,7 @@ class RequestServer {
     std::size_t headerHave = 0;
     long long bodyLength = -1;  // known once the header is whole
     std::vector<char> body;     // grows by a piece at most per read
+    BodyShare share;            // of the body's bytes
     TimePoint readBy{};         // the whole request
     TimePoint nextBytesBy{};    // the peer's next bytes
     std::vector<char> out;      // Sending: answer header and body
@@ -81,6 +104,7 @@ class RequestServer {
     std::uint64_t id;
     unsigned char header[wire::kRequestHeaderSize];  // unscrambled
     std::vector<char> body;
+    BodyShare share;
   };
   struct Answered {
     std::uint64_t id;
@@ -115,6 +139,7 @@ class RequestServer {
   std::function<void(const std::string&)> m_monitor;
 
   // Touched only by the loop thread.
+  std::atomic<long long> m_bodyBytesHeld{0};  // before m_open: shares give back into it
   std::map<std::uint64_t, Connection> m_open;
   std::uint64_t m_nextId = 1;
   TimePoint m_acceptResume{};  // accepting failed (no descriptors): rest until then

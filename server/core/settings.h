@@ -20,6 +20,8 @@ struct ServerSettings {
   int maxConnections = 64;            // requests answered (dispatched) at once
   int maxOpenConnections = 512;       // connections held at once, in any stage; more wait
                                       // in the listen queue
+  long long maxBodyBytesHeld = 1LL << 30;  // request bodies held at once (being read or
+                                          // awaiting dispatch); a body past it is dropped
   int requestWaitMs = 100 * 1000;     // the longest wait for a peer's next bytes
   int requestDeadlineMs = 120 * 1000; // header and body whole, from the connection
   int answerDeadlineMs = 100 * 1000;  // the whole answer sent, from its first byte

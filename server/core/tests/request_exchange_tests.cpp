@@ -300,6 +300,28 @@ TEST(RequestExchangeSlowPeers, AnAnswerNotTakenByItsDeadlineIsCut) {
   EXPECT_LT(count, got.size());
 }
 
+// Reading bodies takes no slot, so the slots no longer bound the memory that bodies hold:
+// the bodies held at once have a bound of their own. A body that would pass it is dropped
+// without an answer; once the bodies held are answered, the room is there again.
+TEST(RequestExchangeSlowPeers, BodiesHeldAtOnceHaveABound) {
+  server::ServerSettings settings;
+  settings.maxBodyBytesHeld = 100000;
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  const std::vector<char> body(60000, 'b');
+  RawClient held, refused, later;
+  ASSERT_TRUE(SendRequest(held, server, kHeldRequest, body));
+  g_gate.WaitForInside(1);  // its body is read whole and held until it is answered
+  ASSERT_TRUE(SendRequest(refused, server, kEchoRequest, body));
+  EXPECT_TRUE(refused.ClosedWithoutAnswer());
+  g_gate.Open();
+  ASSERT_TRUE(held.ReadAnswer().ok);
+  ASSERT_TRUE(SendRequest(later, server, kEchoRequest, body));
+  const RawAnswer answer = later.ReadAnswer();
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.body, body);
+}
+
 // Stop must not wait out the 100-second read of a client that connected and went quiet.
 TEST(RequestExchangeStop, StopDropsAClientThatSendsNothing) {
   TestServer server({}, AddExchangeHandlers);
