@@ -9,40 +9,6 @@
 namespace velk::clientnet {
 namespace {
 
-// 32181 sends the verified row without its reversal fields (wire::kStockBillDetailRowSize).
-_SAS_STOCKBILLREC ReadStockBillLine(const RecordReader<wire::_STOCKBILLLIST_ROW>& r) {
-  using W = wire::_STOCKBILLLIST_ROW;
-  _SAS_STOCKBILLREC b;
-  b.BillId = r.Text(&W::BillId);
-  b.VerifyTime = r.Text(&W::VerifyTime);
-  b.VerifyStyle = r.Int(&W::VerifyStyle);
-  b.VerifyId = r.Int(&W::VerifyId);
-  b.VerifyName = r.Text(&W::VerifyName);
-  b.OpStyle = r.Int(&W::OpStyle);
-  b.OpId = r.Int(&W::OpId);
-  b.OpName = r.Text(&W::OpName);
-  b.MakerStyle = r.Int(&W::MakerStyle);
-  b.MakerId = r.Int(&W::MakerId);
-  b.MakerName = r.Text(&W::MakerName);
-  b.MakeTime = r.Text(&W::MakeTime);
-  b.BusinessType = r.Int(&W::BusinessType);
-  b.BsRlId = r.Int(&W::BsRlId);
-  b.BsRlName = r.Text(&W::BsRlName);
-  b.PaymentMode = r.Int(&W::PaymentMode);
-  b.Descript = r.Text(&W::Descript);
-  b.ActionType = r.Int(&W::ActionType);
-  b.SubId = r.Int(&W::SubId);
-  b.AccountName = r.Text(&W::AccountName);
-  b.InvtId = r.Int(&W::InvtId);
-  b.InvtName = r.Text(&W::InvtName);
-  b.InvtModel = r.Text(&W::InvtModel);
-  b.InvtUnit = r.Text(&W::InvtUnit);
-  b.Remark = r.Text(&W::Remark);
-  b.Amount = r.Int(&W::Amount);
-  b.SumofMoney = r.Text(&W::SumofMoney);
-  return b;
-}
-
 _STOCKSUMMARY_ITEM ReadStockSummary(const RecordReader<wire::_STOCKSUMMARY_ITEM>& r) {
   using W = wire::_STOCKSUMMARY_ITEM;
   _STOCKSUMMARY_ITEM s;
@@ -106,13 +72,50 @@ _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PAR
 
 }  // namespace
 
+_SAS_STOCKBILLREC ReadStockBillRow(const text::FieldReader& record) {
+  using W = wire::_STOCKBILLLIST_ROW;
+  const RecordReader<W> r(record);
+  _SAS_STOCKBILLREC b;
+  b.BillId = r.Text(&W::BillId);
+  b.VerifyTime = r.Text(&W::VerifyTime);
+  b.VerifyStyle = r.Int(&W::VerifyStyle);
+  b.VerifyId = r.Int(&W::VerifyId);
+  b.VerifyName = r.Text(&W::VerifyName);
+  b.OpStyle = r.Int(&W::OpStyle);
+  b.OpId = r.Int(&W::OpId);
+  b.OpName = r.Text(&W::OpName);
+  b.MakerStyle = r.Int(&W::MakerStyle);
+  b.MakerId = r.Int(&W::MakerId);
+  b.MakerName = r.Text(&W::MakerName);
+  b.MakeTime = r.Text(&W::MakeTime);
+  b.BusinessType = r.Int(&W::BusinessType);
+  b.BsRlId = r.Int(&W::BsRlId);
+  b.BsRlName = r.Text(&W::BsRlName);
+  b.PaymentMode = r.Int(&W::PaymentMode);
+  b.Descript = r.Text(&W::Descript);
+  b.ActionType = r.Int(&W::ActionType);
+  b.SubId = r.Int(&W::SubId);
+  b.AccountName = r.Text(&W::AccountName);
+  b.InvtId = r.Int(&W::InvtId);
+  b.InvtName = r.Text(&W::InvtName);
+  b.InvtModel = r.Text(&W::InvtModel);
+  b.InvtUnit = r.Text(&W::InvtUnit);
+  b.Remark = r.Text(&W::Remark);
+  b.Amount = r.Int(&W::Amount);
+  b.SumofMoney = r.Text(&W::SumofMoney);
+  b.IsReversed = r.Byte(&W::IsReversed);
+  b.ReverseId = r.Text(&W::ReverseId);
+  return b;
+}
+
 _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
                                    std::vector<_SAS_STOCKBILLREC>* lines) {
   using B = wire::_STOCKBILLDETAIL_QUERY;
   RecordWriter<B> body;
   body.Int(&B::BusinessType, billType);
   Answer a = CallServer(para, code, wire::REQ_STOCKBILL_DETAIL, body.Body());
-  AppendRecords<wire::_STOCKBILLLIST_ROW>(a, 0, lines, ReadStockBillLine, wire::kStockBillDetailRowSize);
+  AppendRecords<wire::_STOCKBILLLIST_ROW>(
+      a, 0, lines, [](const auto& r) { return ReadStockBillRow(r.fields()); }, wire::kStockBillDetailRowSize);
   return a.result;
 }
 

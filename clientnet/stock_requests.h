@@ -21,6 +21,7 @@
 
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
+#include "platform/text/field.h"
 
 namespace velk::clientnet {
 
@@ -53,8 +54,8 @@ struct _SAS_STOCKBILLREC {
   std::string Remark;
   int Amount = 0;          // negative in red-ink bills
   std::string SumofMoney;  // "%-.2f" as the server wrote it
-  int IsReversed = 0;      // reversal mark; the finance client leaves it empty
-  std::string ReverseId;   // reversal reference; the finance client leaves it empty
+  int IsReversed = 0;      // non-zero once a red-ink bill reversed the row (not sent by 32181)
+  std::string ReverseId;   // of a red-ink row: the row it reversed (not sent by 32181)
 };
 
 struct _STOCKSUMMARY_ITEM {
@@ -85,6 +86,8 @@ struct _CONSIGNSUMMARY_ITEM {
   std::int64_t CloseReceived = 0, CloseConsigned = 0;
 };
 
+// One _STOCKBILLLIST_ROW record; a record cut before IsReversed (32181) reads those as empty.
+_SAS_STOCKBILLREC ReadStockBillRow(const text::FieldReader& record);
 
 _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
                                    std::vector<_SAS_STOCKBILLREC>* lines);
