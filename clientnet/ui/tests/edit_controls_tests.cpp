@@ -72,6 +72,12 @@ TEST(CMoneyEditTest, SetValueAndFormatContextShowTwoDecimalsWithoutTheLocale) {
   edit.clear();
   edit.FormatContext();
   EXPECT_EQ(edit.text(), "0.00");
+  // A quantity of 0 times a negative price, or a typed "-0", is no negative amount.
+  edit.SetValue(0 * -5.0);
+  EXPECT_EQ(edit.text(), "0.00");
+  edit.setText("-0");
+  edit.FormatContext();
+  EXPECT_EQ(edit.text(), "0.00");
   std::setlocale(LC_NUMERIC, saved.c_str());
   QLocale::setDefault(savedQt);
 }

@@ -1,0 +1,86 @@
+// The nine bill editors as a table: one entry per kind of bill with everything that tells the
+// editors apart (dialog id, caption, business and action types, labels, prompts, messages,
+// column titles and row colours). The editor frame and its three families (stock-only,
+// trade, allocation) read their differences from here and nowhere else.
+//
+//   family     dialog  class                      type  action of a row
+//   stock      156     CSplitMergeBillDlg          3    chosen: entry 0 in (1), entry 1 out (2)
+//   stock      161     CProfitLossBillDlg          4    chosen
+//   stock      165     CConsignInBillDlg           5    chosen; party: the consignor
+//   stock      176     CConsignOutBillDlg          6    chosen; party: the consignee
+//   trade      131     CPurchaseReceiptBillDlg     the head's (1)  1
+//   trade      175     CSalesDeliveryBillDlg       the head's (2)  2
+//   trade      177     CConsignInToPurchaseDlg     7    3
+//   trade      178     CConsignOutToSalesDlg       8    3
+//   allocation 9 rows in pairs: out (2) from the out area, then in (1) to the in area
+#pragma once
+
+#include <array>
+
+#include "platform/ui/colors.h"
+
+namespace velk::bills {
+
+enum class EditorFamily { kStock, kTrade, kAllocation };
+
+// Action type 3: every row of a consigned-goods bill turned purchase or sale.
+inline constexpr int ACT_TURNED = 3;
+
+struct BillEditorKind {
+  EditorFamily family;
+  int dialogId;           // the dialog template's id (the allocation editor has none: 0)
+  const char* className;  // the editor class, for messages about it
+  const char* caption;
+  int businessType;       // of every new row (0: the head's, as purchase and sales take it)
+  int actionType;         // of every new row of a trade editor; 0: chosen per row
+  const char* makerLabel;
+  const char* partyLabel;   // nullptr: no party (split/merge, profit/loss, allocation)
+  const char* partyPrompt;  // the party picker's popup title
+  const char* listLabel;
+  const char* groupCaption;  // the row editors' group box
+  const char* areaLabel;     // the storage-area list ("出库库区：" in the allocation editor)
+  std::array<const char*, 2> actionEntries;  // stock editors: entry 0 in, entry 1 out
+  const char* firstColumnTitle;
+  const char* inColumnTitle;   // stock and allocation editors: quantities moved in
+  const char* outColumnTitle;  //   and out
+  const char* goodsPrompt;     // the goods selection dialog's title
+  const char* noAreaText;
+  const char* noGoodsText;
+  const char* noActionText;    // stock editors
+  const char* zeroQuantityText;
+  const char* noPartyText;
+  const char* noRowsText;
+  std::array<ui::COLORREF, 3> rowColors;  // background by row index modulo 3
+  // Trade editors.
+  const char* totalLabel;
+  const char* quantityLabel;
+  const char* priceLabel;
+  const char* moneyLabel;
+
+  bool HasParty() const { return partyLabel != nullptr; }
+};
+
+extern const BillEditorKind kSplitMergeBill;
+extern const BillEditorKind kProfitLossBill;
+extern const BillEditorKind kConsignInBill;
+extern const BillEditorKind kConsignOutBill;
+extern const BillEditorKind kPurchaseReceiptBill;
+extern const BillEditorKind kSalesDeliveryBill;
+extern const BillEditorKind kConsignInToPurchaseBill;
+extern const BillEditorKind kConsignOutToSalesBill;
+extern const BillEditorKind kAllocBill;
+
+// The editor of a business type (1 to 9); nullptr for any other.
+const BillEditorKind* EditorKindOf(int businessType);
+
+// Texts every editor shares.
+inline constexpr const char* kNoAreaText = "请选择操作的库区";
+inline constexpr const char* kZeroQuantityText = "数量不能为零！";
+inline constexpr const char* kNoPersonText = "请指定本项业务的经办负责！";
+inline constexpr const char* kPersonPrompt = "请选择业务负责";
+inline constexpr const char* kExitQuestion = "有未保存的数据内容，退出后这些数据将不再存在，确认是否要退出编辑？";
+inline constexpr const char* kOneAreaSplitMergeText =
+    "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
+inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};
+
+}  // namespace velk::bills

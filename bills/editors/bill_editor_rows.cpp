@@ -1,0 +1,194 @@
+// The bill editors' row logic; see bill_editor_rows.h.
+#include "bills/editors/bill_editor_rows.h"
+
+#include <cstdint>
+
+#include "clientnet/money_text.h"
+#include "clientnet/request_call.h"
+#include "platform/text/number.h"
+#include "wire/bill_records.h"
+#include "wire/codes.h"
+
+namespace velk::bills {
+namespace {
+
+bool IsTrade(const BillEditorKind& k) { return k.family == EditorFamily::kTrade; }
+bool IsAllocation(const BillEditorKind& k) { return k.family == EditorFamily::kAllocation; }
+
+// The widest money text 31101 carries (its field less the terminating zero).
+constexpr std::size_t kMoneyChars = sizeof(wire::_BILLMAKE_ROW::SumofMoney) - 1;
+
+_SAS_BILLROWREC RowOf(int type, int action, const StorageArea& area, const RowInputs& in) {
+  _SAS_BILLROWREC r;
+  r.BusinessType = type;
+  r.ActionType = action;
+  r.SubId = area.id;
+  r.AccountName = area.name;
+  r.InvtId = in.goodsId;
+  r.InvtName = in.goodsName;
+  r.InvtModel = in.model;
+  r.InvtUnit = in.unit;
+  r.Amount = in.quantity;
+  r.Remark = in.remark;
+  return r;
+}
+
+StorageArea AreaOf(const _SAS_BILLROWREC& r) { return {r.SubId, r.AccountName}; }
+
+bool CompletesPair(const _SAS_BILLROWREC& a, const _SAS_BILLROWREC& b) {
+  return a.ActionType != b.ActionType && a.InvtId == b.InvtId && a.Amount == b.Amount;
+}
+
+std::int64_t Cents(std::string_view money) { return text::ToCents(MoneyValue(money)); }
+
+}  // namespace
+
+const char* CheckNewRow(const BillEditorKind& kind, const RowInputs& in, const std::vector<_SAS_BILLROWREC>& rows) {
+  if (!in.area || (IsAllocation(kind) && !in.inArea)) return kind.noAreaText;
+  if (in.goodsId == -1) return kind.noGoodsText;
+  if (kind.family == EditorFamily::kStock && in.actionEntry != 0 && in.actionEntry != 1) return kind.noActionText;
+  if (in.quantity == 0) return kind.zeroQuantityText;
+  if (&kind == &kSplitMergeBill && !rows.empty() && in.area->id != rows.front().SubId) return kOneAreaSplitMergeText;
+  if (IsTrade(kind) && in.money.size() > kMoneyChars) return clientnet::kMoneyOutOfRangeText;
+  return nullptr;
+}
+
+std::vector<_SAS_BILLROWREC> NewRows(const BillEditorKind& kind, int headType, const RowInputs& in) {
+  switch (kind.family) {
+    case EditorFamily::kStock:
+      return {RowOf(kind.businessType, in.actionEntry + 1, *in.area, in)};
+    case EditorFamily::kTrade: {
+      _SAS_BILLROWREC r = RowOf(kind.businessType != 0 ? kind.businessType : headType, kind.actionType, *in.area, in);
+      r.SumofMoney = in.money;
+      return {r};
+    }
+    case EditorFamily::kAllocation:
+      return {RowOf(kind.businessType, wire::ACT_OUT, *in.area, in),
+              RowOf(kind.businessType, wire::ACT_IN, *in.inArea, in)};
+  }
+  return {};
+}
+
+RowSpan RowsTakenBack(const BillEditorKind& kind, const std::vector<_SAS_BILLROWREC>& rows, std::size_t hit) {
+  if (hit >= rows.size()) return {};
+  if (!IsAllocation(kind)) return {hit, 1};
+  const std::size_t first = hit % 2 == 0 ? hit : hit - 1;
+  const std::size_t partner = hit % 2 == 0 ? hit + 1 : hit - 1;
+  if (partner < rows.size() && CompletesPair(rows[hit], rows[partner])) return {first, 2};
+  return {hit, 1};
+}
+
+RowInputs InputsOf(const BillEditorKind& kind, const std::vector<_SAS_BILLROWREC>& rows, RowSpan span,
+                   std::size_t hit) {
+  RowInputs in;
+  if (hit >= rows.size()) return in;
+  const _SAS_BILLROWREC& r = rows[hit];
+  in.goodsId = r.InvtId;
+  in.goodsName = r.InvtName;
+  in.model = r.InvtModel;
+  in.unit = r.InvtUnit;
+  in.quantity = r.Amount;
+  in.remark = r.Remark;
+  in.money = r.SumofMoney;
+  in.actionEntry = r.ActionType - 1;
+  if (!IsAllocation(kind)) {
+    in.area = AreaOf(r);
+    return in;
+  }
+  for (std::size_t i = span.first; i < span.first + span.count && i < rows.size(); ++i) {
+    if (rows[i].ActionType == wire::ACT_OUT) in.area = AreaOf(rows[i]);
+    if (rows[i].ActionType == wire::ACT_IN) in.inArea = AreaOf(rows[i]);
+  }
+  return in;
+}
+
+const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::vector<_SAS_BILLROWREC>& rows,
+                        const SaveInputs& in) {
+  if (kind.HasParty()) {
+    if (!in.party) return kind.noPartyText;
+    head.BsRlId = in.party->id;
+    head.BsRlName = in.party->name;
+  } else {
+    head.BsRlId = 0;
+    head.BsRlName.clear();
+  }
+  if (!in.person) return kNoPersonText;
+  head.OpId = in.person->id;
+  head.OpStyle = in.person->style;
+  head.OpName = in.person->name;
+  if (rows.empty()) return kind.noRowsText;
+  head.Descript = in.summary;
+  head.PaymentMode = IsTrade(kind) ? in.paymentMode : wire::PAY_UNDECIDED;
+  for (_SAS_BILLROWREC& r : rows) {
+    r.OpStyle = head.OpStyle;
+    r.OpId = head.OpId;
+    r.OpName = head.OpName;
+    r.MakerStyle = head.MakerStyle;
+    r.MakerId = head.MakerId;
+    r.MakerName = head.MakerName;
+    r.BsRlId = head.BsRlId;
+    r.BsRlName = head.BsRlName;
+    r.PaymentMode = head.PaymentMode;
+    r.Descript = head.Descript;
+  }
+  return nullptr;
+}
+
+std::vector<ColumnDef> ColumnsOf(const BillEditorKind& kind) {
+  using A = ColumnAlign;
+  if (IsTrade(kind)) {
+    return {{kind.firstColumnTitle, 120, A::kLeft}, {"商品名称", 140, A::kLeft}, {"规格型号", 180, A::kLeft},
+            {"单位", 50, A::kCenter},                {"数量", 60, A::kRight},    {"单价", 70, A::kRight},
+            {"金额", 80, A::kRight},                 {"备注", 150, A::kLeft}};
+  }
+  return {{kind.firstColumnTitle, 120, A::kLeft}, {"商品名称", 140, A::kLeft},   {"规格型号", 180, A::kLeft},
+          {"单位", 50, A::kCenter},                {kind.inColumnTitle, 80, A::kRight},
+          {kind.outColumnTitle, 80, A::kRight},    {"备注", 200, A::kLeft}};
+}
+
+std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
+  const std::string amount = text::FormatInt(r.Amount);
+  if (IsTrade(kind)) {
+    return {r.AccountName, r.InvtName, r.InvtModel, r.InvtUnit, amount, UnitPriceText(r), r.SumofMoney, r.Remark};
+  }
+  return {r.AccountName,
+          r.InvtName,
+          r.InvtModel,
+          r.InvtUnit,
+          r.ActionType == wire::ACT_IN ? amount : std::string(),
+          r.ActionType == wire::ACT_OUT ? amount : std::string(),
+          r.Remark};
+}
+
+std::vector<int> RedColumns(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
+  std::vector<int> red;
+  if (IsTrade(kind)) {
+    if (r.Amount < 0) red.push_back(4);
+    if (Cents(r.SumofMoney) < 0) red.push_back(6);
+  } else if (r.Amount < 0) {
+    red = {4, 5};
+  }
+  return red;
+}
+
+double MoneyValue(std::string_view money) { return text::ParseDouble(money); }
+
+double MoneyOfPrice(int quantity, double price) { return quantity * price; }
+
+std::optional<double> PriceOfMoney(int quantity, double money) {
+  if (quantity == 0) return std::nullopt;
+  return money / quantity;
+}
+
+std::string UnitPriceText(const _SAS_BILLROWREC& r) {
+  if (r.Amount == 0) return {};
+  return clientnet::MoneyText(MoneyValue(r.SumofMoney) / r.Amount);
+}
+
+std::string TotalText(const std::vector<_SAS_BILLROWREC>& rows) {
+  std::int64_t cents = 0;
+  for (const _SAS_BILLROWREC& r : rows) cents += Cents(r.SumofMoney);
+  return clientnet::MoneyText(text::FromCents(cents));
+}
+
+}  // namespace velk::bills
