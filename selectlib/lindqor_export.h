@@ -1,6 +1,7 @@
 // What liblindqor.so shows its clients. The library is built with every symbol hidden; the
-// five classes and the three records of its interface carry LINDQOR_EXPORT and are the only
-// names a client program can link against. The static libraries linked into the library
+// five classes and the three records of its interface, and the goods list request that the
+// bill editors call (RequestInvtList), carry LINDQOR_EXPORT and are the only names a client
+// program can link against. The static libraries linked into the library
 // (its own copy of the transaction routine among them) stay hidden as well.
 #pragma once
 

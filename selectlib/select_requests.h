@@ -21,6 +21,7 @@
 
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
+#include "selectlib/lindqor_export.h"
 #include "selectlib/sas_records.h"
 
 namespace velk::selectlib {
@@ -36,7 +37,8 @@ _NET_RESULT RequestBsRlChargeList(_NETSERVICE_PARA para, std::string_view code,
                                   std::vector<_SAS_MEMBERREC>* chargeMembers);
 _NET_RESULT RequestBsRlDetailList(_NETSERVICE_PARA para, std::string_view code,
                                   std::vector<_SAS_BSRELATIONDETAIL>* relations);
-_NET_RESULT RequestInvtList(_NETSERVICE_PARA para, std::string_view code, std::uint8_t sortBy,
-                            std::vector<_SAS_INVENTORYREC>* goods);
+// Exported: the bill editors fill their model combo with it (wire::INVT_LIST_BY_MODEL).
+LINDQOR_EXPORT _NET_RESULT RequestInvtList(_NETSERVICE_PARA para, std::string_view code, std::uint8_t sortBy,
+                                           std::vector<_SAS_INVENTORYREC>* goods);
 
 }  // namespace velk::selectlib

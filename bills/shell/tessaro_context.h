@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bills/shell/open_selection_dialogs.h"
 #include "bills/shell/operation_log.h"
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/client_startup.h"
@@ -27,6 +28,7 @@ class TessaroContext {
   clientui::ClientSession& session;
   const std::string folder;
   COperationLog log;
+  OpenSelectionDialogs openDialogs;
 
   std::string SettingsFile() const { return folder + "/velk.ini"; }
 

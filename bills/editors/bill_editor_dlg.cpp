@@ -1,0 +1,549 @@
+// The bill editor frame; see bill_editor_dlg.h. What needs no widget (checks, rows, cells,
+// money) is in bill_editor_rows.h.
+#include "bills/editors/bill_editor_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "bills/shell/member_icons.h"
+#include "bills/shell/open_selection_dialogs.h"
+#include "bills/shell/tessaro_context.h"
+#include "bills/shell/tessaro_settings.h"
+#include "clientnet/account_requests.h"
+#include "clientnet/bsrl_detail_requests.h"
+#include "clientnet/ui/amount_edit.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/money_edit.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "selectlib/lindqor.h"
+#include "selectlib/select_requests.h"
+#include "wire/codes.h"
+#include "wire/goods_records.h"
+#include "wire/notices.h"
+
+namespace velk::bills {
+
+using clientnet::_SAS_BILLROWREC;
+using clientui::CListCtrlEx;
+
+namespace {
+
+constexpr const char* kCurrentYear = "CUR";
+constexpr std::size_t kSummaryBytes = 100;
+constexpr std::size_t kRemarkBytes = 60;
+constexpr int kQuantityDigits = 6;
+constexpr int kRowHeight = 23;
+constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int ListFormat(ColumnAlign a) {
+  switch (a) {
+    case ColumnAlign::kRight: return clientui::LVCFMT_RIGHT;
+    case ColumnAlign::kCenter: return clientui::LVCFMT_CENTER;
+    case ColumnAlign::kLeft: break;
+  }
+  return clientui::LVCFMT_LEFT;
+}
+
+// The entry of an area list whose item data is the id; -1 when none is.
+int AreaIndex(const QComboBox* areas, int id) { return areas->findData(id); }
+
+std::optional<StorageArea> ChosenArea(const QComboBox* areas) {
+  if (areas == nullptr || areas->currentIndex() < 0) return std::nullopt;
+  return StorageArea{areas->currentData().toInt(), areas->currentText().toStdString()};
+}
+
+std::optional<PickedId> Picked(const selectlib::CSelectIdCtrl* picker) {
+  if (picker == nullptr || !picker->HasSelectedId()) return std::nullopt;
+  return PickedId{picker->GetId(), picker->GetIdStyle(), picker->GetIdName()};
+}
+
+QComboBox* MakeDropList(int id) {
+  auto* combo = ui::WithId(new QComboBox, id);
+  combo->setMinimumContentsLength(8);
+  return combo;
+}
+
+// "label  field" into a grid row at a pair of columns.
+void AddPair(QGridLayout* grid, int row, int column, const char* label, QWidget* field) {
+  grid->addWidget(new QLabel(Q(label)), row, column);
+  grid->addWidget(field, row, column + 1);
+}
+
+}  // namespace
+
+CBillEditorDlg::CBillEditorDlg(const BillEditorKind& kind, QWidget* parent, const _SAS_BILLROWREC& head,
+                               const std::vector<_SAS_BILLROWREC>* rows)
+    : ui::CDialog(parent), m_kind(kind), m_head(head) {
+  if (rows != nullptr) m_rows = *rows;
+  setWindowTitle(Q(kind.caption));
+  if (kind.dialogId != 0) setObjectName(QString::number(kind.dialogId));
+  auto* layout = new QVBoxLayout(this);
+  BuildTopLine(layout);
+  SetUpRowsList();
+  auto* listLine = new QHBoxLayout;
+  listLine->addWidget(new QLabel(Q(kind.listLabel)));
+  listLine->addStretch();
+  if (kind.family == EditorFamily::kTrade) {
+    listLine->addWidget(new QLabel(Q(kind.totalLabel)));
+    m_total = ui::MakeReadOnlyEdit(IDC_BILL_TOTAL);
+    m_total->setFrame(false);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setMaximumWidth(140);
+    listLine->addWidget(m_total);
+  }
+  layout->addLayout(listLine);
+  layout->addWidget(m_list, 1);
+  BuildRowEditors(layout);
+  BuildBottomLine(layout);
+  resize(980, kind.family == EditorFamily::kTrade ? 600 : 560);
+
+  // Every key reaches the frame before its control (Enter and Escape stop there); the
+  // model combo's focus changes rebuild and resolve the goods.
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+CBillEditorDlg::~CBillEditorDlg() = default;
+
+void CBillEditorDlg::BuildTopLine(QVBoxLayout* layout) {
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(Q(m_kind.makerLabel)));
+  m_maker = ui::WithId(new QListWidget, IDC_BILL_MAKER);
+  m_maker->setViewMode(QListView::ListMode);
+  m_maker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_maker->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_maker->setFixedSize(110, 24);
+  m_maker->setFocusPolicy(Qt::NoFocus);
+  top->addWidget(m_maker);
+  if (m_kind.HasParty()) {
+    top->addWidget(new QLabel(Q(m_kind.partyLabel)));
+    m_party = ui::WithId(new selectlib::CSelectIdCtrl, IDC_BILL_PARTY);
+    m_party->setMinimumWidth(160);
+    connect(m_party, &selectlib::CSelectIdCtrl::ItemInserted, this, &CBillEditorDlg::OnPartyChanged);
+    top->addWidget(m_party, 1);
+  }
+  top->addWidget(new QLabel(Q("经办负责：")));
+  m_person = ui::WithId(new selectlib::CSelectIdCtrl, IDC_BILL_PERSON);
+  m_person->setMinimumWidth(120);
+  top->addWidget(m_person, 1);
+  m_summary = ui::MakeEdit(IDC_BILL_SUMMARY, kSummaryBytes);
+  if (m_kind.family == EditorFamily::kTrade) {
+    top->addWidget(new QLabel(Q("结款方式：")));
+    m_payment = MakeDropList(IDC_BILL_PAYMENT);
+    for (const char* mode : kPaymentModes) m_payment->addItem(Q(mode));
+    top->addWidget(m_payment);
+    layout->addLayout(top);
+    auto* second = new QHBoxLayout;
+    second->addWidget(new QLabel(Q("摘要说明：")));
+    second->addWidget(m_summary, 1);
+    layout->addLayout(second);
+    return;
+  }
+  top->addWidget(new QLabel(Q("摘要说明：")));
+  top->addWidget(m_summary, 2);
+  layout->addLayout(top);
+}
+
+void CBillEditorDlg::SetUpRowsList() {
+  m_list = ui::WithId(new CListCtrlEx, IDC_BILL_ROWS);
+  m_list->setShowGrid(true);
+  m_list->SetRowHeight(kRowHeight);
+  m_list->horizontalHeader()->setStretchLastSection(true);
+  int i = 0;
+  for (const ColumnDef& c : ColumnsOf(m_kind)) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  connect(m_list, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
+}
+
+void CBillEditorDlg::BuildRowEditors(QVBoxLayout* layout) {
+  auto* group = new QGroupBox(Q(m_kind.groupCaption));
+  auto* grid = new QGridLayout(group);
+  const bool trade = m_kind.family == EditorFamily::kTrade;
+  const bool allocation = m_kind.family == EditorFamily::kAllocation;
+
+  m_area = MakeDropList(IDC_BILL_AREA);
+  m_goodsName = ui::MakeReadOnlyEdit(IDC_BILL_GOODS_NAME);
+  m_unit = ui::MakeReadOnlyEdit(IDC_BILL_UNIT);
+  m_unit->setAlignment(Qt::AlignCenter);
+  m_unit->setMaximumWidth(80);
+  int column = 0;
+  AddPair(grid, 0, column, m_kind.areaLabel, m_area);
+  column += 2;
+  if (allocation) {
+    m_inArea = MakeDropList(IDC_BILL_IN_AREA);
+    AddPair(grid, 0, column, "入库库区：", m_inArea);
+    column += 2;
+  }
+  AddPair(grid, 0, column, "商品名称：", m_goodsName);
+  AddPair(grid, 0, column + 2, "单位：", m_unit);
+
+  m_model = ui::WithId(new QComboBox, IDC_BILL_MODEL);
+  m_model->setEditable(true);
+  m_model->setInsertPolicy(QComboBox::NoInsert);
+  m_model->setMinimumContentsLength(14);
+  m_model->completer()->setCompletionMode(QCompleter::InlineCompletion);
+  m_model->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  m_lookup = ui::MakeButton(IDC_BILL_LOOKUP, Q("查"));
+  m_lookup->setMaximumWidth(32);
+  connect(m_lookup, &QPushButton::clicked, this, &CBillEditorDlg::OnGoodsLookup);
+  auto* modelBox = new QHBoxLayout;
+  modelBox->addWidget(m_model, 1);
+  modelBox->addWidget(m_lookup);
+  grid->addWidget(new QLabel(Q("规格型号：")), 1, 0);
+  grid->addLayout(modelBox, 1, 1);
+  column = 2;
+  if (m_kind.family == EditorFamily::kStock) {
+    m_action = MakeDropList(IDC_BILL_ACTION);
+    for (const char* entry : m_kind.actionEntries) m_action->addItem(Q(entry));
+    m_action->setCurrentIndex(-1);
+    AddPair(grid, 1, column, "操作类别：", m_action);
+    column += 2;
+  }
+  m_quantity = ui::WithId(new clientui::CAmountEdit, IDC_BILL_QUANTITY);
+  AddPair(grid, 1, column, m_kind.quantityLabel, m_quantity);
+
+  int row = 2;
+  if (trade) {
+    m_price = ui::WithId(new clientui::CMoneyEdit, IDC_BILL_PRICE);
+    m_money = ui::WithId(new clientui::CMoneyEdit, IDC_BILL_MONEY);
+    AddPair(grid, row, 0, m_kind.priceLabel, m_price);
+    AddPair(grid, row, 2, m_kind.moneyLabel, m_money);
+    connect(m_price, &clientui::CMoneyEdit::KillFocus, this, &CBillEditorDlg::OnPriceKillFocus);
+    connect(m_money, &clientui::CMoneyEdit::KillFocus, this, &CBillEditorDlg::OnMoneyKillFocus);
+    ++row;
+  }
+  m_remark = ui::MakeEdit(IDC_BILL_REMARK, kRemarkBytes);
+  grid->addWidget(new QLabel(Q("本行备注：")), row, 0);
+  grid->addWidget(m_remark, row, 1, 1, 3);
+  auto* buttons = new QHBoxLayout;
+  m_add = ui::AddButton(buttons, IDC_BILL_ADD, Q("添加明细"));
+  m_clear = ui::AddButton(buttons, IDC_BILL_CLEAR, Q("清空内容"));
+  grid->addLayout(buttons, row, 4, 1, 4, Qt::AlignRight);
+  connect(m_add, &QPushButton::clicked, this, &CBillEditorDlg::OnAddRow);
+  connect(m_clear, &QPushButton::clicked, this, &CBillEditorDlg::ClearRowEditors);
+  layout->addWidget(group);
+}
+
+void CBillEditorDlg::BuildBottomLine(QVBoxLayout* layout) {
+  auto* bottom = new QHBoxLayout;
+  m_quitAfterSave = ui::WithId(new QCheckBox(Q("保存后退出")), IDC_BILL_QUIT_AFTER_SAVE);
+  connect(m_quitAfterSave, &QCheckBox::clicked, this, &CBillEditorDlg::OnQuitAfterSaveClicked);
+  bottom->addWidget(m_quitAfterSave);
+  bottom->addStretch();
+  connect(ui::AddButton(bottom, IDC_BILL_SAVE, Q("保存单据")), &QPushButton::clicked, this,
+          &CBillEditorDlg::OnSave);
+  connect(ui::AddButton(bottom, IDC_BILL_EXIT, Q("退出")), &QPushButton::clicked, this, &CBillEditorDlg::OnExit);
+  layout->addLayout(bottom);
+}
+
+// ---- initialisation ----
+
+bool CBillEditorDlg::OnInitDialog() {
+  ShowMaker();
+  const clientnet::_NETSERVICE_PARA& para = NetPara();
+  m_head.MakerStyle = para.MemberStyle;
+  m_head.MakerId = para.MemberId;
+  m_head.MakerName = UserName();
+  if (m_party) m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear,
+                                    selectlib::SEL_ITEMS);
+  m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
+  LoadStorageAreas();
+  m_quantity->SetCtrlPara(kQuantityDigits);
+  if (m_price) m_price->SetCtrlPara(13, 2);
+  if (m_money) m_money->SetCtrlPara(13, 2);
+  m_quitAfterSave->setChecked(ReadQuitAfterSaveBill(Tessaro().SettingsFile()));
+  m_curGoodsId = -1;
+  if (m_payment) {
+    // A mode outside the list is shown, and sent again, as the undecided one.
+    const int mode = m_head.PaymentMode;
+    m_payment->setCurrentIndex(mode >= 0 && mode < m_payment->count() ? mode : wire::PAY_UNDECIDED);
+  }
+  // The party first: its member in charge may fill the person in charge, whom the bill's
+  // own person in charge then replaces.
+  if (m_party && m_head.BsRlId != 0)
+    m_party->SetCurSelectedId(selectlib::IDTYPE_BSRELATION, m_head.BsRlId, wire::STYLE_BSRL, m_head.BsRlName);
+  if (m_head.OpId != 0) m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, m_head.OpId, m_head.OpStyle, m_head.OpName);
+  m_summary->setText(Q(m_head.Descript));
+  RefillRows();
+  if (IsReadOnly()) SetReadOnly();
+  return true;
+}
+
+void CBillEditorDlg::ShowMaker() {
+  const clientnet::_NETSERVICE_PARA& para = NetPara();
+  m_maker->clear();
+  m_maker->addItem(new QListWidgetItem(MemberStyleIcon(para.MemberStyle), Q(UserName())));
+}
+
+void CBillEditorDlg::LoadStorageAreas() {
+  std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
+  clientnet::RequestSubAccList(NetPara(), kCurrentYear, wire::LEDGER_STOCK, &areas);
+  for (QComboBox* list : {m_area, m_inArea}) {
+    if (list == nullptr) continue;
+    list->clear();
+    for (const clientnet::_SUBACCOUNT_ITEM& a : areas) list->addItem(Q(a.AccountName), a.AccountId);
+    list->setCurrentIndex(-1);
+  }
+}
+
+void CBillEditorDlg::SetReadOnly() {
+  for (QWidget* w : std::initializer_list<QWidget*>{m_party, m_person, m_payment, m_summary, m_area, m_inArea,
+                                                    m_model, m_lookup, m_action, m_quantity, m_price, m_money,
+                                                    m_remark, m_add, m_clear}) {
+    if (w) w->setEnabled(false);
+  }
+  m_quitAfterSave->hide();
+}
+
+// ---- goods ----
+
+void CBillEditorDlg::RebuildGoodsList() {
+  const QString typed = m_model->currentText();
+  const QSignalBlocker block(m_model);
+  while (m_model->count() > 0) m_model->removeItem(0);
+  m_goods.clear();
+  selectlib::RequestInvtList(NetPara(), kCurrentYear, wire::INVT_LIST_BY_MODEL, &m_goods);
+  for (std::size_t i = 0; i < m_goods.size(); ++i) {
+    if (m_goods[i].Style != wire::STYLE_INVT) continue;
+    m_model->addItem(Q(m_goods[i].Model), static_cast<int>(i));
+  }
+  m_model->setCurrentIndex(-1);
+  m_model->setEditText(typed);
+}
+
+void CBillEditorDlg::ResolveGoods() {
+  const QString text = m_model->currentText();
+  int entry = -1;
+  if (m_model->currentIndex() >= 0 && m_model->itemText(m_model->currentIndex()) == text) {
+    entry = m_model->currentIndex();
+  } else if (!text.isEmpty()) {
+    // Goods already held whose model is the text stay: several goods may share a model, and
+    // a row taken back must not turn into the first of them.
+    for (int i = 0; i < m_model->count() && entry < 0; ++i) {
+      const auto& g = m_goods[static_cast<std::size_t>(m_model->itemData(i).toInt())];
+      if (g.Id == m_curGoodsId && m_model->itemText(i) == text) entry = i;
+    }
+    if (entry < 0) entry = m_model->findText(text, Qt::MatchStartsWith);
+  }
+  if (entry < 0) {
+    m_goodsName->clear();
+    m_unit->clear();
+    m_model->setCurrentIndex(-1);
+    m_model->setEditText(QString());
+    m_curGoodsId = -1;
+    return;
+  }
+  const selectlib::_SAS_INVENTORYREC& g = m_goods[static_cast<std::size_t>(m_model->itemData(entry).toInt())];
+  m_goodsName->setText(Q(g.Name));
+  m_unit->setText(Q(g.Unit));
+  m_curGoodsId = g.Id;
+}
+
+void CBillEditorDlg::OnGoodsLookup() {
+  selectlib::CSelectInvtRecDialog dlg(this, m_kind.goodsPrompt, NetPara(), kCurrentYear, selectlib::SEL_ITEMS);
+  const RegisteredSelection registered(Tessaro().openDialogs, &dlg);
+  selectlib::_SAS_INVENTORYREC rec;
+  if (!dlg.DoSelect(rec)) return;
+  m_curGoodsId = rec.Id;
+  m_goodsName->setText(Q(rec.Name));
+  m_model->setCurrentIndex(-1);
+  m_model->setEditText(Q(rec.Model));
+  m_unit->setText(Q(rec.Unit));
+}
+
+// ---- rows ----
+
+RowInputs CBillEditorDlg::ReadInputs() {
+  RowInputs in;
+  in.area = ChosenArea(m_area);
+  in.inArea = ChosenArea(m_inArea);
+  in.goodsId = m_curGoodsId;
+  in.goodsName = ui::TextOf(m_goodsName);
+  in.model = m_model->currentText().toStdString();
+  in.unit = ui::TextOf(m_unit);
+  in.actionEntry = m_action ? m_action->currentIndex() : -1;
+  in.quantity = m_quantity->m_nValue;
+  if (m_money) {
+    m_money->FormatContext();  // the money as shown, with its two decimals
+    in.money = ui::TextOf(m_money);
+  }
+  in.remark = ui::TextOf(m_remark);
+  return in;
+}
+
+void CBillEditorDlg::ShowInputs(const RowInputs& in) {
+  if (in.area) m_area->setCurrentIndex(AreaIndex(m_area, in.area->id));
+  if (m_inArea && in.inArea) m_inArea->setCurrentIndex(AreaIndex(m_inArea, in.inArea->id));
+  m_goodsName->setText(Q(in.goodsName));
+  m_model->setCurrentIndex(-1);
+  m_model->setEditText(Q(in.model));
+  m_unit->setText(Q(in.unit));
+  if (m_action) m_action->setCurrentIndex(in.actionEntry == 0 || in.actionEntry == 1 ? in.actionEntry : -1);
+  m_quantity->SetValue(in.quantity);
+  m_remark->setText(Q(in.remark));
+  m_curGoodsId = in.goodsId;
+  if (m_money) {
+    const double money = MoneyValue(in.money);
+    if (const auto price = PriceOfMoney(in.quantity, money)) m_price->SetValue(*price);
+    m_money->SetValue(money);
+  }
+}
+
+void CBillEditorDlg::OnAddRow() {
+  const RowInputs in = ReadInputs();
+  if (const char* message = CheckNewRow(m_kind, in, m_rows)) {
+    ui::MessageBox(this, Q(message));
+    return;
+  }
+  for (_SAS_BILLROWREC& r : NewRows(m_kind, m_head.BusinessType, in)) m_rows.push_back(std::move(r));
+  RefillRows();
+  ClearRowEditors();
+}
+
+void CBillEditorDlg::ClearRowEditors() {
+  m_goodsName->clear();
+  m_model->setCurrentIndex(-1);
+  m_model->setEditText(QString());
+  m_unit->clear();
+  m_quantity->SetValue(0);
+  m_remark->clear();
+  m_curGoodsId = -1;
+  if (m_price) m_price->SetValue(0);
+  if (m_money) m_money->SetValue(0);
+}
+
+void CBillEditorDlg::OnRowDoubleClicked(int row) {
+  if (IsReadOnly() || row < 0) return;
+  const RowSpan span = RowsTakenBack(m_kind, m_rows, static_cast<std::size_t>(row));
+  if (span.count == 0) return;
+  const RowInputs in = InputsOf(m_kind, m_rows, span, static_cast<std::size_t>(row));
+  m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
+               m_rows.begin() + static_cast<std::ptrdiff_t>(span.first + span.count));
+  RefillRows();
+  ShowInputs(in);
+}
+
+void CBillEditorDlg::RefillRows() {
+  m_list->DeleteAllItems();
+  const int columns = m_list->columnCount();
+  for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    const int row = static_cast<int>(i);
+    const std::vector<std::string> cells = CellTexts(m_kind, m_rows[i]);
+    m_list->InsertItem(row, Q(cells[0]));
+    for (int c = 1; c < columns; ++c) m_list->SetItemText(row, c, Q(cells[static_cast<std::size_t>(c)]));
+    for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, row, m_kind.rowColors[i % 3]);
+    for (int c : RedColumns(m_kind, m_rows[i])) m_list->SetCellTextColor(c, row, kRed);
+  }
+  if (m_total) m_total->setText(Q(TotalText(m_rows)));
+}
+
+// ---- party, price and money ----
+
+void CBillEditorDlg::OnPartyChanged() {
+  clientnet::_SAS_BSRELATIONDETAIL detail;
+  const clientnet::_NET_RESULT r = clientnet::RequestBsRlDetail(NetPara(), kCurrentYear, m_party->GetId(), &detail);
+  if (r.status > 0 && detail.ChargeId != 0)
+    m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, detail.ChargeId, detail.ChargeStyle, detail.ChargeName);
+}
+
+void CBillEditorDlg::OnPriceKillFocus() { m_money->SetValue(MoneyOfPrice(m_quantity->m_nValue, m_price->m_dValue)); }
+
+void CBillEditorDlg::OnMoneyKillFocus() {
+  if (const auto price = PriceOfMoney(m_quantity->m_nValue, m_money->m_dValue)) m_price->SetValue(*price);
+}
+
+// ---- the bill ----
+
+void CBillEditorDlg::OnQuitAfterSaveClicked() {
+  WriteQuitAfterSaveBill(Tessaro().SettingsFile(), m_quitAfterSave->isChecked());
+}
+
+void CBillEditorDlg::OnSave() {
+  SaveInputs in;
+  in.party = Picked(m_party);
+  in.person = Picked(m_person);
+  in.summary = ui::TextOf(m_summary);
+  in.paymentMode = m_payment ? std::max(m_payment->currentIndex(), 0) : wire::PAY_UNDECIDED;
+  if (const char* message = PrepareSave(m_kind, m_head, m_rows, in)) {
+    ui::MessageBox(this, Q(message));
+    return;
+  }
+  const clientnet::_NET_RESULT r = clientnet::RequestBillMake(NetPara(), &m_rows);
+  if (clientui::ShowIfFailed(this, r)) return;
+  for (const _SAS_BILLROWREC& row : m_rows) Tessaro().log.Write(r.time, BillSavedLine(row));
+  if (m_quitAfterSave->isChecked() || IsReadOnly()) {
+    EndDialog(ui::IDOK);
+    return;
+  }
+  ResetForNextBill();
+}
+
+void CBillEditorDlg::ResetForNextBill() {
+  m_person->clear();
+  m_summary->clear();
+  m_rows.clear();
+  RefillRows();
+  if (m_kind.family == EditorFamily::kTrade) {
+    m_party->clear();
+    m_total->clear();
+  }
+}
+
+bool CBillEditorDlg::MayLeave() {
+  if (m_list->GetItemCount() == 0) return true;
+  return ui::MessageBox(this, Q(kExitQuestion), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) ==
+         ui::IDOK;
+}
+
+void CBillEditorDlg::OnExit() {
+  if (MayLeave()) EndDialog(ui::IDOK);
+}
+
+// The close box: listed rows would be lost (a reopened pending bill is already deleted on the
+// server), so it asks as "退出" does.
+void CBillEditorDlg::OnCancel() {
+  if (MayLeave()) EndDialog(ui::IDCANCEL);
+}
+
+void CBillEditorDlg::OnRefreshNotice(int code) {
+  if (code != wire::NOTICE_INVT) return;
+  RefillRows();
+  RebuildGoodsList();
+}
+
+bool CBillEditorDlg::PreTranslateMessage(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+bool CBillEditorDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (PreTranslateMessage(event)) return true;
+  if (watched == m_model && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    // The combo's own drop-down takes and gives back the focus: no rebuild, no resolution.
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      if (event->type() == QEvent::FocusIn) RebuildGoodsList();
+      else ResolveGoods();
+    }
+  }
+  return ui::CDialog::eventFilter(watched, event);
+}
+
+}  // namespace velk::bills

@@ -1,0 +1,175 @@
+// CBillEditorDlg: the one frame of the bill client's nine modal bill editors, driven by the
+// editor's kind (bill_editor_kinds.h). The user composes a bill row by row and saves it with
+// request 31101; the rows of a pending bill taken back for change come in preloaded (and are
+// saved as a new bill), the reversal rows of a red-ink bill come in read-only.
+//
+// Construction: (kind, parent, head, rows). The head carries the bill-level values (person in
+// charge, relation, payment mode, summary; for a red-ink bill a ReverseId, which makes the
+// editor read-only); the caller's rows are copied and never written. Openers use the nine
+// classes of stock_bill_dlg.h, trade_bill_dlg.h and alloc_bill_dlg.h, or RunBillEditor
+// (bill_editor_factory.h).
+//
+// Controls (ids below): maker display, party picker (consignment and trade editors),
+// person-in-charge picker, payment modes (trade), summary, rows list with the total (trade),
+// and in the group box the storage area (allocation: out area and in area), goods name, unit,
+// model combo, "查", action type (stock-only editors), quantity, price and money (trade),
+// row remark, "添加明细", "清空内容"; "保存后退出", "保存单据", "退出".
+//
+// Requests: 50142 (storage areas, at initialisation), 30143 (goods by model, whenever the
+// model combo takes the focus and on notice 130), 20244 (the party's member in charge,
+// whenever the party picker gets an entry), 31101 (save). A failed storage-area, goods or
+// relation request shows nothing.
+//
+// After a successful save: one operation-log line per row with the answer's date and time;
+// then the editor closes when "保存后退出" is ticked or the bill is a red-ink bill, and is
+// otherwise emptied for the next bill (person in charge, summary, rows; a trade editor also
+// its party and total).
+//
+// Notices: 130 refills the rows list and rebuilds the model combo; others do nothing.
+// Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
+// question of "退出"; Cancel keeps the editor open.
+// Returns IDOK when it closes itself ("退出", a closing save), IDCANCEL by the close box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bills/editors/bill_editor_kinds.h"
+#include "bills/editors/bill_editor_rows.h"
+#include "clientnet/bill_requests.h"
+#include "platform/ui/dialog.h"
+#include "selectlib/sas_records.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QVBoxLayout;
+
+namespace velk::clientui {
+class CAmountEdit;
+class CListCtrlEx;
+class CMoneyEdit;
+}  // namespace velk::clientui
+
+namespace velk::selectlib {
+class CSelectIdCtrl;
+}
+
+namespace velk::bills {
+
+inline constexpr int IDC_BILL_MAKER = 1101;
+inline constexpr int IDC_BILL_PARTY = 1102;
+inline constexpr int IDC_BILL_PERSON = 1103;
+inline constexpr int IDC_BILL_PAYMENT = 1104;
+inline constexpr int IDC_BILL_SUMMARY = 1105;
+inline constexpr int IDC_BILL_ROWS = 1106;
+inline constexpr int IDC_BILL_TOTAL = 1107;
+inline constexpr int IDC_BILL_AREA = 1108;     // the storage area; the out area of an allocation
+inline constexpr int IDC_BILL_IN_AREA = 1109;  // the allocation's in area
+inline constexpr int IDC_BILL_GOODS_NAME = 1110;
+inline constexpr int IDC_BILL_UNIT = 1111;
+inline constexpr int IDC_BILL_MODEL = 1112;
+inline constexpr int IDC_BILL_LOOKUP = 1113;
+inline constexpr int IDC_BILL_ACTION = 1114;
+inline constexpr int IDC_BILL_QUANTITY = 1115;
+inline constexpr int IDC_BILL_PRICE = 1116;
+inline constexpr int IDC_BILL_MONEY = 1117;
+inline constexpr int IDC_BILL_REMARK = 1118;
+inline constexpr int IDC_BILL_ADD = 1119;
+inline constexpr int IDC_BILL_CLEAR = 1121;
+inline constexpr int IDC_BILL_QUIT_AFTER_SAVE = 1122;
+inline constexpr int IDC_BILL_SAVE = 1123;
+inline constexpr int IDC_BILL_EXIT = 1124;
+
+class CBillEditorDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  CBillEditorDlg(const BillEditorKind& kind, QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                 const std::vector<clientnet::_SAS_BILLROWREC>* rows);
+  ~CBillEditorDlg() override;
+
+  const BillEditorKind& kind() const { return m_kind; }
+  bool IsReadOnly() const { return !m_head.ReverseId.empty(); }
+  // The editor's own rows and head as they stand (what the next save sends).
+  const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
+  const clientnet::_SAS_BILLROWREC& Head() const { return m_head; }
+  int CurrentGoodsId() const { return m_curGoodsId; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCancel() override;  // the close box
+  void OnRefreshNotice(int code) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Layout.
+  void BuildTopLine(QVBoxLayout* layout);
+  void BuildRowEditors(QVBoxLayout* layout);
+  void BuildBottomLine(QVBoxLayout* layout);
+  void SetUpRowsList();
+
+  // Initialisation steps.
+  void ShowMaker();
+  void LoadStorageAreas();
+  void SetReadOnly();
+
+  // Goods.
+  void RebuildGoodsList();
+  void ResolveGoods();
+  void OnGoodsLookup();
+
+  // Rows.
+  RowInputs ReadInputs();
+  void ShowInputs(const RowInputs& in);
+  void OnAddRow();
+  void ClearRowEditors();
+  void OnRowDoubleClicked(int row);
+  void RefillRows();
+
+  // Trade editors.
+  void OnPartyChanged();
+  void OnPriceKillFocus();
+  void OnMoneyKillFocus();
+
+  // Bill.
+  void OnQuitAfterSaveClicked();
+  void OnSave();
+  void OnExit();
+  void ResetForNextBill();
+  bool MayLeave();
+  bool PreTranslateMessage(QEvent* event);
+
+  const BillEditorKind& m_kind;
+  clientnet::_SAS_BILLROWREC m_head;
+  std::vector<clientnet::_SAS_BILLROWREC> m_rows;
+  std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
+  int m_curGoodsId = -1;
+
+  QListWidget* m_maker = nullptr;
+  selectlib::CSelectIdCtrl* m_party = nullptr;  // editors with a party
+  selectlib::CSelectIdCtrl* m_person = nullptr;
+  QComboBox* m_payment = nullptr;  // trade
+  QLineEdit* m_summary = nullptr;
+  clientui::CListCtrlEx* m_list = nullptr;
+  QLineEdit* m_total = nullptr;  // trade
+  QComboBox* m_area = nullptr;
+  QComboBox* m_inArea = nullptr;  // allocation
+  QLineEdit* m_goodsName = nullptr;
+  QLineEdit* m_unit = nullptr;
+  QComboBox* m_model = nullptr;
+  QPushButton* m_lookup = nullptr;
+  QComboBox* m_action = nullptr;  // stock-only
+  clientui::CAmountEdit* m_quantity = nullptr;
+  clientui::CMoneyEdit* m_price = nullptr;  // trade
+  clientui::CMoneyEdit* m_money = nullptr;  // trade
+  QLineEdit* m_remark = nullptr;
+  QPushButton* m_add = nullptr;
+  QPushButton* m_clear = nullptr;
+  QCheckBox* m_quitAfterSave = nullptr;
+};
+
+}  // namespace velk::bills

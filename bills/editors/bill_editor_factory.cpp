@@ -1,0 +1,33 @@
+// Opening a bill editor by business type; see bill_editor_factory.h.
+#include "bills/editors/bill_editor_factory.h"
+
+#include "bills/editors/alloc_bill_dlg.h"
+#include "bills/editors/stock_bill_dlg.h"
+#include "bills/editors/trade_bill_dlg.h"
+#include "wire/codes.h"
+
+namespace velk::bills {
+
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                                               const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
+  switch (head.BusinessType) {
+    case wire::BT_PURCHASE: return std::make_unique<CPurchaseReceiptBillDlg>(parent, head, &rows);
+    case wire::BT_SALES: return std::make_unique<CSalesDeliveryBillDlg>(parent, head, &rows);
+    case wire::BT_SPLITMERGE: return std::make_unique<CSplitMergeBillDlg>(parent, head, &rows);
+    case wire::BT_PROFITLOSS: return std::make_unique<CProfitLossBillDlg>(parent, head, &rows);
+    case wire::BT_CONSIGNIN: return std::make_unique<CConsignInBillDlg>(parent, head, &rows);
+    case wire::BT_CONSIGNOUT: return std::make_unique<CConsignOutBillDlg>(parent, head, &rows);
+    case wire::BT_CONSIGNIN_PURCHASE: return std::make_unique<CConsignInToPurchaseDlg>(parent, head, &rows);
+    case wire::BT_CONSIGNOUT_SALES: return std::make_unique<CConsignOutToSalesDlg>(parent, head, &rows);
+    case wire::BT_ALLOCATION: return std::make_unique<CAllocBillDlg>(parent, head, &rows);
+    default: return nullptr;
+  }
+}
+
+int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
+  std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, head, rows);
+  return editor ? editor->DoModal() : 0;
+}
+
+}  // namespace velk::bills

@@ -1,0 +1,27 @@
+// Opening the editor of a bill by its business type, as the pending pages (a new bill, or a
+// pending bill taken back) and the verified page (a red-ink bill) do.
+//
+//   _SAS_BILLROWREC head;                          // a new purchase bill
+//   head.BusinessType = wire::BT_PURCHASE;
+//   RunBillEditor(this, head, {});
+//   RunBillEditor(this, rows.front(), rows);       // a pending bill taken back
+//   RunBillEditor(this, redHead, redRows);         // redHead.ReverseId set: read-only
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "bills/editors/bill_editor_dlg.h"
+
+namespace velk::bills {
+
+// The editor of the head's business type (1 purchase, 2 sales, 3 split/merge, 4 profit/loss,
+// 5 and 6 consignment, 7 and 8 consigned goods turned purchase or sale, 9 allocation);
+// nullptr for any other type.
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                                               const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+// Makes it and runs it modally: its result (IDOK, IDCANCEL), or 0 for a type without one.
+int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+
+}  // namespace velk::bills

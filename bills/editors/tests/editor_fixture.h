@@ -1,0 +1,117 @@
+// What the bill editor tests share: the bill client signed in to a server with the standard
+// books (as the login leaves it: connection record, dates), its context installed on a
+// temporary folder (velk.ini and the operation log), and steps that fill an open editor's
+// row editors the way a user does: areas and action types chosen from their lists, goods
+// chosen in the goods selection dialog through "查", pickers preset with SetCurSelectedId.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bills/editors/bill_editor_dlg.h"
+#include "bills/shell/tessaro_context.h"
+#include "clientnet/bill_requests.h"
+#include "clientnet/login_requests.h"
+#include "clientnet/net_service_para.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "selectlib/lindqor.h"
+#include "selectlib/testing/popup_driver.h"
+#include "server/testing/standard_books.h"
+
+namespace velk::bills::testing {
+
+using clientnet::_SAS_BILLROWREC;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using EditorAt = DialogAt<CBillEditorDlg>;
+
+// The bill client's login against the server on the loopback port: a filled connection record
+// and both dates; a refused login fails the test.
+inline clientui::ClientSession SignInBillClient(std::uint16_t port, const std::string& user,
+                                                const std::string& password) {
+  clientui::ClientSession s;
+  clientnet::_NETSERVICE_PARA& p = s.para;
+  clientnet::SetServerAddress(p, "127.0.0.1");
+  p.RequestPort = port;
+  p.TimeOut = 10;
+  p.ClientKind = '2';
+  clientnet::SetParaText(p.Version, "0.40");
+  clientnet::SetParaText(p.UserName, user);
+  clientnet::SetParaText(p.Password, password);
+  std::string timestamp;
+  int memberId = 0, notifyPort = 0;
+  std::uint8_t style = 0;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestLogin(p, &s.sysDate, &s.finDate, &timestamp, &memberId, &style, &notifyPort);
+  EXPECT_EQ(r.status, 1) << r.message;
+  p.MemberId = memberId;
+  p.MemberStyle = style;
+  p.NotifyPort = notifyPort;
+  std::copy_n(timestamp.begin(), std::min(timestamp.size(), sizeof p.Timestamp), p.Timestamp);
+  return s;
+}
+
+// The bill client's context on a temporary folder.
+class ClientOnFolder {
+ public:
+  ClientOnFolder(std::uint16_t port, const std::string& user, const std::string& password)
+      : session(SignInBillClient(port, user, password)),
+        context(std::make_unique<TessaroContext>(session, folder.path().toStdString())) {}
+
+  std::string Folder() const { return folder.path().toStdString(); }
+
+  QTemporaryDir folder;
+  clientui::ClientSession session;
+  std::unique_ptr<TessaroContext> context;
+};
+
+// ---- steps on an open editor ----
+
+inline void ChooseArea(const ui::testing::Controls& d, const char* name, int id = IDC_BILL_AREA) {
+  d.Choose(id, QString::fromUtf8(name));
+}
+
+// Goods through "查": the goods selection dialog opens and the path is chosen in it.
+inline void LookUpGoods(DialogDriver& driver, const ui::testing::Controls& d, const QStringList& path) {
+  selectlib::testing::ChooseInNextPopup(driver, path);
+  d.Click(IDC_BILL_LOOKUP);
+}
+
+inline void PresetPerson(const ui::testing::Controls& d, int id, const std::string& name, int style = 33) {
+  d.Get<selectlib::CSelectIdCtrl>(IDC_BILL_PERSON)->SetCurSelectedId(selectlib::IDTYPE_MEMBER, id, style, name);
+}
+
+inline void PresetParty(const ui::testing::Controls& d, int id, const std::string& name) {
+  d.Get<selectlib::CSelectIdCtrl>(IDC_BILL_PARTY)->SetCurSelectedId(selectlib::IDTYPE_BSRELATION, id, 32, name);
+}
+
+// Moves the keyboard focus to the control, as a click or Tab would: the window is activated
+// first (focus changes only reach an active window).
+inline void Focus(const ui::testing::Controls& d, int id) {
+  QWidget* window = d.root()->window();
+  if (!window->isActiveWindow()) {
+    window->activateWindow();
+    EXPECT_TRUE(ui::testing::WaitUntil([&] { return window->isActiveWindow(); }));
+  }
+  QWidget* control = d.Get<QWidget>(id);
+  control->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return control->hasFocus(); })) << "control " << id;
+}
+
+inline void SetQuantity(const ui::testing::Controls& d, int quantity) {
+  d.SetText(IDC_BILL_QUANTITY, QString::number(quantity));
+}
+
+// The goods paths of the standard books in the goods selection dialog.
+inline const QStringList kScrewPath = {"商品分类目录", "五金", "螺丝钉[M4][盒]"};
+inline const QStringList kNutPath = {"商品分类目录", "五金", "螺母[M4][盒]"};
+inline const QStringList kSwitchPath = {"商品分类目录", "开关[86型][个]"};
+
+}  // namespace velk::bills::testing

@@ -1,0 +1,422 @@
+// The bill editors' frame against the real server core (in-process, standard books, clock
+// pinned at 2024-03-04): the add and save checks of every editor in their order with nothing
+// sent before the last one passes, the exit question of "退出" and of the close box, the keys
+// that do nothing, the read-only red-ink editor, the QuitAfterSaveBill setting, notice 130, the
+// operation log and the allocation editor's pairs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+
+#include <fstream>
+#include <sstream>
+
+#include "bills/editors/alloc_bill_dlg.h"
+#include "bills/editors/bill_editor_factory.h"
+#include "bills/editors/stock_bill_dlg.h"
+#include "bills/editors/trade_bill_dlg.h"
+#include "bills/shell/open_selection_dialogs.h"
+#include "bills/shell/tessaro_settings.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "editor_fixture.h"
+#include "platform/ui/notice_event.h"
+#include "server/testing/established_server.h"
+#include "wire/codes.h"
+#include "wire/notices.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using ui::testing::App;
+using ui::testing::WaitUntil;
+
+QStringList Q(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* t : texts) list << QString::fromUtf8(t);
+  return list;
+}
+
+class EditorFrameTest : public ::testing::Test {
+ protected:
+  QApplication* app = App();  // before the driver's timers
+  velk::testing::EstablishedServer server;
+  const velk::testing::StandardBooks& books = server.books();
+  ClientOnFolder client{server.server().requestPort(), velk::testing::kAdministrator,
+                        velk::testing::kAdministratorPassword};
+  DialogDriver driver;
+
+  std::vector<_SAS_BILLROWREC> Pending(int type) {
+    std::vector<_SAS_BILLROWREC> rows;
+    clientnet::RequestBillList(client.session.para, 0, type, 0, &rows);
+    return rows;
+  }
+  // The pending rows of exactly that business type (7 and 8 are listed with 1 and 2).
+  std::size_t PendingOfType(int type) {
+    std::size_t n = 0;
+    for (const _SAS_BILLROWREC& r : Pending(type == 7 ? 1 : type == 8 ? 2 : type)) n += r.BusinessType == type;
+    return n;
+  }
+  static _SAS_BILLROWREC NewHead(int type) {
+    _SAS_BILLROWREC head;
+    head.BusinessType = type;
+    return head;
+  }
+  std::string Read(const std::string& relative) {
+    std::ifstream in(client.Folder() + "/" + relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A row of each editor's kind in the standard books, added through the row editors.
+  void AddRow(const ui::testing::Controls& d, const BillEditorKind& kind, const QStringList& goods, int quantity) {
+    ChooseArea(d, "一号库");
+    if (kind.family == EditorFamily::kAllocation) ChooseArea(d, "二号库", IDC_BILL_IN_AREA);
+    LookUpGoods(driver, d, goods);
+    if (kind.family == EditorFamily::kStock) d.Choose(IDC_BILL_ACTION, 0);
+    SetQuantity(d, quantity);
+    if (kind.family == EditorFamily::kTrade) d.SetText(IDC_BILL_MONEY, "12.50");
+    d.Click(IDC_BILL_ADD);
+  }
+};
+
+struct FrameCase {
+  const BillEditorKind* kind;
+  int type;  // the head's business type, as the opener sets it
+  QStringList addMessages;
+  QStringList saveMessages;
+};
+
+// Each editor, from empty: "添加明细" is pressed after each input in turn and answers with the
+// next check's text; "保存单据" likewise; nothing reaches the server until every check passed,
+// then exactly one bill.
+TEST_F(EditorFrameTest, EveryEditorChecksInItsOrderAndSendsOnlyWhenAllChecksPass) {
+  const std::vector<FrameCase> cases = {
+      {&kSplitMergeBill, 3, Q({"请选择操作的库区", "请选择拆并的商品！", "请选择拆并操作类别！", "数量不能为零！"}),
+       Q({"请指定本项业务的经办负责！", "请添加商品拆并明细！"})},
+      {&kProfitLossBill, 4, Q({"请选择操作的库区", "请选择损益商品！", "请选择损益操作类别！", "数量不能为零！"}),
+       Q({"请指定本项业务的经办负责！", "请添加商品损益明细！"})},
+      {&kConsignInBill, 5, Q({"请选择操作的库区", "请选择受托操作商品！", "请选择操作类别！", "数量不能为零！"}),
+       Q({"请选择受托来源单位！", "请指定本项业务的经办负责！", "请添加商品受托或返还明细！"})},
+      {&kConsignOutBill, 6, Q({"请选择操作的库区", "请选择委托操作商品！", "请选择操作类别！", "数量不能为零！"}),
+       Q({"请选择委托托管单位！", "请指定本项业务的经办负责！", "请添加商品委托或返还明细！"})},
+      {&kPurchaseReceiptBill, 1, Q({"请选择入库的库区", "请选择采购入库的商品！", "采购数量不能为零！"}),
+       Q({"请选择采购来源！", "请指定本项业务的经办负责！", "请添加采购入库明细！"})},
+      {&kSalesDeliveryBill, 2, Q({"请选择出库的库区", "请选择销售出库的商品！", "销售数量不能为零！"}),
+       Q({"请选择销售客户！", "请指定本项业务的经办负责！", "请添加销售出库明细！"})},
+      {&kConsignInToPurchaseBill, 7, Q({"请选择操作库区", "请选择受托转采购的商品！", "操作数量不能为零！"}),
+       Q({"请选择商品来源！", "请指定本项业务的经办负责！", "请添加受托转采购明细！"})},
+      {&kConsignOutToSalesBill, 8, Q({"请选择操作库区", "请选择委托销售的商品！", "操作数量不能为零！"}),
+       Q({"请选择销售客户！", "请指定本项业务的经办负责！", "请添加委托转销售明细！"})},
+      {&kAllocBill, 9, Q({"请选择操作的库区", "请选择操作的库区", "请选择调拨的商品！", "数量不能为零！"}),
+       Q({"请指定本项业务的经办负责！", "请添加商品调拨明细！"})},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.kind->className);
+    const std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(nullptr, NewHead(c.type), {});
+    ASSERT_EQ(&editor->kind(), c.kind);
+    ui::MessageRecorder& messages = driver.Messages();
+    messages.Clear();
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      const EditorFamily family = c.kind->family;
+      // Saving first: an empty editor has nothing to send.
+      d.Click(IDC_BILL_SAVE);
+      if (c.kind->HasParty()) {
+        PresetParty(d, books.supplier, "北方工厂");  // nobody in charge of it
+        d.Click(IDC_BILL_SAVE);
+      }
+      PresetPerson(d, books.clerk, "制单乙", 32);
+      d.Click(IDC_BILL_SAVE);
+      EXPECT_EQ(messages.Texts(), c.saveMessages);
+      messages.Clear();
+
+      d.Click(IDC_BILL_ADD);
+      ChooseArea(d, "一号库");
+      d.Click(IDC_BILL_ADD);
+      if (family == EditorFamily::kAllocation) {
+        ChooseArea(d, "二号库", IDC_BILL_IN_AREA);
+        d.Click(IDC_BILL_ADD);
+      }
+      LookUpGoods(driver, d, kScrewPath);
+      d.Click(IDC_BILL_ADD);
+      if (family == EditorFamily::kStock) {
+        d.Choose(IDC_BILL_ACTION, 1);
+        d.Click(IDC_BILL_ADD);
+      }
+      EXPECT_EQ(messages.Texts(), c.addMessages);
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+      EXPECT_EQ(PendingOfType(c.type), 0u);
+
+      SetQuantity(d, 2);
+      d.Click(IDC_BILL_ADD);
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), family == EditorFamily::kAllocation ? 2 : 1);
+      d.Click(IDC_BILL_SAVE);
+      EXPECT_EQ(messages.Count(), static_cast<int>(c.addMessages.size())) << messages.Texts().join("|").toStdString();
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);  // saved: an empty bill again
+      d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_EQ(editor->DoModal(), ui::IDOK);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(PendingOfType(c.type), c.kind->family == EditorFamily::kAllocation ? 2u : 1u);
+  }
+}
+
+// "退出" and the close box ask before listed rows are lost; Cancel keeps the editor with its
+// rows (a pending bill taken back is already deleted on the server). Without rows both close
+// at once: "退出" with IDOK, the close box with IDCANCEL.
+TEST_F(EditorFrameTest, ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem) {
+  struct Case {
+    bool closeBox;
+    int answer;
+    int result;  // 0: still open
+  };
+  for (const Case& c : {Case{false, ui::IDCANCEL, 0}, Case{false, ui::IDOK, ui::IDOK},
+                        Case{true, ui::IDCANCEL, 0}, Case{true, ui::IDOK, ui::IDCANCEL}}) {
+    SCOPED_TRACE(::testing::Message() << (c.closeBox ? "close box" : "退出") << " answered " << c.answer);
+    CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+    ui::MessageRecorder& messages = driver.Messages();
+    messages.Clear();
+    driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+      AddRow(d, kProfitLossBill, kSwitchPath, 3);
+      messages.PushAnswer(c.answer);
+      if (c.closeBox) d->close();
+      else d.Click(IDC_BILL_EXIT);
+      if (c.result != 0) return;
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      d.DoubleClickRow(IDC_BILL_ROWS, 0);  // the only row back in the editors: nothing to lose
+      EXPECT_EQ(d.Text(IDC_BILL_MODEL), "86型");
+      if (c.closeBox) d->close();
+      else d.Click(IDC_BILL_EXIT);
+    });
+    const int result = dlg.DoModal();
+    EXPECT_EQ(result, c.result != 0 ? c.result : (c.closeBox ? ui::IDCANCEL : ui::IDOK));
+    EXPECT_EQ(messages.Texts(), Q({kExitQuestion}));
+    EXPECT_EQ(messages.Messages().front().type, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION);
+  }
+}
+
+// Enter and Escape do nothing whatever has the focus: no row added, no bill saved, no close.
+TEST_F(EditorFrameTest, EnterAndEscapeDoNothing) {
+  CConsignOutBillDlg dlg(nullptr, NewHead(6), nullptr);
+  driver.OnNext<CConsignOutBillDlg>([&](DialogAt<CConsignOutBillDlg>& d) {
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kNutPath);
+    d.Choose(IDC_BILL_ACTION, 0);
+    SetQuantity(d, 1);
+    PresetParty(d, books.relation, "华东商贸");
+    for (int id : {IDC_BILL_ADD, IDC_BILL_QUANTITY, IDC_BILL_SAVE, IDC_BILL_EXIT, IDC_BILL_SUMMARY}) {
+      Focus(d, id);
+      d.PressEnter(id);
+      d.PressEscape(id);
+    }
+    ui::testing::ProcessEventsFor(50);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+    EXPECT_EQ(driver.Messages().Count(), 0);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_TRUE(Pending(6).empty());
+}
+
+// A red-ink bill is shown, not edited: every input is disabled, "保存后退出" is hidden, a
+// double-click takes nothing back, and a successful save closes the editor although the
+// setting says to stay.
+TEST_F(EditorFrameTest, ARedInkEditorOnlySavesAndClosesAfterItsSave) {
+  const int verified = books.goods1;
+  const std::vector<std::string> rowIds = server.make().MakeAndVerifyBill(
+      {.type = wire::BT_PROFITLOSS, .handler = books.handler,
+       .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, verified, 4)}},
+      books.keeper);
+  ASSERT_EQ(rowIds.size(), 1u);
+  _SAS_BILLROWREC red = NewHead(4);
+  red.OpId = books.handler;
+  red.OpStyle = wire::STYLE_MEMBER;
+  red.OpName = "经办甲";
+  red.Descript = "冲" + rowIds[0].substr(0, 12) + "号单";
+  red.ActionType = wire::ACT_IN;
+  red.SubId = books.area1;
+  red.AccountName = "一号库";
+  red.InvtId = verified;
+  red.InvtName = "螺丝钉";
+  red.InvtModel = "M4";
+  red.InvtUnit = "盒";
+  red.Amount = -4;
+  red.SumofMoney = "0.00";
+  red.ReverseId = rowIds[0];
+  WriteQuitAfterSaveBill(client.context->SettingsFile(), false);
+  const std::vector<_SAS_BILLROWREC> redRows = {red};
+  CProfitLossBillDlg dlg(nullptr, red, &redRows);
+  driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+    for (int id : {IDC_BILL_PERSON, IDC_BILL_SUMMARY, IDC_BILL_AREA, IDC_BILL_MODEL, IDC_BILL_LOOKUP, IDC_BILL_ACTION,
+                   IDC_BILL_QUANTITY, IDC_BILL_REMARK, IDC_BILL_ADD, IDC_BILL_CLEAR})
+      EXPECT_FALSE(d.IsEnabled(id)) << id;
+    EXPECT_FALSE(d.Get<QCheckBox>(IDC_BILL_QUIT_AFTER_SAVE)->isVisible());
+    EXPECT_TRUE(d.IsEnabled(IDC_BILL_ROWS));
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 4), "-4");
+    ui::COLORREF color = 0;
+    EXPECT_TRUE(d.Get<clientui::CListCtrlEx>(IDC_BILL_ROWS)->GetCellTextColor(4, 0, color));
+    EXPECT_EQ(color, ui::RGB(255, 0, 0));
+    d.DoubleClickRow(IDC_BILL_ROWS, 0);
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "经办甲");
+    d.Click(IDC_BILL_SAVE);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  const std::vector<_SAS_BILLROWREC> pending = Pending(4);
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].Amount, -4);
+  EXPECT_EQ(pending[0].ReverseId, rowIds[0]);
+  EXPECT_EQ(pending[0].Descript, red.Descript);
+}
+
+// After a save the day's log holds one line per row in row order, with the time of the
+// answer (the server's pinned clock); an allocation line is logged twice, out row first.
+TEST_F(EditorFrameTest, ASaveLogsEveryRowInOrderUnderTheAnswersDay) {
+  CAllocBillDlg dlg(nullptr, NewHead(9), nullptr);
+  driver.OnNext<CAllocBillDlg>([&](DialogAt<CAllocBillDlg>& d) {
+    AddRow(d, kAllocBill, kScrewPath, 5);
+    AddRow(d, kAllocBill, kSwitchPath, 2);
+    PresetPerson(d, books.handler, "经办甲");
+    d.SaveScreenshot("alloc_bill_dlg");
+    d.Click(IDC_BILL_SAVE);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(Read("log/2024/2024-03-04.txt"),
+            "[09:00:00] TS[A-92]:一号库 螺丝钉 M4 盒 5   经办甲\n"
+            "[09:00:00] TS[A-91]:二号库 螺丝钉 M4 盒 5   经办甲\n"
+            "[09:00:00] TS[A-92]:一号库 开关 86型 个 2   经办甲\n"
+            "[09:00:00] TS[A-91]:二号库 开关 86型 个 2   经办甲\n");
+}
+
+// Either row of an allocation line takes the whole line back with both its areas.
+TEST_F(EditorFrameTest, AnAllocationLineComesBackAsAPairWithItsAreas) {
+  CAllocBillDlg dlg(nullptr, NewHead(9), nullptr);
+  driver.OnNext<CAllocBillDlg>([&](DialogAt<CAllocBillDlg>& d) {
+    AddRow(d, kAllocBill, kScrewPath, 5);
+    AddRow(d, kAllocBill, kSwitchPath, 2);
+    ChooseArea(d, "二号库");
+    ChooseArea(d, "一号库", IDC_BILL_IN_AREA);
+    ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 4);
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 5), "5");  // out row: "调拨出库数"
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 4), "5");  // in row: "调拨入库数"
+    d.DoubleClickRow(IDC_BILL_ROWS, 3);
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+    EXPECT_EQ(d.Text(IDC_BILL_AREA), "一号库");
+    EXPECT_EQ(d.Text(IDC_BILL_IN_AREA), "二号库");
+    EXPECT_EQ(d.Text(IDC_BILL_MODEL), "86型");
+    EXPECT_EQ(d.Text(IDC_BILL_QUANTITY), "2");
+    EXPECT_EQ(d->CurrentGoodsId(), books.goods3);
+    d.Click(IDC_BILL_ADD);  // back in, at the end
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 2, 1), "开关");
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 3, 0), "二号库");
+    driver.Messages().PushAnswer(ui::IDOK);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+}
+
+// The box's state is written at once and shown by the next editor of any kind; the other
+// lines of velk.ini stay. A ticked box closes the editor after its save.
+TEST_F(EditorFrameTest, QuitAfterSaveBillWrittenByOneEditorIsShownByTheNext) {
+  {
+    std::ofstream ini(client.context->SettingsFile());
+    ini << "[Login]\nServer=127.0.0.1\n[Tessaro]\nActivePage=3\n";
+  }
+  CSplitMergeBillDlg first(nullptr, NewHead(3), nullptr);
+  driver.OnNext<CSplitMergeBillDlg>([&](DialogAt<CSplitMergeBillDlg>& d) {
+    EXPECT_FALSE(d.IsChecked(IDC_BILL_QUIT_AFTER_SAVE));
+    d.Click(IDC_BILL_QUIT_AFTER_SAVE);
+    d.Click(IDC_BILL_EXIT);
+  });
+  first.DoModal();
+  EXPECT_EQ(Read("velk.ini"), "[Login]\nServer=127.0.0.1\n[Tessaro]\nActivePage=3\nQuitAfterSaveBill=1\n");
+
+  CConsignInToPurchaseDlg second(nullptr, NewHead(7), nullptr);
+  driver.OnNext<CConsignInToPurchaseDlg>([&](DialogAt<CConsignInToPurchaseDlg>& d) {
+    EXPECT_TRUE(d.IsChecked(IDC_BILL_QUIT_AFTER_SAVE));
+    AddRow(d, kConsignInToPurchaseBill, kScrewPath, 3);
+    PresetParty(d, books.relation, "华东商贸");
+    d.Click(IDC_BILL_SAVE);  // closes
+  });
+  EXPECT_EQ(second.DoModal(), ui::IDOK);
+  EXPECT_EQ(Pending(1).size(), 1u);
+}
+
+// Goods made while an editor is open reach its model list with notice 130; the goods already
+// in the row editors stay.
+TEST_F(EditorFrameTest, NoticeInvtRebuildsTheModelListOfAnOpenEditor) {
+  CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+  driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+    auto* model = d.Get<QComboBox>(IDC_BILL_MODEL);
+    EXPECT_EQ(model->count(), 0);  // fetched when it first takes the focus
+    Focus(d, IDC_BILL_MODEL);
+    EXPECT_EQ(model->count(), 3);
+    LookUpGoods(driver, d, kNutPath);
+    ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
+    ui::DeliverNotice(wire::NOTICE_INVT);
+    EXPECT_TRUE(WaitUntil([&] { return model->count() == 4; }));
+    EXPECT_EQ(model->itemText(1), "A1");  // ordered by model
+    EXPECT_EQ(d->CurrentGoodsId(), books.goods2);
+    EXPECT_EQ(d.Text(IDC_BILL_GOODS_NAME), "螺母");
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+}
+
+// A model typed into the combo completes to the first goods it begins; leaving the combo
+// takes that goods, and a model nothing begins with empties the goods.
+TEST_F(EditorFrameTest, ATypedModelIsResolvedToItsGoodsWhenTheComboIsLeft) {
+  CSplitMergeBillDlg dlg(nullptr, NewHead(3), nullptr);
+  driver.OnNext<CSplitMergeBillDlg>([&](DialogAt<CSplitMergeBillDlg>& d) {
+    Focus(d, IDC_BILL_MODEL);
+    d.Type(IDC_BILL_MODEL, "86");
+    EXPECT_EQ(d.Text(IDC_BILL_MODEL), "86型");
+    Focus(d, IDC_BILL_QUANTITY);
+    EXPECT_EQ(d->CurrentGoodsId(), books.goods3);
+    EXPECT_EQ(d.Text(IDC_BILL_GOODS_NAME), "开关");
+    EXPECT_EQ(d.Text(IDC_BILL_UNIT), "个");
+    Focus(d, IDC_BILL_MODEL);
+    d.SetText(IDC_BILL_MODEL, "X9");
+    Focus(d, IDC_BILL_QUANTITY);
+    EXPECT_EQ(d->CurrentGoodsId(), -1);
+    EXPECT_EQ(d.Text(IDC_BILL_GOODS_NAME), "");
+    EXPECT_EQ(d.Text(IDC_BILL_MODEL), "");
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+}
+
+// While "查" waits in the goods selection dialog, that dialog is registered, so the sheet's
+// handler of notice 130 reloads its tree: goods made meanwhile can be chosen at once. The slot
+// is empty again once the lookup is over.
+TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130RefreshesIt) {
+  const OpenSelectionDialogs& open = client.context->openDialogs;
+  CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+  driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+    selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& popup) {
+      EXPECT_NE(open.goods, nullptr);
+      EXPECT_FALSE(popup.SelectPath({"商品分类目录", "垫圈[A1][包]"}));
+      ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
+      EXPECT_FALSE(RefreshOpenSelectionDialog(open, wire::NOTICE_MEMBERS));
+      EXPECT_TRUE(RefreshOpenSelectionDialog(open, wire::NOTICE_INVT));
+      if (popup.SelectPath({"商品分类目录", "垫圈[A1][包]"})) popup.Act(selectlib::testing::Press::Ok);
+      else popup.Act(selectlib::testing::Press::Cancel);
+    });
+    d.Click(IDC_BILL_LOOKUP);
+    EXPECT_EQ(open.goods, nullptr);
+    EXPECT_EQ(d.Text(IDC_BILL_GOODS_NAME), "垫圈");
+    EXPECT_EQ(d.Text(IDC_BILL_MODEL), "A1");
+    EXPECT_EQ(d.Text(IDC_BILL_UNIT), "包");
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_FALSE(RefreshOpenSelectionDialog(open, wire::NOTICE_INVT));
+}
+
+}  // namespace
+}  // namespace velk::bills

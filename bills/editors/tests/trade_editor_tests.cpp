@@ -1,0 +1,241 @@
+// The trade editors against the real server core (in-process, standard books, clock pinned):
+// price and money computed from each other, the total in cents, the party's member in charge
+// as person in charge, the bill saved and logged.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "bills/editors/trade_bill_dlg.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "editor_fixture.h"
+#include "platform/ui/cell_colors.h"
+#include "server/testing/established_server.h"
+#include "wire/codes.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using ui::testing::App;
+
+class TradeEditorTest : public ::testing::Test {
+ protected:
+  QApplication* app = App();  // before the driver's timers
+  velk::testing::EstablishedServer server;
+  const velk::testing::StandardBooks& books = server.books();
+  ClientOnFolder client{server.server().requestPort(), velk::testing::kAdministrator,
+                        velk::testing::kAdministratorPassword};
+  DialogDriver driver;
+
+  std::vector<_SAS_BILLROWREC> PendingBills(int type) {
+    std::vector<_SAS_BILLROWREC> rows;
+    clientnet::RequestBillList(client.session.para, 0, type, 0, &rows);
+    return rows;
+  }
+  std::string LogOfTheDay() {
+    std::ifstream in(client.Folder() + "/log/2024/2024-03-04.txt", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+// 4 x 3.5 when the price is left; money 10 for 3 gives the price 3.33 when the money is left;
+// the list shows the money as typed and money / quantity as unit price; the total is summed
+// in cents.
+TEST_F(TradeEditorTest, PriceAndMoneyFollowEachOtherAndTheTotalSumsTheRows) {
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kScrewPath);
+    SetQuantity(d, 4);
+    Focus(d, IDC_BILL_PRICE);
+    d.SetText(IDC_BILL_PRICE, "3.5");
+    Focus(d, IDC_BILL_MONEY);
+    EXPECT_EQ(d.Text(IDC_BILL_PRICE), "3.50");
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "14.00");
+    d.Click(IDC_BILL_ADD);
+
+    LookUpGoods(driver, d, kNutPath);
+    SetQuantity(d, 3);
+    Focus(d, IDC_BILL_MONEY);
+    d.SetText(IDC_BILL_MONEY, "10");
+    Focus(d, IDC_BILL_REMARK);
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "10.00");
+    EXPECT_EQ(d.Text(IDC_BILL_PRICE), "3.33");
+    d.Click(IDC_BILL_ADD);
+
+    ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 6), "14.00");
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 5), "3.33");
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 6), "10.00");
+    EXPECT_EQ(d.Text(IDC_BILL_TOTAL), "24.00");
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(kExitQuestion)});
+}
+
+// The party's member in charge becomes the person in charge, replacing an earlier choice; a
+// party with nobody in charge leaves the choice; a bill taken back keeps its own person in
+// charge although its party names another.
+TEST_F(TradeEditorTest, ThePartysMemberInChargeFillsThePersonButABillTakenBackKeepsItsOwn) {
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_SALES;
+  CSalesDeliveryBillDlg fresh(nullptr, head, nullptr);
+  driver.OnNext<CSalesDeliveryBillDlg>([&](DialogAt<CSalesDeliveryBillDlg>& d) {
+    PresetPerson(d, books.clerk, "制单乙", 32);
+    PresetParty(d, books.relation, "华东商贸");  // in charge: 经办甲
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "经办甲");
+    PresetPerson(d, books.clerk, "制单乙", 32);
+    PresetParty(d, books.supplier, "北方工厂");  // nobody in charge
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "制单乙");
+    d.Click(IDC_BILL_EXIT);
+  });
+  fresh.DoModal();
+
+  _SAS_BILLROWREC pending = head;
+  pending.BsRlId = books.relation;
+  pending.BsRlName = "华东商贸";
+  pending.OpId = books.clerk;
+  pending.OpStyle = wire::STYLE_MEMBER_FEMALE;
+  pending.OpName = "制单乙";
+  pending.PaymentMode = wire::PAY_PREPAYMENT;
+  pending.Descript = "月底结";
+  CSalesDeliveryBillDlg reopened(nullptr, pending, nullptr);
+  driver.OnNext<CSalesDeliveryBillDlg>([&](DialogAt<CSalesDeliveryBillDlg>& d) {
+    EXPECT_EQ(d.Text(IDC_BILL_PARTY), "华东商贸");
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "制单乙");
+    EXPECT_EQ(d.Text(IDC_BILL_PAYMENT), "预付帐款结算");
+    EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), "月底结");
+    d.Click(IDC_BILL_EXIT);
+  });
+  reopened.DoModal();
+  EXPECT_TRUE(driver.AllDone());
+}
+
+// A saved trade bill carries its party, person in charge, payment mode and summary in every
+// row, its rows' money as typed, and the signed-in user as maker; the log has a line per
+// row. The editor is then empty for the next bill but keeps its payment mode and area.
+TEST_F(TradeEditorTest, ASavedBillCarriesItsHeadInEveryRowAndTheEditorEmptiesForTheNext) {
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    PresetParty(d, books.supplier, "北方工厂");
+    PresetPerson(d, books.handler, "经办甲");
+    d.Choose(IDC_BILL_PAYMENT, wire::PAY_ON_ACCOUNT);
+    d.SetText(IDC_BILL_SUMMARY, "三月进货");
+    ChooseArea(d, "二号库");
+    LookUpGoods(driver, d, kSwitchPath);
+    SetQuantity(d, 10);
+    d.SetText(IDC_BILL_MONEY, "45.5");
+    d.SetText(IDC_BILL_REMARK, "样品");
+    d.Click(IDC_BILL_ADD);
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 6), "45.50");
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 5), "4.55");
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "0.00");  // the row editors cleared
+    d.Click(IDC_BILL_SAVE);
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+    EXPECT_EQ(d.Text(IDC_BILL_PARTY), "");
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "");
+    EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), "");
+    EXPECT_EQ(d.Text(IDC_BILL_TOTAL), "");
+    EXPECT_EQ(d.Text(IDC_BILL_PAYMENT), "记帐");
+    EXPECT_EQ(d.Text(IDC_BILL_AREA), "二号库");
+    d.Click(IDC_BILL_SAVE);  // the next bill asks for its party first
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8("请选择采购来源！")});
+  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
+  ASSERT_EQ(rows.size(), 1u);
+  const _SAS_BILLROWREC& r = rows[0];
+  EXPECT_EQ(r.BillId, "24030400001001");
+  EXPECT_EQ(r.BusinessType, 1);
+  EXPECT_EQ(r.ActionType, 1);
+  EXPECT_EQ(r.BsRlId, books.supplier);
+  EXPECT_EQ(r.OpId, books.handler);
+  EXPECT_EQ(r.MakerId, client.session.para.MemberId);
+  EXPECT_EQ(r.MakerName, "admin");
+  EXPECT_EQ(r.PaymentMode, wire::PAY_ON_ACCOUNT);
+  EXPECT_EQ(r.Descript, "三月进货");
+  EXPECT_EQ(r.SubId, books.area2);
+  EXPECT_EQ(r.InvtId, books.goods3);
+  EXPECT_EQ(r.Amount, 10);
+  EXPECT_EQ(r.SumofMoney, "45.50");
+  EXPECT_EQ(r.Remark, "样品");
+  EXPECT_EQ(LogOfTheDay(), "[09:00:00] TS[A-11]:二号库 开关 86型 个 10 45.50 北方工厂 经办甲\n");
+}
+
+// A pending bill taken back whose rows include a red-ink row: quantity and money of that row
+// in red, its unit price positive, the total net; taking the row back puts money / quantity
+// into the price.
+TEST_F(TradeEditorTest, RowsOfABillTakenBackShowRedNegativesAndComeBackWithTheirPrice) {
+  auto row = [&](int area, const char* areaName, int goods, const char* name, const char* model, int amount,
+                 const char* money) {
+    _SAS_BILLROWREC r;
+    r.BusinessType = wire::BT_SALES;
+    r.ActionType = wire::ACT_OUT;
+    r.SubId = area;
+    r.AccountName = areaName;
+    r.InvtId = goods;
+    r.InvtName = name;
+    r.InvtModel = model;
+    r.InvtUnit = "盒";
+    r.Amount = amount;
+    r.SumofMoney = money;
+    r.BsRlId = books.relation;
+    r.BsRlName = "华东商贸";
+    r.OpId = books.handler;
+    r.OpStyle = wire::STYLE_MEMBER;
+    r.OpName = "经办甲";
+    r.Descript = "华东三月";
+    return r;
+  };
+  const std::vector<_SAS_BILLROWREC> rows = {row(books.area1, "一号库", books.goods1, "螺丝钉", "M4", 20, "160.00"),
+                                             row(books.area1, "一号库", books.goods2, "螺母", "M4", -3, "-10.00"),
+                                             row(books.area2, "二号库", books.goods1, "螺丝钉", "M4", 6, "48.00")};
+  CSalesDeliveryBillDlg dlg(nullptr, rows.front(), &rows);
+  driver.OnNext<CSalesDeliveryBillDlg>([&](DialogAt<CSalesDeliveryBillDlg>& d) {
+    auto* list = d.Get<clientui::CListCtrlEx>(IDC_BILL_ROWS);
+    ui::COLORREF color = 0;
+    EXPECT_TRUE(list->GetCellTextColor(4, 1, color) && color == ui::RGB(255, 0, 0));
+    EXPECT_TRUE(list->GetCellTextColor(6, 1, color) && color == ui::RGB(255, 0, 0));
+    EXPECT_FALSE(list->GetCellTextColor(5, 1, color));
+    EXPECT_FALSE(list->GetCellTextColor(4, 0, color));
+    EXPECT_TRUE(list->GetCellBkColor(0, 0, color) && color == ui::RGB(250, 245, 210));
+    EXPECT_TRUE(list->GetCellBkColor(7, 1, color) && color == ui::RGB(252, 255, 230));
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 5), "3.33");
+    EXPECT_EQ(d.Text(IDC_BILL_TOTAL), "198.00");
+    EXPECT_EQ(d.Text(IDC_BILL_PERSON), "经办甲");
+    d.SaveScreenshot("sales_delivery_bill_dlg");
+
+    d.DoubleClickRow(IDC_BILL_ROWS, 2);
+    EXPECT_EQ(d.Text(IDC_BILL_AREA), "二号库");
+    EXPECT_EQ(d.Text(IDC_BILL_QUANTITY), "6");
+    EXPECT_EQ(d.Text(IDC_BILL_PRICE), "8.00");
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "48.00");
+    EXPECT_EQ(d->CurrentGoodsId(), books.goods1);
+    EXPECT_EQ(d.Text(IDC_BILL_TOTAL), "150.00");
+    d.Click(IDC_BILL_SAVE);  // the two rows left, as a new bill; the box is not ticked
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  const std::vector<_SAS_BILLROWREC> saved = PendingBills(wire::BT_SALES);
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[1].Amount, -3);
+  EXPECT_EQ(saved[1].SumofMoney, "-10.00");
+  EXPECT_EQ(saved[1].OpId, books.handler);
+}
+
+}  // namespace
+}  // namespace velk::bills
