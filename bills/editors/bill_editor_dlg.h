@@ -94,9 +94,6 @@ class CBillEditorDlg : public ui::CDialog {
 
   const BillEditorKind& kind() const { return m_kind; }
   bool IsReadOnly() const { return !m_head.ReverseId.empty(); }
-  // The editor's own rows and head as they stand (what the next save sends).
-  const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
-  const clientnet::_SAS_BILLROWREC& Head() const { return m_head; }
   int CurrentGoodsId() const { return m_curGoodsId; }
 
  protected:
