@@ -89,6 +89,9 @@ class CDBAccess {
   store::Database& current() { return m_current; }
   CredentialStore& credentials() { return *m_credentials; }
   const ServerSettings& settings() const { return m_settings; }
+  // The notification port the login answer names: the one the channel listens on (a
+  // setting of 0 lets the system choose it). Set before the request listener starts.
+  void SetAnsweredNotifyPort(std::uint16_t port) { m_settings.notifyPort = port; }
   const HandlerTable& handlers() const { return m_handlers; }
 
   std::mutex m_csDatabase;           // the database lock

@@ -34,6 +34,7 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     Release();
     return StartResult::kListenFailed;
   }
+  m_dba->SetAnsweredNotifyPort(m_notify->port());
   m_dba->SetNoticeSink([notify = m_notify.get(), sink = m_sinks.notice](int code) {
     notify->PostNotice(code);
     if (sink) sink(code);

@@ -50,6 +50,15 @@ std::string BuyAndBook(BooksBuilder& make, const StandardBooks& b, std::string* 
        WireLine(kCredit, wire::LEDGER_PAYABLE, 0, 80.00, {.relation = b.supplier})});
 }
 
+// A client starts its notification thread on the port the login answer names. The test
+// servers listen on a port the system chooses, and the answer named the setting's 0, so no
+// in-process client test could receive a notice.
+TEST(EstablishedServerTest, TheLoginNamesThePortTheNotificationChannelListensOn) {
+  EstablishedServer fixture(clock::At(2024, 3, 4, 10));
+  ASSERT_NE(fixture.server().notifyPort(), 0);
+  EXPECT_EQ(fixture.admin().notifyPort(), fixture.server().notifyPort());
+}
+
 // Every record the standard books name exists once, under the name, directory, person in
 // charge and ledgers the clients' lists show; the openings became the first balances; the
 // administrator is signed in as the finance client on the start date.
