@@ -1,8 +1,10 @@
 // quorvel, the finance client: the shell's start-up with every finance module's dialogs
 // registered in its command tables.
 #include "finance/shell/quorvel_startup.h"
+#include "finance/vouchers/funds_voucher_registry.h"
 
 int main(int argc, char** argv) {
   velk::finance::RegisterShellDialogs();
+  velk::finance::RegisterFundsVoucherDialogs();
   return velk::finance::RunQuorvel(argc, argv);
 }

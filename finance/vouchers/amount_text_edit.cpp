@@ -9,19 +9,22 @@ namespace velk::finance {
 namespace {
 
 // Refuses an edit that makes the text longer than the limit; shortening is always allowed,
-// so a longer text written by the program can still be corrected.
+// so a longer text written by the program can still be corrected. The edit's text already
+// holds the change while it is validated: the length before it is kept here.
 class TypingLimit : public QValidator {
  public:
-  TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), m_edit(edit), m_limit(limit) {}
+  TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), m_limit(limit), m_previous(edit->text().size()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_previous = text.size(); });
+  }
 
   State validate(QString& input, int& /*pos*/) const override {
-    if (input.size() > m_limit && input.size() > m_edit->text().size()) return Invalid;
+    if (input.size() > m_limit && input.size() > m_previous) return Invalid;
     return Acceptable;
   }
 
  private:
-  QLineEdit* m_edit;
   int m_limit;
+  qsizetype m_previous;
 };
 
 }  // namespace

@@ -1,9 +1,8 @@
-// The books the voucher dialog tests work on: an established server (server/testing's
-// EstablishedServer: members, partners, cash and bank sub-accounts and opening balances made
-// through the real requests, clock pinned on 2024-03-04), a few more records for the funds
-// vouchers, and a finance client's session signed in by the real login and installed as the
-// program's (ScopedFinSession). Balances and open items are read back by the clients'
-// requests (50583, 50586).
+// The books the voucher dialog tests work on: the finance test books (finance/testing's
+// FinanceBooks: the standard books made through the real requests and established, a finance
+// client's session signed in by the real login), a few more records for the funds vouchers,
+// and the session installed as the program's (ScopedFinSession). Balances and open items are
+// read back by the clients' requests (50583, 50586).
 //
 // Records (names as the selection trees show them):
 //   members   销售部/经办甲 (style 33, in charge of 华东商贸), 出纳丁 (style 32, top level)
@@ -22,19 +21,19 @@
 #include "clientnet/ui/client_startup.h"
 #include "finance/shell/fin_session.h"
 #include "finance/vouchers/voucher_draft.h"
-#include "server/testing/established_server.h"
+#include "finance/testing/finance_books.h"
 
 namespace velk::finance::testing {
 
 class FundsBooks {
-  velk::testing::EstablishedServer m_server;  // first: the records below are made on it
+  FinanceBooks m_finance;  // first: the records below are made on it
 
  public:
   FundsBooks();
 
-  const velk::testing::StandardBooks& books() const { return m_server.books(); }
-  velk::testing::EstablishedServer& server() { return m_server; }
-  clientui::ClientSession& session() { return m_session; }
+  const velk::testing::StandardBooks& books() const { return m_finance.ids(); }
+  FinanceBooks& finance() { return m_finance; }
+  clientui::ClientSession& session() { return m_finance.session(); }
 
   int cashier = 0;   // 出纳丁
   int bank2 = 0;     // 一般户 under 1002
@@ -50,7 +49,6 @@ class FundsBooks {
   std::vector<clientnet::_RECEIVABLE_ITEM> OpenItems(int relation);
 
  private:
-  clientui::ClientSession m_session;
   ScopedFinSession m_installed;
 };
 

@@ -47,7 +47,10 @@ void ExpectVoucher(const VoucherLines& got, const std::string& descript, const s
 // The caller's vector (holding EarlierVoucher) and a voucher dialog on it.
 template <class Dlg>
 struct VoucherOnLines {
-  VoucherOnLines() : callerLines(EarlierVoucher()), dlgObject(std::make_unique<Dlg>(nullptr, &callerLines)) {}
+  template <class... Extra>
+  explicit VoucherOnLines(Extra&&... extra)
+      : callerLines(EarlierVoucher()),
+        dlgObject(std::make_unique<Dlg>(nullptr, &callerLines, std::forward<Extra>(extra)...)) {}
   VoucherLines callerLines;
   std::unique_ptr<Dlg> dlgObject;
 };
@@ -57,8 +60,10 @@ struct VoucherOnLines {
 template <class Dlg>
 class ShownVoucher : private VoucherOnLines<Dlg>, public ui::testing::Controls {
  public:
-  explicit ShownVoucher(ui::testing::DialogDriver& driver)
-      : Controls(this->dlgObject.get()), m_driver(driver) {
+  // `extra`: constructor arguments after the parent and the lines (a table entry).
+  template <class... Extra>
+  explicit ShownVoucher(ui::testing::DialogDriver& driver, Extra&&... extra)
+      : VoucherOnLines<Dlg>(std::forward<Extra>(extra)...), Controls(this->dlgObject.get()), m_driver(driver) {
     this->dlgObject->show();
     this->dlgObject->activateWindow();
     ui::testing::WaitUntil([&] { return this->dlgObject->isActiveWindow(); }, 2000);

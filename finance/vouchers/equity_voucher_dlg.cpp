@@ -1,0 +1,53 @@
+// See equity_voucher_dlg.h.
+#include "finance/vouchers/equity_voucher_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/money_edit.h"
+#include "platform/ui/dialog_builders.h"
+
+namespace velk::finance {
+
+CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& spec)
+    : CVoucherDlg(parent, lines), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(ui::MakeNote(QString::fromUtf8(spec.note)));
+
+  auto* group = new QGroupBox(QString::fromUtf8(spec.kinds.empty() ? spec.moneyGroup : spec.kindGroup));
+  auto* form = new QFormLayout(group);
+  if (!spec.kinds.empty()) {
+    m_kind = MakeDropDownList(IDC_EQUITY_KIND);
+    QStringList kinds;
+    for (const EquityKind& k : spec.kinds) kinds << QString::fromUtf8(k.text);
+    AddComboItems(m_kind, kinds);
+    ui::AddFieldRow(form, QStringLiteral("变动类别："), m_kind);
+  }
+  m_money = ui::WithId(new clientui::CMoneyEdit, IDC_AMOUNT);
+  ui::AddFieldRow(form, QString::fromUtf8(spec.amountLabel), m_money);
+  layout->addWidget(group);
+
+  layout->addWidget(AccountGroup(QString::fromUtf8(spec.accountGroup), MakeAccountCombo(), MakeDetailCombo()));
+
+  AddGenerateRow(layout);
+}
+
+bool CEquityVoucherDlg::OnInitDialog() {
+  m_money->SetCtrlPara(13, 2);
+  return true;
+}
+
+VoucherDraft CEquityVoucherDlg::MakeVoucher() {
+  return MakeEquityVoucher(m_spec,
+                           {.kindPosition = m_kind ? m_kind->currentIndex() : -1,
+                            .accountPosition = AccountPosition(),
+                            .detail = Detail(),
+                            .amount = m_money->m_dValue},
+                           Maker());
+}
+
+}  // namespace velk::finance

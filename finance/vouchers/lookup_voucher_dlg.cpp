@@ -1,0 +1,128 @@
+// See lookup_voucher_dlg.h.
+#include "finance/vouchers/lookup_voucher_dlg.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "finance/shell/fin_session.h"
+#include "finance/vouchers/kind_and_id.h"
+#include "platform/ui/dialog_builders.h"
+#include "selectlib/lindqor.h"
+
+namespace velk::finance {
+namespace {
+
+QStringList ChoiceTexts(const std::vector<AccountChoice>& accounts) {
+  QStringList texts;
+  for (const AccountChoice& a : accounts) texts << QString::fromUtf8(a.text);
+  return texts;
+}
+
+// The explanation at the top, with an information icon where the dialog has one.
+QWidget* NoteRow(const char* note, bool icon) {
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (icon) {
+    auto* picture = new QLabel;
+    picture->setPixmap(row->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    layout->addWidget(picture, 0, Qt::AlignTop);
+  }
+  layout->addWidget(ui::MakeNote(QString::fromUtf8(note)), 1);
+  return row;
+}
+
+}  // namespace
+
+CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& spec)
+    : CVoucherDlg(parent, lines), m_spec(spec) {
+  setWindowTitle(QString::fromUtf8(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  if (spec.note != nullptr) layout->addWidget(NoteRow(spec.note, spec.noteIcon));
+
+  auto* top = ui::AddForm(layout);
+  QPushButton* partyLookup = nullptr;
+  if (spec.party == PartyKind::Partner) {
+    MakePartnerList();
+    partyLookup = MakePartnerLookup(spec.partySelectionTitle);
+  } else {
+    MakePartnerList(CounterpartImages());
+    partyLookup = ui::MakeButton(IDC_PARTNER_LOOKUP, kLookupText);
+    connect(partyLookup, &QPushButton::clicked, this, &CLookupVoucherDlg::OnLookupCounterpart);
+  }
+  ui::AddFieldRow(top, QString::fromUtf8(spec.partyLabel), LookupRow(m_partnerList, partyLookup));
+  ui::AddFieldRow(top, QString::fromUtf8(spec.amountLabel), MakeAmountEdit());
+
+  layout->addWidget(AccountGroup(QString::fromUtf8(spec.accountGroup), MakeAccountCombo(ChoiceTexts(spec.accounts)),
+                                 MakeDetailCombo()));
+
+  if (spec.handler != HandlerMode::None) {
+    auto* bottom = ui::AddForm(layout);
+    MakeHandlerList();
+    const char* title = spec.handler == HandlerMode::Lookup ? spec.handlerSelectionTitle : nullptr;
+    ui::AddFieldRow(bottom, QStringLiteral("经手负责："), LookupRow(m_handlerList, MakeHandlerLookup(title)));
+  }
+
+  AddGenerateRow(layout);
+}
+
+VoucherDraft CLookupVoucherDlg::MakeVoucher() {
+  return MakeLookupVoucher(m_spec,
+                           {.party = RowItem(m_partnerList),
+                            .partyStyle = m_partnerList->RowStyle(),
+                            .accountPosition = AccountPosition(),
+                            .detail = Detail(),
+                            .handler = Handler(),
+                            .amount = Amount()},
+                           Maker());
+}
+
+const AccountChoice* CLookupVoucherDlg::CurrentChoice() const {
+  const int position = AccountPosition();
+  if (position < 0 || position >= static_cast<int>(m_spec.accounts.size())) return nullptr;
+  return &m_spec.accounts[static_cast<std::size_t>(position)];
+}
+
+void CLookupVoucherDlg::OnSelchangeAccount() {
+  const AccountChoice* choice = CurrentChoice();
+  if (choice == nullptr) return;
+  switch (choice->detail) {
+    case DetailSource::SubAccounts:
+      FillSubAccounts(m_detailCombo, choice->ledger.id);
+      break;
+    case DetailSource::PartnerRow:
+      m_detailCombo->clear();
+      if (m_partnerList->HasRow()) SetOnlyItem(m_detailCombo, m_partnerList->RowText(), m_partnerList->RowData());
+      break;
+    case DetailSource::BadDebt:
+      SetOnlyItem(m_detailCombo, QString::fromUtf8(kBadDebtText), wire::SUBACC_BAD_DEBT);
+      break;
+  }
+}
+
+void CLookupVoucherDlg::PartnerChosen(const clientnet::_SAS_BSRELATIONDETAIL& relation) {
+  const AccountChoice* choice = CurrentChoice();
+  if (choice != nullptr && choice->detail == DetailSource::PartnerRow) {
+    SetOnlyItem(m_detailCombo, QString::fromStdString(relation.Name), relation.Id);
+  }
+}
+
+void CLookupVoucherDlg::OnLookupCounterpart() {
+  std::uint8_t kind = 0, style = 0;
+  int id = 0;
+  std::string name;
+  selectlib::CSelectMbBrRecDialog select(this, m_spec.partySelectionTitle, NetPara(), kCurrentYear,
+                                         selectlib::SEL_ITEMS);
+  if (select.DoSelect(kind, id, name, style) != 1) return;
+  const int image = kind == KIND_MEMBER ? MemberImage(style) : kPartnerImageOfCounterpart;
+  m_partnerList->SetRow(QString::fromStdString(name), KindAndId(kind, id), image,
+                        kind == KIND_MEMBER ? style : 0);
+}
+
+}  // namespace velk::finance
