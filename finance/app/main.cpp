@@ -1,10 +1,12 @@
 // quorvel, the finance client: the shell's start-up with every finance module's dialogs
 // registered in its command tables.
+#include "finance/queries/query_dialogs.h"
 #include "finance/shell/quorvel_startup.h"
 #include "finance/vouchers/funds_voucher_registry.h"
 
 int main(int argc, char** argv) {
   velk::finance::RegisterShellDialogs();
   velk::finance::RegisterFundsVoucherDialogs();
+  velk::finance::RegisterQueryDialogs();
   return velk::finance::RunQuorvel(argc, argv);
 }

@@ -11,9 +11,11 @@
 
 namespace velk::finance::testing {
 
-QuorvelRun::QuorvelRun(FinanceBooks& books) {
-  const int requestPort = books.server().requestPort();
-  const int notifyPort = books.server().notifyPort();
+QuorvelRun::QuorvelRun(FinanceBooks& books) : QuorvelRun(books.server()) {}
+
+QuorvelRun::QuorvelRun(velk::testing::TestServer& server) {
+  const int requestPort = server.requestPort();
+  const int notifyPort = server.notifyPort();
   m_driver.OnNext<clientui::CLoginDlg>([=](ui::testing::DialogAt<clientui::CLoginDlg>& d) {
     d.SetText(clientui::IDC_LOGIN_SERVER, "127.0.0.1");
     d.SetText(clientui::IDC_LOGIN_REQUEST_PORT, QString::number(requestPort));

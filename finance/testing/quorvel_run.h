@@ -32,6 +32,9 @@ class QuorvelRun {
   // Queues the login as the driver's first step: the books' server, ports, "admin" and "pw"
   // put into 1001-1005, then OK.
   explicit QuorvelRun(FinanceBooks& books);
+  // The same against any test server that admits the finance client (accounts established,
+  // "admin" with "pw").
+  explicit QuorvelRun(velk::testing::TestServer& server);
 
   // Steps for the dialogs the frame's commands open go here, after the sign-in; its message
   // recorder answers and records every message box.

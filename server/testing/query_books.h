@@ -71,6 +71,8 @@ std::vector<text::FieldReader> RecordsOf(RawAnswer&& a, std::size_t head, std::s
 
 class QueryBooksTest : public ServerBooksTest {
  protected:
+  using ServerBooksTest::ServerBooksTest;
+
   void SetUp() override {
     ServerBooksTest::SetUp();
     MakeBaseRecords();

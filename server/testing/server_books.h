@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/record_reader.h"
@@ -41,6 +42,11 @@ inline std::vector<wire::VoucherLineFields> Voucher(std::vector<wire::VoucherLin
 
 class ServerBooksTest : public ::testing::Test {
  protected:
+  ServerBooksTest() = default;
+  // The books on a server that has the test's own handlers before the real ones (a
+  // stand-in that fails one request, say).
+  explicit ServerBooksTest(TestServer::ExtraHandlers extra) : server({}, std::move(extra)) {}
+
   void SetUp() override {
     WithDb([](store::Database& db) {
       db.Exec("update SystemPara set CurrentAccDate='2024-03-01'");

@@ -1,0 +1,167 @@
+// See query_bsrl_finance_dlg.h.
+#include "finance/queries/query_bsrl_finance_dlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "clientnet/finsheet_requests.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "finance/queries/cur_account_stat_dlg.h"
+#include "finance/queries/current_account_detail.h"
+#include "finance/queries/current_account_rows.h"
+#include "finance/queries/date_pair.h"
+#include "finance/queries/operating_figures.h"
+#include "finance/queries/report_list.h"
+#include "finance/queries/trade_report_list.h"
+#include "finance/shell/fin_session.h"
+#include "finance/shell/voucher_view.h"
+#include "platform/ui/dialog_builders.h"
+#include "selectlib/lindqor.h"
+
+namespace velk::finance {
+namespace {
+
+// Cell backgrounds of the balances: debit-side ledgers, credit-side ledgers, the total.
+constexpr ui::COLORREF kDebitRowColor = ui::RGB(240, 255, 220);
+constexpr ui::COLORREF kCreditRowColor = ui::RGB(230, 230, 255);
+constexpr ui::COLORREF kTotalRowColor = ui::RGB(250, 245, 210);
+
+}  // namespace
+
+CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent) {
+  setWindowTitle(QStringLiteral("往来单位相关财务数据综合查询"));
+  m_dates = new DatePair(this, [this] { OnDatesChanged(); });
+  auto* root = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  m_picker = ui::WithId(new selectlib::CSelectIdCtrl, IDC_PARTNER_PICKER);
+  m_picker->setMinimumWidth(220);
+  top->addWidget(new QLabel(QStringLiteral("请选择需要查询的往来单位：")));
+  top->addWidget(m_picker);
+  top->addSpacing(16);
+  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
+  top->addWidget(m_dates->start());
+  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
+  top->addWidget(m_dates->end());
+  top->addStretch(1);
+  root->addLayout(top);
+
+  auto* middle = new QHBoxLayout;
+  auto* balanceBox = new QGroupBox(QStringLiteral("当前往来帐信息[双击查看明细]"));
+  auto* balanceLayout = new QVBoxLayout(balanceBox);
+  m_balances = MakeReportList(IDC_BALANCE_LIST, 23);
+  ResetColumns(m_balances, {{"科目名称", kAlignLeft, 70}, {"当前余额", kAlignRight, 96}});
+  m_balances->setFixedWidth(200);
+  balanceLayout->addWidget(m_balances);
+  auto* figures = new QGridLayout;
+  m_income = MakeOneItemList(IDC_INCOME_FIGURE, 19);
+  m_cost = MakeOneItemList(IDC_COST_FIGURE, 19);
+  figures->addWidget(new QLabel(QStringLiteral("营业收入：")), 0, 0);
+  figures->addWidget(m_income, 0, 1);
+  figures->addWidget(new QLabel(QStringLiteral("营业支出：")), 1, 0);
+  figures->addWidget(m_cost, 1, 1);
+  balanceLayout->addLayout(figures);
+  middle->addWidget(balanceBox);
+
+  auto* reportBox = new QGroupBox(QStringLiteral("业务统计信息"));
+  auto* reportLayout = new QVBoxLayout(reportBox);
+  auto* tabRow = new QHBoxLayout;
+  m_tabs = ui::WithId(new QTabBar, IDC_REPORT_TABS);
+  m_tabs->addTab(QStringLiteral("商品销售"));
+  m_tabs->addTab(QStringLiteral("商品采购"));
+  m_merge = ui::WithId(new QCheckBox(QStringLiteral("按商品合并项")), IDC_MERGE_GOODS);
+  tabRow->addWidget(m_tabs);
+  tabRow->addStretch(1);
+  tabRow->addWidget(m_merge);
+  reportLayout->addLayout(tabRow);
+  m_report = MakeReportList(IDC_REPORT_LIST, 23);
+  reportLayout->addWidget(m_report, 1);
+  middle->addWidget(reportBox, 1);
+  root->addLayout(middle, 1);
+
+  ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+
+  connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnPartnerChanged(); });
+  connect(m_merge, &QCheckBox::clicked, this, [this] { FillReport(); });
+  connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
+  connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
+  resize(900, 460);
+}
+
+bool CQueryBsRlFinanceDlg::OnInitDialog() {
+  m_picker->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择往来单位", NetPara(), "CUR", selectlib::SEL_ITEMS);
+  m_dates->OpenOn(FinDate());
+  m_merge->setChecked(true);
+  FillReport();
+  return true;
+}
+
+bool CQueryBsRlFinanceDlg::HasPartner() const { return m_picker->HasSelectedId() != 0; }
+
+void CQueryBsRlFinanceDlg::OnPartnerChanged() {
+  FillBalances();
+  FillIncomeAndCost();
+  FillReport();
+}
+
+void CQueryBsRlFinanceDlg::OnDatesChanged() {
+  FillIncomeAndCost();
+  FillReport();
+}
+
+void CQueryBsRlFinanceDlg::FillBalances() {
+  if (!HasPartner()) return;
+  m_balances->DeleteAllItems();
+  std::array<LedgerBalanceAnswer, kCurrentAccountLedgers> answers;
+  for (int i = 0; i < kCurrentAccountLedgers; ++i) {
+    clientnet::_FINSHEETLINE key;
+    key.CountDate = FinDate();
+    key.LedgerId = CurrentAccountLedgerTable()[i].ledgerId;
+    key.BsRelationId = m_picker->GetId();
+    answers[i].status = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key).status;
+    answers[i].closeSum = key.CloseSum;
+  }
+  const std::vector<ReportRow> rows = PartnerBalanceRows(answers);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = AppendRow(m_balances, rows[i]);
+    const ui::COLORREF color = row == kTotalRow ? kTotalRowColor
+                               : CurrentAccountLedgerTable()[row].side == SIDE_DEBIT ? kDebitRowColor
+                                                                                      : kCreditRowColor;
+    for (int column = 0; column < 2; ++column) m_balances->SetCellBkColor(column, row, color);
+  }
+}
+
+void CQueryBsRlFinanceDlg::FillIncomeAndCost() {
+  if (!HasPartner()) {
+    ClearOperatingFigures(m_income, m_cost);
+    return;
+  }
+  FillOperatingFigures(m_income, m_cost, *m_dates, 0, m_picker->GetId());
+}
+
+void CQueryBsRlFinanceDlg::FillReport() {
+  const TradeReport report = m_tabs->currentIndex() == 1 ? TradeReport::kPartnerPurchases : TradeReport::kPartnerSales;
+  if (!HasPartner()) {
+    FillTradeReport(m_report, report, nullptr);
+    return;
+  }
+  const TradeQuery query{m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(),
+                         m_merge->isChecked()};
+  FillTradeReport(m_report, report, &query);
+}
+
+void CQueryBsRlFinanceDlg::OnDblclkBalances() {
+  if (!HasPartner()) return;
+  const int row = m_balances->GetSelectedItem();
+  if (row < 0) return;
+  OpenCurrentAccountDetail(this, m_picker->GetId(), m_picker->GetIdName(), row);
+}
+
+}  // namespace velk::finance

@@ -1,0 +1,202 @@
+// See query_memb_finance_dlg.h.
+#include "finance/queries/query_memb_finance_dlg.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "clientnet/finsheet_requests.h"
+#include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "finance/queries/cent_sum.h"
+#include "finance/queries/date_pair.h"
+#include "finance/queries/memb_receivable_dlg.h"
+#include "finance/queries/member_finance_rows.h"
+#include "finance/queries/operating_figures.h"
+#include "finance/queries/cur_account_stat_dlg.h"
+#include "finance/queries/query_bsrl_finance_dlg.h"
+#include "finance/queries/report_list.h"
+#include "finance/queries/trade_report_list.h"
+#include "finance/shell/fin_session.h"
+#include "finance/shell/voucher_view.h"
+#include "platform/ui/dialog_builders.h"
+#include "selectlib/lindqor.h"
+#include "wire/codes.h"
+
+namespace velk::finance {
+
+CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent) {
+  setWindowTitle(QStringLiteral("企业成员相关财务数据综合查询"));
+  m_dates = new DatePair(this, [this] { OnDatesChanged(); });
+  auto* root = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  m_picker = ui::WithId(new selectlib::CSelectIdCtrl, IDC_MEMBER_PICKER);
+  m_picker->setMinimumWidth(200);
+  top->addWidget(new QLabel(QStringLiteral("请选择需要查询的企业成员：")));
+  top->addWidget(m_picker);
+  top->addSpacing(16);
+  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
+  top->addWidget(m_dates->start());
+  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
+  top->addWidget(m_dates->end());
+  top->addStretch(1);
+  root->addLayout(top);
+
+  auto* middle = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* figures = new QGridLayout;
+  m_receivables = MakeOneItemList(IDC_MEMBER_RECEIVABLES, 19);
+  m_debt = MakeOneItemList(IDC_INTERNAL_DEBT, 19);
+  m_income = MakeOneItemList(IDC_INCOME_FIGURE, 19);
+  m_cost = MakeOneItemList(IDC_COST_FIGURE, 19);
+  int line = 0;
+  for (auto [label, list] : {std::pair{"负责应收帐款：", m_receivables}, std::pair{"成员内部欠款：", m_debt},
+                             std::pair{"营业收入：", m_income}, std::pair{"营业支出：", m_cost}}) {
+    figures->addWidget(new QLabel(QString::fromUtf8(label)), line, 0);
+    figures->addWidget(list, line++, 1);
+  }
+  left->addLayout(figures);
+  left->addWidget(new QLabel(QStringLiteral("相关经营管理费用支出：")));
+  m_expenses = MakeReportList(IDC_EXPENSE_LIST, 23);
+  ResetColumns(m_expenses, MemberExpenseColumns());
+  m_expenses->setFixedWidth(200);
+  left->addWidget(m_expenses, 1);
+  auto* totalRow = new QHBoxLayout;
+  m_expenseTotal = ui::MakeReadOnlyEdit(IDC_EXPENSE_TOTAL);
+  m_expenseTotal->setAlignment(Qt::AlignRight);
+  totalRow->addWidget(new QLabel(QStringLiteral("相关费用支出合计：")));
+  totalRow->addWidget(m_expenseTotal);
+  left->addLayout(totalRow);
+  middle->addLayout(left);
+
+  auto* reportBox = new QGroupBox(QStringLiteral("业务统计信息"));
+  auto* reportLayout = new QVBoxLayout(reportBox);
+  auto* tabRow = new QHBoxLayout;
+  m_tabs = ui::WithId(new QTabBar, IDC_REPORT_TABS);
+  m_tabs->addTab(QStringLiteral("商品销售"));
+  m_tabs->addTab(QStringLiteral("客户销售"));
+  m_merge = ui::WithId(new QCheckBox(QStringLiteral("按商品合并项")), IDC_MERGE_GOODS);
+  tabRow->addWidget(m_tabs);
+  tabRow->addStretch(1);
+  tabRow->addWidget(m_merge);
+  reportLayout->addLayout(tabRow);
+  m_report = MakeReportList(IDC_REPORT_LIST, 23);
+  reportLayout->addWidget(m_report, 1);
+  middle->addWidget(reportBox, 1);
+  root->addLayout(middle, 1);
+
+  ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")},
+                          {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+
+  connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnMemberChanged(); });
+  connect(m_merge, &QCheckBox::clicked, this, [this] { FillReport(); });
+  connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
+  // Anywhere on the figure's list, on its entry or beside it.
+  m_receivables->viewport()->installEventFilter(this);
+  resize(920, 500);
+}
+
+bool CQueryMembFinanceDlg::OnInitDialog() {
+  m_picker->SetCtrlPara(selectlib::IDTYPE_MEMBER, "请选择企业成员", NetPara(), "CUR", selectlib::SEL_ITEMS);
+  m_dates->OpenOn(FinDate());
+  m_merge->setChecked(true);
+  FillReport();
+  return true;
+}
+
+bool CQueryMembFinanceDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_receivables->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    OnDblclkReceivables();
+    return true;
+  }
+  return ui::CDialog::eventFilter(watched, event);
+}
+
+bool CQueryMembFinanceDlg::HasMember() const { return m_picker->HasSelectedId() != 0; }
+
+void CQueryMembFinanceDlg::OnMemberChanged() {
+  if (!HasMember()) return;
+  FillReceivables();
+  FillInternalDebt();
+  FillIncomeAndCost();
+  FillExpenses();
+  FillReport();
+}
+
+void CQueryMembFinanceDlg::OnDatesChanged() {
+  FillIncomeAndCost();
+  FillExpenses();
+  FillReport();
+}
+
+void CQueryMembFinanceDlg::FillReceivables() {
+  double sum = 0;
+  const clientnet::_NET_RESULT r = clientnet::RequestMemberReceivableSum(NetPara(), "CUR", m_picker->GetId(), &sum);
+  ClearOneItem(m_receivables);
+  if (r.status > 0) SetOneItem(m_receivables, QString::fromStdString(FigureText(sum)));
+}
+
+void CQueryMembFinanceDlg::FillInternalDebt() {
+  LedgerBalanceAnswer answers[2];
+  const int ledgers[2] = {wire::LEDGER_OTHER_RECEIVABLE, wire::LEDGER_OTHER_PAYABLE};
+  for (int i = 0; i < 2; ++i) {
+    clientnet::_FINSHEETLINE key;
+    key.CountDate = FinDate();
+    key.LedgerId = ledgers[i];
+    key.MemberId = m_picker->GetId();
+    answers[i].status = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key).status;
+    answers[i].closeSum = key.CloseSum;
+  }
+  ClearOneItem(m_debt);
+  if (const auto debt = InternalDebtText(answers[0], answers[1])) SetOneItem(m_debt, QString::fromStdString(*debt));
+}
+
+void CQueryMembFinanceDlg::FillIncomeAndCost() {
+  if (!HasMember()) {
+    ClearOperatingFigures(m_income, m_cost);
+    return;
+  }
+  FillOperatingFigures(m_income, m_cost, *m_dates, m_picker->GetId(), 0);
+}
+
+void CQueryMembFinanceDlg::FillExpenses() {
+  m_expenseTotal->clear();
+  m_expenses->DeleteAllItems();
+  if (!HasMember()) return;
+  std::vector<clientnet::_FINSHEETLINE> sums;
+  const clientnet::_NET_RESULT r = clientnet::RequestExpenseSubAccSums(NetPara(), m_dates->YearText(), m_dates->StartText(),
+                                                                      m_dates->EndText(), m_picker->GetId(), &sums);
+  if (r.status < 0) return;
+  const MemberExpenses expenses = MemberExpenseRows(sums);
+  for (std::size_t i = 0; i < expenses.rows.size(); ++i)
+    m_expenses->SetItemData(AppendRow(m_expenses, expenses.rows[i]), expenses.itemData[i]);
+  m_expenseTotal->setText(QString::fromStdString(expenses.total));
+}
+
+void CQueryMembFinanceDlg::FillReport() {
+  const TradeReport report = m_tabs->currentIndex() == 1 ? TradeReport::kMemberCustomers : TradeReport::kMemberSales;
+  if (!HasMember()) {
+    FillTradeReport(m_report, report, nullptr);
+    return;
+  }
+  const TradeQuery query{m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(),
+                         m_merge->isChecked()};
+  FillTradeReport(m_report, report, &query);
+}
+
+void CQueryMembFinanceDlg::OnDblclkReceivables() {
+  if (!HasMember()) return;
+  CMembReceivableDlg dlg(this, m_picker->GetId(), m_picker->GetIdName());
+  dlg.DoModal();
+}
+
+}  // namespace velk::finance

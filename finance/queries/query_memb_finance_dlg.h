@@ -1,0 +1,80 @@
+// CQueryMembFinanceDlg, "企业成员相关财务数据综合查询" (main-frame command 32848): for one
+// enterprise member the receivables it is responsible for, its internal debt, its operating
+// income and cost over the date range (operating_figures.h), its expenses by expense item
+// with their total (member_finance_rows.h), and its goods sales per goods or per voucher
+// line, or per customer (trade_report_list.h). A double-click on the receivables figure
+// opens CMembReceivableDlg. Only reads.
+//
+// Controls: picker 1089 ("请选择需要查询的企业成员："), dates 1036 and 1038 (date_pair.h),
+// one-entry lists 1148 ("负责应收帐款："), 1149 ("成员内部欠款："), 1145 ("营业收入："), 1146
+// ("营业支出："), expenses 1091 ("相关经营管理费用支出：") with their total in edit 1021
+// ("相关费用支出合计："), tabs 1143 "商品销售"/"客户销售" and report 1142 (in "业务统计信息"),
+// check box 1085 "按商品合并项" (goods sales only), buttons 3 "导出到Excel" (no action) and 2
+// "关闭查询".
+// Requests: 50588 (receivables), 50583 x2 on 1221 and 2241 with the financial date (internal
+// debt: both or no figure), 50571 x2, 50572 (expenses: a failure leaves list and total
+// empty), 50547, 50548, 50549; nothing is asked before a member is chosen. Either date's
+// change moves the other by the date rule and asks for income, cost, expenses and report
+// again. No message is shown. No notices. Returns nothing.
+#pragma once
+
+#include "platform/ui/dialog.h"
+
+class QCheckBox;
+class QLineEdit;
+class QTabBar;
+
+namespace velk::clientui {
+class CListCtrlEx;
+}
+namespace velk::selectlib {
+class CSelectIdCtrl;
+}
+
+namespace velk::finance {
+
+class DatePair;
+
+inline constexpr int IDC_MEMBER_PICKER = 1089;
+inline constexpr int IDC_MEMBER_RECEIVABLES = 1148;
+inline constexpr int IDC_INTERNAL_DEBT = 1149;
+inline constexpr int IDC_EXPENSE_LIST = 1091;
+inline constexpr int IDC_EXPENSE_TOTAL = 1021;
+// Income 1145, cost 1146, tabs 1143, report 1142 and check box 1085 as in
+// query_bsrl_finance_dlg.h.
+
+class CQueryMembFinanceDlg : public ui::CDialog {
+  Q_OBJECT
+
+ public:
+  explicit CQueryMembFinanceDlg(QWidget* parent);
+
+ protected:
+  bool OnInitDialog() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool HasMember() const;
+  void OnMemberChanged();
+  void OnDatesChanged();
+  void FillReceivables();
+  void FillInternalDebt();
+  void FillIncomeAndCost();
+  void FillExpenses();
+  void FillReport();
+  void OnDblclkReceivables();
+
+  selectlib::CSelectIdCtrl* m_picker;
+  DatePair* m_dates;
+  clientui::CListCtrlEx* m_receivables;
+  clientui::CListCtrlEx* m_debt;
+  clientui::CListCtrlEx* m_income;
+  clientui::CListCtrlEx* m_cost;
+  clientui::CListCtrlEx* m_expenses;
+  QLineEdit* m_expenseTotal;
+  QTabBar* m_tabs;
+  QCheckBox* m_merge;
+  clientui::CListCtrlEx* m_report;
+};
+
+}  // namespace velk::finance

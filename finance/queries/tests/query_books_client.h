@@ -1,0 +1,85 @@
+// The finance queries' tests against the real server with the first quarter's books
+// (server/testing/query_books.h: openings, two sales on account, a payment, a purchase,
+// member expenses, all posted through 50501; financial date 2024-03-15), signed in as the
+// finance client, the session installed for dialogs opened without the frame.
+//
+// A test may fail one request: FailingQueryBooksTest puts a stand-in before the real
+// handlers of 50573, 50583, 50585, 50587, 50594 and 90241 that answers -7 with kFailText while
+// Fail(n) names its request (for 50583 only on the ledger Fail names), and passes on to the
+// real handler otherwise.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "finance/shell/fin_session.h"
+#include "finance/shell/tests/finance_session.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/query_books.h"
+#include "server/testing/server_session.h"
+
+namespace velk::finance::testing {
+
+// Ids of the query books, for the tests' texts.
+using velk::testing::kClerkA;        // 王五, in charge of 长河商行
+using velk::testing::kClerkB;        // 李四
+using velk::testing::kCustomer;      // 长河商行: opening receivable 3000, sale 500 on 03-02, paid 300
+using velk::testing::kEastCustomer;  // 东方公司: sale 160 on 03-15
+using velk::testing::kSupplier;      // 北方工厂: opening payable 2000, purchase 210 on 03-08
+
+inline constexpr const char* kFailText = "测试：此请求被拒绝！";
+
+class QueryBooksClientTest : public velk::testing::QueryBooksTest {
+ protected:
+  using QueryBooksTest::QueryBooksTest;
+
+  void SetUp() override {
+    ui::testing::App();
+    QueryBooksTest::SetUp();
+    PostQuarter();
+    server.MarkAccountsEstablished();
+    m_login = std::make_unique<velk::testing::ServerSession>(server.requestPort(), "admin", "pw", '5');
+    ASSERT_EQ(m_login->Login(), 1) << m_login->lastMessage();
+    m_session = SessionOf(*m_login);
+    m_installed = std::make_unique<ScopedFinSession>(m_session);
+  }
+  void TearDown() override { m_installed.reset(); }
+
+  // How many requests of that number the server received since the last Clear.
+  int Asked(int requestNo) {
+    int n = 0;
+    for (const std::string& line : server.MonitorLines())
+      if (line.find(std::to_string(requestNo)) != std::string::npos) ++n;
+    return n;
+  }
+
+  clientui::ClientSession m_session;
+
+ private:
+  std::unique_ptr<velk::testing::ServerSession> m_login;
+  std::unique_ptr<ScopedFinSession> m_installed;
+};
+
+// The request the stand-in fails (0: none) and, for 50583, the ledger it fails on.
+inline std::atomic<int> g_failRequest{0};
+inline std::atomic<int> g_failLedger{0};
+
+void AddFailingHandlers(server::HandlerTable& table);
+
+class FailingQueryBooksTest : public QueryBooksClientTest {
+ protected:
+  FailingQueryBooksTest() : QueryBooksClientTest(AddFailingHandlers) {}
+  void TearDown() override {
+    Fail(0);
+    QueryBooksClientTest::TearDown();
+  }
+  static void Fail(int requestNo, int ledger = 0) {
+    g_failLedger = ledger;
+    g_failRequest = requestNo;
+  }
+};
+
+}  // namespace velk::finance::testing
