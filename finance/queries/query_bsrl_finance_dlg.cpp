@@ -92,7 +92,7 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
   connect(m_merge, &QCheckBox::clicked, this, [this] { FillReport(); });
   connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
   connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
-  resize(900, 460);
+  resize(1040, 460);
 }
 
 bool CQueryBsRlFinanceDlg::OnInitDialog() {

@@ -37,6 +37,8 @@ void AddFailingHandlers(server::HandlerTable& table) {
   table.Add(wire::REQ_FINSHEET_LATEST, FailWhenNamed<wire::REQ_FINSHEET_LATEST, server::HandleFinSheetLatest>);
   table.Add(wire::REQ_LEDGER_DETAIL_BOOK, FailWhenNamed<wire::REQ_LEDGER_DETAIL_BOOK, server::HandleLedgerDetailBook>);
   table.Add(wire::REQ_BSRL_ACCOUNT_DETAIL, FailWhenNamed<wire::REQ_BSRL_ACCOUNT_DETAIL, server::HandleBsRlAccountDetail>);
+  table.Add(wire::REQ_EXPENSE_SUBACC_SUMS,
+            FailWhenNamed<wire::REQ_EXPENSE_SUBACC_SUMS, server::HandleExpenseSubAccSums>);
   table.Add(wire::REQ_YEAR_LIST, FailWhenNamed<wire::REQ_YEAR_LIST, server::HandleYearList>);
   table.Add(wire::REQ_OVERDUE_RECEIVABLES,
             FailWhenNamed<wire::REQ_OVERDUE_RECEIVABLES, server::HandleOverdueReceivables>);

@@ -4,7 +4,7 @@
 // finance client, the session installed for dialogs opened without the frame.
 //
 // A test may fail one request: FailingQueryBooksTest puts a stand-in before the real
-// handlers of 50573, 50583, 50585, 50587, 50594 and 90241 that answers -7 with kFailText while
+// handlers of 50572, 50573, 50583, 50585, 50587, 50594 and 90241 that answers -7 with kFailText while
 // Fail(n) names its request (for 50583 only on the ledger Fail names), and passes on to the
 // real handler otherwise.
 #pragma once
@@ -47,6 +47,26 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
     m_installed = std::make_unique<ScopedFinSession>(m_session);
   }
   void TearDown() override { m_installed.reset(); }
+
+  // Open sales besides the quarter's, all on 2024-03-15 for 长河商行 (王五 in charge): an
+  // in-transit goods sale of 3 开关 for 45.00 (an open goods sale item), an operating income
+  // of 100.00 with its cost of 40.00, and a second sale of 2 铜线 for 300.00 at cost 20.00.
+  void PostMoreSales() {
+    using velk::testing::WireLine;
+    using velk::testing::kCredit;
+    using velk::testing::kDebit;
+    const velk::testing::LineParts partner{.relation = kCustomer};
+    PostOn("2024-03-15",
+           {WireLine(kDebit, 1122, 0, 45.00, {.member = kClerkA, .relation = kCustomer}),
+            WireLine(kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, 45.00,
+                     {.member = kClerkA, .relation = kCustomer, .goods = velk::testing::kSwitch, .amount = 3,
+                      .flag = wire::VFLAG_RECV})});
+    PostOn("2024-03-15", {WireLine(kDebit, 1122, 0, 100.00, partner),
+                          WireLine(kCredit, 6001, wire::SUBACC_OPERATING, 100.00, partner),
+                          WireLine(kDebit, 6401, wire::SUBACC_OPERATING, 40.00, partner),
+                          WireLine(kCredit, 1001, 1, 40.00)});
+    PostSale("2024-03-15", kClerkA, kCustomer, velk::testing::kWire, velk::testing::kStore1, 2, 300.00, 20.00);
+  }
 
   // How many requests of that number the server received since the last Clear.
   int Asked(int requestNo) {

@@ -1,21 +1,44 @@
-// What the finance queries' dialog tests do with lists and trees as a user would, and read
+// What the finance queries' dialog tests do: a dialog opened with steps run inside it; with lists and trees as a user would, and read
 // back from them: a row's cells joined by "|", a double-click on one cell, an item chosen
 // in a tree by its path of texts, the tree as indented text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "platform/ui/testing/dialog_driver.h"
 
 namespace velk::finance::testing {
+
+// Opens the dialog (no parent) and runs `steps` in it, then closes it with IDCANCEL.
+template <class D>
+void RunDialog(ui::testing::DialogDriver& driver, const std::function<void(ui::testing::DialogAt<D>&)>& steps) {
+  driver.OnNext<D>([steps](ui::testing::DialogAt<D>& d) {
+    steps(d);
+    d.Click(ui::IDCANCEL);
+  });
+  D dlg(nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+// The date a date control shows, "yyyy-MM-dd".
+inline QString DateText(const ui::testing::Controls& d, int id) {
+  auto* date = d.Get<QDateTimeEdit>(id);
+  return date ? date->text() : QString();
+}
 
 inline std::string RowText(const clientui::CListCtrlEx* list, int row) {
   std::string s;
@@ -36,11 +59,8 @@ inline std::string Headings(const clientui::CListCtrlEx* list) {
   return s;
 }
 
-// Presses, releases and double-clicks the mouse on one cell of a list.
-inline void DoubleClickCell(QAbstractItemView* view, int row, int column) {
-  const QModelIndex index = view->model()->index(row, column);
-  view->scrollTo(index);
-  const QPointF at(view->visualRect(index).center());
+// Presses, releases and double-clicks the mouse at a point of a view's viewport.
+inline void DoubleClickAt(QAbstractItemView* view, QPointF at) {
   QWidget* port = view->viewport();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                             QEvent::MouseButtonRelease}) {
@@ -48,6 +68,13 @@ inline void DoubleClickCell(QAbstractItemView* view, int row, int column) {
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(port, &event);
   }
+}
+
+// The same on one cell of a list.
+inline void DoubleClickCell(QAbstractItemView* view, int row, int column) {
+  const QModelIndex index = view->model()->index(row, column);
+  view->scrollTo(index);
+  DoubleClickAt(view, view->visualRect(index).center());
 }
 
 // The item at the path of texts from the top level down; nullptr when there is none.
