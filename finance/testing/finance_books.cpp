@@ -11,6 +11,7 @@
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/voucher_query_requests.h"
+#include "finance/testing/finance_sign_in.h"
 #include "wire/codes.h"
 
 namespace velk::finance::testing {
@@ -25,26 +26,8 @@ clock::DateTime MorningOf(const std::string& date) {
 FinanceBooks::FinanceBooks(const std::string& establishDate) : m_established(MorningOf(establishDate)) { SignIn(); }
 
 void FinanceBooks::SignIn() {
-  clientnet::_NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
-  clientnet::SetServerAddress(para, "127.0.0.1");
-  para.RequestPort = server().requestPort();
-  para.NotifyPort = server().notifyPort();
-  para.TimeOut = 10;
-  clientnet::SetParaText(para.Identity, "Quorvel");
-  para.ClientKind = '5';
-  clientnet::SetParaText(para.Version, "0.40");
-  clientnet::SetParaText(para.UserName, kAdminName);
-  clientnet::SetParaText(para.Password, kAdminPassword);
-  std::string timestamp;
-  int memberId = 0;
-  std::uint8_t style = 0;
-  const clientnet::_NET_RESULT r = clientnet::RequestLogin(para, &m_session.sysDate, &m_session.finDate, &timestamp,
-                                                           &memberId, &style, nullptr);
-  ASSERT_EQ(r.status, 1) << r.message;
-  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
-  para.MemberId = memberId;
-  para.MemberStyle = style;
-  m_session.para = para;
+  m_session = SignInFinanceClient(server().requestPort(), server().notifyPort());
+  ASSERT_FALSE(m_session.finDate.empty());
 }
 
 void FinanceBooks::MoveClockTo(const clock::DateTime& at) { clock::PinClock(at); }

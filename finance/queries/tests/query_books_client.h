@@ -16,10 +16,9 @@
 #include <string>
 
 #include "finance/shell/fin_session.h"
-#include "finance/shell/tests/finance_session.h"
+#include "finance/testing/finance_sign_in.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/query_books.h"
-#include "server/testing/server_session.h"
 
 namespace velk::finance::testing {
 
@@ -41,9 +40,8 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
     QueryBooksTest::SetUp();
     PostQuarter();
     server.MarkAccountsEstablished();
-    m_login = std::make_unique<velk::testing::ServerSession>(server.requestPort(), "admin", "pw", '5');
-    ASSERT_EQ(m_login->Login(), 1) << m_login->lastMessage();
-    m_session = SessionOf(*m_login);
+    m_session = SignInFinanceClient(server.requestPort(), server.notifyPort());
+    ASSERT_FALSE(m_session.finDate.empty());
     m_installed = std::make_unique<ScopedFinSession>(m_session);
   }
   void TearDown() override { m_installed.reset(); }
@@ -79,7 +77,6 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
   clientui::ClientSession m_session;
 
  private:
-  std::unique_ptr<velk::testing::ServerSession> m_login;
   std::unique_ptr<ScopedFinSession> m_installed;
 };
 

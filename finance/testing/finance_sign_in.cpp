@@ -1,0 +1,40 @@
+// See finance_sign_in.h.
+#include "finance/testing/finance_sign_in.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "clientnet/login_requests.h"
+#include "server/testing/established_server.h"
+
+namespace velk::finance::testing {
+
+clientui::ClientSession SignInFinanceClient(std::uint16_t requestPort, std::uint16_t notifyPort) {
+  clientui::ClientSession session;
+  clientnet::_NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
+  clientnet::SetServerAddress(para, "127.0.0.1");
+  para.RequestPort = requestPort;
+  para.NotifyPort = notifyPort;
+  para.TimeOut = 10;
+  clientnet::SetParaText(para.Identity, "Quorvel");
+  para.ClientKind = '5';
+  clientnet::SetParaText(para.Version, "0.40");
+  clientnet::SetParaText(para.UserName, velk::testing::kAdministrator);
+  clientnet::SetParaText(para.Password, velk::testing::kAdministratorPassword);
+  std::string timestamp;
+  int memberId = 0;
+  std::uint8_t style = 0;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestLogin(para, &session.sysDate, &session.finDate, &timestamp, &memberId, &style, nullptr);
+  EXPECT_EQ(r.status, 1) << r.message;
+  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
+  para.MemberId = memberId;
+  para.MemberStyle = style;
+  session.para = para;
+  return session;
+}
+
+}  // namespace velk::finance::testing
