@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "finance/shell/fin_session.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
+#include "finance/shell/splitter_bar.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 
@@ -31,6 +31,7 @@ namespace velk::finance {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
+constexpr int kTreeWidth = 260;
 
 }  // namespace
 
@@ -42,12 +43,14 @@ CQueryAccBookDlg::CQueryAccBookDlg(QWidget* parent) : ui::CDialog(parent) {
   m_tree->setHeaderHidden(true);
   m_tree->setRootIsDecorated(true);  // buttons and lines at the root
   m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_tree->setFixedWidth(260);
+  m_tree->setFixedWidth(kTreeWidth);
   body->addWidget(m_tree);
-  auto* splitter = ui::WithId(new QFrame, IDC_ACC_SPLITTER);
-  splitter->setFrameShape(QFrame::VLine);
-  splitter->setFixedWidth(6);
-  body->addWidget(splitter);
+  // The bar between tree and list; the layout keeps it beside the tree, so moving the
+  // tree's right edge moves the bar and the list's left edge with it.
+  m_splitter = new CSplitterBar;
+  m_splitter->Create(QRect(0, 0, kSplitterThickness, 100), this, IDC_ACC_SPLITTER);
+  m_splitter->setFixedWidth(kSplitterThickness);
+  body->addWidget(m_splitter);
 
   auto* right = new QVBoxLayout;
   auto* head = new QHBoxLayout;
@@ -74,14 +77,22 @@ CQueryAccBookDlg::CQueryAccBookDlg(QWidget* parent) : ui::CDialog(parent) {
   connect(m_summary, &QRadioButton::clicked, this, [this] { OnSummaryBook(); });
   connect(m_detail, &QRadioButton::clicked, this, [this] { OnDetailBook(); });
   connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBookList(); });
-  resize(960, 600);
+  connect(m_splitter, &CSplitterBar::dragged, this, [this](int delta) { OnSplitterDragged(delta); });
+  resize(1000, 600);
 }
 
 bool CQueryAccBookDlg::OnInitDialog() {
+  layout()->activate();  // the bar in its place, so that the drag range is around it
+  m_splitter->SetDragRange(50, 200);
   FillYears();
   MakeAccountTree("CUR");
   m_summary->setChecked(true);
   return true;
+}
+
+void CQueryAccBookDlg::OnSplitterDragged(int delta) {
+  m_tree->setFixedWidth(m_tree->width() + delta);
+  update();
 }
 
 void CQueryAccBookDlg::FillYears() {

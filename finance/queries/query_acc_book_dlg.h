@@ -5,7 +5,8 @@
 // detail line opens that voucher in the voucher query dialog; when the user makes its
 // reversal there, the make-voucher dialog opens with the reversing lines to post.
 //
-// Controls: tree 1093, splitter bar 1098, radio buttons 1106 "汇总帐" and 1109 "明细帐",
+// Controls: tree 1093, splitter bar 1098 (dragged 50 pixels left or 200 right of where it
+// starts, it widens or narrows the tree and the list), radio buttons 1106 "汇总帐" and 1109 "明细帐",
 // book name 1025 ("帐簿名称："), year 1063 ("查询年度：": "当前年度" or the year, item data
 // the year as a number), book list 1095, button 2 "退出".
 // Requests: 90241 (years), 50141, 50142, 50143 (the tree), 50584 and 50585 (the books, the
@@ -30,6 +31,8 @@ class CListCtrlEx;
 }
 
 namespace velk::finance {
+
+class CSplitterBar;
 
 inline constexpr int IDC_ACC_TREE = 1093;
 inline constexpr int IDC_ACC_SPLITTER = 1098;
@@ -60,6 +63,9 @@ class CQueryAccBookDlg : public ui::CDialog {
   void OnSummaryBook();
   void OnDetailBook();
   void OnDblclkBookList();
+  // The bar was dragged by delta pixels: the tree's right edge and the list's left edge
+  // move with it.
+  void OnSplitterDragged(int delta);
   // The node whose book the selected item shows (its parent's for a grouping directory
   // without a sub-account); false when nothing is selected.
   bool SelectedBookNode(clientnet::_ACCBOOK_NODE& node) const;
@@ -69,6 +75,7 @@ class CQueryAccBookDlg : public ui::CDialog {
 
   AccountTree m_accTree;  // the nodes; items never move in it
   QTreeWidget* m_tree;
+  CSplitterBar* m_splitter;
   QRadioButton* m_summary;
   QRadioButton* m_detail;
   QLineEdit* m_bookName;

@@ -102,7 +102,7 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
   connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
   // Anywhere on the figure's list, on its entry or beside it.
   m_receivables->viewport()->installEventFilter(this);
-  resize(920, 500);
+  resize(1000, 500);
 }
 
 bool CQueryMembFinanceDlg::OnInitDialog() {

@@ -72,6 +72,7 @@ TEST_F(MemberViewTest, ShowsAMembersFinanceFigures) {
     EXPECT_EQ(d.Text(IDC_EXPENSE_TOTAL), "120.00");
     EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)),
               (std::vector<std::string>{"铜线|2.5mm|卷|5|160.00|800.00|50.00|750.00"}));
+    d.SaveScreenshot("query_memb_finance_dlg");
     d.Click(IDC_MERGE_GOODS);
     EXPECT_EQ(d.RowCount(IDC_REPORT_LIST), 2);
     d.Get<QTabBar>(IDC_REPORT_TABS)->setCurrentIndex(1);

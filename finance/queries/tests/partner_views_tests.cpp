@@ -218,6 +218,7 @@ TEST_F(PartnerViewTest, ListsEveryPartnersCurrentAccountsAndOpensACellsDetail) {
               (std::vector<std::string>{"北方工厂|0.00|0.00|0.00|0.00|2210.00|0.00|0.00|-2210.00",
                                         "长河商行|3645.00|0.00|0.00|0.00|0.00|0.00|0.00|3645.00",
                                         "东方公司|160.00|0.00|0.00|0.00|0.00|0.00|0.00|160.00"}));
+    d.SaveScreenshot("cur_account_stat_dlg");
     ChooseInPicker(driver, d, IDC_PARTNER_PICKER, {"分类目录", "华东客户"});
     EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_STAT_LIST)),
               (std::vector<std::string>{"东方公司|160.00|0.00|0.00|0.00|0.00|0.00|0.00|160.00"}));

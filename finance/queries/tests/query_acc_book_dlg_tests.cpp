@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTreeWidget>
 
@@ -29,6 +30,7 @@
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
 #include "wire/requests.h"
 
 namespace velk::finance::testing {
@@ -255,6 +257,43 @@ TEST_F(AccBookDialogTest, ShowsProgressWhileTheTreeIsBuilt) {
   ASSERT_GE(watch.values.size(), 10u);
   EXPECT_TRUE(std::is_sorted(watch.values.begin(), watch.values.end()));
   EXPECT_GT(watch.values.back(), 90);
+}
+
+// Drags the bar by dx pixels with the mouse.
+void DragBar(QWidget* bar, int dx) {
+  const QPointF from(bar->rect().center());
+  const QPointF to = from + QPointF(dx, 0);
+  for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, from}, std::pair{QEvent::MouseMove, to},
+                          std::pair{QEvent::MouseButtonRelease, to}}) {
+    QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+  }
+}
+
+// The bar between tree and list moves the tree's right edge and the list's left edge
+// together, from 50 pixels left to 200 pixels right of where it stood when the dialog
+// opened, however far the mouse goes.
+TEST_F(AccBookDialogTest, TheSplitterBarSharesTheWidthBetweenTreeAndList) {
+  DialogDriver driver;
+  RunBook(driver, [&](Book& d) {
+    QWidget* bar = d.Get<QWidget>(IDC_ACC_SPLITTER);
+    QWidget* tree = d->tree();
+    CListCtrlEx* list = BookList(d);
+    const int treeWidth = tree->width();
+    const int gap = list->x() - tree->geometry().right();
+    struct Case {
+      int dx;
+      int treeGrown;  // since the dialog opened
+    } cases[] = {{100, 100}, {300, 200}, {-30, 170}, {-400, -50}, {0, -50}, {60, 10}};
+    for (const Case& c : cases) {
+      DragBar(bar, c.dx);
+      EXPECT_TRUE(ui::testing::WaitUntil([&] { return tree->width() == treeWidth + c.treeGrown; })) << c.dx;
+      EXPECT_TRUE(ui::testing::WaitUntil([&] { return list->x() - tree->geometry().right() == gap; })) << c.dx;
+      EXPECT_GT(bar->x(), tree->geometry().right()) << c.dx;  // the bar stays between them
+      EXPECT_LT(bar->geometry().right(), list->x()) << c.dx;
+    }
+  });
 }
 
 // A double-click on a detail line opens that voucher; "制作冲正" there brings its reversing

@@ -39,6 +39,7 @@ TEST_F(ReceivableSearchTest, ListsTheOpenItemsTheServerSelects) {
                                         "长河商行|未结销售|2024-03-15|王五|45.00|开关[86型][卷]|3|15.00",
                                         "长河商行|资金借出|2024-03-15|王五|300.00|||",
                                         "东方公司|资金借出|2024-03-15|李四|160.00|||"}));
+    d.SaveScreenshot("receivable_search_dlg");
     d.Type(IDC_OVERDUE_MONEY, "250");
     d.Type(IDC_OVERDUE_DAYS, "x");  // not a number: 0 days
     d.Click(IDC_SEARCH);
