@@ -175,8 +175,9 @@ TEST(AccountTree, RewritesRelationTreesAndDropsDirectoriesWithoutLeaves) {
   EXPECT_EQ(Dump(BuildAccountTree(empty.Source())), "应付帐款\n  业务关系分管目录\n  业务关系分类目录\n");
 }
 
-// The Part's builder removed dropped items' nodes from the middle of its array, so the items
-// built after them named the wrong node. Every item here names the node it shows.
+// A builder that removes a dropped item's node from the middle of the node array shifts the
+// nodes behind it, and the items built after it name the wrong node. Every item here names
+// the node it shows.
 TEST(AccountTree, EveryItemKeepsNamingItsOwnNode) {
   FakeBooks books;
   books.ledgers = {{1122, "应收帐款", 1, ""}, {1221, "其他应收款", 1, ""}};

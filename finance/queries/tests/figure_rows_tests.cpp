@@ -1,6 +1,6 @@
 // The figures of the partner and member views without widgets: receivable items, the
 // balances of the current accounts with their total, the statistics rows, the internal
-// debt, the expense rows and the trade reports; units prices of a quantity 0, "-0.00"
+// debt, the expense rows and the trade reports; unit prices of a quantity 0, "-0.00"
 // and totals made of part of their terms are what these pin.
 #include <gtest/gtest.h>
 
