@@ -1,0 +1,388 @@
+// See goods_voucher_rules.h.
+#include "finance/vouchers/goods_voucher_rules.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "clientnet/money_text.h"
+#include "finance/shell/bill_selection.h"
+#include "platform/text/number.h"
+#include "wire/codes.h"
+
+namespace velk::finance::goods {
+namespace {
+
+using clientnet::_NET_RESULT;
+using clientnet::_VOUCHERLINE;
+
+constexpr int kBillNumberLength = 12;
+constexpr int kDateLength = 10;
+constexpr const char* kNoCostText = "[第%-d行]：系统中无该商品的成本记录，请先核定该商品的成本！";
+
+bool IsOut(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_OUT; }
+bool IsIn(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_IN; }
+
+std::string Money(double money) { return clientnet::MoneyText(money); }
+std::int64_t CentsOfText(const std::string& money) { return text::ToCents(text::ParseDouble(money)); }
+
+// A cost line that waits for the user: nothing known, editable.
+_GOODSCOSTLINE UnknownCost(int goodsId) {
+  _GOODSCOSTLINE cost;
+  cost.InventoryId = goodsId;
+  cost.CostEditable = 1;
+  return cost;
+}
+
+// 50581 for one line; a non-finite cost from the server counts as unknown.
+_NET_RESULT AskGoodsCost(const CostLookup& lookup, const _SAS_STOCKBILLREC& line, _GOODSCOSTLINE& cost) {
+  cost = UnknownCost(line.InvtId);
+  _NET_RESULT r = lookup.goodsCost(line.SubId, line.InvtId, &cost);
+  if (!std::isfinite(cost.UnitCost)) cost = UnknownCost(line.InvtId);
+  return r;
+}
+
+std::string SumText(const _SAS_STOCKBILLREC& line, double unitCost) {
+  return Money(static_cast<double>(line.Amount) * unitCost);
+}
+
+bool ArePairs(const BillLines& lines) {
+  if (lines.size() % 2 != 0) return false;
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    const _SAS_STOCKBILLREC& out = lines[i];
+    const _SAS_STOCKBILLREC& in = lines[i + 1];
+    if (!IsOut(out) || !IsIn(in) || out.InvtId != in.InvtId || out.Amount != in.Amount) return false;
+  }
+  return true;
+}
+
+std::string CostPerLine(BillLines& lines, CostLines& costs, const CostLookup& lookup) {
+  for (_SAS_STOCKBILLREC& line : lines) {
+    _GOODSCOSTLINE cost;
+    const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
+    if (r.status < 0) return r.message;
+    if (IsIn(line)) cost.CostEditable = 1;
+    costs.push_back(cost);
+    line.SumofMoney = SumText(line, cost.UnitCost);
+  }
+  return {};
+}
+
+std::string CostPerPair(BillLines& lines, CostLines& costs, const CostLookup& lookup) {
+  if (!ArePairs(lines)) return kUnpairedText;
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    _GOODSCOSTLINE cost;
+    const _NET_RESULT r = AskGoodsCost(lookup, lines[i], cost);
+    if (r.status < 0) return r.message;
+    costs.push_back(cost);
+    lines[i].SumofMoney = SumText(lines[i], cost.UnitCost);
+    cost.CostEditable = 0;
+    costs.push_back(cost);
+    lines[i + 1].SumofMoney = SumText(lines[i + 1], cost.UnitCost);
+  }
+  return {};
+}
+
+std::string CostConsignment(const BillLines& lines, CostLines& costs, const CostLookup& lookup,
+                            const std::string& finDate) {
+  // What the returns of this import have already taken of each partner's balance.
+  std::map<std::pair<int, int>, std::int64_t> returned;
+  for (const _SAS_STOCKBILLREC& line : lines) {
+    _GOODSCOSTLINE cost;
+    if (IsOut(line)) {
+      const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
+      if (r.status < 0) return r.message;
+      costs.push_back(cost);
+      continue;
+    }
+    clientnet::_FINSHEETLINE balance;
+    balance.CountDate = finDate;
+    balance.LedgerId = wire::LEDGER_CONSIGNED_OUT;
+    balance.BsRelationId = line.BsRlId;
+    balance.InventoryId = line.InvtId;
+    const _NET_RESULT r = lookup.latestLine(&balance);
+    if (r.status < 0) return r.message;
+    std::int64_t& taken = returned[{line.BsRlId, line.InvtId}];
+    if (balance.CloseAmount - taken < line.Amount) return kReturnBeyondBalanceText;
+    taken += line.Amount;
+    cost = UnknownCost(line.InvtId);
+    if (balance.CloseAmount != 0) {
+      const double average = balance.CloseSum / static_cast<double>(balance.CloseAmount);
+      if (std::isfinite(average)) {
+        cost.UnitCost = average;
+        cost.CostKnown = 1;
+        cost.CostEditable = 0;
+      }
+    }
+    costs.push_back(cost);
+  }
+  return {};
+}
+
+// The quantity column of a line: 4 or 5 by its direction (the consignment shows goods going
+// out in 4).
+int QuantityColumn(Family family, const _SAS_STOCKBILLREC& line) {
+  const bool first = family == Family::Consignment ? IsOut(line) : IsIn(line);
+  if (first) return 4;
+  const bool second = family == Family::Consignment ? IsIn(line) : IsOut(line);
+  return second ? 5 : -1;
+}
+
+double LineMoney(const _SAS_STOCKBILLREC& line) { return text::FromCents(CentsOfText(line.SumofMoney)); }
+
+// What every line of a goods voucher shares, from bill line 0.
+_VOUCHERLINE CommonLine(const _SAS_STOCKBILLREC& first, const GoodsMaker& maker) {
+  _VOUCHERLINE line;
+  line.MakerId = maker.id;
+  line.MakerStyle = maker.style;
+  line.MakerName = maker.name;
+  line.ServiceDate = first.VerifyTime.substr(0, kDateLength);
+  line.Descript = first.Descript;
+  line.MemberId = first.OpId;
+  line.MemberName = first.OpName;
+  line.MemberStyle = static_cast<std::uint8_t>(first.OpStyle);
+  return line;
+}
+
+_VOUCHERLINE StockLine(_VOUCHERLINE line, const _SAS_STOCKBILLREC& bill, int side, double money) {
+  line.BillId = bill.BillId;
+  line.LedgerId = wire::LEDGER_STOCK;
+  line.LedgerName = "库存商品";
+  line.SubId = bill.SubId;
+  line.SubName = bill.AccountName;
+  line.InventoryId = bill.InvtId;
+  line.InventoryName = bill.InvtName;
+  line.InventoryModel = bill.InvtModel;
+  line.InventoryUnit = bill.InvtUnit;
+  line.ActionType = side;
+  line.Amount = bill.Amount;
+  line.SumofMoney = money;
+  line.Remark = "[库]" + bill.BillId;
+  return line;
+}
+
+// One side of the profit-and-loss voucher: the lines of that side and, when their sum is not
+// 0, the closing line on the non-operating ledger.
+void AddProfitLossSide(VoucherLines& out, const BillLines& lines, const _VOUCHERLINE& common, int tab,
+                       int skipAction, int side, int closingLedger, const char* closingName) {
+  int lineId = 0;
+  std::int64_t sum = 0;
+  for (const _SAS_STOCKBILLREC& bill : lines) {
+    if (bill.ActionType == skipAction) continue;
+    _VOUCHERLINE line = StockLine(common, bill, side, LineMoney(bill));
+    line.TabId = static_cast<std::uint8_t>(tab);
+    line.LineId = ++lineId;
+    sum += CentsOfText(bill.SumofMoney);
+    out.push_back(std::move(line));
+  }
+  if (sum == 0) return;
+  _VOUCHERLINE closing = common;
+  closing.TabId = static_cast<std::uint8_t>(tab);
+  closing.LineId = ++lineId;
+  closing.LedgerId = closingLedger;
+  closing.LedgerName = closingName;
+  closing.ActionType = side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT;
+  closing.SumofMoney = text::FromCents(sum);
+  out.push_back(std::move(closing));
+}
+
+VoucherLines ProfitLossLines(const BillLines& lines, const _VOUCHERLINE& common) {
+  VoucherLines out;
+  bool gains = false, losses = false;
+  for (const _SAS_STOCKBILLREC& bill : lines) {
+    gains = gains || IsIn(bill);
+    losses = losses || IsOut(bill);
+  }
+  int tab = 0;
+  if (gains) {
+    AddProfitLossSide(out, lines, common, ++tab, wire::ACT_OUT, wire::ACTION_DEBIT, wire::LEDGER_NONOP_INCOME,
+                      "营业外收入");
+  }
+  if (losses) {
+    AddProfitLossSide(out, lines, common, ++tab, wire::ACT_IN, wire::ACTION_CREDIT, wire::LEDGER_NONOP_EXPENSE,
+                      "营业外支出");
+  }
+  return out;
+}
+
+VoucherLines BalancedLines(const BillLines& lines, _VOUCHERLINE common) {
+  VoucherLines out;
+  common.TabId = 1;
+  for (const _SAS_STOCKBILLREC& bill : lines) {
+    _VOUCHERLINE line = StockLine(common, bill, bill.ActionType, LineMoney(bill));
+    line.LineId = static_cast<int>(out.size()) + 1;
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+VoucherLines ConsignmentLines(const BillLines& lines, const CostLines& costs, _VOUCHERLINE common) {
+  VoucherLines out;
+  common.TabId = 1;
+  common.Descript = kConsignSummary;
+  common.BsRelationId = lines.front().BsRlId;
+  common.BsRelationName = lines.front().BsRlName;
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    const _SAS_STOCKBILLREC& bill = lines[j];
+    // A return reverses a consignment: negative quantity and money on the same sides.
+    const int sign = IsIn(bill) ? -1 : 1;
+    const double money = text::RoundToCents(static_cast<double>(sign * bill.Amount) * costs[j].UnitCost);
+    _VOUCHERLINE stock = StockLine(common, bill, wire::ACTION_CREDIT, money);
+    stock.Amount = bill.Amount * sign;
+    stock.LineId = static_cast<int>(2 * j + 1);
+    _VOUCHERLINE consigned = stock;
+    consigned.LineId = static_cast<int>(2 * j + 2);
+    consigned.BillId.clear();
+    consigned.LedgerId = wire::LEDGER_CONSIGNED_OUT;
+    consigned.LedgerName = "委托商品";
+    consigned.SubId = 0;
+    consigned.SubName.clear();
+    consigned.ActionType = wire::ACTION_DEBIT;
+    out.push_back(std::move(stock));
+    out.push_back(std::move(consigned));
+  }
+  return out;
+}
+
+std::string RowNumberText(std::size_t row) {
+  std::string text = kNoCostText;
+  text.replace(text.find("%-d"), 3, text::FormatInt(static_cast<long long>(row) + 1));
+  return text;
+}
+
+}  // namespace
+
+std::string CostImportedLines(Family family, BillLines& lines, CostLines& costs, const CostLookup& lookup,
+                              const std::string& finDate) {
+  costs.clear();
+  std::string refusal;
+  switch (family) {
+    case Family::ProfitLoss:
+    case Family::SplitMerge: refusal = CostPerLine(lines, costs, lookup); break;
+    case Family::Transfer: refusal = CostPerPair(lines, costs, lookup); break;
+    case Family::Consignment: refusal = CostConsignment(lines, costs, lookup, finDate); break;
+  }
+  if (!refusal.empty() || costs.size() != lines.size()) {
+    lines.clear();
+    costs.clear();
+  }
+  return refusal;
+}
+
+std::array<DetailColumn, kDetailColumns> DetailColumns(const GoodsVoucherKind& kind) {
+  return {{{"操作库区", 0, 90},
+           {"商品名称", 0, 100},
+           {"规格型号", 0, 140},
+           {"单位", 2, 49},
+           {kind.column4Heading, 1, 60},
+           {kind.column5Heading, 1, 60},
+           {"成本单价", 1, 70},
+           {"成本金额", 1, 70}}};
+}
+
+std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const CostLines& costs) {
+  std::vector<DetailRow> rows;
+  for (std::size_t i = 0; i < lines.size() && i < costs.size(); ++i) {
+    const _SAS_STOCKBILLREC& line = lines[i];
+    const _GOODSCOSTLINE& cost = costs[i];
+    DetailRow row;
+    row.cells[0] = line.AccountName;
+    row.cells[1] = line.InvtName;
+    row.cells[2] = line.InvtModel;
+    row.cells[3] = line.InvtUnit;
+    if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
+    if (cost.CostKnown) {
+      row.cells[kUnitCostColumn] = Money(cost.UnitCost);
+      row.cells[kCostAmountColumn] =
+          family == Family::Consignment ? SumText(line, cost.UnitCost) : line.SumofMoney;
+    }
+    row.background.fill(kRowColors[i % kRowColors.size()]);
+    if (cost.CostEditable) {
+      row.background[kUnitCostColumn] = kEditableCostColor;
+      if (family != Family::Consignment) row.background[kCostAmountColumn] = kEditableCostColor;
+    }
+    row.redColumn4 = line.Amount < 0;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::optional<BillHeader> HeaderOf(const BillLines& lines) {
+  if (lines.empty()) return std::nullopt;
+  const _SAS_STOCKBILLREC& first = lines.front();
+  return BillHeader{.billNumber = first.BillId.substr(0, kBillNumberLength),
+                    .personInCharge = {first.OpId, first.OpStyle, first.OpName},
+                    .maker = {first.MakerId, first.MakerStyle, first.MakerName},
+                    .verifier = {first.VerifyId, first.VerifyStyle, first.VerifyName},
+                    .summary = first.Descript,
+                    .clientId = first.BsRlId,
+                    .clientName = first.BsRlName};
+}
+
+bool IsEditableCell(Family family, const CostLines& costs, int row, int column) {
+  if (row < 0 || row >= static_cast<int>(costs.size()) || !costs[row].CostEditable) return false;
+  return column == kUnitCostColumn || (column == kCostAmountColumn && family != Family::Consignment);
+}
+
+double CostTextValue(std::string_view text) {
+  const double value = text::ParseDouble(text);
+  return std::isfinite(value) ? value : 0;
+}
+
+bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, int column, std::string_view text) {
+  if (!IsEditableCell(family, costs, row, column) || row >= static_cast<int>(lines.size())) return false;
+  _SAS_STOCKBILLREC& line = lines[row];
+  _GOODSCOSTLINE& cost = costs[row];
+  const double typed = CostTextValue(text);
+  const double quantity = static_cast<double>(line.Amount);
+  double unitCost = typed;
+  if (family == Family::Consignment) unitCost = text::RoundToCents(typed);
+  if (column == kCostAmountColumn) unitCost = line.Amount == 0 ? 0 : typed / quantity;
+  const double amount = column == kCostAmountColumn ? typed : quantity * unitCost;
+  if (!std::isfinite(unitCost) || !std::isfinite(amount)) return false;
+
+  cost.UnitCost = unitCost;
+  cost.CostKnown = 1;
+  if (family == Family::Consignment) return true;  // its cost amount is always quantity x unit cost
+  line.SumofMoney = Money(amount);
+  if (family == Family::Transfer && row + 1 < static_cast<int>(lines.size())) {
+    _GOODSCOSTLINE carried = cost;
+    carried.CostEditable = 0;
+    costs[row + 1] = carried;
+    lines[row + 1].SumofMoney =
+        column == kCostAmountColumn ? Money(amount) : SumText(lines[row + 1], unitCost);
+  }
+  return true;
+}
+
+std::optional<GoodsRefusal> FirstGoodsRefusal(const GoodsVoucherKind& kind, const BillLines& lines,
+                                              const CostLines& costs) {
+  if (lines.empty()) return GoodsRefusal{kind.nothingImported};
+  for (std::size_t i = 0; i < costs.size(); ++i) {
+    if (!costs[i].CostKnown) return GoodsRefusal{RowNumberText(i), true};
+  }
+  if (kind.unequalSums != nullptr) {
+    std::int64_t in = 0, out = 0;
+    for (const _SAS_STOCKBILLREC& line : lines) {
+      if (IsIn(line)) in += CentsOfText(line.SumofMoney);
+      if (IsOut(line)) out += CentsOfText(line.SumofMoney);
+    }
+    if (in != out) return GoodsRefusal{kind.unequalSums};
+  }
+  return std::nullopt;
+}
+
+VoucherLines GoodsVoucherLines(Family family, const BillLines& lines, const CostLines& costs,
+                               const GoodsMaker& maker) {
+  if (lines.empty()) return {};
+  const _VOUCHERLINE common = CommonLine(lines.front(), maker);
+  switch (family) {
+    case Family::ProfitLoss: return ProfitLossLines(lines, common);
+    case Family::SplitMerge:
+    case Family::Transfer: return BalancedLines(lines, common);
+    case Family::Consignment: return ConsignmentLines(lines, costs, common);
+  }
+  return {};
+}
+
+}  // namespace velk::finance::goods
