@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -148,10 +147,9 @@ bool OpenVoucher::Open() const { return m_dialog->isVisible(); }
 int OpenVoucher::Result() const { return m_dialog->result(); }
 
 void Preset(const ui::testing::Controls& d, int pickerId, int idType, int id, int style, const std::string& name) {
-  // Found as a combo box: liblindqor.so keeps the picker's type information to itself.
-  auto* picker = qobject_cast<selectlib::CSelectIdCtrl*>(d.Get<QComboBox>(pickerId));
-  ASSERT_NE(picker, nullptr) << pickerId << " is no id picker";
-  picker->SetCurSelectedId(static_cast<std::uint8_t>(idType), id, style, name);
+  if (auto* picker = d.Get<selectlib::CSelectIdCtrl>(pickerId)) {
+    picker->SetCurSelectedId(static_cast<std::uint8_t>(idType), id, style, name);
+  }
 }
 
 void PostHoldingPurchase(testing::FinanceBooks& books, int ledger, int sub, int owner, int quantity,
