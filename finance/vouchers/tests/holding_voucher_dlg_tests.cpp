@@ -14,8 +14,10 @@
 
 #include "asset_goods_test_support.h"
 #include "finance/shell/fin_session.h"
+#include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/asset_goods_registration.h"
+#include "finance/vouchers/holding_voucher_dlg.h"
 #include "finance/vouchers/holding_voucher_kinds.h"
 #include "selectlib/select_id_ctrl.h"
 #include "selectlib/testing/popup_driver.h"
@@ -463,6 +465,28 @@ TEST_F(HoldingVoucherDlgTest, CancelEscapeAndEnterLeaveTheCallersLines) {
     EXPECT_EQ(agtest::RowsOf(v.lines()), agtest::RowsOf(agtest::EarlierVoucher()));
   }
   EXPECT_EQ(driver.Messages().Count(), 0);
+}
+
+// Each of the twelve start modes opens its own dialog at once (the one registered under its
+// command, with that command's caption), and a Cancel there closes the make-voucher dialog
+// too, the caller's nothing changed.
+TEST_F(HoldingVoucherDlgTest, EveryStartModeOpensItsDialogAndACancelEndsBoth) {
+  int modes = 0;
+  for (const VoucherCommand& command : VoucherCommands()) {
+    if (command.startMode == nullptr) continue;
+    SCOPED_TRACE(command.startMode);
+    ++modes;
+    driver.OnNext<CHoldingVoucherDlg>([&](ui::testing::DialogAt<CHoldingVoucherDlg>& d) {
+      EXPECT_EQ(d->kind().commandId, command.id);
+      EXPECT_EQ(d->windowTitle(), QString::fromUtf8(command.caption));
+      d.Click(ui::IDCANCEL);
+    });
+    CMakeVoucherDlg make(nullptr, nullptr, command.startMode);
+    make.DoModal();
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_FALSE(make.isVisible());
+  }
+  EXPECT_EQ(modes, 12);
 }
 
 // The filled disposal dialog, as the user sees it before Generate.
