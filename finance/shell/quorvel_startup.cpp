@@ -1,6 +1,7 @@
 // See quorvel_startup.h.
 #include "finance/shell/quorvel_startup.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 #include <memory>
@@ -20,7 +21,12 @@ clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
   clientui::ClientProgram program;
   program.login = {"Quorvel平台登录", "Quorvel", '5', "0.40"};
   program.settingsFile = std::move(settingsFile);
-  program.beforeMainWindow = [](clientui::ClientSession&) { clientui::CListCtrlEx::SetFinanceStyle(true); };
+  program.beforeMainWindow = [](clientui::ClientSession&) {
+    clientui::CListCtrlEx::SetFinanceStyle(true);
+    // Not before the sign-in: a desktop adds the display name to the title of every window
+    // whose title does not end with it, and the login window keeps its own title.
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kQuorvelAppTitle));
+  };
   program.makeMainWindow = [frame](clientui::ClientSession& session) -> std::unique_ptr<QWidget> {
     auto window = std::make_unique<CMainFrame>(session);
     *frame = window.get();

@@ -2,9 +2,11 @@
 // window, notification thread, renewal on notice 998) with what the finance client does
 // differently: its login texts ("Quorvel平台登录", "Quorvel", client kind '5', "0.40"),
 // the finance style of the report lists (selected rows in RGB(244,216,115)), the main frame,
-// and the frame's login bar refreshed after each renewal. The dialogs of the other modules
-// are registered before this runs (command_registry.h); RegisterShellDialogs registers the
-// shell's own.
+// and the frame's login bar refreshed after each renewal. Once the user is signed in, the
+// application's title (display name) is "Quorvel", the end of the frame's title: the
+// caption of the boxes that name the program, such as the spreadsheet export's
+// "无法启动Excel服务器". The dialogs of the other modules are registered before this runs
+// (command_registry.h); RegisterShellDialogs registers the shell's own.
 //
 //   int main(int argc, char** argv) {
 //     velk::finance::RegisterShellDialogs();
@@ -19,6 +21,8 @@
 #include "clientnet/ui/client_startup.h"
 
 namespace velk::finance {
+
+inline constexpr const char* kQuorvelAppTitle = "Quorvel";
 
 clientui::ClientProgram QuorvelProgram(std::string settingsFile = clientui::kDefaultSettingsFile);
 int RunQuorvel(int argc, char** argv);

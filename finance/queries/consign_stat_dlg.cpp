@@ -1,0 +1,88 @@
+// See consign_stat_dlg.h.
+#include "finance/queries/consign_stat_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "finance/queries/consign_stat_rows.h"
+#include "finance/queries/date_pair.h"
+#include "finance/queries/report_list.h"
+#include "finance/shell/fin_session.h"
+#include "platform/sheet/sheet_heading.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/sheet_export.h"
+#include "selectlib/lindqor.h"
+
+namespace velk::finance {
+
+CConsignStatDlg::CConsignStatDlg(QWidget* parent, const ConsignStatKind& kind) : ui::CDialog(parent), m_kind(kind) {
+  setWindowTitle(QString::fromUtf8(kind.caption));
+  m_dates = new DatePair(this, [this] { FillConsignStat(); });
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  m_goods = ui::WithId(new selectlib::CSelectIdCtrl, IDC_GOODS_PICKER);
+  m_partner = ui::WithId(new selectlib::CSelectIdCtrl, IDC_PARTNER_PICKER);
+  for (selectlib::CSelectIdCtrl* picker : {m_goods, m_partner}) picker->setMinimumWidth(180);
+  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
+  top->addWidget(m_dates->start());
+  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
+  top->addWidget(m_dates->end());
+  top->addSpacing(12);
+  top->addWidget(new QLabel(QStringLiteral("商品范围：")));
+  top->addWidget(m_goods);
+  top->addWidget(new QLabel(QStringLiteral("往来单位：")));
+  top->addWidget(m_partner);
+  top->addStretch(1);
+  root->addLayout(top);
+  m_list = MakeReportList(IDC_CONSIGN_LIST, 23);
+  ResetColumns(m_list, ConsignStatColumns(kind));
+  root->addWidget(m_list, 1);
+  ui::AddButtonRow(root, {{IDC_EXPORT, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+
+  for (selectlib::CSelectIdCtrl* picker : {m_goods, m_partner})
+    connect(picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { FillConsignStat(); });
+  connect(GetDlgItem<QPushButton>(IDC_EXPORT), &QPushButton::clicked, this, [this] { OnExportExcel(); });
+  resize(1040, 460);
+}
+
+bool CConsignStatDlg::OnInitDialog() {
+  m_dates->OpenOn(SysDate());
+  m_goods->SetCtrlPara(selectlib::IDTYPE_GOODS, "请选择要查询的商品范围", NetPara(), "CUR", selectlib::SEL_ANY);
+  m_partner->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择要查询的业务关系范围", NetPara(), "CUR",
+                         selectlib::SEL_ANY);
+  return true;
+}
+
+void CConsignStatDlg::FillConsignStat() {
+  m_list->DeleteAllItems();
+  if (!m_partner->HasSelectedId() || !m_goods->HasSelectedId()) return;
+  std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
+  const clientnet::_NET_RESULT r =
+      m_kind.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
+                     m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(), &items);
+  if (clientui::ShowIfFailed(this, r)) return;
+  for (const clientnet::_CONSIGNSUMMARY_ITEM& item : items) AppendRow(m_list, ConsignStatRow(m_kind, item));
+}
+
+void CConsignStatDlg::OnExportExcel() {
+  ui::ExportSheet(this, {.layout = m_kind.layout,
+                         .caption = windowTitle().toStdString(),
+                         .heading = sheet::ConsignmentHeading({.goods = m_goods->GetIdName(),
+                                                               .partner = m_partner->GetIdName(),
+                                                               .startDate = m_dates->start()->text().toStdString(),
+                                                               .endDate = m_dates->end()->text().toStdString()}),
+                         .table = ui::SheetTableOf(*m_list)});
+}
+
+CConsignInStatDlg::CConsignInStatDlg(QWidget* parent) : CConsignStatDlg(parent, ConsignInStat()) {}
+
+CConsignOutStatDlg::CConsignOutStatDlg(QWidget* parent) : CConsignStatDlg(parent, ConsignOutStat()) {}
+
+}  // namespace velk::finance

@@ -1,0 +1,25 @@
+// CInvtStatDlg, "库存商品统计表" (main-frame command 32854): goods in stock in money, per goods
+// record over a date range for one storage area or all: the quantities and amounts of the
+// goods-in-stock ledger 1405 at opening, debit, credit and closing, shaded rows and a totals
+// row (stock_report_dlg.h holds the shape and its controls; stock_report_rows.h the list).
+//
+// Requests: 50142 on opening (the storage areas); 50595 per fill. The button 1023
+// "导出到Excel" has no action here.
+// No notices. Returns nothing.
+#pragma once
+
+#include "finance/queries/stock_report_dlg.h"
+
+namespace velk::finance {
+
+class CInvtStatDlg : public CStockReportDlg {
+  Q_OBJECT
+
+ public:
+  explicit CInvtStatDlg(QWidget* parent);
+
+ protected:
+  clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<StockRecord>* records) override;
+};
+
+}  // namespace velk::finance

@@ -1,0 +1,63 @@
+// See salary_stat_dlg.h.
+#include "finance/queries/salary_stat_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "clientnet/finsheet_requests.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "finance/queries/date_pair.h"
+#include "finance/queries/report_list.h"
+#include "finance/queries/salary_stat_rows.h"
+#include "finance/shell/fin_session.h"
+#include "platform/ui/dialog_builders.h"
+#include "wire/codes.h"
+
+namespace velk::finance {
+
+CSalaryStatDlg::CSalaryStatDlg(QWidget* parent) : ui::CDialog(parent) {
+  setWindowTitle(QStringLiteral("职工薪酬统计表"));
+  m_dates = new DatePair(this, [this] { FillSalaryStat(); });
+  auto* root = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
+  top->addWidget(m_dates->start());
+  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
+  top->addWidget(m_dates->end());
+  top->addStretch(1);
+  root->addLayout(top);
+  m_list = MakeReportList(IDC_SALARY_LIST, 21);
+  ResetColumns(m_list, {{kSalaryNameHeading, kAlignLeft, kSalaryColumnWidth}});
+  root->addWidget(m_list, 1);
+  ui::AddButtonRow(root, {{ui::IDCANCEL, QStringLiteral("关闭查询")}});
+  resize(640, 420);
+}
+
+bool CSalaryStatDlg::OnInitDialog() {
+  m_dates->OpenOn(FinDate());
+  FillSalaryStat();
+  return true;
+}
+
+void CSalaryStatDlg::FillSalaryStat() {
+  m_list->DeleteAllItems();
+  m_list->setColumnCount(1);
+  std::vector<clientnet::_SUBACCOUNT_ITEM> subAccounts;
+  clientnet::RequestSubAccList(NetPara(), m_dates->YearText(), wire::LEDGER_EXPENSE, &subAccounts);
+  m_salaryColumns = SalaryColumnsOf(subAccounts);
+  for (const clientnet::_SUBACCOUNT_ITEM& column : m_salaryColumns)
+    m_list->InsertColumn(m_list->columnCount(), QString::fromStdString(column.AccountName), clientui::LVCFMT_RIGHT,
+                         kSalaryColumnWidth);
+
+  std::vector<clientnet::_EXPENSE_ITEM> items;
+  if (clientui::ShowIfFailed(
+          this, clientnet::RequestExpenseDetail(NetPara(), m_dates->StartText(), m_dates->EndText(), &items)))
+    return;
+  for (const SalaryRow& row : SalaryRowsOf(m_salaryColumns, items))
+    m_list->SetItemData(AppendRow(m_list, row.cells), row.memberId);
+}
+
+}  // namespace velk::finance
