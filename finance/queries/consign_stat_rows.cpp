@@ -27,8 +27,8 @@ const ConsignStatKind& ConsignOutStat() {
                                     sheet::SheetLayout::ConsignOut,
                                     &clientnet::RequestConsignOutSummary,
                                     &_CONSIGNSUMMARY_ITEM::OpenConsigned,
-                                    &_CONSIGNSUMMARY_ITEM::DebitConsigned,
                                     &_CONSIGNSUMMARY_ITEM::CreditConsigned,
+                                    &_CONSIGNSUMMARY_ITEM::DebitConsigned,
                                     &_CONSIGNSUMMARY_ITEM::CloseConsigned};
   return kind;
 }

@@ -12,6 +12,12 @@
 //   6    "返还数量"                                        80 right          returned
 //   7    "期末数量"                                        80 right          closing
 // Quantities "%-d". Each twin exports to its own spreadsheet layout.
+//
+// The server counts goods at consignees as a negative balance, so of its two movement sums
+// for 32185 the debit side is what came back and the credit side what was given out: the
+// out twin reads them crosswise (given out from the credit sum, returned from the debit
+// sum), where the in twin takes the debit sum (taken in) and the credit sum (returned) as
+// they come.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +40,8 @@ struct ConsignStatKind {
   const char* movedHeading;
   sheet::SheetLayout layout;
   ConsignSummaryRequest request;
-  // The side of the record the request fills: opening, moved, returned, closing.
+  // The quantities of the record the request fills: opening, taken in or given out,
+  // returned, closing.
   std::int64_t clientnet::_CONSIGNSUMMARY_ITEM::*open;
   std::int64_t clientnet::_CONSIGNSUMMARY_ITEM::*moved;
   std::int64_t clientnet::_CONSIGNSUMMARY_ITEM::*returned;

@@ -18,6 +18,7 @@
 #include "server/core/schema.h"
 #include "server/services/financial_sheet.h"
 #include "server/services/posting_engine.h"
+#include "server/services/stock_movements.h"
 #include "server/testing/base_record_requests.h"
 #include "server/testing/server_books.h"
 #include "wire/codes.h"
@@ -139,6 +140,38 @@ class QueryBooksTest : public ServerBooksTest {
                           WireLine(kDebit, 6601, kHosting, 80.00, {.member = kClerkB}),
                           WireLine(kCredit, 1001, 1, 200.00)});
     PostSale("2024-03-15", kClerkB, kEastCustomer, kCable, kStore1, 4, 160.00, 80.00);
+  }
+
+  // The goods of the quarter as verified bills move them (InvtSheet, ConsignSheet), beside
+  // the vouchers' money: the openings in store (一号库 10 铜线 and 20 铝线, 二号库 5 铜线),
+  // 1 铜线 consigned to 东方公司 on 02-20, the sales of 03-02 (3 铜线) and 03-15 (4 铝线) from
+  // 一号库, 2 铜线 consigned to 长河商行 on 03-06, the purchase of 03-08 (10 铝线 into 二号库),
+  // and 6 开关 taken in on consignment from 北方工厂 into 二号库 on 03-12, 2 of them returned
+  // on 03-14.
+  void MoveQuarterGoods() {
+    for (auto [store, goods, amount] :
+         {std::tuple{kStore1, kWire, 10}, std::tuple{kStore2, kWire, 5}, std::tuple{kStore1, kCable, 20}})
+      Sql("insert into InvtSheet(TakeDate,SubId,InventoryId,Opening,Closing,IdString) values(?,?,?,?,?,?)",
+          kOpeningDate, store, goods, amount, amount, wire::InvtSheetKey(store, goods));
+    using wire::ACT_IN, wire::ACT_OUT;
+    Verified("2024-02-20", wire::BT_CONSIGNOUT, ACT_OUT, kStore1, kWire, kEastCustomer, 1);
+    Verified("2024-03-02", wire::BT_SALES, ACT_OUT, kStore1, kWire, kCustomer, 3);
+    Verified("2024-03-06", wire::BT_CONSIGNOUT, ACT_OUT, kStore1, kWire, kCustomer, 2);
+    Verified("2024-03-08", wire::BT_PURCHASE, ACT_IN, kStore2, kCable, kSupplier, 10);
+    Verified("2024-03-12", wire::BT_CONSIGNIN, ACT_IN, kStore2, kSwitch, kSupplier, 6);
+    Verified("2024-03-14", wire::BT_CONSIGNIN, ACT_OUT, kStore2, kSwitch, kSupplier, 2);
+    Verified("2024-03-15", wire::BT_SALES, ACT_OUT, kStore1, kCable, kEastCustomer, 4);
+  }
+
+  // What verifying one bill row of that day moves in the running stock sheets.
+  void Verified(const std::string& day, int type, int action, int store, int goods, int relation, int amount) {
+    const server::StockMovement m = server::MovementOf(type, action, amount);
+    WithDb([&](store::Database& db) {
+      ASSERT_TRUE(server::MoveInvtSheet(db, day, store, goods, m.invt)) << day;
+      if (m.consigns) {
+        ASSERT_TRUE(server::MoveConsignSheet(db, day, store, goods, relation, m.consign)) << day;
+      }
+    });
   }
 
   // A sale on account: receivable item, income, cost and the goods leaving the store.

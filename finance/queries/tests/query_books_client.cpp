@@ -6,7 +6,10 @@
 #include "server/services/finsheet_queries.h"
 #include "server/services/ledger_books.h"
 #include "server/services/receivable_items.h"
+#include "server/services/goods_money_summary.h"
 #include "server/services/relation_balances.h"
+#include "server/services/statement_figures.h"
+#include "server/services/stock_summaries.h"
 #include "server/services/system_requests.h"
 #include "wire/finsheet_records.h"
 #include "wire/requests.h"
@@ -42,6 +45,16 @@ void AddFailingHandlers(server::HandlerTable& table) {
   table.Add(wire::REQ_YEAR_LIST, FailWhenNamed<wire::REQ_YEAR_LIST, server::HandleYearList>);
   table.Add(wire::REQ_OVERDUE_RECEIVABLES,
             FailWhenNamed<wire::REQ_OVERDUE_RECEIVABLES, server::HandleOverdueReceivables>);
+  table.Add(wire::REQ_EXPENSE_DETAIL, FailWhenNamed<wire::REQ_EXPENSE_DETAIL, server::HandleExpenseDetail>);
+  table.Add(wire::REQ_BALANCE_SHEET, FailWhenNamed<wire::REQ_BALANCE_SHEET, server::HandleBalanceSheet>);
+  table.Add(wire::REQ_INCOME_STATEMENT, FailWhenNamed<wire::REQ_INCOME_STATEMENT, server::HandleIncomeStatement>);
+  table.Add(wire::REQ_GOODS_MONEY_SUMMARY,
+            FailWhenNamed<wire::REQ_GOODS_MONEY_SUMMARY, server::HandleGoodsMoneySummary>);
+  table.Add(wire::REQ_STOCK_SUMMARY, FailWhenNamed<wire::REQ_STOCK_SUMMARY, server::HandleStockSummary>);
+  table.Add(wire::REQ_CONSIGN_IN_SUMMARY,
+            FailWhenNamed<wire::REQ_CONSIGN_IN_SUMMARY, server::HandleConsignInSummary>);
+  table.Add(wire::REQ_CONSIGN_OUT_SUMMARY,
+            FailWhenNamed<wire::REQ_CONSIGN_OUT_SUMMARY, server::HandleConsignOutSummary>);
 }
 
 }  // namespace velk::finance::testing

@@ -4,9 +4,10 @@
 // finance client, the session installed for dialogs opened without the frame.
 //
 // A test may fail one request: FailingQueryBooksTest puts a stand-in before the real
-// handlers of 50572, 50573, 50583, 50585, 50587, 50594 and 90241 that answers -7 with kFailText while
-// Fail(n) names its request (for 50583 only on the ledger Fail names), and passes on to the
-// real handler otherwise.
+// handlers of 50572, 50573, 50583, 50585, 50587, 50594 and 90241 (and of the statements and
+// statistics: 50561, 50591, 50593, 50595, 32183, 32184 and 32185, on the current year's
+// books) that answers -7 with kFailText while Fail(n) names its request (for 50583 only on
+// the ledger Fail names), and passes on to the real handler otherwise.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,150 @@
+// The exports from the real dialogs against the real server: the spreadsheet written for
+// each layout, read back cell by cell (every cell a string with the list's text, A1 and F1
+// as the dialogs build them from their controls), the file private in its own folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "finance/queries/consign_stat_dlg.h"
+#include "finance/queries/invt_sheet_dlg.h"
+#include "finance/queries/tests/statement_books.h"
+#include "finance/queries/tests/view_steps.h"
+#include "platform/sheet/testing/export_folder.h"
+#include "platform/sheet/testing/xlsx_reader.h"
+#include "platform/ui/sheet_export.h"
+#include "selectlib/lindqor.h"
+#include "selectlib/testing/popup_driver.h"
+
+namespace velk::finance::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using clientui::CListCtrlEx;
+using selectlib::testing::ChooseInNextPopup;
+using sheet::testing::CellRef;
+using sheet::testing::ExportFolder;
+using sheet::testing::ReadXlsx;
+using sheet::testing::XlsxReadBack;
+using Texts = std::vector<std::string>;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+
+using StatementExportTest = StatementBooksTest;
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// Presses "导出到Excel" and reads the file back from the path the user is told (no desktop
+// here to open it); checks that it lies private in a folder of its own under TMPDIR.
+XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver, const ExportFolder& folder) {
+  const int before = driver.Messages().Count();
+  d.Click(1023);
+  const auto messages = driver.Messages().Messages();
+  if (messages.size() != static_cast<std::size_t>(before + 1) || !messages.back().text.startsWith(ui::kSheetSavedText)) {
+    ADD_FAILURE() << "no saved-file message: " << driver.Messages().Texts().join("|").toStdString();
+    return {};
+  }
+  const std::string path = messages.back().text.mid(ui::kSheetSavedText.size()).toStdString();
+  const fs::path file(path);
+  EXPECT_EQ(file.parent_path().parent_path(), fs::path(folder.path())) << path;
+  EXPECT_EQ(ModeOf(path), 0600u) << path;
+  EXPECT_EQ(ModeOf(file.parent_path().string()), 0700u) << path;
+  XlsxReadBack book = ReadXlsx(path);
+  EXPECT_TRUE(book.ok()) << book.error;
+  return book;
+}
+
+// Row 2 holds the list's captions in bold and rows 3 on its rows, every cell a string with
+// the list's text (an empty text leaves its cell out), nothing below.
+void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list) {
+  const int columns = list->columnCount();
+  for (int c = 0; c < columns; ++c) {
+    const std::string ref = CellRef(2, c);
+    ASSERT_TRUE(book.cells.count(ref)) << ref;
+    EXPECT_EQ(book.cells.at(ref).text, list->horizontalHeaderItem(c)->text().toStdString()) << ref;
+    EXPECT_TRUE(book.cells.at(ref).bold) << ref;
+    EXPECT_EQ(book.ColumnPixels(c), list->columnWidth(c)) << ref;
+  }
+  for (int r = 0; r < list->GetItemCount(); ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const std::string ref = CellRef(r + 3, c);
+      const std::string text = list->GetItemText(r, c).toStdString();
+      if (text.empty()) {
+        EXPECT_FALSE(book.cells.count(ref)) << ref;
+        continue;
+      }
+      ASSERT_TRUE(book.cells.count(ref)) << ref;
+      EXPECT_EQ(book.cells.at(ref).text, text) << ref;
+      EXPECT_TRUE(book.cells.at(ref).isString) << ref;
+    }
+  }
+  EXPECT_EQ(book.LastRow(), list->GetItemCount() + 2);
+}
+
+struct ConsignExport {
+  const char* caption;
+  int rows;
+};
+
+template <class D>
+void ExportConsignStat(const ConsignExport& c) {
+  ExportFolder folder;
+  DialogDriver driver;
+  driver.OnNext<D>([&](DialogAt<D>& d) {
+    d.template Get<selectlib::CSelectIdCtrl>(CConsignStatDlg::IDC_GOODS_PICKER)->showPopup();
+    d.template Get<selectlib::CSelectIdCtrl>(CConsignStatDlg::IDC_PARTNER_PICKER)->showPopup();
+    auto* list = d.template Get<CListCtrlEx>(CConsignStatDlg::IDC_CONSIGN_LIST);
+    ASSERT_EQ(list->GetItemCount(), c.rows);
+    const XlsxReadBack book = ExportAndRead(d, driver, folder);
+    EXPECT_EQ(book.sheetNames, Texts{c.caption});
+    EXPECT_EQ(book.Text("A1"), "查询范围：所有商品\\所有业务关系");
+    EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-20");
+    ExpectListBelowHeading(book, list);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"商品分类目录"});
+  ChooseInNextPopup(driver, {"分类目录"});
+  D dlg(nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+TEST_F(StatementExportTest, TheConsignmentStatisticsExportTheirListUnderTheirHeading) {
+  ExportConsignStat<CConsignInStatDlg>({"受托商品统计表", 1});
+  ExportConsignStat<CConsignOutStatDlg>({"委托商品统计表", 2});
+}
+
+// The stock-taking sheet exports what it shows, the totals row included, under the one
+// heading cell A1: area, goods, 55 blanks and the dates.
+TEST_F(StatementExportTest, TheStockTakingSheetExportsItsShownRowsAndTotals) {
+  ExportFolder folder;
+  DialogDriver driver;
+  driver.OnNext<CInvtSheetDlg>([&](DialogAt<CInvtSheetDlg>& d) {
+    d.Get<selectlib::CSelectIdCtrl>(CStockReportDlg::IDC_GOODS_PICKER)->showPopup();
+    d.Choose(CStockReportDlg::IDC_STORAGE_AREA, "一号库");
+    d.Click(CInvtSheetDlg::IDC_HIDE_ZERO_ROWS);
+    auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    const XlsxReadBack book = ExportAndRead(d, driver, folder);
+    EXPECT_EQ(book.sheetNames, Texts{"库存盘点表"});
+    EXPECT_EQ(book.Text("A1"), "查询范围：一号库--所有商品" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-20");
+    EXPECT_EQ(book.Text("F1"), "");
+    EXPECT_EQ(book.Row(5, 15), (Texts{"【合  计】", "", "", "29", "0", "7", "0", "0", "0", "0", "0", "2", "0", "0", "20"}));
+    ExpectListBelowHeading(book, list);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"商品分类目录"});
+  CInvtSheetDlg dlg(nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+}  // namespace
+}  // namespace velk::finance::testing
