@@ -142,6 +142,35 @@ _NET_RESULT RequestBillList(_NETSERVICE_PARA para, int makerId, int businessType
   return a.result;
 }
 
+_NET_RESULT RequestBillPendingList(_NETSERVICE_PARA para, std::uint8_t businessType, int subId, int* count) {
+  using B = wire::_BILLPENDING_QUERY;
+  RecordWriter<B> body;
+  body.Int(&B::BusinessType, businessType).Int(&B::SubId, subId);
+  Answer a = CallServer(para, "", wire::REQ_BILL_PENDING_LIST, body.Body());
+  int found = -1;
+  if (a.HasRecords()) {
+    const _NET_RESULT before = a.result;
+    if (auto r = SingleRecord<wire::_BILLPENDING_ANSWER>(a)) found = r->Int(&wire::_BILLPENDING_ANSWER::Count);
+    a.result = before;  // the count travels in the body; the status stays the server's
+  }
+  if (count) *count = found;
+  return a.result;
+}
+
+_NET_RESULT RequestBillDetail(_NETSERVICE_PARA para, const std::vector<std::string>* rowIds,
+                              std::vector<_SAS_BILLROWREC>* rows) {
+  static const std::vector<std::string> kNone;
+  Answer a = CallServer(para, "", wire::REQ_BILL_DETAIL, wire::MakeBillIdListBody(rowIds ? *rowIds : kNone));
+  AppendRecords<wire::_BILLLIST_ROW>(a, 0, rows, [](const auto& r) { return ReadBillRow(r.fields()); });
+  return a.result;
+}
+
+_NET_RESULT RequestBillVerify(_NETSERVICE_PARA para, const std::vector<std::string>* rowIds) {
+  static const std::vector<std::string> kNone;
+  return CallServer(para, "", wire::REQ_BILL_VERIFY, wire::MakeBillVerifyBody(para.MemberId, rowIds ? *rowIds : kNone))
+      .result;
+}
+
 _NET_RESULT RequestStockBillList(_NETSERVICE_PARA para, std::string_view code, std::string_view fromDate,
                                  std::string_view toDate, int businessType, int subId, int makerId, int* page,
                                  int* pageCount, std::vector<_SAS_STOCKBILLREC>* rows) {

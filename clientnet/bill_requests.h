@@ -1,7 +1,8 @@
 // The bill requests of the bill and warehouse clients: making a bill (31101), deleting a
 // pending bill (31121), bringing a closed year's records over for a red-ink bill (31131), the
-// pending rows of a business type (31141 to 31161) and the verified rows of a period (32141
-// to 32164). A bill travels and is held as its rows: every row repeats the bill's head
+// pending rows of a business type (31141 to 31161), the warehouse's count of pending rows
+// (31181), pending rows by id (31182) and their verification into stock (32101), and the
+// verified rows of a period (32141 to 32164). A bill travels and is held as its rows: every row repeats the bill's head
 // (person in charge, maker, type, relation, payment mode, summary), and a bill that is sent
 // takes its head from its first row.
 //
@@ -17,6 +18,13 @@
 //        5 31153, 6 31156, 9 31159) plus 0 for the user's own bills, 1 for another maker's,
 //        2 for every maker (0). Types 7 and 8 are listed with 1 and 2; they and any other
 //        type send request number 0, which the server refuses with -99.
+// 31181: 16-byte body (type, storage area; 0 every area); the answer's 12-byte body is the
+//        count of pending rows (not bills); 1 counts 1 and 7, 2 counts 2 and 8.
+// 31182: 12-byte count, then 15 bytes per row id (27 bytes for one row); 636-byte
+//        _BILLLIST_ROW records of the rows that still exist, in row-id order. The server
+//        refuses a count below 1 with -3118201.
+// 32101: 12-byte count, 12-byte verifier (the signed-in member), then 15 bytes per row id
+//        (39 bytes for one row). Status only; the server verifies in body order.
 // 32141-32164: 62-byte body (period, type, storage area, maker, page), data-set code the
 //        year's; the answer is the page served and the page count (12 bytes each), then
 //        728-byte _STOCKBILLLIST_ROW records. The number: 32141 + 3k + m, k 0 for every
@@ -83,6 +91,15 @@ _NET_RESULT RequestBillList(_NETSERVICE_PARA para, int makerId, int businessType
 _NET_RESULT RequestStockBillList(_NETSERVICE_PARA para, std::string_view code, std::string_view fromDate,
                                  std::string_view toDate, int businessType, int subId, int makerId, int* page,
                                  int* pageCount, std::vector<_SAS_STOCKBILLREC>* rows);
+
+// The warehouse client's three. `count` is written on every path: the server's count on
+// success, -1 otherwise (a status of 0 included).
+_NET_RESULT RequestBillPendingList(_NETSERVICE_PARA para, std::uint8_t businessType, int subId, int* count);
+// Sends every id of `rowIds`; appends the rows that came back (the caller empties `rows`).
+_NET_RESULT RequestBillDetail(_NETSERVICE_PARA para, const std::vector<std::string>* rowIds,
+                              std::vector<_SAS_BILLROWREC>* rows);
+// Verifies the rows into stock in the name of the connection record's member.
+_NET_RESULT RequestBillVerify(_NETSERVICE_PARA para, const std::vector<std::string>* rowIds);
 
 // One _BILLLIST_ROW record (31141 to 31161, and 31182 of the warehouse client).
 _SAS_BILLROWREC ReadBillRow(const text::FieldReader& record);

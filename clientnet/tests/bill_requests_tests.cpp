@@ -182,9 +182,11 @@ struct BodyCase {
   std::vector<char> body;
 };
 
-TEST_F(BillRequestTest, DeleteImportAndListBodiesHoldTheirFieldsAtTheirOffsets) {
+// The warehouse's requests too: one row id makes a 27-byte 31182 and a 39-byte 32101 body.
+TEST_F(BillRequestTest, DeleteImportListCountDetailAndVerifyBodiesHoldTheirFieldsAtTheirOffsets) {
   const std::vector<std::string> ids = {"24050600001001", "24050600001002"};
   const std::vector<std::string> noIds;
+  const std::vector<std::string> oneId = {ids[0]};
   std::vector<_SAS_BILLROWREC> redInk = {BillRow(1, 1, 14050001, 30000001, -2, "-5.00", "", "202312000007002"),
                                          BillRow(1, 1, 14050003, 30000004, -1, "-1.00", "", "202312000007003")};
   redInk = WithHead(redInk, 10000002, 10000001, 20000009, 0, "");
@@ -202,6 +204,18 @@ TEST_F(BillRequestTest, DeleteImportAndListBodiesHoldTheirFieldsAtTheirOffsets) 
       {"verified list",
        [&](auto& p) { RequestStockBillList(p, "2023", "2023-01-01", "2023-12-31", 9, 0, 0, &page, &pages, nullptr); },
        32164, "2023", Layout(62, {{0, "2023-01-01"}, {11, "2023-12-31"}, {22, "9"}, {26, "0"}, {38, "0"}, {50, "3"}})},
+      {"pending count of one area", [](auto& p) { RequestBillPendingList(p, 9, 14050002, nullptr); }, 31181, "",
+       Layout(16, {{0, "9"}, {4, "14050002"}})},
+      {"pending count with no area chosen", [](auto& p) { RequestBillPendingList(p, 1, -1, nullptr); }, 31181, "",
+       Layout(16, {{0, "1"}, {4, "-1"}})},
+      {"detail of one row", [&](auto& p) { RequestBillDetail(p, &oneId, nullptr); }, 31182, "",
+       Layout(27, {{0, "1"}, {12, ids[0]}})},
+      {"detail of two rows", [&](auto& p) { RequestBillDetail(p, &ids, nullptr); }, 31182, "",
+       Layout(42, {{0, "2"}, {12, ids[0]}, {27, ids[1]}})},
+      {"verify of one row in the user's name", [&](auto& p) { RequestBillVerify(p, &oneId); }, 32101, "",
+       Layout(39, {{0, "1"}, {12, "10000001"}, {24, ids[0]}})},
+      {"verify of two rows", [&](auto& p) { RequestBillVerify(p, &ids); }, 32101, "",
+       Layout(54, {{0, "2"}, {12, "10000001"}, {24, ids[0]}, {39, ids[1]}})},
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,6 +286,58 @@ TEST_F(BillRequestTest, PendingListReadsOnlyWholeRecordsAndAFailureAppendsNothin
   const _NET_RESULT r = RequestBillList(para, 0, 3, 0, &rows);
   EXPECT_EQ(r.status, -4);
   EXPECT_EQ(r.message, "密码不正确！");
+  EXPECT_TRUE(rows.empty());
+}
+
+struct CountCase {
+  const char* name;
+  int status;
+  std::vector<char> body;
+  int resultStatus;
+  int count;
+};
+
+// The tabs show whatever count comes back, so it must be -1 on every road but a whole answer.
+TEST_F(BillRequestTest, PendingCountIsTheAnswersNumberOrMinusOneOnEveryOtherRoad) {
+  const std::vector<CountCase> cases = {
+      {"three rows", 1, Layout(12, {{0, "3"}}), 1, 3},
+      {"no rows pending", 1, Layout(12, {{0, "0"}}), 1, 0},
+      {"status 0", 0, {}, 0, -1},
+      {"status without a body", 1, {}, 1, -1},
+      {"refused", -4, scripted::GbkMessage("密码不正确！"), -4, -1},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reply(c.status, c.body);
+    int count = 77;
+    const _NET_RESULT r = RequestBillPendingList(para, 1, 0, &count);
+    EXPECT_EQ(r.status, c.resultStatus);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(r.message, c.status < 0 ? "密码不正确！" : "");
+  }
+  int count = 77;
+  const _NETSERVICE_PARA nowhere = scripted::LoopbackPara(1, 1);  // nothing listens on port 1
+  EXPECT_EQ(RequestBillPendingList(nowhere, 2, 0, &count).status, -1);
+  EXPECT_EQ(count, -1);
+}
+
+// A bill deleted meanwhile answers 0 rows, which is no failure; the rows that still exist
+// come back whole, appended.
+TEST_F(BillRequestTest, DetailAppendsTheRowsThatStillExistAndNothingWhenNoneDo) {
+  const std::vector<std::string> ids = {"24050600001001", "24050600001002"};
+  Reply(1, BillListRecord("24050600001002", "3.50"));
+  std::vector<_SAS_BILLROWREC> rows;
+  ASSERT_EQ(RequestBillDetail(para, &ids, &rows).status, 1);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].BillId, "24050600001002");
+  EXPECT_EQ(rows[0].SumofMoney, "3.50");
+  EXPECT_EQ(rows[0].ReverseId, "202404000003001");
+
+  Reply(0, {});
+  rows.clear();
+  const _NET_RESULT none = RequestBillDetail(para, &ids, &rows);
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.message, "");
   EXPECT_TRUE(rows.empty());
 }
 
