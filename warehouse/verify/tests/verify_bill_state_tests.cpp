@@ -1,0 +1,84 @@
+// The loads and the confirmation of a verification dialog, without widgets: the ids it was
+// opened with are asked for every time (a bill shrunk meanwhile must not shrink what later
+// loads look for), an empty answer means deleted, a failed load is no deletion and is tried
+// again before anything is verified.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "warehouse/verify/verify_bill_state.h"
+
+namespace velk::warehouse {
+namespace {
+
+using clientnet::_SAS_BILLROWREC;
+using Confirm = VerifyBillState::Confirm;
+using Loaded = VerifyBillState::Loaded;
+
+std::vector<_SAS_BILLROWREC> Rows(std::initializer_list<const char*> ids) {
+  std::vector<_SAS_BILLROWREC> rows;
+  for (const char* id : ids) {
+    rows.emplace_back();
+    rows.back().BillId = id;
+  }
+  return rows;
+}
+
+using Ids = std::vector<std::string>;
+
+struct Step {
+  int status;
+  std::vector<_SAS_BILLROWREC> rows;
+  Loaded loaded;
+  Confirm confirm;
+  Ids verified;  // what a confirmation would send
+};
+
+struct StateCase {
+  const char* name;
+  std::vector<Step> loads;
+};
+
+TEST(VerifyBillStateTest, LoadsDecideWhatAConfirmationDoes) {
+  const std::vector<StateCase> cases = {
+      {"shown, then sent",
+       {{3, Rows({"24030400001001", "24030400001002", "24030400001003"}), Loaded::kShown, Confirm::kSend,
+         {"24030400001001", "24030400001002", "24030400001003"}}}},
+      {"deleted meanwhile: nothing held, confirmation refused",
+       {{3, Rows({"24030400001001", "24030400001002", "24030400001003"}), Loaded::kShown, Confirm::kSend,
+         {"24030400001001", "24030400001002", "24030400001003"}},
+        {0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}}}},
+      {"a failed load keeps the rows but loads again before sending",
+       {{3, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}},
+        {-1, {}, Loaded::kFailed, Confirm::kLoadFirst, {"24030400001001"}},
+        {1, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}}}},
+      {"a failure after a deletion does not bring the rows back",
+       {{0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}},
+        {-5, {}, Loaded::kFailed, Confirm::kLoadFirst, {}},
+        {0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}}}},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyBillState state(Rows({"24030400001001", "24030400001002", "24030400001003"}));
+    for (std::size_t i = 0; i < c.loads.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Step& s = c.loads[i];
+      EXPECT_EQ(state.TakeLoad(s.status, s.rows), s.loaded);
+      EXPECT_EQ(state.NextConfirmStep(), s.confirm);
+      EXPECT_EQ(state.IdsToVerify(), s.verified);
+      EXPECT_EQ(state.OpenedIds(), (Ids{"24030400001001", "24030400001002", "24030400001003"}));
+    }
+  }
+}
+
+// A single row handed over in single-row mode: every load asks for that row alone.
+TEST(VerifyBillStateTest, ARowOpenedAloneIsAllThatIsAskedForAndVerified) {
+  VerifyBillState state(Rows({"24030400001002"}));
+  EXPECT_EQ(state.OpenedIds(), Ids{"24030400001002"});
+  state.TakeLoad(1, Rows({"24030400001002"}));
+  EXPECT_EQ(state.IdsToVerify(), Ids{"24030400001002"});
+}
+
+}  // namespace
+}  // namespace velk::warehouse

@@ -1,0 +1,220 @@
+// The stock verification dialog; see verify_bill_dlg.h. What needs no widget (cells,
+// colours, total, the loads and the confirmation's steps) is in verify_bill_lines.h and
+// verify_bill_state.h.
+#include "warehouse/verify/verify_bill_dlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
+#include "warehouse/verify/verify_bill_lines.h"
+#include "warehouse/verify/warehouse_icons.h"
+
+namespace velk::warehouse {
+
+using clientnet::_SAS_BILLROWREC;
+using clientui::CListCtrlEx;
+
+namespace {
+
+constexpr int kRowHeight = 23;
+constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int ListFormat(VerifyAlign a) {
+  switch (a) {
+    case VerifyAlign::kRight: return clientui::LVCFMT_RIGHT;
+    case VerifyAlign::kCenter: return clientui::LVCFMT_CENTER;
+    case VerifyAlign::kLeft: break;
+  }
+  return clientui::LVCFMT_LEFT;
+}
+
+QLineEdit* MakeShownEdit(int id) {
+  QLineEdit* edit = ui::MakeReadOnlyEdit(id);
+  edit->setMinimumWidth(110);
+  return edit;
+}
+
+}  // namespace
+
+CVerifyBillDlg::CVerifyBillDlg(const VerifyBillKind& kind, QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
+                               const std::vector<_SAS_BILLROWREC>& rows)
+    : ui::CDialog(parent), m_kind(kind), m_para(para), m_state(rows) {
+  setWindowTitle(Q(kind.caption));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* head = new QHBoxLayout;
+  head->addWidget(new QLabel(Q(kind.makerLabel)));
+  if (kind.LabelListHeader()) {
+    m_makerList = MakeLabelList(IDC_VERIFY_MAKER);
+    head->addWidget(m_makerList);
+  } else {
+    m_makerEdit = MakeShownEdit(IDC_VERIFY_MAKER);
+    head->addWidget(m_makerEdit);
+  }
+  if (kind.HasRelation()) {
+    head->addWidget(new QLabel(Q(kind.relationLabel)));
+    m_relation = MakeLabelList(IDC_VERIFY_RELATION);
+    m_relation->setMinimumWidth(180);
+    head->addWidget(m_relation, 1);
+  }
+  head->addWidget(new QLabel(Q("经办负责：")));
+  m_person = MakeLabelList(IDC_VERIFY_PERSON);
+  head->addWidget(m_person);
+  head->addStretch();
+  layout->addLayout(head);
+
+  auto* summary = new QHBoxLayout;
+  summary->addWidget(new QLabel(Q("摘要说明：")));
+  if (kind.LabelListHeader()) {
+    m_summaryList = MakeLabelList(IDC_VERIFY_SUMMARY);
+    summary->addWidget(m_summaryList, 1);
+  } else {
+    m_summaryEdit = ui::MakeReadOnlyEdit(IDC_VERIFY_SUMMARY);
+    summary->addWidget(m_summaryEdit, 1);
+  }
+  layout->addLayout(summary);
+
+  auto* detailsLine = new QHBoxLayout;
+  detailsLine->addWidget(new QLabel(Q(kind.detailsLabel)));
+  detailsLine->addStretch();
+  if (kind.IsTrade()) {
+    detailsLine->addWidget(new QLabel(Q(kind.totalLabel)));
+    m_total = ui::MakeReadOnlyEdit(IDC_VERIFY_TOTAL);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setMaximumWidth(140);
+    detailsLine->addWidget(m_total);
+  }
+  layout->addLayout(detailsLine);
+
+  m_details = ui::WithId(new CListCtrlEx, IDC_VERIFY_DETAILS);
+  int width = 0;
+  for (const VerifyColumn& c : kind.columns) width += c.width;
+  m_details->setMinimumSize(width + 24, 220);
+  layout->addWidget(m_details, 1);
+
+  ui::AddButtonRow(layout, {{IDC_VERIFY_CONFIRM, Q("库存审核确认")}, {IDC_VERIFY_EXIT, Q("退出")}});
+  connect(GetDlgItem<QPushButton>(IDC_VERIFY_CONFIRM), &QPushButton::clicked, this, [this] { OnVerifyConfirm(); });
+  connect(GetDlgItem<QPushButton>(IDC_VERIFY_EXIT), &QPushButton::clicked, this, [this] { OnExit(); });
+}
+
+CVerifyBillDlg::~CVerifyBillDlg() = default;
+
+QListWidget* CVerifyBillDlg::MakeLabelList(int id) {
+  auto* list = ui::WithId(new QListWidget, id);
+  list->setViewMode(QListView::ListMode);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setFocusPolicy(Qt::NoFocus);
+  list->setSelectionMode(QAbstractItemView::NoSelection);
+  list->setIconSize(QSize(16, 16));
+  list->setFixedHeight(24);
+  list->setMinimumWidth(110);
+  return list;
+}
+
+void CVerifyBillDlg::SetLabel(QListWidget* list, const std::string& text, const QIcon& icon) {
+  if (list == nullptr) return;
+  list->clear();
+  list->addItem(new QListWidgetItem(icon, Q(text)));
+}
+
+bool CVerifyBillDlg::OnInitDialog() {
+  m_details->setShowGrid(true);
+  m_details->SetRowHeight(kRowHeight);
+  m_details->horizontalHeader()->setStretchLastSection(true);
+  int i = 0;
+  for (const VerifyColumn& c : m_kind.columns) m_details->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  LoadBillRows();
+  return true;
+}
+
+void CVerifyBillDlg::LoadBillRows() {
+  if (m_state.OpenedIds().empty()) return;
+  if (m_loading) {
+    m_loadAgain = true;  // the running load's failure box let a notice in: load once more after it
+    return;
+  }
+  m_loading = true;
+  do {
+    m_loadAgain = false;
+    std::vector<_SAS_BILLROWREC> rows;
+    const clientnet::_NET_RESULT r = clientnet::RequestBillDetail(m_para, &m_state.OpenedIds(), &rows);
+    switch (m_state.TakeLoad(r.status, std::move(rows))) {
+      case VerifyBillState::Loaded::kFailed: clientui::ShowIfFailed(this, r); break;
+      case VerifyBillState::Loaded::kDeleted: ClearShown(); break;
+      case VerifyBillState::Loaded::kShown: ShowRows(); break;
+    }
+  } while (m_loadAgain);
+  m_loading = false;
+}
+
+void CVerifyBillDlg::ClearShown() {
+  m_details->DeleteAllItems();
+  for (QListWidget* list : {m_makerList, m_relation, m_person, m_summaryList})
+    if (list) list->clear();
+  for (QLineEdit* edit : {m_makerEdit, m_summaryEdit, m_total})
+    if (edit) edit->clear();
+}
+
+void CVerifyBillDlg::ShowRows() {
+  ClearShown();
+  const std::vector<_SAS_BILLROWREC>& rows = m_state.Rows();
+  const VerifyHead head = HeadOf(rows.front());
+  if (m_makerEdit) m_makerEdit->setText(Q(head.maker));
+  SetLabel(m_makerList, head.maker, PersonIcon(head.makerStyle));
+  SetLabel(m_relation, head.relation, RelationIcon());
+  SetLabel(m_person, head.person, PersonIcon(head.personStyle));
+  if (m_summaryEdit) m_summaryEdit->setText(Q(head.summary));
+  SetLabel(m_summaryList, head.summary, QIcon());
+
+  const int columns = static_cast<int>(m_kind.columns.size());
+  for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+    const std::vector<std::string> cells = DetailCells(m_kind, rows[line]);
+    m_details->InsertItem(line, Q(cells[0]));
+    for (int c = 1; c < columns; ++c) m_details->SetItemText(line, c, Q(cells[c]));
+    for (int c = 0; c < columns; ++c) m_details->SetCellBkColor(c, line, DetailBackground(m_kind, line));
+    for (int c : RedDetailColumns(m_kind, rows[line])) m_details->SetCellTextColor(c, line, kRed);
+  }
+  if (m_total) m_total->setText(Q(MoneyTotalText(rows)));
+}
+
+void CVerifyBillDlg::OnVerifyConfirm() {
+  if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kLoadFirst) {
+    LoadBillRows();
+    if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kLoadFirst) return;
+  }
+  if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kRefuseDeleted) {
+    ui::MessageBox(this, Q(kBillDeletedText));
+    return;
+  }
+  const std::vector<std::string> ids = m_state.IdsToVerify();
+  if (clientui::ShowIfFailed(this, clientnet::RequestBillVerify(m_para, &ids))) return;
+  EndDialog(ui::IDOK);
+}
+
+void CVerifyBillDlg::OnExit() { OnCancel(); }
+
+void CVerifyBillDlg::OnRefreshNotice(int /*code*/) { LoadBillRows(); }
+
+void CVerifyBillDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  ui::CDialog::keyPressEvent(event);
+}
+
+}  // namespace velk::warehouse

@@ -1,0 +1,74 @@
+// The table of the seven verification dialogs; see verify_bill_kinds.h.
+#include "warehouse/verify/verify_bill_kinds.h"
+
+#include "wire/codes.h"
+
+namespace velk::warehouse {
+namespace {
+
+using ui::RGB;
+constexpr VerifyAlign L = VerifyAlign::kLeft;
+constexpr VerifyAlign C = VerifyAlign::kCenter;
+constexpr VerifyAlign R = VerifyAlign::kRight;
+
+constexpr ui::COLORREF kGreen1 = RGB(220, 242, 210), kGreen2 = RGB(229, 252, 218);
+constexpr ui::COLORREF kYellow1 = RGB(250, 245, 210), kYellow2 = RGB(252, 255, 230);
+constexpr ui::COLORREF kBrown1 = RGB(248, 240, 225), kBrown2 = RGB(255, 250, 236);
+constexpr ui::COLORREF kViolet1 = RGB(245, 235, 245), kViolet2 = RGB(255, 245, 255);
+
+std::vector<VerifyColumn> TradeColumns() {
+  return {{"操作库区", 100, L}, {"商品名称", 110, L}, {"规格型号", 140, L}, {"单位", 50, C},
+          {"数量", 50, R},     {"单价", 70, R},     {"金额", 80, R},     {"备注", 80, L}};
+}
+
+// The stock dialogs' seven columns: the "in" and the "out" quantity between unit and remark.
+std::vector<VerifyColumn> StockColumns(const char* in, const char* out) {
+  return {{"操作库区", 100, L}, {"商品名称", 110, L}, {"规格型号", 130, L}, {"单位", 50, C},
+          {in, 72, R},         {out, 72, R},         {"备注", 80, L}};
+}
+
+std::vector<VerifyColumn> ConsignColumns(const char* in, const char* out) {
+  return {{"操作库区", 100, L}, {"商品名称", 130, L}, {"规格型号", 160, L}, {"单位", 50, C},
+          {in, 70, R},         {out, 70, R},         {"备注", 100, L}};
+}
+
+}  // namespace
+
+const VerifyBillKind kVerifyPBill{
+    "CVerifyPBillDlg", wire::BT_PURCHASE, "商品采购单审核", VerifyShape::kTrade, "采购制单：", "供应商：",
+    "采购订单明细列表：", "采购金额合计：", TradeColumns(), kGreen1, kGreen2};
+const VerifyBillKind kVerifyDBill{
+    "CVerifyDBillDlg", wire::BT_SALES, "商品销售单审核", VerifyShape::kTrade, "销售制单：", "客户：",
+    "销售订单明细列表：", "销售金额合计：", TradeColumns(), kYellow1, kYellow2};
+const VerifyBillKind kVerifySMBill{
+    "CVerifySMBillDlg", wire::BT_SPLITMERGE, "商品拆并单审核", VerifyShape::kStock, "拆并制单：", nullptr,
+    "商品拆并单明细列表：", nullptr, StockColumns("拆并增加数", "拆并减少数"), kBrown1, kBrown2};
+const VerifyBillKind kVerifyPLBill{
+    "CVerifyPLBillDlg", wire::BT_PROFITLOSS, "商品损益单审核", VerifyShape::kStock, "损益制单：", nullptr,
+    "商品损益单明细列表：", nullptr, StockColumns("增益数量", "减损数量"), kViolet1, kViolet2};
+const VerifyBillKind kVerifyCIBill{
+    "CVerifyCIBillDlg", wire::BT_CONSIGNIN, "商品受托单审核", VerifyShape::kConsignment, "业务制单：", "委托方：",
+    "受托商品明细列表：", nullptr, ConsignColumns("受托数量", "返还数量"), kGreen1, kGreen2};
+const VerifyBillKind kVerifyCOBill{
+    "CVerifyCOBillDlg", wire::BT_CONSIGNOUT, "商品委托单审核", VerifyShape::kConsignment, "业务制单：", "受托方：",
+    "委托商品明细列表：", nullptr, ConsignColumns("返还数量", "委托数量"), kGreen1, kGreen2};
+const VerifyBillKind kVerifyABill{
+    "CVerifyABillDlg", wire::BT_ALLOCATION, "商品调拨单审核", VerifyShape::kStock, "业务制单：", nullptr,
+    "商品调拨单明细列表：", nullptr, StockColumns("调入数量", "调出数量"), kViolet1, kViolet2};
+
+const std::vector<const VerifyBillKind*>& VerifyKinds() {
+  static const std::vector<const VerifyBillKind*> kAll = {&kVerifyPBill,  &kVerifyDBill,  &kVerifySMBill,
+                                                          &kVerifyPLBill, &kVerifyCIBill, &kVerifyCOBill,
+                                                          &kVerifyABill};
+  return kAll;
+}
+
+const VerifyBillKind* VerifyKindOf(int businessType) {
+  if (businessType == wire::BT_CONSIGNIN_PURCHASE) businessType = wire::BT_PURCHASE;
+  if (businessType == wire::BT_CONSIGNOUT_SALES) businessType = wire::BT_SALES;
+  for (const VerifyBillKind* kind : VerifyKinds())
+    if (kind->businessType == businessType) return kind;
+  return nullptr;
+}
+
+}  // namespace velk::warehouse
