@@ -1,0 +1,207 @@
+// A pending-bill page of the warehouse client; see pending_bill_page.h. What needs no widget
+// (cells, colours, tab texts, the rows a double-click hands over) is in pending_rows.h.
+#include "warehouse/pages/pending_bill_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/property_sheet.h"
+#include "selectlib/lindqor.h"
+#include "warehouse/pages/dravel_settings.h"
+#include "warehouse/pages/pending_rows.h"
+#include "warehouse/verify/verify_bill_dlgs.h"
+#include "warehouse/verify/warehouse_icons.h"
+#include "wire/notices.h"
+
+namespace velk::warehouse {
+
+using clientnet::_SAS_BILLROWREC;
+using clientui::CListCtrlEx;
+
+namespace {
+
+constexpr int kRowHeight = 23;
+constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int ListFormat(PendingAlign a) {
+  switch (a) {
+    case PendingAlign::kRight: return clientui::LVCFMT_RIGHT;
+    case PendingAlign::kCenter: return clientui::LVCFMT_CENTER;
+    case PendingAlign::kLeft: break;
+  }
+  return clientui::LVCFMT_LEFT;
+}
+
+// Clears the context's slot for the picker whatever way the pick ends.
+class RegisteredPicker {
+ public:
+  RegisteredPicker(DravelContext& context, selectlib::CSelectMembRecDialog* picker) : m_context(context) {
+    m_context.openMemberPicker = picker;
+  }
+  ~RegisteredPicker() { m_context.openMemberPicker = nullptr; }
+  RegisteredPicker(const RegisteredPicker&) = delete;
+  RegisteredPicker& operator=(const RegisteredPicker&) = delete;
+
+ private:
+  DravelContext& m_context;
+};
+
+}  // namespace
+
+CPendingBillPage::CPendingBillPage(const PendingPageKind& kind, DravelContext& context)
+    : ui::CPropertyPage(Q(kind.caption)), m_kind(kind), m_context(context) {}
+
+CPendingBillPage::~CPendingBillPage() = default;
+
+bool CPendingBillPage::OnInitDialog() {
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(Q("检索范围：")));
+  m_scope = ui::WithId(new QComboBox, IDC_PENDING_SCOPE);
+  m_scope->addItem(Q("所有制单"));
+  m_scope->addItem(Q("指定制单"));
+  top->addWidget(m_scope);
+  m_makerLabel = ui::MakeReadOnlyEdit(IDC_PENDING_MAKER_LABEL);
+  m_makerLabel->setFrame(false);
+  m_makerLabel->setMaximumWidth(60);
+  top->addWidget(m_makerLabel);
+  m_maker = ui::WithId(new QListWidget, IDC_PENDING_MAKER);
+  m_maker->setViewMode(QListView::ListMode);
+  m_maker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_maker->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_maker->setFocusPolicy(Qt::NoFocus);
+  m_maker->setIconSize(QSize(16, 16));
+  m_maker->setFixedSize(120, 24);
+  top->addWidget(m_maker);
+  m_pickMaker = ui::MakeButton(IDC_PENDING_PICK_MAKER, Q("查"));
+  m_pickMaker->setMaximumWidth(40);
+  top->addWidget(m_pickMaker);
+  top->addStretch();
+  if (m_kind.singleRowMode) {
+    m_singleRow = ui::WithId(new QCheckBox(Q("单行审核模式")), IDC_PENDING_SINGLE_ROW);
+    top->addWidget(m_singleRow);
+  }
+  layout->addLayout(top);
+  m_list = ui::WithId(new CListCtrlEx, IDC_PENDING_LIST);
+  layout->addWidget(m_list, 1);
+
+  CountPending();
+  m_queryOnNotice = true;
+  m_makerLabel->setText(Q("制单方："));
+  m_list->setShowGrid(true);
+  m_list->SetRowHeight(kRowHeight);
+  int i = 0;
+  for (const PendingColumn& c : m_kind.Columns()) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  for (QWidget* w : {static_cast<QWidget*>(m_makerLabel), static_cast<QWidget*>(m_maker),
+                     static_cast<QWidget*>(m_pickMaker)})
+    w->setVisible(false);
+
+  connect(m_scope, &QComboBox::currentIndexChanged, this, [this] { OnScopeChanged(); });
+  connect(m_pickMaker, &QPushButton::clicked, this, [this] { OnPickMaker(); });
+  connect(m_list, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
+  m_scope->setCurrentIndex(kScopeAllMakers);
+  return true;
+}
+
+bool CPendingBillPage::OnSetActive() {
+  WriteActivePage(m_context.settingsFile, m_kind.tab);
+  FillList();
+  SetTabText(PageTabText(m_kind, static_cast<int>(m_rows.size())));
+  m_queryOnNotice = true;
+  return ui::CPropertyPage::OnSetActive();
+}
+
+bool CPendingBillPage::OnKillActive() {
+  m_queryOnNotice = false;
+  return ui::CPropertyPage::OnKillActive();
+}
+
+void CPendingBillPage::OnRefreshNotice(int code) {
+  if (!IsInitialized()) return;  // a page never shown has no list and no tab of its own yet
+  if (m_queryOnNotice) FillList();
+  if (code == wire::NOTICE_BILLS) CountPending();
+}
+
+void CPendingBillPage::CountPending() {
+  int count = -1;
+  clientnet::RequestBillPendingList(m_context.para(), static_cast<std::uint8_t>(m_kind.businessType),
+                                    m_context.storageAreaId, &count);
+  SetTabText(PageTabText(m_kind, count));
+}
+
+void CPendingBillPage::SetTabText(const std::string& text) {
+  ui::CPropertySheet* sheet = GetParentSheet();
+  if (sheet == nullptr) return;
+  sheet->SetTabText(sheet->GetPageIndex(this), Q(text));
+}
+
+void CPendingBillPage::FillList() {
+  m_list->DeleteAllItems();
+  m_rows.clear();
+  int makerId = 0;
+  if (m_scope->currentIndex() == kScopeOneMaker) {
+    if (m_maker->count() != 1) return;
+    makerId = m_maker->item(0)->data(Qt::UserRole).toInt();
+  }
+  std::vector<_SAS_BILLROWREC> rows;
+  const clientnet::_NET_RESULT r = clientnet::RequestBillList(m_context.para(), makerId, m_kind.businessType,
+                                                              m_context.storageAreaId, &rows);
+  if (clientui::ShowIfFailed(this, r)) return;
+  m_rows = std::move(rows);
+  const int columns = static_cast<int>(m_kind.Columns().size());
+  for (int line = 0; line < static_cast<int>(m_rows.size()); ++line) {
+    const _SAS_BILLROWREC& row = m_rows[line];
+    const std::vector<std::string> cells = PendingCells(m_kind, row);
+    m_list->InsertItem(line, Q(cells[0]));
+    for (int c = 1; c < columns; ++c) m_list->SetItemText(line, c, Q(cells[c]));
+    if (const auto colour = TypeCellColour(m_kind, row)) m_list->SetCellTextColor(2, line, *colour);
+    for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, kRed);
+    for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, line, PendingBackground(m_kind, line));
+  }
+}
+
+void CPendingBillPage::OnScopeChanged() {
+  const bool oneMaker = m_scope->currentIndex() == kScopeOneMaker;
+  m_makerLabel->setVisible(oneMaker);
+  m_maker->setVisible(oneMaker);
+  m_pickMaker->setVisible(oneMaker);
+  FillList();
+}
+
+void CPendingBillPage::OnPickMaker() {
+  selectlib::CSelectMembRecDialog picker(this, "请选择要查询的制单角色", m_context.para(), "CUR", selectlib::SEL_ITEMS);
+  RegisteredPicker registered(m_context, &picker);
+  selectlib::_SAS_MEMBERREC chosen;
+  if (picker.DoSelect(chosen) != 1) return;
+  m_maker->clear();
+  auto* entry = new QListWidgetItem(PersonIcon(chosen.Style), Q(chosen.Name));
+  entry->setData(Qt::UserRole, chosen.Id);
+  m_maker->addItem(entry);
+  FillList();
+}
+
+void CPendingBillPage::OnRowDoubleClicked(int line) {
+  const bool singleRow = m_singleRow != nullptr && m_singleRow->isChecked();
+  const std::vector<int> lines = LinesToVerify(m_rows, line, singleRow);
+  if (lines.empty()) return;
+  std::vector<_SAS_BILLROWREC> rows;
+  for (int i : lines) rows.push_back(m_rows[i]);
+  std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(m_kind.businessType, this, m_context.para(), rows);
+  if (dlg) dlg->DoModal();
+}
+
+}  // namespace velk::warehouse

@@ -1,0 +1,95 @@
+// What a pending-bill page shows of its rows; see pending_rows.h.
+#include "warehouse/pages/pending_rows.h"
+
+#include "clientnet/money_text.h"
+#include "platform/text/number.h"
+
+namespace velk::warehouse {
+namespace {
+
+constexpr std::size_t kBillNumberLength = 11;
+constexpr ui::COLORREF kOtherTypeColour = ui::RGB(0, 0, 128);
+
+const TypeText* TypeOf(const PendingPageKind& kind, const _SAS_BILLROWREC& row) {
+  const int value = kind.typeBy == TypeColumnBy::kBusinessType ? row.BusinessType : row.ActionType;
+  if (value == kind.first.value) return &kind.first;
+  if (value == kind.second.value) return &kind.second;
+  return nullptr;
+}
+
+std::string BillNumberOf(const _SAS_BILLROWREC& row) { return row.BillId.substr(0, kBillNumberLength); }
+
+std::string UnitPrice(const _SAS_BILLROWREC& r) {
+  if (r.Amount == 0) return {};
+  return clientnet::MoneyText(clientnet::MoneyOfField(r.SumofMoney) / r.Amount);
+}
+
+std::string WithCount(const PendingPageKind& kind, const std::string& count) {
+  return std::string(kind.caption) + "[" + count + "]";
+}
+
+}  // namespace
+
+std::string ShownBillId(const std::string& rowId) {
+  if (rowId.size() <= kBillNumberLength) return rowId;
+  return rowId.substr(0, kBillNumberLength) + "-" + rowId.substr(kBillNumberLength);
+}
+
+std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BILLROWREC& r) {
+  const TypeText* type = TypeOf(kind, r);
+  const std::string typeText = type ? type->text : "";
+  const std::string amount = text::FormatInt(r.Amount);
+  switch (kind.layout) {
+    case PendingLayout::kTrade:
+      return {ShownBillId(r.BillId), r.AccountName, typeText,    r.BsRlName,   r.OpName,
+              r.Descript,            r.InvtName,    r.InvtModel, r.InvtUnit,   amount,
+              UnitPrice(r),          r.SumofMoney,  r.Remark,    r.MakerName,  r.MakeTime};
+    case PendingLayout::kConsignment:
+      return {ShownBillId(r.BillId), r.AccountName, typeText, r.BsRlName, r.OpName,    r.InvtName, r.InvtModel,
+              r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
+    case PendingLayout::kStock: break;
+  }
+  return {ShownBillId(r.BillId), r.AccountName, typeText,   r.OpName, r.InvtName,  r.InvtModel,
+          r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
+}
+
+std::optional<ui::COLORREF> TypeCellColour(const PendingPageKind& kind, const _SAS_BILLROWREC& row) {
+  if (const TypeText* type = TypeOf(kind, row)) return type->colour;
+  if (kind.marksOtherTypes) return kOtherTypeColour;
+  return std::nullopt;
+}
+
+std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLROWREC& r) {
+  std::vector<int> red;
+  if (r.Amount < 0) red.push_back(kind.QuantityColumn());
+  if (kind.MoneyColumn() >= 0 && text::ToCents(clientnet::MoneyOfField(r.SumofMoney)) < 0)
+    red.push_back(kind.MoneyColumn());
+  return red;
+}
+
+ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) {
+  switch (line % 3) {
+    case 0: return kind.firstColor;
+    case 1: return kind.secondColor;
+    default: return ui::RGB(255, 255, 255);
+  }
+}
+
+std::string PageTabText(const PendingPageKind& kind, int count) {
+  return WithCount(kind, count < 0 ? "?" : text::FormatInt(count));
+}
+
+std::string SheetTabText(const PendingPageKind& kind, int count) { return WithCount(kind, text::FormatInt(count)); }
+
+std::vector<int> LinesToVerify(const std::vector<_SAS_BILLROWREC>& rows, int line, bool singleRow) {
+  if (line < 0 || line >= static_cast<int>(rows.size())) return {};
+  if (singleRow) return {line};
+  const std::string bill = BillNumberOf(rows[line]);
+  int first = line;
+  while (first > 0 && BillNumberOf(rows[first - 1]) == bill) --first;
+  std::vector<int> lines;
+  for (int i = first; i < static_cast<int>(rows.size()) && BillNumberOf(rows[i]) == bill; ++i) lines.push_back(i);
+  return lines;
+}
+
+}  // namespace velk::warehouse

@@ -1,0 +1,44 @@
+// The warehouse client's three report pages as one table: the stock sheet "库存盘点" (32183),
+// the consignment-in statistics "受托统计" (32184) and the consignment-out statistics
+// "委托统计" (32185). CReportSheetPage (report_sheet_page.h) is the one page built from a row.
+//
+// Columns (width; text left, unit centred, quantities right):
+//   库存盘点  商品名称 180, 规格型号 180, 单位 60, twelve quantities of 65: 期初数量 采购入库
+//            销售出库 拆并增加 拆并减少 盘点增益 盘点损减 商品受托 商品委托 调拨入库 调拨出库 期末数量
+//   受托统计  委托单位 180, 商品名称 180, 规格型号 180, 计量单位 60, 期初数量 受托数量 返还数量
+//            期末数量 of 70
+//   委托统计  受托单位 180, ... 期初数量 委托数量 返还数量 期末数量 of 70
+#pragma once
+
+#include <vector>
+
+#include "platform/sheet/sheet_content.h"
+
+namespace velk::warehouse {
+
+enum class ReportKind { kStockSheet, kConsignIn, kConsignOut };
+enum class ReportAlign { kLeft, kCenter, kRight };
+
+struct ReportColumn {
+  const char* title;
+  int width;
+  ReportAlign align;
+};
+
+struct ReportPageKind {
+  ReportKind report;
+  int tab;                 // index in the sheet, and the value stored under "ActivePage"
+  const char* className;   // CInvtSheetPage ...
+  const char* caption;
+  sheet::SheetLayout layout;  // of the export
+  std::vector<ReportColumn> columns;
+
+  bool HasRelationFilter() const { return report != ReportKind::kStockSheet; }
+  bool HasZeroRowOption() const { return report == ReportKind::kStockSheet; }
+};
+
+extern const ReportPageKind kInvtSheetPage;
+extern const ReportPageKind kConsignInSheetPage;
+extern const ReportPageKind kConsignOutSheetPage;
+
+}  // namespace velk::warehouse

@@ -1,0 +1,190 @@
+// A report page of the warehouse client; see report_sheet_page.h. What needs no widget (the
+// lines, the date rule, the export's content) is in report_lines.h, report_dates.h and
+// report_export.h.
+#include "warehouse/pages/report_sheet_page.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "clientnet/stock_requests.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/dialog_builders.h"
+#include "platform/ui/sheet_export.h"
+#include "selectlib/lindqor.h"
+#include "warehouse/pages/dravel_settings.h"
+#include "warehouse/pages/report_dates.h"
+#include "warehouse/pages/report_export.h"
+
+namespace velk::warehouse {
+
+using clientui::CDateCtrlEx;
+using clientui::CListCtrlEx;
+using selectlib::CSelectIdCtrl;
+
+namespace {
+
+constexpr int kRowHeight = 23;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int ListFormat(ReportAlign a) {
+  switch (a) {
+    case ReportAlign::kRight: return clientui::LVCFMT_RIGHT;
+    case ReportAlign::kCenter: return clientui::LVCFMT_CENTER;
+    case ReportAlign::kLeft: break;
+  }
+  return clientui::LVCFMT_LEFT;
+}
+
+std::string DateText(const CDateCtrlEx* date) { return clock::FormatDate(date->GetDateTime()); }
+
+CSelectIdCtrl* MakePicker(int id) {
+  auto* picker = ui::WithId(new CSelectIdCtrl, id);
+  picker->setMinimumWidth(180);
+  return picker;
+}
+
+}  // namespace
+
+CReportSheetPage::CReportSheetPage(const ReportPageKind& kind, DravelContext& context)
+    : ui::CPropertyPage(Q(kind.caption)), m_kind(kind), m_context(context) {}
+
+CReportSheetPage::~CReportSheetPage() = default;
+
+bool CReportSheetPage::OnInitDialog() {
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(Q("起始日期：")));
+  m_start = ui::WithId(new CDateCtrlEx, IDC_REPORT_START_DATE);
+  top->addWidget(m_start);
+  top->addWidget(new QLabel(Q("截止日期：")));
+  m_end = ui::WithId(new CDateCtrlEx, IDC_REPORT_END_DATE);
+  top->addWidget(m_end);
+  top->addWidget(new QLabel(Q("查询商品范围：")));
+  m_goods = MakePicker(IDC_REPORT_GOODS);
+  top->addWidget(m_goods);
+  if (m_kind.HasRelationFilter()) {
+    top->addWidget(new QLabel(Q("业务关系范围：")));
+    m_relation = MakePicker(IDC_REPORT_RELATION);
+    top->addWidget(m_relation);
+  }
+  if (m_kind.HasZeroRowOption()) {
+    m_hideZero = ui::WithId(new QCheckBox(Q("不显示全零行")), IDC_REPORT_HIDE_ZERO);
+    top->addWidget(m_hideZero);
+  }
+  top->addStretch();
+  m_export = ui::MakeButton(IDC_REPORT_EXPORT, Q("导出到Excel"));
+  top->addWidget(m_export);
+  layout->addLayout(top);
+  m_list = ui::WithId(new CListCtrlEx, IDC_REPORT_LIST);
+  layout->addWidget(m_list, 1);
+
+  m_end->SetDateByString(m_context.session.sysDate.c_str());
+  m_start->SetDateTime(m_end->GetFirstDateInCurMonth());
+  m_goods->SetCtrlPara(selectlib::IDTYPE_GOODS, "请选择要查询的商品范围", m_context.para(), "CUR", selectlib::SEL_ANY);
+  if (m_relation)
+    m_relation->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择要查询的业务关系范围", m_context.para(), "CUR",
+                            selectlib::SEL_ANY);
+  if (m_hideZero) m_hideZero->setChecked(true);
+  m_list->setShowGrid(true);
+  m_list->SetRowHeight(kRowHeight);
+  int i = 0;
+  for (const ReportColumn& c : m_kind.columns) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+
+  connect(m_start, &CDateCtrlEx::DateTimeChange, this, [this] { OnStartDateChange(); });
+  connect(m_end, &CDateCtrlEx::DateTimeChange, this, [this] { OnEndDateChange(); });
+  connect(m_goods, &CSelectIdCtrl::ItemInserted, this, [this] { QuerySheet(); });
+  if (m_relation) connect(m_relation, &CSelectIdCtrl::ItemInserted, this, [this] { QuerySheet(); });
+  if (m_hideZero) connect(m_hideZero, &QCheckBox::clicked, this, [this] { QuerySheet(); });
+  connect(m_export, &QPushButton::clicked, this, [this] { ExportToExcel(); });
+  return true;
+}
+
+bool CReportSheetPage::OnSetActive() {
+  WriteActivePage(m_context.settingsFile, m_kind.tab);
+  QuerySheet();
+  m_active = true;
+  return ui::CPropertyPage::OnSetActive();
+}
+
+bool CReportSheetPage::OnKillActive() {
+  m_active = false;
+  return ui::CPropertyPage::OnKillActive();
+}
+
+void CReportSheetPage::OnRefreshNotice(int /*code*/) {
+  if (m_active) QuerySheet();
+}
+
+void CReportSheetPage::OnStartDateChange() {
+  if (!m_start->IsDateChanged()) return;
+  const DateSpan span = AfterStartChanged({m_start->GetDateTime(), m_end->GetDateTime()});
+  if (clock::CompareDateTime(span.end, m_end->GetDateTime()) != 0) m_end->SetDateTime(span.end);
+  QuerySheet();
+}
+
+void CReportSheetPage::OnEndDateChange() {
+  if (!m_end->IsDateChanged()) return;
+  const DateSpan span = AfterEndChanged({m_start->GetDateTime(), m_end->GetDateTime()});
+  if (clock::CompareDateTime(span.start, m_start->GetDateTime()) != 0) m_start->SetDateTime(span.start);
+  QuerySheet();
+}
+
+void CReportSheetPage::QuerySheet() {
+  m_list->DeleteAllItems();
+  if (m_relation && !m_relation->HasSelectedId()) return;
+  if (!m_goods->HasSelectedId()) return;
+  if (const auto lines = Query(DateText(m_start), DateText(m_end))) ShowLines(*lines);
+}
+
+std::optional<std::vector<ReportLine>> CReportSheetPage::Query(const std::string& start, const std::string& end) {
+  const std::string year = start.substr(0, 4);  // a closed year's dates are read from its archive
+  const clientnet::_NETSERVICE_PARA& para = m_context.para();
+  const int area = m_context.storageAreaId;
+  clientnet::_NET_RESULT r;
+  std::vector<ReportLine> lines;
+  if (m_kind.report == ReportKind::kStockSheet) {
+    std::vector<clientnet::_STOCKSUMMARY_ITEM> items;
+    r = clientnet::RequestStockSummary(para, year, area, m_goods->GetIdStyle(), m_goods->GetId(), start, end, &items);
+    lines = StockSheetLines(items, m_hideZero->isChecked());
+  } else {
+    std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
+    const auto request = m_kind.report == ReportKind::kConsignIn ? clientnet::RequestConsignInSummary
+                                                                 : clientnet::RequestConsignOutSummary;
+    r = request(para, year, m_relation->GetIdStyle(), m_relation->GetId(), area, m_goods->GetIdStyle(),
+                m_goods->GetId(), start, end, &items);
+    lines = m_kind.report == ReportKind::kConsignIn ? ConsignInLines(items) : ConsignOutLines(items);
+  }
+  if (clientui::ShowIfFailed(this, r)) return std::nullopt;
+  return lines;
+}
+
+void CReportSheetPage::ShowLines(const std::vector<ReportLine>& lines) {
+  const int columns = static_cast<int>(m_kind.columns.size());
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    const ReportLine& line = lines[i];
+    m_list->InsertItem(i, Q(line.cells[0]));
+    for (int c = 1; c < columns; ++c) m_list->SetItemText(i, c, Q(line.cells[c]));
+    if (line.background)
+      for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, i, *line.background);
+  }
+}
+
+void CReportSheetPage::ExportToExcel() {
+  ReportScope scope;
+  scope.area = m_context.storageAreaName;
+  scope.goods = m_goods->GetIdName();
+  if (m_relation) scope.relation = m_relation->GetIdName();
+  scope.startDate = m_start->text().toStdString();
+  scope.endDate = m_end->text().toStdString();
+  ui::ExportSheet(this, ReportSheetContent(m_kind, scope, ui::SheetTableOf(*m_list)));
+}
+
+}  // namespace velk::warehouse
