@@ -12,26 +12,30 @@ constexpr PendingAlign C = PendingAlign::kCenter;
 constexpr PendingAlign R = PendingAlign::kRight;
 constexpr ui::COLORREF kGreen = RGB(0, 128, 0);
 constexpr ui::COLORREF kBlue = RGB(0, 0, 192);
+// Wide enough for "24030400001-001" and "2024-03-04 09:00:00" in the list's font (the
+// original's 100 and 120 pixels were measured in a narrower one).
+constexpr int kBillIdWidth = 110;
+constexpr int kMakeTimeWidth = 130;
 
 }  // namespace
 
 std::vector<PendingColumn> PendingPageKind::Columns() const {
   switch (layout) {
     case PendingLayout::kTrade:
-      return {{"单据编号", L, 100}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
+      return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
               {"业务负责", L, 60},  {"摘要说明", L, 100}, {"商品名称", L, 116}, {"规格型号", L, 140},
               {"计量单位", C, 60},  {"数量", R, 40},      {"单价", R, 60},      {"金额", R, 70},
-              {"备注", L, 120},     {"制单", L, 60},      {"制单时间", L, 120}};
+              {"备注", L, 120},     {"制单", L, 60},      {"制单时间", L, kMakeTimeWidth}};
     case PendingLayout::kConsignment:
-      return {{"单据编号", L, 100}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
+      return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
               {"业务负责", L, 60},  {"商品名称", L, 116}, {"规格型号", L, 140}, {"计量单位", C, 60},
               {"数量", R, 40},      {"摘要说明", L, 130}, {"备注", L, 100},     {"制单", L, 60},
-              {"制单时间", L, 120}};
+              {"制单时间", L, kMakeTimeWidth}};
     case PendingLayout::kStock: break;
   }
-  return {{"单据编号", L, 100}, {areaTitle, L, 100},  {"业务类别", C, 70}, {"业务负责", L, 60},
+  return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70}, {"业务负责", L, 60},
           {"商品名称", L, 116}, {"规格型号", L, 140}, {"计量单位", C, 60}, {"数量", R, 40},
-          {"摘要说明", L, 130}, {"备注", L, 100},     {"制单", L, 60},     {"制单时间", L, 120}};
+          {"摘要说明", L, 130}, {"备注", L, 100},     {"制单", L, 60},     {"制单时间", L, kMakeTimeWidth}};
 }
 
 int PendingPageKind::QuantityColumn() const {

@@ -5,7 +5,7 @@
 // verify_bill_dlgs.h). CPendingBillPage (pending_bill_page.h) is the one page built from a
 // row of it.
 //
-// List layouts (title, width; alignment in PendingColumn):
+// List layouts (titles; widths and alignment in pending_page_kinds.cpp):
 //   trade        15 columns: 单据编号, 入库库区/出库库区, 业务类别, 供应商/销售客户, 业务负责,
 //                摘要说明, 商品名称, 规格型号, 计量单位, 数量, 单价, 金额, 备注, 制单, 制单时间
 //   consignment  13 columns: 单据编号, 操作库区, 业务类别, 委托方/受托方, 业务负责, 商品名称,
