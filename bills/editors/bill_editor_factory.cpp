@@ -10,7 +10,13 @@ namespace velk::bills {
 
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
-  switch (head.BusinessType) {
+  return MakeBillEditor(parent, head.BusinessType, head, rows);
+}
+
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType,
+                                               const clientnet::_SAS_BILLROWREC& head,
+                                               const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
+  switch (editorType) {
     case wire::BT_PURCHASE: return std::make_unique<CPurchaseReceiptBillDlg>(parent, head, &rows);
     case wire::BT_SALES: return std::make_unique<CSalesDeliveryBillDlg>(parent, head, &rows);
     case wire::BT_SPLITMERGE: return std::make_unique<CSplitMergeBillDlg>(parent, head, &rows);
@@ -26,7 +32,12 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet:
 
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
-  std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, head, rows);
+  return RunBillEditor(parent, head.BusinessType, head, rows);
+}
+
+int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
+  std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, head, rows);
   return editor ? editor->DoModal() : 0;
 }
 

@@ -6,6 +6,7 @@
 //   RunBillEditor(this, head, {});
 //   RunBillEditor(this, rows.front(), rows);       // a pending bill taken back
 //   RunBillEditor(this, redHead, redRows);         // redHead.ReverseId set: read-only
+//   RunBillEditor(this, wire::BT_SPLITMERGE, _SAS_BILLROWREC{}, {});   // a new bill, no head type
 #pragma once
 
 #include <memory>
@@ -20,8 +21,14 @@ namespace velk::bills {
 // nullptr for any other type.
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+// The editor of `editorType` whatever the head's type (a new bill's head may carry none).
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType,
+                                               const clientnet::_SAS_BILLROWREC& head,
+                                               const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 // Makes it and runs it modally: its result (IDOK, IDCANCEL), or 0 for a type without one.
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 
 }  // namespace velk::bills

@@ -45,4 +45,10 @@ QIcon MemberStyleIcon(int style) {
   }
 }
 
+QIcon MemberIconOf(const MemberIconIds& icons, int style) {
+  const int image = style - 32;
+  if (image < 0 || image >= static_cast<int>(icons.size())) return {};
+  return MemberStyleIcon(style);  // every set draws the style's picture
+}
+
 }  // namespace velk::bills

@@ -5,9 +5,20 @@
 
 #include <QIcon>
 
+#include <array>
+
 namespace velk::bills {
+
+// The icons a maker list shows, by resource id, for member styles 32, 33 and 34 in that
+// order: the bill client's pages use 141, 142 and 149, the warehouse client's 136, 137 and
+// 138. Both sets show the same three pictures.
+using MemberIconIds = std::array<int, 3>;
+inline constexpr MemberIconIds kTessaroMemberIcons{141, 142, 149};
+inline constexpr MemberIconIds kDravelMemberIcons{136, 137, 138};
 
 // A 16 x 16 picture for the member style; styles outside 32 to 34 get the man's.
 QIcon MemberStyleIcon(int style);
+// The icon of image (style - 32) of the set; a null icon for a style outside 32 to 34.
+QIcon MemberIconOf(const MemberIconIds& icons, int style);
 
 }  // namespace velk::bills
