@@ -1,0 +1,84 @@
+// CPendingBillPage: the one class of the bill client's seven pending-bill pages, driven by the
+// page's entry in pending_page_kinds.h (the seven named classes are in pending_bill_pages.h).
+// A page lists the rows of the bills of its business types that await stock verification,
+// made by the user ("我的制单"), by one maker chosen with "查" ("其他制单") or by anyone
+// ("所有制单 "); it opens the page's editor for a new bill, and a double-clicked row takes its
+// bill back for change: the whole bill is deleted on the server, one line per row goes to the
+// operation log under the answer's time, and the editor of the bill's type opens with its
+// rows (saving makes the bill anew under a new number; the editor's close box asks before
+// the rows are lost).
+//
+// Controls: scope combo 1201, maker label 1202, maker list 1203, "查" 1204, first new-bill
+// button 1205, second new-bill button 1206 (purchase and sales pages), bill list 1207.
+// Requests: 31141-31161 (the list, by the page's type and the scope), 31121 (taking back);
+// the editors send 31101.
+// Settings: "ActivePage" in [Tessaro] = the page's number whenever it becomes active.
+// Notices: any notice refills the list while the page is active; an inactive page refills
+// when it is shown again.
+// A failed list or delete shows the server's text ("提示"); "其他制单" with no maker chosen
+// shows an empty list and sends nothing.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "bills/pages/maker_choice.h"
+#include "bills/pages/pending_page_kinds.h"
+#include "clientnet/bill_requests.h"
+#include "platform/ui/property_page.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace velk::clientui {
+class CListCtrlEx;
+}
+
+namespace velk::bills {
+
+inline constexpr int IDC_PENDING_SCOPE = 1201;
+inline constexpr int IDC_PENDING_MAKER_LABEL = 1202;
+inline constexpr int IDC_PENDING_MAKER_LIST = 1203;
+inline constexpr int IDC_PENDING_PICK_MAKER = 1204;
+inline constexpr int IDC_PENDING_NEW_BILL = 1205;
+inline constexpr int IDC_PENDING_NEW_TURNED_BILL = 1206;
+inline constexpr int IDC_PENDING_BILL_LIST = 1207;
+
+class CPendingBillPage : public ui::CPropertyPage {
+  Q_OBJECT
+
+ public:
+  explicit CPendingBillPage(const PendingPageKind& kind, QWidget* parent = nullptr);
+  ~CPendingBillPage() override;
+
+  const PendingPageKind& kind() const { return m_kind; }
+  // The rows shown: element n is list row n.
+  const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
+
+ protected:
+  bool OnInitDialog() override;
+  bool OnSetActive() override;
+  bool OnKillActive() override;
+  void OnRefreshNotice(int code) override;
+
+ private:
+  void OnScopeChange();
+  void OnPickMaker();
+  void OnNewBill();
+  void OnNewTurnedBill();
+  void OnDblclkBillList(int row);
+  void RefreshBillList();
+  void RunNewBillEditor(const NewBillButton& button);
+  // The maker the scope asks for; nothing when "其他制单" has no maker chosen.
+  std::optional<int> MakerId() const;
+
+  const PendingPageKind& m_kind;
+  std::vector<clientnet::_SAS_BILLROWREC> m_rows;
+  bool m_active = false;  // notices refill only while set
+
+  QComboBox* m_scope = nullptr;
+  std::optional<MakerChoice> m_maker;
+  clientui::CListCtrlEx* m_list = nullptr;
+};
+
+}  // namespace velk::bills

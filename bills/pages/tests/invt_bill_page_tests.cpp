@@ -1,0 +1,218 @@
+// The verified-bill page against the real server with the standard books and verified bills
+// of three types: what the bill client's page and the warehouse client's variant list and
+// when they query, the context menu of red-ink bills and the page combo.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <memory>
+
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/invt_bill_page.h"
+#include "bills/shell/active_page_setting.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "page_fixture.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/notice_event.h"
+#include "server/testing/established_server.h"
+#include "wire/codes.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using velk::testing::BillLine;
+
+class InvtBillPageTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();
+  velk::testing::EstablishedServer server;  // 2024-03-04 09:00
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<ClientOnFolder> client;
+  DialogDriver driver;
+
+  void SetUp() override {
+    client = std::make_unique<ClientOnFolder>(server.server().requestPort(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword);
+    // A purchase into area 1 (two rows), a split/merge in area 2, an allocation from 2 to 1.
+    server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
+                                     .paymentMode = wire::PAY_ON_ACCOUNT,
+                                     .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
+                                              BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
+                                    b.keeper);
+    server.make().MakeAndVerifyBill({.type = wire::BT_SPLITMERGE, .handler = b.handler,
+                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2),
+                                              BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
+                                    b.keeper);
+    server.make().MakeAndVerifyBill({.type = wire::BT_ALLOCATION, .handler = b.handler,
+                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3),
+                                              BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
+                                    b.keeper);
+  }
+
+  std::string Setting(const char* section) const {
+    return ini::IniFile(client->context->SettingsFile()).GetString(section, kActivePageKey);
+  }
+};
+
+QString DateText(const ui::testing::Controls& c, int id) { return c.Get<clientui::CDateCtrlEx>(id)->text(); }
+
+std::vector<int> TypesOf(const CInvtBillPage& page) {
+  std::vector<int> types;
+  for (const auto& r : page.Rows()) types.push_back(r.BusinessType);
+  return types;
+}
+
+// The bill client's page lists the day's verified rows of every area as soon as it is shown,
+// narrows them by type (index 7 lists allocations), keeps them while only the maker scope
+// changes, and lists the chosen maker's once one is chosen.
+TEST_F(InvtBillPageTest, TheBillClientsPageListsByTypeAndMakerAndRemembersItself) {
+  auto* page = new CInvtBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  EXPECT_EQ(TypesOf(*page), (std::vector<int>{1, 1, 3, 3, 9, 9}));
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
+  EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 0).size(), 16);  // 12-character number, "-", row
+  EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 14), "admin");  // the server's verifier: who signed 32101
+  EXPECT_EQ(DateText(c, IDC_INVT_FROM_DATE), "2024-03-04");
+  EXPECT_EQ(Setting("Tessaro"), "9");
+  EXPECT_EQ(Setting("Dravel"), "");
+
+  c.Choose(IDC_INVT_TYPE, 7);
+  EXPECT_EQ(TypesOf(*page), (std::vector<int>{9, 9}));
+  c.Choose(IDC_INVT_TYPE, 0);
+
+  EXPECT_FALSE(c.Get<QWidget>(IDC_INVT_PICK_MAKER)->isVisible());
+  c.Choose(IDC_INVT_SCOPE, 1);  // "其他制单": the maker controls, no query
+  EXPECT_TRUE(c.Get<QWidget>(IDC_INVT_PICK_MAKER)->isVisible());
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
+  ui::DeliverNotice(133);  // the next query has no maker: the list empties, nothing is sent
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return c.RowCount(IDC_INVT_LIST) == 0; }));
+
+  selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "admin"});
+  c.Click(IDC_INVT_PICK_MAKER);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
+  EXPECT_EQ(c.Get<QListWidget>(IDC_INVT_MAKER_LIST)->count(), 1);
+  EXPECT_EQ(client->context->openDialogs.member, nullptr);
+  EXPECT_EQ(driver.Messages().Count(), 0);
+}
+
+// A period that holds nothing answers page 0 of 0: the combo is left empty, and the next
+// query asks for page 0, which the server serves as page 1. A query the server cannot answer
+// shows the network's text and leaves the single page "1".
+TEST_F(InvtBillPageTest, ThePageComboFollowsEachAnswer) {
+  auto* page = new CInvtBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  auto* pages = c.Get<QComboBox>(IDC_INVT_PAGE);
+  EXPECT_EQ(pages->count(), 1);
+  EXPECT_EQ(pages->currentText(), "1");
+
+  c.Get<clientui::CDateCtrlEx>(IDC_INVT_FROM_DATE)->setDate(QDate(2023, 12, 5));  // the user's change
+  EXPECT_EQ(DateText(c, IDC_INVT_TO_DATE), "2023-12-31");
+  EXPECT_EQ(pages->count(), 0) << "nothing verified in December";
+  EXPECT_EQ(pages->currentIndex(), -1);
+  c.Get<clientui::CDateCtrlEx>(IDC_INVT_TO_DATE)->setDate(QDate(2024, 3, 4));
+  EXPECT_EQ(DateText(c, IDC_INVT_FROM_DATE), "2024-03-01");
+  EXPECT_EQ(page->Rows().size(), 6u);
+  EXPECT_EQ(pages->count(), 1);
+  EXPECT_EQ(pages->currentIndex(), 0);
+
+  server.server().Stop();
+  c.Choose(IDC_INVT_TYPE, 1);
+  ASSERT_EQ(driver.Messages().Count(), 1);
+  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯")) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 0);
+  EXPECT_EQ(pages->count(), 1);
+  EXPECT_EQ(pages->currentText(), "1");
+}
+
+// The right click picks the row under the pointer; a split/merge or allocation row may only
+// be reversed as a whole bill; a click below the rows opens nothing.
+TEST_F(InvtBillPageTest, TheContextMenuActsOnTheRowUnderThePointer) {
+  auto* page = new CInvtBillPage;
+  SheetOfPages host({page});
+  auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_INVT_LIST);
+  struct Case {
+    int row;
+    bool single;
+  };
+  for (const Case& k : {Case{1, true}, Case{2, false}, Case{5, false}}) {
+    SCOPED_TRACE(k.row);
+    const bool opened = RightClickRow(list, k.row, [&](QMenu& menu) {
+      EXPECT_EQ(list->GetSelectedItem(), k.row);
+      ASSERT_NE(MenuCommand(menu, ID_RED_INK_SINGLE_ROW), nullptr);
+      EXPECT_EQ(MenuCommand(menu, ID_RED_INK_SINGLE_ROW)->isEnabled(), k.single);
+      EXPECT_TRUE(MenuCommand(menu, ID_RED_INK_WHOLE_BILL)->isEnabled());
+      menu.close();
+    });
+    EXPECT_TRUE(opened);
+  }
+  EXPECT_FALSE(RightClickRow(list, -1, [](QMenu& menu) { menu.close(); }));
+}
+
+// "整单红票" on the second row of the purchase opens the read-only purchase editor with both
+// rows negated; its save makes the pending red-ink bill.
+TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsNegated) {
+  auto* page = new CInvtBillPage;
+  SheetOfPages host({page});
+  auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_INVT_LIST);
+  const std::string number = page->Rows()[0].BillId.substr(0, 12);
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    EXPECT_EQ(&d->kind(), &kPurchaseReceiptBill);
+    EXPECT_TRUE(d->IsReadOnly());
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+    EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), QString::fromStdString("冲" + number + "号单"));
+    d.Click(IDC_BILL_SAVE);
+  });
+  EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  ASSERT_EQ(clientnet::RequestBillList(client->session.para, 0, wire::BT_PURCHASE, 0, &pending).status, 2);
+  EXPECT_EQ(pending[0].Amount, -5);
+  EXPECT_EQ(pending[0].SumofMoney, "-100.00");
+  EXPECT_EQ(pending[1].Amount, -2);
+  EXPECT_EQ(pending[1].ReverseId, number + "002");
+  EXPECT_EQ(pending[1].Remark, "冲" + number + "002号");
+}
+
+// The warehouse keeper's page: only the current storage area's rows, no red-ink menu, a
+// query at every scope change, and its own place in velk.ini.
+TEST_F(InvtBillPageTest, TheWarehouseVariantListsItsAreaOnlyWithoutTheRedInkMenu) {
+  int area = b.area2;
+  selectlib::CSelectMembRecDialog* picker = nullptr;
+  auto* page = new CInvtBillPage(WarehouseInvtPage{client->session, client->context->SettingsFile(), &picker,
+                                                   [&] { return area; }});
+  auto* other = new CInvtBillPage;
+  SheetOfPages host({page, other});
+  ui::testing::Controls c(page);
+  EXPECT_TRUE(page->IsWarehouseVariant());
+  EXPECT_EQ(TypesOf(*page), (std::vector<int>{3, 3, 9}));
+  EXPECT_EQ(Setting("Dravel"), "7");
+  EXPECT_EQ(Setting("Tessaro"), "");
+  EXPECT_FALSE(RightClickRow(c.Get<clientui::CListCtrlEx>(IDC_INVT_LIST), 0, [](QMenu& m) { m.close(); }));
+
+  area = b.area1;  // a new area takes effect at the next query: the sheet selects the page again
+  host.sheet->SetActivePage(0);
+  EXPECT_EQ(TypesOf(*page), (std::vector<int>{1, 1, 9}));
+  c.Choose(IDC_INVT_SCOPE, 1);  // queries at once: no maker chosen, nothing listed
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 0);
+  c.Choose(IDC_INVT_SCOPE, 0);
+  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 3);
+
+  selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
+    EXPECT_NE(picker, nullptr);  // held where the sheet refreshes it on 101
+    p.Act(selectlib::testing::Press::Cancel);
+  });
+  c.Choose(IDC_INVT_SCOPE, 1);
+  c.Click(IDC_INVT_PICK_MAKER);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(picker, nullptr);
+  EXPECT_EQ(driver.Messages().Count(), 0);
+}
+
+}  // namespace
+}  // namespace velk::bills
