@@ -113,17 +113,22 @@ int RunMainPart(const ClientProgram& program, ClientSession& session) {
   return code;
 }
 
-void PrepareApplication() {
+void PrepareApplication(const ClientProgram& program) {
   // The login is the program's only window for a moment: closing it must not end the
   // application (Qt would leave every event loop, the main window's too).
   QApplication::setQuitOnLastWindowClosed(false);
+  // The program's title for boxes captioned with it (the spreadsheet export's). As the
+  // application name, not the display name: a desktop appends a display name to the title
+  // of every window, and the windows keep the captions they are given.
+  if (!program.login.ProgramTag.empty())
+    QApplication::setApplicationName(QString::fromStdString(program.login.ProgramTag));
   UseChineseFont();
 }
 
 }  // namespace
 
 int RunClient(const ClientProgram& program) {
-  PrepareApplication();
+  PrepareApplication(program);
   ClientSession session;
   {
     CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate,
@@ -134,7 +139,7 @@ int RunClient(const ClientProgram& program) {
 }
 
 int RunSignedInClient(const ClientProgram& program, ClientSession session) {
-  PrepareApplication();
+  PrepareApplication(program);
   return RunMainPart(program, session);
 }
 

@@ -1,7 +1,6 @@
 // See quorvel_startup.h.
 #include "finance/shell/quorvel_startup.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 
 #include <memory>
@@ -23,9 +22,6 @@ clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
   program.settingsFile = std::move(settingsFile);
   program.beforeMainWindow = [](clientui::ClientSession&) {
     clientui::CListCtrlEx::SetFinanceStyle(true);
-    // Not before the sign-in: a desktop adds the display name to the title of every window
-    // whose title does not end with it, and the login window keeps its own title.
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(kQuorvelAppTitle));
   };
   program.makeMainWindow = [frame](clientui::ClientSession& session) -> std::unique_ptr<QWidget> {
     auto window = std::make_unique<CMainFrame>(session);

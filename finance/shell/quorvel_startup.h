@@ -22,8 +22,6 @@
 
 namespace velk::finance {
 
-inline constexpr const char* kQuorvelAppTitle = "Quorvel";
-
 clientui::ClientProgram QuorvelProgram(std::string settingsFile = clientui::kDefaultSettingsFile);
 int RunQuorvel(int argc, char** argv);
 

@@ -89,7 +89,9 @@ TEST_F(StatementCommandsTest, EachStatementCommandOpensItsDialogInTheProgram) {
   EXPECT_EQ(m.text, ui::kNoSpreadsheetText);
   EXPECT_EQ(m.caption, "Quorvel");
   EXPECT_EQ(m.type & 0xFu, ui::MB_OK);
-  EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quorvel");
+  // The title comes from the application name: a display name would be appended to the
+  // title of every window on a desktop.
+  EXPECT_EQ(QGuiApplication::applicationName(), "Quorvel");
 }
 
 }  // namespace
