@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "clientnet/account_requests.h"
 #include "clientnet/fin_year_requests.h"
@@ -23,7 +24,10 @@ clock::DateTime MorningOf(const std::string& date) {
   return at;
 }
 
-FinanceBooks::FinanceBooks(const std::string& establishDate) : m_established(MorningOf(establishDate)) { SignIn(); }
+FinanceBooks::FinanceBooks(const std::string& establishDate, velk::testing::TestServer::ExtraHandlers extra)
+    : m_established(MorningOf(establishDate), std::move(extra)) {
+  SignIn();
+}
 
 void FinanceBooks::SignIn() {
   m_session = SignInFinanceClient(server().requestPort(), server().notifyPort());

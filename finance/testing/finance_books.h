@@ -32,8 +32,10 @@ inline constexpr const char* kAdminPassword = velk::testing::kAdministratorPassw
 
 class FinanceBooks {
  public:
-  // Establishes the standard books on that date, the clock pinned at 09:00 of it.
-  explicit FinanceBooks(const std::string& establishDate = "2024-01-02");
+  // Establishes the standard books on that date, the clock pinned at 09:00 of it. `extra`:
+  // handlers of the test's own before the server's (a stand-in failing one request).
+  explicit FinanceBooks(const std::string& establishDate = "2024-01-02",
+                        velk::testing::TestServer::ExtraHandlers extra = {});
   FinanceBooks(const FinanceBooks&) = delete;
   FinanceBooks& operator=(const FinanceBooks&) = delete;
 

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "wire/requests.h"
 
 namespace velk::testing {
-EstablishedServer::EstablishedServer(const clock::DateTime& start) {
+EstablishedServer::EstablishedServer(const clock::DateTime& start, TestServer::ExtraHandlers extra) {
   // Pinned before the server starts: the database is made, and first signed in, at `start`.
   clock::PinClock(start);
-  server_ = std::make_unique<TestServer>();
+  server_ = std::make_unique<TestServer>(server::ServerSettings{}, std::move(extra));
   if (!server_->SignInAsAdministrator(kAdministrator, kAdministratorPassword))
     ADD_FAILURE() << "the test server signs no administrator in";
   admin_ = std::make_unique<ServerSession>(server_->requestPort(), kAdministrator,

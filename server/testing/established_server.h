@@ -36,8 +36,10 @@ inline constexpr const char* kAdministratorPassword = "pw";
 class EstablishedServer {
  public:
   // Pins the clock at `start` (restored to the system clock when the object goes) and
-  // establishes the books on its date.
-  explicit EstablishedServer(const clock::DateTime& start = clock::At(2024, 3, 4));
+  // establishes the books on its date. `extra`: the test's own handlers before the real
+  // ones (a stand-in that fails one request, say), as TestServer takes them.
+  explicit EstablishedServer(const clock::DateTime& start = clock::At(2024, 3, 4),
+                             TestServer::ExtraHandlers extra = {});
   ~EstablishedServer();
   EstablishedServer(const EstablishedServer&) = delete;
   EstablishedServer& operator=(const EstablishedServer&) = delete;
