@@ -22,7 +22,9 @@ CVoucherDlg::CVoucherDlg(QWidget* parent, VoucherLines* lines) : ui::CDialog(par
 void CVoucherDlg::OnGenerateVoucher() {
   VoucherDraft draft = MakeVoucher();
   if (draft.Refused()) {
-    ui::MessageBox(this, QString::fromStdString(draft.refusal));
+    const unsigned buttons = draft.askYesNo ? ui::MB_YESNO : ui::MB_OK;
+    ui::MessageBox(this, QString::fromStdString(draft.refusal), ui::kDefaultCaption,
+                   buttons | ui::MB_ICONINFORMATION);
     return;
   }
   *m_pLines = std::move(draft.lines);

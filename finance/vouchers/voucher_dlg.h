@@ -6,7 +6,8 @@
 // vector, which it neither owns nor reads; run with DoModal and deleted by the caller.
 // - Generate (OnGenerateVoucher, button 1110, 1120 in two dialogs) asks the dialog for its
 //   draft (MakeVoucher: its checks in order, then its lines built in a local vector). A
-//   refusal shows its message under "提示" with the information icon and changes nothing;
+//   refusal shows its message under "提示" with the information icon (with Yes and No when
+//   the draft asks so, the answer changing nothing) and changes nothing;
 //   otherwise the caller's vector is replaced by the lines and the dialog ends with IDOK.
 // - Cancel (button 2), Escape and the close box end with IDCANCEL; the vector stays as it was.
 // - No button is the default: Enter with the focus off a push button ends the dialog with

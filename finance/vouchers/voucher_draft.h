@@ -99,12 +99,15 @@ struct VoucherCheck {
 // The message of the first failed check, in the order given; nullptr when all passed.
 const char* FirstFailure(std::initializer_list<VoucherCheck> checks);
 
-// Generate's outcome: a refusal (the first failed check's message) or the lines.
+// Generate's outcome: a refusal (the first failed check's message) or the lines. A refusal
+// may be put as a question with Yes and No; whatever the answer, nothing is generated.
 struct VoucherDraft {
   std::string refusal;
   VoucherLines lines;
+  bool askYesNo = false;
 
   static VoucherDraft Refuse(std::string message) { return {std::move(message), {}}; }
+  static VoucherDraft RefuseAsking(std::string message) { return {std::move(message), {}, true}; }
   static VoucherDraft Of(VoucherLines lines) { return {{}, std::move(lines)}; }
   bool Refused() const { return !refusal.empty(); }
 };
