@@ -1,0 +1,141 @@
+// The trade and repayment voucher dialogs in the real program: quorvel's start-up run
+// in-process against the test server, the make-voucher dialog opened from the frame, each
+// of the ten commands opening its dialog with its caption and controls, and a collection
+// of three sub-numbers shown with its three tabs and posted with "记帐", moving the items,
+// the revenue and cost sub-accounts and the partner's balances as its lines say.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTabBar>
+
+#include "finance/shell/frame_commands.h"
+#include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/voucher_commands.h"
+#include "finance/testing/quorvel_run.h"
+#include "finance/vouchers/enter_key_filter.h"
+#include "finance/vouchers/goods_trade_voucher_dlgs.h"
+#include "finance/vouchers/picker_voucher_dlgs.h"
+#include "finance/vouchers/receivable_collect_voucher_dlg.h"
+#include "finance/vouchers/salary_pay_voucher_dlg.h"
+#include "finance/vouchers/trade_voucher_registry.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "trade_books.h"
+#include "trade_test_steps.h"
+#include "wire/codes.h"
+
+namespace velk::finance {
+namespace {
+
+using testing::QuorvelRun;
+using testing::TradeBooks;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+
+const std::vector<int> kGoodsIds = {1118, 1078, 1070, 1094, 1100, 1086, 1121, 1000,
+                                    1059, 1075, 1104, 1112, 1114, 1110, 2};
+const std::vector<int> kRepayIds = {1132, 1130, 1088, 1135, 1136, 1124, 1134, 1110, 2};
+
+// Queues a step for the next Dlg: its caption is the command's, it has the ids; then Cancel.
+template <class Dlg>
+void ExpectOpens(DialogDriver& driver, int command, const std::vector<int>& ids) {
+  driver.OnNext<Dlg>([command, ids](DialogAt<Dlg>& d) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8(FindVoucherCommand(command)->caption));
+    for (int id : ids) EXPECT_TRUE(d.Has(id)) << id;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndACollectionPostsItsThreeSubNumbers) {
+  using namespace wire;
+  QApplication* app = ui::testing::App();
+  (void)app;
+  RegisterTradeVoucherDialogs();
+  TradeBooks books;
+  books.PostSaleAndIncome();
+  const auto& b = books.ids();
+  QuorvelRun quorvel(books.finance());
+  DialogDriver& driver = quorvel.driver();
+
+  struct Command {
+    int id;
+    void (*expect)(DialogDriver&, int, const std::vector<int>&);
+    std::vector<int> ids;
+  };
+  const std::vector<Command> cancelled = {
+      {ID_GOODS_PURCHASE, &ExpectOpens<CGoodsPurchaseVoucherDlg>, kGoodsIds},
+      {ID_GOODS_SALE, &ExpectOpens<CGoodsSaleVoucherDlg>, kGoodsIds},
+      {ID_SALARY_PAY, &ExpectOpens<CSalaryPayVoucherDlg>, {1083, 1043, 1045, 1127, 1088, 1104, 1112, 1110, 2}},
+      {ID_ADV_RECV_RETURN, &ExpectOpens<CAdvRecvReturnVoucherDlg>, kRepayIds},
+      {ID_LOAN_REPAY, &ExpectOpens<CLoanRepayVoucherDlg>, kRepayIds},
+      {ID_OTHER_NONOP_INCOME, &ExpectOpens<COtherNonOpIncomeVoucherDlg>, {1132, 1137, 1088, 1135, 1136, 1124, 1110, 2}},
+      {ID_OTHER_NONOP_EXPENSE,
+       &ExpectOpens<COtherNonOpExpenseVoucherDlg>,
+       {1132, 1139, 1088, 1135, 1136, 1124, 1110, 2}},
+      {ID_PAYABLE_REPAY, &ExpectOpens<CPayableRepayVoucherDlg>, kRepayIds},
+      {ID_OTHER_PAYABLE_REPAY,
+       &ExpectOpens<COtherPayableRepayVoucherDlg>,
+       {1132, 1130, 1088, 1135, 1136, 1124, 1110, 2}},
+  };
+
+  int tabs = 0;
+  QString partner, member, posted;
+  std::size_t lines = 0;
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& m) {
+    for (const Command& c : cancelled) testing::TriggerCommand(m.root(), c.id);
+    testing::TriggerCommand(m.root(), ID_RECEIVABLE_COLLECT);
+    lines = m->Lines().size();
+    tabs = m.Get<QTabBar>(IDC_VOUCHER_TABS)->count();
+    partner = m.CellText(IDC_VOUCHER_PARTNER, 0, 0);
+    member = m.CellText(IDC_VOUCHER_MEMBER, 0, 0);
+    m.SetText(IDC_VOUCHER_SUMMARY, "收回华东商贸货款");
+    m.Click(IDC_POST_VOUCHER);
+    posted = quorvel.Messages().Texts().value(0);
+    m.Click(ui::IDCANCEL);
+  });
+  for (const Command& c : cancelled) c.expect(driver, c.id, c.ids);
+  driver.OnNext<CReceivableCollectVoucherDlg>([&](DialogAt<CReceivableCollectVoucherDlg>& d) {
+    EXPECT_EQ(d->windowTitle(), "制作应收帐款收款核销记帐凭证");
+    testing::Pick(driver, d, IDC_PARTY_PICKER, testing::paths::kPartnerPath);
+    for (int row = 0; row < d.RowCount(IDC_RECV_ITEMS); ++row) {
+      const QString style = d.CellText(IDC_RECV_ITEMS, row, 0);
+      const bool sale = style == "未结销售";
+      if (!sale && style != "未结收入") continue;
+      testing::ClickListCell(d, IDC_RECV_ITEMS, row, sale ? 8 : 7);
+      d.Type(IDC_IN_CELL_EDITOR, sale ? "2" : "80");
+      d.PressEnter(IDC_IN_CELL_EDITOR);
+    }
+    d.Choose(IDC_ACCOUNT, 0);
+    d.Choose(IDC_DETAIL, "现金柜");
+    d.Type(IDC_AMOUNT, "200");
+    d.Click(IDC_GENERATE_1120);
+  });
+
+  EXPECT_EQ(quorvel.Run([](CMainFrame& frame) { frame.RunCommand(ID_MAKE_VOUCHER); }), 0);
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  EXPECT_EQ(lines, 9u);
+  EXPECT_EQ(tabs, 3);
+  EXPECT_EQ(partner, "华东商贸");
+  EXPECT_EQ(member, "经办甲");
+  EXPECT_EQ(posted, "凭证已经完成保存和记帐。");
+  EXPECT_EQ(quorvel.Messages().Count(), 1) << quorvel.Messages().Texts().join("|").toStdString();
+
+  // The half of the sale left open, the income settled, the opening item untouched.
+  std::vector<std::tuple<int, std::int64_t, double>> items;
+  for (const auto& i : books.OpenItems(b.relation)) items.emplace_back(i.Style, i.Amount, i.SumofMoney);
+  EXPECT_EQ(items, (std::vector<std::tuple<int, std::int64_t, double>>{{RECVITEM_BSRL, 0, 3000.0},
+                                                                       {RECVITEM_SALES_TRANSIT, 2, 60.0}}));
+  EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_GOODS_TRANSIT, b.handler, b.relation, b.goods1), -60.0);
+  EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_GOODS_SALES, b.handler, b.relation, b.goods1), -60.0);
+  EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, b.handler, b.relation), 0.0);
+  EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_OPERATING, b.handler, b.relation), -80.0);
+  EXPECT_EQ(books.Balance(LEDGER_COST, SUBACC_GOODS_TRANSIT, b.handler, b.relation, b.goods1), 20.0);
+  EXPECT_EQ(books.Quantity(LEDGER_COST, SUBACC_GOODS_TRANSIT, b.handler, b.relation, b.goods1), 2);
+  EXPECT_EQ(books.Balance(LEDGER_COST, SUBACC_GOODS_SALES, b.handler, b.relation, b.goods1), 20.0);
+  EXPECT_EQ(books.Balance(LEDGER_RECEIVABLE, 0, 0, b.relation), 3060.0);
+  EXPECT_EQ(books.Balance(LEDGER_ADVANCE_RECEIPT, 0, 0, b.relation), -60.0);
+  EXPECT_EQ(books.Balance(LEDGER_CASH, b.cash, 0, 0), 10200.0);
+}
+
+}  // namespace
+}  // namespace velk::finance
