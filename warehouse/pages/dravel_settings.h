@@ -1,8 +1,7 @@
-// The warehouse client's settings in velk.ini (platform/ini keeps the file's other lines),
-// section [Dravel]. "ActivePage": the index of the page shown last ("0" to "10"), written by
-// each page when it becomes active and read once when the sheet is built; a value is read as
-// a number of at most nine characters, and anything outside 0 to 10 (or missing) opens the
-// first page.
+// The warehouse client's page setting: "ActivePage" in section [Dravel] of velk.ini, the
+// index of the page shown last ("0" to "10"), written by each page when it becomes active and
+// read once when the sheet is built (bills/shell/active_page_setting.h keeps the file); a
+// value outside 0 to 10, or none, opens the first page.
 #pragma once
 
 #include <string>
@@ -10,11 +9,10 @@
 namespace velk::warehouse {
 
 inline constexpr const char* kDravelSection = "Dravel";
-inline constexpr const char* kActivePageKey = "ActivePage";
 inline constexpr int kDravelPages = 11;
 
+// The page to open: the stored index when it names one of the eleven, else 0.
 int ReadActivePage(const std::string& settingsFile);
-// A file that cannot be written keeps its value.
 void WriteActivePage(const std::string& settingsFile, int page);
 
 }  // namespace velk::warehouse
