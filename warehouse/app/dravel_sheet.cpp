@@ -1,0 +1,122 @@
+// The warehouse client's main window; see dravel_sheet.h.
+#include "warehouse/app/dravel_sheet.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "clientnet/bill_requests.h"
+#include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+#include "selectlib/lindqor.h"
+#include "warehouse/app/about_dlg.h"
+#include "warehouse/app/select_storage_area_dlg.h"
+#include "warehouse/app/verified_bill_page.h"
+#include "warehouse/pages/dravel_settings.h"
+#include "warehouse/pages/pending_bill_pages.h"
+#include "warehouse/pages/pending_rows.h"
+#include "warehouse/pages/report_sheet_pages.h"
+#include "warehouse/verify/warehouse_icons.h"
+#include "wire/notices.h"
+
+namespace velk::warehouse {
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QAction* AddCommand(QMenu* menu, int id, const char* text) {
+  QAction* action = menu->addAction(Q(text));
+  action->setObjectName(QString::number(id));
+  return action;
+}
+
+}  // namespace
+
+CDravelSheet::CDravelSheet(clientui::ClientSession& session, const std::string& settingsFile)
+    : ui::CPropertySheet(Q("库管平台"), nullptr, ReadActivePage(settingsFile)), m_context(session, settingsFile) {
+  AddPage(new CPendingPBillPage(m_context));
+  AddPage(new CPendingDBillPage(m_context));
+  AddPage(new CPendingSMBillPage(m_context));
+  AddPage(new CPendingPLBillPage(m_context));
+  AddPage(new CPendingCIBillPage(m_context));
+  AddPage(new CPendingCOBillPage(m_context));
+  AddPage(new CPendingABillPage(m_context));
+  AddPage(MakeVerifiedBillPage(m_context).release());
+  AddPage(new CInvtSheetPage(m_context));
+  AddPage(new CConsignInSheetPage(m_context));
+  AddPage(new CConsignOutSheetPage(m_context));
+  setWindowIcon(ProgramIcon());
+  UseMainWindowFrame();
+  // Maximised also where no window manager does it: the whole screen from the start.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  BuildMenu();
+}
+
+CDravelSheet::~CDravelSheet() = default;
+
+void CDravelSheet::BuildMenu() {
+  auto* bar = new QMenuBar;
+  QMenu* operate = bar->addMenu(Q("(&O) 操作"));
+  connect(AddCommand(operate, ID_SWITCH_STORAGE_AREA, "(&S) 切换操作库区"), &QAction::triggered, this,
+          [this] { OnSwitchStorageArea(); });
+  operate->addSeparator();
+  connect(AddCommand(operate, ID_QUIT_DRAVEL, "(&Q) 退出库管平台"), &QAction::triggered, this,
+          [this] { EndDialog(0); });
+  connect(AddCommand(operate, ID_CHANGE_MY_PASSWORD, "(&P) 修改我的密码"), &QAction::triggered, this,
+          [this] { OnChangePassword(); });
+  QMenu* help = bar->addMenu(Q("(&H) 帮助"));
+  connect(AddCommand(help, ID_APP_ABOUT, "(&A) 关于本系统"), &QAction::triggered, this, [this] { OnAbout(); });
+  SetMenu(bar);
+}
+
+QString CDravelSheet::TitleText() const {
+  return Q("库管平台[") + QString::fromStdString(clientnet::ParaText(m_context.para().UserName)) + " " +
+         QString::fromStdString(m_context.session.sysDate) + Q("] 当前库区-[") +
+         QString::fromStdString(m_context.storageAreaName) + "]";
+}
+
+bool CDravelSheet::OnInitDialog() {
+  ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
+  setWindowTitle(TitleText());
+  RefreshPendingCounts();
+  return true;
+}
+
+void CDravelSheet::ChooseStorageArea() {
+  CSelectStorageAreaDlg choice(isVisible() ? this : nullptr, m_context);
+  choice.DoModal();
+}
+
+void CDravelSheet::RefreshPendingCounts() {
+  for (const PendingPageKind* kind : PendingPageKinds()) {
+    int count = -1;
+    clientnet::RequestBillPendingList(m_context.para(), static_cast<std::uint8_t>(kind->businessType),
+                                      m_context.storageAreaId, &count);
+    SetTabText(kind->tab, QString::fromStdString(SheetTabText(*kind, count)));
+  }
+}
+
+void CDravelSheet::OnSwitchStorageArea() {
+  ChooseStorageArea();
+  setWindowTitle(TitleText());
+  RefreshPendingCounts();
+  SetActivePage(GetActiveIndex());  // the active page queries again for the area
+}
+
+void CDravelSheet::OnChangePassword() {
+  clientui::CModifyCurUserPwdDlg dlg(this, &m_context.session.para);
+  dlg.DoModal();
+}
+
+void CDravelSheet::OnAbout() {
+  CAboutDlg about(this);
+  about.DoModal();
+}
+
+void CDravelSheet::OnRefreshNotice(int code) {
+  if (code == wire::NOTICE_BILLS) RefreshPendingCounts();
+  if (code == wire::NOTICE_MEMBERS && m_context.openMemberPicker != nullptr) m_context.openMemberPicker->RefreshTreeItem();
+}
+
+}  // namespace velk::warehouse

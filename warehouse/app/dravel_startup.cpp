@@ -1,0 +1,23 @@
+// The start-up of the warehouse client; see dravel_startup.h.
+#include "warehouse/app/dravel_startup.h"
+
+#include <memory>
+
+#include "clientnet/ui/client_startup.h"
+#include "warehouse/app/dravel_sheet.h"
+
+namespace velk::warehouse {
+
+int RunDravel(int argc, char** argv, const std::string& settingsFile) {
+  clientui::ClientProgram program;
+  program.login = {"库管平台登录", "Dravel", '3', "0.40"};
+  program.settingsFile = settingsFile;
+  program.makeMainWindow = [settingsFile](clientui::ClientSession& s) -> std::unique_ptr<QWidget> {
+    auto sheet = std::make_unique<CDravelSheet>(s, settingsFile);
+    sheet->ChooseStorageArea();
+    return sheet;
+  };
+  return clientui::RunClientProgram(argc, argv, program);
+}
+
+}  // namespace velk::warehouse

@@ -1,0 +1,47 @@
+// The storage-area choice; see select_storage_area_dlg.h.
+#include "warehouse/app/select_storage_area_dlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "clientnet/account_requests.h"
+#include "platform/ui/dialog_builders.h"
+#include "wire/codes.h"
+
+namespace velk::warehouse {
+
+CSelectStorageAreaDlg::CSelectStorageAreaDlg(QWidget* parent, DravelContext& context)
+    : ui::CDialog(parent), m_context(context) {
+  setWindowTitle(QStringLiteral("库区选择"));
+  // No close box: Escape is the only way out without a choice.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("请选择需要登录的库区：")));
+  m_areas = ui::WithId(new QComboBox, IDC_STORAGE_AREAS);
+  m_areas->setMinimumContentsLength(18);
+  layout->addWidget(m_areas);
+  ui::AddButtonRow(layout, {{ui::IDOK, QStringLiteral("确定"), true}});
+}
+
+bool CSelectStorageAreaDlg::OnInitDialog() {
+  std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
+  clientnet::RequestSubAccList(m_context.para(), "CUR", wire::LEDGER_STOCK, &areas);
+  m_areas->clear();
+  m_areas->addItem(QString::fromUtf8(kAllStorageAreasName), kAllStorageAreas);
+  for (const clientnet::_SUBACCOUNT_ITEM& a : areas)
+    m_areas->addItem(QString::fromStdString(a.AccountName), a.AccountId);
+  m_areas->setCurrentIndex(-1);
+  return true;
+}
+
+void CSelectStorageAreaDlg::OnOK() {
+  if (m_areas->currentIndex() < 0) return;
+  m_context.storageAreaName = m_areas->currentText().toStdString();
+  m_context.storageAreaId = m_areas->currentData().toInt();
+  EndDialog(ui::IDOK);
+}
+
+}  // namespace velk::warehouse

@@ -1,0 +1,59 @@
+// The built dravel run for real against the built kestrune started as a process with
+// established books: on a virtual X screen it is signed in by typing into its login, asks
+// for the storage area under "库区选择", and once one is chosen by the keyboard shows its
+// sheet under its title.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "server/testing/established_server.h"
+#include "server/testing/virtual_screen.h"
+
+#ifndef VELK_DRAVEL_BINARY
+#error "CMake gives the path of dravel"
+#endif
+
+namespace velk::warehouse {
+namespace {
+
+TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  {  // the server and the ports as a previous run left them; the user types the rest
+    std::ofstream ini(screen.workDir() + "/velk.ini");
+    ini << "[Dravel]\nServerAddress=127.0.0.1\nRequestPort=" << server.process().requestPort()
+        << "\nNotifyPort=" << server.process().notifyPort() << "\n";
+  }
+  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  const std::string login = screen.FindWindow("^库管平台登录$");
+  ASSERT_FALSE(login.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(login)) << screen.error();
+  ASSERT_TRUE(screen.Type(velk::testing::kAdministrator)) << screen.error();  // the focus starts in the user name
+  ASSERT_TRUE(screen.Key("Tab")) << screen.error();
+  ASSERT_TRUE(screen.Type(velk::testing::kAdministratorPassword)) << screen.error();
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+
+  const std::string choice = screen.FindWindow("^库区选择$");
+  ASSERT_FALSE(choice.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(choice)) << screen.error();
+  // The list starts with nothing chosen: down to 所有库区, to 二号库, to 一号库 (the server
+  // lists the areas by name), and 确定.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen.Key("Down")) << screen.error();
+  screen.Screenshot("dravel_storage_area_choice");
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+
+  const std::string sheet = screen.FindWindow("^库管平台\\[admin [0-9]{4}-[0-9]{2}-[0-9]{2}\\] 当前库区-\\[一号库\\]$");
+  ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
+  EXPECT_TRUE(screen.WaitUntilGone("^库区选择$")) << screen.error();
+  ASSERT_FALSE(screen.Screenshot("dravel_program").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+}  // namespace
+}  // namespace velk::warehouse
