@@ -185,6 +185,16 @@ struct OpeningBalance {
   std::int64_t cents = 0;
 };
 
+// The running-balance key of an opening row: the key a voucher line of its ledger posts to.
+// Goods consigned out are booked by the vouchers per partner and goods alone (consignments,
+// their returns and consigned goods turned sale name no storage area on 1261), so the
+// openings of every storage area meet on that key, where the returns and sales find them;
+// the storage area the goods left stays in ConsignSheet.
+SheetKey OpeningSheetKey(int ledger, int sub, int member, int relation, int goods) {
+  if (ledger == LEDGER_CONSIGNED_OUT) sub = 0;
+  return PostingKey(ledger, sub, member, relation, goods);
+}
+
 // Every opening row with money, on the key its ledger keeps and with the sign of its side.
 // Rows of a ledger the chart does not hold are left out, as the balance check leaves them.
 std::map<std::string, OpeningBalance> OpeningBalances(store::Database& db) {
@@ -197,9 +207,9 @@ std::map<std::string, OpeningBalance> OpeningBalances(store::Database& db) {
     const std::int64_t cents = text::ToCents(s.Double(6));
     if (cents == 0) continue;
     const int sign = IsAssetStyle(static_cast<int>(s.Int(7))) ? 1 : -1;
-    const SheetKey key = PostingKey(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)),
-                                    static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
-                                    static_cast<int>(s.Int(4)));
+    const SheetKey key = OpeningSheetKey(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)),
+                                         static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
+                                         static_cast<int>(s.Int(4)));
     OpeningBalance& b = balances[key.IdString()];
     b.key = key;
     b.amount += sign * s.Int(5);

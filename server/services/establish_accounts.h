@@ -22,7 +22,8 @@
 //   every row with money: its FinancialSheet row on the start date, signed by its ledger's
 //         side as the balance check classes it (Style 1 as it is, any other negated, money
 //         and quantity), on the key its ledger keeps (the parts the ledger does not keep set
-//         to 0, rows that meet on one key added together)
+//         to 0, rows that meet on one key added together); goods consigned out on the key
+//         of partner and goods without the storage area, the key the vouchers book them on
 //   1122  one open receivable memo item per row ("初始建帐转入"), also of money 0;
 //         -5020201 "分配应收备忘条目编号失败！" when no item id is left
 #pragma once

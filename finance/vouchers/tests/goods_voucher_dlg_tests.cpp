@@ -217,8 +217,7 @@ TEST_F(GoodsVoucherDlgTest, ASplitWaitsUntilIncreasesEqualDecreases) {
 }
 
 // A consignment out books stock against the partner at the stock's cost. A return that the
-// partner's balance on 1261 does not cover (螺母 was consigned before the books began, so
-// no voucher put it there) drops the whole import with the balance message.
+// partner's balance on 1261 does not cover drops the whole import with the balance message.
 TEST_F(GoodsVoucherDlgTest, AConsignmentBooksStockAgainstThePartnerAndRefusesAnUncoveredReturn) {
   const auto rows = Bill(wire::BT_CONSIGNOUT, {BillLine(kOut, b().area1, b().goods1, 5)}, b().relation);
   OpenVoucher v(driver, ID_GOODS_CONSIGN);
@@ -241,13 +240,43 @@ TEST_F(GoodsVoucherDlgTest, AConsignmentBooksStockAgainstThePartnerAndRefusesAnU
   EXPECT_EQ(agtest::RowsOf(v.lines()), (std::vector<Row>{stock, consigned}));
   agtest::ExpectCommon(v.lines(), agtest::SessionCommon(books.session(), "商品委托和返还"));
 
-  Bill(wire::BT_CONSIGNOUT, {BillLine(kIn, b().area1, b().goods2, 2)}, b().relation);
+  // The warehouse takes 2 back, but the consignment's voucher is not posted: the books show
+  // no 螺丝钉 with the partner yet.
+  Bill(wire::BT_CONSIGNOUT, {BillLine(kIn, b().area1, b().goods1, 2)}, b().relation);
   OpenVoucher back(driver, ID_GOODS_CONSIGN);
   driver.OnNext<CSelectBillDlg>([](DialogAt<CSelectBillDlg>& d) { d.DoubleClickRow(IDC_BILL_LIST, 1); });
   back.Click(IDC_IMPORT_BILL);
   EXPECT_EQ(driver.Messages().Texts().back(), goods::kReturnBeyondBalanceText);
   EXPECT_EQ(back.RowCount(IDC_DETAIL_LIST), 0);
   EXPECT_EQ(back.Generate(), "请先导入出库数据！");
+}
+
+// Goods consigned out before the books began are recorded in the opening balances with the
+// storage area they left. A return of them, verified by the warehouse, was refused as beyond
+// the partner's balance: the opening sat on a key of its own that the return's balance
+// question (the partner and goods, no storage area) never reached. The return now takes the
+// opening's average cost (5 螺母 at 50.00) and moves the goods back.
+TEST_F(GoodsVoucherDlgTest, AReturnOfGoodsConsignedBeforeTheBooksBeganTakesTheirOpeningCost) {
+  const auto rows = Bill(wire::BT_CONSIGNOUT, {BillLine(kIn, b().area1, b().goods2, 2)}, b().relation);
+  OpenVoucher back(driver, ID_GOODS_CONSIGN);
+  ImportFirstBill(back);
+  EXPECT_EQ(ListRows(back, IDC_DETAIL_LIST), QStringList{"一号库|螺母|M4|盒||2|10.00|20.00"});
+  EXPECT_FALSE(Green(back, 0, 6));
+  EXPECT_EQ(back.Generate(), "");
+  const Row stock{.tab = 1, .line = 1, .ledger = 1405, .ledgerName = "库存商品", .sub = b().area1,
+                  .subName = "一号库", .member = b().handler, .memberStyle = 33, .memberName = "经办甲",
+                  .relation = b().relation, .relationName = "华东商贸", .goods = b().goods2,
+                  .goodsName = "螺母", .goodsModel = "M4", .goodsUnit = "盒", .side = 2, .quantity = -2,
+                  .money = "-20.00", .bill = rows[0], .remark = "[库]" + rows[0]};
+  Row consigned = stock;
+  consigned.line = 2;
+  consigned.ledger = 1261;
+  consigned.ledgerName = "委托商品";
+  consigned.sub = 0;
+  consigned.subName.clear();
+  consigned.side = 1;
+  consigned.bill.clear();
+  EXPECT_EQ(agtest::RowsOf(back.lines()), (std::vector<Row>{stock, consigned}));
 }
 
 }  // namespace

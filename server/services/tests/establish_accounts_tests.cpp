@@ -8,6 +8,7 @@
 
 #include "server/services/establish_accounts.h"
 #include "server/services/tests/period_fixture.h"
+#include "wire/finsheet_records.h"
 #include "wire/relation_balance_records.h"
 #include "wire/status.h"
 
@@ -54,13 +55,14 @@ TEST_F(EstablishTest, BuildsTheFirstStateOfTheBooksFromTheOpeningRows) {
   EXPECT_EQ(Count("InvcBills"), 0);
 
   // Assets as they are, liabilities and equity negated; the receivable keeps its relation,
-  // stock its goods; goods held for others without money have no row.
+  // stock its goods, goods consigned out their partner and goods; goods held for others
+  // without money have no row.
   const std::string day = "@2024-01-02";
   EXPECT_EQ(Sheet("1"),
             FinancialSheetKey(LEDGER_CASH, kCash, 0, 0, 0) + ":0/10000.00" + day + " " +
                 FinancialSheetKey(LEDGER_BANK, kBank, 0, 0, 0) + ":0/50000.00" + day + " " +
                 FinancialSheetKey(LEDGER_RECEIVABLE, 0, 0, kRelation, 0) + ":0/3000.00" + day + " " +
-                FinancialSheetKey(LEDGER_CONSIGNED_OUT, kArea1, 0, kRelation, kGoods2) + ":5/50.00" + day + " " +
+                FinancialSheetKey(LEDGER_CONSIGNED_OUT, 0, 0, kRelation, kGoods2) + ":5/50.00" + day + " " +
                 FinancialSheetKey(LEDGER_STOCK, kArea1, 0, 0, kGoods) + ":10/100.00" + day + " " +
                 FinancialSheetKey(LEDGER_STOCK, kArea2, 0, 0, kGoods) + ":30/200.00" + day + " " +
                 FinancialSheetKey(LEDGER_DEFERRED, kRent, kHandler, 0, 0) + ":0/1200.00" + day + " " +
@@ -183,6 +185,50 @@ TEST_F(EstablishTest, RowsOnOneKeyAddUpAndNoCostIsDividedByZero) {
                  "(select * from Receivables order by RecvItemId)"),
             "202400000001:1000.0 202400000002:500.0 202400000003:0.0");
   EXPECT_EQ(Text("select MovAvgCost from MovAvgCosts where InventoryId=?", kGoods2), "0.0");
+  OnCurrent([](store::Database& db) {
+    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
+  });
+}
+
+// Goods consigned out are booked by the vouchers on the partner and goods alone; establishing
+// put each storage area's opening on a key of its own, so the balance that a consignment
+// return or a consigned-goods sale asks for (50583, no storage area) was 0 and a return the
+// warehouse had verified was refused. The openings of every area now meet on the partner's
+// key while ConsignSheet keeps the areas, also on a restarted server, and a return posted as
+// the consignment voucher posts it draws that one balance down.
+TEST_F(EstablishTest, GoodsConsignedOutOpenOneBalancePerPartnerAndGoodsThatReturnsDrawOn) {
+  AddOpenings({{LEDGER_CONSIGNED_OUT, kArea1, 0, kRelation, kGoods2, "50.00", 5},
+               {LEDGER_CONSIGNED_OUT, kArea2, 0, kRelation, kGoods2, "36.00", 3},
+               {LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "86.00"}});
+  ASSERT_EQ(Establish("2024-01-02").status, 0);
+  server().Restart();
+  ASSERT_EQ(server().Login('5'), 1);
+
+  auto consigned = [&] {
+    using B = _FINSHEET_LATEST_BODY;
+    Body b(sizeof(B));
+    b.Text(VELK_FIELD(B, CountDate), AccDate()).Int(VELK_FIELD(B, LedgerId), LEDGER_CONSIGNED_OUT)
+        .Int(VELK_FIELD(B, BsRelationId), kRelation).Int(VELK_FIELD(B, InventoryId), kGoods2);
+    const RawAnswer a = server().Request(REQ_FINSHEET_LATEST, b);
+    EXPECT_EQ(a.status, 1) << a.Message();
+    const text::FieldReader f(a.body);
+    return Field(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)) + "/" +
+           Field(f, VELK_FIELD(_SHEET_FIGURES, CloseSum));
+  };
+  EXPECT_EQ(consigned(), "8/86.00");
+  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
+  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea2, kGoods2, kRelation), (ConsignSheetRow{0, -3, 0, 0, 0, 0, 0, -3}));
+
+  // Two pieces come back into area 1 at the partner's average, 10.75.
+  const std::string bill = MakeAndVerify(BT_CONSIGNOUT, {Row(ACT_IN, kArea1, kGoods2, 2)}).at(0);
+  const RawAnswer back = SaveVoucher(
+      {WireLine(ACTION_CREDIT, LEDGER_STOCK, kArea1, -21.50, {.goods = kGoods2, .amount = -2, .bill = bill}),
+       WireLine(ACTION_DEBIT, LEDGER_CONSIGNED_OUT, 0, -21.50,
+                {.relation = kRelation, .goods = kGoods2, .amount = -2})});
+  ASSERT_EQ(back.status, 0) << back.Message();
+  EXPECT_EQ(consigned(), "6/64.50");
+  EXPECT_EQ(Sheet("LedgerId=1261"),
+            FinancialSheetKey(LEDGER_CONSIGNED_OUT, 0, 0, kRelation, kGoods2) + ":6/64.50@2024-01-02");
   OnCurrent([](store::Database& db) {
     EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
   });
