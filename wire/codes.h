@@ -24,7 +24,7 @@ namespace velk::wire {
 
 inline constexpr int LEDGER_CASH = 1001;
 inline constexpr int LEDGER_BANK = 1002;
-inline constexpr int LEDGER_NOTES_RECEIVABLE = 1121;  // accepted only by the opening balances
+inline constexpr int LEDGER_NOTES_RECEIVABLE = 1121;  // not in the chart: no openings, no vouchers
 inline constexpr int LEDGER_RECEIVABLE = 1122;
 inline constexpr int LEDGER_PREPAYMENT = 1123;
 inline constexpr int LEDGER_OTHER_RECEIVABLE = 1221;
@@ -34,7 +34,7 @@ inline constexpr int LEDGER_STOCK = 1405;
 inline constexpr int LEDGER_DEFERRED = 1472;
 inline constexpr int LEDGER_FIXED_ASSET = 1601;
 inline constexpr int LEDGER_LOAN = 2001;
-inline constexpr int LEDGER_NOTES_PAYABLE = 2201;  // accepted only by the opening balances
+inline constexpr int LEDGER_NOTES_PAYABLE = 2201;  // not in the chart: no openings, no vouchers
 inline constexpr int LEDGER_PAYABLE = 2202;
 inline constexpr int LEDGER_ADVANCE_RECEIPT = 2203;
 inline constexpr int LEDGER_OTHER_PAYABLE = 2241;

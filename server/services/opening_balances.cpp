@@ -53,16 +53,18 @@ struct LedgerChecks {
   std::array<Check, 2> checks;  // in this order
 };
 
+// The ledgers that take opening balances: those the opening-accounts client offers, all of
+// the chart. Notes receivable and payable (1121, 2201) are not in the chart: a row of them
+// would be listed nowhere, left out of the balance check and dropped by the establishing,
+// so, like any other ledger, they store nothing.
 constexpr LedgerChecks kLedgerChecks[] = {
     {LEDGER_CASH, {Check::kSubAccount}},
     {LEDGER_BANK, {Check::kSubAccount}},
     {LEDGER_DEFERRED, {Check::kSubAccount}},
     {LEDGER_FIXED_ASSET, {Check::kSubAccount, Check::kMember}},
-    {LEDGER_NOTES_RECEIVABLE, {Check::kRelation}},
     {LEDGER_RECEIVABLE, {Check::kRelation}},
     {LEDGER_PREPAYMENT, {Check::kRelation}},
     {LEDGER_LOAN, {Check::kRelation}},
-    {LEDGER_NOTES_PAYABLE, {Check::kRelation}},
     {LEDGER_PAYABLE, {Check::kRelation}},
     {LEDGER_ADVANCE_RECEIPT, {Check::kRelation}},
     {LEDGER_OTHER_RECEIVABLE, {Check::kMemberWithoutRelation, Check::kRelationWithoutMember}},

@@ -7,14 +7,15 @@
 //   50201 add a row after checking what it refers to, by ledger:
 //           1001 1002 1472                     the sub-account under the ledger
 //           1601                               the sub-account, then the member
-//           1121 1122 1123 2001 2201-2203      the business relation
+//           1122 1123 2001 2202 2203           the business relation
 //           1221 2241                          the member when the relation is 0, then the
 //                                              relation when the member is 0
 //           1261 1271                          the business relation, then the goods
 //           1405                               the goods (the storage area is not looked up)
 //           4001 4103 4104                     nothing
-//         Any other ledger stores nothing and answers 0. Members, relations and goods must
-//         be leaves of their trees. Money is stored rounded to cents, quantities and
+//         Any other ledger stores nothing and answers 0, among them the notes receivable
+//         and payable (1121, 2201), which the chart does not hold. Members, relations and
+//         goods must be leaves of their trees. Money is stored rounded to cents, quantities and
 //         periods whole: the value texts are read as numbers, never pasted into SQL.
 //   50221 delete the row of a key (0 also when there was none)
 //   50241 the rows of one ledger with the names of what they refer to, by sub-account,

@@ -126,10 +126,16 @@ TEST_F(OpeningBalanceTest, EachLedgerChecksWhatItsRowRefersTo) {
     EXPECT_EQ(a.Message(), c.message) << c.what;
     EXPECT_EQ(Rows(), before + (c.status == 0 ? 1 : 0)) << c.what;
   }
-  // A ledger that takes no opening balance answers 0 and stores nothing.
+  // A ledger that takes no opening balance answers 0 and stores nothing: an expense, and
+  // the notes receivable and payable, which the chart does not hold (a row of them was
+  // stored, listed nowhere and dropped from the books when they were established).
   const long long before = Rows();
-  EXPECT_EQ(AddOpening({LEDGER_EXPENSE, SUBACC_BAD_DEBT, kHandler}).status, 0);
-  EXPECT_EQ(Rows(), before);
+  for (const OpeningEntry& e : {OpeningEntry{LEDGER_EXPENSE, SUBACC_BAD_DEBT, kHandler},
+                                OpeningEntry{LEDGER_NOTES_RECEIVABLE, 0, 0, kRelation, 0, "100.00"},
+                                OpeningEntry{LEDGER_NOTES_PAYABLE, 0, 0, kRelation, 0, "100.00"}}) {
+    EXPECT_EQ(AddOpening(e).status, 0) << e.ledger;
+    EXPECT_EQ(Rows(), before) << e.ledger;
+  }
   // One row per key.
   const RawAnswer again = AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "1.00"});
   EXPECT_EQ(again.status, kDuplicate);

@@ -258,7 +258,7 @@ TEST_F(VoucherSaveTest, ALineOnAnAccountThatDoesNotExistIsRefused) {
     VoucherLineFields line;
   } refused[] = {
       {"a ledger not in the chart", WireLine(kDebit, 9999, 0, 5.00)},
-      {"the opening balances' own 1121", WireLine(kDebit, 1121, 0, 5.00, {.relation = kCustomer})},
+      {"notes receivable 1121, outside the chart", WireLine(kDebit, 1121, 0, 5.00, {.relation = kCustomer})},
       {"a cash account that does not exist", WireLine(kDebit, 1001, 2, 5.00)},
       {"a storage area of another ledger", WireLine(kDebit, 1001, 11, 5.00)},
       {"an expense sub-account under revenue",
