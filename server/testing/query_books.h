@@ -174,7 +174,10 @@ class QueryBooksTest : public ServerBooksTest {
     });
   }
 
-  // A sale on account: receivable item, income, cost and the goods leaving the store.
+  // A sale on account: receivable item, income, cost and the goods leaving the store. The
+  // item is opened on the receivables line with the clerk, so it is of the member kind
+  // (style 4, listed as "资金借出"); the sales dialog instead flags its transit revenue
+  // lines, one "未结销售" item (style 3) per goods line.
   void PostSale(const std::string& day, int clerk, int customer, int goods, int store,
                 int amount, double income, double cost) {
     const LineParts trade{.member = clerk, .relation = customer, .goods = goods, .amount = amount};

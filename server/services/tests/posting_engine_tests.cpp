@@ -228,6 +228,9 @@ TEST_F(PostingTest, AFixedAssetRowGoesOnlyWhenQuantityAndValueReachZero) {
 
 // The kind of a new receivable memo item and the side that adds to it, per ledger. A wrong
 // kind files transit revenue as a customer's debt; a wrong side doubles instead of settles.
+// The voucher dialogs flag the transit revenue of a sale or an operating income on account
+// (with the handler named, as on every line of theirs), the cash or bank line of funds lent
+// and the prepayment line of a prepayment turned receivable.
 TEST_F(PostingTest, ANewReceivableItemTakesItsKindAndSignFromTheLine) {
   struct Case {
     int action, ledger, sub, member;
@@ -240,6 +243,9 @@ TEST_F(PostingTest, ANewReceivableItemTakesItsKindAndSignFromTheLine) {
       {kCredit, 1122, 0, 0, wire::RECVITEM_BSRL, -40.00},
       {kCredit, 6001, wire::SUBACC_OPERATING_TRANSIT, kClerk, wire::RECVITEM_REVENUE_TRANSIT, 40.00},
       {kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, 0, wire::RECVITEM_SALES_TRANSIT, 40.00},
+      {kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, kClerk, wire::RECVITEM_SALES_TRANSIT, 40.00},
+      {kCredit, 1001, 1, kClerk, wire::RECVITEM_MEMBER, 40.00},
+      {kCredit, 1123, 0, kClerk, wire::RECVITEM_MEMBER, 40.00},
       {kDebit, 2203, 0, 0, wire::RECVITEM_BSRL, -40.00},
   };
   for (const Case& c : cases) {
