@@ -261,23 +261,24 @@ TEST_F(GoodsTradeDlgTest, AClickElsewhereDropsATypedCost) {
   EXPECT_EQ(v.Generate(), "[第1行]：系统中无该商品的成本记录，请先核定该商品的成本！");
 }
 
-// Goods consigned to the customer, turned sale beyond what the customer holds: the import
-// is refused with the message and the dialog is left empty.
+// Goods consigned to the customer, turned sale beyond what the customer holds in the books
+// (3 consigned by the warehouse, 1 of them booked so far): the import is refused with the
+// message and the dialog is left empty.
 TEST_F(GoodsTradeDlgTest, AConsignmentSaleBeyondTheConsignedBalanceEmptiesTheDialog) {
   using namespace wire;
   const auto& b = books.ids();
+  books.VerifiedBill(BT_CONSIGNOUT, b.relation, PAY_UNDECIDED, {BillLine(ACT_OUT, b.area1, b.goods1, 3)}, "寄售");
   VoucherLines consigned = {books.finance().Line(1, 1, LEDGER_CONSIGNED_OUT, 0, ACTION_DEBIT, 10),
                             books.finance().Line(1, 2, LEDGER_STOCK, b.area1, ACTION_CREDIT, 10)};
   consigned[0].BsRelationId = b.relation;
   for (auto& l : consigned) {
-    l.InventoryId = b.goods2;
+    l.InventoryId = b.goods1;
     l.Amount = 1;
   }
-  consigned[1].InventoryId = b.goods1;
   books.Post(consigned);
-  ASSERT_EQ(books.Quantity(LEDGER_CONSIGNED_OUT, 0, 0, b.relation, b.goods2), 1);
+  ASSERT_EQ(books.Quantity(LEDGER_CONSIGNED_OUT, 0, 0, b.relation, b.goods1), 1);
   books.VerifiedBill(BT_CONSIGNOUT_SALES, b.relation, PAY_ON_ACCOUNT,
-                     {BillLine(ACT_OUT, b.area1, b.goods2, 2, "40.00")}, "寄售转销");
+                     {BillLine(ACT_OUT, b.area1, b.goods1, 2, "40.00")}, "寄售转销");
   ShownVoucher<CGoodsSaleVoucherDlg> v(driver);
   TakeFirstBill(driver);
   v.Click(IDC_IMPORT_BILL);
