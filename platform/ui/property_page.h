@@ -2,7 +2,8 @@
 // the client programs' pages are written for.
 // - A page is made empty. Its controls are made by OnInitDialog, which the sheet runs the
 //   first time the page becomes active, never before: a page the user never opens costs
-//   nothing and sends no request.
+//   nothing and sends no request. Controls it makes are shown at once (but for those it
+//   hides), before OnSetActive.
 // - Each time the page becomes the sheet's active page OnSetActive runs (right after
 //   OnInitDialog the first time); when another page takes its place the page's OnKillActive
 //   runs first, before the new page's OnSetActive. A page whose OnKillActive answers false
@@ -59,6 +60,7 @@ class CPropertyPage : public QWidget {
   friend class CPropertySheet;
   // The sheet's side of a page change.
   void Activate();
+  void ShowNewControls();
   bool Deactivate() { return OnKillActive(); }
 
   QString m_caption;

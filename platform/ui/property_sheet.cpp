@@ -1,7 +1,9 @@
 // The property sheet; see property_sheet.h.
 #include "platform/ui/property_sheet.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -97,6 +99,8 @@ void CPropertySheet::UseMainWindowFrame() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
+  // The whole screen from the start, also where no window manager maximises it.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -111,13 +111,14 @@ TEST_F(SheetFixture, AStartPageThatNamesNoPageOpensTheFirst) {
 
 // A page's deactivation must come before the next page's activation (a page clears its
 // refill flag there); a page is made once, at its first visit, whether the user clicks its
-// tab or the program selects it.
+// tab or the program selects it, and its controls can be used as soon as it is active.
 TEST_F(SheetFixture, ChangingPagesKillsTheOldPageBeforeTheNewOneIsMadeAndActivated) {
   Make(0);
   sheet->show();
   log.clear();
   ClickTab(1);
   EXPECT_EQ(log, (Log{"kill 0", "init 1", "set 1"}));
+  EXPECT_TRUE(pages[1]->GetDlgItem<QLineEdit>(1001)->isVisible()) << "usable at once, before events run";
   log.clear();
   EXPECT_TRUE(sheet->SetActivePage(0));
   EXPECT_EQ(log, (Log{"kill 1", "set 0"}));
