@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "clientnet/login_requests.h"
 #include "clientnet/ui/echoscope_thread.h"
@@ -97,6 +98,21 @@ bool RenewSession(ClientSession& session) {
   return true;
 }
 
+int ReloadSession(ClientSession& session) {
+  clientnet::_NETSERVICE_PARA& para = session.para;
+  std::string timestamp;
+  int memberId = para.MemberId, notifyPort = para.NotifyPort;
+  std::uint8_t memberStyle = para.MemberStyle;
+  const clientnet::_NET_RESULT r = clientnet::RequestLogin(para, &session.sysDate, &session.finDate, &timestamp,
+                                                           &memberId, &memberStyle, &notifyPort);
+  para.MemberId = memberId;
+  para.MemberStyle = memberStyle;
+  para.NotifyPort = notifyPort;
+  std::memset(para.Timestamp, 0, sizeof para.Timestamp);
+  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
+  return r.status;
+}
+
 namespace {
 
 // Everything after the sign-in: the program's main window with the notification thread.
@@ -104,7 +120,8 @@ int RunMainPart(const ClientProgram& program, ClientSession& session) {
   if (program.beforeMainWindow) program.beforeMainWindow(session);
   std::unique_ptr<QWidget> window = program.makeMainWindow ? program.makeMainWindow(session) : nullptr;
   if (!window) return 1;
-  SessionKeeper keeper(session, program);
+  std::optional<SessionKeeper> keeper;
+  if (!program.mainWindowRenewsSession) keeper.emplace(session, program);
   CEchoscopeThread notices(session.para.ServerAddress, session.para.NotifyPort, session.para.TimeOut * 1000);
   notices.CreateThread();
   const int code = RunMainWindow(window.get());

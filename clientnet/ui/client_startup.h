@@ -55,6 +55,9 @@ struct ClientProgram {
   std::function<std::unique_ptr<QWidget>(ClientSession&)> makeMainWindow;
   // After a renewal of the session on notice 998 (refresh what shows the dates).
   std::function<void(ClientSession&)> onSessionRenewed;
+  // The main window renews the session on 998 itself (the bill client's sheet, with
+  // ReloadSession): the shared start-up then leaves it alone.
+  bool mainWindowRenewsSession = false;
 };
 
 // The whole program: makes the application object from argc/argv when there is none.
@@ -72,5 +75,10 @@ void UseChineseFont();
 // Session renewal as notice 998 asks for it (request 91001): on success the timestamp and
 // both dates are replaced and true is returned; on failure the session stays as it was.
 bool RenewSession(ClientSession& session);
+// The bill client's reload on 998: request 91001; on success the dates, member id, member
+// style and notification port are replaced; the timestamp is replaced in any case, so after
+// a failed reload it is empty and the next request is refused with -5 ("时间戳已过期，请重新
+// 登录！") instead of going out on the old day's timestamp. The status of 91001.
+int ReloadSession(ClientSession& session);
 
 }  // namespace velk::clientui

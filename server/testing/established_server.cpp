@@ -39,7 +39,7 @@ void EstablishedServer::MoveClockTo(const clock::DateTime& t) {
   server_->ClearNotices();
 }
 
-EstablishedProcess::EstablishedProcess()
+EstablishedProcess::EstablishedProcess(const std::string& startDate)
     : admin_(0, kAdministrator, kAdministratorPassword, '4'), make_(admin_) {
   if (!process_.AddAdministrator(kAdministrator, kAdministratorPassword) || !process_.Start()) {
     ADD_FAILURE() << process_.lastError() << "\n" << process_.Output();
@@ -50,7 +50,7 @@ EstablishedProcess::EstablishedProcess()
     ADD_FAILURE() << "administrator login: " << admin_.lastMessage();
     return;
   }
-  books_ = MakeStandardBooks(admin_, SystemToday());
+  books_ = MakeStandardBooks(admin_, startDate.empty() ? SystemToday() : startDate);
   ok_ = !books_.startDate.empty() && !::testing::Test::HasFailure();
 }
 

@@ -63,9 +63,10 @@ class EstablishedServer {
 class EstablishedProcess {
  public:
   // Gives the administrator a login with `kestrune admin`, starts the server and
-  // establishes the books on today's date. ok() tells whether it all passed; a failed step
-  // fails the test, the server's output in process().Output().
-  EstablishedProcess();
+  // establishes the books on the start date ("YYYY-MM-DD"; empty: today's date, the server's
+  // day; an earlier date leaves room to advance the financial day). ok() tells whether it
+  // all passed; a failed step fails the test, the server's output in process().Output().
+  explicit EstablishedProcess(const std::string& startDate = "");
   bool ok() const { return ok_; }
 
   KestruneProcess& process() { return process_; }
