@@ -67,6 +67,7 @@ bool CInvtBillPage::OnInitDialog() {
   m_to = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_TO_DATE);
   m_from->SetDateByString(session.sysDate.c_str());
   m_to->SetDateByString(session.sysDate.c_str());
+  for (clientui::CDateCtrlEx* date : {m_from, m_to}) date->setMinimumWidth(date->sizeHint().width() + 16);
   m_scope = ui::WithId(new QComboBox, IDC_INVT_SCOPE);
   for (const char* scope : kInvtScopes) m_scope->addItem(QString::fromUtf8(scope));
   m_type = ui::WithId(new QComboBox, IDC_INVT_TYPE);

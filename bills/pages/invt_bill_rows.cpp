@@ -53,7 +53,7 @@ BusinessText BusinessTextOf(int type, int action) {
 
 std::vector<ColumnDef> InvtColumns() {
   using A = ColumnAlign;
-  return {{"单据编号", 103, A::kCenter}, {"操作库区", 100, A::kLeft},  {"业务类别", 70, A::kCenter},
+  return {{"单据编号", 130, A::kCenter}, {"操作库区", 100, A::kLeft},  {"业务类别", 70, A::kCenter},
           {"业务方名称", 120, A::kLeft}, {"业务负责", 60, A::kLeft},   {"商品名称", 116, A::kLeft},
           {"规格型号", 140, A::kLeft},   {"计量单位", 60, A::kCenter}, {"入库数量", 60, A::kRight},
           {"出库数量", 60, A::kRight},   {"单价", 60, A::kRight},      {"金额", 70, A::kRight},

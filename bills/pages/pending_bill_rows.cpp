@@ -20,7 +20,7 @@ const CategoryText* CategoryOf(const PendingPageKind& page, const clientnet::_SA
 
 std::vector<ColumnDef> PendingColumns(const PendingPageKind& page) {
   using A = ColumnAlign;
-  std::vector<ColumnDef> columns{{"单据临时编号", 100, A::kLeft}, {page.areaTitle, 100, A::kLeft},
+  std::vector<ColumnDef> columns{{"单据临时编号", 120, A::kLeft}, {page.areaTitle, 100, A::kLeft},
                                  {"业务类别", 70, A::kCenter}};
   if (page.HasParty()) columns.push_back({page.partyTitle, 120, A::kLeft});
   columns.insert(columns.end(), {{"业务负责", 60, A::kLeft},

@@ -1,0 +1,132 @@
+// The bill client's sheet against the real server core with the standard books: the page it
+// opens on, its title and menu, the session after notice 998 and the member picker refreshed
+// on 101.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+#include "bills/app/about_dlg.h"
+#include "bills/app/change_password_dlg.h"
+#include "bills/app/tessaro_sheet.h"
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/pending_bill_page.h"
+#include "bills/shell/active_page_setting.h"
+#include "bills/shell/tessaro_settings.h"
+#include "platform/ui/notice_event.h"
+#include "server/testing/established_server.h"
+#include "wire/notices.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using ui::testing::WaitUntil;
+
+class TessaroSheetTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();
+  velk::testing::EstablishedServer server;  // 2024-03-04 09:00
+  QTemporaryDir folder;
+  clientui::ClientSession session = SignInBillClient(server.server().requestPort(), velk::testing::kAdministrator,
+                                                     velk::testing::kAdministratorPassword);
+  DialogDriver driver;
+
+  std::string Folder() const { return folder.path().toStdString(); }
+  void Trigger(CTessaroSheet& sheet, int command) { sheet.findChild<QAction*>(QString::number(command))->trigger(); }
+};
+
+// The page the user left is the page the next start opens: "0" to "6" the pending pages in
+// their order, "9" the verified page; a value of no page (a damaged file) opens the first.
+TEST_F(TessaroSheetTest, TheRememberedPageOpensAtTheNextStart) {
+  struct Case {
+    const char* stored;
+    int page;
+    int written;  // what the opened page writes back
+  };
+  for (const Case& c : {Case{"0", 0, 0}, Case{"3", 3, 3}, Case{"6", 6, 6}, Case{"9", 7, 9}, Case{"7", 0, 0},
+                        Case{"8", 0, 0}, Case{"", 0, 0}, Case{"x9", 0, 0}, Case{"-1", 0, 0}}) {
+    SCOPED_TRACE(c.stored);
+    WriteActivePage(Folder() + "/velk.ini", kTessaroSection, c.stored);
+    CTessaroSheet sheet(session, Folder());
+    sheet.show();
+    EXPECT_EQ(sheet.GetActiveIndex(), c.page);
+    EXPECT_EQ(ReadActivePage(Folder() + "/velk.ini", kTessaroSection), c.written);
+    EXPECT_FALSE(sheet.GetPage(c.page == 0 ? 1 : 0)->IsInitialized());
+  }
+  EXPECT_EQ(StartPageOf(5), 5);
+}
+
+// The title names the user and the server's date; the menu's commands open the password
+// dialog and the about box and end the sheet.
+TEST_F(TessaroSheetTest, TheTitleAndTheMenuCommands) {
+  CTessaroSheet sheet(session, Folder());
+  driver.OnNext<CTessaroSheet>([&](DialogAt<CTessaroSheet>& s) {
+    EXPECT_EQ(s->windowTitle(), "进销存制单平台[admin 2024-03-04]");
+    EXPECT_EQ(s->GetPageCount(), 8);
+    EXPECT_EQ(s->GetTabText(7), "已核单据");
+    driver.OnNext<CChangePasswordDlg>([](DialogAt<CChangePasswordDlg>& d) {
+      EXPECT_EQ(d->windowTitle(), "修改当前用户登录密码");
+      d.Click(ui::IDCANCEL);
+    });
+    Trigger(s.dialog(), ID_CHANGE_MY_PASSWORD);
+    driver.OnNext<CAboutDlg>([](DialogAt<CAboutDlg>& d) {
+      EXPECT_EQ(d->windowTitle(), "About Tessaro");
+      d.Click(ui::IDOK);
+    });
+    Trigger(s.dialog(), ID_TESSARO_ABOUT);
+    Trigger(s.dialog(), ID_TESSARO_QUIT);
+  });
+  EXPECT_EQ(sheet.DoModal(), 0);
+  EXPECT_TRUE(driver.AllDone());
+}
+
+// A reload on 998 that the server does not answer leaves the timestamp empty, so the next
+// request is refused as stale instead of going out on the old day's timestamp; a reload that
+// is answered renews it.
+TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
+  CTessaroSheet sheet(session, Folder());
+  sheet.show();
+  const std::string before = clientnet::ParaText(session.para.Timestamp);
+  ui::DeliverNotice(wire::NOTICE_SESSION);
+  EXPECT_TRUE(WaitUntil([&] { return clientnet::ParaText(session.para.Timestamp) != before; }));
+  EXPECT_FALSE(clientnet::ParaText(session.para.Timestamp).empty());
+  EXPECT_EQ(driver.Messages().Count(), 0);
+
+  server.server().Stop();
+  ui::DeliverNotice(wire::NOTICE_SESSION);  // the page's refill fails too: the network's text
+  EXPECT_TRUE(WaitUntil([&] { return clientnet::ParaText(session.para.Timestamp).empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }));
+  server.server().Restart();
+  session.para.RequestPort = server.server().requestPort();  // a test server listens anew
+  driver.Messages().Clear();
+  ui::DeliverNotice(wire::NOTICE_BILLS);
+  ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }));
+  EXPECT_EQ(driver.Messages().Texts().front(), "时间戳已过期，请重新登录！");
+}
+
+// A member added while the maker choice is open appears in it when notice 101 comes: the
+// sheet reloads the registered dialog's tree.
+TEST_F(TessaroSheetTest, Notice101ReloadsAnOpenMakerChoice) {
+  CTessaroSheet sheet(session, Folder());
+  sheet.show();
+  auto* page = dynamic_cast<CPendingBillPage*>(sheet.GetActivePage());
+  ASSERT_NE(page, nullptr);
+  ui::testing::Controls c(page);
+  c.Choose(IDC_PENDING_SCOPE, kScopeOther);
+  selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
+    EXPECT_EQ(p.Dump().find("新来丁"), std::string::npos);
+    server.make().AddMember("新来丁");
+    ui::DeliverNotice(wire::NOTICE_MEMBERS);
+    EXPECT_TRUE(WaitUntil([&] { return p.Dump().find("新来丁") != std::string::npos; })) << p.Dump();
+    p.Act(selectlib::testing::Press::Cancel);
+  });
+  c.Click(IDC_PENDING_PICK_MAKER);
+  EXPECT_TRUE(driver.AllDone());
+}
+
+}  // namespace
+}  // namespace velk::bills

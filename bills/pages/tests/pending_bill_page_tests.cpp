@@ -1,0 +1,122 @@
+// A pending-bill page against the real server core with the standard books: the stripes of
+// its rows, the maker kept across scope changes, and a take-back or refill that the server
+// refuses.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <memory>
+
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/pending_bill_pages.h"
+#include "page_fixture.h"
+#include "server/testing/established_server.h"
+#include "wire/codes.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using velk::testing::BillLine;
+
+class PendingBillPageTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();
+  velk::testing::EstablishedServer server;
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<ClientOnFolder> client;
+  DialogDriver driver;
+
+  void SetUp() override {
+    client = std::make_unique<ClientOnFolder>(server.server().requestPort(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword);
+  }
+  // A profit/loss bill of `rows` rows by the administrator; its row ids.
+  std::vector<std::string> MakeBill(int rows) {
+    std::vector<wire::BillMakeRow> lines;
+    for (int i = 0; i < rows; ++i) lines.push_back(BillLine(i % 2 ? wire::ACT_OUT : wire::ACT_IN, b.area1, b.goods1, i + 1));
+    return server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler, .rows = lines});
+  }
+};
+
+// Stripes follow the list's rows, not the bills: the fourth row has the first row's colour
+// in every column.
+TEST_F(PendingBillPageTest, RowColoursRunByListRow) {
+  MakeBill(3);
+  MakeBill(1);
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST);
+  ASSERT_EQ(list->GetItemCount(), 4);
+  for (int column = 0; column < list->columnCount(); ++column) {
+    for (int row = 0; row < 4; ++row) {
+      ui::COLORREF color = 0;
+      EXPECT_TRUE(list->GetCellBkColor(column, row, color));
+      EXPECT_EQ(color, kProfitLossPage.rowColors[static_cast<std::size_t>(row % 3)]) << column << "," << row;
+    }
+  }
+  ui::COLORREF color = 0;
+  EXPECT_TRUE(list->GetCellTextColor(2, 1, color) && color == kOutColor);
+  EXPECT_EQ(list->GetItemText(1, 2), "商品减损");
+}
+
+// The maker chosen under "其他制单" stays through a change to "我的制单" and back, and a
+// refill with none chosen sends nothing.
+TEST_F(PendingBillPageTest, TheChosenMakerStaysAcrossScopeChanges) {
+  MakeBill(2);
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
+  c.Choose(IDC_PENDING_SCOPE, kScopeOther);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0);
+  selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "制单乙"});
+  c.Click(IDC_PENDING_PICK_MAKER);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0) << "制单乙 made none";
+  c.Choose(IDC_PENDING_SCOPE, kScopeOwn);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
+  EXPECT_FALSE(c.Get<QWidget>(IDC_PENDING_PICK_MAKER)->isVisible());
+  c.Choose(IDC_PENDING_SCOPE, kScopeOther);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_MAKER_LIST), 1);
+  EXPECT_EQ(c.CellText(IDC_PENDING_MAKER_LIST, 0, 0), "制单乙");
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0);
+  c.Choose(IDC_PENDING_SCOPE, kScopeAll);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
+  EXPECT_EQ(driver.Messages().Count(), 0);
+}
+
+// A bill changed meanwhile (one of its rows gone) is refused whole by the server: its text is
+// shown, nothing is logged, no editor opens and the list stays as it was.
+TEST_F(PendingBillPageTest, ATakeBackTheServerRefusesChangesNothing) {
+  const std::vector<std::string> ids = MakeBill(2);
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  ASSERT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
+  const std::vector<std::string> one = {ids[1]};
+  ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &one).status, 0);  // elsewhere, no notice here
+
+  c.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
+  ASSERT_EQ(driver.Messages().Count(), 1);
+  EXPECT_EQ(driver.Messages().Texts().front(), "单据已经发生变化，请核实！");
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
+  EXPECT_FALSE(QDir(client->folder.path() + "/log").exists());
+  std::vector<clientnet::_SAS_BILLROWREC> left;
+  EXPECT_EQ(clientnet::RequestBillList(client->session.para, 0, wire::BT_PROFITLOSS, 0, &left).status, 1);
+}
+
+// A refill the server cannot answer shows the network's text and leaves the list empty.
+TEST_F(PendingBillPageTest, AFailedRefillShowsWhyAndListsNothing) {
+  MakeBill(1);
+  auto* page = new CAllocBillPage;
+  auto* other = new CProfitLossBillPage;
+  SheetOfPages host({page, other});
+  server.server().Stop();
+  host.sheet->SetActivePage(1);
+  ASSERT_EQ(driver.Messages().Count(), 1);
+  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯")) << driver.Messages().Texts().front().toStdString();
+  EXPECT_TRUE(other->Rows().empty());
+}
+
+}  // namespace
+}  // namespace velk::bills
