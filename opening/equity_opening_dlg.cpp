@@ -16,19 +16,19 @@
 namespace velk::opening {
 
 CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                     const EquitySpec& spec)
-    : ui::CDialog(parent), m_para(para), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+                                     const EquitySpec& entry)
+    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
-  m_amount = ui::AddTextField(form, QString::fromUtf8(spec.label), IDC_AMOUNT, 12);
+  m_amount = ui::AddTextField(form, QString::fromUtf8(entry.label), IDC_AMOUNT, 12);
   m_amount->setAlignment(Qt::AlignRight);
   ui::AddOkCancelRow(layout);
 }
 
 bool CEquityOpeningDlg::OnInitDialog() {
   std::vector<_OPENING_ROW> rows;
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(m_para, "CUR", m_spec.ledger, &rows))) {
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(m_para, "CUR", m_entry.ledger, &rows))) {
     EndDialog(ui::IDCANCEL);
     return true;
   }
@@ -38,9 +38,9 @@ bool CEquityOpeningDlg::OnInitDialog() {
 }
 
 void CEquityOpeningDlg::OnOK() {
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(m_para, m_spec.ledger, 0, 0, 0, 0))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(m_para, m_entry.ledger, 0, 0, 0, 0))) return;
   _OPENING_ROW row;
-  row.LedgerId = m_spec.ledger;
+  row.LedgerId = m_entry.ledger;
   row.SumofMoney = MoneyOf(ui::TextOf(m_amount));
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(m_para, row);
   if (added.status < 0) {

@@ -29,7 +29,7 @@ class CEquityOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquitySpec& spec);
+  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquitySpec& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -37,16 +37,16 @@ class CEquityOpeningDlg : public ui::CDialog {
 
  private:
   const clientnet::_NETSERVICE_PARA& m_para;
-  const EquitySpec& m_spec;
+  const EquitySpec& m_entry;
   std::optional<_OPENING_ROW> m_loaded;  // the row stored when the dialog opened
   QLineEdit* m_amount;
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const EquitySpec& Spec>
+template <const EquitySpec& Entry>
 class CEquityOpeningDlgOf : public CEquityOpeningDlg {
  public:
-  CEquityOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CEquityOpeningDlg(parent, para, Spec) {}
+  CEquityOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CEquityOpeningDlg(parent, para, Entry) {}
 };
 using CPaidInCapitalDlg = CEquityOpeningDlgOf<kPaidInCapitalSpec>;
 using CCurrentProfitDlg = CEquityOpeningDlgOf<kCurrentProfitSpec>;

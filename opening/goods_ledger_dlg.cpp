@@ -44,34 +44,34 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const GoodsLedgerSpec& spec)
-    : ui::CDialog(parent), m_para(para), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+                                 const GoodsLedgerSpec& entry)
+    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(spec.listTitle)));
-  m_list = MakeRowList(IDC_ROW_LIST, spec.columns);
+  layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
+  m_list = MakeRowList(IDC_ROW_LIST, entry.columns);
   m_list->setMinimumSize(680, 220);
   layout->addWidget(m_list);
 
-  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* group = new QGroupBox(QString::fromUtf8(entry.group));
   auto* form = new QFormLayout(group);
   m_areas = MakeSubAccountCombo(IDC_SUBACC_COMBO);
-  form->addRow(QString::fromUtf8(spec.areaCaption), m_areas);
-  if (spec.relationCaption) {
+  form->addRow(QString::fromUtf8(entry.areaCaption), m_areas);
+  if (entry.relationCaption) {
     m_relationLine = MakeChosenLine(IDC_CHOSEN_LIST);
-    form->addRow(QString::fromUtf8(spec.relationCaption), WithSelectButton(m_relationLine, IDC_SELECT_KEY));
+    form->addRow(QString::fromUtf8(entry.relationCaption), WithSelectButton(m_relationLine, IDC_SELECT_KEY));
   }
   m_goodsName = ui::MakeReadOnlyEdit(IDC_GOODS_NAME);
   form->addRow(QStringLiteral("商品名称："), WithSelectButton(m_goodsName, IDC_SELECT_GOODS));
   m_goodsModel = ui::MakeReadOnlyEdit(IDC_GOODS_MODEL);
   form->addRow(QStringLiteral("规格型号："), m_goodsModel);
   m_quantity = NumberEdit(IDC_QUANTITY, 6);
-  form->addRow(QString::fromUtf8(spec.quantityCaption), m_quantity);
+  form->addRow(QString::fromUtf8(entry.quantityCaption), m_quantity);
   m_goodsUnit = ui::MakeReadOnlyEdit(IDC_GOODS_UNIT);
-  form->addRow(QString::fromUtf8(spec.unitCaption), m_goodsUnit);
+  form->addRow(QString::fromUtf8(entry.unitCaption), m_goodsUnit);
   FilterAsQuantity(m_quantity);
   OnLeave(m_quantity, [this] { OnLeaveQuantity(); });
-  if (spec.hasMoney) {
+  if (entry.hasMoney) {
     m_unitCost = NumberEdit(IDC_UNIT_COST, 12);
     form->addRow(QStringLiteral("成本单价："), m_unitCost);
     m_amount = NumberEdit(IDC_AMOUNT, 12);
@@ -103,8 +103,8 @@ bool CGoodsLedgerDlg::OnInitDialog() {
 }
 
 void CGoodsLedgerDlg::FillRows() {
-  m_rows = ListRows(m_para, m_spec.ledger);
-  FillRowList(m_list, m_spec.columns, m_rows);
+  m_rows = ListRows(m_para, m_entry.ledger);
+  FillRowList(m_list, m_entry.columns, m_rows);
 }
 
 void CGoodsLedgerDlg::SetRelation(int id, const std::string& name) {
@@ -127,14 +127,14 @@ void CGoodsLedgerDlg::OnSelectGoods() {
 }
 
 void CGoodsLedgerDlg::OnSelectRelation() {
-  selectlib::CSelectBsRlRecDialog select(this, m_spec.relationPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
+  selectlib::CSelectBsRlRecDialog select(this, m_entry.relationPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
   ScopedOpenSelection open(OpenSelections().bsRl, &select);
   selectlib::_SAS_BSRELATIONDETAIL rec;
   if (select.DoSelect(rec)) SetRelation(rec.Id, rec.Name);
 }
 
 void CGoodsLedgerDlg::OnLeaveQuantity() {
-  if (!m_spec.hasMoney) {
+  if (!m_entry.hasMoney) {
     m_quantity->setText(Q(text::FormatInt(QuantityOf(ui::TextOf(m_quantity)))));
     return;
   }
@@ -159,11 +159,11 @@ void CGoodsLedgerDlg::OnAdd() {
   in.quantity = QuantityOf(ui::TextOf(m_quantity));
   in.amountCents = CentsOf(amount);
   in.relationChosen = m_relationId.has_value();
-  if (const char* refusal = GoodsRefusal(m_spec, in)) {
+  if (const char* refusal = GoodsRefusal(m_entry, in)) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
-  const _OPENING_ROW row = GoodsRow(m_spec, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
+  const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
                                     in.quantity, MoneyOf(amount));
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   OnClear();
@@ -182,14 +182,14 @@ void CGoodsLedgerDlg::OnClear() {
 void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
   if (item < 0 || item >= m_list->GetItemCount()) return;
   const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
-  if (clientnet::RequestOpeningDelete(m_para, m_spec.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId).status <
+  if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId).status <
       0)
     return;
   SelectSubAccount(m_areas, row.SubId);
   if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
   SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
   m_quantity->setText(Q(text::FormatInt(row.Amount)));
-  if (m_spec.hasMoney) {
+  if (m_entry.hasMoney) {
     m_unitCost->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
     m_amount->setText(Q(MoneyField(row.SumofMoney)));
   }

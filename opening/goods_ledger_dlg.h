@@ -40,7 +40,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const GoodsLedgerSpec& spec);
+  CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const GoodsLedgerSpec& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -60,7 +60,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit);
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const GoodsLedgerSpec& m_spec;
+  const GoodsLedgerSpec& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   int m_goodsId = 0;
   std::optional<int> m_relationId;
@@ -76,10 +76,10 @@ class CGoodsLedgerDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const GoodsLedgerSpec& Spec>
+template <const GoodsLedgerSpec& Entry>
 class CGoodsLedgerDlgOf : public CGoodsLedgerDlg {
  public:
-  CGoodsLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CGoodsLedgerDlg(parent, para, Spec) {}
+  CGoodsLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CGoodsLedgerDlg(parent, para, Entry) {}
 };
 using CConsignOutGoodsDlg = CGoodsLedgerDlgOf<kConsignOutGoodsSpec>;
 using CConsignInGoodsDlg = CGoodsLedgerDlgOf<kConsignInGoodsSpec>;

@@ -34,39 +34,39 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                       const HoldingSpec& spec)
-    : ui::CDialog(parent), m_para(para), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+                                       const HoldingSpec& entry)
+    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(spec.listTitle)));
-  m_list = MakeRowList(IDC_ROW_LIST, spec.columns);
+  layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
+  m_list = MakeRowList(IDC_ROW_LIST, entry.columns);
   m_list->setMinimumSize(520, 220);
   layout->addWidget(m_list);
 
-  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* group = new QGroupBox(QString::fromUtf8(entry.group));
   auto* form = new QFormLayout(group);
   m_items = MakeSubAccountCombo(IDC_SUBACC_COMBO);
-  form->addRow(QString::fromUtf8(spec.itemCaption), m_items);
+  form->addRow(QString::fromUtf8(entry.itemCaption), m_items);
   m_member = ui::WithId(new selectlib::CSelectIdCtrl, IDC_MEMBER_PICKER);
   form->addRow(QStringLiteral("管理归属："), m_member);
-  if (spec.hasQuantity) {
+  if (entry.hasQuantity) {
     m_quantity = NumberEdit(IDC_QUANTITY, 6);
     form->addRow(QStringLiteral("当前数量："), m_quantity);
     m_unitValue = NumberEdit(IDC_UNIT_COST, 12);
     form->addRow(QStringLiteral("价值单价："), m_unitValue);
   }
   m_value = NumberEdit(IDC_AMOUNT, 12);
-  form->addRow(QString::fromUtf8(spec.valueCaption), m_value);
+  form->addRow(QString::fromUtf8(entry.valueCaption), m_value);
   layout->addWidget(group);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   ui::AddButton(buttons, IDC_ADD, QStringLiteral("添加"));
-  if (spec.hasQuantity) ui::AddButton(buttons, IDC_CLEAR, QStringLiteral("清空"));
+  if (entry.hasQuantity) ui::AddButton(buttons, IDC_CLEAR, QStringLiteral("清空"));
   ui::AddButton(buttons, ui::IDCANCEL, QStringLiteral("退出"));
   layout->addLayout(buttons);
 
-  if (spec.hasQuantity) {
+  if (entry.hasQuantity) {
     FilterAsQuantity(m_quantity);
     FilterAsMoney(m_unitValue);
     FilterAsMoney(m_value);
@@ -88,15 +88,15 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSER
 }
 
 bool CHoldingOpeningDlg::OnInitDialog() {
-  FillSubAccounts(m_items, m_para, m_spec.ledger);
-  m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_spec.pickerPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
+  FillSubAccounts(m_items, m_para, m_entry.ledger);
+  m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_entry.pickerPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
   FillRows();
   return true;
 }
 
 void CHoldingOpeningDlg::FillRows() {
-  m_rows = ListRows(m_para, m_spec.ledger);
-  FillRowList(m_list, m_spec.columns, m_rows);
+  m_rows = ListRows(m_para, m_entry.ledger);
+  FillRowList(m_list, m_entry.columns, m_rows);
 }
 
 void CHoldingOpeningDlg::OnClear() {
@@ -108,12 +108,12 @@ void CHoldingOpeningDlg::OnClear() {
 void CHoldingOpeningDlg::OnAdd() {
   const int quantity = m_quantity ? QuantityOf(ui::TextOf(m_quantity)) : 0;
   const std::string value = ui::TextOf(m_value);
-  if (const char* refusal = HoldingRefusal(m_spec, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0,
+  if (const char* refusal = HoldingRefusal(m_entry, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0,
                                            quantity, CentsOf(value))) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
-  const _OPENING_ROW row = HoldingRow(m_spec, SelectedSubAccount(m_items), m_member->GetId(), quantity, MoneyOf(value));
+  const _OPENING_ROW row = HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, MoneyOf(value));
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   OnClear();
   FillRows();
@@ -122,10 +122,10 @@ void CHoldingOpeningDlg::OnAdd() {
 void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
   if (item < 0 || item >= m_list->GetItemCount()) return;
   const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
-  if (clientnet::RequestOpeningDelete(m_para, m_spec.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
+  if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
   SelectSubAccount(m_items, row.SubId);
   m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
-  if (m_spec.hasQuantity) {
+  if (m_entry.hasQuantity) {
     m_quantity->setText(Q(text::FormatInt(row.Amount)));
     m_unitValue->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
   }

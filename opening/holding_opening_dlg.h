@@ -38,7 +38,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const HoldingSpec& spec);
+  CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const HoldingSpec& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -51,7 +51,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
   void OnRowDoubleClicked(int item);
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const HoldingSpec& m_spec;
+  const HoldingSpec& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   CListCtrlEx* m_list;
   QComboBox* m_items;
@@ -62,11 +62,11 @@ class CHoldingOpeningDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const HoldingSpec& Spec>
+template <const HoldingSpec& Entry>
 class CHoldingOpeningDlgOf : public CHoldingOpeningDlg {
  public:
   CHoldingOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
-      : CHoldingOpeningDlg(parent, para, Spec) {}
+      : CHoldingOpeningDlg(parent, para, Entry) {}
 };
 using CFixedAssetOpeningDlg = CHoldingOpeningDlgOf<kFixedAssetSpec>;
 using CDeferredItemOpeningDlg = CHoldingOpeningDlgOf<kDeferredItemSpec>;

@@ -153,21 +153,21 @@ bool Passes(GoodsCheck check, const GoodsInput& in) {
 
 }  // namespace
 
-const char* GoodsRefusal(const GoodsLedgerSpec& spec, const GoodsInput& input) {
-  for (const GoodsCheckSpec& c : spec.checks)
+const char* GoodsRefusal(const GoodsLedgerSpec& entry, const GoodsInput& input) {
+  for (const GoodsCheckSpec& c : entry.checks)
     if (!Passes(c.check, input)) return c.message;
   return nullptr;
 }
 
-_OPENING_ROW GoodsRow(const GoodsLedgerSpec& spec, int areaId, int relationId, int goodsId, int quantity,
+_OPENING_ROW GoodsRow(const GoodsLedgerSpec& entry, int areaId, int relationId, int goodsId, int quantity,
                       double amount) {
   _OPENING_ROW row;
-  row.LedgerId = spec.ledger;
+  row.LedgerId = entry.ledger;
   row.SubId = areaId;
-  row.BsRelationId = spec.relationCaption ? relationId : 0;
+  row.BsRelationId = entry.relationCaption ? relationId : 0;
   row.InventoryId = goodsId;
   row.Amount = quantity;
-  row.SumofMoney = spec.hasMoney ? text::RoundToCents(amount) : 0;
+  row.SumofMoney = entry.hasMoney ? text::RoundToCents(amount) : 0;
   return row;
 }
 
@@ -192,22 +192,22 @@ const HoldingSpec kDeferredItemSpec{
      {"当前价值", 80, Align::kRight, RowField::kMoney}},
     "请选择需要添加的待摊项目！", "请选择该项待摊项目的管理归属！", nullptr, "当前价值不能为零！", false};
 
-const char* HoldingRefusal(const HoldingSpec& spec, bool itemChosen, bool memberChosen, int quantity,
+const char* HoldingRefusal(const HoldingSpec& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::int64_t valueCents) {
-  if (!itemChosen) return spec.noItemText;
-  if (!memberChosen) return spec.noMemberText;
-  if (spec.hasQuantity && quantity == 0) return spec.zeroQuantityText;
-  if (valueCents == 0 || (spec.refusesNegativeValue && valueCents < 0)) return spec.badValueText;
+  if (!itemChosen) return entry.noItemText;
+  if (!memberChosen) return entry.noMemberText;
+  if (entry.hasQuantity && quantity == 0) return entry.zeroQuantityText;
+  if (valueCents == 0 || (entry.refusesNegativeValue && valueCents < 0)) return entry.badValueText;
   return nullptr;
 }
 
-_OPENING_ROW HoldingRow(const HoldingSpec& spec, int itemId, int memberId, int quantity, double value) {
+_OPENING_ROW HoldingRow(const HoldingSpec& entry, int itemId, int memberId, int quantity, double value) {
   _OPENING_ROW row;
-  row.LedgerId = spec.ledger;
+  row.LedgerId = entry.ledger;
   row.SubId = itemId;
   row.MemberId = memberId;
   row.SumofMoney = text::RoundToCents(value);
-  if (spec.hasQuantity) {
+  if (entry.hasQuantity) {
     row.Amount = quantity;
     if (quantity != 0) row.SalvageValue = text::RoundToCents(row.SumofMoney / quantity);
   }

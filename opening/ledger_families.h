@@ -115,9 +115,9 @@ struct GoodsInput {
   std::int64_t amountCents = 0;
   bool relationChosen = false;
 };
-const char* GoodsRefusal(const GoodsLedgerSpec& spec, const GoodsInput& input);
+const char* GoodsRefusal(const GoodsLedgerSpec& entry, const GoodsInput& input);
 // The row an add sends (SumofMoney 0 where the ledger carries no money).
-_OPENING_ROW GoodsRow(const GoodsLedgerSpec& spec, int areaId, int relationId, int goodsId, int quantity,
+_OPENING_ROW GoodsRow(const GoodsLedgerSpec& entry, int areaId, int relationId, int goodsId, int quantity,
                       double amount);
 
 // ---- fixed assets and deferred items ----
@@ -141,11 +141,11 @@ struct HoldingSpec {
 
 extern const HoldingSpec kFixedAssetSpec, kDeferredItemSpec;
 
-const char* HoldingRefusal(const HoldingSpec& spec, bool itemChosen, bool memberChosen, int quantity,
+const char* HoldingRefusal(const HoldingSpec& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::int64_t valueCents);
 // Fixed assets: SalvageValue is the unit value, value / quantity rounded to cents; deferred
 // items carry neither quantity nor salvage value.
-_OPENING_ROW HoldingRow(const HoldingSpec& spec, int itemId, int memberId, int quantity, double value);
+_OPENING_ROW HoldingRow(const HoldingSpec& entry, int itemId, int memberId, int quantity, double value);
 
 // ---- owner's equity ----
 

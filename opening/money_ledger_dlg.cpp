@@ -29,18 +29,18 @@ const std::vector<ColumnSpec> kColumns = {{"帐户名称", 300, Align::kLeft, Ro
 }  // namespace
 
 CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const MoneyLedgerSpec& spec)
-    : ui::CDialog(parent), m_para(para), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+                                 const MoneyLedgerSpec& entry)
+    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(spec.caption) + QStringLiteral("列表：")));
+  layout->addWidget(new QLabel(QString::fromUtf8(entry.caption) + QStringLiteral("列表：")));
   m_list = MakeRowList(IDC_ROW_LIST, kColumns);
   m_list->setMinimumSize(400, 220);
   layout->addWidget(m_list);
 
-  auto* group = new QGroupBox(QString::fromUtf8(spec.group));
+  auto* group = new QGroupBox(QString::fromUtf8(entry.group));
   auto* form = new QFormLayout(group);
-  if (spec.kind == KeyKind::kSubAccount) {
+  if (entry.kind == KeyKind::kSubAccount) {
     m_subAccounts = MakeSubAccountCombo(IDC_SUBACC_COMBO);
     form->addRow(QStringLiteral("帐户名称："), m_subAccounts);
   } else {
@@ -48,7 +48,7 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
     m_chosenLine = MakeChosenLine(IDC_CHOSEN_LIST);
     row->addWidget(m_chosenLine, 1);
     ui::AddButton(row, IDC_SELECT_KEY, QStringLiteral("查"));
-    form->addRow(spec.kind == KeyKind::kBsRelation ? QStringLiteral("单位名称：") : QStringLiteral("帐户名称："),
+    form->addRow(entry.kind == KeyKind::kBsRelation ? QStringLiteral("单位名称：") : QStringLiteral("帐户名称："),
                  row);
   }
   m_amount = ui::MakeEdit(IDC_AMOUNT, 12);
@@ -65,17 +65,17 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
 }
 
 bool CMoneyLedgerDlg::OnInitDialog() {
-  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_para, m_spec.ledger);
+  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_para, m_entry.ledger);
   FillRows();
   return true;
 }
 
 void CMoneyLedgerDlg::FillRows() {
-  m_rows = ListRows(m_para, m_spec.ledger);
+  m_rows = ListRows(m_para, m_entry.ledger);
   m_list->DeleteAllItems();
   for (std::size_t r = 0; r < m_rows.size(); ++r) {
     const int item =
-        m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_spec.kind, m_rows[r])));
+        m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_entry.kind, m_rows[r])));
     m_list->SetItemText(item, 1, QString::fromStdString(MoneyField(m_rows[r].SumofMoney)));
     m_list->SetItemData(item, static_cast<qint64>(r));
   }
@@ -92,8 +92,8 @@ void CMoneyLedgerDlg::ClearChosen() {
 }
 
 void CMoneyLedgerDlg::OnSelectKey() {
-  const char* caption = m_spec.selectCaption;
-  if (m_spec.kind == KeyKind::kBsRelation) {
+  const char* caption = m_entry.selectCaption;
+  if (m_entry.kind == KeyKind::kBsRelation) {
     selectlib::CSelectBsRlRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
     ScopedOpenSelection open(OpenSelections().bsRl, &select);
     selectlib::_SAS_BSRELATIONDETAIL rec;
@@ -112,12 +112,12 @@ void CMoneyLedgerDlg::OnSelectKey() {
 void CMoneyLedgerDlg::OnAdd() {
   const bool keyChosen = m_subAccounts ? m_subAccounts->currentIndex() >= 0 : m_chosen.has_value();
   const std::string amount = ui::TextOf(m_amount);
-  if (const char* refusal = MoneyLedgerRefusal(m_spec.kind, keyChosen, CentsOf(amount))) {
+  if (const char* refusal = MoneyLedgerRefusal(m_entry.kind, keyChosen, CentsOf(amount))) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
-  _OPENING_ROW row = KeyedRow(m_spec.ledger, key);
+  _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
   row.SumofMoney = MoneyOf(amount);
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   m_amount->clear();
@@ -128,8 +128,8 @@ void CMoneyLedgerDlg::OnAdd() {
 void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
   if (item < 0 || item >= m_list->GetItemCount()) return;
   const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
-  const RowKey key = RowKeyOf(m_spec.kind, row);
-  const _OPENING_ROW k = KeyedRow(m_spec.ledger, key);
+  const RowKey key = RowKeyOf(m_entry.kind, row);
+  const _OPENING_ROW k = KeyedRow(m_entry.ledger, key);
   if (clientnet::RequestOpeningDelete(m_para, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
   if (m_subAccounts) {
     SelectSubAccount(m_subAccounts, row.SubId);

@@ -36,7 +36,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const MoneyLedgerSpec& spec);
+  CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const MoneyLedgerSpec& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -51,7 +51,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
   void ClearChosen();
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const MoneyLedgerSpec& m_spec;
+  const MoneyLedgerSpec& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   std::optional<RowKey> m_chosen;    // kinds B and C
   CListCtrlEx* m_list;
@@ -61,10 +61,10 @@ class CMoneyLedgerDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const MoneyLedgerSpec& Spec>
+template <const MoneyLedgerSpec& Entry>
 class CMoneyLedgerDlgOf : public CMoneyLedgerDlg {
  public:
-  CMoneyLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CMoneyLedgerDlg(parent, para, Spec) {}
+  CMoneyLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CMoneyLedgerDlg(parent, para, Entry) {}
 };
 using CCashSubAccDlg = CMoneyLedgerDlgOf<kCashSubAccSpec>;
 using CBankAccDlg = CMoneyLedgerDlgOf<kBankAccSpec>;

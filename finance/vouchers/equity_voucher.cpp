@@ -42,22 +42,22 @@ const EquityVoucherSpec kProfitDistVoucher{
     .line1Side = wire::ACTION_DEBIT,
 };
 
-VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& spec, const EquityVoucherInputs& in,
+VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& entry, const EquityVoucherInputs& in,
                                const VoucherMaker& maker) {
-  const bool hasKinds = !spec.kinds.empty();
-  const bool knownKind = in.kindPosition >= 0 && in.kindPosition < static_cast<int>(spec.kinds.size());
+  const bool hasKinds = !entry.kinds.empty();
+  const bool knownKind = in.kindPosition >= 0 && in.kindPosition < static_cast<int>(entry.kinds.size());
   const std::optional<LedgerRef> money = MoneyLedgerAt(in.accountPosition);
   if (const char* refusal = FirstFailure({
-          {hasKinds && !knownKind, spec.noKindText},
-          {!in.detail || !money, spec.noDetailText},
-          {IsZeroAmount(in.amount), spec.zeroAmountText},
+          {hasKinds && !knownKind, entry.noKindText},
+          {!in.detail || !money, entry.noDetailText},
+          {IsZeroAmount(in.amount), entry.zeroAmountText},
       })) {
     return VoucherDraft::Refuse(refusal);
   }
-  const EquityKind* kind = hasKinds ? &spec.kinds[static_cast<std::size_t>(in.kindPosition)] : nullptr;
-  const int side = kind ? kind->line1Side : spec.line1Side;
-  const LineValues equity{.LedgerId = spec.ledger.id,
-                          .LedgerName = spec.ledger.name,
+  const EquityKind* kind = hasKinds ? &entry.kinds[static_cast<std::size_t>(in.kindPosition)] : nullptr;
+  const int side = kind ? kind->line1Side : entry.line1Side;
+  const LineValues equity{.LedgerId = entry.ledger.id,
+                          .LedgerName = entry.ledger.name,
                           .ActionType = side,
                           .SumofMoney = in.amount};
   LineValues payment = equity;
@@ -67,7 +67,7 @@ VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& spec, const EquityVouche
   payment.SubName = in.detail->name;
   payment.ActionType = side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT;
 
-  VoucherBuilder voucher(maker, kind ? kind->text : spec.descript);
+  VoucherBuilder voucher(maker, kind ? kind->text : entry.descript);
   voucher.Add(equity).Add(payment);
   return VoucherDraft::Of(voucher.Take());
 }

@@ -51,7 +51,7 @@ struct EquityVoucherInputs {
   double amount = 0;
 };
 
-VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& spec, const EquityVoucherInputs& in,
+VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& entry, const EquityVoucherInputs& in,
                                const VoucherMaker& maker);
 
 }  // namespace velk::finance

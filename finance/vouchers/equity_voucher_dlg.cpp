@@ -12,26 +12,26 @@
 
 namespace velk::finance {
 
-CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& spec)
-    : CVoucherDlg(parent, lines), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& entry)
+    : CVoucherDlg(parent, lines), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ui::MakeNote(QString::fromUtf8(spec.note)));
+  layout->addWidget(ui::MakeNote(QString::fromUtf8(entry.note)));
 
-  auto* group = new QGroupBox(QString::fromUtf8(spec.kinds.empty() ? spec.moneyGroup : spec.kindGroup));
+  auto* group = new QGroupBox(QString::fromUtf8(entry.kinds.empty() ? entry.moneyGroup : entry.kindGroup));
   auto* form = new QFormLayout(group);
-  if (!spec.kinds.empty()) {
+  if (!entry.kinds.empty()) {
     m_kind = MakeDropDownList(IDC_EQUITY_KIND);
     QStringList kinds;
-    for (const EquityKind& k : spec.kinds) kinds << QString::fromUtf8(k.text);
+    for (const EquityKind& k : entry.kinds) kinds << QString::fromUtf8(k.text);
     AddComboItems(m_kind, kinds);
     ui::AddFieldRow(form, QStringLiteral("变动类别："), m_kind);
   }
   m_money = ui::WithId(new clientui::CMoneyEdit, IDC_AMOUNT);
-  ui::AddFieldRow(form, QString::fromUtf8(spec.amountLabel), m_money);
+  ui::AddFieldRow(form, QString::fromUtf8(entry.amountLabel), m_money);
   layout->addWidget(group);
 
-  layout->addWidget(AccountGroup(QString::fromUtf8(spec.accountGroup), MakeAccountCombo(), MakeDetailCombo()));
+  layout->addWidget(AccountGroup(QString::fromUtf8(entry.accountGroup), MakeAccountCombo(), MakeDetailCombo()));
 
   AddGenerateRow(layout);
 }
@@ -42,7 +42,7 @@ bool CEquityVoucherDlg::OnInitDialog() {
 }
 
 VoucherDraft CEquityVoucherDlg::MakeVoucher() {
-  return MakeEquityVoucher(m_spec,
+  return MakeEquityVoucher(m_entry,
                            {.kindPosition = m_kind ? m_kind->currentIndex() : -1,
                             .accountPosition = AccountPosition(),
                             .detail = Detail(),

@@ -24,14 +24,14 @@ class CEquityVoucherDlg : public CVoucherDlg {
   Q_OBJECT
 
  public:
-  CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& spec);
+  CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& entry);
 
  protected:
   bool OnInitDialog() override;
   VoucherDraft MakeVoucher() override;
 
  private:
-  const EquityVoucherSpec& m_spec;
+  const EquityVoucherSpec& m_entry;
   QComboBox* m_kind = nullptr;
   clientui::CMoneyEdit* m_money;
 };

@@ -136,34 +136,34 @@ const char* LedgerName(int ledger) {
   return "";
 }
 
-VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& specs, Settlement settlement,
+VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
                                  const HoldingMaker& maker) {
   VoucherLines lines;
   int lineId = 0;
   int tab = 0;
-  for (const LineSpec& spec : specs) {
-    lineId = spec.tab == tab ? lineId + 1 : 1;
-    tab = spec.tab;
+  for (const LineSpec& entry : entries) {
+    lineId = entry.tab == tab ? lineId + 1 : 1;
+    tab = entry.tab;
     _VOUCHERLINE line;
-    line.TabId = static_cast<std::uint8_t>(spec.tab);
+    line.TabId = static_cast<std::uint8_t>(entry.tab);
     line.LineId = lineId;
     line.MakerId = maker.id;
     line.MakerStyle = maker.style;
     line.MakerName = maker.name;
     line.ServiceDate = maker.date;
     line.Descript = summary;
-    line.LedgerId = spec.ledgerOf == LedgerOf::Settlement ? SettlementLedger(settlement, in.method) : spec.ledger;
+    line.LedgerId = entry.ledgerOf == LedgerOf::Settlement ? SettlementLedger(settlement, in.method) : entry.ledger;
     line.LedgerName = LedgerName(line.LedgerId);
-    SetSub(line, spec.sub, in, in.method);
-    SetMember(line, spec.member, in);
-    if (spec.counterparty) {
+    SetSub(line, entry.sub, in, in.method);
+    SetMember(line, entry.member, in);
+    if (entry.counterparty) {
       line.BsRelationId = in.counterparty.id;
       line.BsRelationName = in.counterparty.name;
     }
-    line.ActionType = spec.side;
-    line.Amount = spec.quantity ? static_cast<int>(in.quantity) : 0;
-    line.SumofMoney = text::RoundToCents(MoneyOfLine(spec.money, in));
+    line.ActionType = entry.side;
+    line.Amount = entry.quantity ? static_cast<int>(in.quantity) : 0;
+    line.SumofMoney = text::RoundToCents(MoneyOfLine(entry.money, in));
     line.Flag = FlagOf(line.LedgerId);
     lines.push_back(std::move(line));
   }

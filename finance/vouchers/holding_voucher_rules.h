@@ -139,7 +139,7 @@ std::vector<const char*> SettlementMethods(Settlement settlement);
 const char* LedgerName(int ledger);
 
 // The lines of the voucher, in table order. The caller has run the checks.
-VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& specs, Settlement settlement,
+VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
                                  const HoldingMaker& maker);
 

@@ -12,8 +12,8 @@ namespace {
 int OtherSide(int side) { return side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT; }
 
 // The member and relation both lines name.
-void NameParties(const LookupVoucherSpec& spec, const LookupVoucherInputs& in, LineValues& line) {
-  if (spec.party == PartyKind::Partner) {
+void NameParties(const LookupVoucherSpec& entry, const LookupVoucherInputs& in, LineValues& line) {
+  if (entry.party == PartyKind::Partner) {
     line.BsRelationId = static_cast<int>(in.party->id);
     line.BsRelationName = in.party->name;
     if (in.handler) {
@@ -36,28 +36,28 @@ void NameParties(const LookupVoucherSpec& spec, const LookupVoucherInputs& in, L
 
 }  // namespace
 
-VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& spec, const LookupVoucherInputs& in,
+VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& entry, const LookupVoucherInputs& in,
                                const VoucherMaker& maker) {
   const bool knownPosition =
-      in.accountPosition >= 0 && in.accountPosition < static_cast<int>(spec.accounts.size());
+      in.accountPosition >= 0 && in.accountPosition < static_cast<int>(entry.accounts.size());
   if (const char* refusal = FirstFailure({
-          {!in.party, spec.noPartyText},
-          {!in.detail || !knownPosition, spec.noDetailText},
-          {spec.handler != HandlerMode::None && !in.handler, kNoHandlerText},
-          {IsZeroAmount(in.amount), spec.zeroAmountText},
+          {!in.party, entry.noPartyText},
+          {!in.detail || !knownPosition, entry.noDetailText},
+          {entry.handler != HandlerMode::None && !in.handler, kNoHandlerText},
+          {IsZeroAmount(in.amount), entry.zeroAmountText},
       })) {
     return VoucherDraft::Refuse(refusal);
   }
-  const AccountChoice& choice = spec.accounts[static_cast<std::size_t>(in.accountPosition)];
+  const AccountChoice& choice = entry.accounts[static_cast<std::size_t>(in.accountPosition)];
 
-  LineValues first{.LedgerId = spec.line1Ledger.id,
-                   .LedgerName = spec.line1Ledger.name,
+  LineValues first{.LedgerId = entry.line1Ledger.id,
+                   .LedgerName = entry.line1Ledger.name,
                    .SubId = choice.line1Sub.id,
                    .SubName = choice.line1Sub.name,
-                   .ActionType = spec.line1Side,
+                   .ActionType = entry.line1Side,
                    .SumofMoney = in.amount,
                    .Flag = choice.line1Flag};
-  NameParties(spec, in, first);
+  NameParties(entry, in, first);
 
   LineValues second = first;
   second.LedgerId = choice.ledger.id;
@@ -65,10 +65,10 @@ VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& spec, const LookupVouche
   const bool detailIsSubAccount = choice.detail != DetailSource::PartnerRow;
   second.SubId = detailIsSubAccount ? static_cast<int>(in.detail->id) : 0;
   second.SubName = detailIsSubAccount ? in.detail->name : std::string();
-  second.ActionType = OtherSide(spec.line1Side);
+  second.ActionType = OtherSide(entry.line1Side);
   second.Flag = choice.line2Flag;
 
-  VoucherBuilder voucher(maker, spec.descript);
+  VoucherBuilder voucher(maker, entry.descript);
   voucher.Add(first).Add(second);
   return VoucherDraft::Of(voucher.Take());
 }

@@ -89,7 +89,7 @@ struct LookupVoucherInputs {
   double amount = 0;
 };
 
-VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& spec, const LookupVoucherInputs& in,
+VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& entry, const LookupVoucherInputs& in,
                                const VoucherMaker& maker);
 
 inline constexpr const char* kBadDebtText = "坏帐计提";

@@ -40,32 +40,32 @@ QWidget* NoteRow(const char* note, bool icon) {
 
 }  // namespace
 
-CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& spec)
-    : CVoucherDlg(parent, lines), m_spec(spec) {
-  setWindowTitle(QString::fromUtf8(spec.caption));
+CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& entry)
+    : CVoucherDlg(parent, lines), m_entry(entry) {
+  setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  if (spec.note != nullptr) layout->addWidget(NoteRow(spec.note, spec.noteIcon));
+  if (entry.note != nullptr) layout->addWidget(NoteRow(entry.note, entry.noteIcon));
 
   auto* top = ui::AddForm(layout);
   QPushButton* partyLookup = nullptr;
-  if (spec.party == PartyKind::Partner) {
+  if (entry.party == PartyKind::Partner) {
     MakePartnerList();
-    partyLookup = MakePartnerLookup(spec.partySelectionTitle);
+    partyLookup = MakePartnerLookup(entry.partySelectionTitle);
   } else {
     MakePartnerList(CounterpartImages());
     partyLookup = ui::MakeButton(IDC_PARTNER_LOOKUP, kLookupText);
     connect(partyLookup, &QPushButton::clicked, this, &CLookupVoucherDlg::OnLookupCounterpart);
   }
-  ui::AddFieldRow(top, QString::fromUtf8(spec.partyLabel), LookupRow(m_partnerList, partyLookup));
-  ui::AddFieldRow(top, QString::fromUtf8(spec.amountLabel), MakeAmountEdit());
+  ui::AddFieldRow(top, QString::fromUtf8(entry.partyLabel), LookupRow(m_partnerList, partyLookup));
+  ui::AddFieldRow(top, QString::fromUtf8(entry.amountLabel), MakeAmountEdit());
 
-  layout->addWidget(AccountGroup(QString::fromUtf8(spec.accountGroup), MakeAccountCombo(ChoiceTexts(spec.accounts)),
+  layout->addWidget(AccountGroup(QString::fromUtf8(entry.accountGroup), MakeAccountCombo(ChoiceTexts(entry.accounts)),
                                  MakeDetailCombo()));
 
-  if (spec.handler != HandlerMode::None) {
+  if (entry.handler != HandlerMode::None) {
     auto* bottom = ui::AddForm(layout);
     MakeHandlerList();
-    const char* title = spec.handler == HandlerMode::Lookup ? spec.handlerSelectionTitle : nullptr;
+    const char* title = entry.handler == HandlerMode::Lookup ? entry.handlerSelectionTitle : nullptr;
     ui::AddFieldRow(bottom, QStringLiteral("经手负责："), LookupRow(m_handlerList, MakeHandlerLookup(title)));
   }
 
@@ -73,7 +73,7 @@ CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const
 }
 
 VoucherDraft CLookupVoucherDlg::MakeVoucher() {
-  return MakeLookupVoucher(m_spec,
+  return MakeLookupVoucher(m_entry,
                            {.party = RowItem(m_partnerList),
                             .partyStyle = m_partnerList->RowStyle(),
                             .accountPosition = AccountPosition(),
@@ -85,8 +85,8 @@ VoucherDraft CLookupVoucherDlg::MakeVoucher() {
 
 const AccountChoice* CLookupVoucherDlg::CurrentChoice() const {
   const int position = AccountPosition();
-  if (position < 0 || position >= static_cast<int>(m_spec.accounts.size())) return nullptr;
-  return &m_spec.accounts[static_cast<std::size_t>(position)];
+  if (position < 0 || position >= static_cast<int>(m_entry.accounts.size())) return nullptr;
+  return &m_entry.accounts[static_cast<std::size_t>(position)];
 }
 
 void CLookupVoucherDlg::OnSelchangeAccount() {
@@ -117,7 +117,7 @@ void CLookupVoucherDlg::OnLookupCounterpart() {
   std::uint8_t kind = 0, style = 0;
   int id = 0;
   std::string name;
-  selectlib::CSelectMbBrRecDialog select(this, m_spec.partySelectionTitle, NetPara(), kCurrentYear,
+  selectlib::CSelectMbBrRecDialog select(this, m_entry.partySelectionTitle, NetPara(), kCurrentYear,
                                          selectlib::SEL_ITEMS);
   if (select.DoSelect(kind, id, name, style) != 1) return;
   const int image = kind == KIND_MEMBER ? MemberImage(style) : kPartnerImageOfCounterpart;

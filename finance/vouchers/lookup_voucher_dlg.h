@@ -23,7 +23,7 @@ class CLookupVoucherDlg : public CVoucherDlg {
   Q_OBJECT
 
  public:
-  CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& spec);
+  CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& entry);
 
  protected:
   VoucherDraft MakeVoucher() override;
@@ -34,7 +34,7 @@ class CLookupVoucherDlg : public CVoucherDlg {
   void OnLookupCounterpart();
   const AccountChoice* CurrentChoice() const;
 
-  const LookupVoucherSpec& m_spec;
+  const LookupVoucherSpec& m_entry;
 };
 
 }  // namespace velk::finance

@@ -9,10 +9,10 @@
 namespace velk::finance {
 
 // Defines a named dialog on its table entry.
-#define VELK_LOOKUP_VOUCHER_DLG(Class, spec)                                                       \
+#define VELK_LOOKUP_VOUCHER_DLG(Class, entry)                                                       \
   class Class : public CLookupVoucherDlg {                                                         \
    public:                                                                                         \
-    Class(QWidget* parent, VoucherLines* lines) : CLookupVoucherDlg(parent, lines, spec) {}        \
+    Class(QWidget* parent, VoucherLines* lines) : CLookupVoucherDlg(parent, lines, entry) {}        \
   }
 
 VELK_LOOKUP_VOUCHER_DLG(CAdvRecvVoucherDlg, kAdvRecvVoucher);                  // 32824 "制作预收帐款发生记帐凭证"

@@ -173,12 +173,12 @@ TEST_F(PlatformListTest, AMoneyThatDidNotFitMakesItsSumUnknown) {
 // Each goods dialog makes its checks in its own order: the first message the user meets
 // must be the first missing input of that dialog, and a passing input sends the row.
 TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
-  const auto messages = [](const GoodsLedgerSpec& spec) {
+  const auto messages = [](const GoodsLedgerSpec& entry) {
     std::vector<std::string> seen;
     GoodsInput in;
-    while (const char* refusal = GoodsRefusal(spec, in)) {
+    while (const char* refusal = GoodsRefusal(entry, in)) {
       seen.push_back(refusal);
-      for (const GoodsCheckSpec& c : spec.checks) {
+      for (const GoodsCheckSpec& c : entry.checks) {
         if (c.message != std::string(refusal)) continue;
         switch (c.check) {
           case GoodsCheck::kArea: in.areaChosen = true; break;

@@ -42,7 +42,7 @@ class LookupVoucherDlgTest : public ::testing::Test {
 };
 
 struct DialogCase {
-  const LookupVoucherSpec* spec;
+  const LookupVoucherSpec* entry;
   const char* caption;
   bool partner;   // a business partner (else a member or partner)
   bool handler;   // has the handler list and its lookup
@@ -81,7 +81,7 @@ std::vector<DialogCase> DialogCases() {
 TEST_F(LookupVoucherDlgTest, EachDialogRefusesWithItsMessagesInOrderUntilTheFormIsComplete) {
   for (const DialogCase& c : DialogCases()) {
     SCOPED_TRACE(c.caption);
-    Shown v(driver, *c.spec);
+    Shown v(driver, *c.entry);
     EXPECT_EQ(v.dialog().windowTitle(), c.caption);
     for (int id : {IDC_PARTNER_LIST, IDC_PARTNER_LOOKUP, IDC_AMOUNT, IDC_ACCOUNT, IDC_DETAIL, IDC_GENERATE, 2})
       EXPECT_TRUE(v.Has(id)) << id;
@@ -96,7 +96,7 @@ TEST_F(LookupVoucherDlgTest, EachDialogRefusesWithItsMessagesInOrderUntilTheForm
     if (c.handler) {
       fixes.push_back([&] {
         // the advance receipt's handler comes only with a partner's member in charge
-        if (c.spec == &kAdvRecvVoucher) ChooseParty(v, testing::kPartnerPath);
+        if (c.entry == &kAdvRecvVoucher) ChooseParty(v, testing::kPartnerPath);
         else ChooseHandler(v, testing::kHandlerPath);
       });
     }
@@ -131,7 +131,7 @@ TEST_F(LookupVoucherDlgTest, TheAdvanceReceiptsHandlerComesOnlyWithThePartner) {
 TEST_F(LookupVoucherDlgTest, ValidInputsGiveTheDialogsLinesForEachAccountPosition) {
   struct Case {
     const char* name;
-    const LookupVoucherSpec* spec;
+    const LookupVoucherSpec* entry;
     QStringList party;
     int position;
     const char* detail;   // chosen in the detail combo; nullptr: the dialog selected it
@@ -200,7 +200,7 @@ TEST_F(LookupVoucherDlgTest, ValidInputsGiveTheDialogsLinesForEachAccountPositio
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Shown v(driver, *c.spec);
+    Shown v(driver, *c.entry);
     v.Choose(IDC_ACCOUNT, c.position);
     ChooseParty(v, c.party);
     if (c.detail) v.Choose(IDC_DETAIL, c.detail);

@@ -80,9 +80,9 @@ class DravelStartupTest : public ::testing::Test {
     wrench = server.make().AddGoods("扳手", "S1", "把", shelf);
     pliers = server.make().AddGoods("钳子", "P2", "把", shelf);
   }
-  std::vector<std::string> Bill(velk::testing::BillSpec spec) {
-    spec.handler = b.handler;
-    return server.make().MakeBill(spec);
+  std::vector<std::string> Bill(velk::testing::BillSpec bill) {
+    bill.handler = b.handler;
+    return server.make().MakeBill(bill);
   }
   void SignIn() {
     driver.OnNext<clientui::CLoginDlg>([this](auto& d) {

@@ -67,9 +67,9 @@ class PendingPageTest : public ::testing::Test {
     context.storageAreaId = b.area1;
     context.storageAreaName = "一号库";
   }
-  std::vector<std::string> Bill(velk::testing::BillSpec spec) {
-    spec.handler = b.handler;
-    return server.make().MakeBill(spec);
+  std::vector<std::string> Bill(velk::testing::BillSpec bill) {
+    bill.handler = b.handler;
+    return server.make().MakeBill(bill);
   }
   // Runs the sheet from its start page with `act` on it.
   void Run(PendingSheet& sheet, std::function<void(SheetAt&)> act) {

@@ -66,9 +66,9 @@ class VerifyBillDlgTest : public ::testing::Test {
   DialogDriver driver;
 
   // The bill's rows as the pending page holds them.
-  std::vector<_SAS_BILLROWREC> MakeBill(BillSpec spec) {
-    spec.handler = b.handler;
-    const std::vector<std::string> ids = server.make().MakeBill(spec);
+  std::vector<_SAS_BILLROWREC> MakeBill(BillSpec bill) {
+    bill.handler = b.handler;
+    const std::vector<std::string> ids = server.make().MakeBill(bill);
     std::vector<_SAS_BILLROWREC> rows;
     EXPECT_EQ(clientnet::RequestBillDetail(keeper.para, &ids, &rows).status, static_cast<int>(ids.size()));
     return rows;
