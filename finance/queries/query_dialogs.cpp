@@ -1,8 +1,6 @@
 // See query_dialogs.h.
 #include "finance/queries/query_dialogs.h"
 
-#include <memory>
-
 #include "finance/queries/balance_sheet_dlg.h"
 #include "finance/queries/consign_stat_dlg.h"
 #include "finance/queries/cur_account_stat_dlg.h"
@@ -18,30 +16,20 @@
 #include "finance/shell/frame_commands.h"
 
 namespace velk::finance {
-namespace {
-
-template <class Dialog>
-void Register(int commandId) {
-  RegisterFrameDialog(commandId, [](QWidget* frame) -> std::unique_ptr<ui::CDialog> {
-    return std::make_unique<Dialog>(frame);
-  });
-}
-
-}  // namespace
 
 void RegisterQueryDialogs() {
-  Register<CQueryAccBookDlg>(ID_QUERY_ACC_BOOK);
-  Register<CCurAccountStatDlg>(ID_CUR_ACCOUNT_STAT);
-  Register<CQueryBsRlFinanceDlg>(ID_QUERY_BSRL_FINANCE);
-  Register<CQueryMembFinanceDlg>(ID_QUERY_MEMB_FINANCE);
-  Register<CReceivableSearchDlg>(ID_RECEIVABLE_SEARCH);
-  Register<CBalanceSheetDlg>(ID_BALANCE_SHEET);
-  Register<CProfitSheetDlg>(ID_PROFIT_SHEET);
-  Register<CSalaryStatDlg>(ID_SALARY_STAT);
-  Register<CConsignInStatDlg>(ID_CONSIGN_IN_STAT);
-  Register<CConsignOutStatDlg>(ID_CONSIGN_OUT_STAT);
-  Register<CInvtStatDlg>(ID_INVT_STAT);
-  Register<CInvtSheetDlg>(ID_INVT_SHEET);
+  RegisterFrameDialogOf<CQueryAccBookDlg>(ID_QUERY_ACC_BOOK);
+  RegisterFrameDialogOf<CCurAccountStatDlg>(ID_CUR_ACCOUNT_STAT);
+  RegisterFrameDialogOf<CQueryBsRlFinanceDlg>(ID_QUERY_BSRL_FINANCE);
+  RegisterFrameDialogOf<CQueryMembFinanceDlg>(ID_QUERY_MEMB_FINANCE);
+  RegisterFrameDialogOf<CReceivableSearchDlg>(ID_RECEIVABLE_SEARCH);
+  RegisterFrameDialogOf<CBalanceSheetDlg>(ID_BALANCE_SHEET);
+  RegisterFrameDialogOf<CProfitSheetDlg>(ID_PROFIT_SHEET);
+  RegisterFrameDialogOf<CSalaryStatDlg>(ID_SALARY_STAT);
+  RegisterFrameDialogOf<CConsignInStatDlg>(ID_CONSIGN_IN_STAT);
+  RegisterFrameDialogOf<CConsignOutStatDlg>(ID_CONSIGN_OUT_STAT);
+  RegisterFrameDialogOf<CInvtStatDlg>(ID_INVT_STAT);
+  RegisterFrameDialogOf<CInvtSheetDlg>(ID_INVT_SHEET);
 }
 
 }  // namespace velk::finance

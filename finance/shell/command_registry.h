@@ -42,6 +42,21 @@ using FrameDialogFactory = std::function<std::unique_ptr<ui::CDialog>(QWidget* f
 bool RegisterVoucherDialog(int commandId, VoucherDialogFactory factory);
 bool RegisterFrameDialog(int commandId, FrameDialogFactory factory);
 
+// The usual factory: a dialog class built from the factory's arguments.
+//   RegisterVoucherDialogOf<CLoanVoucherDlg>(ID_LOAN);
+template <class Dialog>
+bool RegisterVoucherDialogOf(int commandId) {
+  return RegisterVoucherDialog(commandId, [](QWidget* parent, VoucherLines* lines) -> std::unique_ptr<ui::CDialog> {
+    return std::make_unique<Dialog>(parent, lines);
+  });
+}
+template <class Dialog>
+bool RegisterFrameDialogOf(int commandId) {
+  return RegisterFrameDialog(commandId, [](QWidget* frame) -> std::unique_ptr<ui::CDialog> {
+    return std::make_unique<Dialog>(frame);
+  });
+}
+
 // The registered factory, or nullptr.
 const VoucherDialogFactory* FindVoucherDialog(int commandId);
 const FrameDialogFactory* FindFrameDialog(int commandId);

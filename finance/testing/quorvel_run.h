@@ -17,11 +17,15 @@
 //   quorvel.driver().OnNext<CMakeVoucherDlg>([](auto& d) { TriggerCommand(d.root(), ID_LOAN); ... });
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 #include "finance/shell/main_frame.h"
+#include "finance/shell/voucher_commands.h"
 #include "finance/testing/finance_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 
@@ -53,5 +57,17 @@ class QuorvelRun {
 // Triggers the menu or tool-bar action with that command id in the window, as a click
 // would; false (and a test failure) when there is none or it is greyed.
 bool TriggerCommand(QWidget* window, int commandId);
+
+// Queues a step for the next Dlg, the sub-dialog of a make-voucher command: its caption is
+// the command's, it has the controls of those ids; then Cancel.
+template <class Dlg>
+void ExpectVoucherDialogOpens(ui::testing::DialogDriver& driver, int command, const std::vector<int>& ids) {
+  driver.OnNext<Dlg>([command, ids](ui::testing::DialogAt<Dlg>& d) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8(FindVoucherCommand(command)->caption));
+    for (int id : ids) EXPECT_TRUE(d.Has(id)) << id;
+    d.Click(ui::IDCANCEL);
+  });
+}
 
 }  // namespace velk::finance::testing

@@ -1,8 +1,6 @@
 // See funds_voucher_registry.h.
 #include "finance/vouchers/funds_voucher_registry.h"
 
-#include <memory>
-
 #include "finance/shell/command_registry.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/equity_voucher_dlg.h"
@@ -12,33 +10,23 @@
 #include "finance/vouchers/tax_expense_voucher_dlg.h"
 
 namespace velk::finance {
-namespace {
-
-template <class Dlg>
-void Register(int command) {
-  RegisterVoucherDialog(command, [](QWidget* parent, VoucherLines* lines) -> std::unique_ptr<ui::CDialog> {
-    return std::make_unique<Dlg>(parent, lines);
-  });
-}
-
-}  // namespace
 
 void RegisterFundsVoucherDialogs() {
-  Register<CFundTransferVoucherDlg>(ID_FUND_TRANSFER);
-  Register<CLoanVoucherDlg>(ID_LOAN);
-  Register<CFinanceCostVoucherDlg>(ID_FINANCE_COST);
-  Register<CAdvRecvVoucherDlg>(ID_ADV_RECV);
-  Register<CTaxExpenseVoucherDlg>(ID_TAX_EXPENSE);
-  Register<CLendFundsVoucherDlg>(ID_LEND_FUNDS);
-  Register<COtherPayableVoucherDlg>(ID_OTHER_PAYABLE);
-  Register<CNonOpLendVoucherDlg>(ID_NONOP_LEND);
-  Register<COtherReceivableVoucherDlg>(ID_OTHER_RECEIVABLE);
-  Register<CCapitalChangeVoucherDlg>(ID_CAPITAL_CHANGE);
-  Register<CProfitDistVoucherDlg>(ID_PROFIT_DIST);
-  Register<CPrepayVoucherDlg>(ID_PREPAY);
-  Register<CPrepayTransferVoucherDlg>(ID_PREPAY_TRANSFER);
-  Register<COperatingIncomeVoucherDlg>(ID_OPERATING_INCOME);
-  Register<COperatingCostVoucherDlg>(ID_OPERATING_COST);
+  RegisterVoucherDialogOf<CFundTransferVoucherDlg>(ID_FUND_TRANSFER);
+  RegisterVoucherDialogOf<CLoanVoucherDlg>(ID_LOAN);
+  RegisterVoucherDialogOf<CFinanceCostVoucherDlg>(ID_FINANCE_COST);
+  RegisterVoucherDialogOf<CAdvRecvVoucherDlg>(ID_ADV_RECV);
+  RegisterVoucherDialogOf<CTaxExpenseVoucherDlg>(ID_TAX_EXPENSE);
+  RegisterVoucherDialogOf<CLendFundsVoucherDlg>(ID_LEND_FUNDS);
+  RegisterVoucherDialogOf<COtherPayableVoucherDlg>(ID_OTHER_PAYABLE);
+  RegisterVoucherDialogOf<CNonOpLendVoucherDlg>(ID_NONOP_LEND);
+  RegisterVoucherDialogOf<COtherReceivableVoucherDlg>(ID_OTHER_RECEIVABLE);
+  RegisterVoucherDialogOf<CCapitalChangeVoucherDlg>(ID_CAPITAL_CHANGE);
+  RegisterVoucherDialogOf<CProfitDistVoucherDlg>(ID_PROFIT_DIST);
+  RegisterVoucherDialogOf<CPrepayVoucherDlg>(ID_PREPAY);
+  RegisterVoucherDialogOf<CPrepayTransferVoucherDlg>(ID_PREPAY_TRANSFER);
+  RegisterVoucherDialogOf<COperatingIncomeVoucherDlg>(ID_OPERATING_INCOME);
+  RegisterVoucherDialogOf<COperatingCostVoucherDlg>(ID_OPERATING_COST);
 }
 
 }  // namespace velk::finance

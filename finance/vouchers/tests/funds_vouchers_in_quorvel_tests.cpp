@@ -21,6 +21,7 @@
 namespace velk::finance {
 namespace {
 
+using testing::ExpectVoucherDialogOpens;
 using testing::FinanceBooks;
 using testing::QuorvelRun;
 using ui::testing::DialogAt;
@@ -28,17 +29,6 @@ using ui::testing::DialogDriver;
 
 const std::vector<int> kLookupIds = {1078, 1141, 1124, 1069, 1116, 1070, 1138, 1110, 2};
 const std::vector<int> kCounterpartIds = {1078, 1141, 1124, 1069, 1116, 1110, 2};
-
-// Queues a step for the next Dlg: its caption is the command's, it has the ids; then Cancel.
-template <class Dlg>
-void ExpectOpens(DialogDriver& driver, int command, const std::vector<int>& ids) {
-  driver.OnNext<Dlg>([command, ids](DialogAt<Dlg>& d) {
-    SCOPED_TRACE(command);
-    EXPECT_EQ(d->windowTitle(), QString::fromUtf8(FindVoucherCommand(command)->caption));
-    for (int id : ids) EXPECT_TRUE(d.Has(id)) << id;
-    d.Click(ui::IDCANCEL);
-  });
-}
 
 TEST(FundsVouchersInQuorvelTest, EachCommandOpensItsDialogAndAVoucherShowsInTheMakeVoucherDialog) {
   QApplication* app = ui::testing::App();
@@ -54,20 +44,24 @@ TEST(FundsVouchersInQuorvelTest, EachCommandOpensItsDialogAndAVoucherShowsInTheM
     std::vector<int> ids;
   };
   const std::vector<Command> cancelled = {
-      {ID_LOAN, &ExpectOpens<CLoanVoucherDlg>, kLookupIds},
-      {ID_FINANCE_COST, &ExpectOpens<CFinanceCostVoucherDlg>, {1065, 1124, 1069, 1116, 1070, 1138, 1120, 2}},
-      {ID_ADV_RECV, &ExpectOpens<CAdvRecvVoucherDlg>, kLookupIds},
-      {ID_TAX_EXPENSE, &ExpectOpens<CTaxExpenseVoucherDlg>, {1064, 1112, 1069, 1116, 1140, 1124, 1070, 1138, 1110, 2}},
-      {ID_LEND_FUNDS, &ExpectOpens<CLendFundsVoucherDlg>, kLookupIds},
-      {ID_OTHER_PAYABLE, &ExpectOpens<COtherPayableVoucherDlg>, kCounterpartIds},
-      {ID_NONOP_LEND, &ExpectOpens<CNonOpLendVoucherDlg>, kCounterpartIds},
-      {ID_OTHER_RECEIVABLE, &ExpectOpens<COtherReceivableVoucherDlg>, kCounterpartIds},
-      {ID_CAPITAL_CHANGE, &ExpectOpens<CCapitalChangeVoucherDlg>, {1065, 1124, 1069, 1116, 1110, 2}},
-      {ID_PROFIT_DIST, &ExpectOpens<CProfitDistVoucherDlg>, {1124, 1069, 1116, 1110, 2}},
-      {ID_PREPAY, &ExpectOpens<CPrepayVoucherDlg>, kLookupIds},
-      {ID_PREPAY_TRANSFER, &ExpectOpens<CPrepayTransferVoucherDlg>, kLookupIds},
-      {ID_OPERATING_INCOME, &ExpectOpens<COperatingIncomeVoucherDlg>, kLookupIds},
-      {ID_OPERATING_COST, &ExpectOpens<COperatingCostVoucherDlg>, kLookupIds},
+      {ID_LOAN, &ExpectVoucherDialogOpens<CLoanVoucherDlg>, kLookupIds},
+      {ID_FINANCE_COST,
+       &ExpectVoucherDialogOpens<CFinanceCostVoucherDlg>,
+       {1065, 1124, 1069, 1116, 1070, 1138, 1120, 2}},
+      {ID_ADV_RECV, &ExpectVoucherDialogOpens<CAdvRecvVoucherDlg>, kLookupIds},
+      {ID_TAX_EXPENSE,
+       &ExpectVoucherDialogOpens<CTaxExpenseVoucherDlg>,
+       {1064, 1112, 1069, 1116, 1140, 1124, 1070, 1138, 1110, 2}},
+      {ID_LEND_FUNDS, &ExpectVoucherDialogOpens<CLendFundsVoucherDlg>, kLookupIds},
+      {ID_OTHER_PAYABLE, &ExpectVoucherDialogOpens<COtherPayableVoucherDlg>, kCounterpartIds},
+      {ID_NONOP_LEND, &ExpectVoucherDialogOpens<CNonOpLendVoucherDlg>, kCounterpartIds},
+      {ID_OTHER_RECEIVABLE, &ExpectVoucherDialogOpens<COtherReceivableVoucherDlg>, kCounterpartIds},
+      {ID_CAPITAL_CHANGE, &ExpectVoucherDialogOpens<CCapitalChangeVoucherDlg>, {1065, 1124, 1069, 1116, 1110, 2}},
+      {ID_PROFIT_DIST, &ExpectVoucherDialogOpens<CProfitDistVoucherDlg>, {1124, 1069, 1116, 1110, 2}},
+      {ID_PREPAY, &ExpectVoucherDialogOpens<CPrepayVoucherDlg>, kLookupIds},
+      {ID_PREPAY_TRANSFER, &ExpectVoucherDialogOpens<CPrepayTransferVoucherDlg>, kLookupIds},
+      {ID_OPERATING_INCOME, &ExpectVoucherDialogOpens<COperatingIncomeVoucherDlg>, kLookupIds},
+      {ID_OPERATING_COST, &ExpectVoucherDialogOpens<COperatingCostVoucherDlg>, kLookupIds},
   };
 
   QString summary, partner, member;
@@ -91,7 +85,8 @@ TEST(FundsVouchersInQuorvelTest, EachCommandOpensItsDialogAndAVoucherShowsInTheM
     d.Click(IDC_GENERATE);
   });
   selectlib::testing::ChooseInNextPopup(driver, testing::kPartnerPath);
-  ExpectOpens<CFundTransferVoucherDlg>(driver, ID_FUND_TRANSFER, {1124, 1070, 1138, 1079, 1081, 1077, 1115, 1110, 2});
+  ExpectVoucherDialogOpens<CFundTransferVoucherDlg>(driver, ID_FUND_TRANSFER,
+                                                    {1124, 1070, 1138, 1079, 1081, 1077, 1115, 1110, 2});
 
   EXPECT_EQ(quorvel.Run([](CMainFrame& frame) { frame.RunCommand(ID_MAKE_VOUCHER); }), 0);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();

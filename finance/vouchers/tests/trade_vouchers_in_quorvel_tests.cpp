@@ -26,6 +26,7 @@
 namespace velk::finance {
 namespace {
 
+using testing::ExpectVoucherDialogOpens;
 using testing::QuorvelRun;
 using testing::TradeBooks;
 using ui::testing::DialogAt;
@@ -34,17 +35,6 @@ using ui::testing::DialogDriver;
 const std::vector<int> kGoodsIds = {1118, 1078, 1070, 1094, 1100, 1086, 1121, 1000,
                                     1059, 1075, 1104, 1112, 1114, 1110, 2};
 const std::vector<int> kRepayIds = {1132, 1130, 1088, 1135, 1136, 1124, 1134, 1110, 2};
-
-// Queues a step for the next Dlg: its caption is the command's, it has the ids; then Cancel.
-template <class Dlg>
-void ExpectOpens(DialogDriver& driver, int command, const std::vector<int>& ids) {
-  driver.OnNext<Dlg>([command, ids](DialogAt<Dlg>& d) {
-    SCOPED_TRACE(command);
-    EXPECT_EQ(d->windowTitle(), QString::fromUtf8(FindVoucherCommand(command)->caption));
-    for (int id : ids) EXPECT_TRUE(d.Has(id)) << id;
-    d.Click(ui::IDCANCEL);
-  });
-}
 
 TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndACollectionPostsItsThreeSubNumbers) {
   using namespace wire;
@@ -63,18 +53,22 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndACollectionPostsIts
     std::vector<int> ids;
   };
   const std::vector<Command> cancelled = {
-      {ID_GOODS_PURCHASE, &ExpectOpens<CGoodsPurchaseVoucherDlg>, kGoodsIds},
-      {ID_GOODS_SALE, &ExpectOpens<CGoodsSaleVoucherDlg>, kGoodsIds},
-      {ID_SALARY_PAY, &ExpectOpens<CSalaryPayVoucherDlg>, {1083, 1043, 1045, 1127, 1088, 1104, 1112, 1110, 2}},
-      {ID_ADV_RECV_RETURN, &ExpectOpens<CAdvRecvReturnVoucherDlg>, kRepayIds},
-      {ID_LOAN_REPAY, &ExpectOpens<CLoanRepayVoucherDlg>, kRepayIds},
-      {ID_OTHER_NONOP_INCOME, &ExpectOpens<COtherNonOpIncomeVoucherDlg>, {1132, 1137, 1088, 1135, 1136, 1124, 1110, 2}},
+      {ID_GOODS_PURCHASE, &ExpectVoucherDialogOpens<CGoodsPurchaseVoucherDlg>, kGoodsIds},
+      {ID_GOODS_SALE, &ExpectVoucherDialogOpens<CGoodsSaleVoucherDlg>, kGoodsIds},
+      {ID_SALARY_PAY,
+       &ExpectVoucherDialogOpens<CSalaryPayVoucherDlg>,
+       {1083, 1043, 1045, 1127, 1088, 1104, 1112, 1110, 2}},
+      {ID_ADV_RECV_RETURN, &ExpectVoucherDialogOpens<CAdvRecvReturnVoucherDlg>, kRepayIds},
+      {ID_LOAN_REPAY, &ExpectVoucherDialogOpens<CLoanRepayVoucherDlg>, kRepayIds},
+      {ID_OTHER_NONOP_INCOME,
+       &ExpectVoucherDialogOpens<COtherNonOpIncomeVoucherDlg>,
+       {1132, 1137, 1088, 1135, 1136, 1124, 1110, 2}},
       {ID_OTHER_NONOP_EXPENSE,
-       &ExpectOpens<COtherNonOpExpenseVoucherDlg>,
+       &ExpectVoucherDialogOpens<COtherNonOpExpenseVoucherDlg>,
        {1132, 1139, 1088, 1135, 1136, 1124, 1110, 2}},
-      {ID_PAYABLE_REPAY, &ExpectOpens<CPayableRepayVoucherDlg>, kRepayIds},
+      {ID_PAYABLE_REPAY, &ExpectVoucherDialogOpens<CPayableRepayVoucherDlg>, kRepayIds},
       {ID_OTHER_PAYABLE_REPAY,
-       &ExpectOpens<COtherPayableRepayVoucherDlg>,
+       &ExpectVoucherDialogOpens<COtherPayableRepayVoucherDlg>,
        {1132, 1130, 1088, 1135, 1136, 1124, 1110, 2}},
   };
 
