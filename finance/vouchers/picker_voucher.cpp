@@ -86,7 +86,7 @@ std::optional<int> CategoryForParty(const PickerVoucherKind& kind, const PickedP
 
 const char* ModeLedgerText(const PickerVoucherKind& kind, int mode) {
   if (const std::optional<LedgerRef> money = MoneyLedgerAt(mode)) return money->name;
-  return mode == kThirdMode ? kind.thirdLedgerText : nullptr;
+  return mode == kThirdMode ? kind.thirdLedger.name : nullptr;
 }
 
 }  // namespace velk::finance

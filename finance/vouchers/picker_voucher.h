@@ -68,8 +68,7 @@ struct PickerVoucherKind {
   LedgerRef mainLedger;
   int mainSide = 0;  // wire::ACTION_DEBIT or ACTION_CREDIT; the settlement takes the other
   ThirdWay third = ThirdWay::Transfer;
-  LedgerRef thirdLedger;
-  const char* thirdLedgerText = "";  // what the ledger-name edit shows for the third way
+  LedgerRef thirdLedger;  // its name is what the ledger-name edit shows for the third way
   // Messages.
   const char* noPartyText = "";
   const char* noCategoryText = nullptr;
