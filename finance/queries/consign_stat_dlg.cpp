@@ -30,10 +30,7 @@ CConsignStatDlg::CConsignStatDlg(QWidget* parent, const ConsignStatKind& kind) :
   m_goods = ui::WithId(new selectlib::CSelectIdCtrl, IDC_GOODS_PICKER);
   m_partner = ui::WithId(new selectlib::CSelectIdCtrl, IDC_PARTNER_PICKER);
   for (selectlib::CSelectIdCtrl* picker : {m_goods, m_partner}) picker->setMinimumWidth(180);
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addSpacing(12);
   top->addWidget(new QLabel(QStringLiteral("商品范围：")));
   top->addWidget(m_goods);

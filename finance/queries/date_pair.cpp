@@ -1,6 +1,8 @@
 // See date_pair.h.
 #include "finance/queries/date_pair.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QWidget>
 
 #include "clientnet/ui/date_ctrl_ex.h"
@@ -18,6 +20,13 @@ DatePair::DatePair(QWidget* owner, std::function<void()> changed)
   ui::SetCtrlId(m_end, IDC_END_DATE);
   connect(m_start, &clientui::CDateCtrlEx::DateTimeChange, this, &DatePair::OnStartChanged);
   connect(m_end, &clientui::CDateCtrlEx::DateTimeChange, this, &DatePair::OnEndChanged);
+}
+
+void DatePair::AddTo(QBoxLayout* row) const {
+  row->addWidget(new QLabel(QStringLiteral("起始日期：")));
+  row->addWidget(m_start);
+  row->addWidget(new QLabel(QStringLiteral("截止日期：")));
+  row->addWidget(m_end);
 }
 
 void DatePair::OpenOn(const std::string& date) {

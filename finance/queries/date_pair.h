@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class QBoxLayout;
+
 #include <functional>
 #include <string>
 
@@ -29,6 +31,8 @@ class DatePair : public QObject {
 
   clientui::CDateCtrlEx* start() const { return m_start; }
   clientui::CDateCtrlEx* end() const { return m_end; }
+  // Lays the controls out in the row with their labels: "起始日期：" start "截止日期：" end.
+  void AddTo(QBoxLayout* row) const;
 
   // End on the date ("YYYY-MM-DD"), start on the first of its month; nothing refills.
   void OpenOn(const std::string& date);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "clientnet/statement_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/queries/date_pair.h"
@@ -31,10 +30,7 @@ CProfitSheetDlg::CProfitSheetDlg(QWidget* parent) : ui::CDialog(parent) {
   top->addWidget(new QLabel(QStringLiteral("查询范围：")));
   top->addWidget(m_scope);
   top->addSpacing(12);
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addStretch(1);
   root->addLayout(top);
   m_list = MakeReportList(IDC_PROFIT_LIST, 23);

@@ -1,25 +1,22 @@
 // See query_bsrl_finance_dlg.h.
 #include "finance/queries/query_bsrl_finance_dlg.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <array>
 
 #include "clientnet/finsheet_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/current_account_detail.h"
 #include "finance/queries/current_account_rows.h"
 #include "finance/queries/date_pair.h"
+#include "finance/queries/latest_balance.h"
 #include "finance/queries/operating_figures.h"
 #include "finance/queries/report_list.h"
-#include "finance/queries/trade_report_list.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/dialog_builders.h"
@@ -46,10 +43,7 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
   top->addWidget(new QLabel(QStringLiteral("请选择需要查询的往来单位：")));
   top->addWidget(m_picker);
   top->addSpacing(16);
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addStretch(1);
   root->addLayout(top);
 
@@ -70,27 +64,13 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
   balanceLayout->addLayout(figures);
   middle->addWidget(balanceBox);
 
-  auto* reportBox = new QGroupBox(QStringLiteral("业务统计信息"));
-  auto* reportLayout = new QVBoxLayout(reportBox);
-  auto* tabRow = new QHBoxLayout;
-  m_tabs = ui::WithId(new QTabBar, IDC_REPORT_TABS);
-  m_tabs->addTab(QStringLiteral("商品销售"));
-  m_tabs->addTab(QStringLiteral("商品采购"));
-  m_merge = ui::WithId(new QCheckBox(QStringLiteral("按商品合并项")), IDC_MERGE_GOODS);
-  tabRow->addWidget(m_tabs);
-  tabRow->addStretch(1);
-  tabRow->addWidget(m_merge);
-  reportLayout->addLayout(tabRow);
-  m_report = MakeReportList(IDC_REPORT_LIST, 23);
-  reportLayout->addWidget(m_report, 1);
-  middle->addWidget(reportBox, 1);
+  m_report = new TradeReportBox(TradeReport::kPartnerSales, TradeReport::kPartnerPurchases, [this] { FillReport(); });
+  middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
   ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnPartnerChanged(); });
-  connect(m_merge, &QCheckBox::clicked, this, [this] { FillReport(); });
-  connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
   connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
   resize(1040, 460);
 }
@@ -98,7 +78,7 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
 bool CQueryBsRlFinanceDlg::OnInitDialog() {
   m_picker->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择往来单位", NetPara(), "CUR", selectlib::SEL_ITEMS);
   m_dates->OpenOn(FinDate());
-  m_merge->setChecked(true);
+  m_report->Open();
   FillReport();
   return true;
 }
@@ -120,14 +100,8 @@ void CQueryBsRlFinanceDlg::FillBalances() {
   if (!HasPartner()) return;
   m_balances->DeleteAllItems();
   std::array<LedgerBalanceAnswer, kCurrentAccountLedgers> answers;
-  for (int i = 0; i < kCurrentAccountLedgers; ++i) {
-    clientnet::_FINSHEETLINE key;
-    key.CountDate = FinDate();
-    key.LedgerId = CurrentAccountLedgerTable()[i].ledgerId;
-    key.BsRelationId = m_picker->GetId();
-    answers[i].status = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key).status;
-    answers[i].closeSum = key.CloseSum;
-  }
+  for (int i = 0; i < kCurrentAccountLedgers; ++i)
+    answers[i] = LatestBalance(CurrentAccountLedgerTable()[i].ledgerId, 0, m_picker->GetId());
   const std::vector<ReportRow> rows = PartnerBalanceRows(answers);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = AppendRow(m_balances, rows[i]);
@@ -146,16 +120,7 @@ void CQueryBsRlFinanceDlg::FillIncomeAndCost() {
   FillOperatingFigures(m_income, m_cost, *m_dates, 0, m_picker->GetId());
 }
 
-void CQueryBsRlFinanceDlg::FillReport() {
-  const TradeReport report = m_tabs->currentIndex() == 1 ? TradeReport::kPartnerPurchases : TradeReport::kPartnerSales;
-  if (!HasPartner()) {
-    FillTradeReport(m_report, report, nullptr);
-    return;
-  }
-  const TradeQuery query{m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(),
-                         m_merge->isChecked()};
-  FillTradeReport(m_report, report, &query);
-}
+void CQueryBsRlFinanceDlg::FillReport() { m_report->Fill(*m_dates, HasPartner() ? m_picker->GetId() : 0); }
 
 void CQueryBsRlFinanceDlg::OnDblclkBalances() {
   if (!HasPartner()) return;

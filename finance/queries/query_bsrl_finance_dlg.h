@@ -2,7 +2,7 @@
 // partner's current balance on the seven current-account ledgers with their total
 // (current_account_rows.h), its operating income and cost over the date range
 // (operating_figures.h), and its goods sales or purchases over the range, per goods or per
-// voucher line (trade_report_list.h). A double-click on a balance opens what lies behind it
+// voucher line (trade_report_box.h). A double-click on a balance opens what lies behind it
 // (current_account_detail.h). Only reads.
 //
 // Controls: picker 1132 ("请选择需要查询的往来单位："), dates 1036 and 1038 (date_pair.h),
@@ -15,10 +15,8 @@
 // detail request shows a message (the server's text). No notices. Returns nothing.
 #pragma once
 
+#include "finance/queries/trade_report_box.h"
 #include "platform/ui/dialog.h"
-
-class QCheckBox;
-class QTabBar;
 
 namespace velk::clientui {
 class CListCtrlEx;
@@ -34,11 +32,8 @@ class DatePair;
 inline constexpr int IDC_BALANCE_LIST = 1144;
 inline constexpr int IDC_INCOME_FIGURE = 1145;
 inline constexpr int IDC_COST_FIGURE = 1146;
-inline constexpr int IDC_REPORT_TABS = 1143;
-inline constexpr int IDC_REPORT_LIST = 1142;
-inline constexpr int IDC_MERGE_GOODS = 1085;
 // The picker is IDC_PARTNER_PICKER (1132) and the export button IDC_EXPORT_EXCEL (3), as in
-// cur_account_stat_dlg.h.
+// cur_account_stat_dlg.h; tabs 1143, report 1142 and check box 1085 as in trade_report_box.h.
 
 class CQueryBsRlFinanceDlg : public ui::CDialog {
   Q_OBJECT
@@ -63,9 +58,7 @@ class CQueryBsRlFinanceDlg : public ui::CDialog {
   clientui::CListCtrlEx* m_balances;
   clientui::CListCtrlEx* m_income;
   clientui::CListCtrlEx* m_cost;
-  QTabBar* m_tabs;
-  QCheckBox* m_merge;
-  clientui::CListCtrlEx* m_report;
+  TradeReportBox* m_report;
 };
 
 }  // namespace velk::finance

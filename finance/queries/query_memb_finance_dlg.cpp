@@ -1,30 +1,26 @@
 // See query_memb_finance_dlg.h.
 #include "finance/queries/query_memb_finance_dlg.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <vector>
 
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
 #include "finance/queries/cent_sum.h"
 #include "finance/queries/date_pair.h"
+#include "finance/queries/latest_balance.h"
 #include "finance/queries/memb_receivable_dlg.h"
 #include "finance/queries/member_finance_rows.h"
 #include "finance/queries/operating_figures.h"
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/query_bsrl_finance_dlg.h"
 #include "finance/queries/report_list.h"
-#include "finance/queries/trade_report_list.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/dialog_builders.h"
@@ -44,10 +40,7 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
   top->addWidget(new QLabel(QStringLiteral("请选择需要查询的企业成员：")));
   top->addWidget(m_picker);
   top->addSpacing(16);
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addStretch(1);
   root->addLayout(top);
 
@@ -78,28 +71,14 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
   left->addLayout(totalRow);
   middle->addLayout(left);
 
-  auto* reportBox = new QGroupBox(QStringLiteral("业务统计信息"));
-  auto* reportLayout = new QVBoxLayout(reportBox);
-  auto* tabRow = new QHBoxLayout;
-  m_tabs = ui::WithId(new QTabBar, IDC_REPORT_TABS);
-  m_tabs->addTab(QStringLiteral("商品销售"));
-  m_tabs->addTab(QStringLiteral("客户销售"));
-  m_merge = ui::WithId(new QCheckBox(QStringLiteral("按商品合并项")), IDC_MERGE_GOODS);
-  tabRow->addWidget(m_tabs);
-  tabRow->addStretch(1);
-  tabRow->addWidget(m_merge);
-  reportLayout->addLayout(tabRow);
-  m_report = MakeReportList(IDC_REPORT_LIST, 23);
-  reportLayout->addWidget(m_report, 1);
-  middle->addWidget(reportBox, 1);
+  m_report = new TradeReportBox(TradeReport::kMemberSales, TradeReport::kMemberCustomers, [this] { FillReport(); });
+  middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
   ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")},
                           {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnMemberChanged(); });
-  connect(m_merge, &QCheckBox::clicked, this, [this] { FillReport(); });
-  connect(m_tabs, &QTabBar::currentChanged, this, [this] { FillReport(); });
   // Anywhere on the figure's list, on its entry or beside it.
   m_receivables->viewport()->installEventFilter(this);
   resize(1000, 500);
@@ -108,7 +87,7 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
 bool CQueryMembFinanceDlg::OnInitDialog() {
   m_picker->SetCtrlPara(selectlib::IDTYPE_MEMBER, "请选择企业成员", NetPara(), "CUR", selectlib::SEL_ITEMS);
   m_dates->OpenOn(FinDate());
-  m_merge->setChecked(true);
+  m_report->Open();
   FillReport();
   return true;
 }
@@ -146,18 +125,10 @@ void CQueryMembFinanceDlg::FillReceivables() {
 }
 
 void CQueryMembFinanceDlg::FillInternalDebt() {
-  LedgerBalanceAnswer answers[2];
-  const int ledgers[2] = {wire::LEDGER_OTHER_RECEIVABLE, wire::LEDGER_OTHER_PAYABLE};
-  for (int i = 0; i < 2; ++i) {
-    clientnet::_FINSHEETLINE key;
-    key.CountDate = FinDate();
-    key.LedgerId = ledgers[i];
-    key.MemberId = m_picker->GetId();
-    answers[i].status = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key).status;
-    answers[i].closeSum = key.CloseSum;
-  }
+  const LedgerBalanceAnswer receivables = LatestBalance(wire::LEDGER_OTHER_RECEIVABLE, m_picker->GetId(), 0);
+  const LedgerBalanceAnswer payables = LatestBalance(wire::LEDGER_OTHER_PAYABLE, m_picker->GetId(), 0);
   ClearOneItem(m_debt);
-  if (const auto debt = InternalDebtText(answers[0], answers[1])) SetOneItem(m_debt, QString::fromStdString(*debt));
+  if (const auto debt = InternalDebtText(receivables, payables)) SetOneItem(m_debt, QString::fromStdString(*debt));
 }
 
 void CQueryMembFinanceDlg::FillIncomeAndCost() {
@@ -182,16 +153,7 @@ void CQueryMembFinanceDlg::FillExpenses() {
   m_expenseTotal->setText(QString::fromStdString(expenses.total));
 }
 
-void CQueryMembFinanceDlg::FillReport() {
-  const TradeReport report = m_tabs->currentIndex() == 1 ? TradeReport::kMemberCustomers : TradeReport::kMemberSales;
-  if (!HasMember()) {
-    FillTradeReport(m_report, report, nullptr);
-    return;
-  }
-  const TradeQuery query{m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(),
-                         m_merge->isChecked()};
-  FillTradeReport(m_report, report, &query);
-}
+void CQueryMembFinanceDlg::FillReport() { m_report->Fill(*m_dates, HasMember() ? m_picker->GetId() : 0); }
 
 void CQueryMembFinanceDlg::OnDblclkReceivables() {
   if (!HasMember()) return;

@@ -2,7 +2,7 @@
 // enterprise member the receivables it is responsible for, its internal debt, its operating
 // income and cost over the date range (operating_figures.h), its expenses by expense item
 // with their total (member_finance_rows.h), and its goods sales per goods or per voucher
-// line, or per customer (trade_report_list.h). A double-click on the receivables figure
+// line, or per customer (trade_report_box.h). A double-click on the receivables figure
 // opens CMembReceivableDlg. Only reads.
 //
 // Controls: picker 1089 ("请选择需要查询的企业成员："), dates 1036 and 1038 (date_pair.h),
@@ -18,11 +18,10 @@
 // again. No message is shown. No notices. Returns nothing.
 #pragma once
 
+#include "finance/queries/trade_report_box.h"
 #include "platform/ui/dialog.h"
 
-class QCheckBox;
 class QLineEdit;
-class QTabBar;
 
 namespace velk::clientui {
 class CListCtrlEx;
@@ -40,8 +39,8 @@ inline constexpr int IDC_MEMBER_RECEIVABLES = 1148;
 inline constexpr int IDC_INTERNAL_DEBT = 1149;
 inline constexpr int IDC_EXPENSE_LIST = 1091;
 inline constexpr int IDC_EXPENSE_TOTAL = 1021;
-// Income 1145, cost 1146, tabs 1143, report 1142 and check box 1085 as in
-// query_bsrl_finance_dlg.h.
+// Income 1145 and cost 1146 as in query_bsrl_finance_dlg.h; tabs 1143, report 1142 and check
+// box 1085 as in trade_report_box.h.
 
 class CQueryMembFinanceDlg : public ui::CDialog {
   Q_OBJECT
@@ -72,9 +71,7 @@ class CQueryMembFinanceDlg : public ui::CDialog {
   clientui::CListCtrlEx* m_cost;
   clientui::CListCtrlEx* m_expenses;
   QLineEdit* m_expenseTotal;
-  QTabBar* m_tabs;
-  QCheckBox* m_merge;
-  clientui::CListCtrlEx* m_report;
+  TradeReportBox* m_report;
 };
 
 }  // namespace velk::finance

@@ -2,11 +2,9 @@
 #include "finance/queries/salary_stat_dlg.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "clientnet/finsheet_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/queries/date_pair.h"
@@ -23,10 +21,7 @@ CSalaryStatDlg::CSalaryStatDlg(QWidget* parent) : ui::CDialog(parent) {
   m_dates = new DatePair(this, [this] { FillSalaryStat(); });
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addStretch(1);
   root->addLayout(top);
   m_list = MakeReportList(IDC_SALARY_LIST, 21);

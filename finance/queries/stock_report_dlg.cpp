@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/queries/date_pair.h"
@@ -30,10 +29,7 @@ CStockReportDlg::CStockReportDlg(QWidget* parent, const QString& caption, StockV
   m_goods->setMinimumWidth(180);
   m_area = ui::WithId(new QComboBox, IDC_STORAGE_AREA);
   m_area->setMinimumWidth(120);
-  top->addWidget(new QLabel(QStringLiteral("起始日期：")));
-  top->addWidget(m_dates->start());
-  top->addWidget(new QLabel(QStringLiteral("截止日期：")));
-  top->addWidget(m_dates->end());
+  m_dates->AddTo(top);
   top->addSpacing(12);
   top->addWidget(new QLabel(QStringLiteral("商品范围：")));
   top->addWidget(m_goods);

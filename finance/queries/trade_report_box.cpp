@@ -1,15 +1,29 @@
-// See trade_report_list.h.
-#include "finance/queries/trade_report_list.h"
+// See trade_report_box.h.
+#include "finance/queries/trade_report_box.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <string>
 #include <vector>
 
 #include "clientnet/trade_statistics_requests.h"
+#include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/trade_report_rows.h"
 #include "finance/shell/fin_session.h"
+#include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {
 namespace {
+
+struct TradeQuery {
+  std::string year, from, to;
+  int id = 0;          // the partner or member
+  bool merged = true;  // one row per goods
+};
 
 using GoodsRequest = clientnet::_NET_RESULT (*)(clientnet::_NETSERVICE_PARA, std::string_view, std::string_view,
                                                 std::string_view, int, std::vector<clientnet::_GOODSSALES_ITEM>*);
@@ -37,8 +51,15 @@ const GoodsReport* GoodsReportOf(TradeReport report) {
   }
 }
 
-}  // namespace
+QString TabCaption(TradeReport report) {
+  switch (report) {
+    case TradeReport::kPartnerPurchases: return QStringLiteral("商品采购");
+    case TradeReport::kMemberCustomers: return QStringLiteral("客户销售");
+    default: return QStringLiteral("商品销售");
+  }
+}
 
+// Puts the report's columns; then, when `query` is given, asks for and appends its rows.
 void FillTradeReport(clientui::CListCtrlEx* list, TradeReport report, const TradeQuery* query) {
   if (const GoodsReport* goods = GoodsReportOf(report)) {
     ResetColumns(list, goods->columns());
@@ -53,6 +74,38 @@ void FillTradeReport(clientui::CListCtrlEx* list, TradeReport report, const Trad
   std::vector<clientnet::_CUSTOMERSALES_ITEM> customers;
   clientnet::RequestMemberCustomerSummary(NetPara(), query->year, query->from, query->to, query->id, &customers);
   for (const clientnet::_CUSTOMERSALES_ITEM& c : customers) AppendRow(list, CustomerSalesRow(c));
+}
+
+}  // namespace
+
+TradeReportBox::TradeReportBox(TradeReport first, TradeReport second, std::function<void()> refill)
+    : QGroupBox(QStringLiteral("业务统计信息")), m_reports{first, second} {
+  auto* layout = new QVBoxLayout(this);
+  auto* tabRow = new QHBoxLayout;
+  m_tabs = ui::WithId(new QTabBar, IDC_REPORT_TABS);
+  m_tabs->addTab(TabCaption(first));
+  m_tabs->addTab(TabCaption(second));
+  m_merge = ui::WithId(new QCheckBox(QStringLiteral("按商品合并项")), IDC_MERGE_GOODS);
+  tabRow->addWidget(m_tabs);
+  tabRow->addStretch(1);
+  tabRow->addWidget(m_merge);
+  layout->addLayout(tabRow);
+  m_list = MakeReportList(IDC_REPORT_LIST, 23);
+  layout->addWidget(m_list, 1);
+  connect(m_merge, &QCheckBox::clicked, this, [refill] { refill(); });
+  connect(m_tabs, &QTabBar::currentChanged, this, [refill] { refill(); });
+}
+
+void TradeReportBox::Open() { m_merge->setChecked(true); }
+
+void TradeReportBox::Fill(const DatePair& dates, int id) {
+  const TradeReport report = m_reports[m_tabs->currentIndex() == 1 ? 1 : 0];
+  if (id == 0) {
+    FillTradeReport(m_list, report, nullptr);
+    return;
+  }
+  const TradeQuery query{dates.YearText(), dates.StartText(), dates.EndText(), id, m_merge->isChecked()};
+  FillTradeReport(m_list, report, &query);
 }
 
 }  // namespace velk::finance
