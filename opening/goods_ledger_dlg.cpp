@@ -25,20 +25,6 @@ namespace velk::opening {
 
 namespace {
 
-QLineEdit* NumberEdit(int id, std::size_t limit) {
-  QLineEdit* edit = ui::MakeEdit(id, limit);
-  edit->setAlignment(Qt::AlignRight);
-  return edit;
-}
-
-// A field with its "查" button beside it.
-QHBoxLayout* WithSelectButton(QWidget* field, int buttonId) {
-  auto* row = new QHBoxLayout;
-  row->addWidget(field, 1);
-  ui::AddButton(row, buttonId, QStringLiteral("查"));
-  return row;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -65,21 +51,20 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
   form->addRow(QStringLiteral("商品名称："), WithSelectButton(m_goodsName, IDC_SELECT_GOODS));
   m_goodsModel = ui::MakeReadOnlyEdit(IDC_GOODS_MODEL);
   form->addRow(QStringLiteral("规格型号："), m_goodsModel);
-  m_quantity = NumberEdit(IDC_QUANTITY, 6);
+  m_quantity = MakeNumberEdit(IDC_QUANTITY, 6);
   form->addRow(QString::fromUtf8(entry.quantityCaption), m_quantity);
   m_goodsUnit = ui::MakeReadOnlyEdit(IDC_GOODS_UNIT);
   form->addRow(QString::fromUtf8(entry.unitCaption), m_goodsUnit);
-  FilterAsQuantity(m_quantity);
-  OnLeave(m_quantity, [this] { OnLeaveQuantity(); });
   if (entry.hasMoney) {
-    m_unitCost = NumberEdit(IDC_UNIT_COST, 12);
+    m_unitCost = MakeNumberEdit(IDC_UNIT_COST, 12);
     form->addRow(QStringLiteral("成本单价："), m_unitCost);
-    m_amount = NumberEdit(IDC_AMOUNT, 12);
+    m_amount = MakeNumberEdit(IDC_AMOUNT, 12);
     form->addRow(QStringLiteral("成本金额："), m_amount);
-    FilterAsMoney(m_unitCost);
-    FilterAsMoney(m_amount);
-    OnLeave(m_unitCost, [this] { OnLeaveUnitCost(); });
-    OnLeave(m_amount, [this] { OnLeaveAmount(); });
+    LinkCostFields(m_quantity, m_unitCost, m_amount);
+  } else {
+    // Without money the quantity is only rewritten as the number it holds.
+    FilterAsQuantity(m_quantity);
+    OnLeave(m_quantity, [this] { m_quantity->setText(Q(text::FormatInt(QuantityOf(ui::TextOf(m_quantity))))); });
   }
   layout->addWidget(group);
   ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加明细")},
@@ -133,24 +118,6 @@ void CGoodsLedgerDlg::OnSelectRelation() {
   if (select.DoSelect(rec)) SetRelation(rec.Id, rec.Name);
 }
 
-void CGoodsLedgerDlg::OnLeaveQuantity() {
-  if (!m_entry.hasMoney) {
-    m_quantity->setText(Q(text::FormatInt(QuantityOf(ui::TextOf(m_quantity)))));
-    return;
-  }
-  OnLeaveUnitCost();
-}
-
-void CGoodsLedgerDlg::OnLeaveUnitCost() {
-  m_amount->setText(Q(AmountText(ui::TextOf(m_unitCost), ui::TextOf(m_quantity))));
-}
-
-void CGoodsLedgerDlg::OnLeaveAmount() {
-  const std::string amount = ui::TextOf(m_amount);
-  m_amount->setText(Q(MoneyField(MoneyOf(amount))));
-  if (auto cost = UnitCostText(amount, ui::TextOf(m_quantity))) m_unitCost->setText(Q(*cost));
-}
-
 void CGoodsLedgerDlg::OnAdd() {
   const std::string amount = m_amount ? ui::TextOf(m_amount) : std::string();
   GoodsInput in;
@@ -180,8 +147,9 @@ void CGoodsLedgerDlg::OnClear() {
 }
 
 void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
-  if (item < 0 || item >= m_list->GetItemCount()) return;
-  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  if (listed == nullptr) return;
+  const _OPENING_ROW row = *listed;
   if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId).status <
       0)
     return;

@@ -53,9 +53,6 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void OnAdd();
   void OnClear();
   void OnRowDoubleClicked(int item);
-  void OnLeaveQuantity();
-  void OnLeaveUnitCost();
-  void OnLeaveAmount();
   void SetRelation(int id, const std::string& name);
   void SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit);
 

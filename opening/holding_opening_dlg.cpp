@@ -23,12 +23,6 @@ namespace velk::opening {
 
 namespace {
 
-QLineEdit* NumberEdit(int id, std::size_t limit) {
-  QLineEdit* edit = ui::MakeEdit(id, limit);
-  edit->setAlignment(Qt::AlignRight);
-  return edit;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -50,12 +44,12 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSER
   m_member = ui::WithId(new selectlib::CSelectIdCtrl, IDC_MEMBER_PICKER);
   form->addRow(QStringLiteral("管理归属："), m_member);
   if (entry.hasQuantity) {
-    m_quantity = NumberEdit(IDC_QUANTITY, 6);
+    m_quantity = MakeNumberEdit(IDC_QUANTITY, 6);
     form->addRow(QStringLiteral("当前数量："), m_quantity);
-    m_unitValue = NumberEdit(IDC_UNIT_COST, 12);
+    m_unitValue = MakeNumberEdit(IDC_UNIT_COST, 12);
     form->addRow(QStringLiteral("价值单价："), m_unitValue);
   }
-  m_value = NumberEdit(IDC_AMOUNT, 12);
+  m_value = MakeNumberEdit(IDC_AMOUNT, 12);
   form->addRow(QString::fromUtf8(entry.valueCaption), m_value);
   layout->addWidget(group);
 
@@ -67,19 +61,7 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSER
   layout->addLayout(buttons);
 
   if (entry.hasQuantity) {
-    FilterAsQuantity(m_quantity);
-    FilterAsMoney(m_unitValue);
-    FilterAsMoney(m_value);
-    const auto computeValue = [this] {
-      m_value->setText(Q(AmountText(ui::TextOf(m_unitValue), ui::TextOf(m_quantity))));
-    };
-    OnLeave(m_quantity, computeValue);
-    OnLeave(m_unitValue, computeValue);
-    OnLeave(m_value, [this] {
-      const std::string value = ui::TextOf(m_value);
-      m_value->setText(Q(MoneyField(MoneyOf(value))));
-      if (auto unit = UnitCostText(value, ui::TextOf(m_quantity))) m_unitValue->setText(Q(*unit));
-    });
+    LinkCostFields(m_quantity, m_unitValue, m_value);
     connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] { OnClear(); });
   }
   connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
@@ -120,8 +102,9 @@ void CHoldingOpeningDlg::OnAdd() {
 }
 
 void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
-  if (item < 0 || item >= m_list->GetItemCount()) return;
-  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  if (listed == nullptr) return;
+  const _OPENING_ROW row = *listed;
   if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
   SelectSubAccount(m_items, row.SubId);
   m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);

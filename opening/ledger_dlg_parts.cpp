@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 
@@ -10,6 +11,7 @@
 #include "clientnet/opening_requests.h"
 #include "opening/number_entry.h"
 #include "platform/ui/control_id.h"
+#include "platform/ui/dialog_builders.h"
 
 namespace velk::opening {
 
@@ -64,6 +66,13 @@ void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, cons
   }
 }
 
+const _OPENING_ROW* ListedRow(const CListCtrlEx* list, const std::vector<_OPENING_ROW>& rows, int item) {
+  if (item < 0 || item >= list->GetItemCount()) return nullptr;
+  const qint64 index = list->GetItemData(item);
+  if (index < 0 || index >= static_cast<qint64>(rows.size())) return nullptr;
+  return &rows[static_cast<std::size_t>(index)];
+}
+
 CListCtrlEx* MakeChosenLine(int id) {
   auto* line = new CListCtrlEx;
   ui::SetCtrlId(line, id);
@@ -103,10 +112,39 @@ int SelectedSubAccount(const QComboBox* combo) {
   return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
 }
 
+QHBoxLayout* WithSelectButton(QWidget* field, int buttonId) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(field, 1);
+  ui::AddButton(row, buttonId, QStringLiteral("查"));
+  return row;
+}
+
+QLineEdit* MakeNumberEdit(int id, std::size_t limit) {
+  QLineEdit* edit = ui::MakeEdit(id, limit);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
 void FilterAsQuantity(QLineEdit* edit) { FilterWith(edit, &FilterQuantityText); }
 void FilterAsMoney(QLineEdit* edit) { FilterWith(edit, &FilterMoneyText); }
 
 void OnLeave(QLineEdit* edit, std::function<void()> left) { new LeaveWatcher(edit, std::move(left)); }
+
+void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount) {
+  FilterAsQuantity(quantity);
+  FilterAsMoney(unitCost);
+  FilterAsMoney(amount);
+  const auto computeAmount = [=] {
+    amount->setText(QString::fromStdString(AmountText(ui::TextOf(unitCost), ui::TextOf(quantity))));
+  };
+  OnLeave(quantity, computeAmount);
+  OnLeave(unitCost, computeAmount);
+  OnLeave(amount, [=] {
+    const std::string typed = ui::TextOf(amount);
+    amount->setText(QString::fromStdString(MoneyField(MoneyOf(typed))));
+    if (auto unit = UnitCostText(typed, ui::TextOf(quantity))) unitCost->setText(QString::fromStdString(*unit));
+  });
+}
 
 std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger) {
   std::vector<_OPENING_ROW> rows;

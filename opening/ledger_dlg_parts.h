@@ -14,7 +14,9 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "opening/ledger_families.h"
 
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -30,6 +32,8 @@ inline constexpr int kChosenLineHeight = 18;
 CListCtrlEx* MakeRowList(int id, const std::vector<ColumnSpec>& columns);
 // Replaces the rows; each item's data is the row's index in `rows`.
 void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, const std::vector<_OPENING_ROW>& rows);
+// The row an item of such a list shows; nullptr for no item.
+const _OPENING_ROW* ListedRow(const CListCtrlEx* list, const std::vector<_OPENING_ROW>& rows, int item);
 
 // The one-line list of a chosen relation or member (no heading, row height 18); Show
 // replaces its item, Clear empties it.
@@ -46,12 +50,21 @@ void SelectSubAccount(QComboBox* combo, int id);
 // The selected item's id; 0 when none is selected.
 int SelectedSubAccount(const QComboBox* combo);
 
+// A field with its "查" button beside it.
+QHBoxLayout* WithSelectButton(QWidget* field, int buttonId);
+// A right-aligned edit of a number that holds at most `limit` characters.
+QLineEdit* MakeNumberEdit(int id, std::size_t limit);
+
 // The filters of what is typed (number_entry.h); the text is written back only when a
 // character was removed.
 void FilterAsQuantity(QLineEdit* edit);
 void FilterAsMoney(QLineEdit* edit);
 // Runs `left` each time the edit loses the focus.
 void OnLeave(QLineEdit* edit, std::function<void()> left);
+// A quantity, a unit cost and an amount kept in step: each filters what is typed; leaving the
+// quantity or the unit cost computes the amount; leaving the amount rewrites it as a money
+// field and computes the unit cost from it.
+void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount);
 
 // The rows of the ledger (request 50241, "CUR"): none when the request failed.
 std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger);

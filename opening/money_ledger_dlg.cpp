@@ -44,15 +44,11 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
     m_subAccounts = MakeSubAccountCombo(IDC_SUBACC_COMBO);
     form->addRow(QStringLiteral("帐户名称："), m_subAccounts);
   } else {
-    auto* row = new QHBoxLayout;
     m_chosenLine = MakeChosenLine(IDC_CHOSEN_LIST);
-    row->addWidget(m_chosenLine, 1);
-    ui::AddButton(row, IDC_SELECT_KEY, QStringLiteral("查"));
     form->addRow(entry.kind == KeyKind::kBsRelation ? QStringLiteral("单位名称：") : QStringLiteral("帐户名称："),
-                 row);
+                 WithSelectButton(m_chosenLine, IDC_SELECT_KEY));
   }
-  m_amount = ui::MakeEdit(IDC_AMOUNT, 12);
-  m_amount->setAlignment(Qt::AlignRight);
+  m_amount = MakeNumberEdit(IDC_AMOUNT, 12);
   form->addRow(QStringLiteral("初始余额："), m_amount);
   layout->addWidget(group);
   ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加")}, {ui::IDCANCEL, QStringLiteral("退出")}});
@@ -126,8 +122,9 @@ void CMoneyLedgerDlg::OnAdd() {
 }
 
 void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
-  if (item < 0 || item >= m_list->GetItemCount()) return;
-  const _OPENING_ROW row = m_rows.at(static_cast<std::size_t>(m_list->GetItemData(item)));
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  if (listed == nullptr) return;
+  const _OPENING_ROW row = *listed;
   const RowKey key = RowKeyOf(m_entry.kind, row);
   const _OPENING_ROW k = KeyedRow(m_entry.ledger, key);
   if (clientnet::RequestOpeningDelete(m_para, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
