@@ -44,19 +44,18 @@ void FilterWith(QLineEdit* edit, std::string (*filter)(std::string_view)) {
 
 }  // namespace
 
-CListCtrlEx* MakeRowList(int id, const std::vector<ColumnSpec>& columns) {
+CListCtrlEx* MakeRowList(int id, const std::vector<LedgerColumn>& columns) {
   auto* list = new CListCtrlEx;
   ui::SetCtrlId(list, id);
   list->setShowGrid(true);
   list->SetRowHeight(kRowListHeight);
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    list->InsertColumn(static_cast<int>(i), QString::fromUtf8(columns[i].title), static_cast<int>(columns[i].align),
-                       columns[i].width);
-  }
+  std::vector<ui::ListColumn> headings;
+  for (const LedgerColumn& c : columns) headings.push_back(c.column);
+  list->InsertColumns(headings);
   return list;
 }
 
-void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, const std::vector<_OPENING_ROW>& rows) {
+void FillRowList(CListCtrlEx* list, const std::vector<LedgerColumn>& columns, const std::vector<_OPENING_ROW>& rows) {
   list->DeleteAllItems();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int item = list->InsertItem(static_cast<int>(r), QString::fromStdString(CellText(columns[0].field, rows[r])));

@@ -29,9 +29,9 @@ inline constexpr int kRowListHeight = 21;
 inline constexpr int kChosenLineHeight = 18;
 
 // A rows list with grid lines and full-row selection, row height 21.
-CListCtrlEx* MakeRowList(int id, const std::vector<ColumnSpec>& columns);
+CListCtrlEx* MakeRowList(int id, const std::vector<LedgerColumn>& columns);
 // Replaces the rows; each item's data is the row's index in `rows`.
-void FillRowList(CListCtrlEx* list, const std::vector<ColumnSpec>& columns, const std::vector<_OPENING_ROW>& rows);
+void FillRowList(CListCtrlEx* list, const std::vector<LedgerColumn>& columns, const std::vector<_OPENING_ROW>& rows);
 // The row an item of such a list shows; nullptr for no item.
 const _OPENING_ROW* ListedRow(const CListCtrlEx* list, const std::vector<_OPENING_ROW>& rows, int item);
 

@@ -18,13 +18,11 @@
 #include <vector>
 
 #include "clientnet/opening_requests.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::opening {
 
 using clientnet::_OPENING_ROW;
-
-// Column alignment, as the report list takes it.
-enum class Align { kLeft = 0, kRight = 1, kCenter = 2 };
 
 // What a column of a ledger dialog's rows list shows of a row.
 enum class RowField {
@@ -39,10 +37,9 @@ enum class RowField {
   kMoney,      // "%-.2f" of SumofMoney
 };
 
-struct ColumnSpec {
-  const char* title;
-  int width;
-  Align align;
+// A column of a ledger dialog's rows list and what it shows of a row.
+struct LedgerColumn {
+  ui::ListColumn column;
   RowField field;
 };
 
@@ -102,7 +99,7 @@ struct GoodsLedgerSpec {
   const char* quantityCaption;
   bool hasMoney;                // unit cost and amount fields (1261, 1405)
   const char* unitCaption;
-  std::vector<ColumnSpec> columns;
+  std::vector<LedgerColumn> columns;
   std::vector<GoodsCheckSpec> checks;  // in the order they are made
 };
 
@@ -131,7 +128,7 @@ struct HoldingSpec {
   const char* pickerPrompt;
   const char* valueCaption;
   bool hasQuantity;  // quantity and unit value (fixed assets), with "清空"
-  std::vector<ColumnSpec> columns;
+  std::vector<LedgerColumn> columns;
   const char* noItemText;
   const char* noMemberText;
   const char* zeroQuantityText;  // hasQuantity only

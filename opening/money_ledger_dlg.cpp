@@ -23,8 +23,8 @@ namespace velk::opening {
 
 namespace {
 
-const std::vector<ColumnSpec> kColumns = {{"帐户名称", 300, Align::kLeft, RowField::kArea},
-                                          {"初始数", 80, Align::kRight, RowField::kMoney}};
+const std::vector<LedgerColumn> kColumns = {{{"帐户名称", ui::kAlignLeft, 300}, RowField::kArea},
+                                            {{"初始数", ui::kAlignRight, 80}, RowField::kMoney}};
 
 }  // namespace
 

@@ -118,6 +118,10 @@ int CListCtrlEx::InsertColumn(int nCol, const QString& heading, int nFormat, int
   return nCol;
 }
 
+void CListCtrlEx::InsertColumns(std::span<const ui::ListColumn> columns) {
+  for (const ui::ListColumn& c : columns) InsertColumn(columnCount(), QString::fromUtf8(c.heading), c.format, c.width);
+}
+
 int CListCtrlEx::ColumnFormat(int nCol) const {
   const QTableWidgetItem* header = horizontalHeaderItem(nCol);
   return header ? header->data(Qt::UserRole).toInt() : LVCFMT_LEFT;
@@ -139,6 +143,12 @@ int CListCtrlEx::InsertItem(int nItem, const QString& text) {
   insertRow(nItem);
   SetItemText(nItem, 0, text);
   return nItem;
+}
+
+int CListCtrlEx::AppendItem(const std::vector<std::string>& texts) {
+  const int at = InsertItem(rowCount(), texts.empty() ? QString() : QString::fromStdString(texts[0]));
+  for (std::size_t c = 1; c < texts.size(); ++c) SetItemText(at, static_cast<int>(c), QString::fromStdString(texts[c]));
+  return at;
 }
 
 bool CListCtrlEx::SetItemText(int nItem, int nSubItem, const QString& text) {

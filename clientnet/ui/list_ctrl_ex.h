@@ -24,8 +24,13 @@
 #include <QPointer>
 #include <QTableWidget>
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "platform/ui/cell_colors.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::clientui {
 
@@ -53,6 +58,11 @@ class CListCtrlEx : public QTableWidget {
   // List operations of the screens (row = item, column = sub-item).
   int InsertColumn(int nCol, const QString& heading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
   int InsertItem(int nItem, const QString& text);  // returns the new row's index
+  // A column table's columns after the list's own.
+  void InsertColumns(std::span<const ui::ListColumn> columns);
+  // A row of UTF-8 cell texts, one per column from the first, after the last row; returns
+  // its index.
+  int AppendItem(const std::vector<std::string>& texts);
   bool SetItemText(int nItem, int nSubItem, const QString& text);
   QString GetItemText(int nItem, int nSubItem) const;
   bool SetItemData(int nItem, qint64 data);

@@ -36,15 +36,6 @@ constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-int ListFormat(PendingAlign a) {
-  switch (a) {
-    case PendingAlign::kRight: return clientui::LVCFMT_RIGHT;
-    case PendingAlign::kCenter: return clientui::LVCFMT_CENTER;
-    case PendingAlign::kLeft: break;
-  }
-  return clientui::LVCFMT_LEFT;
-}
-
 // Clears the context's slot for the picker whatever way the pick ends.
 class RegisteredPicker {
  public:
@@ -103,8 +94,7 @@ bool CPendingBillPage::OnInitDialog() {
   m_makerLabel->setText(Q("制单方："));
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
-  int i = 0;
-  for (const PendingColumn& c : m_kind.Columns()) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  m_list->InsertColumns(m_kind.Columns());
   for (QWidget* w : {static_cast<QWidget*>(m_makerLabel), static_cast<QWidget*>(m_maker),
                      static_cast<QWidget*>(m_pickMaker)})
     w->setVisible(false);
@@ -165,9 +155,7 @@ void CPendingBillPage::FillList() {
   const int columns = static_cast<int>(m_kind.Columns().size());
   for (int line = 0; line < static_cast<int>(m_rows.size()); ++line) {
     const _SAS_BILLROWREC& row = m_rows[line];
-    const std::vector<std::string> cells = PendingCells(m_kind, row);
-    m_list->InsertItem(line, Q(cells[0]));
-    for (int c = 1; c < columns; ++c) m_list->SetItemText(line, c, Q(cells[c]));
+    m_list->AppendItem(PendingCells(m_kind, row));
     if (const auto colour = TypeCellColour(m_kind, row)) m_list->SetCellTextColor(2, line, *colour);
     for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, kRed);
     for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, line, PendingBackground(m_kind, line));

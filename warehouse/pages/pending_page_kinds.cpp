@@ -7,9 +7,9 @@ namespace velk::warehouse {
 namespace {
 
 using ui::RGB;
-constexpr PendingAlign L = PendingAlign::kLeft;
-constexpr PendingAlign C = PendingAlign::kCenter;
-constexpr PendingAlign R = PendingAlign::kRight;
+constexpr ui::ColumnFormat L = ui::kAlignLeft;
+constexpr ui::ColumnFormat C = ui::kAlignCenter;
+constexpr ui::ColumnFormat R = ui::kAlignRight;
 constexpr ui::COLORREF kGreen = RGB(0, 128, 0);
 constexpr ui::COLORREF kBlue = RGB(0, 0, 192);
 // Wide enough for "24030400001-001" and "2024-03-04 09:00:00" in the list's font (the
@@ -19,7 +19,7 @@ constexpr int kMakeTimeWidth = 130;
 
 }  // namespace
 
-std::vector<PendingColumn> PendingPageKind::Columns() const {
+std::vector<ui::ListColumn> PendingPageKind::Columns() const {
   switch (layout) {
     case PendingLayout::kTrade:
       return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},

@@ -16,19 +16,12 @@
 #include <vector>
 
 #include "platform/ui/colors.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::warehouse {
 
 enum class PendingLayout { kTrade, kConsignment, kStock };
 enum class TypeColumnBy { kBusinessType, kActionType };
-enum class PendingAlign { kLeft, kCenter, kRight };
-
-struct PendingColumn {
-  const char* title;
-  PendingAlign align;
-  int width;
-};
-
 // One value of the "业务类别" column: the business type or action type, its text and colour.
 struct TypeText {
   int value;
@@ -53,7 +46,7 @@ struct PendingPageKind {
   // Every other value's type cell gets RGB(0,0,128) (purchase and sales pages).
   bool marksOtherTypes;
 
-  std::vector<PendingColumn> Columns() const;
+  std::vector<ui::ListColumn> Columns() const;
   int QuantityColumn() const;   // "数量"
   int MoneyColumn() const;      // "金额"; -1 off the trade layout
 };

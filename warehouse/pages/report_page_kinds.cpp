@@ -4,21 +4,21 @@
 namespace velk::warehouse {
 namespace {
 
-constexpr ReportAlign L = ReportAlign::kLeft;
-constexpr ReportAlign C = ReportAlign::kCenter;
-constexpr ReportAlign R = ReportAlign::kRight;
+constexpr ui::ColumnFormat L = ui::kAlignLeft;
+constexpr ui::ColumnFormat C = ui::kAlignCenter;
+constexpr ui::ColumnFormat R = ui::kAlignRight;
 
-std::vector<ReportColumn> StockColumns() {
-  std::vector<ReportColumn> columns = {{"商品名称", 180, L}, {"规格型号", 180, L}, {"单位", 60, C}};
+std::vector<ui::ListColumn> StockColumns() {
+  std::vector<ui::ListColumn> columns = {{"商品名称", L, 180}, {"规格型号", L, 180}, {"单位", C, 60}};
   for (const char* title : {"期初数量", "采购入库", "销售出库", "拆并增加", "拆并减少", "盘点增益", "盘点损减",
                             "商品受托", "商品委托", "调拨入库", "调拨出库", "期末数量"})
-    columns.push_back({title, 65, R});
+    columns.push_back({title, R, 65});
   return columns;
 }
 
-std::vector<ReportColumn> ConsignColumns(const char* partner, const char* moved) {
-  return {{partner, 180, L},   {"商品名称", 180, L}, {"规格型号", 180, L}, {"计量单位", 60, C},
-          {"期初数量", 70, R}, {moved, 70, R},      {"返还数量", 70, R}, {"期末数量", 70, R}};
+std::vector<ui::ListColumn> ConsignColumns(const char* partner, const char* moved) {
+  return {{partner, L, 180},   {"商品名称", L, 180}, {"规格型号", L, 180}, {"计量单位", C, 60},
+          {"期初数量", R, 70}, {moved, R, 70},      {"返还数量", R, 70}, {"期末数量", R, 70}};
 }
 
 }  // namespace

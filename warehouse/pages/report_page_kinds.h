@@ -13,25 +13,18 @@
 #include <vector>
 
 #include "platform/sheet/sheet_content.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::warehouse {
 
 enum class ReportKind { kStockSheet, kConsignIn, kConsignOut };
-enum class ReportAlign { kLeft, kCenter, kRight };
-
-struct ReportColumn {
-  const char* title;
-  int width;
-  ReportAlign align;
-};
-
 struct ReportPageKind {
   ReportKind report;
   int tab;                 // index in the sheet, and the value stored under "ActivePage"
   const char* className;   // CInvtSheetPage ...
   const char* caption;
   sheet::SheetLayout layout;  // of the export
-  std::vector<ReportColumn> columns;
+  std::vector<ui::ListColumn> columns;
 
   bool HasRelationFilter() const { return report != ReportKind::kStockSheet; }
   bool HasZeroRowOption() const { return report == ReportKind::kStockSheet; }

@@ -34,15 +34,6 @@ constexpr int kRowHeight = 23;
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-int ListFormat(ReportAlign a) {
-  switch (a) {
-    case ReportAlign::kRight: return clientui::LVCFMT_RIGHT;
-    case ReportAlign::kCenter: return clientui::LVCFMT_CENTER;
-    case ReportAlign::kLeft: break;
-  }
-  return clientui::LVCFMT_LEFT;
-}
-
 std::string DateText(const CDateCtrlEx* date) { return clock::FormatDate(date->GetDateTime()); }
 
 CSelectIdCtrl* MakePicker(int id) {
@@ -95,8 +86,7 @@ bool CReportSheetPage::OnInitDialog() {
   if (m_hideZero) m_hideZero->setChecked(true);
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
-  int i = 0;
-  for (const ReportColumn& c : m_kind.columns) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  m_list->InsertColumns(m_kind.columns);
 
   connect(m_start, &CDateCtrlEx::DateTimeChange, this, [this] { OnStartDateChange(); });
   connect(m_end, &CDateCtrlEx::DateTimeChange, this, [this] { OnEndDateChange(); });
@@ -168,12 +158,10 @@ std::optional<std::vector<ReportLine>> CReportSheetPage::Query(const std::string
 
 void CReportSheetPage::ShowLines(const std::vector<ReportLine>& lines) {
   const int columns = static_cast<int>(m_kind.columns.size());
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    const ReportLine& line = lines[i];
-    m_list->InsertItem(i, Q(line.cells[0]));
-    for (int c = 1; c < columns; ++c) m_list->SetItemText(i, c, Q(line.cells[c]));
+  for (const ReportLine& line : lines) {
+    const int at = m_list->AppendItem(line.cells);
     if (line.background)
-      for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, i, *line.background);
+      for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, at, *line.background);
   }
 }
 

@@ -32,15 +32,6 @@ constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-int ListFormat(VerifyAlign a) {
-  switch (a) {
-    case VerifyAlign::kRight: return clientui::LVCFMT_RIGHT;
-    case VerifyAlign::kCenter: return clientui::LVCFMT_CENTER;
-    case VerifyAlign::kLeft: break;
-  }
-  return clientui::LVCFMT_LEFT;
-}
-
 QLineEdit* MakeShownEdit(int id) {
   QLineEdit* edit = ui::MakeReadOnlyEdit(id);
   edit->setMinimumWidth(110);
@@ -101,7 +92,7 @@ CVerifyBillDlg::CVerifyBillDlg(const VerifyBillKind& kind, QWidget* parent, cons
 
   m_details = ui::WithId(new CListCtrlEx, IDC_VERIFY_DETAILS);
   int width = 0;
-  for (const VerifyColumn& c : kind.columns) width += c.width;
+  for (const ui::ListColumn& c : kind.columns) width += c.width;
   m_details->setMinimumSize(width + 24, 220);
   layout->addWidget(m_details, 1);
 
@@ -135,8 +126,7 @@ bool CVerifyBillDlg::OnInitDialog() {
   m_details->setShowGrid(true);
   m_details->SetRowHeight(kRowHeight);
   m_details->horizontalHeader()->setStretchLastSection(true);
-  int i = 0;
-  for (const VerifyColumn& c : m_kind.columns) m_details->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  m_details->InsertColumns(m_kind.columns);
   LoadBillRows();
   return true;
 }
@@ -182,9 +172,7 @@ void CVerifyBillDlg::ShowRows() {
 
   const int columns = static_cast<int>(m_kind.columns.size());
   for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
-    const std::vector<std::string> cells = DetailCells(m_kind, rows[line]);
-    m_details->InsertItem(line, Q(cells[0]));
-    for (int c = 1; c < columns; ++c) m_details->SetItemText(line, c, Q(cells[c]));
+    m_details->AppendItem(DetailCells(m_kind, rows[line]));
     for (int c = 0; c < columns; ++c) m_details->SetCellBkColor(c, line, DetailBackground(m_kind, line));
     for (int c : RedDetailColumns(m_kind, rows[line])) m_details->SetCellTextColor(c, line, kRed);
   }

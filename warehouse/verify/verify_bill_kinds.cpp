@@ -7,29 +7,29 @@ namespace velk::warehouse {
 namespace {
 
 using ui::RGB;
-constexpr VerifyAlign L = VerifyAlign::kLeft;
-constexpr VerifyAlign C = VerifyAlign::kCenter;
-constexpr VerifyAlign R = VerifyAlign::kRight;
+constexpr ui::ColumnFormat L = ui::kAlignLeft;
+constexpr ui::ColumnFormat C = ui::kAlignCenter;
+constexpr ui::ColumnFormat R = ui::kAlignRight;
 
 constexpr ui::COLORREF kGreen1 = RGB(220, 242, 210), kGreen2 = RGB(229, 252, 218);
 constexpr ui::COLORREF kYellow1 = RGB(250, 245, 210), kYellow2 = RGB(252, 255, 230);
 constexpr ui::COLORREF kBrown1 = RGB(248, 240, 225), kBrown2 = RGB(255, 250, 236);
 constexpr ui::COLORREF kViolet1 = RGB(245, 235, 245), kViolet2 = RGB(255, 245, 255);
 
-std::vector<VerifyColumn> TradeColumns() {
-  return {{"操作库区", 100, L}, {"商品名称", 110, L}, {"规格型号", 140, L}, {"单位", 50, C},
-          {"数量", 50, R},     {"单价", 70, R},     {"金额", 80, R},     {"备注", 80, L}};
+std::vector<ui::ListColumn> TradeColumns() {
+  return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 140}, {"单位", C, 50},
+          {"数量", R, 50},     {"单价", R, 70},     {"金额", R, 80},     {"备注", L, 80}};
 }
 
 // The stock dialogs' seven columns: the "in" and the "out" quantity between unit and remark.
-std::vector<VerifyColumn> StockColumns(const char* in, const char* out) {
-  return {{"操作库区", 100, L}, {"商品名称", 110, L}, {"规格型号", 130, L}, {"单位", 50, C},
-          {in, 72, R},         {out, 72, R},         {"备注", 80, L}};
+std::vector<ui::ListColumn> StockColumns(const char* in, const char* out) {
+  return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 130}, {"单位", C, 50},
+          {in, R, 72},         {out, R, 72},         {"备注", L, 80}};
 }
 
-std::vector<VerifyColumn> ConsignColumns(const char* in, const char* out) {
-  return {{"操作库区", 100, L}, {"商品名称", 130, L}, {"规格型号", 160, L}, {"单位", 50, C},
-          {in, 70, R},         {out, 70, R},         {"备注", 100, L}};
+std::vector<ui::ListColumn> ConsignColumns(const char* in, const char* out) {
+  return {{"操作库区", L, 100}, {"商品名称", L, 130}, {"规格型号", L, 160}, {"单位", C, 50},
+          {in, R, 70},         {out, R, 70},         {"备注", L, 100}};
 }
 
 }  // namespace

@@ -15,18 +15,11 @@
 #include <vector>
 
 #include "platform/ui/colors.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::warehouse {
 
 enum class VerifyShape { kTrade, kStock, kConsignment };
-
-enum class VerifyAlign { kLeft, kCenter, kRight };
-
-struct VerifyColumn {
-  const char* title;
-  int width;
-  VerifyAlign align;
-};
 
 struct VerifyBillKind {
   const char* className;   // the dialog's name, CVerifyPBillDlg ...
@@ -37,7 +30,7 @@ struct VerifyBillKind {
   const char* relationLabel;  // nullptr: no business relation shown
   const char* detailsLabel;
   const char* totalLabel;     // trade dialogs only
-  std::vector<VerifyColumn> columns;
+  std::vector<ui::ListColumn> columns;
   ui::COLORREF firstColor;    // rows 0, 3, 6 ...; the second colour rows 1, 4 ...; then white
   ui::COLORREF secondColor;
 

@@ -64,6 +64,30 @@ class CListCtrlExTest : public ::testing::Test {
   void TearDown() override { CListCtrlEx::SetFinanceStyle(false); }
 };
 
+// The screens put their lists together from column tables and rows of texts: a table's
+// columns must follow those the list has, each with its heading, format and width, and a row
+// must come after the last one with its texts in column order (a shorter row leaves the rest
+// empty).
+TEST_F(CListCtrlExTest, TakesColumnTablesAfterItsOwnColumnsAndAppendsRowsOfTexts) {
+  CListCtrlEx list;
+  list.InsertColumn(0, "单据编号", LVCFMT_LEFT, 90);
+  const ui::ListColumn table[] = {{"数量", ui::kAlignRight, 60}, {"单位", ui::kAlignCenter, 45}};
+  list.InsertColumns(table);
+  ASSERT_EQ(list.columnCount(), 3);
+  EXPECT_EQ(list.horizontalHeaderItem(1)->text(), "数量");
+  EXPECT_EQ(list.ColumnFormat(1), LVCFMT_RIGHT);
+  EXPECT_EQ(list.columnWidth(1), 60);
+  EXPECT_EQ(list.horizontalHeaderItem(2)->text(), "单位");
+  EXPECT_EQ(list.ColumnFormat(2), LVCFMT_CENTER);
+  EXPECT_EQ(list.columnWidth(2), 45);
+
+  EXPECT_EQ(list.AppendItem({"24030400001-001", "12", "盒"}), 0);
+  EXPECT_EQ(list.AppendItem({"24030400002-001"}), 1);
+  EXPECT_EQ(list.GetItemText(0, 2), "盒");
+  EXPECT_EQ(list.GetItemText(1, 0), "24030400002-001");
+  EXPECT_EQ(list.GetItemText(1, 1), "");
+}
+
 // Lists mark rows by colour (red reversal rows, highlighted totals); the colours must be the
 // ones drawn, a second colour for the same cell must not replace the first, and rows added
 // after "delete all" must come up uncoloured.

@@ -1,0 +1,19 @@
+// A column of a report list as the screens' column tables describe it: heading, alignment
+// and width. The tables live in the Qt-free rules beside the dialogs; a CListCtrlEx takes
+// them with InsertColumns (clientnet/ui/list_ctrl_ex.h).
+#pragma once
+
+namespace velk::ui {
+
+// The alignment of a column's texts, numbered as the list's column formats (LVCFMT_LEFT,
+// LVCFMT_RIGHT, LVCFMT_CENTER). An enum of its own, so that a table whose entries put the
+// width before the alignment does not compile.
+enum ColumnFormat { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
+
+struct ListColumn {
+  const char* heading;
+  ColumnFormat format;
+  int width;  // pixels
+};
+
+}  // namespace velk::ui
