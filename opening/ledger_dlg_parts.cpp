@@ -49,9 +49,7 @@ CListCtrlEx* MakeRowList(int id, const std::vector<LedgerColumn>& columns) {
   ui::SetCtrlId(list, id);
   list->setShowGrid(true);
   list->SetRowHeight(kRowListHeight);
-  std::vector<ui::ListColumn> headings;
-  for (const LedgerColumn& c : columns) headings.push_back(c.column);
-  list->InsertColumns(headings);
+  for (const LedgerColumn& c : columns) list->InsertColumns({&c.column, 1});
   return list;
 }
 

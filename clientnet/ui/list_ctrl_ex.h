@@ -40,6 +40,7 @@ using ui::COLORREF;
 inline constexpr int LVCFMT_LEFT = 0;
 inline constexpr int LVCFMT_RIGHT = 1;
 inline constexpr int LVCFMT_CENTER = 2;
+static_assert(ui::kAlignLeft == LVCFMT_LEFT && ui::kAlignRight == LVCFMT_RIGHT && ui::kAlignCenter == LVCFMT_CENTER);
 
 inline constexpr COLORREF kFinanceSelectedRowColor = ui::RGB(244, 216, 115);
 

@@ -32,7 +32,7 @@ void CBrowseReceivableListPage::OnInitDialog() {
   clientnet::RequestReceivableItems(NetPara(), "CUR", m_node.BsRelationId, &items);
   m_list->DeleteAllItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const int row = AppendRow(m_list, ReceivableRow(items[i], PartnerReceivableColumns()));
+    const int row = m_list->AppendItem(ReceivableRow(items[i], PartnerReceivableColumns()));
     m_list->SetCellTextColor(kMoneyColumn, row, kMoneyColor);
     m_list->SetItemData(row, static_cast<qint64>(i));
   }

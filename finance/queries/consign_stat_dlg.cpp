@@ -65,7 +65,7 @@ void CConsignStatDlg::FillConsignStat() {
       m_kind.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
                      m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(), &items);
   if (clientui::ShowIfFailed(this, r)) return;
-  for (const clientnet::_CONSIGNSUMMARY_ITEM& item : items) AppendRow(m_list, ConsignStatRow(m_kind, item));
+  for (const clientnet::_CONSIGNSUMMARY_ITEM& item : items) m_list->AppendItem(ConsignStatRow(m_kind, item));
 }
 
 void CConsignStatDlg::OnExportExcel() {

@@ -52,7 +52,7 @@ void CCurAccountStatDlg::FillStat() {
       clientnet::RequestBsRlBalances(NetPara(), "CUR", m_picker->GetIdStyle(), m_picker->GetId(), &rows);
   if (clientui::ShowIfFailed(this, r)) return;
   for (const clientnet::_BSRLBALANCE_ITEM& balances : rows) {
-    const int row = AppendRow(m_list, CurrentAccountStatRow(balances));
+    const int row = m_list->AppendItem(CurrentAccountStatRow(balances));
     m_list->SetItemData(row, balances.BsRelationId);
   }
 }

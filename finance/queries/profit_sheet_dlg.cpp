@@ -65,7 +65,7 @@ void CProfitSheetDlg::FillProfitSheet() {
   const std::vector<std::string> captions = ProfitSheetCaptions();
   const std::vector<std::string> periodColumn = ProfitSheetColumn(period);
   const std::vector<std::string> yearColumn = ProfitSheetColumn(toDate);
-  for (std::size_t i = 0; i < captions.size(); ++i) AppendRow(m_list, {captions[i], periodColumn[i], yearColumn[i]});
+  for (std::size_t i = 0; i < captions.size(); ++i) m_list->AppendItem({captions[i], periodColumn[i], yearColumn[i]});
 }
 
 }  // namespace velk::finance

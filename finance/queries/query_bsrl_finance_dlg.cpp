@@ -104,7 +104,7 @@ void CQueryBsRlFinanceDlg::FillBalances() {
     answers[i] = LatestBalance(CurrentAccountLedgerTable()[i].ledgerId, 0, m_picker->GetId());
   const std::vector<ReportRow> rows = PartnerBalanceRows(answers);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = AppendRow(m_balances, rows[i]);
+    const int row = m_balances->AppendItem(rows[i]);
     const ui::COLORREF color = row == kTotalRow ? kTotalRowColor
                                : CurrentAccountLedgerTable()[row].side == SIDE_DEBIT ? kDebitRowColor
                                                                                       : kCreditRowColor;

@@ -149,7 +149,7 @@ void CQueryMembFinanceDlg::FillExpenses() {
   if (r.status < 0) return;
   const MemberExpenses expenses = MemberExpenseRows(sums);
   for (std::size_t i = 0; i < expenses.rows.size(); ++i)
-    m_expenses->SetItemData(AppendRow(m_expenses, expenses.rows[i]), expenses.itemData[i]);
+    m_expenses->SetItemData(m_expenses->AppendItem(expenses.rows[i]), expenses.itemData[i]);
   m_expenseTotal->setText(QString::fromStdString(expenses.total));
 }
 

@@ -57,7 +57,7 @@ void CReceivableSearchDlg::OnSearch() {
   const clientnet::_NET_RESULT r = clientnet::RequestOverdueReceivables(NetPara(), "CUR", days, m_money->m_dValue, &items);
   m_list->DeleteAllItems();
   if (clientui::ShowIfFailed(this, r)) return;
-  for (const clientnet::_RECEIVABLE_ITEM& item : items) AppendRow(m_list, ReceivableRow(item, SearchReceivableColumns()));
+  for (const clientnet::_RECEIVABLE_ITEM& item : items) m_list->AppendItem(ReceivableRow(item, SearchReceivableColumns()));
 }
 
 }  // namespace velk::finance

@@ -16,19 +16,11 @@ clientui::CListCtrlEx* MakeReportList(int id, int rowHeight) {
 void ResetColumns(clientui::CListCtrlEx* list, const ReportColumns& columns) {
   list->DeleteAllItems();
   list->setColumnCount(0);
-  int n = 0;
-  for (const ReportColumn& c : columns) list->InsertColumn(n++, QString::fromUtf8(c.heading), c.format, c.width);
-}
-
-int AppendRow(clientui::CListCtrlEx* list, const ReportRow& row) {
-  const int at = list->InsertItem(list->GetItemCount(), row.empty() ? QString() : QString::fromStdString(row[0]));
-  for (std::size_t c = 1; c < row.size(); ++c)
-    list->SetItemText(at, static_cast<int>(c), QString::fromStdString(row[c]));
-  return at;
+  list->InsertColumns(columns);
 }
 
 void AppendRows(clientui::CListCtrlEx* list, const std::vector<ReportRow>& rows) {
-  for (const ReportRow& row : rows) AppendRow(list, row);
+  for (const ReportRow& row : rows) list->AppendItem(row);
 }
 
 }  // namespace velk::finance

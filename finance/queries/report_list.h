@@ -15,8 +15,7 @@ clientui::CListCtrlEx* MakeReportList(int id, int rowHeight);
 
 // Deletes every row and column, then inserts the table's columns.
 void ResetColumns(clientui::CListCtrlEx* list, const ReportColumns& columns);
-// Appends a row and returns its index.
-int AppendRow(clientui::CListCtrlEx* list, const ReportRow& row);
+// Appends the rows (a single row: CListCtrlEx::AppendItem).
 void AppendRows(clientui::CListCtrlEx* list, const std::vector<ReportRow>& rows);
 
 }  // namespace velk::finance

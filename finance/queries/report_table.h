@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/list_column.h"
+
 namespace velk::finance {
 
-// Alignments, numbered as the report list's column formats.
-inline constexpr int kAlignLeft = 0;
-inline constexpr int kAlignRight = 1;
-inline constexpr int kAlignCenter = 2;
-
-struct ReportColumn {
-  const char* heading;
-  int format;  // kAlign...
-  int width;   // pixels
-};
-
+using ui::kAlignCenter;
+using ui::kAlignLeft;
+using ui::kAlignRight;
+using ReportColumn = ui::ListColumn;
 using ReportColumns = std::vector<ReportColumn>;
 using ReportRow = std::vector<std::string>;  // one text per column; missing cells are empty
 

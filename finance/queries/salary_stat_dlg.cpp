@@ -52,7 +52,7 @@ void CSalaryStatDlg::FillSalaryStat() {
           this, clientnet::RequestExpenseDetail(NetPara(), m_dates->StartText(), m_dates->EndText(), &items)))
     return;
   for (const SalaryRow& row : SalaryRowsOf(m_salaryColumns, items))
-    m_list->SetItemData(AppendRow(m_list, row.cells), row.memberId);
+    m_list->SetItemData(m_list->AppendItem(row.cells), row.memberId);
 }
 
 }  // namespace velk::finance

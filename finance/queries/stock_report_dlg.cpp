@@ -75,12 +75,12 @@ void CStockReportDlg::FillReport() {
   if (clientui::ShowIfFailed(this, Fetch(query, &records))) return;
   const StockReport report = StockReportOf(m_view, records, HidesZeroRows());
   for (const ReportRow& row : report.rows) {
-    const int at = AppendRow(m_list, row);
+    const int at = m_list->AppendItem(row);
     const RowColor shade = StockRowColor(at);
     for (int column = 0; column < m_list->columnCount(); ++column)
       m_list->SetCellBkColor(column, at, ui::RGB(shade.r, shade.g, shade.b));
   }
-  AppendRow(m_list, report.totals);
+  m_list->AppendItem(report.totals);
 }
 
 }  // namespace velk::finance

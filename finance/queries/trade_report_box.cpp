@@ -66,14 +66,14 @@ void FillTradeReport(clientui::CListCtrlEx* list, TradeReport report, const Trad
     if (query == nullptr) return;
     std::vector<clientnet::_GOODSSALES_ITEM> items;
     (query->merged ? goods->merged : goods->lines)(NetPara(), query->year, query->from, query->to, query->id, &items);
-    for (const clientnet::_GOODSSALES_ITEM& item : items) AppendRow(list, goods->row(item));
+    for (const clientnet::_GOODSSALES_ITEM& item : items) list->AppendItem(goods->row(item));
     return;
   }
   ResetColumns(list, CustomerSalesColumns());
   if (query == nullptr) return;
   std::vector<clientnet::_CUSTOMERSALES_ITEM> customers;
   clientnet::RequestMemberCustomerSummary(NetPara(), query->year, query->from, query->to, query->id, &customers);
-  for (const clientnet::_CUSTOMERSALES_ITEM& c : customers) AppendRow(list, CustomerSalesRow(c));
+  for (const clientnet::_CUSTOMERSALES_ITEM& c : customers) list->AppendItem(CustomerSalesRow(c));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include "clientnet/stock_requests.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::finance {
 
@@ -53,14 +54,11 @@ inline constexpr COLORREF kInColor = 0x008000;    // green
 inline constexpr COLORREF kOutColor = 0xC00000;   // blue
 inline constexpr COLORREF kNegativeColor = 0x0000FF;  // red
 
-// One column of the list: heading, alignment and width. The alignments have the values of
-// CListCtrlEx's LVCFMT_LEFT, LVCFMT_RIGHT and LVCFMT_CENTER.
-enum ColumnAlign { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
-struct BillColumn {
-  const char* heading;
-  ColumnAlign format;
-  int width;
-};
+// One column of the list: heading, alignment and width.
+using BillColumn = ui::ListColumn;
+using ui::kAlignCenter;
+using ui::kAlignLeft;
+using ui::kAlignRight;
 inline constexpr int kBillColumnCount = 18;
 extern const std::array<BillColumn, kBillColumnCount> kBillColumns;
 

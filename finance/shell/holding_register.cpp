@@ -10,7 +10,7 @@
 namespace velk::finance {
 namespace {
 
-constexpr int kLeft = 0, kRight = 1, kCenter = 2;
+constexpr ui::ColumnFormat kLeft = ui::kAlignLeft, kRight = ui::kAlignRight, kCenter = ui::kAlignCenter;
 
 std::string Money(double value) { return clientnet::MoneyText(value); }
 
@@ -58,13 +58,13 @@ const RegisterKind& FixedAssetRegister() {
       "请选择需要查询的固定资产管理归属范围",
       "[点击对应单元格修改自动折旧周期和折旧周期结束时的残值]",
       "固定资产项目设置",
-      {{"固定资产名称", kLeft, 180, false},
-       {"管理归属", kLeft, 100, false},
-       {"当前数量", kRight, 60, false},
-       {"当前单价值", kRight, 80, false},
-       {"当前总价值", kRight, 80, false},
-       {"剩余折旧月", kCenter, 80, true},
-       {"单个残值", kRight, 80, true}},
+      {{{"固定资产名称", kLeft, 180}, false},
+       {{"管理归属", kLeft, 100}, false},
+       {{"当前数量", kRight, 60}, false},
+       {{"当前单价值", kRight, 80}, false},
+       {{"当前总价值", kRight, 80}, false},
+       {{"剩余折旧月", kCenter, 80}, true},
+       {{"单个残值", kRight, 80}, true}},
       {{5, "购置", "FIXEDASSETBUY"},
        {9, "增加或盘盈", "FIXEDASSETPROFIT"},
        {6, "手工折旧", "FIXEDASSETPRECIATE"},
@@ -88,10 +88,10 @@ const RegisterKind& DeferredItemRegister() {
       "请选择需要查询的待摊项目管理归属范围",
       "[点击对应单元格修改自动摊销周期]",
       "待摊项目设置",
-      {{"待摊项目", kLeft, 200, false},
-       {"管理归属", kLeft, 165, false},
-       {"当前价值", kRight, 80, false},
-       {"剩余折旧月", kCenter, 80, true}},
+      {{{"待摊项目", kLeft, 200}, false},
+       {{"管理归属", kLeft, 165}, false},
+       {{"当前价值", kRight, 80}, false},
+       {{"剩余折旧月", kCenter, 80}, true}},
       {{5, "购置", "DEFERREDBUY"},
        {9, "增加与盘盈", "DEFERREDPROFIT"},
        {1103, "手工摊销", "DEFERREDAMORTIZE"},

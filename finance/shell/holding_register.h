@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "clientnet/account_requests.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::finance {
 
@@ -38,11 +39,9 @@ inline constexpr const char* kNegativeDepreciationText = "折旧周期不能小�
 inline constexpr const char* kNegativeAmortizationText = "摊销周期不能小于零！";
 inline constexpr const char* kNegativeSalvageText = "折旧结束后的剩余残值不能小于零！";
 
-// A column of a register list; alignment as CListCtrlEx's LVCFMT_* (0 left, 1 right, 2 centre).
+// A column of a register list, and whether its cells are edited in place.
 struct RegisterColumn {
-  const char* heading;
-  int format;
-  int width;
+  ui::ListColumn column;
   bool editable;
 };
 

@@ -67,10 +67,7 @@ bool CHoldingRegisterDlg::OnInitDialog() {
   m_owner->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_kind.pickerTitle, NetPara(), "CUR", kAnyEntry);
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
-  for (int col = 0; col < static_cast<int>(m_kind.columns.size()); ++col) {
-    const RegisterColumn& c = m_kind.columns[col];
-    m_list->InsertColumn(col, Q(c.heading), c.format, c.width);
-  }
+  for (const RegisterColumn& c : m_kind.columns) m_list->InsertColumns({&c.column, 1});
   return true;
 }
 

@@ -20,9 +20,6 @@ namespace {
 
 using clientui::CListCtrlEx;
 
-static_assert(kAlignLeft == clientui::LVCFMT_LEFT && kAlignRight == clientui::LVCFMT_RIGHT &&
-              kAlignCenter == clientui::LVCFMT_CENTER);
-
 // The menu's commands in its order.
 struct MenuCommand {
   int id;
@@ -65,10 +62,7 @@ CSelectBillDlg::CSelectBillDlg(QWidget* pParent, std::uint8_t businessType,
 bool CSelectBillDlg::OnInitDialog() {
   m_billList->setShowGrid(true);
   m_billList->SetRowHeight(23);
-  for (int col = 0; col < kBillColumnCount; ++col) {
-    const BillColumn& c = kBillColumns[col];
-    m_billList->InsertColumn(col, QString::fromUtf8(c.heading), c.format, c.width);
-  }
+  m_billList->InsertColumns(kBillColumns);
   LoadPendingBills();
   return true;
 }

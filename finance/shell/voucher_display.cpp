@@ -52,8 +52,9 @@ std::string ThirdLevel(const _VOUCHERLINE& l) {
 
 const std::array<VoucherColumn, kVoucherColumns>& VoucherLineColumns() {
   static const std::array<VoucherColumn, kVoucherColumns> columns = {{
-      {"总帐科目", 0, 100}, {"二级科目", 0, 140}, {"三级科目", 0, 140}, {"借方数量", 1, 60},
-      {"借方金额", 1, 72},  {"贷方数量", 1, 60},  {"贷方金额", 1, 72},  {"备注说明", 0, 118},
+      {"总帐科目", ui::kAlignLeft, 100}, {"二级科目", ui::kAlignLeft, 140}, {"三级科目", ui::kAlignLeft, 140},
+      {"借方数量", ui::kAlignRight, 60}, {"借方金额", ui::kAlignRight, 72}, {"贷方数量", ui::kAlignRight, 60},
+      {"贷方金额", ui::kAlignRight, 72}, {"备注说明", ui::kAlignLeft, 118},
   }};
   return columns;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "clientnet/voucher_line.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::finance {
 
@@ -29,11 +30,7 @@ using VoucherLines = std::vector<clientnet::_VOUCHERLINE>;
 
 inline constexpr int kVoucherColumns = 8;
 
-struct VoucherColumn {
-  const char* heading;
-  int format;  // LVCFMT_LEFT 0, LVCFMT_RIGHT 1
-  int width;
-};
+using VoucherColumn = ui::ListColumn;
 const std::array<VoucherColumn, kVoucherColumns>& VoucherLineColumns();
 
 std::array<std::string, kVoucherColumns> VoucherLineCells(const clientnet::_VOUCHERLINE& line);

@@ -76,9 +76,7 @@ QHBoxLayout* MakeTotalsRow(QLineEdit** debitTotal, QLineEdit** creditTotal) {
 CListCtrlEx* MakeVoucherLineList(int id) {
   auto* list = new CListCtrlEx;
   ui::SetCtrlId(list, id);
-  int column = 0;
-  for (const VoucherColumn& c : VoucherLineColumns())
-    list->InsertColumn(column++, QString::fromUtf8(c.heading), c.format, c.width);
+  list->InsertColumns(VoucherLineColumns());
   list->setShowGrid(true);
   list->SetRowHeight(23);
   return list;
