@@ -182,7 +182,11 @@ TEST_F(CredentialStoreTest, DamagedFilesHoldNoRecordsAreReportedAndKeptAside) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Identity.sys is damaged"), std::string::npos) << err;
   EXPECT_NE(err.find("Identity.add is damaged"), std::string::npos) << err;
-  EXPECT_EQ(err.find("pw"), std::string::npos);
+  // The messages name the files by path, and a temporary folder's random name may hold the
+  // two letters of the password by chance: the password is looked for in the rest.
+  std::string logged = err;
+  for (std::size_t at; (at = logged.find(root)) != std::string::npos;) logged.erase(at, root.size());
+  EXPECT_EQ(logged.find("pw"), std::string::npos) << err;
   EXPECT_EQ(Check(kName, "pw"), 0);
   EXPECT_EQ(ReadFile("Identity.sys.damaged"), sys);
   ASSERT_EQ(Set(kName, "again"), 0);
