@@ -3,6 +3,7 @@
 // arguments end it with their exit codes and a line on standard error, before any window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class OstrelProgramTest : public ::testing::Test {
     ASSERT_EQ(session.Login(), 1) << session.lastMessage();
     memberId = session.memberId();
     timestamp = session.timestamp();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(workDir, ec);
   }
   // The seven arguments of a launcher, the password's place "-".
   std::vector<std::string> Arguments(const std::string& port = "") const {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -166,6 +167,10 @@ class OstrelStartupTest : public ::testing::Test {
     ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
     ids = MakeOpeningRecords(make);
     para = OstrelPara(admin, server.notifyPort());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(settingsDir, ec);
   }
   // Signs in through the login dialog, as the user would type it.
   void SignInThroughTheLogin() {
