@@ -4,10 +4,10 @@
 // title.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "server/testing/established_server.h"
+#include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 
 #ifndef VELK_TESSARO_BINARY
@@ -23,18 +23,12 @@ TEST(TessaroProgramTest, SignsInByTypingThePasswordAndShowsTheSheet) {
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  {
-    std::ofstream ini(screen.workDir() + "/velk.ini");
-    ini << "[Tessaro]\nServerAddress=127.0.0.1\nRequestPort=" << server.process().requestPort()
-        << "\nNotifyPort=" << server.process().notifyPort() << "\nUserName=" << velk::testing::kAdministrator << "\n";
-  }
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator);
   velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  const std::string login = screen.FindWindow("^进销存制单平台登录$");
-  ASSERT_FALSE(login.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(login)) << screen.error();
-  ASSERT_TRUE(screen.Type(velk::testing::kAdministratorPassword)) << screen.error();  // the focus is in the password
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  // the last user is filled in and the focus is in the password
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
 
   const std::string title = "^进销存制单平台\\[admin " + server.books().startDate + "\\]$";
   const std::string sheet = screen.FindWindow(title);

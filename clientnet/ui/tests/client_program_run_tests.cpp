@@ -2,9 +2,9 @@
 // screen, signing in by typing against the built kestrune started as a process.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "server/testing/kestrune_process.h"
+#include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 
 #ifndef VELK_SAMPLE_CLIENT
@@ -25,21 +25,12 @@ TEST(ClientProgramRunTest, SignsInByTypingAndShowsTheMainWindow) {
 
   velk::testing::VirtualScreen screen(1024, 768);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  {  // the server and the ports as a previous run left them; the user types the rest
-    std::ofstream ini(screen.workDir() + "/velk.ini");
-    ini << "[VelkSample]\nServerAddress=127.0.0.1\nRequestPort=" << server.requestPort()
-        << "\nNotifyPort=" << server.notifyPort() << "\n";
-  }
+  // the server and the ports as a previous run left them; the user types the rest
+  velk::testing::WriteLastRunSettings(screen.workDir(), "VelkSample", server);
   velk::testing::ScreenProgram& program = screen.Start(VELK_SAMPLE_CLIENT);
   ASSERT_TRUE(program.valid()) << program.Output();
-  const std::string login = screen.FindWindow("^Velk示例客户端登录$");
-  ASSERT_FALSE(login.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(login)) << screen.error();
-  ASSERT_TRUE(screen.Type("admin")) << screen.error();  // the focus starts in the user name
-  ASSERT_TRUE(screen.Key("Tab")) << screen.error();
-  ASSERT_TRUE(screen.Type("pw")) << screen.error();
-  screen.Screenshot("sample_client_login");
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Velk示例客户端登录$", "admin", "pw",
+                                            "sample_client_login"));
 
   const std::string main = screen.FindWindow("^Velk示例客户端 - admin ");
   ASSERT_FALSE(main.empty()) << screen.error() << program.Output();

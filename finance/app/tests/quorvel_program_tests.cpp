@@ -10,6 +10,7 @@
 
 #include "server/testing/child_process.h"
 #include "server/testing/established_server.h"
+#include "server/testing/screen_sign_in.h"
 #include "server/testing/temp_folder.h"
 #include "server/testing/virtual_screen.h"
 
@@ -28,21 +29,12 @@ TEST(QuorvelProgramTest, SignsInByTypingAndShowsTheFrame) {
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  {  // the server and the ports as a previous run left them; the user types the rest
-    std::ofstream ini(screen.workDir() + "/velk.ini");
-    ini << "[Quorvel]\nServerAddress=127.0.0.1\nRequestPort=" << server.process().requestPort()
-        << "\nNotifyPort=" << server.process().notifyPort() << "\n";
-  }
+  // the server and the ports as a previous run left them; the user types the rest
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process());
   velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  const std::string login = screen.FindWindow("^Quorvel平台登录$");
-  ASSERT_FALSE(login.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(login)) << screen.error();
-  ASSERT_TRUE(screen.Type(velk::testing::kAdministrator)) << screen.error();  // the focus starts in the user name
-  ASSERT_TRUE(screen.Key("Tab")) << screen.error();
-  ASSERT_TRUE(screen.Type(velk::testing::kAdministratorPassword)) << screen.error();
-  screen.Screenshot("quorvel_login");
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword, "quorvel_login"));
 
   const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
   ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();

@@ -4,10 +4,10 @@
 // sheet under its title.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "server/testing/established_server.h"
+#include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 
 #ifndef VELK_DRAVEL_BINARY
@@ -23,20 +23,12 @@ TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  {  // the server and the ports as a previous run left them; the user types the rest
-    std::ofstream ini(screen.workDir() + "/velk.ini");
-    ini << "[Dravel]\nServerAddress=127.0.0.1\nRequestPort=" << server.process().requestPort()
-        << "\nNotifyPort=" << server.process().notifyPort() << "\n";
-  }
+  // the server and the ports as a previous run left them; the user types the rest
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process());
   velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  const std::string login = screen.FindWindow("^库管平台登录$");
-  ASSERT_FALSE(login.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(login)) << screen.error();
-  ASSERT_TRUE(screen.Type(velk::testing::kAdministrator)) << screen.error();  // the focus starts in the user name
-  ASSERT_TRUE(screen.Key("Tab")) << screen.error();
-  ASSERT_TRUE(screen.Type(velk::testing::kAdministratorPassword)) << screen.error();
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^库管平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword));
 
   const std::string choice = screen.FindWindow("^库区选择$");
   ASSERT_FALSE(choice.empty()) << screen.error() << program.Output();
