@@ -17,8 +17,8 @@
 #include "bills/editors/bill_editor_dlg.h"
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/bill_requests.h"
-#include "clientnet/login_requests.h"
 #include "clientnet/net_service_para.h"
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
@@ -36,26 +36,7 @@ using EditorAt = DialogAt<CBillEditorDlg>;
 // and both dates; a refused login fails the test.
 inline clientui::ClientSession SignInBillClient(std::uint16_t port, const std::string& user,
                                                 const std::string& password) {
-  clientui::ClientSession s;
-  clientnet::_NETSERVICE_PARA& p = s.para;
-  clientnet::SetServerAddress(p, "127.0.0.1");
-  p.RequestPort = port;
-  p.TimeOut = 10;
-  p.ClientKind = '2';
-  clientnet::SetParaText(p.Version, "0.40");
-  clientnet::SetParaText(p.UserName, user);
-  clientnet::SetParaText(p.Password, password);
-  std::string timestamp;
-  int memberId = 0, notifyPort = 0;
-  std::uint8_t style = 0;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLogin(p, &s.sysDate, &s.finDate, &timestamp, &memberId, &style, &notifyPort);
-  EXPECT_EQ(r.status, 1) << r.message;
-  p.MemberId = memberId;
-  p.MemberStyle = style;
-  p.NotifyPort = notifyPort;
-  std::copy_n(timestamp.begin(), std::min(timestamp.size(), sizeof p.Timestamp), p.Timestamp);
-  return s;
+  return clientui::testing::SignInClient(port, user, password, '2');
 }
 
 // The bill client's context on a temporary folder.

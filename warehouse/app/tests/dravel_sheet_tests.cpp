@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -23,7 +24,6 @@
 #include "warehouse/app/select_storage_area_dlg.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_bill_page.h"
-#include "warehouse/verify/testing/warehouse_client.h"
 #include "wire/notices.h"
 
 namespace velk::warehouse {
@@ -43,8 +43,8 @@ class DravelSheetTest : public ::testing::Test {
   QApplication* app = ui::testing::App();
   velk::testing::EstablishedServer server;
   const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = testing::SignInClient(server.server().requestPort(), velk::testing::kAdministrator,
-                                                         velk::testing::kAdministratorPassword);
+  clientui::ClientSession keeper = clientui::testing::SignInClient(
+      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
   QTemporaryDir folder;
   std::string settings = folder.path().toStdString() + "/velk.ini";
   DialogDriver driver;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -23,7 +24,6 @@
 #include "server/testing/established_server.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_bill_pages.h"
-#include "warehouse/verify/testing/warehouse_client.h"
 #include "warehouse/verify/verify_bill_dlg.h"
 #include "wire/notices.h"
 
@@ -57,8 +57,8 @@ class PendingPageTest : public ::testing::Test {
   QApplication* app = ui::testing::App();
   velk::testing::EstablishedServer server;
   const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = testing::SignInClient(server.server().requestPort(), velk::testing::kAdministrator,
-                                                         velk::testing::kAdministratorPassword);
+  clientui::ClientSession keeper = clientui::testing::SignInClient(
+      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
   QTemporaryDir folder;
   DravelContext context{keeper, folder.path().toStdString() + "/velk.ini"};
   DialogDriver driver;

@@ -14,6 +14,7 @@
 
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/sheet/testing/export_folder.h"
 #include "platform/sheet/testing/xlsx_reader.h"
 #include "platform/ui/notice_event.h"
@@ -26,7 +27,6 @@
 #include "server/testing/established_server.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/report_sheet_pages.h"
-#include "warehouse/verify/testing/warehouse_client.h"
 #include "wire/notices.h"
 
 namespace velk::warehouse {
@@ -72,8 +72,8 @@ class ReportPageTest : public ::testing::Test {
   QApplication* app = ui::testing::App();
   velk::testing::EstablishedServer server;
   const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = testing::SignInClient(server.server().requestPort(), velk::testing::kAdministrator,
-                                                         velk::testing::kAdministratorPassword);
+  clientui::ClientSession keeper = clientui::testing::SignInClient(
+      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
   QTemporaryDir folder;
   DravelContext context{keeper, folder.path().toStdString() + "/velk.ini"};
   DialogDriver driver;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "clientnet/bill_requests.h"
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
-#include "warehouse/verify/testing/warehouse_client.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
 #include "wire/codes.h"
 #include "wire/notices.h"
@@ -61,8 +61,8 @@ class VerifyBillDlgTest : public ::testing::Test {
   QApplication* app = ui::testing::App();
   velk::testing::EstablishedServer server;
   const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = testing::SignInClient(server.server().requestPort(), velk::testing::kAdministrator,
-                                                         velk::testing::kAdministratorPassword);
+  clientui::ClientSession keeper = clientui::testing::SignInClient(
+      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
   DialogDriver driver;
 
   // The bill's rows as the pending page holds them.
@@ -192,7 +192,8 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
       {"a bill deleted meanwhile: the notice empties the dialog, confirming sends nothing",
        {.type = 6, .relation = b.relation, .descript = "寄售", .rows = {BillLine(2, b.area1, b.goods1, 1)}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
-         clientui::ClientSession maker = testing::SignInClient(t.server.server().requestPort(), "admin", "pw", '2');
+         clientui::ClientSession maker =
+             clientui::testing::SignInClient(t.server.server().requestPort(), "admin", "pw", '2');
          const std::vector<std::string> ids = {rows[0].BillId};
          ASSERT_EQ(clientnet::RequestBillDelete(maker.para, &ids).status, 0);
          ui::DeliverNotice(wire::NOTICE_BILLS);
@@ -205,7 +206,8 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
       {"a purchase bill deleted meanwhile is refused the same way (no empty verification)",
        {.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 1, "1.00")}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
-         clientui::ClientSession maker = testing::SignInClient(t.server.server().requestPort(), "admin", "pw", '2');
+         clientui::ClientSession maker =
+             clientui::testing::SignInClient(t.server.server().requestPort(), "admin", "pw", '2');
          const std::vector<std::string> ids = {rows[0].BillId};
          ASSERT_EQ(clientnet::RequestBillDelete(maker.para, &ids).status, 0);
          ui::DeliverNotice(wire::NOTICE_BILLS);
