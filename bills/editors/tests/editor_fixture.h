@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
 #include "selectlib/testing/popup_driver.h"
+#include "server/testing/established_server.h"
 #include "server/testing/standard_books.h"
 
 namespace velk::bills::testing {
@@ -51,6 +54,32 @@ class ClientOnFolder {
   QTemporaryDir folder;
   clientui::ClientSession session;
   std::unique_ptr<TessaroContext> context;
+};
+
+// The editor tests' fixture: the server core in-process on the standard books, the bill
+// client signed in on its temporary folder, and the driver of the dialogs the tests open.
+class EditorOnServerTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  velk::testing::EstablishedServer server;
+  const velk::testing::StandardBooks& books = server.books();
+  ClientOnFolder client{server.server().requestPort(), velk::testing::kAdministrator,
+                        velk::testing::kAdministratorPassword};
+  DialogDriver driver;
+
+  // The pending bills the server lists for the business type, as the pending page gets them.
+  std::vector<_SAS_BILLROWREC> PendingBills(int type) {
+    std::vector<_SAS_BILLROWREC> rows;
+    clientnet::RequestBillList(client.session.para, 0, type, 0, &rows);
+    return rows;
+  }
+  // A file in the client's folder (velk.ini, the operation log); "" when there is none.
+  std::string ClientFile(const std::string& relative) const {
+    std::ifstream in(client.Folder() + "/" + relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
 };
 
 // ---- steps on an open editor ----

@@ -10,7 +10,6 @@
 #include <QFile>
 
 #include <fstream>
-#include <sstream>
 
 #include "bills/editors/alloc_bill_dlg.h"
 #include "bills/editors/bill_editor_factory.h"
@@ -29,7 +28,6 @@ namespace velk::bills {
 namespace {
 
 using namespace testing;
-using ui::testing::App;
 using ui::testing::WaitUntil;
 
 QStringList Q(std::initializer_list<const char*> texts) {
@@ -38,36 +36,18 @@ QStringList Q(std::initializer_list<const char*> texts) {
   return list;
 }
 
-class EditorFrameTest : public ::testing::Test {
+class EditorFrameTest : public EditorOnServerTest {
  protected:
-  QApplication* app = App();  // before the driver's timers
-  velk::testing::EstablishedServer server;
-  const velk::testing::StandardBooks& books = server.books();
-  ClientOnFolder client{server.server().requestPort(), velk::testing::kAdministrator,
-                        velk::testing::kAdministratorPassword};
-  DialogDriver driver;
-
-  std::vector<_SAS_BILLROWREC> Pending(int type) {
-    std::vector<_SAS_BILLROWREC> rows;
-    clientnet::RequestBillList(client.session.para, 0, type, 0, &rows);
-    return rows;
-  }
   // The pending rows of exactly that business type (7 and 8 are listed with 1 and 2).
   std::size_t PendingOfType(int type) {
     std::size_t n = 0;
-    for (const _SAS_BILLROWREC& r : Pending(type == 7 ? 1 : type == 8 ? 2 : type)) n += r.BusinessType == type;
+    for (const _SAS_BILLROWREC& r : PendingBills(type == 7 ? 1 : type == 8 ? 2 : type)) n += r.BusinessType == type;
     return n;
   }
   static _SAS_BILLROWREC NewHead(int type) {
     _SAS_BILLROWREC head;
     head.BusinessType = type;
     return head;
-  }
-  std::string Read(const std::string& relative) {
-    std::ifstream in(client.Folder() + "/" + relative, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   // A row of each editor's kind in the standard books, added through the row editors.
   void AddRow(const ui::testing::Controls& d, const BillEditorKind& kind, const QStringList& goods, int quantity) {
@@ -218,7 +198,7 @@ TEST_F(EditorFrameTest, EnterAndEscapeDoNothing) {
     d.Click(IDC_BILL_EXIT);
   });
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  EXPECT_TRUE(Pending(6).empty());
+  EXPECT_TRUE(PendingBills(6).empty());
 }
 
 // A red-ink bill is shown, not edited: every input is disabled, "保存后退出" is hidden, a
@@ -266,7 +246,7 @@ TEST_F(EditorFrameTest, ARedInkEditorOnlySavesAndClosesAfterItsSave) {
   });
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
-  const std::vector<_SAS_BILLROWREC> pending = Pending(4);
+  const std::vector<_SAS_BILLROWREC> pending = PendingBills(4);
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].Amount, -4);
   EXPECT_EQ(pending[0].ReverseId, rowIds[0]);
@@ -286,7 +266,7 @@ TEST_F(EditorFrameTest, ASaveLogsEveryRowInOrderUnderTheAnswersDay) {
     d.Click(IDC_BILL_EXIT);
   });
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  EXPECT_EQ(Read("log/2024/2024-03-04.txt"),
+  EXPECT_EQ(ClientFile("log/2024/2024-03-04.txt"),
             "[09:00:00] TS[A-92]:一号库 螺丝钉 M4 盒 5   经办甲\n"
             "[09:00:00] TS[A-91]:二号库 螺丝钉 M4 盒 5   经办甲\n"
             "[09:00:00] TS[A-92]:一号库 开关 86型 个 2   经办甲\n"
@@ -334,7 +314,7 @@ TEST_F(EditorFrameTest, QuitAfterSaveBillWrittenByOneEditorIsShownByTheNext) {
     d.Click(IDC_BILL_EXIT);
   });
   first.DoModal();
-  EXPECT_EQ(Read("velk.ini"), "[Login]\nServer=127.0.0.1\n[Tessaro]\nActivePage=3\nQuitAfterSaveBill=1\n");
+  EXPECT_EQ(ClientFile("velk.ini"), "[Login]\nServer=127.0.0.1\n[Tessaro]\nActivePage=3\nQuitAfterSaveBill=1\n");
 
   CConsignInToPurchaseDlg second(nullptr, NewHead(7), nullptr);
   driver.OnNext<CConsignInToPurchaseDlg>([&](DialogAt<CConsignInToPurchaseDlg>& d) {
@@ -344,7 +324,7 @@ TEST_F(EditorFrameTest, QuitAfterSaveBillWrittenByOneEditorIsShownByTheNext) {
     d.Click(IDC_BILL_SAVE);  // closes
   });
   EXPECT_EQ(second.DoModal(), ui::IDOK);
-  EXPECT_EQ(Pending(1).size(), 1u);
+  EXPECT_EQ(PendingBills(1).size(), 1u);
 }
 
 // Goods made while an editor is open reach its model list with notice 130; the goods already

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "bills/editors/trade_bill_dlg.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -20,28 +18,10 @@ namespace velk::bills {
 namespace {
 
 using namespace testing;
-using ui::testing::App;
 
-class TradeEditorTest : public ::testing::Test {
+class TradeEditorTest : public EditorOnServerTest {
  protected:
-  QApplication* app = App();  // before the driver's timers
-  velk::testing::EstablishedServer server;
-  const velk::testing::StandardBooks& books = server.books();
-  ClientOnFolder client{server.server().requestPort(), velk::testing::kAdministrator,
-                        velk::testing::kAdministratorPassword};
-  DialogDriver driver;
-
-  std::vector<_SAS_BILLROWREC> PendingBills(int type) {
-    std::vector<_SAS_BILLROWREC> rows;
-    clientnet::RequestBillList(client.session.para, 0, type, 0, &rows);
-    return rows;
-  }
-  std::string LogOfTheDay() {
-    std::ifstream in(client.Folder() + "/log/2024/2024-03-04.txt", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string LogOfTheDay() const { return ClientFile("log/2024/2024-03-04.txt"); }
 };
 
 // 4 x 3.5 when the price is left; money 10 for 3 gives the price 3.33 when the money is left;
