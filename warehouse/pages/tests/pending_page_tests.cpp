@@ -8,18 +8,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "keeper_fixture.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
 #include "warehouse/pages/dravel_settings.h"
@@ -52,21 +51,8 @@ class PendingSheet : public ui::CPropertySheet {
   CPendingBillPage* Page(int i) const { return dynamic_cast<CPendingBillPage*>(GetPage(i)); }
 };
 
-class PendingPageTest : public ::testing::Test {
+class PendingPageTest : public testing::KeeperInAreaOneTest {
  protected:
-  QApplication* app = ui::testing::App();
-  velk::testing::EstablishedServer server;
-  const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = clientui::testing::SignInClient(
-      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
-  QTemporaryDir folder;
-  DravelContext context{keeper, folder.path().toStdString() + "/velk.ini"};
-  DialogDriver driver;
-
-  void SetUp() override {
-    context.storageAreaId = b.area1;
-    context.storageAreaName = "一号库";
-  }
   std::vector<std::string> Bill(velk::testing::BillSpec bill) {
     bill.handler = b.handler;
     return server.make().MakeBill(bill);

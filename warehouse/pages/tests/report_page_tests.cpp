@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/testing/client_sign_in.h"
+#include "keeper_fixture.h"
 #include "platform/sheet/testing/export_folder.h"
 #include "platform/sheet/testing/xlsx_reader.h"
 #include "platform/ui/notice_event.h"
@@ -67,22 +66,12 @@ Lines ListLines(const Controls& page) {
   return lines;
 }
 
-class ReportPageTest : public ::testing::Test {
+class ReportPageTest : public testing::KeeperInAreaOneTest {
  protected:
-  QApplication* app = ui::testing::App();
-  velk::testing::EstablishedServer server;
-  const velk::testing::StandardBooks& b = server.books();
-  clientui::ClientSession keeper = clientui::testing::SignInClient(
-      server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
-  QTemporaryDir folder;
-  DravelContext context{keeper, folder.path().toStdString() + "/velk.ini"};
-  DialogDriver driver;
   int shelf = 0, wrench = 0, pliers = 0;
 
   // 扳手 moves in every way in 一号库; 钳子 never moves.
   void SetUp() override {
-    context.storageAreaId = b.area1;
-    context.storageAreaName = "一号库";
     velk::testing::BooksBuilder& make = server.make();
     shelf = make.AddGoodsDirectory("工具");
     wrench = make.AddGoods("扳手", "S1", "把", shelf);
