@@ -151,14 +151,7 @@ void CMakeVoucherDlg::OnQueryVoucher() {
 void CMakeVoucherDlg::RefreshVoucher() {
   if (m_lines.empty()) return;  // the screen keeps what it showed
   const clientnet::_VOUCHERLINE& first = m_lines.front();
-  if (first.BsRelationId != 0)
-    SetOneItem(m_partner, QString::fromStdString(first.BsRelationName), first.BsRelationId, ShellIcon(IDI_PARTNER));
-  else
-    ClearOneItem(m_partner);
-  if (first.MemberId != 0)
-    SetOneItem(m_member, QString::fromStdString(first.MemberName), first.MemberId, MemberStyleIcon(first.MemberStyle));
-  else
-    ClearOneItem(m_member);
+  ShowPartnerAndMember(first, m_partner, m_member);
   m_summary->setText(QString::fromStdString(first.Descript));
   SetOneItem(m_date, QString::fromStdString(first.ServiceDate));
   FillVoucherTabs(m_tabs, m_lines);

@@ -151,14 +151,7 @@ void CQueryVoucherDlg::LoadVoucherLines() {
   }
   const clientnet::_VOUCHERLINE& first = m_lines.front();
   SetOneItem(m_maker, QString::fromStdString(first.MakerName), first.MakerId, MemberStyleIcon(first.MakerStyle));
-  if (first.BsRelationId != 0)
-    SetOneItem(m_partner, QString::fromStdString(first.BsRelationName), first.BsRelationId, ShellIcon(IDI_PARTNER));
-  else
-    ClearOneItem(m_partner);
-  if (first.MemberId != 0)
-    SetOneItem(m_member, QString::fromStdString(first.MemberName), first.MemberId, MemberStyleIcon(first.MemberStyle));
-  else
-    ClearOneItem(m_member);
+  ShowPartnerAndMember(first, m_partner, m_member);
   SetOneItem(m_summary, QString::fromStdString(first.Descript));
   SetOneItem(m_date, QString::fromStdString(first.ServiceDate));
   FillVoucherTabs(m_tabs, m_lines);

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include "finance/shell/shell_icons.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/dialog_builders.h"
 
@@ -86,6 +87,18 @@ QTabBar* MakeVoucherTabs() {
   auto* tabs = ui::WithId(new QTabBar, IDC_VOUCHER_TABS);
   tabs->setExpanding(false);
   return tabs;
+}
+
+void ShowPartnerAndMember(const clientnet::_VOUCHERLINE& first, clientui::CListCtrlEx* partner,
+                          clientui::CListCtrlEx* member) {
+  if (first.BsRelationId != 0)
+    SetOneItem(partner, QString::fromStdString(first.BsRelationName), first.BsRelationId, ShellIcon(IDI_PARTNER));
+  else
+    ClearOneItem(partner);
+  if (first.MemberId != 0)
+    SetOneItem(member, QString::fromStdString(first.MemberName), first.MemberId, MemberStyleIcon(first.MemberStyle));
+  else
+    ClearOneItem(member);
 }
 
 void FillVoucherTabs(QTabBar* tabs, const VoucherLines& lines) {

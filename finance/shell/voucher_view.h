@@ -32,6 +32,10 @@ clientui::CListCtrlEx* MakeOneItemList(int id, int rowHeight);
 // Empties the list; with a text, puts it as the one item with its data and icon.
 void SetOneItem(clientui::CListCtrlEx* list, const QString& text, qint64 data = 0, const QIcon& icon = {});
 inline void ClearOneItem(clientui::CListCtrlEx* list) { list->DeleteAllItems(); }
+// The partner and the member of the voucher's first line in their one-item lists, with their
+// icons; a list stays empty where the line names none.
+void ShowPartnerAndMember(const clientnet::_VOUCHERLINE& first, clientui::CListCtrlEx* partner,
+                          clientui::CListCtrlEx* member);
 
 // The voucher's head: maker, partner and member on the first row; the summary (an edit in the
 // make-voucher dialog, a one-item list in the query) and the business date on the second.
