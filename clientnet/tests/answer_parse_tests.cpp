@@ -2,6 +2,7 @@
 // hand at the offsets of its table, and the defensive rules that keep a malformed answer
 // from crashing the client (status larger than the records sent, records cut short, texts
 // without their zero byte, heads missing).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,7 @@ TEST_F(AnswerParseTest, StockSummaryReadsTheTwelveQuantitiesInOrder) {
   EXPECT_EQ(s.InventoryName, "螺丝");
   EXPECT_EQ(s.Model, "M6");
   EXPECT_EQ(s.Unit, "盒");
-  const int got[] = {s.SOpen, s.SPurchase, s.SSell, s.SMerge, s.SSplit, s.SGain,
+  const std::int64_t got[] = {s.SOpen, s.SPurchase, s.SSell, s.SMerge, s.SSplit, s.SGain,
                      s.SLost, s.SConsignmentOut, s.SConsignmentIn, s.SAllocIn, s.SAllocOut, s.SClose};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], 100 + i) << "quantity " << i;
 }
@@ -205,12 +206,12 @@ TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
   EXPECT_EQ(in[0].BsRelationName, "华东公司");
   EXPECT_EQ(in[0].InventoryId, 30000001);
   EXPECT_EQ(in[0].Unit, "盒");
-  EXPECT_EQ((std::vector<int>{in[0].OpenReceived, in[0].DebitReceived, in[0].CreditReceived, in[0].CloseReceived,
+  EXPECT_EQ((std::vector<std::int64_t>{in[0].OpenReceived, in[0].DebitReceived, in[0].CreditReceived, in[0].CloseReceived,
                               in[0].OpenConsigned, in[0].CloseConsigned}),
-            (std::vector<int>{1, 2, 3, 4, 0, 0}));
-  EXPECT_EQ((std::vector<int>{out[0].OpenConsigned, out[0].DebitConsigned, out[0].CreditConsigned,
+            (std::vector<std::int64_t>{1, 2, 3, 4, 0, 0}));
+  EXPECT_EQ((std::vector<std::int64_t>{out[0].OpenConsigned, out[0].DebitConsigned, out[0].CreditConsigned,
                               out[0].CloseConsigned, out[0].OpenReceived, out[0].CloseReceived}),
-            (std::vector<int>{1, 2, 3, 4, 0, 0}));
+            (std::vector<std::int64_t>{1, 2, 3, 4, 0, 0}));
 }
 
 // Sub-account ids travel into every voucher line; a misread id books to another account.

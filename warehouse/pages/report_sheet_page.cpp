@@ -32,7 +32,6 @@ namespace {
 constexpr int kRowHeight = 23;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 std::string DateText(const CDateCtrlEx* date) { return clock::FormatDate(date->GetDateTime()); }
 

@@ -22,8 +22,11 @@ TEST(VoucherCommandsTest, EveryCommandIsInTheMenuOnceAndInTableOrder) {
   EXPECT_EQ(CommandIdsOf(VoucherMenu()), tableIds);
   EXPECT_EQ(std::set<int>(tableIds.begin(), tableIds.end()).size(), tableIds.size());
   EXPECT_EQ(tableIds.size(), 42u);  // 41 sub-dialogs and the voucher query
-  for (const ToolButton& b : VoucherToolBar())
-    if (b.id != 0) EXPECT_NE(FindVoucherCommand(b.id), nullptr) << b.id;
+  for (const ToolButton& b : VoucherToolBar()) {
+    if (b.id != 0) {
+      EXPECT_NE(FindVoucherCommand(b.id), nullptr) << b.id;
+    }
+  }
 }
 
 // A register's button opens the make-voucher dialog in a start mode; a mode word that maps to

@@ -61,7 +61,7 @@ TEST(GbkLimitTest, EditsRefuseCharactersGbkCannotHoldAsTyped) {
   for (const char* refused : {"👍", "•", "™", "䶮"}) {
     QLineEdit edit;
     LimitTextGbk(&edit, 50);
-    for (const QString typed : {QStringLiteral("好"), QString::fromUtf8(refused), QStringLiteral("a，")})
+    for (const QString& typed : {QStringLiteral("好"), QString::fromUtf8(refused), QStringLiteral("a，")})
       edit.insert(typed);
     EXPECT_EQ(edit.text(), "好a，") << refused;
   }
