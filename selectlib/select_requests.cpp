@@ -45,7 +45,7 @@ _NET_RESULT RequestBsRlDetailList(_NETSERVICE_PARA para, std::string_view code,
 
 _NET_RESULT RequestInvtList(_NETSERVICE_PARA para, std::string_view code, std::uint8_t sortBy,
                             std::vector<_SAS_INVENTORYREC>* goods) {
-  using B = wire::_INVT_LIST_BODY;
+  using B = wire::InvtListBody;
   RecordWriter<B> body;
   body.Int(&B::SortBy, sortBy);
   Answer a = CallServer(para, code, wire::REQ_INVT_LIST, body.bytes());

@@ -68,7 +68,7 @@ using _INVT_UPDATE_BODY = _INVT_DETAIL_ROW;
 
 // 30143 as the selection library sends it: the sort selector alone, in four bytes. The
 // server reads the same number as the leading field of _ID_BODY.
-struct _INVT_LIST_BODY {
+struct InvtListBody {
   char SortBy[4];  // 0: INVT_LIST_BY_MODEL, or any other value for directories first by name
 };
 
@@ -77,7 +77,7 @@ struct _INVT_LIST_BODY {
 // 30143: the order of the full list.
 inline constexpr int INVT_LIST_BY_MODEL = 1;
 
-static_assert(sizeof(_INVT_LIST_BODY) == 4);
+static_assert(sizeof(InvtListBody) == 4);
 static_assert(sizeof(_INVT_CREATE_BODY) == 391);
 static_assert(offsetof(_INVT_CREATE_BODY, Unit) == 114);
 static_assert(offsetof(_INVT_CREATE_BODY, Barcode) == 125);
