@@ -11,6 +11,7 @@
 
 #include "platform/net/socket.h"
 #include "server/testing/books_builder.h"
+#include "server/testing/free_ports.h"
 #include "server/testing/temp_folder.h"
 
 #ifndef VELK_KESTRUNE_BINARY
@@ -100,11 +101,9 @@ bool KestruneProcess::Start(std::chrono::milliseconds bound) {
 }
 
 void KestruneProcess::PickFreePorts() {
-  net::Listener request, notify;  // both held at once, so the two differ
-  request.Listen(0, "127.0.0.1");
-  notify.Listen(0, "127.0.0.1");
-  requestPort_ = request.port();
-  notifyPort_ = notify.port();
+  const ServerPorts ports = FreeServerPorts();
+  requestPort_ = ports.request;
+  notifyPort_ = ports.notify;
   WriteSettings();
 }
 

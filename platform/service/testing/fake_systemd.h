@@ -70,15 +70,18 @@ class FakeSystemd {
     for (std::string line; std::getline(in, line);) calls.push_back(line);
     return calls;
   }
-  ServiceOptions Options() const {
+  // The bound is short so that tests of a unit stuck between states end soon; a test that
+  // waits for a unit to come up after several queries gives a long one, since each query
+  // runs a shell script and a loaded machine may take far more than the short bound for a few.
+  ServiceOptions Options(int waitBoundMs = 500) const {
     ServiceOptions o;
     o.systemctl = (dir_ / "systemctl").string();
     o.pollMs = 10;
-    o.waitBoundMs = 500;
+    o.waitBoundMs = waitBoundMs;
     return o;
   }
-  ServiceControl Control(const std::string& unit = "kestrune.service") const {
-    return ServiceControl(unit, Options());
+  ServiceControl Control(const std::string& unit = "kestrune.service", int waitBoundMs = 500) const {
+    return ServiceControl(unit, Options(waitBoundMs));
   }
 
  private:

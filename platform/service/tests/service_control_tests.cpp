@@ -57,7 +57,7 @@ TEST(ServiceControlTest, OperationsGiveTheirResultsForEveryState) {
 // started; a started unit that takes a while to come up is waited for.
 TEST(ServiceControlTest, StartWaitsUntilTheUnitRuns) {
   FakeSystemd systemd;
-  ServiceControl control = systemd.Control();
+  ServiceControl control = systemd.Control("kestrune.service", 30000);
   ServiceState state;
   ASSERT_EQ(control.QueryState(state), 0);
   ASSERT_EQ(state, ServiceState::Stopped);

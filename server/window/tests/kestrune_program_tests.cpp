@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "server/testing/free_ports.h"
 #include "server/window/tests/window_fixture.h"
 
 extern char** environ;
@@ -23,12 +24,6 @@ namespace velk::server::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::uint16_t FreePort() {
-  net::Listener l;
-  EXPECT_TRUE(l.Listen(0, "127.0.0.1"));
-  return l.port();
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -132,8 +127,9 @@ class KestruneProgramTest : public ::testing::Test {
   }
 
   std::string dir = velk::testing::MakeTempFolder("velk-window");
-  std::uint16_t requestPort = FreePort();
-  std::uint16_t notifyPort = FreePort();
+  velk::testing::ServerPorts ports = velk::testing::FreeServerPorts();
+  std::uint16_t requestPort = ports.request;
+  std::uint16_t notifyPort = ports.notify;
   std::vector<pid_t> started;
 };
 
