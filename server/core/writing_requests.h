@@ -10,8 +10,8 @@
 // before it opens the archive:
 //   ClosedYearFailure(request number)  MSG_CLOSED_YEAR_READ_ONLY
 // No client program sends one of these with a year in the selector: the year goes there
-// only with the voucher query (50541, 50542), the ledger list (50141), the verified bill
-// lists (32141-32164) and the stock and consignment summaries (32183-32185).
+// only with the voucher query (50541, 50542), the verified bill lists (32141-32164) and the
+// stock and consignment summaries (32183-32185).
 //
 // The change of a password (91002) is not in the list: it changes the credential store,
 // which no selector chooses.
