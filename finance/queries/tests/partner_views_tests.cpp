@@ -1,7 +1,8 @@
 // The partner views against the real server with the first quarter's books and a few more
 // sales: the partner finance query (balances, total, income and cost, both reports in both
-// modes, the date rule, what opens from each balance), the current-account statistics and
-// the receivable sheet's two pages; and the failures each of them shows or keeps quiet.
+// modes, the date rule, the member finance query's with it, what opens from each balance),
+// the current-account statistics and the receivable sheet's two pages; and the failures each
+// of them shows or keeps quiet.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clientnet/ui/date_ctrl_ex.h"
@@ -20,6 +22,7 @@
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/query_bsrl_finance_dlg.h"
+#include "finance/queries/query_memb_finance_dlg.h"
 #include "finance/queries/receivable_sheet.h"
 #include "finance/queries/tests/query_books_client.h"
 #include "finance/queries/tests/view_steps.h"
@@ -105,39 +108,73 @@ TEST_F(PartnerViewTest, ShowsAPartnersBalancesFiguresAndReports) {
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
-// Either date's change moves the other when the range would cross a year or turn round,
-// then asks for income, cost and report once; the balances stay on the financial date.
+// A dated view of this file's books: how it opens, how its partner or member is chosen, and
+// how often a date change asks each request again (0: the figures on the financial date).
+struct DatedView {
+  const char* name;
+  void (*run)(DialogDriver&, const std::function<void(ui::testing::Controls&)>&);
+  int picker;
+  QStringList choice;
+  std::vector<std::pair<int, int>> askedOnChange;
+};
+
+template <class D>
+void RunView(DialogDriver& driver, const std::function<void(ui::testing::Controls&)>& steps) {
+  RunDialog<D>(driver, [&](DialogAt<D>& d) { steps(d); });
+}
+
+// In the partner and the member view alike: before a choice a date change asks nothing;
+// after it, either date's change moves the other when the range would cross a year or
+// turn round, then asks once for what lies in the range (income, cost, the report, the
+// member's expenses); the balances, on the financial date, are not asked again.
 TEST_F(PartnerViewTest, EitherDateMovesTheOtherAndRefillsOnce) {
-  DialogDriver driver;
-  RunDialog<CQueryBsRlFinanceDlg>(driver, [&](Partner& d) {
-    ChooseInPicker(driver, d, IDC_PARTNER_PICKER, kCustomerInPopup);
-    auto* start = d.Get<clientui::CDateCtrlEx>(IDC_START_DATE);
-    auto* end = d.Get<clientui::CDateCtrlEx>(IDC_END_DATE);
-    struct Step {
-      const char* what;
-      clientui::CDateCtrlEx* moved;
-      QDate to;
-      const char* start;
-      const char* end;
-      int reportRows;
-    } steps[] = {
-        {"the start into the year before", start, QDate(2023, 12, 10), "2023-12-10", "2023-12-31", 0},
-        {"the end back into March", end, QDate(2024, 3, 2), "2024-03-01", "2024-03-02", 1},
-        {"the end before the start", end, QDate(2024, 2, 10), "2024-02-01", "2024-02-10", 0},
-        {"the start after the end", start, QDate(2024, 3, 3), "2024-03-03", "2024-03-31", 1},
-    };
-    for (const Step& s : steps) {
-      const int sums = Asked(wire::REQ_FINSHEET_SUMS), sales = Asked(wire::REQ_BSRL_SALES_BY_GOODS),
-                balances = Asked(wire::REQ_FINSHEET_LATEST);
-      s.moved->setDate(s.to);  // as the user does
-      EXPECT_EQ(DateText(d, IDC_START_DATE), s.start) << s.what;
-      EXPECT_EQ(DateText(d, IDC_END_DATE), s.end) << s.what;
-      EXPECT_EQ(Asked(wire::REQ_FINSHEET_SUMS) - sums, 2) << s.what;
-      EXPECT_EQ(Asked(wire::REQ_BSRL_SALES_BY_GOODS) - sales, 1) << s.what;
-      EXPECT_EQ(Asked(wire::REQ_FINSHEET_LATEST) - balances, 0) << s.what;
-      EXPECT_EQ(d.RowCount(IDC_REPORT_LIST), s.reportRows) << s.what;
-    }
-  });
+  const DatedView views[] = {
+      {"partner", RunView<CQueryBsRlFinanceDlg>, IDC_PARTNER_PICKER, kCustomerInPopup,
+       {{wire::REQ_FINSHEET_SUMS, 2}, {wire::REQ_BSRL_SALES_BY_GOODS, 1}, {wire::REQ_FINSHEET_LATEST, 0}}},
+      {"member", RunView<CQueryMembFinanceDlg>, IDC_MEMBER_PICKER, {"企业成员目录", "销售部", "王五"},
+       {{wire::REQ_FINSHEET_SUMS, 2},
+        {wire::REQ_EXPENSE_SUBACC_SUMS, 1},
+        {wire::REQ_MEMBER_SALES_BY_GOODS, 1},
+        {wire::REQ_FINSHEET_LATEST, 0},
+        {wire::REQ_MEMBER_RECEIVABLE_SUM, 0}}},
+  };
+  struct Step {
+    const char* what;
+    int moved;
+    QDate to;
+    const char* start;
+    const char* end;
+    int reportRows;
+  } const steps[] = {
+      {"the start into the year before", IDC_START_DATE, QDate(2023, 12, 10), "2023-12-10", "2023-12-31", 0},
+      {"the end back into March", IDC_END_DATE, QDate(2024, 3, 2), "2024-03-01", "2024-03-02", 1},
+      {"the end before the start", IDC_END_DATE, QDate(2024, 2, 10), "2024-02-01", "2024-02-10", 0},
+      {"the start after the end", IDC_START_DATE, QDate(2024, 3, 3), "2024-03-03", "2024-03-31", 1},
+  };
+  for (const DatedView& view : views) {
+    SCOPED_TRACE(view.name);
+    DialogDriver driver;
+    view.run(driver, [&](ui::testing::Controls& d) {
+      const std::size_t sent = server.MonitorLines().size();
+      d.Get<clientui::CDateCtrlEx>(IDC_END_DATE)->setDate(QDate(2024, 2, 10));  // as the user does
+      EXPECT_EQ(DateText(d, IDC_START_DATE), "2024-02-01");
+      EXPECT_EQ(server.MonitorLines().size(), sent);
+
+      ChooseInPicker(driver, d, view.picker, view.choice);
+      for (const Step& s : steps) {
+        std::vector<int> before;
+        for (const auto& asked : view.askedOnChange) before.push_back(Asked(asked.first));
+        d.Get<clientui::CDateCtrlEx>(s.moved)->setDate(s.to);
+        EXPECT_EQ(DateText(d, IDC_START_DATE), s.start) << s.what;
+        EXPECT_EQ(DateText(d, IDC_END_DATE), s.end) << s.what;
+        for (std::size_t i = 0; i < before.size(); ++i)
+          EXPECT_EQ(Asked(view.askedOnChange[i].first) - before[i], view.askedOnChange[i].second)
+              << s.what << ", request " << view.askedOnChange[i].first;
+        EXPECT_EQ(d.RowCount(IDC_REPORT_LIST), s.reportRows) << s.what;
+      }
+    });
+    EXPECT_EQ(driver.Messages().Count(), 0);
+  }
 }
 
 // Behind each balance: the receivable sheet for 应收帐款, the ledger's detail book for the
