@@ -1,7 +1,8 @@
 // The fixed-asset and deferred-item registers against the real server, on holdings made by
 // the opening balances and by posted vouchers: an owner chosen in the picker's popup, cells
-// edited and saved with Enter as a user does, the refusals that send nothing, and a voucher
-// button that runs the make-voucher dialog in its start mode.
+// edited and saved with Enter as a user does, the refusals that send nothing, the server's
+// refusals that show nothing, and a voucher button that runs the make-voucher dialog in its
+// start mode.
 #include "finance/shell/holding_register_dlg.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +31,7 @@
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
+#include "server/services/id_trees_registers.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 
@@ -66,6 +69,22 @@ QStringList Rows(ui::testing::Controls& d, int listId) {
   return rows;
 }
 
+// While set, the stand-ins before the real 50112 and 50113 refuse the update with a text of
+// their own and store nothing.
+std::atomic<bool> g_refuseUpdates{false};
+
+template <server::Handler Real>
+int RefusableUpdate(server::RequestContext& ctx) {
+  if (!g_refuseUpdates) return Real(ctx);
+  ctx.reply.SetReplyMessage("测试：拒绝保存");
+  return -7;
+}
+
+void AddRefusableUpdates(server::HandlerTable& t) {
+  t.Add(wire::REQ_ASSET_UPDATE, RefusableUpdate<server::HandleAssetUpdate>);
+  t.Add(wire::REQ_DEFERRED_UPDATE, RefusableUpdate<server::HandleDeferredUpdate>);
+}
+
 // A voucher sub-dialog that the test drives in place of the real one.
 class StandInVoucherDlg : public ui::CDialog {
  public:
@@ -75,6 +94,7 @@ class StandInVoucherDlg : public ui::CDialog {
 class HoldingRegisterDlgTest : public ::testing::Test {
  protected:
   HoldingRegisterDlgTest() : scoped(books.session()) { App(); }
+  ~HoldingRegisterDlgTest() override { g_refuseUpdates = false; }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 
@@ -124,7 +144,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
     EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   }
 
-  testing::FinanceBooks books;  // the truck and the rent kept by 经办甲
+  testing::FinanceBooks books{"2024-01-02", AddRefusableUpdates};  // the truck and the rent kept by 经办甲
   ScopedFinSession scoped;
   QStringList messages;
 };
@@ -156,8 +176,9 @@ TEST_F(HoldingRegisterDlgTest, AnOwnerChosenInThePickerListsItsHoldings) {
 
 // Enter in the cell editor saves that holding's months and salvage value (the other cell
 // sent as it stands) and the reload shows what the server stored; negative months or salvage
-// are refused with their messages, nothing sent and the old value shown; Enter elsewhere
-// neither saves nor closes.
+// are refused with their messages, nothing sent and the old value shown; an update the
+// server refuses shows no message, the reload the stored value; Enter elsewhere neither
+// saves nor closes.
 TEST_F(HoldingRegisterDlgTest, EnterSavesACellAndNegativesAreRefusedUnsent) {
   Run<CFixedAssetDlg>(
       [&](DialogAt<CFixedAssetDlg>& d) {
@@ -178,6 +199,12 @@ TEST_F(HoldingRegisterDlgTest, EnterSavesACellAndNegativesAreRefusedUnsent) {
         enter(5, "-1");
         enter(6, "-5");
         EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|经办甲|1|3600.00|3600.00|24|100.00"});
+        g_refuseUpdates = true;
+        enter(5, "30");
+        enter(6, "50");
+        g_refuseUpdates = false;
+        EXPECT_EQ(UpdatesSent(), 4);
+        EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|经办甲|1|3600.00|3600.00|24|100.00"});
         ClickCell(d, IDC_FIXED_ASSET_LIST, 0, 5);
         d.Type(IDC_CELL_EDITOR, "7");
         ClickCell(d, IDC_FIXED_ASSET_LIST, 0, 1);  // a click elsewhere drops the typing
@@ -185,13 +212,14 @@ TEST_F(HoldingRegisterDlgTest, EnterSavesACellAndNegativesAreRefusedUnsent) {
         d.PressEnter(IDC_FIXED_ASSET_LIST);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|经办甲|1|3600.00|3600.00|24|100.00"});
-        EXPECT_EQ(UpdatesSent(), 2);
+        EXPECT_EQ(UpdatesSent(), 4);
       },
       [](DialogDriver& driver) { ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"}); });
   EXPECT_EQ(messages, (QStringList{"折旧周期不能小于零！", "折旧结束后的剩余残值不能小于零！"}));
 }
 
-// The deferred-item register keeps months only, with its own message.
+// The deferred-item register keeps months only, with its own message; the server's refusal
+// shows nothing there either.
 TEST_F(HoldingRegisterDlgTest, TheDeferredItemRegisterSavesMonthsWithItsOwnRefusal) {
   PostPurchase(wire::LEDGER_DEFERRED, b().rent, b().clerk, 0, 600.00);
   Run<CDeferredItemDlg>(
@@ -206,6 +234,15 @@ TEST_F(HoldingRegisterDlgTest, TheDeferredItemRegisterSavesMonthsWithItsOwnRefus
         d.Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
         d.Type(IDC_CELL_EDITOR, "-1");
         d.PressEnter(IDC_CELL_EDITOR);
+        EXPECT_EQ(Rows(d, IDC_DEFERRED_ITEM_LIST),
+                  (QStringList{"预付房租|经办甲|1200.00|12", "预付房租|制单乙|600.00|6"}));
+        g_refuseUpdates = true;
+        ClickCell(d, IDC_DEFERRED_ITEM_LIST, 1, 3);
+        d.Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
+        d.Type(IDC_CELL_EDITOR, "9");
+        d.PressEnter(IDC_CELL_EDITOR);
+        g_refuseUpdates = false;
+        EXPECT_EQ(UpdatesSent(), 2);
         EXPECT_EQ(Rows(d, IDC_DEFERRED_ITEM_LIST),
                   (QStringList{"预付房租|经办甲|1200.00|12", "预付房租|制单乙|600.00|6"}));
       },
