@@ -1,6 +1,7 @@
 // The shared client start-up in-process against the real server core: the login is driven
 // by the dialog driver, the main window runs with the notification thread, notice 998
-// renews the session, and the program ends cleanly when the window closes.
+// renews the session (a refused renewal changes nothing), and the program ends cleanly when
+// the window closes.
 #include "clientnet/ui/client_startup.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/test_server.h"
 #include "wire/notices.h"
+#include "wire/requests.h"
 
 namespace velk::clientui {
 namespace {
@@ -81,6 +83,41 @@ TEST_F(ClientStartupTest, SignsInRunsTheMainWindowWithNoticesAndRenewsTheSession
   EXPECT_TRUE(driver.AllDone());
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(renewals, 1);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// A renewal the server refuses (the password was changed since the login) leaves the
+// session's timestamp and dates as they were and does not run the program's hook.
+TEST_F(ClientStartupTest, ARefusedRenewalLeavesTheSessionAsItWas) {
+  DialogDriver driver;
+  SignInWith(driver, "pw");
+  int renewals = 0;
+  program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
+  program.makeMainWindow = [&](ClientSession& s) {
+    auto window = std::make_unique<QMainWindow>();
+    QTimer::singleShot(0, window.get(), [&, w = window.get()] {
+      EXPECT_TRUE(WaitUntil([&] { return !server.notify().Clients().empty(); }));
+      const ClientSession before = s;
+      EXPECT_GE(clientnet::RequestChangePassword(s.para, "elsewhere").status, 0);
+      const auto logins = [&] {
+        int n = 0;
+        for (const std::string& line : server.MonitorLines())
+          n += line.find(std::to_string(wire::REQ_LOGIN)) != std::string::npos;
+        return n;
+      };
+      const int sent = logins();
+      server.notify().PostNotice(wire::NOTICE_SESSION);
+      EXPECT_TRUE(WaitUntil([&] { return logins() > sent; }));
+      EXPECT_EQ(clientnet::ParaText(s.para.Timestamp), clientnet::ParaText(before.para.Timestamp));
+      EXPECT_EQ(s.sysDate, before.sysDate);
+      EXPECT_EQ(s.finDate, before.finDate);
+      w->close();
+    });
+    return window;
+  };
+  EXPECT_EQ(RunClient(program), 0);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(renewals, 0);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 

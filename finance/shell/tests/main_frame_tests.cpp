@@ -1,7 +1,8 @@
 // quorvel's real start-up in-process, offscreen, against a real server with established
 // books: the login filled by its ids, the frame with its bars and menu, what each built-in
 // command does, the greying of commands without a dialog, the next financial day across a
-// month-end and a year-end, and the session renewed after another session's next day.
+// month-end and a year-end, and the session renewed after another session's next day, or
+// kept as it was when the server refuses the renewal.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include "finance/testing/quorvel_run.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "wire/requests.h"
 
 namespace velk::finance {
 namespace {
@@ -236,6 +238,31 @@ TEST_F(MainFrameTest, TheFrameRenewsItsSessionAfterAnotherSessionsNextDay) {
     EXPECT_EQ(Controls(&frame).Text(IDC_INFO_SYS_DATE), "2024-03-06");
     const testing::VoucherLines lines = books.CashToBank(10);
     EXPECT_EQ(clientnet::RequestVoucherSave(NetPara(), &lines).status, 0);
+  }), 0);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// The renewal on 998 refused (another session of the user, on the server's next day, set a
+// new password): the frame keeps its timestamp, both dates and its bar as they were, and
+// says nothing.
+TEST_F(MainFrameTest, ARefusedRenewalLeavesTheSessionAndItsBarAsTheyWere) {
+  FinanceBooks books("2024-03-05");
+  QuorvelRun quorvel(books);
+  DialogDriver& driver = quorvel.driver();
+  EXPECT_EQ(quorvel.Run([&](CMainFrame& frame) {
+    ASSERT_TRUE(WaitUntil([&] { return !books.server().notify().Clients().empty(); }));
+    const std::string timestamp = clientnet::ParaText(NetPara().Timestamp);
+    const int logins = MonitoredCount(books.server(), wire::REQ_LOGIN);
+    books.MoveClockTo(MorningOf("2024-03-06"));  // the server's next request posts 998
+    ASSERT_GE(clientnet::RequestChangePassword(books.session().para, "elsewhere").status, 0);
+    ASSERT_TRUE(WaitUntil([&] { return MonitoredCount(books.server(), wire::REQ_LOGIN) > logins; }));
+    EXPECT_EQ(clientnet::ParaText(NetPara().Timestamp), timestamp);
+    EXPECT_EQ(SysDate(), "2024-03-05");
+    EXPECT_EQ(FinDate(), "2024-03-05");
+    const Controls c(&frame);
+    EXPECT_EQ(c.Text(IDC_INFO_USER), "admin");
+    EXPECT_EQ(c.Text(IDC_INFO_SYS_DATE), "2024-03-05");
+    EXPECT_EQ(c.Text(IDC_INFO_FIN_DATE), "2024-03-05");
   }), 0);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
