@@ -74,29 +74,36 @@ void TradeBooks::Post(VoucherLines lines, const std::string& summary) {
   EXPECT_GE(r.status, 0) << r.message;
 }
 
+// A line of 华东商贸's in 经办甲's charge.
+clientnet::_VOUCHERLINE TradeBooks::PartnerLine(int tab, int no, int ledger, int sub, int side, double money) {
+  clientnet::_VOUCHERLINE l = m_finance.Line(tab, no, ledger, sub, side, money);
+  l.MemberId = ids().handler;
+  l.BsRelationId = ids().relation;
+  return l;
+}
+
 void TradeBooks::PostSaleAndIncome() {
   using namespace wire;
   const auto& b = ids();
-  auto line = [&](int tab, int no, int ledger, int sub, int side, double money) {
-    clientnet::_VOUCHERLINE l = m_finance.Line(tab, no, ledger, sub, side, money);
-    l.MemberId = b.handler;
-    l.BsRelationId = b.relation;
-    return l;
-  };
   auto goods = [&](clientnet::_VOUCHERLINE l) {
     l.InventoryId = b.goods1;
     l.Amount = 4;
     return l;
   };
-  clientnet::_VOUCHERLINE revenue = goods(line(1, 2, LEDGER_REVENUE, SUBACC_GOODS_TRANSIT, ACTION_CREDIT, 120));
+  clientnet::_VOUCHERLINE revenue = goods(PartnerLine(1, 2, LEDGER_REVENUE, SUBACC_GOODS_TRANSIT, ACTION_CREDIT, 120));
   revenue.Flag = VFLAG_RECV;
-  Post({line(1, 1, LEDGER_RECEIVABLE, 0, ACTION_DEBIT, 120), revenue,
-        goods(line(2, 1, LEDGER_COST, SUBACC_GOODS_TRANSIT, ACTION_DEBIT, 40)),
-        goods(line(2, 2, LEDGER_STOCK, b.area1, ACTION_CREDIT, 40))},
+  Post({PartnerLine(1, 1, LEDGER_RECEIVABLE, 0, ACTION_DEBIT, 120), revenue,
+        goods(PartnerLine(2, 1, LEDGER_COST, SUBACC_GOODS_TRANSIT, ACTION_DEBIT, 40)),
+        goods(PartnerLine(2, 2, LEDGER_STOCK, b.area1, ACTION_CREDIT, 40))},
        "销售");
-  clientnet::_VOUCHERLINE income = line(1, 2, LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, ACTION_CREDIT, 80);
+  PostIncome();
+}
+
+void TradeBooks::PostIncome() {
+  using namespace wire;
+  clientnet::_VOUCHERLINE income = PartnerLine(1, 2, LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, ACTION_CREDIT, 80);
   income.Flag = VFLAG_RECV;
-  Post({line(1, 1, LEDGER_RECEIVABLE, 0, ACTION_DEBIT, 80), income}, "营业收入");
+  Post({PartnerLine(1, 1, LEDGER_RECEIVABLE, 0, ACTION_DEBIT, 80), income}, "营业收入");
 }
 
 }  // namespace velk::finance::testing

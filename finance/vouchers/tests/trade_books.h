@@ -54,8 +54,11 @@ class TradeBooks {
   // income of 80.00 book for 华东商贸 (both in 经办甲's charge): a goods-sale item and an
   // income item besides the opening one.
   void PostSaleAndIncome();
+  // Posts the income of 80.00 alone: an income item besides the opening one.
+  void PostIncome();
 
  private:
+  clientnet::_VOUCHERLINE PartnerLine(int tab, int no, int ledger, int sub, int side, double money);
   clientnet::_FINSHEETLINE Latest(int ledger, int sub, int member, int relation, int goods);
   ScopedFinSession m_installed;
 };
