@@ -181,14 +181,19 @@ TEST_F(PickerVoucherDlgTest, AMembersExpenseTakesTheCatchAllCategoryAndItsOwnPay
   EXPECT_EQ(books.Balance(LEDGER_OTHER_PAYABLE, 0, b.keeper, 0), 10.0);
 }
 
-// The income from a partner in cash: a partner may have the first category; the cash
-// accounts come without a selection and the change of category fills them again.
+// The income from a partner in cash: the third way would book it to the partner's other
+// receivable; a partner may have the first category; the cash accounts come without a
+// selection and the change of category fills them again.
 TEST_F(PickerVoucherDlgTest, APartnersIncomeInCashCreditsNonOperatingIncome) {
   using namespace wire;
   const auto& b = books.ids();
   ShownVoucher<COtherNonOpIncomeVoucherDlg> v(driver);
   Pick(driver, v, IDC_PARTY_PICKER, testing::paths::kPartnerAsCounterpartPath);
+  v.Choose(IDC_REPAY_MODE, 2);
+  EXPECT_EQ(v.Text(IDC_LEDGER_NAME), "其他应收款");
+  EXPECT_EQ(v.Text(IDC_SETTLE_DETAIL), "华东商贸");
   v.Choose(IDC_REPAY_MODE, 0);
+  EXPECT_EQ(v.Text(IDC_LEDGER_NAME), "现金");
   v.Choose(IDC_SETTLE_DETAIL, "现金柜");
   v.Type(IDC_AMOUNT, "66.6");
   EXPECT_EQ(v.Generate(), "请选择收入类别！");
