@@ -44,6 +44,9 @@ class COpeningPlatformDlg : public ui::CDialog {
 
   // The ledger table as loaded (tests look at the expanded flags).
   const std::vector<LedgerEntry>& Ledgers() const { return m_ledgers; }
+  // The connection record it signs with, the session's (tests look at what the sign-in put
+  // there).
+  const clientnet::_NETSERVICE_PARA& Para() const { return m_para; }
 
  protected:
   bool OnInitDialog() override;

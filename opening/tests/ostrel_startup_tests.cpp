@@ -1,6 +1,7 @@
 // ostrel's start-up function (what its main calls) in the test process, offscreen, against
-// the built kestrune as a process whose accounts are not established: the road of a new
-// set of books from the login to the establishing of the accounts.
+// the built kestrune as a process whose accounts are not established: the login or the
+// launcher's command line, and the road of a new set of books from there to the
+// establishing of the accounts.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/login_requests.h"
 #include "clientnet/ui/login_dlg.h"
 #include "dialog_steps.h"
 #include "opening/opening_ids.h"
@@ -209,6 +211,57 @@ class OstrelStartupTest : public ::testing::Test {
   std::string lastMessage;
   DialogDriver driver;
 };
+
+// The launcher's seven arguments sign in without the login dialog, and the session then holds
+// what 91001 answers beyond them: the user's member style and the server's notification
+// port. Any other number of arguments opens the login dialog and reads nothing from
+// standard input.
+TEST_F(OstrelStartupTest, SevenArgumentsSignInWithoutTheLoginAndAnyOtherNumberOpensIt) {
+  std::uint8_t style = 0;
+  int notifyPort = 0;
+  ASSERT_EQ(clientnet::RequestLogin(para, nullptr, nullptr, nullptr, nullptr, &style, &notifyPort).status, 1);
+  ASSERT_NE(style, 0);
+  ASSERT_EQ(notifyPort, server.notifyPort());
+  const std::vector<std::string> seven = {"127.0.0.1", std::to_string(server.requestPort()),
+                                          std::to_string(admin.memberId()), "admin", "-", "30", admin.timestamp()};
+  std::vector<std::string> eight = seven;
+  eight.push_back("30");
+  const struct {
+    std::vector<std::string> args;
+    bool login;
+  } cases[] = {
+      {{}, true},
+      {{seven.begin(), seven.end() - 1}, true},
+      {seven, false},
+      {eight, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    if (c.login) {
+      driver.OnNext<clientui::CLoginDlg>([](DialogAt<clientui::CLoginDlg>& d) { d.Click(ui::IDCANCEL); });
+    } else {
+      driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
+        const clientnet::_NETSERVICE_PARA& session = d.dialog().Para();
+        EXPECT_EQ(session.MemberId, admin.memberId());
+        EXPECT_EQ(session.MemberStyle, style);
+        EXPECT_EQ(session.NotifyPort, server.notifyPort());
+        d.Click(ui::IDCANCEL);
+      });
+    }
+    std::vector<std::string> texts = {"ostrel"};
+    texts.insert(texts.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::istringstream in("pw\n");
+    std::ostringstream err;
+    EXPECT_EQ(RunOstrel(static_cast<int>(texts.size()), argv.data(), in, err, settingsDir + "/velk.ini"), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(driver.AllDone());
+    std::string unread;
+    EXPECT_EQ(std::getline(in, unread) && unread == "pw", c.login);
+  }
+}
 
 // From the login to all seventeen ledgers recorded through their dialogs: each stores the
 // row entered; the main dialog then shows the head sums, the detail lines of every
