@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "bills/app/tessaro_sheet.h"
 #include "bills/app/tessaro_startup.h"
@@ -123,28 +127,46 @@ class TessaroStartupTest : public ::testing::Test {
   }
 };
 
-// Each page's new-bill button opens its editor; the saved bill's notice refills the page,
+// Each page's new-bill buttons (the purchase and sales pages have a second one, for the
+// turned bills) open the editor of their type; the saved bill's notice refills the page,
 // which then lists it as the user's own, as the chosen maker's and among all makers' bills.
+// Between them the buttons make a bill of every one of the nine types.
 TEST_F(TessaroStartupTest, ABillMadeOnEachPageIsListedUnderEveryScope) {
+  std::set<int> made;
   Run([&](SheetAt& s) {
     for (int index = 0; index < 7; ++index) {
       CPendingBillPage* page = PendingPage(s, index);
       ASSERT_NE(page, nullptr);
-      const int type = page->kind().newBill.editorType;
       SCOPED_TRACE(page->kind().className);
       ui::testing::Controls c(page);
       EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0);
-      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) { FillAndSave(d); });
-      c.Click(IDC_PENDING_NEW_BILL);
-      EXPECT_TRUE(ui::testing::WaitUntil([&] { return Lists(*page, type); }));
+      std::vector<std::pair<int, NewBillButton>> buttons = {{IDC_PENDING_NEW_BILL, page->kind().newBill}};
+      if (page->kind().HasTurnedBill())
+        buttons.push_back({IDC_PENDING_NEW_TURNED_BILL, page->kind().newTurnedBill});
+      std::vector<int> types;
+      for (const auto& [id, button] : buttons) {
+        const int type = button.editorType;
+        SCOPED_TRACE(button.caption);
+        driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+          EXPECT_EQ(&d->kind(), EditorKindOf(type));
+          FillAndSave(d);
+        });
+        c.Click(id);
+        EXPECT_TRUE(ui::testing::WaitUntil([&] { return Lists(*page, type); }));
+        types.push_back(type);
+        made.insert(type);
+      }
+      const auto listsAll = [&] {
+        return std::all_of(types.begin(), types.end(), [&](int type) { return Lists(*page, type); });
+      };
 
       c.Choose(IDC_PENDING_SCOPE, kScopeOther);  // no maker chosen yet: nothing listed
       EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0);
       selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "admin"});
       c.Click(IDC_PENDING_PICK_MAKER);
-      EXPECT_TRUE(Lists(*page, type));
+      EXPECT_TRUE(listsAll());
       c.Choose(IDC_PENDING_SCOPE, kScopeAll);
-      EXPECT_TRUE(Lists(*page, type));
+      EXPECT_TRUE(listsAll());
       const QString category = c.CellText(IDC_PENDING_BILL_LIST, 0, 2);
       EXPECT_TRUE(category == QString::fromUtf8(page->kind().categories[0].text) ||
                   category == QString::fromUtf8(page->kind().categories[1].text))
@@ -152,6 +174,7 @@ TEST_F(TessaroStartupTest, ABillMadeOnEachPageIsListedUnderEveryScope) {
     }
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(made, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(ReadActivePage(Folder() + "/velk.ini", kTessaroSection), 6);
 }
 

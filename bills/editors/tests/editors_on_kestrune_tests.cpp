@@ -169,7 +169,7 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveTakenBack(int type) {
 }
 
 // A bill made and verified into stock, reversed by a read-only editor of negated rows that
-// name the verified rows.
+// name the verified rows; a trade editor's payment mode, price and money are disabled too.
 std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveRedInk(int type) {
   const BillSpec verified = Spec(type, books.handler, "原单");
   const std::vector<std::string> ids = server.make().MakeAndVerifyBill(verified, books.keeper);
@@ -193,6 +193,11 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveRedInk(int type) {
   RunEditor(rows.front(), rows, [&](EditorAt& d) {
     EXPECT_TRUE(d->IsReadOnly());
     EXPECT_FALSE(d.IsEnabled(IDC_BILL_ADD));
+    if (EditorKindOf(type)->family == EditorFamily::kTrade) {  // the reversed money is shown, not changed
+      for (int id : {IDC_BILL_PAYMENT, IDC_BILL_PRICE, IDC_BILL_MONEY}) {
+        EXPECT_FALSE(d.IsEnabled(id)) << id;
+      }
+    }
     d.Click(IDC_BILL_SAVE);
   });
   return rows;
