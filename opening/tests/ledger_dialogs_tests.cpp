@@ -36,10 +36,14 @@ using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using velk::testing::OpeningEntry;
 
-// The focus leaves the field, as a click elsewhere takes it.
+// The focus leaves the field, as a click elsewhere takes it. The field gives up the focus
+// too: when the dialog is the active window, a later focus on another field would otherwise
+// leave this one a second time, after the test has changed what the first leave computed.
 void Leave(const ui::testing::Controls& d, int id) {
+  QLineEdit* edit = d.Get<QLineEdit>(id);
   QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
-  QApplication::sendEvent(d.Get<QLineEdit>(id), &out);
+  QApplication::sendEvent(edit, &out);
+  edit->clearFocus();
 }
 
 class LedgerDialogsTest : public ::testing::Test {
