@@ -16,7 +16,7 @@
 namespace velk::opening {
 
 CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                     const EquitySpec& entry)
+                                     const EquityLedgerKind& entry)
     : ui::CDialog(parent), m_para(para), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

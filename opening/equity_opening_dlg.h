@@ -1,5 +1,5 @@
 // The single opening balance of an owner's-equity ledger, one dialog class for the three
-// (CEquityOpeningDlg, driven by an EquitySpec of ledger_families.h): CPaidInCapitalDlg
+// (CEquityOpeningDlg, driven by an EquityLedgerKind of ledger_families.h): CPaidInCapitalDlg
 // 4001, CCurrentProfitDlg 4103, CProfitDistributionDlg 4104.
 //
 // It opens with the stored amount ("0.00" without a row); when the ledger's rows cannot be
@@ -29,7 +29,7 @@ class CEquityOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquitySpec& entry);
+  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquityLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -37,19 +37,19 @@ class CEquityOpeningDlg : public ui::CDialog {
 
  private:
   const clientnet::_NETSERVICE_PARA& m_para;
-  const EquitySpec& m_entry;
+  const EquityLedgerKind& m_entry;
   std::optional<_OPENING_ROW> m_loaded;  // the row stored when the dialog opened
   QLineEdit* m_amount;
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const EquitySpec& Entry>
+template <const EquityLedgerKind& Entry>
 class CEquityOpeningDlgOf : public CEquityOpeningDlg {
  public:
   CEquityOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CEquityOpeningDlg(parent, para, Entry) {}
 };
-using CPaidInCapitalDlg = CEquityOpeningDlgOf<kPaidInCapitalSpec>;
-using CCurrentProfitDlg = CEquityOpeningDlgOf<kCurrentProfitSpec>;
-using CProfitDistributionDlg = CEquityOpeningDlgOf<kProfitDistributionSpec>;
+using CPaidInCapitalDlg = CEquityOpeningDlgOf<kPaidInCapitalKind>;
+using CCurrentProfitDlg = CEquityOpeningDlgOf<kCurrentProfitKind>;
+using CProfitDistributionDlg = CEquityOpeningDlgOf<kProfitDistributionKind>;
 
 }  // namespace velk::opening

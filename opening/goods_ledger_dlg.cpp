@@ -30,7 +30,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const GoodsLedgerSpec& entry)
+                                 const GoodsLedgerKind& entry)
     : ui::CDialog(parent), m_para(para), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,5 @@
 // The opening balances of the three goods ledgers, one dialog class for the family
-// (CGoodsLedgerDlg, driven by a GoodsLedgerSpec of ledger_families.h) and one named class
+// (CGoodsLedgerDlg, driven by a GoodsLedgerKind of ledger_families.h) and one named class
 // per ledger: CConsignOutGoodsDlg 1261 (storage area, consignee, goods, quantity, cost),
 // CConsignInGoodsDlg 1271 (storage area, consignor, goods, quantity), CStockGoodsDlg 1405
 // (storage area, goods, quantity, cost).
@@ -40,7 +40,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const GoodsLedgerSpec& entry);
+  CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const GoodsLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -57,7 +57,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit);
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const GoodsLedgerSpec& m_entry;
+  const GoodsLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   int m_goodsId = 0;
   std::optional<int> m_relationId;
@@ -73,13 +73,13 @@ class CGoodsLedgerDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const GoodsLedgerSpec& Entry>
+template <const GoodsLedgerKind& Entry>
 class CGoodsLedgerDlgOf : public CGoodsLedgerDlg {
  public:
   CGoodsLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CGoodsLedgerDlg(parent, para, Entry) {}
 };
-using CConsignOutGoodsDlg = CGoodsLedgerDlgOf<kConsignOutGoodsSpec>;
-using CConsignInGoodsDlg = CGoodsLedgerDlgOf<kConsignInGoodsSpec>;
-using CStockGoodsDlg = CGoodsLedgerDlgOf<kStockGoodsSpec>;
+using CConsignOutGoodsDlg = CGoodsLedgerDlgOf<kConsignOutGoodsKind>;
+using CConsignInGoodsDlg = CGoodsLedgerDlgOf<kConsignInGoodsKind>;
+using CStockGoodsDlg = CGoodsLedgerDlgOf<kStockGoodsKind>;
 
 }  // namespace velk::opening

@@ -28,7 +28,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                       const HoldingSpec& entry)
+                                       const HoldingLedgerKind& entry)
     : ui::CDialog(parent), m_para(para), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

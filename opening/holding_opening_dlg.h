@@ -1,5 +1,5 @@
 // The opening balances of the fixed assets (1601) and the deferred items (1472), one dialog
-// class for both (CHoldingOpeningDlg, driven by a HoldingSpec of ledger_families.h):
+// class for both (CHoldingOpeningDlg, driven by a HoldingLedgerKind of ledger_families.h):
 // CFixedAssetOpeningDlg and CDeferredItemOpeningDlg. A row is an item (a sub-account of the
 // ledger) kept by a managing member, chosen with the selection library's id picker; a
 // fixed asset has a quantity, a unit value and a value, a deferred item a value.
@@ -38,7 +38,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const HoldingSpec& entry);
+  CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const HoldingLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -51,7 +51,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
   void OnRowDoubleClicked(int item);
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const HoldingSpec& m_entry;
+  const HoldingLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   CListCtrlEx* m_list;
   QComboBox* m_items;
@@ -62,13 +62,13 @@ class CHoldingOpeningDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const HoldingSpec& Entry>
+template <const HoldingLedgerKind& Entry>
 class CHoldingOpeningDlgOf : public CHoldingOpeningDlg {
  public:
   CHoldingOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
       : CHoldingOpeningDlg(parent, para, Entry) {}
 };
-using CFixedAssetOpeningDlg = CHoldingOpeningDlgOf<kFixedAssetSpec>;
-using CDeferredItemOpeningDlg = CHoldingOpeningDlgOf<kDeferredItemSpec>;
+using CFixedAssetOpeningDlg = CHoldingOpeningDlgOf<kFixedAssetKind>;
+using CDeferredItemOpeningDlg = CHoldingOpeningDlgOf<kDeferredItemKind>;
 
 }  // namespace velk::opening

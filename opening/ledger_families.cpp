@@ -26,22 +26,22 @@ std::string CellText(RowField field, const _OPENING_ROW& row) {
 
 // ---- money ledgers ----
 
-const MoneyLedgerSpec kCashSubAccSpec{LEDGER_CASH, KeyKind::kSubAccount, "现金子帐户初始数据", "现金子帐户余额编辑", nullptr};
-const MoneyLedgerSpec kBankAccSpec{LEDGER_BANK, KeyKind::kSubAccount, "银行存款帐户初始数据", "银行存款帐户余额编辑",
+const MoneyLedgerKind kCashSubAccKind{LEDGER_CASH, KeyKind::kSubAccount, "现金子帐户初始数据", "现金子帐户余额编辑", nullptr};
+const MoneyLedgerKind kBankAccKind{LEDGER_BANK, KeyKind::kSubAccount, "银行存款帐户初始数据", "银行存款帐户余额编辑",
                                    nullptr};
-const MoneyLedgerSpec kReceivableSpec{LEDGER_RECEIVABLE, KeyKind::kBsRelation, "应收帐款与票据明细初始数据",
+const MoneyLedgerKind kReceivableKind{LEDGER_RECEIVABLE, KeyKind::kBsRelation, "应收帐款与票据明细初始数据",
                                       "应收帐款与票据明细余额编辑", "请选择应收帐款和票据的支付单位"};
-const MoneyLedgerSpec kPrepaymentSpec{LEDGER_PREPAYMENT, KeyKind::kBsRelation, "预付帐款明细初始数据",
+const MoneyLedgerKind kPrepaymentKind{LEDGER_PREPAYMENT, KeyKind::kBsRelation, "预付帐款明细初始数据",
                                       "预付帐款明细余额编辑", "请选择预付帐款接收单位"};
-const MoneyLedgerSpec kOtherReceivableSpec{LEDGER_OTHER_RECEIVABLE, KeyKind::kMemberOrRelation,
+const MoneyLedgerKind kOtherReceivableKind{LEDGER_OTHER_RECEIVABLE, KeyKind::kMemberOrRelation,
                                            "其他应收款明细初始数据", "其他应收款明细余额编辑", "请选择其他应收款欠款方"};
-const MoneyLedgerSpec kShortLoanSpec{LEDGER_LOAN, KeyKind::kBsRelation, "短期借款明细初始数据", "短期借款明细余额编辑",
+const MoneyLedgerKind kShortLoanKind{LEDGER_LOAN, KeyKind::kBsRelation, "短期借款明细初始数据", "短期借款明细余额编辑",
                                      "请选择短期借款来源单位"};
-const MoneyLedgerSpec kPayableSpec{LEDGER_PAYABLE, KeyKind::kBsRelation, "应付帐款和票据明细初始数据",
+const MoneyLedgerKind kPayableKind{LEDGER_PAYABLE, KeyKind::kBsRelation, "应付帐款和票据明细初始数据",
                                    "应付帐款和票据明细余额编辑", "请选择应付帐款和票据收款单位"};
-const MoneyLedgerSpec kAdvanceReceiptSpec{LEDGER_ADVANCE_RECEIPT, KeyKind::kBsRelation, "预收帐款明细初始数据",
+const MoneyLedgerKind kAdvanceReceiptKind{LEDGER_ADVANCE_RECEIPT, KeyKind::kBsRelation, "预收帐款明细初始数据",
                                           "预收帐款明细余额编辑", "请选择预收帐款的付款单位"};
-const MoneyLedgerSpec kOtherPayableSpec{LEDGER_OTHER_PAYABLE, KeyKind::kMemberOrRelation, "其他应付款明细初始数据",
+const MoneyLedgerKind kOtherPayableKind{LEDGER_OTHER_PAYABLE, KeyKind::kMemberOrRelation, "其他应付款明细初始数据",
                                         "其他应付款明细余额编辑", "请选择其他应付款对象收款方"};
 
 RowKey RowKeyOf(KeyKind kind, const _OPENING_ROW& row) {
@@ -92,7 +92,7 @@ constexpr const char* kZeroStockText = "初始库存数量不能为零！";
 
 }  // namespace
 
-const GoodsLedgerSpec kConsignOutGoodsSpec{
+const GoodsLedgerKind kConsignOutGoodsKind{
     LEDGER_CONSIGNED_OUT, "委托商品明细初始数据", "委托商品明细初始数据列表：", "委托商品明细余额编辑", "委托库区：",
     "受托单位：", "请选择受托单位", "初始数量：", true, "计量单位：",
     {{{"受托单位", ui::kAlignLeft, 110}, RowField::kRelation},
@@ -109,7 +109,7 @@ const GoodsLedgerSpec kConsignOutGoodsSpec{
      {GoodsCheck::kAmount, kZeroMoneyText},
      {GoodsCheck::kRelation, "请选择受托单位！"}}};
 
-const GoodsLedgerSpec kConsignInGoodsSpec{
+const GoodsLedgerKind kConsignInGoodsKind{
     LEDGER_CONSIGNED_IN, "受托商品明细初始数据", "受托商品明细初始数据列表：", "受托商品明细余额编辑", "托管库区：",
     "委托单位：", "请选择委托单位", "受托数量：", false, "单位：",
     {{{"委托单位", ui::kAlignLeft, 150}, RowField::kRelation},
@@ -123,7 +123,7 @@ const GoodsLedgerSpec kConsignInGoodsSpec{
      {GoodsCheck::kRelation, "请选择委托单位！"},
      {GoodsCheck::kArea, "请选择托管库区！"}}};
 
-const GoodsLedgerSpec kStockGoodsSpec{
+const GoodsLedgerKind kStockGoodsKind{
     LEDGER_STOCK, "库存商品明细初始数据", "库存商品明细初始数据列表：", "库存商品明细余额编辑", "所在库区：", nullptr,
     nullptr, "初始数量：", true, "单位：",
     {{{"所在库区", ui::kAlignLeft, 100}, RowField::kArea},
@@ -153,13 +153,13 @@ bool Passes(GoodsCheck check, const GoodsInput& in) {
 
 }  // namespace
 
-const char* GoodsRefusal(const GoodsLedgerSpec& entry, const GoodsInput& input) {
-  for (const GoodsCheckSpec& c : entry.checks)
+const char* GoodsRefusal(const GoodsLedgerKind& entry, const GoodsInput& input) {
+  for (const GoodsCheckKind& c : entry.checks)
     if (!Passes(c.check, input)) return c.message;
   return nullptr;
 }
 
-_OPENING_ROW GoodsRow(const GoodsLedgerSpec& entry, int areaId, int relationId, int goodsId, int quantity,
+_OPENING_ROW GoodsRow(const GoodsLedgerKind& entry, int areaId, int relationId, int goodsId, int quantity,
                       double amount) {
   _OPENING_ROW row;
   row.LedgerId = entry.ledger;
@@ -173,7 +173,7 @@ _OPENING_ROW GoodsRow(const GoodsLedgerSpec& entry, int areaId, int relationId, 
 
 // ---- fixed assets and deferred items ----
 
-const HoldingSpec kFixedAssetSpec{
+const HoldingLedgerKind kFixedAssetKind{
     LEDGER_FIXED_ASSET, "固定资产明细帐户初始数据", "固定资产初始数据列表：", "固定资产数据编辑", "帐户名称：",
     "请选择该固定资产的管理归属", "价值金额：", true,
     {{{"帐户名称", ui::kAlignLeft, 200}, RowField::kArea},
@@ -184,7 +184,7 @@ const HoldingSpec kFixedAssetSpec{
     "请选择需要添加的固定资产项目！", "请选择该项资产的管理负责成员！", "数量不能为零！", "当前价值不能小于等于零！",
     true};
 
-const HoldingSpec kDeferredItemSpec{
+const HoldingLedgerKind kDeferredItemKind{
     LEDGER_DEFERRED, "待摊费用与低值品明细帐户初始数据", "待摊费用与低值品初始数据列表：", "待摊费用与低值品数据编辑",
     "待摊项目：", "请选择该待摊项目的管理归属", "当前价值：", false,
     {{{"待摊项目", ui::kAlignLeft, 230}, RowField::kArea},
@@ -192,7 +192,7 @@ const HoldingSpec kDeferredItemSpec{
      {{"当前价值", ui::kAlignRight, 80}, RowField::kMoney}},
     "请选择需要添加的待摊项目！", "请选择该项待摊项目的管理归属！", nullptr, "当前价值不能为零！", false};
 
-const char* HoldingRefusal(const HoldingSpec& entry, bool itemChosen, bool memberChosen, int quantity,
+const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::int64_t valueCents) {
   if (!itemChosen) return entry.noItemText;
   if (!memberChosen) return entry.noMemberText;
@@ -201,7 +201,7 @@ const char* HoldingRefusal(const HoldingSpec& entry, bool itemChosen, bool membe
   return nullptr;
 }
 
-_OPENING_ROW HoldingRow(const HoldingSpec& entry, int itemId, int memberId, int quantity, double value) {
+_OPENING_ROW HoldingRow(const HoldingLedgerKind& entry, int itemId, int memberId, int quantity, double value) {
   _OPENING_ROW row;
   row.LedgerId = entry.ledger;
   row.SubId = itemId;
@@ -216,8 +216,8 @@ _OPENING_ROW HoldingRow(const HoldingSpec& entry, int itemId, int memberId, int 
 
 // ---- owner's equity ----
 
-const EquitySpec kPaidInCapitalSpec{LEDGER_PAID_IN_CAPITAL, "实收资本数据", "实收资本初始余额："};
-const EquitySpec kCurrentProfitSpec{LEDGER_CURRENT_PROFIT, "本年利润数据", "本年利润初始余额："};
-const EquitySpec kProfitDistributionSpec{LEDGER_PROFIT_DIST, "利润分配数据", "利润分配初始余额："};
+const EquityLedgerKind kPaidInCapitalKind{LEDGER_PAID_IN_CAPITAL, "实收资本数据", "实收资本初始余额："};
+const EquityLedgerKind kCurrentProfitKind{LEDGER_CURRENT_PROFIT, "本年利润数据", "本年利润初始余额："};
+const EquityLedgerKind kProfitDistributionKind{LEDGER_PROFIT_DIST, "利润分配数据", "利润分配初始余额："};
 
 }  // namespace velk::opening

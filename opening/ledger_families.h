@@ -49,7 +49,7 @@ std::string CellText(RowField field, const _OPENING_ROW& row);
 
 enum class KeyKind { kSubAccount, kBsRelation, kMemberOrRelation };  // kinds A, B, C
 
-struct MoneyLedgerSpec {
+struct MoneyLedgerKind {
   int ledger;
   KeyKind kind;
   const char* caption;        // the list's title is the caption followed by "列表："
@@ -57,8 +57,8 @@ struct MoneyLedgerSpec {
   const char* selectCaption;  // kinds B and C: the selection dialog's caption
 };
 
-extern const MoneyLedgerSpec kCashSubAccSpec, kBankAccSpec, kReceivableSpec, kPrepaymentSpec,
-    kOtherReceivableSpec, kShortLoanSpec, kPayableSpec, kAdvanceReceiptSpec, kOtherPayableSpec;
+extern const MoneyLedgerKind kCashSubAccKind, kBankAccKind, kReceivableKind, kPrepaymentKind,
+    kOtherReceivableKind, kShortLoanKind, kPayableKind, kAdvanceReceiptKind, kOtherPayableKind;
 
 // The part of a money-ledger row that identifies it besides the ledger.
 enum class KeyPart { kSubAccount, kMember, kBsRelation };
@@ -83,12 +83,12 @@ const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::int64_t amount
 // ---- goods ledgers ----
 
 enum class GoodsCheck { kArea, kGoods, kQuantity, kAmount, kRelation };
-struct GoodsCheckSpec {
+struct GoodsCheckKind {
   GoodsCheck check;
   const char* message;
 };
 
-struct GoodsLedgerSpec {
+struct GoodsLedgerKind {
   int ledger;
   const char* caption;
   const char* listTitle;
@@ -100,10 +100,10 @@ struct GoodsLedgerSpec {
   bool hasMoney;                // unit cost and amount fields (1261, 1405)
   const char* unitCaption;
   std::vector<LedgerColumn> columns;
-  std::vector<GoodsCheckSpec> checks;  // in the order they are made
+  std::vector<GoodsCheckKind> checks;  // in the order they are made
 };
 
-extern const GoodsLedgerSpec kConsignOutGoodsSpec, kConsignInGoodsSpec, kStockGoodsSpec;
+extern const GoodsLedgerKind kConsignOutGoodsKind, kConsignInGoodsKind, kStockGoodsKind;
 
 struct GoodsInput {
   bool areaChosen = false;
@@ -112,14 +112,14 @@ struct GoodsInput {
   std::int64_t amountCents = 0;
   bool relationChosen = false;
 };
-const char* GoodsRefusal(const GoodsLedgerSpec& entry, const GoodsInput& input);
+const char* GoodsRefusal(const GoodsLedgerKind& entry, const GoodsInput& input);
 // The row an add sends (SumofMoney 0 where the ledger carries no money).
-_OPENING_ROW GoodsRow(const GoodsLedgerSpec& entry, int areaId, int relationId, int goodsId, int quantity,
+_OPENING_ROW GoodsRow(const GoodsLedgerKind& entry, int areaId, int relationId, int goodsId, int quantity,
                       double amount);
 
 // ---- fixed assets and deferred items ----
 
-struct HoldingSpec {
+struct HoldingLedgerKind {
   int ledger;
   const char* caption;
   const char* listTitle;
@@ -136,22 +136,22 @@ struct HoldingSpec {
   bool refusesNegativeValue;
 };
 
-extern const HoldingSpec kFixedAssetSpec, kDeferredItemSpec;
+extern const HoldingLedgerKind kFixedAssetKind, kDeferredItemKind;
 
-const char* HoldingRefusal(const HoldingSpec& entry, bool itemChosen, bool memberChosen, int quantity,
+const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::int64_t valueCents);
 // Fixed assets: SalvageValue is the unit value, value / quantity rounded to cents; deferred
 // items carry neither quantity nor salvage value.
-_OPENING_ROW HoldingRow(const HoldingSpec& entry, int itemId, int memberId, int quantity, double value);
+_OPENING_ROW HoldingRow(const HoldingLedgerKind& entry, int itemId, int memberId, int quantity, double value);
 
 // ---- owner's equity ----
 
-struct EquitySpec {
+struct EquityLedgerKind {
   int ledger;
   const char* caption;
   const char* label;
 };
 
-extern const EquitySpec kPaidInCapitalSpec, kCurrentProfitSpec, kProfitDistributionSpec;
+extern const EquityLedgerKind kPaidInCapitalKind, kCurrentProfitKind, kProfitDistributionKind;
 
 }  // namespace velk::opening

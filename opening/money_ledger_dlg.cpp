@@ -29,7 +29,7 @@ const std::vector<LedgerColumn> kColumns = {{{"帐户名称", ui::kAlignLeft, 30
 }  // namespace
 
 CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const MoneyLedgerSpec& entry)
+                                 const MoneyLedgerKind& entry)
     : ui::CDialog(parent), m_para(para), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

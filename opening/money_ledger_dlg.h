@@ -1,5 +1,5 @@
 // The opening balances of the nine ledgers that carry money only, one dialog class for the
-// family (CMoneyLedgerDlg, driven by a MoneyLedgerSpec of ledger_families.h) and one named
+// family (CMoneyLedgerDlg, driven by a MoneyLedgerKind of ledger_families.h) and one named
 // class per ledger: CCashSubAccDlg 1001, CBankAccDlg 1002, CReceivableDlg 1122,
 // CPrepaymentDlg 1123, COtherReceivableDlg 1221, CShortLoanDlg 2001, CPayableDlg 2202,
 // CAdvanceReceiptDlg 2203, COtherPayableDlg 2241.
@@ -36,7 +36,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const MoneyLedgerSpec& entry);
+  CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const MoneyLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -51,7 +51,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
   void ClearChosen();
 
   const clientnet::_NETSERVICE_PARA& m_para;
-  const MoneyLedgerSpec& m_entry;
+  const MoneyLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   std::optional<RowKey> m_chosen;    // kinds B and C
   CListCtrlEx* m_list;
@@ -61,19 +61,19 @@ class CMoneyLedgerDlg : public ui::CDialog {
 };
 
 // One ledger's dialog: the family's class on that ledger's table entry.
-template <const MoneyLedgerSpec& Entry>
+template <const MoneyLedgerKind& Entry>
 class CMoneyLedgerDlgOf : public CMoneyLedgerDlg {
  public:
   CMoneyLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CMoneyLedgerDlg(parent, para, Entry) {}
 };
-using CCashSubAccDlg = CMoneyLedgerDlgOf<kCashSubAccSpec>;
-using CBankAccDlg = CMoneyLedgerDlgOf<kBankAccSpec>;
-using CReceivableDlg = CMoneyLedgerDlgOf<kReceivableSpec>;
-using CPrepaymentDlg = CMoneyLedgerDlgOf<kPrepaymentSpec>;
-using COtherReceivableDlg = CMoneyLedgerDlgOf<kOtherReceivableSpec>;
-using CShortLoanDlg = CMoneyLedgerDlgOf<kShortLoanSpec>;
-using CPayableDlg = CMoneyLedgerDlgOf<kPayableSpec>;
-using CAdvanceReceiptDlg = CMoneyLedgerDlgOf<kAdvanceReceiptSpec>;
-using COtherPayableDlg = CMoneyLedgerDlgOf<kOtherPayableSpec>;
+using CCashSubAccDlg = CMoneyLedgerDlgOf<kCashSubAccKind>;
+using CBankAccDlg = CMoneyLedgerDlgOf<kBankAccKind>;
+using CReceivableDlg = CMoneyLedgerDlgOf<kReceivableKind>;
+using CPrepaymentDlg = CMoneyLedgerDlgOf<kPrepaymentKind>;
+using COtherReceivableDlg = CMoneyLedgerDlgOf<kOtherReceivableKind>;
+using CShortLoanDlg = CMoneyLedgerDlgOf<kShortLoanKind>;
+using CPayableDlg = CMoneyLedgerDlgOf<kPayableKind>;
+using CAdvanceReceiptDlg = CMoneyLedgerDlgOf<kAdvanceReceiptKind>;
+using COtherPayableDlg = CMoneyLedgerDlgOf<kOtherPayableKind>;
 
 }  // namespace velk::opening

@@ -8,7 +8,7 @@
 
 namespace velk::finance {
 
-const EquityVoucherSpec kCapitalChangeVoucher{
+const EquityVoucherKind kCapitalChangeVoucher{
     .command = ID_CAPITAL_CHANGE,
     .caption = "制作实收资本变动记帐凭证",
     .note = "本功能用来核算按照章程规定或合同、协议约定，接受投资者投入或撤离企业的资本。",
@@ -25,7 +25,7 @@ const EquityVoucherSpec kCapitalChangeVoucher{
     .line1Side = wire::ACTION_CREDIT,
 };
 
-const EquityVoucherSpec kProfitDistVoucher{
+const EquityVoucherKind kProfitDistVoucher{
     .command = ID_PROFIT_DIST,
     .caption = "制作利润分配记帐凭证",
     .note = "本功能用于核算投资者分配的企业利润。",
@@ -42,7 +42,7 @@ const EquityVoucherSpec kProfitDistVoucher{
     .line1Side = wire::ACTION_DEBIT,
 };
 
-VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& entry, const EquityVoucherInputs& in,
+VoucherDraft MakeEquityVoucher(const EquityVoucherKind& entry, const EquityVoucherInputs& in,
                                const VoucherMaker& maker) {
   const bool hasKinds = !entry.kinds.empty();
   const bool knownKind = in.kindPosition >= 0 && in.kindPosition < static_cast<int>(entry.kinds.size());

@@ -24,7 +24,7 @@ struct EquityKind {
   int line1Side;
 };
 
-struct EquityVoucherSpec {
+struct EquityVoucherKind {
   int command;
   const char* caption;
   const char* note;
@@ -41,8 +41,8 @@ struct EquityVoucherSpec {
   int line1Side;                  // without kinds
 };
 
-extern const EquityVoucherSpec kCapitalChangeVoucher;  // 32779
-extern const EquityVoucherSpec kProfitDistVoucher;     // 32791
+extern const EquityVoucherKind kCapitalChangeVoucher;  // 32779
+extern const EquityVoucherKind kProfitDistVoucher;     // 32791
 
 struct EquityVoucherInputs {
   int kindPosition = -1;
@@ -51,7 +51,7 @@ struct EquityVoucherInputs {
   double amount = 0;
 };
 
-VoucherDraft MakeEquityVoucher(const EquityVoucherSpec& entry, const EquityVoucherInputs& in,
+VoucherDraft MakeEquityVoucher(const EquityVoucherKind& entry, const EquityVoucherInputs& in,
                                const VoucherMaker& maker);
 
 }  // namespace velk::finance

@@ -12,7 +12,7 @@
 
 namespace velk::finance {
 
-CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& entry)
+CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

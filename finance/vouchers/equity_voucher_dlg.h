@@ -24,14 +24,14 @@ class CEquityVoucherDlg : public CVoucherDlg {
   Q_OBJECT
 
  public:
-  CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherSpec& entry);
+  CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherKind& entry);
 
  protected:
   bool OnInitDialog() override;
   VoucherDraft MakeVoucher() override;
 
  private:
-  const EquityVoucherSpec& m_entry;
+  const EquityVoucherKind& m_entry;
   QComboBox* m_kind = nullptr;
   clientui::CMoneyEdit* m_money;
 };

@@ -16,17 +16,17 @@ constexpr int kLoss = wire::LEDGER_NONOP_EXPENSE;
 constexpr int kExpense = wire::LEDGER_EXPENSE;
 
 // Lines that are not the holding's: a fixed ledger without sub-account, member or relation.
-LineSpec Plain(int tab, int ledger, int side, MoneyOf money = MoneyOf::Amount, bool counterparty = false) {
+LineRule Plain(int tab, int ledger, int side, MoneyOf money = MoneyOf::Amount, bool counterparty = false) {
   return {.tab = tab, .ledger = ledger, .counterparty = counterparty, .side = side, .money = money};
 }
 // The holding's line: the item as sub-account, the member.
-LineSpec Held(int tab, int ledger, MemberOf member, int side, bool quantity, MoneyOf money,
+LineRule Held(int tab, int ledger, MemberOf member, int side, bool quantity, MoneyOf money,
               bool counterparty = false) {
   return {.tab = tab, .ledger = ledger, .sub = SubOf::Item, .member = member, .counterparty = counterparty,
           .side = side, .quantity = quantity, .money = money};
 }
 // The settlement line: cash, bank or other payables/receivables by the method.
-LineSpec Settling(int tab, int side) {
+LineRule Settling(int tab, int side) {
   return {.tab = tab, .ledgerOf = LedgerOf::Settlement, .sub = SubOf::Settlement, .counterparty = true,
           .side = side};
 }

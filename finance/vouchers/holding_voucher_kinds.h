@@ -85,7 +85,7 @@ struct HoldingVoucherKind {
   bool linksUnitPrice;
   std::vector<CheckDef> checks;
   const char* summary;
-  std::vector<LineSpec> lines;
+  std::vector<LineRule> lines;
 };
 
 const HoldingVoucherKind& FixedAssetBuyKind();

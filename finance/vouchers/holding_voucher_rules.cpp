@@ -136,13 +136,13 @@ const char* LedgerName(int ledger) {
   return "";
 }
 
-VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& entries, Settlement settlement,
+VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
                                  const HoldingMaker& maker) {
   VoucherLines lines;
   int lineId = 0;
   int tab = 0;
-  for (const LineSpec& entry : entries) {
+  for (const LineRule& entry : entries) {
     lineId = entry.tab == tab ? lineId + 1 : 1;
     tab = entry.tab;
     _VOUCHERLINE line;

@@ -113,7 +113,7 @@ enum class MoneyOf { Amount, BookValue, ShownValue };
 // The settlement side of a dialog: paying (purchase, renovation) or receiving (disposal).
 enum class Settlement { None, Pay, Receive };
 
-struct LineSpec {
+struct LineRule {
   int tab = 1;
   LedgerOf ledgerOf = LedgerOf::Fixed;
   int ledger = 0;  // with LedgerOf::Fixed
@@ -139,7 +139,7 @@ std::vector<const char*> SettlementMethods(Settlement settlement);
 const char* LedgerName(int ledger);
 
 // The lines of the voucher, in table order. The caller has run the checks.
-VoucherLines HoldingVoucherLines(const std::vector<LineSpec>& entries, Settlement settlement,
+VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
                                  const HoldingMaker& maker);
 

@@ -12,7 +12,7 @@ namespace {
 int OtherSide(int side) { return side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT; }
 
 // The member and relation both lines name.
-void NameParties(const LookupVoucherSpec& entry, const LookupVoucherInputs& in, LineValues& line) {
+void NameParties(const LookupVoucherKind& entry, const LookupVoucherInputs& in, LineValues& line) {
   if (entry.party == PartyKind::Partner) {
     line.BsRelationId = static_cast<int>(in.party->id);
     line.BsRelationName = in.party->name;
@@ -36,7 +36,7 @@ void NameParties(const LookupVoucherSpec& entry, const LookupVoucherInputs& in, 
 
 }  // namespace
 
-VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& entry, const LookupVoucherInputs& in,
+VoucherDraft MakeLookupVoucher(const LookupVoucherKind& entry, const LookupVoucherInputs& in,
                                const VoucherMaker& maker) {
   const bool knownPosition =
       in.accountPosition >= 0 && in.accountPosition < static_cast<int>(entry.accounts.size());

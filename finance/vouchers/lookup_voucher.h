@@ -1,7 +1,7 @@
 // The lookup-list voucher dialogs without widgets: one table entry per dialog says what
 // differs (captions, account positions, who the lines name, checks' messages, lines), and
 // MakeLookupVoucher turns what the controls hold into the dialog's draft. The entries are in
-// funds_voucher_specs.h, the dialog in lookup_voucher_dlg.h.
+// lookup_voucher_kinds.h, the dialog in lookup_voucher_dlg.h.
 //
 // Checks, in this order, each with the entry's message: no party (partner or counterpart)
 // chosen; no detail selected; (dialogs with a handler list) no handler; the amount is 0.
@@ -57,7 +57,7 @@ enum class HandlerMode {
   Inert,   // list 1070 filled only by the partner's member in charge; 1138 does nothing
 };
 
-struct LookupVoucherSpec {
+struct LookupVoucherKind {
   int command;               // the make-voucher dialog's command that opens it
   const char* caption;
   const char* note;          // explanation shown at the top, or nullptr
@@ -89,7 +89,7 @@ struct LookupVoucherInputs {
   double amount = 0;
 };
 
-VoucherDraft MakeLookupVoucher(const LookupVoucherSpec& entry, const LookupVoucherInputs& in,
+VoucherDraft MakeLookupVoucher(const LookupVoucherKind& entry, const LookupVoucherInputs& in,
                                const VoucherMaker& maker);
 
 inline constexpr const char* kBadDebtText = "坏帐计提";

@@ -40,7 +40,7 @@ QWidget* NoteRow(const char* note, bool icon) {
 
 }  // namespace
 
-CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& entry)
+CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);

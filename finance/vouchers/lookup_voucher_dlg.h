@@ -1,5 +1,5 @@
 // CLookupVoucherDlg: the lookup-list voucher dialogs, one class driven by their table
-// (funds_voucher_specs.h; the named classes in lookup_voucher_dlgs.h).
+// (lookup_voucher_kinds.h; the named classes in lookup_voucher_dlgs.h).
 //
 // Controls (voucher_dlg.h): 1078 party list with 1141 "查", 1124 amount, 1069 account combo
 // with the entry's positions and 1116 detail combo in the entry's group, 1070 handler list
@@ -23,7 +23,7 @@ class CLookupVoucherDlg : public CVoucherDlg {
   Q_OBJECT
 
  public:
-  CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherSpec& entry);
+  CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherKind& entry);
 
  protected:
   VoucherDraft MakeVoucher() override;
@@ -34,7 +34,7 @@ class CLookupVoucherDlg : public CVoucherDlg {
   void OnLookupCounterpart();
   const AccountChoice* CurrentChoice() const;
 
-  const LookupVoucherSpec& m_entry;
+  const LookupVoucherKind& m_entry;
 };
 
 }  // namespace velk::finance

@@ -1,9 +1,9 @@
 // The lookup-list voucher dialogs by their names: each is CLookupVoucherDlg on its entry of
-// funds_voucher_specs.h, created by the make-voucher dialog with itself as parent and its
+// lookup_voucher_kinds.h, created by the make-voucher dialog with itself as parent and its
 // line vector.
 #pragma once
 
-#include "finance/vouchers/funds_voucher_specs.h"
+#include "finance/vouchers/lookup_voucher_kinds.h"
 #include "finance/vouchers/lookup_voucher_dlg.h"
 
 namespace velk::finance {

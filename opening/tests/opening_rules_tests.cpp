@@ -173,12 +173,12 @@ TEST_F(PlatformListTest, AMoneyThatDidNotFitMakesItsSumUnknown) {
 // Each goods dialog makes its checks in its own order: the first message the user meets
 // must be the first missing input of that dialog, and a passing input sends the row.
 TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
-  const auto messages = [](const GoodsLedgerSpec& entry) {
+  const auto messages = [](const GoodsLedgerKind& entry) {
     std::vector<std::string> seen;
     GoodsInput in;
     while (const char* refusal = GoodsRefusal(entry, in)) {
       seen.push_back(refusal);
-      for (const GoodsCheckSpec& c : entry.checks) {
+      for (const GoodsCheckKind& c : entry.checks) {
         if (c.message != std::string(refusal)) continue;
         switch (c.check) {
           case GoodsCheck::kArea: in.areaChosen = true; break;
@@ -192,12 +192,12 @@ TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
     }
     return seen;
   };
-  EXPECT_EQ(messages(kConsignOutGoodsSpec),
+  EXPECT_EQ(messages(kConsignOutGoodsKind),
             (std::vector<std::string>{"请选择委托库区！", "请选择需要添加的商品！", "初始委托数量不能为零！",
                                       "初始余额不能为零！", "请选择受托单位！"}));
-  EXPECT_EQ(messages(kConsignInGoodsSpec), (std::vector<std::string>{"请选择需要添加的商品！", "初始库存数量不能为零！",
+  EXPECT_EQ(messages(kConsignInGoodsKind), (std::vector<std::string>{"请选择需要添加的商品！", "初始库存数量不能为零！",
                                                                      "请选择委托单位！", "请选择托管库区！"}));
-  EXPECT_EQ(messages(kStockGoodsSpec), (std::vector<std::string>{"请选择需要添加的商品！", "请选择所在库区！",
+  EXPECT_EQ(messages(kStockGoodsKind), (std::vector<std::string>{"请选择需要添加的商品！", "请选择所在库区！",
                                                                  "初始库存数量不能为零！", "初始余额不能为零！"}));
 }
 
@@ -207,15 +207,15 @@ TEST(LedgerFamiliesTest, MoneyAndHoldingChecksComeInOrder) {
   EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, 0), "初始余额不能为零！");
   EXPECT_EQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, -1), nullptr);
 
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, false, false, 0, 0), "请选择需要添加的固定资产项目！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, false, 0, 0), "请选择该项资产的管理负责成员！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, true, 0, 0), "数量不能为零！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetSpec, true, true, 3, -10000), "当前价值不能小于等于零！");
-  EXPECT_EQ(HoldingRefusal(kFixedAssetSpec, true, true, 3, 10000), nullptr);
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, false, true, 0, 5), "请选择需要添加的待摊项目！");
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, true, false, 0, 5), "请选择该项待摊项目的管理归属！");
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemSpec, true, true, 0, 0), "当前价值不能为零！");
-  EXPECT_EQ(HoldingRefusal(kDeferredItemSpec, true, true, 0, -5), nullptr);  // a negative value is stored
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, false, false, 0, 0), "请选择需要添加的固定资产项目！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, false, 0, 0), "请选择该项资产的管理负责成员！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 0, 0), "数量不能为零！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 3, -10000), "当前价值不能小于等于零！");
+  EXPECT_EQ(HoldingRefusal(kFixedAssetKind, true, true, 3, 10000), nullptr);
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, false, true, 0, 5), "请选择需要添加的待摊项目！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, false, 0, 5), "请选择该项待摊项目的管理归属！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, true, 0, 0), "当前价值不能为零！");
+  EXPECT_EQ(HoldingRefusal(kDeferredItemKind, true, true, 0, -5), nullptr);  // a negative value is stored
 }
 
 // ---- the rows an add sends ----
@@ -243,20 +243,20 @@ TEST(LedgerFamiliesTest, MemberOrRelationKeysGoIntoTheirOwnField) {
 // A fixed asset's unit value travels as its salvage value, rounded to cents; the goods
 // rows carry the money only where their ledger has it.
 TEST(LedgerFamiliesTest, RowsCarryTheNumbersTheirLedgerKeeps) {
-  const _OPENING_ROW asset = HoldingRow(kFixedAssetSpec, 16010001, 10000002, 3, 100);
+  const _OPENING_ROW asset = HoldingRow(kFixedAssetKind, 16010001, 10000002, 3, 100);
   EXPECT_EQ(asset.LedgerId, LEDGER_FIXED_ASSET);
   EXPECT_EQ(asset.Amount, 3);
   EXPECT_EQ(MoneyField(asset.SumofMoney), "100.00");
   EXPECT_EQ(MoneyField(asset.SalvageValue), "33.33");
-  const _OPENING_ROW deferred = HoldingRow(kDeferredItemSpec, 14720001, 10000002, 3, -12.5);
+  const _OPENING_ROW deferred = HoldingRow(kDeferredItemKind, 14720001, 10000002, 3, -12.5);
   EXPECT_EQ(deferred.Amount, 0);
   EXPECT_EQ(deferred.SalvageValue, 0);
   EXPECT_EQ(MoneyField(deferred.SumofMoney), "-12.50");
 
-  const _OPENING_ROW in = GoodsRow(kConsignInGoodsSpec, 14050001, 20000001, 30000001, 3, 99);
+  const _OPENING_ROW in = GoodsRow(kConsignInGoodsKind, 14050001, 20000001, 30000001, 3, 99);
   EXPECT_EQ(in.SumofMoney, 0);
   EXPECT_EQ(in.BsRelationId, 20000001);
-  const _OPENING_ROW stock = GoodsRow(kStockGoodsSpec, 14050001, 20000001, 30000001, 3, 99);
+  const _OPENING_ROW stock = GoodsRow(kStockGoodsKind, 14050001, 20000001, 30000001, 3, 99);
   EXPECT_EQ(stock.BsRelationId, 0);
   EXPECT_EQ(MoneyField(stock.SumofMoney), "99.00");
 }

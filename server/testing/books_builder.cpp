@@ -223,7 +223,7 @@ bool BooksBuilder::Establish(const std::string& startDate, char kindAfter) {
   return false;
 }
 
-std::vector<std::string> BooksBuilder::MakeBill(const BillSpec& bill) {
+std::vector<std::string> BooksBuilder::MakeBill(const BillPlan& bill) {
   wire::BillMakeHead head;
   head.OpId = bill.handler;
   head.MakerId = session_.memberId();
@@ -279,7 +279,7 @@ std::vector<std::string> BooksBuilder::VerifyBill(const std::vector<std::string>
   return verified;
 }
 
-std::vector<std::string> BooksBuilder::MakeAndVerifyBill(const BillSpec& bill, int verifierId) {
+std::vector<std::string> BooksBuilder::MakeAndVerifyBill(const BillPlan& bill, int verifierId) {
   const std::vector<std::string> rows = MakeBill(bill);
   return rows.empty() ? rows : VerifyBill(rows, verifierId);
 }

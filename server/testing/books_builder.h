@@ -42,7 +42,7 @@ struct OpeningEntry {
 };
 
 // A bill as a bill editor sends it (31101). The maker is the signed-in member.
-struct BillSpec {
+struct BillPlan {
   int type = 0;        // business type, wire::BT_*
   int relation = 0;    // business relation (types 1, 2, 5 to 8)
   int handler = 0;     // the member who handles the business (OpId)
@@ -95,11 +95,11 @@ class BooksBuilder {
 
   // ---- bills ----
   // 31101: the row ids of the new bill (11-digit bill number + 3-digit row), row order.
-  std::vector<std::string> MakeBill(const BillSpec& bill);
+  std::vector<std::string> MakeBill(const BillPlan& bill);
   // 32101 by the verifier: the verified row ids (12-digit number + 3-digit row), in the
   // order of the ids given.
   std::vector<std::string> VerifyBill(const std::vector<std::string>& rowIds, int verifierId);
-  std::vector<std::string> MakeAndVerifyBill(const BillSpec& bill, int verifierId);
+  std::vector<std::string> MakeAndVerifyBill(const BillPlan& bill, int verifierId);
 
   // ---- vouchers ----
   // 50501: the lines as one voucher (sub-number 1, lines numbered in order; line 0 names

@@ -20,7 +20,7 @@ namespace {
 
 using namespace testing;
 using velk::testing::BillLine;
-using velk::testing::BillSpec;
+using velk::testing::BillPlan;
 
 enum class Opened { kNew, kTakenBack, kRedInk };
 
@@ -71,7 +71,7 @@ class EditorsOnKestruneTest : public ::testing::Test {
 
   // The rows a bill of the type is made of in the cases below. Only trade bills carry money;
   // the server keeps the others' as 0.00.
-  std::vector<wire::BillMakeRow> SpecRows(int type) {
+  std::vector<wire::BillMakeRow> PlanRows(int type) {
     const bool trade = EditorKindOf(type)->family == EditorFamily::kTrade;
     switch (type) {
       case wire::BT_ALLOCATION:
@@ -83,13 +83,13 @@ class EditorsOnKestruneTest : public ::testing::Test {
       default: return {BillLine(wire::ACT_IN, books.area1, books.goods1, 3, trade ? "24.00" : "0.00")};
     }
   }
-  BillSpec Spec(int type, int handler, const std::string& descript) {
+  BillPlan PlanOf(int type, int handler, const std::string& descript) {
     return {.type = type, .relation = HasParty(type) ? books.relation : 0, .handler = handler,
             .paymentMode = EditorKindOf(type)->family == EditorFamily::kTrade ? wire::PAY_BANK_TRANSFER : 0,
-            .descript = descript, .rows = SpecRows(type)};
+            .descript = descript, .rows = PlanRows(type)};
   }
   // A row as the pending list names it, from what a bill was made of.
-  _SAS_BILLROWREC Expected(int type, const wire::BillMakeRow& line, const BillSpec& spec) {
+  _SAS_BILLROWREC Expected(int type, const wire::BillMakeRow& line, const BillPlan& plan) {
     _SAS_BILLROWREC r;
     r.BusinessType = type;
     r.ActionType = line.ActionType;
@@ -98,10 +98,10 @@ class EditorsOnKestruneTest : public ::testing::Test {
     r.Amount = line.Amount;
     r.SumofMoney = line.SumofMoney;
     r.ReverseId = line.ReverseId;
-    r.BsRlId = spec.relation;
-    r.OpId = spec.handler;
-    r.PaymentMode = spec.paymentMode;
-    r.Descript = spec.descript;
+    r.BsRlId = plan.relation;
+    r.OpId = plan.handler;
+    r.PaymentMode = plan.paymentMode;
+    r.Descript = plan.descript;
     return r;
   }
 
@@ -124,15 +124,15 @@ class EditorsOnKestruneTest : public ::testing::Test {
 // member in charge (经办甲) becomes the person in charge; the others get him preset.
 std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveNew(int type) {
   const BillEditorKind& kind = *EditorKindOf(type);
-  BillSpec spec = Spec(type, books.handler, "新单" + std::to_string(type));
+  BillPlan plan = PlanOf(type, books.handler, "新单" + std::to_string(type));
   _SAS_BILLROWREC head;
   head.BusinessType = type;
   RunEditor(head, {}, [&](EditorAt& d) {
     if (kind.HasParty()) PresetParty(d, books.relation, "华东商贸");
     else PresetPerson(d, books.handler, "经办甲");
-    d.SetText(IDC_BILL_SUMMARY, QString::fromStdString(spec.descript));
-    if (kind.family == EditorFamily::kTrade) d.Choose(IDC_BILL_PAYMENT, spec.paymentMode);
-    const wire::BillMakeRow& line = spec.rows.front();
+    d.SetText(IDC_BILL_SUMMARY, QString::fromStdString(plan.descript));
+    if (kind.family == EditorFamily::kTrade) d.Choose(IDC_BILL_PAYMENT, plan.paymentMode);
+    const wire::BillMakeRow& line = plan.rows.front();
     ChooseArea(d, line.SubId == books.area1 ? "一号库" : "二号库");
     if (kind.family == EditorFamily::kAllocation) ChooseArea(d, "一号库", IDC_BILL_IN_AREA);
     LookUpGoods(driver, d, line.InvtId == books.goods1 ? kScrewPath : kNutPath);
@@ -143,15 +143,15 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveNew(int type) {
     d.Click(IDC_BILL_SAVE);
   });
   std::vector<_SAS_BILLROWREC> expected;
-  for (const wire::BillMakeRow& line : spec.rows) expected.push_back(Expected(type, line, spec));
+  for (const wire::BillMakeRow& line : plan.rows) expected.push_back(Expected(type, line, plan));
   return expected;
 }
 
 // A pending bill made by request, listed, deleted and opened with its rows as the pending
 // pages do; its own person in charge (制单乙) wins over the party's.
 std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveTakenBack(int type) {
-  const BillSpec spec = Spec(type, books.clerk, "旧单" + std::to_string(type));
-  const std::vector<std::string> ids = server.make().MakeBill(spec);
+  const BillPlan plan = PlanOf(type, books.clerk, "旧单" + std::to_string(type));
+  const std::vector<std::string> ids = server.make().MakeBill(plan);
   const std::vector<_SAS_BILLROWREC> rows = NewestBill(type);
   EXPECT_EQ(rows.size(), ids.size());
   std::vector<std::string> rowIds;
@@ -164,18 +164,18 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveTakenBack(int type) {
     d.Click(IDC_BILL_SAVE);
   });
   std::vector<_SAS_BILLROWREC> expected;
-  for (const wire::BillMakeRow& line : spec.rows) expected.push_back(Expected(type, line, spec));
+  for (const wire::BillMakeRow& line : plan.rows) expected.push_back(Expected(type, line, plan));
   return expected;
 }
 
 // A bill made and verified into stock, reversed by a read-only editor of negated rows that
 // name the verified rows; a trade editor's payment mode, price and money are disabled too.
 std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveRedInk(int type) {
-  const BillSpec verified = Spec(type, books.handler, "原单");
+  const BillPlan verified = PlanOf(type, books.handler, "原单");
   const std::vector<std::string> ids = server.make().MakeAndVerifyBill(verified, books.keeper);
   EXPECT_EQ(ids.size(), verified.rows.size());
   if (ids.size() != verified.rows.size()) return {};
-  BillSpec red = verified;
+  BillPlan red = verified;
   red.descript = "冲" + ids[0].substr(0, 12) + "号单";
   for (std::size_t i = 0; i < red.rows.size(); ++i) {
     red.rows[i].Amount = -red.rows[i].Amount;

@@ -42,7 +42,7 @@ class LookupVoucherDlgTest : public ::testing::Test {
 };
 
 struct DialogCase {
-  const LookupVoucherSpec* entry;
+  const LookupVoucherKind* entry;
   const char* caption;
   bool partner;   // a business partner (else a member or partner)
   bool handler;   // has the handler list and its lookup
@@ -131,7 +131,7 @@ TEST_F(LookupVoucherDlgTest, TheAdvanceReceiptsHandlerComesOnlyWithThePartner) {
 TEST_F(LookupVoucherDlgTest, ValidInputsGiveTheDialogsLinesForEachAccountPosition) {
   struct Case {
     const char* name;
-    const LookupVoucherSpec* entry;
+    const LookupVoucherKind* entry;
     QStringList party;
     int position;
     const char* detail;   // chosen in the detail combo; nullptr: the dialog selected it

@@ -80,7 +80,7 @@ class DravelStartupTest : public ::testing::Test {
     wrench = server.make().AddGoods("扳手", "S1", "把", shelf);
     pliers = server.make().AddGoods("钳子", "P2", "把", shelf);
   }
-  std::vector<std::string> Bill(velk::testing::BillSpec bill) {
+  std::vector<std::string> Bill(velk::testing::BillPlan bill) {
     bill.handler = b.handler;
     return server.make().MakeBill(bill);
   }

@@ -53,7 +53,7 @@ class PendingSheet : public ui::CPropertySheet {
 
 class PendingPageTest : public testing::KeeperInAreaOneTest {
  protected:
-  std::vector<std::string> Bill(velk::testing::BillSpec bill) {
+  std::vector<std::string> Bill(velk::testing::BillPlan bill) {
     bill.handler = b.handler;
     return server.make().MakeBill(bill);
   }

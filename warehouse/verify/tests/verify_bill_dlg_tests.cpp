@@ -30,7 +30,7 @@ using clientnet::_SAS_BILLROWREC;
 using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using velk::testing::BillLine;
-using velk::testing::BillSpec;
+using velk::testing::BillPlan;
 using VerifyAt = DialogAt<CVerifyBillDlg>;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -66,7 +66,7 @@ class VerifyBillDlgTest : public ::testing::Test {
   DialogDriver driver;
 
   // The bill's rows as the pending page holds them.
-  std::vector<_SAS_BILLROWREC> MakeBill(BillSpec bill) {
+  std::vector<_SAS_BILLROWREC> MakeBill(BillPlan bill) {
     bill.handler = b.handler;
     const std::vector<std::string> ids = server.make().MakeBill(bill);
     std::vector<_SAS_BILLROWREC> rows;
@@ -102,7 +102,7 @@ class VerifyBillDlgTest : public ::testing::Test {
 struct KindCase {
   const VerifyBillKind& kind;
   const char* className;
-  BillSpec bill;
+  BillPlan bill;
   std::vector<std::string> screen;
 };
 
@@ -173,7 +173,7 @@ TEST_F(VerifyBillDlgTest, ARowHandedOverAloneIsVerifiedAlone) {
 
 struct KeeperCase {
   const char* name;
-  BillSpec bill;
+  BillPlan bill;
   std::function<void(VerifyBillDlgTest&, VerifyAt&, const std::vector<_SAS_BILLROWREC>&)> act;
   QStringList messages;  // {0} is the bill's first row id
   int result;

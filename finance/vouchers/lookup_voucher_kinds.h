@@ -18,15 +18,15 @@
 
 namespace velk::finance {
 
-extern const LookupVoucherSpec kAdvRecvVoucher;
-extern const LookupVoucherSpec kLoanVoucher;
-extern const LookupVoucherSpec kLendFundsVoucher;
-extern const LookupVoucherSpec kOtherPayableVoucher;
-extern const LookupVoucherSpec kNonOpLendVoucher;
-extern const LookupVoucherSpec kOtherReceivableVoucher;
-extern const LookupVoucherSpec kPrepayVoucher;
-extern const LookupVoucherSpec kPrepayTransferVoucher;
-extern const LookupVoucherSpec kOperatingCostVoucher;
-extern const LookupVoucherSpec kOperatingIncomeVoucher;
+extern const LookupVoucherKind kAdvRecvVoucher;
+extern const LookupVoucherKind kLoanVoucher;
+extern const LookupVoucherKind kLendFundsVoucher;
+extern const LookupVoucherKind kOtherPayableVoucher;
+extern const LookupVoucherKind kNonOpLendVoucher;
+extern const LookupVoucherKind kOtherReceivableVoucher;
+extern const LookupVoucherKind kPrepayVoucher;
+extern const LookupVoucherKind kPrepayTransferVoucher;
+extern const LookupVoucherKind kOperatingCostVoucher;
+extern const LookupVoucherKind kOperatingIncomeVoucher;
 
 }  // namespace velk::finance

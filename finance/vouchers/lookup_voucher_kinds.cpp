@@ -1,5 +1,5 @@
-// See funds_voucher_specs.h. Ledger names are those each dialog's lines show.
-#include "finance/vouchers/funds_voucher_specs.h"
+// See lookup_voucher_kinds.h. Ledger names are those each dialog's lines show.
+#include "finance/vouchers/lookup_voucher_kinds.h"
 
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/voucher_messages.h"
@@ -31,7 +31,7 @@ constexpr SubAccountRef kOperatingRevenueTransit{wire::SUBACC_OPERATING_TRANSIT,
 
 }  // namespace
 
-const LookupVoucherSpec kAdvRecvVoucher{
+const LookupVoucherKind kAdvRecvVoucher{
     .command = ID_ADV_RECV,
     .caption = "制作预收帐款发生记帐凭证",
     .note = nullptr,
@@ -52,7 +52,7 @@ const LookupVoucherSpec kAdvRecvVoucher{
     .line1Side = ACTION_CREDIT,
 };
 
-const LookupVoucherSpec kLoanVoucher{
+const LookupVoucherKind kLoanVoucher{
     .command = ID_LOAN,
     .caption = "制作借款融资发生记帐凭证",
     .note = nullptr,
@@ -73,7 +73,7 @@ const LookupVoucherSpec kLoanVoucher{
     .line1Side = ACTION_CREDIT,
 };
 
-const LookupVoucherSpec kLendFundsVoucher{
+const LookupVoucherKind kLendFundsVoucher{
     .command = ID_LEND_FUNDS,
     .caption = "制作借出资金记帐凭证",
     .note = "本功能用来核算企业对外单位提供借出资金的核算。",
@@ -94,7 +94,7 @@ const LookupVoucherSpec kLendFundsVoucher{
     .line1Side = ACTION_DEBIT,
 };
 
-const LookupVoucherSpec kOtherPayableVoucher{
+const LookupVoucherKind kOtherPayableVoucher{
     .command = ID_OTHER_PAYABLE,
     .caption = "制作其他应付款产生记帐凭证",
     .note = nullptr,
@@ -115,7 +115,7 @@ const LookupVoucherSpec kOtherPayableVoucher{
     .line1Side = ACTION_CREDIT,
 };
 
-const LookupVoucherSpec kNonOpLendVoucher{
+const LookupVoucherKind kNonOpLendVoucher{
     .command = ID_NONOP_LEND,
     .caption = "制作非经营活动借出资金记帐凭证",
     .note = "本功能用于企业与非主营活动所发生的资金借出债权产生核算（例如员工预支差旅费、医药费等）。",
@@ -136,7 +136,7 @@ const LookupVoucherSpec kNonOpLendVoucher{
     .line1Side = ACTION_DEBIT,
 };
 
-const LookupVoucherSpec kOtherReceivableVoucher{
+const LookupVoucherKind kOtherReceivableVoucher{
     .command = ID_OTHER_RECEIVABLE,
     .caption = "制作其他应收款转帐或核销记帐凭证",
     .note = nullptr,
@@ -157,7 +157,7 @@ const LookupVoucherSpec kOtherReceivableVoucher{
     .line1Side = ACTION_CREDIT,
 };
 
-const LookupVoucherSpec kPrepayVoucher{
+const LookupVoucherKind kPrepayVoucher{
     .command = ID_PREPAY,
     .caption = "制作预付帐款记帐凭证",
     .note = "本功能用于企业按照合同或协议约定，预先支付给相关往来单位的商品采购或接受服务与劳务款项的核算。",
@@ -178,7 +178,7 @@ const LookupVoucherSpec kPrepayVoucher{
     .line1Side = ACTION_DEBIT,
 };
 
-const LookupVoucherSpec kPrepayTransferVoucher{
+const LookupVoucherKind kPrepayTransferVoucher{
     .command = ID_PREPAY_TRANSFER,
     .caption = "制作预付帐款转帐或核销记帐凭证",
     .note = "本功能用来核算企业收回之前按合同约定预支付给其他单位的的款项；如因各种因素已无法收回，按坏帐计提损失处理。",
@@ -201,7 +201,7 @@ const LookupVoucherSpec kPrepayTransferVoucher{
     .line1Side = ACTION_CREDIT,
 };
 
-const LookupVoucherSpec kOperatingCostVoucher{
+const LookupVoucherKind kOperatingCostVoucher{
     .command = ID_OPERATING_COST,
     .caption = "制作营业支出记帐凭证",
     .note = "本功能用来核算企业接受其他单位提供的服务与劳务等业务所产生的支出。",
@@ -226,7 +226,7 @@ const LookupVoucherSpec kOperatingCostVoucher{
     .line1Side = ACTION_DEBIT,
 };
 
-const LookupVoucherSpec kOperatingIncomeVoucher{
+const LookupVoucherKind kOperatingIncomeVoucher{
     .command = ID_OPERATING_INCOME,
     .caption = "制作营业收入核算记帐凭证",
     .note = "本功能用来核算企业对外提供主营业务服务与劳务等非商品销售类业务所得的收入。",
