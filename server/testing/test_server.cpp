@@ -55,8 +55,8 @@ TestServer::~TestServer() {
   std::filesystem::remove_all(m_dataDir, ec);
 }
 
-// The runtime's sinks: notices and monitor lines recorded, warnings kept (never printed:
-// every test server uses the built-in key).
+// The runtime's sinks: notices and monitor lines recorded. No warning sink: every test
+// server uses the built-in key, and a warning without a sink is not said.
 server::RuntimeSinks TestServer::Sinks() {
   server::RuntimeSinks sinks;
   sinks.notice = [this](int code) {
@@ -66,10 +66,6 @@ server::RuntimeSinks TestServer::Sinks() {
   sinks.monitor = [this](const std::string& line) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_monitorLines.push_back(line);
-  };
-  sinks.warning = [this](const std::string& text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_warnings.push_back(text);
   };
   return sinks;
 }
@@ -144,11 +140,6 @@ void TestServer::ClearNotices() {
 std::vector<std::string> TestServer::MonitorLines() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_monitorLines;
-}
-
-std::vector<std::string> TestServer::Warnings() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  return m_warnings;
 }
 
 wire::RequestHeaderFields TestServer::Header(int requestNo, char clientKind) const {

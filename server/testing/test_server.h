@@ -64,7 +64,6 @@ class TestServer {
   std::vector<int> Notices();  // codes posted so far, in order
   void ClearNotices();
   std::vector<std::string> MonitorLines();  // request monitor lines so far, in order
-  std::vector<std::string> Warnings();      // what the starts warned of, in order
 
   // A header for a request signed in as the given user (fields a login would fill); its
   // body length is 0.
@@ -99,7 +98,6 @@ class TestServer {
   std::mutex m_mutex;
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;
-  std::vector<std::string> m_warnings;
   server::ServerRuntime m_runtime;  // last: it stops before what its sinks use goes
 };
 
