@@ -52,11 +52,17 @@ std::string BuyAndBook(BooksBuilder& make, const StandardBooks& b, std::string* 
 
 // A client starts its notification thread on the port the login answer names. The test
 // servers listen on a port the system chooses, and the answer named the setting's 0, so no
-// in-process client test could receive a notice.
+// in-process client test could receive a notice. A restarted server listens on a port
+// chosen anew, and its logins name that one.
 TEST(EstablishedServerTest, TheLoginNamesThePortTheNotificationChannelListensOn) {
   EstablishedServer fixture(clock::At(2024, 3, 4, 10));
   ASSERT_NE(fixture.server().notifyPort(), 0);
   EXPECT_EQ(fixture.admin().notifyPort(), fixture.server().notifyPort());
+  fixture.server().Restart();
+  ServerSession again(fixture.server().requestPort(), kAdministrator, kAdministratorPassword);
+  ASSERT_EQ(again.Login(), 1) << again.lastMessage();
+  ASSERT_NE(fixture.server().notifyPort(), 0);
+  EXPECT_EQ(again.notifyPort(), fixture.server().notifyPort());
 }
 
 // Every record the standard books name exists once, under the name, directory, person in
