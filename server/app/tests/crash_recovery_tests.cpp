@@ -22,6 +22,7 @@
 
 #include "platform/store/database.h"
 #include "server/core/settings.h"
+#include "server/services/tests/sheet_invariants.h"
 #include "server/testing/established_server.h"
 #include "server/testing/kestrune_process.h"
 #include "server/testing/server_books.h"
@@ -41,16 +42,12 @@ constexpr int kKills = 3;
 
 unsigned DrawSeed() { return std::random_device{}(); }
 
-// The latest closing of every key of the file's running balances, summed in cents: 0 when
-// the books add up (debits equal credits over the whole file).
-long long ClosingsSumInCents(const std::string& path) {
+// Where the file's running balances do not add up (CheckClosingsSumToZero): empty when
+// debits equal credits.
+std::vector<std::string> UnbalancedClosings(const std::string& path) {
   store::Database db;
   db.Open(path, server::ServerSettings{}.dbPassword, false);
-  store::Statement s = db.Prepare(
-      "select ifnull(sum(cast(round(F.CloseSum*100) as integer)),0) from FinancialSheet F "
-      "where F.CountDate=(select max(G.CountDate) from FinancialSheet G where "
-      "G.IdString=F.IdString)");
-  return s.Step() ? s.Int(0) : -1;
+  return CheckClosingsSumToZero(db);
 }
 
 // A cash voucher of 10.00 against paid-in capital, as the finance client sends it.
@@ -146,7 +143,7 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesAKillAndTheBooksAddUp) {
   }
   EXPECT_GT(acknowledged, 0);
   ASSERT_EQ(process.Stop(), 0);
-  EXPECT_EQ(ClosingsSumInCents(process.dataDir() + "/Current.db"), 0);
+  EXPECT_EQ(UnbalancedClosings(process.dataDir() + "/Current.db"), std::vector<std::string>{});
 }
 
 // ---- the two-file commits ----
@@ -248,8 +245,8 @@ TEST_F(ClosingYearCrash, AYearEndKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
       EXPECT_EQ(QueryVoucher(admin_, december, Year()).lines, 2);
     }
     ASSERT_EQ(process_.Stop(), 0);
-    EXPECT_EQ(ClosingsSumInCents(process_.dataDir() + "/Current.db"), 0);
-    EXPECT_EQ(ClosingsSumInCents(ArchivePath()), 0);
+    EXPECT_EQ(UnbalancedClosings(process_.dataDir() + "/Current.db"), std::vector<std::string>{});
+    EXPECT_EQ(UnbalancedClosings(ArchivePath()), std::vector<std::string>{});
   }
 }
 
@@ -288,7 +285,7 @@ TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothA
       EXPECT_EQ(QueryVoucher(admin_, reversing).lines, 2);
     }
     ASSERT_EQ(process_.Stop(), 0);
-    EXPECT_EQ(ClosingsSumInCents(process_.dataDir() + "/Current.db"), 0);
+    EXPECT_EQ(UnbalancedClosings(process_.dataDir() + "/Current.db"), std::vector<std::string>{});
   }
 }
 
