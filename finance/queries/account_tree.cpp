@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/text/number.h"
+#include "finance/queries/salary_stat_rows.h"
 #include "wire/codes.h"
 
 namespace velk::finance {
@@ -24,10 +24,9 @@ constexpr const char* kAllMembersName = "所有企业成员";
 constexpr int kAllRelationsSub = 2;
 constexpr const char* kAllRelationsName = "所有业务关系";
 
-// The salary directory under 6601: its sub-accounts are those whose id begins with 3.
+// The salary directory under 6601: its sub-accounts are those whose id begins with 3
+// (IsSalarySubAccount).
 constexpr int kSalaryId = 3;
-
-bool IsSalarySubAccount(int id) { return text::FormatInt(id).front() == '3'; }
 
 // The sub-account a directory and the records under it carry (none: 0 and empty).
 struct SubRef {
