@@ -1,6 +1,7 @@
 // See profit_sheet_rows.h.
 #include "finance/queries/profit_sheet_rows.h"
 
+#include "finance/queries/balance_sheet_rows.h"
 #include "finance/queries/cent_sum.h"
 #include "wire/codes.h"
 
@@ -51,12 +52,9 @@ const std::vector<ProfitItem>& ProfitItems() {
 }  // namespace
 
 double GetSheetLineSum(int ledgerId, int subId, int side, const std::vector<clientnet::_FINSHEETLINE>& lines) {
-  for (const clientnet::_FINSHEETLINE& line : lines) {
-    if (line.LedgerId != ledgerId || line.SubId != subId) continue;
-    if (side == kDebitSide) return line.DebitSum;
-    if (side == kCreditSide) return line.CreditSum;
-    return 0;
-  }
+  const clientnet::_FINSHEETLINE line = FindSheetLine(lines, ledgerId, subId);
+  if (side == kDebitSide) return line.DebitSum;
+  if (side == kCreditSide) return line.CreditSum;
   return 0;
 }
 
