@@ -245,7 +245,7 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
 // The current database runs on the write-ahead log, on which SQLite does not commit a
 // transaction over two files atomically: a request that changes data with an archive
 // attached (a reversal marking a closed year's voucher) commits on the rollback journal,
-// and the log is taken up again afterwards.
+// and the log is taken up again afterwards; so it does on a server restarted on the folder.
 TEST_F(Dispatcher, AChangeWithAnArchiveAttachedCommitsOnTheRollbackJournal) {
   auto journal = [&] {
     std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
@@ -258,10 +258,15 @@ TEST_F(Dispatcher, AChangeWithAnArchiveAttachedCommitsOnTheRollbackJournal) {
   EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "wal");
   AddYear("2023", 0);
   MakeArchive("2023");
-  a = server.Request(wire::REQ_VOUCHER_SAVE);
-  EXPECT_EQ(a.status, 1) << a.Message();
-  EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "delete");
-  EXPECT_EQ(journal(), "wal");
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "restarted" : "fresh");
+    if (restarted) server.Restart();
+    EXPECT_EQ(journal(), "wal");
+    a = server.Request(wire::REQ_VOUCHER_SAVE);
+    EXPECT_EQ(a.status, 1) << a.Message();
+    EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "delete");
+    EXPECT_EQ(journal(), "wal");
+  }
 }
 
 // The archive plan attaches each closed year once (texts naming none are skipped) and
