@@ -11,23 +11,6 @@ namespace velk::opening {
 using clientnet::_OPENING_ROW;
 using namespace wire;
 
-void CentSum::Add(double money) {
-  if (clientnet::IsMoneyOverflow(money)) {
-    overflow_ = true;
-    return;
-  }
-  cents_ += text::ToCents(money);
-}
-
-void CentSum::Add(const CentSum& other) {
-  overflow_ = overflow_ || other.overflow_;
-  cents_ += other.cents_;
-}
-
-std::string CentSum::Text() const {
-  return overflow_ ? clientnet::kMoneyOverflowText : MoneyField(text::FromCents(cents_));
-}
-
 std::string GoodsText(const _OPENING_ROW& row) {
   return row.InvtName + "[" + row.InvtModel + "][" + row.InvtUnit + "]";
 }

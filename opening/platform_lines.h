@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/cent_sum.h"
 #include "clientnet/opening_requests.h"
 
 namespace velk::opening {
@@ -38,18 +39,7 @@ struct LedgerEntry {
 };
 
 // A sum of money in cents that remembers a money it could not read.
-class CentSum {
- public:
-  void Add(double money);
-  void Add(const CentSum& other);
-  bool overflow() const { return overflow_; }
-  std::int64_t cents() const { return cents_; }
-  std::string Text() const;  // "%-.2f", "######" after an overflow
-
- private:
-  std::int64_t cents_ = 0;
-  bool overflow_ = false;
-};
+using clientnet::CentSum;
 
 enum class LineKind { kDetail = 0, kHead = 1 };
 

@@ -1,43 +1,22 @@
-// Money the query dialogs add up and show. Answers carry money as doubles that may stand for
-// an overflowed text (clientnet's kMoneyOverflow); every sum and running balance here is
-// kept in whole cents, and a sum one of whose terms was no amount stays no amount: it shows
-// "######", never the sum of the terms that happened to be readable.
+// Money the query dialogs add up and show: clientnet's CentSum (whole cents, "######" once a
+// term was no amount), and the right-aligned figure texts of the report boxes.
 //
 //   CentSum total;
 //   for (const auto& row : rows) total.Add(row.CloseSum);
-//   cell = total.Text();            // "%-.2f" of the cents, never "-0.00"
-//   box = total.FigureText();       // "%13.2f": right-aligned in 13 characters
+//   box = FigureText(total);        // "%13.2f": right-aligned in 13 characters
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
+
+#include "clientnet/cent_sum.h"
 
 namespace velk::finance {
 
-class CentSum {
- public:
-  CentSum() = default;
-  explicit CentSum(double money) { Add(money); }
+using clientnet::CentSum;
 
-  void Add(double money);
-  void Subtract(double money);
-  void Add(const CentSum& other);
-  CentSum Negated() const;
-
-  bool overflow() const { return m_overflow; }
-  std::int64_t cents() const { return m_cents; }
-  // A readable zero (an overflowed sum is not zero: it is unknown).
-  bool IsZero() const { return !m_overflow && m_cents == 0; }
-
-  std::string Text() const;        // "%-.2f", or "######"
-  std::string FigureText() const;  // the same right-aligned in 13 characters
-
- private:
-  std::int64_t m_cents = 0;
-  bool m_overflow = false;
-};
-
-// "%13.2f" of an amount (money_text's rules: never "-0.00", "######" for no amount).
+// "%13.2f" of a sum or an amount (money_text's rules: never "-0.00", "######" for no amount).
+std::string FigureText(const CentSum& sum);
 std::string FigureText(double money);
 // Right-aligns a text in `width` characters (texts here are ASCII).
 std::string PadLeft(const std::string& text, std::size_t width);

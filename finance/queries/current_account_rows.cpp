@@ -15,7 +15,7 @@ std::vector<ReportRow> PartnerBalanceRows(const std::array<LedgerBalanceAnswer, 
     std::string value;
     if (a.status > 0) {
       const CentSum balance(a.closeSum);
-      value = ledger.side == SIDE_DEBIT ? "加" + balance.FigureText() : "减" + balance.Negated().FigureText();
+      value = ledger.side == SIDE_DEBIT ? "加" + FigureText(balance) : "减" + FigureText(balance.Negated());
       total.Add(balance);
     } else if (a.status < 0) {
       failed = true;

@@ -13,7 +13,7 @@ std::optional<std::string> InternalDebtText(const LedgerBalanceAnswer& otherRece
     if (a.status < 0) return std::nullopt;
     if (a.status > 0) debt.Add(a.closeSum);
   }
-  return debt.FigureText();
+  return FigureText(debt);
 }
 
 ReportColumns MemberExpenseColumns() { return {{"费用名称", kAlignLeft, 78}, {"发生金额", kAlignRight, 88}}; }
@@ -26,14 +26,14 @@ MemberExpenses MemberExpenseRows(const std::vector<clientnet::_FINSHEETLINE>& su
   for (const clientnet::_FINSHEETLINE& s : sums) {
     const char first = text::FormatInt(s.SubId).front();
     if (first == '1' || first == '2') {
-      out.rows.push_back({s.SubName, CentSum(s.DebitSum).FigureText()});
+      out.rows.push_back({s.SubName, FigureText(CentSum(s.DebitSum))});
       out.itemData.push_back(s.SubId);
     } else {
       wages.Add(s.DebitSum);
     }
     total.Add(s.DebitSum);
   }
-  out.rows[0][1] = wages.FigureText();
+  out.rows[0][1] = FigureText(wages);
   out.total = total.Text();
   return out;
 }
