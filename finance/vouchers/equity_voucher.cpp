@@ -65,7 +65,7 @@ VoucherDraft MakeEquityVoucher(const EquityVoucherKind& entry, const EquityVouch
   payment.LedgerName = money->name;
   payment.SubId = static_cast<int>(in.detail->id);
   payment.SubName = in.detail->name;
-  payment.ActionType = side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT;
+  payment.ActionType = OtherSide(side);
 
   VoucherBuilder voucher(maker, kind ? kind->text : entry.descript);
   voucher.Add(equity).Add(payment);

@@ -7,6 +7,7 @@
 
 #include "clientnet/money_text.h"
 #include "finance/shell/bill_selection.h"
+#include "finance/vouchers/voucher_draft.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -181,7 +182,7 @@ void AddProfitLossSide(VoucherLines& out, const BillLines& lines, const _VOUCHER
   closing.LineId = ++lineId;
   closing.LedgerId = closingLedger;
   closing.LedgerName = closingName;
-  closing.ActionType = side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT;
+  closing.ActionType = OtherSide(side);
   closing.SumofMoney = text::FromCents(sum);
   out.push_back(std::move(closing));
 }

@@ -9,8 +9,6 @@
 namespace velk::finance {
 namespace {
 
-int OtherSide(int side) { return side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT; }
-
 // The member and relation both lines name.
 void NameParties(const LookupVoucherKind& entry, const LookupVoucherInputs& in, LineValues& line) {
   if (entry.party == PartyKind::Partner) {

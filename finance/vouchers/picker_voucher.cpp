@@ -9,8 +9,6 @@
 namespace velk::finance {
 namespace {
 
-int OtherSide(int side) { return side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT; }
-
 std::string Summary(const PickerVoucherKind& kind, const PickerInputs& in) {
   const std::string& name = in.party->name;
   if (kind.summaryOfCategory) return in.categoryText + "-" + name;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "clientnet/voucher_line.h"
+#include "wire/codes.h"
 
 namespace velk::finance {
 
@@ -62,6 +63,9 @@ struct LineValues {
   std::uint8_t Flag = 0;     // wire::VFLAG_ bits
   std::string RecvItemId{};
 };
+
+// The side that balances a line on `side` (wire::ACTION_DEBIT or ACTION_CREDIT).
+constexpr int OtherSide(int side) { return side == wire::ACTION_DEBIT ? wire::ACTION_CREDIT : wire::ACTION_DEBIT; }
 
 // Builds the lines of one voucher in the order they are added (ascending sub-numbers: the
 // make-voucher dialog makes a tab for each number up to the last line's).
