@@ -2,11 +2,11 @@
 #include "finance/vouchers/goods_trade_voucher.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "clientnet/money_text.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/voucher_amount.h"
+#include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -18,12 +18,6 @@ constexpr std::size_t kDateLength = 10;
 constexpr int kLeft = 0, kRight = 1, kCenter = 2;
 
 double MoneyOf(const _SAS_STOCKBILLREC& line) { return text::RoundToCents(text::ParseDouble(line.SumofMoney)); }
-
-std::string RowMessage(const char* format, int row) {
-  char message[160];
-  std::snprintf(message, sizeof message, format, row);
-  return message;
-}
 
 std::vector<Column> PurchaseColumns() {
   return {{"操作库区", 100, kLeft}, {"商品名称", 120, kLeft},     {"规格型号", 140, kLeft},     {"单位", 50, kCenter},
@@ -196,7 +190,7 @@ VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs
     const CostLines& costs = *in.costs;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i >= costs.size() || costs[i].CostKnown == 0) {
-        return VoucherDraft::RefuseAsking(RowMessage(kNoCostText, static_cast<int>(i) + 1));
+        return VoucherDraft::RefuseAsking(NoCostText(static_cast<int>(i) + 1));
       }
     }
   }

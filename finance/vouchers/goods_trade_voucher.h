@@ -80,7 +80,6 @@ extern const GoodsTradeKind kGoodsPurchaseKind;
 extern const GoodsTradeKind kGoodsSaleKind;
 
 inline constexpr const char* kNoAccountText = "请选择财务核算使用的科目！";
-inline constexpr const char* kNoCostText = "[第%-d行]：系统中无该商品的成本记录，请先核定该商品的成本！";
 inline constexpr const char* kConsignBeyondText = "委托转销售数量大于委托结存数量，暂时无法处理该单据，请核实！";
 
 // ---- showing a bill ----

@@ -8,6 +8,7 @@
 #include "clientnet/money_text.h"
 #include "finance/shell/bill_selection.h"
 #include "finance/vouchers/voucher_draft.h"
+#include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -19,7 +20,6 @@ using clientnet::_VOUCHERLINE;
 
 constexpr int kBillNumberLength = 12;
 constexpr int kDateLength = 10;
-constexpr const char* kNoCostText = "[第%-d行]：系统中无该商品的成本记录，请先核定该商品的成本！";
 
 bool IsOut(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_OUT; }
 bool IsIn(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_IN; }
@@ -245,12 +245,6 @@ VoucherLines ConsignmentLines(const BillLines& lines, const CostLines& costs, _V
   return out;
 }
 
-std::string RowNumberText(std::size_t row) {
-  std::string text = kNoCostText;
-  text.replace(text.find("%-d"), 3, text::FormatInt(static_cast<long long>(row) + 1));
-  return text;
-}
-
 }  // namespace
 
 std::string CostImportedLines(Family family, BillLines& lines, CostLines& costs, const CostLookup& lookup,
@@ -360,7 +354,7 @@ std::optional<GoodsRefusal> FirstGoodsRefusal(const GoodsVoucherKind& kind, cons
                                               const CostLines& costs) {
   if (lines.empty()) return GoodsRefusal{kind.nothingImported};
   for (std::size_t i = 0; i < costs.size(); ++i) {
-    if (!costs[i].CostKnown) return GoodsRefusal{RowNumberText(i), true};
+    if (!costs[i].CostKnown) return GoodsRefusal{NoCostText(static_cast<int>(i) + 1), true};
   }
   if (kind.unequalSums != nullptr) {
     std::int64_t in = 0, out = 0;

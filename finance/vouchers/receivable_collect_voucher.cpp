@@ -2,7 +2,6 @@
 #include "finance/vouchers/receivable_collect_voucher.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "clientnet/money_text.h"
 #include "finance/vouchers/voucher_amount.h"
@@ -29,12 +28,6 @@ std::int64_t Cents(double money) { return text::ToCents(money); }
 double ShareOf(double sum, std::int64_t whole, std::int64_t part) {
   if (part == whole) return text::RoundToCents(sum);
   return text::RoundToCents(sum / static_cast<double>(whole) * static_cast<double>(part));
-}
-
-std::string RowMessage(const char* format, int row) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, row);
-  return text;
 }
 
 // One written-off item: its row, its money and (a goods sale) quantity and cost.
@@ -200,7 +193,7 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
       line.InventoryId = t.item->InventoryId;
       const clientnet::_NET_RESULT r = latestLine(&line);
       if (r.status < 0) return VoucherDraft::Refuse(r.message);
-      if (line.CloseAmount == 0 && t.quantity != 0) return VoucherDraft::Refuse(RowMessage(kNoCostText, t.row));
+      if (line.CloseAmount == 0 && t.quantity != 0) return VoucherDraft::Refuse(NoCostText(t.row));
       t.cost = ShareOf(line.CloseSum, line.CloseAmount, t.quantity);
     }
     taken.push_back(t);

@@ -90,7 +90,6 @@ inline constexpr const char* kReceivedAboveText = "收到款项金额大于核�
 inline constexpr const char* kAdvanceBelowText = "预收款余额小于核销金额，无法处理！";
 inline constexpr const char* kPayableBelowText = "应付帐款余额小于核销金额，无法处理！";
 inline constexpr const char* kZeroTotalText = "收款核销金额不能为零！";
-inline constexpr const char* kNoCostText = "[第%-d行]：系统中无该商品的成本记录，请先核定该商品的成本！";
 
 struct CollectInputs {
   std::optional<PickedParty> partner;
