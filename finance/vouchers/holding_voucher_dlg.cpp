@@ -258,7 +258,8 @@ void CHoldingVoucherDlg::OnGenerateVoucher() {
     return;
   }
   const auto& para = NetPara();
-  const holding::HoldingMaker maker{para.MemberId, para.MemberStyle, UserName(), FinDate()};
+  const VoucherMaker maker{
+      .MemberId = para.MemberId, .MemberStyle = para.MemberStyle, .Name = UserName(), .ServiceDate = FinDate()};
   *m_pLines = holding::HoldingVoucherLines(m_kind.lines, m_kind.settlement, m_kind.summary, in, maker);
   OnOK();
 }

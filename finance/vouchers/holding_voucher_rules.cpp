@@ -7,8 +7,6 @@
 namespace velk::finance::holding {
 namespace {
 
-using clientnet::_VOUCHERLINE;
-
 bool Fails(Check check, const HoldingVoucherInput& in) {
   const std::int64_t amount = text::ToCents(in.amount);
   switch (check) {
@@ -59,7 +57,7 @@ double MoneyOfLine(MoneyOf money, const HoldingVoucherInput& in) {
   return 0;
 }
 
-void SetSub(_VOUCHERLINE& line, SubOf sub, const HoldingVoucherInput& in, int method) {
+void SetSub(LineValues& line, SubOf sub, const HoldingVoucherInput& in, int method) {
   switch (sub) {
     case SubOf::None: return;
     case SubOf::Item:
@@ -84,7 +82,7 @@ void SetSub(_VOUCHERLINE& line, SubOf sub, const HoldingVoucherInput& in, int me
   }
 }
 
-void SetMember(_VOUCHERLINE& line, MemberOf member, const HoldingVoucherInput& in) {
+void SetMember(LineValues& line, MemberOf member, const HoldingVoucherInput& in) {
   const PickedId* who = member == MemberOf::Owner ? &in.owner : member == MemberOf::Receiver ? &in.receiver : nullptr;
   if (who == nullptr) return;
   line.MemberId = who->id;
@@ -138,21 +136,11 @@ const char* LedgerName(int ledger) {
 
 VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
-                                 const HoldingMaker& maker) {
-  VoucherLines lines;
-  int lineId = 0;
-  int tab = 0;
+                                 const VoucherMaker& maker) {
+  VoucherBuilder voucher(maker, summary);
   for (const LineRule& entry : entries) {
-    lineId = entry.tab == tab ? lineId + 1 : 1;
-    tab = entry.tab;
-    _VOUCHERLINE line;
+    LineValues line;
     line.TabId = static_cast<std::uint8_t>(entry.tab);
-    line.LineId = lineId;
-    line.MakerId = maker.id;
-    line.MakerStyle = maker.style;
-    line.MakerName = maker.name;
-    line.ServiceDate = maker.date;
-    line.Descript = summary;
     line.LedgerId = entry.ledgerOf == LedgerOf::Settlement ? SettlementLedger(settlement, in.method) : entry.ledger;
     line.LedgerName = LedgerName(line.LedgerId);
     SetSub(line, entry.sub, in, in.method);
@@ -163,11 +151,11 @@ VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlemen
     }
     line.ActionType = entry.side;
     line.Amount = entry.quantity ? static_cast<int>(in.quantity) : 0;
-    line.SumofMoney = text::RoundToCents(MoneyOfLine(entry.money, in));
+    line.SumofMoney = MoneyOfLine(entry.money, in);
     line.Flag = FlagOf(line.LedgerId);
-    lines.push_back(std::move(line));
+    voucher.Add(line);
   }
-  return lines;
+  return voucher.Take();
 }
 
 }  // namespace velk::finance::holding

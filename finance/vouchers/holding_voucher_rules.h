@@ -19,11 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "clientnet/voucher_line.h"
+#include "finance/vouchers/voucher_draft.h"
 
 namespace velk::finance::holding {
-
-using VoucherLines = std::vector<clientnet::_VOUCHERLINE>;
 
 // ---- what the controls hold ----
 
@@ -67,14 +65,6 @@ struct HoldingVoucherInput {
   double amount = 0;               // 1124
   int method = -1;                 // 1088
   ComboPick settleAccount;         // 1136
-};
-
-// The maker and business date every line carries.
-struct HoldingMaker {
-  int id = 0;
-  std::uint8_t style = 0;
-  std::string name;
-  std::string date;  // the financial date
 };
 
 // ---- checks ----
@@ -141,6 +131,6 @@ const char* LedgerName(int ledger);
 // The lines of the voucher, in table order. The caller has run the checks.
 VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
                                  const std::string& summary, const HoldingVoucherInput& in,
-                                 const HoldingMaker& maker);
+                                 const VoucherMaker& maker);
 
 }  // namespace velk::finance::holding
