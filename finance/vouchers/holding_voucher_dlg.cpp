@@ -15,6 +15,7 @@
 #include "clientnet/ui/money_edit.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_commands.h"
+#include "finance/vouchers/voucher_dlg.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "selectlib/select_id_ctrl.h"
@@ -25,7 +26,6 @@ namespace {
 
 using holding::Role;
 
-constexpr const char* kCurrentYear = "CUR";
 constexpr int kListItems = 0;     // 50161/50162: the items of the chart
 constexpr int kListHoldings = 1;  // 50161/50162: the holdings of one owner
 constexpr unsigned char kMoneyDigits = 13;
@@ -47,9 +47,8 @@ clientui::CAmountEdit* MakeQuantityEdit(int id) {
   return edit;
 }
 
-QComboBox* MakeDropDownList(int id) {
-  auto* combo = ui::WithId(new QComboBox, id);
-  combo->setEditable(false);
+QComboBox* MakeWideDropDownList(int id) {
+  QComboBox* combo = MakeDropDownList(id);
   combo->setMinimumWidth(200);
   return combo;
 }
@@ -91,7 +90,7 @@ void CHoldingVoucherDlg::BuildInfoGroup(QVBoxLayout* root) {
     switch (f.role) {
       case Role::Owner: field = m_owner = MakePicker(f.id); break;
       case Role::Receiver: field = m_receiver = MakePicker(f.id); break;
-      case Role::Item: field = m_item = MakeDropDownList(f.id); break;
+      case Role::Item: field = m_item = MakeWideDropDownList(f.id); break;
       case Role::CurrentQuantity:
         field = m_currentQuantity = MakeQuantityEdit(f.id);
         m_currentQuantity->setEnabled(false);
@@ -125,9 +124,9 @@ void CHoldingVoucherDlg::BuildSettleGroup(QVBoxLayout* root) {
   auto* group = new QGroupBox(Q(m_kind.settleGroupTitle));
   auto* form = new QFormLayout(group);
   m_counterparty = MakePicker(holding::IDC_COUNTERPARTY);
-  m_method = MakeDropDownList(holding::IDC_METHOD);
+  m_method = MakeWideDropDownList(holding::IDC_METHOD);
   m_settleLedger = ui::MakeReadOnlyEdit(holding::IDC_SETTLE_LEDGER);
-  m_settleAccount = MakeDropDownList(holding::IDC_SETTLE_ACCOUNT);
+  m_settleAccount = MakeWideDropDownList(holding::IDC_SETTLE_ACCOUNT);
   ui::AddFieldRow(form, Q(m_kind.counterpartyLabel), m_counterparty);
   ui::AddFieldRow(form, QStringLiteral("核算方式："), m_method);
   ui::AddFieldRow(form, QStringLiteral("核算一级科目："), m_settleLedger);
@@ -209,18 +208,12 @@ void CHoldingVoucherDlg::OnItemChanged() {
 void CHoldingVoucherDlg::FillSettleAccounts() {
   const int method = m_method->currentIndex();
   if (method < 0) return;
-  m_settleAccount->clear();
   m_settleLedger->setText(Q(holding::SettlementLedgerText(m_kind.settlement, method)));
   if (method == holding::kMethodOther) {
-    m_settleAccount->addItem(QString::fromStdString(m_counterparty->GetIdName()), m_counterparty->GetId());
-    m_settleAccount->setCurrentIndex(0);
+    SetOnlyItem(m_settleAccount, QString::fromStdString(m_counterparty->GetIdName()), m_counterparty->GetId());
     return;
   }
-  std::vector<clientnet::_SUBACCOUNT_ITEM> accounts;
-  clientnet::RequestSubAccList(NetPara(), kCurrentYear, holding::SettlementLedger(m_kind.settlement, method),
-                               &accounts);
-  for (const auto& a : accounts) m_settleAccount->addItem(QString::fromStdString(a.AccountName), a.AccountId);
-  m_settleAccount->setCurrentIndex(-1);
+  FillSubAccounts(m_settleAccount, holding::SettlementLedger(m_kind.settlement, method));
 }
 
 void CHoldingVoucherDlg::OnUnitPriceKillFocus() {
