@@ -1,6 +1,9 @@
 // Login and password change; layouts in wire/system_records.h.
 #include "clientnet/login_requests.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "clientnet/request_call.h"
 #include "wire/requests.h"
 #include "wire/system_records.h"
@@ -29,6 +32,11 @@ _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPas
   RecordWriter<_CHANGE_PASSWORD_BODY> body;
   body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
   return CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
+}
+
+void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp) {
+  std::memset(para.Timestamp, 0, sizeof para.Timestamp);
+  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
 }
 
 }  // namespace velk::clientnet

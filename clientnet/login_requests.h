@@ -25,4 +25,8 @@ _NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::st
                          int* notifyPort);
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword);
 
+// Puts a session timestamp as the login (or the next financial day, RequestNextFinDay) answered it: its
+// bytes cut to the record's 16, the rest of the field zero.
+void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp);
+
 }  // namespace velk::clientnet

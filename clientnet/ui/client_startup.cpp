@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "clientnet/login_requests.h"
@@ -91,8 +89,7 @@ bool RenewSession(ClientSession& session) {
   const clientnet::_NET_RESULT r =
       clientnet::RequestLogin(session.para, &sysDate, &finDate, &timestamp, nullptr, nullptr, nullptr);
   if (r.status <= 0) return false;
-  std::memset(session.para.Timestamp, 0, sizeof session.para.Timestamp);
-  std::memcpy(session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof session.para.Timestamp));
+  clientnet::SetTimestamp(session.para, timestamp);
   session.sysDate = sysDate;
   session.finDate = finDate;
   return true;
@@ -108,8 +105,7 @@ int ReloadSession(ClientSession& session) {
   para.MemberId = memberId;
   para.MemberStyle = memberStyle;
   para.NotifyPort = notifyPort;
-  std::memset(para.Timestamp, 0, sizeof para.Timestamp);
-  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
+  clientnet::SetTimestamp(para, timestamp);
   return r.status;
 }
 

@@ -10,10 +10,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include <algorithm>
-#include <cstring>
-
 #include "clientnet/fin_year_requests.h"
+#include "clientnet/login_requests.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/shell/about_dlg.h"
@@ -131,8 +129,7 @@ void CMainFrame::OnNextFinancialDay() {
   const clientnet::_NET_RESULT r =
       clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId, &sysDate, &finDate, &timestamp);
   if (clientui::ShowIfFailed(this, r) || timestamp.empty()) return;
-  std::memset(m_session.para.Timestamp, 0, sizeof m_session.para.Timestamp);
-  std::memcpy(m_session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof m_session.para.Timestamp));
+  clientnet::SetTimestamp(m_session.para, timestamp);
   m_session.sysDate = sysDate;
   m_session.finDate = finDate;
   RefreshLoginInfo();

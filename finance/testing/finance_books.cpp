@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "clientnet/account_requests.h"
@@ -45,9 +43,7 @@ void FinanceBooks::NextFinDay() {
   const clientnet::_NET_RESULT r = clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId,
                                                                 &m_session.sysDate, &m_session.finDate, &timestamp);
   ASSERT_GE(r.status, 0) << m_session.finDate << ": " << r.message;
-  std::memset(m_session.para.Timestamp, 0, sizeof m_session.para.Timestamp);
-  std::memcpy(m_session.para.Timestamp, timestamp.data(),
-              std::min(timestamp.size(), sizeof m_session.para.Timestamp));
+  clientnet::SetTimestamp(m_session.para, timestamp);
   // The builder's session carries the day before's timestamp.
   ASSERT_EQ(m_established.admin().Login(), 1) << m_established.admin().lastMessage();
 }

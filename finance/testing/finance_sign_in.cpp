@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "clientnet/login_requests.h"
@@ -30,7 +28,7 @@ clientui::ClientSession SignInFinanceClient(std::uint16_t requestPort, std::uint
   const clientnet::_NET_RESULT r =
       clientnet::RequestLogin(para, &session.sysDate, &session.finDate, &timestamp, &memberId, &style, nullptr);
   EXPECT_EQ(r.status, 1) << r.message;
-  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
+  clientnet::SetTimestamp(para, timestamp);
   para.MemberId = memberId;
   para.MemberStyle = style;
   session.para = para;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -37,7 +36,7 @@ inline ClientSession SignInClient(std::uint16_t port, const std::string& user, c
   p.MemberId = memberId;
   p.MemberStyle = style;
   p.NotifyPort = notifyPort;
-  std::copy_n(timestamp.begin(), std::min(timestamp.size(), sizeof p.Timestamp), p.Timestamp);
+  clientnet::SetTimestamp(p, timestamp);
   return s;
 }
 
