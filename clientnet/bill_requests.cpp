@@ -15,14 +15,6 @@ int MakerOffset(const _NETSERVICE_PARA& para, int makerId) {
   return makerId == para.MemberId ? 0 : 1;
 }
 
-_NET_RESULT Refused(int status, const char* text) {
-  _NET_RESULT r;
-  r.status = status;
-  r.message = text;
-  r.time = clock::Now();
-  return r;
-}
-
 wire::BillMakeHead HeadOf(const _SAS_BILLROWREC& row) {
   wire::BillMakeHead h;
   h.OpId = row.OpId;
@@ -78,7 +70,7 @@ int StockBillListRequestNo(const _NETSERVICE_PARA& para, int makerId, int busine
 }
 
 _NET_RESULT RequestBillMake(_NETSERVICE_PARA para, const std::vector<_SAS_BILLROWREC>* rows) {
-  if (rows == nullptr || rows->empty()) return Refused(kBillMakeNoRowsStatus, kNoBillRowsText);
+  if (rows == nullptr || rows->empty()) return RefusedUnsent(kBillMakeNoRowsStatus, kNoBillRowsText);
   std::vector<wire::BillMakeRow> wireRows;
   wireRows.reserve(rows->size());
   for (const _SAS_BILLROWREC& row : *rows) wireRows.push_back(MakeRowOf(row));
@@ -91,7 +83,7 @@ _NET_RESULT RequestBillDelete(_NETSERVICE_PARA para, const std::vector<std::stri
 }
 
 _NET_RESULT RequestBillImportHistory(_NETSERVICE_PARA para, const std::vector<_SAS_BILLROWREC>* rows) {
-  if (rows == nullptr || rows->empty()) return Refused(kBillImportNoRowsStatus, kNoBillRowsText);
+  if (rows == nullptr || rows->empty()) return RefusedUnsent(kBillImportNoRowsStatus, kNoBillRowsText);
   std::vector<wire::BillImportRow> wireRows;
   wireRows.reserve(rows->size());
   for (const _SAS_BILLROWREC& row : *rows) wireRows.push_back({row.SubId, row.InvtId});

@@ -18,13 +18,15 @@ Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int reque
   return answer;
 }
 
-_NET_RESULT MoneyOutOfRange() {
+_NET_RESULT RefusedUnsent(int status, const char* text) {
   _NET_RESULT r;
-  r.status = -1;
-  r.message = kMoneyOutOfRangeText;
+  r.status = status;
+  r.message = text;
   r.time = clock::Now();
   return r;
 }
+
+_NET_RESULT MoneyOutOfRange() { return RefusedUnsent(-1, kMoneyOutOfRangeText); }
 
 Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
                   const std::optional<std::vector<char>>& body) {

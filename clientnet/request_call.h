@@ -50,6 +50,8 @@ Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int reque
 // with status -1 and this text.
 inline constexpr const char* kMoneyOutOfRangeText = "金额超出允许的范围！";
 _NET_RESULT MoneyOutOfRange();
+// A request refused before anything is sent: the status and text, timed now.
+_NET_RESULT RefusedUnsent(int status, const char* text);
 // Sends the body when there is one; without one, answers MoneyOutOfRange and connects to
 // nothing.
 Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
