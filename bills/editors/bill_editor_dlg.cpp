@@ -52,15 +52,6 @@ constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-int ListFormat(ColumnAlign a) {
-  switch (a) {
-    case ColumnAlign::kRight: return clientui::LVCFMT_RIGHT;
-    case ColumnAlign::kCenter: return clientui::LVCFMT_CENTER;
-    case ColumnAlign::kLeft: break;
-  }
-  return clientui::LVCFMT_LEFT;
-}
-
 // The entry of an area list whose item data is the id; -1 when none is.
 int AreaIndex(const QComboBox* areas, int id) { return areas->findData(id); }
 
@@ -166,8 +157,7 @@ void CBillEditorDlg::SetUpRowsList() {
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
   m_list->horizontalHeader()->setStretchLastSection(true);
-  int i = 0;
-  for (const ColumnDef& c : ColumnsOf(m_kind)) m_list->InsertColumn(i++, Q(c.title), ListFormat(c.align), c.width);
+  m_list->InsertColumns(ColumnsOf(m_kind));
   connect(m_list, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
 }
@@ -444,10 +434,7 @@ void CBillEditorDlg::RefillRows() {
   m_list->DeleteAllItems();
   const int columns = m_list->columnCount();
   for (std::size_t i = 0; i < m_rows.size(); ++i) {
-    const int row = static_cast<int>(i);
-    const std::vector<std::string> cells = CellTexts(m_kind, m_rows[i]);
-    m_list->InsertItem(row, Q(cells[0]));
-    for (int c = 1; c < columns; ++c) m_list->SetItemText(row, c, Q(cells[static_cast<std::size_t>(c)]));
+    const int row = m_list->AppendItem(CellTexts(m_kind, m_rows[i]));
     for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, row, m_kind.rowColors[i % 3]);
     for (int c : RedColumns(m_kind, m_rows[i])) m_list->SetCellTextColor(c, row, kRed);
   }

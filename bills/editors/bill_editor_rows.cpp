@@ -134,16 +134,24 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
   return nullptr;
 }
 
-std::vector<ColumnDef> ColumnsOf(const BillEditorKind& kind) {
-  using A = ColumnAlign;
+std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind) {
   if (IsTrade(kind)) {
-    return {{kind.firstColumnTitle, 120, A::kLeft}, {"商品名称", 140, A::kLeft}, {"规格型号", 180, A::kLeft},
-            {"单位", 50, A::kCenter},                {"数量", 60, A::kRight},    {"单价", 70, A::kRight},
-            {"金额", 80, A::kRight},                 {"备注", 150, A::kLeft}};
+    return {{kind.firstColumnTitle, ui::kAlignLeft, 120},
+            {"商品名称", ui::kAlignLeft, 140},
+            {"规格型号", ui::kAlignLeft, 180},
+            {"单位", ui::kAlignCenter, 50},
+            {"数量", ui::kAlignRight, 60},
+            {"单价", ui::kAlignRight, 70},
+            {"金额", ui::kAlignRight, 80},
+            {"备注", ui::kAlignLeft, 150}};
   }
-  return {{kind.firstColumnTitle, 120, A::kLeft}, {"商品名称", 140, A::kLeft},   {"规格型号", 180, A::kLeft},
-          {"单位", 50, A::kCenter},                {kind.inColumnTitle, 80, A::kRight},
-          {kind.outColumnTitle, 80, A::kRight},    {"备注", 200, A::kLeft}};
+  return {{kind.firstColumnTitle, ui::kAlignLeft, 120},
+          {"商品名称", ui::kAlignLeft, 140},
+          {"规格型号", ui::kAlignLeft, 180},
+          {"单位", ui::kAlignCenter, 50},
+          {kind.inColumnTitle, ui::kAlignRight, 80},
+          {kind.outColumnTitle, ui::kAlignRight, 80},
+          {"备注", ui::kAlignLeft, 200}};
 }
 
 std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {

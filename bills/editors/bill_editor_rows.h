@@ -16,6 +16,7 @@
 
 #include "bills/editors/bill_editor_kinds.h"
 #include "clientnet/bill_requests.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::bills {
 
@@ -81,13 +82,7 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
                         const SaveInputs& in);
 
 // ---- the rows list ----
-enum class ColumnAlign { kLeft, kRight, kCenter };
-struct ColumnDef {
-  const char* title;
-  int width;
-  ColumnAlign align;
-};
-std::vector<ColumnDef> ColumnsOf(const BillEditorKind& kind);
+std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind);
 // The texts of a row's cells, one per column.
 std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& row);
 // The columns whose text is red: negative quantities (both quantity columns of the stock and

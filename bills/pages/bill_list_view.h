@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bills/editors/bill_editor_rows.h"
+#include "platform/ui/list_column.h"
 #include "bills/pages/bill_list_cells.h"
 #include "platform/ui/colors.h"
 
@@ -17,7 +17,7 @@ namespace velk::bills {
 
 inline constexpr int kBillListRowHeight = 23;
 
-clientui::CListCtrlEx* MakeBillList(int id, const std::vector<ColumnDef>& columns);
+clientui::CListCtrlEx* MakeBillList(int id, const std::vector<ui::ListColumn>& columns);
 // Appends the row with its texts, its text colours and the background in every column.
 void AppendBillListRow(clientui::CListCtrlEx* list, const RowCells& cells, ui::COLORREF background);
 

@@ -51,14 +51,13 @@ BusinessText BusinessTextOf(int type, int action) {
 
 }  // namespace
 
-std::vector<ColumnDef> InvtColumns() {
-  using A = ColumnAlign;
-  return {{"单据编号", 130, A::kCenter}, {"操作库区", 100, A::kLeft},  {"业务类别", 70, A::kCenter},
-          {"业务方名称", 120, A::kLeft}, {"业务负责", 60, A::kLeft},   {"商品名称", 116, A::kLeft},
-          {"规格型号", 140, A::kLeft},   {"计量单位", 60, A::kCenter}, {"入库数量", 60, A::kRight},
-          {"出库数量", 60, A::kRight},   {"单价", 60, A::kRight},      {"金额", 70, A::kRight},
-          {"摘要说明", 130, A::kLeft},   {"备注", 100, A::kLeft},      {"库审", 60, A::kLeft},
-          {"库审时间", 120, A::kLeft},   {"制单", 60, A::kLeft},       {"制单时间", 120, A::kLeft}};
+std::vector<ui::ListColumn> InvtColumns() {
+  return {{"单据编号", ui::kAlignCenter, 130}, {"操作库区", ui::kAlignLeft, 100},  {"业务类别", ui::kAlignCenter, 70},
+          {"业务方名称", ui::kAlignLeft, 120}, {"业务负责", ui::kAlignLeft, 60},   {"商品名称", ui::kAlignLeft, 116},
+          {"规格型号", ui::kAlignLeft, 140},   {"计量单位", ui::kAlignCenter, 60}, {"入库数量", ui::kAlignRight, 60},
+          {"出库数量", ui::kAlignRight, 60},   {"单价", ui::kAlignRight, 60},      {"金额", ui::kAlignRight, 70},
+          {"摘要说明", ui::kAlignLeft, 130},   {"备注", ui::kAlignLeft, 100},      {"库审", ui::kAlignLeft, 60},
+          {"库审时间", ui::kAlignLeft, 120},   {"制单", ui::kAlignLeft, 60},       {"制单时间", ui::kAlignLeft, 120}};
 }
 
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bills/editors/bill_editor_rows.h"
+#include "platform/ui/list_column.h"
 #include "bills/pages/bill_list_cells.h"
 #include "clientnet/bill_requests.h"
 #include "platform/clock/clock.h"
@@ -36,7 +36,7 @@ inline constexpr const char* kInvtScopes[] = {"所有制单 ", "其他制单"};
 inline constexpr int kInvtScopeAll = 0;
 inline constexpr int kInvtScopeOther = 1;
 
-std::vector<ColumnDef> InvtColumns();
+std::vector<ui::ListColumn> InvtColumns();
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& row);
 
 // The business type a type-combo index lists (0 all types).

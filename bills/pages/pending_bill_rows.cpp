@@ -18,22 +18,23 @@ const CategoryText* CategoryOf(const PendingPageKind& page, const clientnet::_SA
 
 }  // namespace
 
-std::vector<ColumnDef> PendingColumns(const PendingPageKind& page) {
-  using A = ColumnAlign;
-  std::vector<ColumnDef> columns{{"单据临时编号", 120, A::kLeft}, {page.areaTitle, 100, A::kLeft},
-                                 {"业务类别", 70, A::kCenter}};
-  if (page.HasParty()) columns.push_back({page.partyTitle, 120, A::kLeft});
-  columns.insert(columns.end(), {{"业务负责", 60, A::kLeft},
-                                 {"商品名称", 116, A::kLeft},
-                                 {"规格型号", 140, A::kLeft},
-                                 {"计量单位", 60, A::kCenter},
-                                 {"数量", 40, A::kRight}});
+std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page) {
+  std::vector<ui::ListColumn> columns{
+      {"单据临时编号", ui::kAlignLeft, 120}, {page.areaTitle, ui::kAlignLeft, 100}, {"业务类别", ui::kAlignCenter, 70}};
+  if (page.HasParty()) columns.push_back({page.partyTitle, ui::kAlignLeft, 120});
+  columns.insert(columns.end(), {{"业务负责", ui::kAlignLeft, 60},
+                                 {"商品名称", ui::kAlignLeft, 116},
+                                 {"规格型号", ui::kAlignLeft, 140},
+                                 {"计量单位", ui::kAlignCenter, 60},
+                                 {"数量", ui::kAlignRight, 40}});
   if (page.trade)
-    columns.insert(columns.end(), {{"单价", 60, A::kRight}, {"金额", 70, A::kRight}, {"预计付款方式", 85, A::kLeft}});
-  columns.insert(columns.end(), {{"摘要说明", 130, A::kLeft},
-                                 {"备注", 100, A::kLeft},
-                                 {"制单", 60, A::kLeft},
-                                 {"制单时间", 120, A::kLeft}});
+    columns.insert(
+        columns.end(),
+        {{"单价", ui::kAlignRight, 60}, {"金额", ui::kAlignRight, 70}, {"预计付款方式", ui::kAlignLeft, 85}});
+  columns.insert(columns.end(), {{"摘要说明", ui::kAlignLeft, 130},
+                                 {"备注", ui::kAlignLeft, 100},
+                                 {"制单", ui::kAlignLeft, 60},
+                                 {"制单时间", ui::kAlignLeft, 120}});
   return columns;
 }
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "bills/editors/bill_editor_rows.h"
+#include "platform/ui/list_column.h"
 #include "bills/pages/bill_list_cells.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/bill_requests.h"
@@ -21,7 +21,7 @@ namespace velk::bills {
 // The characters of a pending row id that are the bill number.
 inline constexpr std::size_t kPendingBillNumberChars = 11;
 
-std::vector<ColumnDef> PendingColumns(const PendingPageKind& page);
+std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page);
 RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILLROWREC& row);
 
 }  // namespace velk::bills

@@ -292,8 +292,8 @@ TEST(BillEditorRowsTest, CellsShowQuantitiesByDirectionAndNegativesInRed) {
             (std::vector<std::string>{"一号库", "螺丝", "M6", "盒", "-3", "3.33", "-10.00", "冲"}));
   EXPECT_EQ(RedColumns(kConsignInToPurchaseBill, r), (std::vector<int>{4, 6}));
   EXPECT_EQ(ColumnsOf(kConsignInToPurchaseBill).size(), 8u);
-  EXPECT_STREQ(ColumnsOf(kSalesDeliveryBill)[0].title, "出库库区");
-  EXPECT_STREQ(ColumnsOf(kAllocBill)[4].title, "调拨入库数");
+  EXPECT_STREQ(ColumnsOf(kSalesDeliveryBill)[0].heading, "出库库区");
+  EXPECT_STREQ(ColumnsOf(kAllocBill)[4].heading, "调拨入库数");
 }
 
 TEST(BillEditorRowsTest, EveryBusinessTypeHasItsEditor) {

@@ -158,8 +158,8 @@ TEST(BillPageRowsTest, PendingRowsShowThePagesColumnsAndColours) {
     EXPECT_EQ(cells.textColors, c.colors);
     EXPECT_EQ(PendingColumns(*c.page).size(), c.texts.size());
   }
-  EXPECT_STREQ(PendingColumns(kConsignmentInPage)[3].title, "委托单位");
-  EXPECT_STREQ(PendingColumns(kDeliveryPage)[1].title, "出库库区");
+  EXPECT_STREQ(PendingColumns(kConsignmentInPage)[3].heading, "委托单位");
+  EXPECT_STREQ(PendingColumns(kDeliveryPage)[1].heading, "出库库区");
 }
 
 // A bill is the run of adjacent rows with its number, whichever of its rows is hit, up to
