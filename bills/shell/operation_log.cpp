@@ -1,7 +1,6 @@
 // The operation log; see operation_log.h.
 #include "bills/shell/operation_log.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,19 +10,12 @@
 namespace velk::bills {
 namespace {
 
-std::string Two(int v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
+// The year's folder, log/<yyyy>.
+std::string YearFolder(const std::string& folder, const clock::DateTime& t) {
+  return folder + "/log/" + clock::FormatDate(t).substr(0, 4);
 }
 
-std::string Four(int v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d", v);
-  return buf;
-}
-
-// The ten values every line carries after its prefix.
+// The eight values every line carries after its prefix.
 std::string RowValues(const clientnet::_SAS_BILLROWREC& r) {
   return r.AccountName + " " + r.InvtName + " " + r.InvtModel + " " + r.InvtUnit + " " + text::FormatInt(r.Amount) +
          " " + r.SumofMoney + " " + r.BsRlName + " " + r.OpName;
@@ -34,16 +26,16 @@ std::string RowValues(const clientnet::_SAS_BILLROWREC& r) {
 COperationLog::COperationLog(std::string folder) : m_folder(std::move(folder)) {}
 
 std::string COperationLog::FileOf(const clock::DateTime& t) const {
-  return m_folder + "/log/" + Four(t.year) + "/" + Four(t.year) + "-" + Two(t.month) + "-" + Two(t.day) + ".txt";
+  return YearFolder(m_folder, t) + "/" + clock::FormatDate(t) + ".txt";
 }
 
 void COperationLog::Write(const clock::DateTime& t, std::string_view text) {
   const std::lock_guard<std::mutex> lock(m_cs);
   std::error_code ec;
-  std::filesystem::create_directories(m_folder + "/log/" + Four(t.year), ec);
+  std::filesystem::create_directories(YearFolder(m_folder, t), ec);
   std::ofstream out(FileOf(t), std::ios::app | std::ios::binary);
   if (!out) return;
-  out << "[" << Two(t.hour) << ":" << Two(t.minute) << ":" << Two(t.second) << "] " << text << "\n";
+  out << "[" << clock::FormatDateTime(t).substr(11) << "] " << text << "\n";
 }
 
 std::string BillSavedLine(const clientnet::_SAS_BILLROWREC& r) {
