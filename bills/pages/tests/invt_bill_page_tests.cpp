@@ -6,8 +6,6 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include <memory>
-
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/shell/active_page_setting.h"
@@ -24,17 +22,11 @@ namespace {
 using namespace testing;
 using velk::testing::BillLine;
 
-class InvtBillPageTest : public ::testing::Test {
+class InvtBillPageTest : public EditorOnServerTest {
  protected:
-  QApplication* app = ui::testing::App();
-  velk::testing::EstablishedServer server;  // 2024-03-04 09:00
-  const velk::testing::StandardBooks& b = server.books();
-  std::unique_ptr<ClientOnFolder> client;
-  DialogDriver driver;
+  const velk::testing::StandardBooks& b = books;
 
   void SetUp() override {
-    client = std::make_unique<ClientOnFolder>(server.server().requestPort(), velk::testing::kAdministrator,
-                                              velk::testing::kAdministratorPassword);
     // A purchase into area 1 (two rows), a split/merge in area 2, an allocation from 2 to 1.
     server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
                                      .paymentMode = wire::PAY_ON_ACCOUNT,
@@ -52,7 +44,7 @@ class InvtBillPageTest : public ::testing::Test {
   }
 
   std::string Setting(const char* section) const {
-    return ini::IniFile(client->context->SettingsFile()).GetString(section, kActivePageKey);
+    return ini::IniFile(client.context->SettingsFile()).GetString(section, kActivePageKey);
   }
 };
 
@@ -95,7 +87,7 @@ TEST_F(InvtBillPageTest, TheBillClientsPageListsByTypeAndMakerAndRemembersItself
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
   EXPECT_EQ(c.Get<QListWidget>(IDC_INVT_MAKER_LIST)->count(), 1);
-  EXPECT_EQ(client->context->openDialogs.member, nullptr);
+  EXPECT_EQ(client.context->openDialogs.member, nullptr);
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
@@ -171,7 +163,7 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
   std::vector<clientnet::_SAS_BILLROWREC> pending;
-  ASSERT_EQ(clientnet::RequestBillList(client->session.para, 0, wire::BT_PURCHASE, 0, &pending).status, 2);
+  ASSERT_EQ(clientnet::RequestBillList(client.session.para, 0, wire::BT_PURCHASE, 0, &pending).status, 2);
   EXPECT_EQ(pending[0].Amount, -5);
   EXPECT_EQ(pending[0].SumofMoney, "-100.00");
   EXPECT_EQ(pending[1].Amount, -2);
@@ -184,7 +176,7 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
 TEST_F(InvtBillPageTest, TheWarehouseVariantListsItsAreaOnlyWithoutTheRedInkMenu) {
   int area = b.area2;
   selectlib::CSelectMembRecDialog* picker = nullptr;
-  auto* page = new CInvtBillPage(WarehouseInvtPage{client->session, client->context->SettingsFile(), &picker,
+  auto* page = new CInvtBillPage(WarehouseInvtPage{client.session, client.context->SettingsFile(), &picker,
                                                    [&] { return area; }});
   auto* other = new CInvtBillPage;
   SheetOfPages host({page, other});

@@ -5,8 +5,6 @@
 
 #include <QDir>
 
-#include <memory>
-
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_pages.h"
 #include "page_fixture.h"
@@ -19,18 +17,10 @@ namespace {
 using namespace testing;
 using velk::testing::BillLine;
 
-class PendingBillPageTest : public ::testing::Test {
+class PendingBillPageTest : public EditorOnServerTest {
  protected:
-  QApplication* app = ui::testing::App();
-  velk::testing::EstablishedServer server;
-  const velk::testing::StandardBooks& b = server.books();
-  std::unique_ptr<ClientOnFolder> client;
-  DialogDriver driver;
+  const velk::testing::StandardBooks& b = books;
 
-  void SetUp() override {
-    client = std::make_unique<ClientOnFolder>(server.server().requestPort(), velk::testing::kAdministrator,
-                                              velk::testing::kAdministratorPassword);
-  }
   // A profit/loss bill of `rows` rows by the administrator; its row ids.
   std::vector<std::string> MakeBill(int rows) {
     std::vector<wire::BillMakeRow> lines;
@@ -94,15 +84,15 @@ TEST_F(PendingBillPageTest, ATakeBackTheServerRefusesChangesNothing) {
   ui::testing::Controls c(page);
   ASSERT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
   const std::vector<std::string> one = {ids[1]};
-  ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &one).status, 0);  // elsewhere, no notice here
+  ASSERT_EQ(clientnet::RequestBillDelete(client.session.para, &one).status, 0);  // elsewhere, no notice here
 
   c.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
   ASSERT_EQ(driver.Messages().Count(), 1);
   EXPECT_EQ(driver.Messages().Texts().front(), "单据已经发生变化，请核实！");
   EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
-  EXPECT_FALSE(QDir(client->folder.path() + "/log").exists());
+  EXPECT_FALSE(QDir(client.folder.path() + "/log").exists());
   std::vector<clientnet::_SAS_BILLROWREC> left;
-  EXPECT_EQ(clientnet::RequestBillList(client->session.para, 0, wire::BT_PROFITLOSS, 0, &left).status, 1);
+  EXPECT_EQ(clientnet::RequestBillList(client.session.para, 0, wire::BT_PROFITLOSS, 0, &left).status, 1);
 }
 
 // A refill the server cannot answer shows the network's text and leaves the list empty.
