@@ -5,10 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,11 +13,9 @@
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/property_sheet.h"
-#include "selectlib/lindqor.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
-#include "warehouse/verify/warehouse_icons.h"
 #include "wire/notices.h"
 
 namespace velk::warehouse {
@@ -35,20 +30,6 @@ constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// Clears the context's slot for the picker whatever way the pick ends.
-class RegisteredPicker {
- public:
-  RegisteredPicker(DravelContext& context, selectlib::CSelectMembRecDialog* picker) : m_context(context) {
-    m_context.openMemberPicker = picker;
-  }
-  ~RegisteredPicker() { m_context.openMemberPicker = nullptr; }
-  RegisteredPicker(const RegisteredPicker&) = delete;
-  RegisteredPicker& operator=(const RegisteredPicker&) = delete;
-
- private:
-  DravelContext& m_context;
-};
 
 }  // namespace
 
@@ -65,21 +46,8 @@ bool CPendingBillPage::OnInitDialog() {
   m_scope->addItem(Q("所有制单"));
   m_scope->addItem(Q("指定制单"));
   top->addWidget(m_scope);
-  m_makerLabel = ui::MakeReadOnlyEdit(IDC_PENDING_MAKER_LABEL);
-  m_makerLabel->setFrame(false);
-  m_makerLabel->setMaximumWidth(60);
-  top->addWidget(m_makerLabel);
-  m_maker = ui::WithId(new QListWidget, IDC_PENDING_MAKER);
-  m_maker->setViewMode(QListView::ListMode);
-  m_maker->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_maker->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_maker->setFocusPolicy(Qt::NoFocus);
-  m_maker->setIconSize(QSize(16, 16));
-  m_maker->setFixedSize(120, 24);
-  top->addWidget(m_maker);
-  m_pickMaker = ui::MakeButton(IDC_PENDING_PICK_MAKER, Q("查"));
-  m_pickMaker->setMaximumWidth(40);
-  top->addWidget(m_pickMaker);
+  m_maker.emplace(top, bills::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER, IDC_PENDING_PICK_MAKER},
+                  bills::kDravelMemberIcons);
   top->addStretch();
   if (m_kind.singleRowMode) {
     m_singleRow = ui::WithId(new QCheckBox(Q("单行审核模式")), IDC_PENDING_SINGLE_ROW);
@@ -91,16 +59,12 @@ bool CPendingBillPage::OnInitDialog() {
 
   CountPending();
   m_queryOnNotice = true;
-  m_makerLabel->setText(Q("制单方："));
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
   m_list->InsertColumns(m_kind.Columns());
-  for (QWidget* w : {static_cast<QWidget*>(m_makerLabel), static_cast<QWidget*>(m_maker),
-                     static_cast<QWidget*>(m_pickMaker)})
-    w->setVisible(false);
 
   connect(m_scope, &QComboBox::currentIndexChanged, this, [this] { OnScopeChanged(); });
-  connect(m_pickMaker, &QPushButton::clicked, this, [this] { OnPickMaker(); });
+  connect(m_maker->Button(), &QPushButton::clicked, this, [this] { OnPickMaker(); });
   connect(m_list, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
   m_scope->setCurrentIndex(kScopeAllMakers);
@@ -144,8 +108,9 @@ void CPendingBillPage::FillList() {
   m_rows.clear();
   int makerId = 0;
   if (m_scope->currentIndex() == kScopeOneMaker) {
-    if (m_maker->count() != 1) return;
-    makerId = m_maker->item(0)->data(Qt::UserRole).toInt();
+    const std::optional<int> chosen = m_maker->Maker();
+    if (!chosen) return;
+    makerId = *chosen;
   }
   std::vector<_SAS_BILLROWREC> rows;
   const clientnet::_NET_RESULT r = clientnet::RequestBillList(m_context.para(), makerId, m_kind.businessType,
@@ -163,23 +128,12 @@ void CPendingBillPage::FillList() {
 }
 
 void CPendingBillPage::OnScopeChanged() {
-  const bool oneMaker = m_scope->currentIndex() == kScopeOneMaker;
-  m_makerLabel->setVisible(oneMaker);
-  m_maker->setVisible(oneMaker);
-  m_pickMaker->setVisible(oneMaker);
+  m_maker->Show(m_scope->currentIndex() == kScopeOneMaker);
   FillList();
 }
 
 void CPendingBillPage::OnPickMaker() {
-  selectlib::CSelectMembRecDialog picker(this, "请选择要查询的制单角色", m_context.para(), "CUR", selectlib::SEL_ITEMS);
-  RegisteredPicker registered(m_context, &picker);
-  selectlib::_SAS_MEMBERREC chosen;
-  if (picker.DoSelect(chosen) != 1) return;
-  m_maker->clear();
-  auto* entry = new QListWidgetItem(PersonIcon(chosen.Style), Q(chosen.Name));
-  entry->setData(Qt::UserRole, chosen.Id);
-  m_maker->addItem(entry);
-  FillList();
+  if (m_maker->Pick(this, m_context.para(), &m_context.openMemberPicker)) FillList();
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int line) {
