@@ -1,8 +1,10 @@
 // What a pending-bill page shows of its rows; see pending_rows.h.
 #include "warehouse/pages/pending_rows.h"
 
+#include "bills/pages/bill_list_cells.h"
 #include "clientnet/money_text.h"
 #include "platform/text/number.h"
+#include "warehouse/verify/verify_bill_lines.h"
 
 namespace velk::warehouse {
 namespace {
@@ -19,21 +21,13 @@ const TypeText* TypeOf(const PendingPageKind& kind, const _SAS_BILLROWREC& row) 
 
 std::string BillNumberOf(const _SAS_BILLROWREC& row) { return row.BillId.substr(0, kBillNumberLength); }
 
-std::string UnitPrice(const _SAS_BILLROWREC& r) {
-  if (r.Amount == 0) return {};
-  return clientnet::MoneyText(clientnet::MoneyOfField(r.SumofMoney) / r.Amount);
-}
-
 std::string WithCount(const PendingPageKind& kind, const std::string& count) {
   return std::string(kind.caption) + "[" + count + "]";
 }
 
 }  // namespace
 
-std::string ShownBillId(const std::string& rowId) {
-  if (rowId.size() <= kBillNumberLength) return rowId;
-  return rowId.substr(0, kBillNumberLength) + "-" + rowId.substr(kBillNumberLength);
-}
+std::string ShownBillId(const std::string& rowId) { return bills::ShownRowId(rowId, kBillNumberLength); }
 
 std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BILLROWREC& r) {
   const TypeText* type = TypeOf(kind, r);
@@ -41,9 +35,9 @@ std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BI
   const std::string amount = text::FormatInt(r.Amount);
   switch (kind.layout) {
     case PendingLayout::kTrade:
-      return {ShownBillId(r.BillId), r.AccountName, typeText,    r.BsRlName,   r.OpName,
-              r.Descript,            r.InvtName,    r.InvtModel, r.InvtUnit,   amount,
-              UnitPrice(r),          r.SumofMoney,  r.Remark,    r.MakerName,  r.MakeTime};
+      return {ShownBillId(r.BillId), r.AccountName, typeText,    r.BsRlName, r.OpName,
+              r.Descript,            r.InvtName,    r.InvtModel, r.InvtUnit, amount,
+              UnitPriceText(r.Amount, r.SumofMoney), r.SumofMoney, r.Remark, r.MakerName, r.MakeTime};
     case PendingLayout::kConsignment:
       return {ShownBillId(r.BillId), r.AccountName, typeText, r.BsRlName, r.OpName,    r.InvtName, r.InvtModel,
               r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
