@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-
+#include "clientnet/login_requests.h"
 #include "wire/codes.h"
 
 namespace velk::opening::testing {
@@ -42,8 +40,7 @@ clientnet::_NETSERVICE_PARA OstrelPara(const ServerSession& session, std::uint16
   para.MemberId = session.memberId();
   clientnet::SetParaText(para.UserName, session.userName());
   clientnet::SetParaText(para.Password, session.password());
-  const std::string& stamp = session.timestamp();
-  std::memcpy(para.Timestamp, stamp.data(), std::min(stamp.size(), sizeof para.Timestamp));
+  clientnet::SetTimestamp(para, session.timestamp());
   return para;
 }
 
