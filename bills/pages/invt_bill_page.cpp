@@ -16,6 +16,7 @@
 #include "bills/shell/tessaro_context.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/bill_requests.h"
+#include "clientnet/kept_rows.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
@@ -204,15 +205,21 @@ void CInvtBillPage::OnContextMenu(const QPoint& at) {
   single->setObjectName(QString::number(ID_RED_INK_SINGLE_ROW));
   single->setEnabled(MayReverseSingleRow(m_rows[static_cast<std::size_t>(row)].BusinessType));
   // The command runs once the menu has closed; a triggered action is remembered, whether
-  // the user clicked it or a key chose it.
+  // the user clicked it or a key chose it. A notice handled while the menu was open may have
+  // refilled the list: the command acts on the row clicked wherever it stands now, and on
+  // nothing when it is gone.
   QAction* chosen = nullptr;
   connect(redInk, &QMenu::triggered, &menu, [&chosen](QAction* a) { chosen = a; });
+  const clientnet::KeptRows clicked(&clientnet::_SAS_STOCKBILLREC::BillId, m_rows, {row});
   menu.exec(m_list->viewport()->mapToGlobal(at));
-  if (chosen == whole) MakeRedInk(row, true);
-  else if (chosen == single && single->isEnabled()) MakeRedInk(row, false);
+  const int again = clicked.FindOneIn(m_rows);
+  if (again < 0) return;
+  if (chosen == whole) MakeRedInk(again, true);
+  else if (chosen == single && single->isEnabled()) MakeRedInk(again, false);
 }
 
 void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
+  if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size()) return;
   std::vector<std::string> ids;
   for (const clientnet::_SAS_STOCKBILLREC& r : m_rows) ids.push_back(r.BillId);
   std::pair<std::size_t, std::size_t> run{static_cast<std::size_t>(row), static_cast<std::size_t>(row)};

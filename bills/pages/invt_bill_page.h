@@ -8,7 +8,9 @@
 // is shown on the page, "单行红票" (32775, greyed for split/merge and allocation rows) the row
 // alone. The reversal rows (invt_bill_rows.h) go to the server with 31131, which brings a
 // closed year's records over, then into the read-only editor of the bill's type, whose save
-// makes the pending red-ink bill.
+// makes the pending red-ink bill. A notice that comes while the menu is open queries the page
+// again: the command then acts on the row clicked wherever the new list has it, and does
+// nothing when it is no longer listed.
 //
 // The warehouse variant (WarehouseInvtPage) has no context menu, lists the current storage
 // area only, queries at once when the maker scope changes (and so once more when its window

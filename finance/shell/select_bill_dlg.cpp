@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "clientnet/kept_rows.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/bill_selection.h"
 #include "finance/shell/fin_session.h"
@@ -18,6 +19,7 @@
 namespace velk::finance {
 namespace {
 
+using clientnet::_SAS_STOCKBILLREC;
 using clientui::CListCtrlEx;
 
 // The menu's commands in its order.
@@ -53,7 +55,6 @@ CSelectBillDlg::CSelectBillDlg(QWidget* pParent, std::uint8_t businessType,
   for (const MenuCommand& c : kMenuCommands) {
     QAction* action = m_menu->addAction(QString::fromUtf8(c.text));
     action->setObjectName(QString::number(c.id));
-    connect(action, &QAction::triggered, this, [this, id = c.id] { OnCommand(id); });
   }
   connect(m_billList, &QWidget::customContextMenuRequested, this, &CSelectBillDlg::OnRClickBillList);
   connect(m_billList, &QAbstractItemView::doubleClicked, this, &CSelectBillDlg::OnDblClkBillList);
@@ -98,22 +99,37 @@ std::vector<int> CSelectBillDlg::SelectedRows() const {
   return rows;
 }
 
+// The command runs once the menu has closed. A notice handled while the menu was open
+// reloads the list: the command then acts on the rows picked wherever they stand now, and
+// does nothing when one of them is gone.
 void CSelectBillDlg::OnRClickBillList(const QPoint& pos) {
   const int row = m_billList->indexAt(pos).row();
   if (row < 0 || row >= static_cast<int>(m_lines.size())) return;
   for (QAction* action : m_menu->actions())
     action->setEnabled(IsBillCommandEnabled(m_lines[row].BusinessType, action->objectName().toInt()));
+  const clientnet::KeptRows mark(&_SAS_STOCKBILLREC::BillId, m_lines, {SelectionMark()});
+  const clientnet::KeptRows selected(&_SAS_STOCKBILLREC::BillId, m_lines, SelectedRows());
+  QAction* chosen = nullptr;
+  const QMetaObject::Connection watch =
+      connect(m_menu, &QMenu::triggered, this, [&chosen](QAction* action) { chosen = action; });
   m_menu->exec(m_billList->viewport()->mapToGlobal(pos));
+  disconnect(watch);
+  if (chosen == nullptr || !chosen->isEnabled()) return;
+  const int command = chosen->objectName().toInt();
+  const std::optional<std::vector<int>> selectedNow = selected.FindIn(m_lines);
+  if (command == ID_SELECT_PAIRED_LINES && !selectedNow) return;
+  // A mark that is gone is -1, on which the whole-bill and single-line commands choose nothing.
+  OnCommand(command, mark.FindOneIn(m_lines), selectedNow.value_or(std::vector<int>{}));
 }
 
-void CSelectBillDlg::OnDblClkBillList() { OnCommand(ID_SELECT_WHOLE_BILL); }
+void CSelectBillDlg::OnDblClkBillList() { OnCommand(ID_SELECT_WHOLE_BILL, SelectionMark(), SelectedRows()); }
 
-void CSelectBillDlg::OnCommand(int command) {
+void CSelectBillDlg::OnCommand(int command, int mark, const std::vector<int>& selected) {
   BillChoice choice;
   switch (command) {
-    case ID_SELECT_SINGLE_LINE: choice = ChooseSingleLine(m_lines, SelectionMark(), FinDate()); break;
-    case ID_SELECT_WHOLE_BILL: choice = ChooseWholeBill(m_lines, SelectionMark(), FinDate()); break;
-    case ID_SELECT_PAIRED_LINES: choice = ChoosePairedLines(m_lines, SelectedRows(), FinDate()); break;
+    case ID_SELECT_SINGLE_LINE: choice = ChooseSingleLine(m_lines, mark, FinDate()); break;
+    case ID_SELECT_WHOLE_BILL: choice = ChooseWholeBill(m_lines, mark, FinDate()); break;
+    case ID_SELECT_PAIRED_LINES: choice = ChoosePairedLines(m_lines, selected, FinDate()); break;
     default: return;
   }
   if (choice.status != ChoiceStatus::kChosen) {

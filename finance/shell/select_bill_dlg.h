@@ -9,7 +9,10 @@
 // right-click menu offers 32801 "选择整单", 32800 "选择单行" and 32863 "选择多行(CTRL+左键)",
 // greyed by the business type of the row clicked (type 3: whole bills only; type 9: paired
 // lines only; others: no paired lines); a double-click takes the whole bill of the row
-// whatever its type. The rules of each command are in bill_selection.h.
+// whatever its type. The rules of each command are in bill_selection.h. A command chosen
+// in the menu acts on the rows picked when it opened (the row clicked; the selection for
+// paired lines), found again by their ids when a notice reloaded the list meanwhile, and
+// does nothing when they are gone.
 //
 // Request: 32181 with "CUR" and the business type, at start and on every notice (a bill
 // verified meanwhile appears; the selection is dropped). A failed request leaves the list
@@ -59,7 +62,8 @@ class CSelectBillDlg : public ui::CDialog {
   void LoadPendingBills();
   void OnRClickBillList(const QPoint& pos);
   void OnDblClkBillList();
-  void OnCommand(int command);
+  // The command on the rows picked: the selection mark, and the selected rows (paired lines).
+  void OnCommand(int command, int mark, const std::vector<int>& selected);
   int SelectionMark() const;
   std::vector<int> SelectedRows() const;
 

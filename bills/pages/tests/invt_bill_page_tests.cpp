@@ -9,12 +9,14 @@
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/shell/active_page_setting.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "page_fixture.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
 #include "wire/codes.h"
+#include "wire/notices.h"
 
 namespace velk::bills {
 namespace {
@@ -169,6 +171,57 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
   EXPECT_EQ(pending[1].Amount, -2);
   EXPECT_EQ(pending[1].ReverseId, number + "002");
   EXPECT_EQ(pending[1].Remark, "冲" + number + "002号");
+}
+
+// A notice handled while the context menu is open queries the page again. The command chosen
+// afterwards used to act on the row index taken before the menu: after a refill that failed
+// (server stopped, sign-in refused) the list is empty, and "整单红票" walked that empty list
+// (SIGSEGV) while "单行红票" sent an empty reversal. Now a row gone means nothing happens, and
+// a row still listed after the refill is the one reversed.
+TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheRowStillListed) {
+  struct Case {
+    const char* name;
+    int command;
+    std::function<void()> meanwhile;  // before the notice, while the menu is open
+    QStringList messages;
+    int editorRows;  // 0: no editor opens
+  };
+  const QString refused = QStringLiteral("密码不正确！");
+  const std::vector<Case> cases = {
+      {"the row refilled in place: its bill is reversed", ID_RED_INK_WHOLE_BILL, [] {}, {}, 2},
+      {"the sign-in refused, single row", ID_RED_INK_SINGLE_ROW,
+       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); }, {refused}, 0},
+      {"the sign-in refused, whole bill", ID_RED_INK_WHOLE_BILL,
+       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); }, {refused}, 0},
+      {"the server stopped, whole bill", ID_RED_INK_WHOLE_BILL, [&] { server.server().Stop(); },
+       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    clientnet::SetParaText(client.session.para.Password, velk::testing::kAdministratorPassword);
+    driver.Messages().Clear();
+    auto* page = new CInvtBillPage;
+    SheetOfPages host({page});
+    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_INVT_LIST);
+    ASSERT_EQ(page->Rows().size(), 6u);
+    const std::string number = page->Rows()[0].BillId.substr(0, 12);
+    if (k.editorRows > 0) {
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), k.editorRows);
+        EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), QString::fromStdString("冲" + number + "号单"));
+        d.Click(IDC_BILL_SAVE);
+      });
+    }
+    EXPECT_TRUE(RightClickRow(list, 1, [&](QMenu& menu) {
+      k.meanwhile();
+      ui::DeliverNotice(wire::NOTICE_BILLS);
+      QCoreApplication::sendPostedEvents(nullptr, ui::NoticeEvent::EventType());
+      ChooseCommand(menu, k.command);
+    }));
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(driver.Messages().Texts(), k.messages);
+    EXPECT_EQ(list->GetItemCount(), k.editorRows > 0 ? 6 : 0);
+  }
 }
 
 // The warehouse keeper's page: only the current storage area's rows, no red-ink menu, a

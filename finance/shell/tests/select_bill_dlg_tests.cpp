@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMenu>
 
 #include <functional>
@@ -18,9 +19,11 @@
 #include "finance/shell/fin_session.h"
 #include "finance/testing/finance_books.h"
 #include "finance/testing/select_bill_steps.h"
+#include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "wire/codes.h"
+#include "wire/notices.h"
 
 namespace velk::finance {
 namespace {
@@ -175,6 +178,59 @@ TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
   EXPECT_EQ(code, ui::IDOK);
   EXPECT_EQ(messages, QStringList(3, kLateBillText));
   EXPECT_EQ(IdsOf(out), today);
+}
+
+// A notice handled while the row menu is open reloads the list, which drops the selection.
+// The command chosen afterwards used to read the selection after that reload: it took
+// nothing, or another row, or refused an empty selection as an odd one. It acts on the rows
+// picked before the menu, wherever the reload put them, and does nothing when they are gone
+// (the sign-in refused or the server stopped: a failed reload leaves the list empty).
+TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsPickedOrNothing) {
+  // The purchase right-clicked stands below another, so that no row 0 stands in for it.
+  Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
+  const auto second = Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 1, "10.00"),
+                                                   BillLine(ACT_IN, b().area1, b().goods2, 2, "20.00")},
+                               b().supplier);
+  const auto transfer = Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area1, b().goods1, 1),
+                                                       BillLine(ACT_IN, b().area2, b().goods1, 1)});
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<int> picked;  // selected; the last one right-clicked
+    int command;
+    std::function<void()> meanwhile;  // before the notice, while the menu is open
+    std::vector<std::string> chosen;  // empty: nothing chosen, the dialog stays
+  };
+  const auto refuseSignIn = [&] { clientnet::SetParaText(books.session().para.Password, "wrong"); };
+  const std::vector<Case> cases = {
+      {"whole bill, reloaded in place", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, [] {}, second},
+      {"single line, reloaded in place", wire::BT_PURCHASE, {2}, ID_SELECT_SINGLE_LINE, [] {}, {second[1]}},
+      {"paired lines, reloaded in place", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, [] {}, transfer},
+      {"whole bill, the sign-in refused", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, refuseSignIn, {}},
+      {"paired lines, the sign-in refused", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, refuseSignIn, {}},
+      {"paired lines, the server stopped", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES,
+       [&] { books.server().Stop(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clientnet::SetParaText(books.session().para.Password, velk::testing::kAdministratorPassword);
+    out = std::vector<_SAS_STOCKBILLREC>(1);
+    const int code = Run(c.type, [&](Dlg& d) {
+      SelectBillRows(d, c.picked);
+      RightClickBillRow(d, c.picked.back(), [&](QMenu* menu) {
+        c.meanwhile();
+        ui::DeliverNotice(wire::NOTICE_BILLS);
+        QCoreApplication::sendPostedEvents(nullptr, ui::NoticeEvent::EventType());
+        QAction* action = menu->findChild<QAction*>(QString::number(c.command));
+        ASSERT_NE(action, nullptr);
+        menu->hide();
+        action->trigger();
+      });
+    });
+    EXPECT_EQ(code, c.chosen.empty() ? ui::IDCANCEL : ui::IDOK);
+    EXPECT_EQ(IdsOf(out), c.chosen.empty() ? std::vector<std::string>{""} : c.chosen);
+    EXPECT_EQ(messages, QStringList());
+  }
 }
 
 // Enter promises chosen lines, so it chooses nothing; Cancel leaves the caller's lines.
