@@ -71,6 +71,8 @@ struct _SAS_BILLROWREC {
   int Amount = 0;          // quantity; negative in a red-ink row
   std::string SumofMoney;  // "%-.2f" text; empty in bills that carry no money
   std::string ReverseId;   // the 15-digit verified row a red-ink row reverses; else empty
+
+  bool operator==(const _SAS_BILLROWREC&) const = default;
 };
 
 inline constexpr const char* kNoBillRowsText = "单据明细不能为空！";

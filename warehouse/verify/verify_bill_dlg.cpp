@@ -180,13 +180,18 @@ void CVerifyBillDlg::ShowRows() {
 }
 
 void CVerifyBillDlg::OnVerifyConfirm() {
-  if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kLoadFirst) {
+  using Confirm = VerifyBillState::Confirm;
+  Confirm step = m_state.NextConfirmStep();
+  if (step == Confirm::kLoadFirst) {
+    const std::vector<_SAS_BILLROWREC> shown = m_state.Rows();
     LoadBillRows();
-    if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kLoadFirst) return;
+    step = m_state.ConfirmStepAfterLoad(shown);
   }
-  if (m_state.NextConfirmStep() == VerifyBillState::Confirm::kRefuseDeleted) {
-    ui::MessageBox(this, Q(kBillDeletedText));
-    return;
+  switch (step) {
+    case Confirm::kLoadFirst: return;
+    case Confirm::kRefuseDeleted: ui::MessageBox(this, Q(kBillDeletedText)); return;
+    case Confirm::kAskAgain: ui::MessageBox(this, Q(kBillChangedText)); return;
+    case Confirm::kSend: break;
   }
   const std::vector<std::string> ids = m_state.IdsToVerify();
   if (clientui::ShowIfFailed(this, clientnet::RequestBillVerify(m_para, &ids))) return;

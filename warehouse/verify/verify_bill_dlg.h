@@ -10,7 +10,8 @@
 // details list, 1207 "库存审核确认", 1208 "退出".
 //
 // Requests: 31182 at initialisation and on every notice (the ids it was opened with), 32101
-// on confirmation (the rows shown). What loads and confirmations do: verify_bill_state.h.
+// on confirmation (the rows shown, and only those: rows that a confirmation's own load brings
+// are shown first and confirmed again). What loads and confirmations do: verify_bill_state.h.
 // Failures show the server's text captioned "提示".
 // Notices: every code loads the bill again (they reach the dialog directly).
 // Keys: Enter does nothing; Escape, the close box and "退出" leave.

@@ -6,7 +6,7 @@
 namespace velk::warehouse {
 
 VerifyBillState::VerifyBillState(const std::vector<clientnet::_SAS_BILLROWREC>& opened)
-    : m_openedIds(RowIdsOf(opened)), m_rows(opened) {}
+    : m_openedIds(RowIdsOf(opened)) {}
 
 VerifyBillState::Loaded VerifyBillState::TakeLoad(int status, std::vector<clientnet::_SAS_BILLROWREC> rows) {
   if (status < 0) {
@@ -22,6 +22,13 @@ VerifyBillState::Confirm VerifyBillState::NextConfirmStep() const {
   if (m_lastLoadFailed) return Confirm::kLoadFirst;
   if (m_rows.empty()) return Confirm::kRefuseDeleted;
   return Confirm::kSend;
+}
+
+VerifyBillState::Confirm VerifyBillState::ConfirmStepAfterLoad(
+    const std::vector<clientnet::_SAS_BILLROWREC>& shownBefore) const {
+  const Confirm next = NextConfirmStep();
+  if (next == Confirm::kSend && m_rows != shownBefore) return Confirm::kAskAgain;
+  return next;
 }
 
 std::vector<std::string> VerifyBillState::IdsToVerify() const { return RowIdsOf(m_rows); }

@@ -8,9 +8,13 @@
 //                        the dialog shows nothing, header and total included
 //   a failed load        shows its message and changes nothing; the next notice or
 //                        confirmation loads again
+// The rows held are always the rows on screen: none before the first load that answered.
 // A confirmation, in order: loads again when the last load failed (and stops when that
-// fails too); refuses when nothing is held ("单据已经被删除，无法审核！", nothing sent); else
-// sends the held rows' ids (32101).
+// fails too); refuses when nothing is held ("单据已经被删除，无法审核！", nothing sent); when
+// that load brought other rows than were on screen (the first load had failed and the
+// keeper saw nothing, or the bill changed meanwhile), shows them and asks for another
+// confirmation ("单据已经发生变化，请核实！", nothing sent); else sends the held rows' ids
+// (32101).
 #pragma once
 
 #include <string>
@@ -21,11 +25,12 @@
 namespace velk::warehouse {
 
 inline constexpr const char* kBillDeletedText = "单据已经被删除，无法审核！";
+inline constexpr const char* kBillChangedText = "单据已经发生变化，请核实！";
 
 class VerifyBillState {
  public:
   enum class Loaded { kShown, kDeleted, kFailed };
-  enum class Confirm { kLoadFirst, kRefuseDeleted, kSend };
+  enum class Confirm { kLoadFirst, kRefuseDeleted, kAskAgain, kSend };
 
   explicit VerifyBillState(const std::vector<clientnet::_SAS_BILLROWREC>& opened);
 
@@ -36,6 +41,8 @@ class VerifyBillState {
   const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
 
   Confirm NextConfirmStep() const;
+  // The step after a confirmation's own load, given the rows that were on screen before it.
+  Confirm ConfirmStepAfterLoad(const std::vector<clientnet::_SAS_BILLROWREC>& shownBefore) const;
   // The ids a confirmation sends: the held rows', in order.
   std::vector<std::string> IdsToVerify() const;
 

@@ -178,6 +178,7 @@ struct KeeperCase {
   QStringList messages;  // {0} is the bill's first row id
   int result;
   bool stillPending;
+  std::function<void(VerifyBillDlgTest&)> beforeOpening = {};
 };
 
 // The keeper's cases: none may verify what was not confirmed, or close as if verified.
@@ -249,6 +250,39 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          d.Click(IDC_VERIFY_CONFIRM);
        },
        {Q("密码不正确！")}, ui::IDOK, false},
+      {"a first load that failed showed nothing: the confirmation shows the bill and asks again",
+       {.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 3, "30.00")}},
+       [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
+         EXPECT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 0);
+         clientnet::SetParaText(t.keeper.para.Password, "pw");
+         d.Click(IDC_VERIFY_CONFIRM);
+         ASSERT_TRUE(d->isVisible()) << "verified rows the keeper never saw";
+         EXPECT_EQ(Screen(d), (std::vector<std::string>{"admin|北方工厂|经办甲|测试单据|30.00", "一号库 螺丝钉 M4 盒 3 10.00 30.00 "}));
+         EXPECT_FALSE(t.Verified());
+         d.SaveScreenshot("verify_bill_shown_before_confirming_again");
+         d.Click(IDC_VERIFY_CONFIRM);
+       },
+       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")}, ui::IDOK, false,
+       [](VerifyBillDlgTest& t) { clientnet::SetParaText(t.keeper.para.Password, "wrong"); }},
+      {"a bill changed while its reload failed: the confirmation shows it as it is now and asks again",
+       {.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2), BillLine(1, b.area1, b.goods2, 1)}},
+       [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
+         ASSERT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 2);
+         clientnet::SetParaText(t.keeper.para.Password, "wrong");
+         ui::DeliverNotice(wire::NOTICE_SESSION);
+         ASSERT_TRUE(ui::testing::WaitUntil([&] { return t.driver.Messages().Count() == 1; }));
+         clientui::ClientSession maker =
+             clientui::testing::SignInClient(t.server.server().requestPort(), "admin", "pw", '2');
+         const std::vector<std::string> second = {rows[1].BillId};
+         ASSERT_EQ(clientnet::RequestBillDelete(maker.para, &second).status, 0);
+         clientnet::SetParaText(t.keeper.para.Password, "pw");
+         d.Click(IDC_VERIFY_CONFIRM);
+         ASSERT_TRUE(d->isVisible()) << "verified a bill other than the one shown";
+         EXPECT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 1);
+         EXPECT_FALSE(t.Verified());
+         d.Click(IDC_VERIFY_CONFIRM);
+       },
+       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")}, ui::IDOK, false},
   };
   for (const KeeperCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,6 +290,7 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
     ASSERT_FALSE(rows.empty());
     server.server().ClearNotices();
     driver.Messages().Clear();
+    if (c.beforeOpening) c.beforeOpening(*this);
     const int result = Run(rows, [&](VerifyAt& d) { c.act(*this, d, rows); });
     EXPECT_EQ(result, c.result);
     QStringList expected;

@@ -72,6 +72,46 @@ TEST(VerifyBillStateTest, LoadsDecideWhatAConfirmationDoes) {
   }
 }
 
+// A confirmation that has to load first verifies at once only what was on screen before that
+// load; rows the keeper has not seen (a first load that failed showed nothing, a bill changed
+// meanwhile) are shown and confirmed again.
+TEST(VerifyBillStateTest, AConfirmationsOwnLoadSendsOnlyTheRowsAlreadyShown) {
+  std::vector<_SAS_BILLROWREC> changed = Rows({"24030400001001"});
+  changed[0].Amount = 7;
+  struct Case {
+    const char* name;
+    std::vector<Step> before;  // the loads before the confirmation (the last one failed)
+    int status;
+    std::vector<_SAS_BILLROWREC> rows;
+    Confirm confirm;
+  };
+  const Step failed{-1, {}, Loaded::kFailed, Confirm::kLoadFirst, {}};
+  const Step shown{1, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}};
+  const Step shownFailed{-1, {}, Loaded::kFailed, Confirm::kLoadFirst, {"24030400001001"}};
+  const std::vector<Case> cases = {
+      {"the first load failed: the rows now found were never shown", {failed}, 1, Rows({"24030400001001"}),
+       Confirm::kAskAgain},
+      {"the rows shown, found again unchanged", {shown, shownFailed}, 1, Rows({"24030400001001"}), Confirm::kSend},
+      {"the rows shown, found changed", {shown, shownFailed}, 1, changed, Confirm::kAskAgain},
+      {"the rows shown, found with a row more", {shown, shownFailed}, 2,
+       Rows({"24030400001001", "24030400001002"}), Confirm::kAskAgain},
+      {"the rows shown, gone now", {shown, shownFailed}, 0, {}, Confirm::kRefuseDeleted},
+      {"the load fails again", {shown, shownFailed}, -1, {}, Confirm::kLoadFirst},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VerifyBillState state(Rows({"24030400001001", "24030400001002"}));
+    for (const Step& s : c.before) {
+      EXPECT_EQ(state.TakeLoad(s.status, s.rows), s.loaded);
+      EXPECT_EQ(state.IdsToVerify(), s.verified);
+    }
+    ASSERT_EQ(state.NextConfirmStep(), Confirm::kLoadFirst);
+    const std::vector<_SAS_BILLROWREC> onScreen = state.Rows();
+    state.TakeLoad(c.status, c.rows);
+    EXPECT_EQ(state.ConfirmStepAfterLoad(onScreen), c.confirm);
+  }
+}
+
 // A single row handed over in single-row mode: every load asks for that row alone.
 TEST(VerifyBillStateTest, ARowOpenedAloneIsAllThatIsAskedForAndVerified) {
   VerifyBillState state(Rows({"24030400001002"}));
