@@ -15,6 +15,8 @@
 // not listed to the last one. A number without a voucher clears the shown voucher.
 // Returns IDOK only through "制作冲正" on a shown voucher: the caller's vector then holds
 // exactly the reversing lines (voucher_reversal.h). Otherwise IDCANCEL, the vector untouched.
+// Enter does nothing: the dialog has no default button, and in a combo or a list it would
+// otherwise end the dialog with IDOK although nothing was reversed.
 #pragma once
 
 #include <string>
@@ -53,6 +55,7 @@ class CQueryVoucherDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}
 
  private:
   // The selected year's data-set code: "CUR" or its four digits ("" with no year).

@@ -204,6 +204,21 @@ TEST_F(QueryVoucherDlgTest, AReversalMadeInTheQueryIsPostedOnceFromTheMakeVouche
   EXPECT_EQ(books.Query(original).front().IsReversed, 1);
 }
 
+// Only "制作冲正" ends the dialog with IDOK. Enter in a combo or list of the dialog, which has
+// no default button, used to end it with IDOK although nothing was reversed: the user lost
+// the dialog while choosing a year. Enter does nothing anywhere but on a focused button.
+TEST_F(QueryVoucherDlgTest, EnterInTheChoicesOrTheLinesLeavesTheDialogOpen) {
+  const VoucherLines out = Open(december, [](DialogAt<CQueryVoucherDlg>& d) {
+    for (int id : {IDC_QUERY_YEAR, IDC_QUERY_MONTH, IDC_QUERY_NUMBER, IDC_VOUCHER_LINES, IDC_QUERY_SUMMARY}) {
+      SCOPED_TRACE(id);
+      d.PressEnter(id);
+      EXPECT_TRUE(d->isVisible());
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(out.empty());
+}
+
 // "返回" and Esc leave the caller's lines as they were.
 TEST_F(QueryVoucherDlgTest, ReturningLeavesTheCallersLinesUntouched) {
   VoucherLines out = books.CashToBank(1, "保留");
