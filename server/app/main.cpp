@@ -7,14 +7,14 @@
 //                           the window.
 //   kestrune admin ...      administration without a window
 //
-// Start: settings from kestrune.ini in the working directory; when ServiceUnit names a
-// stopped system service, that service is started (it runs the server) and this start
-// ends; then the single-instance lock on the data folder and the server itself
-// (server/core/server_runtime.h: the database, made on first start, the notification
-// channel and the request listener; a warning on standard error while the database key is
-// the built-in one). The status line is printed
-// at start and every minute (which also runs the clock step; skipped while the database is
-// busy). With WatchProcess set the server ends once that program no longer runs.
+// Start: the open-file limit raised as far as the system allows; settings from kestrune.ini
+// in the working directory; when ServiceUnit names a stopped system service, that service is
+// started (it runs the server) and this start ends; then the single-instance lock on the
+// data folder and the server itself (server/core/server_runtime.h: the database, made on
+// first start, the notification channel and the request listener; a warning on standard
+// error while the database key is the built-in one). The status line is printed at start
+// and every minute (which also runs the clock step; skipped while the database is busy).
+// With WatchProcess set the server ends once that program no longer runs.
 // SIGTERM and SIGINT close the listeners, let running requests finish and close the
 // database.
 #include <signal.h>
@@ -24,6 +24,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/net/descriptor_limit.h"
 #include "platform/service/process_list.h"
 #include "platform/service/service_control.h"
 #include "server/app/admin_command.h"
@@ -118,6 +119,10 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
 }
 
 int RunServer(int& argc, char** argv, bool headless) {
+  // Hundreds of request and notification connections at once: the usual soft open-file
+  // limit (1024) would stop accepting before the server's own caps are reached, and the
+  // channel sizes its cap from it (server_runtime.h).
+  net::RaiseOpenFileLimit();
   const sigset_t signals = BlockStopSignals();
   const ServerSettings settings = LoadServerSettings("kestrune.ini");
   if (service::ServiceControl(settings.serviceUnit).StartServiceIfStopped() == 1) return 0;

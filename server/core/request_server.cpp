@@ -11,12 +11,17 @@
 // waits in the queue for a free one. The worker hands the answer back to the loop, so a
 // slot is held only for the dispatch itself.
 //
+// At most settings.maxOpenConnections connections are held at once. When all are held, a
+// new connection takes the place of the one that has waited longest without sending its
+// whole header, so peers that connect and say nothing cannot keep a client out; only when
+// every connection held has sent its header do new ones wait in the listen queue.
+//
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
 // taken within answerDeadlineMs. The bodies held at once (being read or waiting for their
 // dispatch) may take maxBodyBytesHeld bytes together: a body that would pass it is dropped,
-// so many peers sending large bodies at once cannot take the server's memory. A header whose check byte does not match the challenge,
-// or whose body length is malformed or above kMaxBodyLength, is closed without an answer
+// so many peers sending large bodies at once cannot take the server's memory. A header
+// whose check byte does not match the challenge, or whose body length is malformed or above kMaxBodyLength, is closed without an answer
 // and without a monitor line; so is a request that misses its deadline. A failed request
 // (negative status) is answered 100 ms late, which slows a client that guesses; the pause
 // holds no slot either.
@@ -184,7 +189,7 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   polled.clear();
   poller.Add(m_wake.fd(), true);
   const bool accepting = !m_listenerClosed && now >= m_acceptResume &&
-                         m_open.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+                         (!AtOpenCap() || LongestWaitingForHeader() != m_open.end());
   listenerAt = poller.Add(m_listener.fd(), accepting);
   net::Deadline until;
   if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
@@ -207,9 +212,28 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   return until;
 }
 
+bool RequestServer::AtOpenCap() const {
+  return m_open.size() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+}
+
+// The connection that has waited longest without sending a whole header (m_open is in
+// accepting order); the end when every connection has sent one.
+std::map<std::uint64_t, RequestServer::Connection>::iterator
+RequestServer::LongestWaitingForHeader() {
+  return std::find_if(m_open.begin(), m_open.end(), [](const auto& entry) {
+    const Connection& c = entry.second;
+    return c.stage == Stage::Reading && c.headerHave < wire::kRequestHeaderSize;
+  });
+}
+
+// At the cap, a new connection takes the place of the one that has waited longest for its
+// header: a peer that has sent nothing has proved nothing, and one that stays silent must
+// not keep a well-formed request in the listen queue. Only a cap of connections that have
+// all sent their header leaves the newcomers waiting there.
 void RequestServer::AcceptWaiting() {
-  const std::size_t cap = static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
-  while (m_open.size() < cap) {
+  for (;;) {
+    const auto givesWay = AtOpenCap() ? LongestWaitingForHeader() : m_open.end();
+    if (AtOpenCap() && givesWay == m_open.end()) return;
     net::Socket sock;
     const net::IoStatus got = m_listener.Accept(NoWait(), sock);
     if (got == net::IoStatus::Error) m_acceptResume = Clock::now() + kAcceptPause;
@@ -219,6 +243,7 @@ void RequestServer::AcceptWaiting() {
     c.challenge = NextChallenge();
     // One byte always fits a new connection's buffer; a peer gone already is dropped.
     if (sock.SendNow(&c.challenge, 1) != 1) continue;
+    if (givesWay != m_open.end()) m_open.erase(givesWay);
     const TimePoint now = Clock::now();
     c.sock = std::move(sock);
     c.readBy = now + milliseconds(m_settings.requestDeadlineMs);

@@ -6,6 +6,9 @@
 // A request slot (settings.maxConnections of them) is held only while a request is
 // dispatched: reading a request and sending its answer take none, so peers that send
 // slowly, not at all, or never read their answer cannot keep a well-formed request waiting.
+// Of the settings.maxOpenConnections connections held at once, the one that has waited
+// longest without a whole header gives way to a new connection when all are held, so
+// peers that connect and send nothing cannot keep a client in the listen queue either.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
 // wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
 #pragma once
@@ -116,6 +119,8 @@ class RequestServer {
   void RunLoop();
   net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled,
                           std::size_t& listenerAt);
+  bool AtOpenCap() const;
+  std::map<std::uint64_t, Connection>::iterator LongestWaitingForHeader();
   void AcceptWaiting();
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);

@@ -18,8 +18,9 @@ struct ServerSettings {
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;            // requests answered (dispatched) at once
-  int maxOpenConnections = 512;       // connections held at once, in any stage; more wait
-                                      // in the listen queue
+  int maxOpenConnections = 512;       // connections held at once, in any stage; a new one
+                                      // takes the place of the one that has waited longest
+                                      // for its header, or waits in the listen queue
   long long maxBodyBytesHeld = 1LL << 30;  // request bodies held at once (being read or
                                           // awaiting dispatch); a body past it is dropped
   int requestWaitMs = 100 * 1000;     // the longest wait for a peer's next bytes

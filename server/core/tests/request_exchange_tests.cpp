@@ -2,6 +2,8 @@
 // answer, and every way a connection is dropped without an answer.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -12,10 +14,13 @@
 #include <regex>
 #include <thread>
 
+#include "platform/net/descriptor_limit.h"
+#include "platform/net/poller.h"
 #include "platform/text/gbk.h"
 #include "server/core/tests/raw_client.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
+#include "wire/requests.h"
 #include "wire/status.h"
 
 namespace velk::testing {
@@ -102,6 +107,35 @@ bool SendRequest(RawClient& c, TestServer& server, int requestNo,
   std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
   bytes.insert(bytes.end(), body.begin(), body.end());
   return c.Send(bytes);
+}
+
+// Peers that connect and send nothing, opened in batches without waiting on any one of
+// them; each batch is given until `by` to be taken off the listen queue. A server that
+// stops accepting leaves the rest connecting: this never waits past `by`.
+std::vector<net::Socket> ConnectIdlePeers(std::uint16_t port, int count,
+                                          Clock::time_point by) {
+  constexpr int kBatch = 64;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<net::Socket> peers;
+  for (int first = 0; first < count; first += kBatch) {
+    net::Poller connected;
+    for (int i = first; i < std::min(count, first + kBatch); ++i) {
+      net::Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      if (!s.valid()) return peers;
+      ::connect(s.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      connected.Add(s.fd(), true);  // the challenge byte: the server has taken it
+      peers.push_back(std::move(s));
+    }
+    for (std::size_t i = 0; i < connected.size(); ++i) {
+      net::Poller one;
+      one.Add(peers[static_cast<std::size_t>(first) + i].fd(), true);
+      one.Wait(net::Deadline::At(by));
+    }
+  }
+  return peers;
 }
 
 class RequestExchange : public ::testing::Test {
@@ -274,6 +308,32 @@ TEST(RequestExchangeSlowPeers, DrippingAndIdlePeersDelayNoRequestAndAreCutAtThei
   EXPECT_GE(Clock::now() - connected, 3900ms);
   stop = true;
   drip.join();
+}
+
+// 600 peers that connected and sent nothing held every one of the 512 open connections:
+// a signed-in client's request waited in the listen queue until they reached their 100 s
+// wait (97 s), and with 2,000 of them it was not answered at all. Each new connection now
+// takes the place of the one that has waited longest without a whole header, so the
+// request is answered as it is without them, and the newest idle peers are still open.
+TEST(RequestExchangeSlowPeers, TwoThousandIdlePeersDelayNoSignedInRequest) {
+  constexpr int kIdle = 2000;
+  // The peers' descriptors and the server's share this process.
+  if (net::RaiseOpenFileLimit() < kIdle + 1024)
+    GTEST_SKIP() << "the open-file limit is too low for " << kIdle << " peers";
+  TestServer server;
+  const RawAnswer alone = server.Request(wire::REQ_YEAR_LIST);
+  ASSERT_TRUE(alone.ok);
+  std::vector<net::Socket> idle = ConnectIdlePeers(server.requestPort(), kIdle,
+                                                   Clock::now() + 3s);
+  ASSERT_EQ(idle.size(), static_cast<std::size_t>(kIdle));
+  const RawAnswer crowded =
+      RawRequest(server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
+  ASSERT_TRUE(crowded.ok);
+  EXPECT_EQ(crowded.status, alone.status);
+  char challenge;
+  std::size_t got = 0;
+  EXPECT_EQ(idle.back().RecvSome(&challenge, 1, 0, got), net::IoStatus::Ok);
+  EXPECT_EQ(idle.back().WaitReadable(0), net::IoStatus::Timeout) << "the newest was closed";
 }
 
 // Each 20 KiB piece of an answer used to get a fresh 100 s, so a peer that took its answer
