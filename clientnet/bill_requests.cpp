@@ -71,6 +71,10 @@ int StockBillListRequestNo(const _NETSERVICE_PARA& para, int makerId, int busine
 
 _NET_RESULT RequestBillMake(_NETSERVICE_PARA para, const std::vector<_SAS_BILLROWREC>* rows) {
   if (rows == nullptr || rows->empty()) return RefusedUnsent(kBillMakeNoRowsStatus, kNoBillRowsText);
+  // "######" (a reversal of a cut amount) would reach the server's atof as 0.00.
+  for (const _SAS_BILLROWREC& row : *rows) {
+    if (!row.SumofMoney.empty() && IsMoneyOverflow(MoneyOfField(row.SumofMoney))) return MoneyOutOfRange();
+  }
   std::vector<wire::BillMakeRow> wireRows;
   wireRows.reserve(rows->size());
   for (const _SAS_BILLROWREC& row : *rows) wireRows.push_back(MakeRowOf(row));

@@ -7,8 +7,9 @@
 // takes its head from its first row.
 //
 // 31101: 157-byte head from row 0, then 131 bytes per row. No rows: -3110101 "单据明细不能为空！",
-//        nothing sent. A money text of 14 or more characters: -1 "金额超出允许的范围！", nothing
-//        sent (a cut amount is another amount). Status and message only.
+//        nothing sent. A money text of 14 or more characters, or one that is no amount with
+//        two decimals (money_text.h): -1 "金额超出允许的范围！", nothing sent (a cut amount is
+//        another amount). Status and message only.
 // 31121: 12-byte count, then 15 bytes per row id (also sent with no ids). Status only.
 // 31131: 41-byte head (count, the year = the first four characters of row 0's ReverseId,
 //        person in charge and relation of row 0), then 24 bytes per row (storage area,

@@ -34,6 +34,8 @@ CentSum CentSum::Negated() const {
   return n;
 }
 
+double CentSum::Money() const { return m_overflow ? kMoneyOverflow : text::FromCents(m_cents); }
+
 std::string CentSum::Text() const {
   if (m_overflow) return kMoneyOverflowText;
   return MoneyText(text::FromCents(m_cents));

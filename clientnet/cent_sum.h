@@ -29,6 +29,8 @@ class CentSum {
   bool IsZero() const { return !m_overflow && m_cents == 0; }
 
   std::string Text() const;  // "%-.2f", or "######"
+  // The sum as an amount (whole cents); kMoneyOverflow when it is none.
+  double Money() const;
 
  private:
   std::int64_t m_cents = 0;

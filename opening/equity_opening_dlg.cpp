@@ -5,13 +5,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
+#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
-#include "opening/number_entry.h"
+#include "clientnet/request_call.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
 
 namespace velk::opening {
 
@@ -33,15 +36,22 @@ bool CEquityOpeningDlg::OnInitDialog() {
     return true;
   }
   if (rows.size() == 1) m_loaded = rows.front();
-  m_amount->setText(QString::fromStdString(MoneyField(m_loaded ? m_loaded->SumofMoney : 0)));
+  m_amount->setText(QString::fromStdString(clientnet::MoneyText(m_loaded ? m_loaded->SumofMoney : 0)));
   return true;
 }
 
 void CEquityOpeningDlg::OnOK() {
+  // No check refuses 0 here, so a text that is no amount must not pass as 0 (or as the
+  // number it begins with): it is refused before the stored row is deleted.
+  const std::optional<double> amount = clientnet::ReadMoney(ui::TextOf(m_amount));
+  if (!amount) {
+    ui::MessageBox(this, QString::fromUtf8(clientnet::kMoneyOutOfRangeText));
+    return;
+  }
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(m_para, m_entry.ledger, 0, 0, 0, 0))) return;
   _OPENING_ROW row;
   row.LedgerId = m_entry.ledger;
-  row.SumofMoney = MoneyOf(ui::TextOf(m_amount));
+  row.SumofMoney = *amount;
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(m_para, row);
   if (added.status < 0) {
     if (m_loaded) clientnet::RequestOpeningAdd(m_para, *m_loaded);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
 #include "opening/number_entry.h"
@@ -64,7 +65,7 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
   } else {
     // Without money the quantity is only rewritten as the number it holds.
     FilterAsQuantity(m_quantity);
-    OnLeave(m_quantity, [this] { m_quantity->setText(Q(text::FormatInt(QuantityOf(ui::TextOf(m_quantity))))); });
+    OnLeave(m_quantity, [this] { m_quantity->setText(Q(text::FormatInt(FieldQuantity(ui::TextOf(m_quantity))))); });
   }
   layout->addWidget(group);
   ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加明细")},
@@ -123,15 +124,15 @@ void CGoodsLedgerDlg::OnAdd() {
   GoodsInput in;
   in.areaChosen = m_areas->currentIndex() >= 0;
   in.goodsId = m_goodsId;
-  in.quantity = QuantityOf(ui::TextOf(m_quantity));
-  in.amountCents = CentsOf(amount);
+  in.quantity = FieldQuantity(ui::TextOf(m_quantity));
+  in.amountCents = text::ToCents(FieldMoney(amount));
   in.relationChosen = m_relationId.has_value();
   if (const char* refusal = GoodsRefusal(m_entry, in)) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
   const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
-                                    in.quantity, MoneyOf(amount));
+                                    in.quantity, FieldMoney(amount));
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   OnClear();
   FillRows();
@@ -158,8 +159,8 @@ void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
   SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
   m_quantity->setText(Q(text::FormatInt(row.Amount)));
   if (m_entry.hasMoney) {
-    m_unitCost->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
-    m_amount->setText(Q(MoneyField(row.SumofMoney)));
+    m_unitCost->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
+    m_amount->setText(Q(clientnet::MoneyText(row.SumofMoney)));
   }
   FillRows();
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
 #include "opening/number_entry.h"
@@ -88,14 +89,14 @@ void CHoldingOpeningDlg::OnClear() {
 }
 
 void CHoldingOpeningDlg::OnAdd() {
-  const int quantity = m_quantity ? QuantityOf(ui::TextOf(m_quantity)) : 0;
+  const int quantity = m_quantity ? FieldQuantity(ui::TextOf(m_quantity)) : 0;
   const std::string value = ui::TextOf(m_value);
   if (const char* refusal = HoldingRefusal(m_entry, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0,
-                                           quantity, CentsOf(value))) {
+                                           quantity, text::ToCents(FieldMoney(value)))) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
-  const _OPENING_ROW row = HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, MoneyOf(value));
+  const _OPENING_ROW row = HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   OnClear();
   FillRows();
@@ -110,9 +111,9 @@ void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
   m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
   if (m_entry.hasQuantity) {
     m_quantity->setText(Q(text::FormatInt(row.Amount)));
-    m_unitValue->setText(Q(UnitPriceText(row.SumofMoney, row.Amount)));
+    m_unitValue->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
   }
-  m_value->setText(Q(MoneyField(row.SumofMoney)));
+  m_value->setText(Q(clientnet::MoneyText(row.SumofMoney)));
   FillRows();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "opening/number_entry.h"
 #include "platform/ui/control_id.h"
@@ -138,7 +139,7 @@ void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount)
   OnLeave(unitCost, computeAmount);
   OnLeave(amount, [=] {
     const std::string typed = ui::TextOf(amount);
-    amount->setText(QString::fromStdString(MoneyField(MoneyOf(typed))));
+    amount->setText(QString::fromStdString(clientnet::MoneyText(FieldMoney(typed))));
     if (auto unit = UnitCostText(typed, ui::TextOf(quantity))) unitCost->setText(QString::fromStdString(*unit));
   });
 }

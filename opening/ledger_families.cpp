@@ -1,7 +1,7 @@
 // The opening dialog families' tables and rules; see ledger_families.h.
 #include "opening/ledger_families.h"
 
-#include "opening/number_entry.h"
+#include "clientnet/money_text.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -18,8 +18,8 @@ std::string CellText(RowField field, const _OPENING_ROW& row) {
     case RowField::kModel: return row.InvtModel;
     case RowField::kUnit: return row.InvtUnit;
     case RowField::kQuantity: return text::FormatInt(row.Amount);
-    case RowField::kUnitPrice: return UnitPriceText(row.SumofMoney, row.Amount);
-    case RowField::kMoney: return MoneyField(row.SumofMoney);
+    case RowField::kUnitPrice: return clientnet::UnitPriceText(row.SumofMoney, row.Amount);
+    case RowField::kMoney: return clientnet::MoneyText(row.SumofMoney);
   }
   return {};
 }

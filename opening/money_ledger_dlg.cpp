@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
 #include "opening/number_entry.h"
+#include "platform/text/number.h"
 #include "opening/open_selections.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
@@ -72,7 +74,7 @@ void CMoneyLedgerDlg::FillRows() {
   for (std::size_t r = 0; r < m_rows.size(); ++r) {
     const int item =
         m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_entry.kind, m_rows[r])));
-    m_list->SetItemText(item, 1, QString::fromStdString(MoneyField(m_rows[r].SumofMoney)));
+    m_list->SetItemText(item, 1, QString::fromStdString(clientnet::MoneyText(m_rows[r].SumofMoney)));
     m_list->SetItemData(item, static_cast<qint64>(r));
   }
 }
@@ -108,13 +110,13 @@ void CMoneyLedgerDlg::OnSelectKey() {
 void CMoneyLedgerDlg::OnAdd() {
   const bool keyChosen = m_subAccounts ? m_subAccounts->currentIndex() >= 0 : m_chosen.has_value();
   const std::string amount = ui::TextOf(m_amount);
-  if (const char* refusal = MoneyLedgerRefusal(m_entry.kind, keyChosen, CentsOf(amount))) {
+  if (const char* refusal = MoneyLedgerRefusal(m_entry.kind, keyChosen, text::ToCents(FieldMoney(amount)))) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
   _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
-  row.SumofMoney = MoneyOf(amount);
+  row.SumofMoney = FieldMoney(amount);
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
   m_amount->clear();
   ClearChosen();
@@ -133,7 +135,7 @@ void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
   } else {
     SetChosen(key, key.part == KeyPart::kMember ? row.MemberName : row.BsRelationName);
   }
-  m_amount->setText(QString::fromStdString(MoneyField(row.SumofMoney)));
+  m_amount->setText(QString::fromStdString(clientnet::MoneyText(row.SumofMoney)));
   FillRows();
 }
 

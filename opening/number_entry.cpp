@@ -1,11 +1,8 @@
 // Quantity and money entry; see number_entry.h.
 #include "opening/number_entry.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "clientnet/money_text.h"
-#include "platform/text/number.h"
+#include "clientnet/quantity_text.h"
 
 namespace velk::opening {
 
@@ -37,30 +34,17 @@ std::string FilterMoneyText(std::string_view typed) {
   return kept;
 }
 
-int QuantityOf(std::string_view text) {
-  return static_cast<int>(std::clamp<long long>(text::ParseInt(text), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-
-double MoneyOf(std::string_view text) { return text::RoundToCents(text::ParseDouble(text)); }
-
-std::int64_t CentsOf(std::string_view text) { return text::ToCents(text::ParseDouble(text)); }
-
-std::string MoneyField(double money) { return clientnet::MoneyText(money); }
+int FieldQuantity(std::string_view text) { return clientnet::ReadQuantity(text).value_or(0); }
+double FieldMoney(std::string_view text) { return clientnet::ReadMoney(text).value_or(0); }
 
 std::string AmountText(std::string_view unitCost, std::string_view quantity) {
-  return MoneyField(text::ParseDouble(unitCost) * QuantityOf(quantity));
+  return clientnet::MoneyText(FieldMoney(unitCost) * FieldQuantity(quantity));
 }
 
 std::optional<std::string> UnitCostText(std::string_view amount, std::string_view quantity) {
-  const int q = QuantityOf(quantity);
+  const int q = FieldQuantity(quantity);
   if (q == 0) return std::nullopt;
-  return MoneyField(MoneyOf(amount) / q);
-}
-
-std::string UnitPriceText(double money, int quantity) {
-  if (quantity == 0) return {};
-  return MoneyField(money / quantity);
+  return clientnet::UnitPriceText(FieldMoney(amount), q);
 }
 
 }  // namespace velk::opening

@@ -2,7 +2,6 @@
 #include "opening/platform_lines.h"
 
 #include "clientnet/money_text.h"
-#include "opening/number_entry.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -22,7 +21,7 @@ const std::string& RelationElseMember(const _OPENING_ROW& row) {
 }
 
 std::string QuantityTimesPrice(const _OPENING_ROW& row) {
-  return text::FormatInt(row.Amount) + " X " + UnitPriceText(row.SumofMoney, row.Amount);
+  return text::FormatInt(row.Amount) + " X " + clientnet::UnitPriceText(row.SumofMoney, row.Amount);
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ PlatformList PlatformLines(int style, const std::vector<LedgerEntry>& ledgers, c
         sum.Add(row.SumofMoney);
         if (!ledger.Expanded) continue;
         list.lines.push_back({LineKind::kDetail, index,
-                              {"  " + DetailName(ledger.LedgerId, row), MoneyField(row.SumofMoney),
+                              {"  " + DetailName(ledger.LedgerId, row), clientnet::MoneyText(row.SumofMoney),
                                DetailNote(ledger.LedgerId, row)}});
       }
     }

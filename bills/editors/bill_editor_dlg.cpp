@@ -22,7 +22,9 @@
 #include "bills/shell/tessaro_context.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/account_requests.h"
+#include "clientnet/bill_row_texts.h"
 #include "clientnet/bsrl_detail_requests.h"
+#include "clientnet/money_text.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
@@ -390,7 +392,7 @@ void CBillEditorDlg::ShowInputs(const RowInputs& in) {
   m_remark->setText(Q(in.remark));
   m_curGoodsId = in.goodsId;
   if (m_money) {
-    const double money = MoneyValue(in.money);
+    const double money = clientnet::MoneyOfField(in.money);
     if (const auto price = PriceOfMoney(in.quantity, money)) m_price->SetValue(*price);
     m_money->SetValue(money);
   }
@@ -438,7 +440,7 @@ void CBillEditorDlg::RefillRows() {
     for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, row, m_kind.rowColors[i % 3]);
     for (int c : RedColumns(m_kind, m_rows[i])) m_list->SetCellTextColor(c, row, kRed);
   }
-  if (m_total) m_total->setText(Q(TotalText(m_rows)));
+  if (m_total) m_total->setText(Q(clientnet::BillMoneyTotal(m_rows).Text()));
 }
 
 // ---- party, price and money ----

@@ -1,11 +1,8 @@
 // The bill editors' row logic; see bill_editor_rows.h.
 #include "bills/editors/bill_editor_rows.h"
 
-#include <cstdint>
-
-#include "clientnet/money_text.h"
+#include "clientnet/bill_row_texts.h"
 #include "clientnet/request_call.h"
-#include "platform/text/number.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 
@@ -38,8 +35,6 @@ StorageArea AreaOf(const _SAS_BILLROWREC& r) { return {r.SubId, r.AccountName}; 
 bool CompletesPair(const _SAS_BILLROWREC& a, const _SAS_BILLROWREC& b) {
   return a.ActionType != b.ActionType && a.InvtId == b.InvtId && a.Amount == b.Amount;
 }
-
-std::int64_t Cents(std::string_view money) { return text::ToCents(MoneyValue(money)); }
 
 }  // namespace
 
@@ -155,48 +150,18 @@ std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind) {
 }
 
 std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
-  const std::string amount = text::FormatInt(r.Amount);
-  if (IsTrade(kind)) {
-    return {r.AccountName, r.InvtName, r.InvtModel, r.InvtUnit, amount, UnitPriceText(r), r.SumofMoney, r.Remark};
-  }
-  return {r.AccountName,
-          r.InvtName,
-          r.InvtModel,
-          r.InvtUnit,
-          r.ActionType == wire::ACT_IN ? amount : std::string(),
-          r.ActionType == wire::ACT_OUT ? amount : std::string(),
-          r.Remark};
+  return clientnet::BillRowCells(r, IsTrade(kind));
 }
 
 std::vector<int> RedColumns(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
-  std::vector<int> red;
-  if (IsTrade(kind)) {
-    if (r.Amount < 0) red.push_back(4);
-    if (Cents(r.SumofMoney) < 0) red.push_back(6);
-  } else if (r.Amount < 0) {
-    red = {4, 5};
-  }
-  return red;
+  return clientnet::RedBillRowColumns(r, IsTrade(kind));
 }
-
-double MoneyValue(std::string_view money) { return text::ParseDouble(money); }
 
 double MoneyOfPrice(int quantity, double price) { return quantity * price; }
 
 std::optional<double> PriceOfMoney(int quantity, double money) {
   if (quantity == 0) return std::nullopt;
   return money / quantity;
-}
-
-std::string UnitPriceText(const _SAS_BILLROWREC& r) {
-  if (r.Amount == 0) return {};
-  return clientnet::MoneyText(MoneyValue(r.SumofMoney) / r.Amount);
-}
-
-std::string TotalText(const std::vector<_SAS_BILLROWREC>& rows) {
-  std::int64_t cents = 0;
-  for (const _SAS_BILLROWREC& r : rows) cents += Cents(r.SumofMoney);
-  return clientnet::MoneyText(text::FromCents(cents));
 }
 
 }  // namespace velk::bills

@@ -1,8 +1,7 @@
 // What the bill editors do with rows, without widgets: the checks of "添加明细" in their order
 // and the rows it adds, the rows a double-click takes back to the row editors, the save steps
 // up to the request (party, person in charge, rows, then every row stamped with the head),
-// the list's columns and cell texts, and the money arithmetic of the trade editors (totals
-// in cents).
+// the list's columns and cell texts, and the price and money of the trade editors.
 //
 // Messages are the editor kind's texts (bill_editor_kinds.h); a check that fails returns its
 // message and nothing changes.
@@ -83,23 +82,16 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
 
 // ---- the rows list ----
 std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind);
-// The texts of a row's cells, one per column.
+// The texts of a row's cells, one per column, and the columns whose text is red: those of
+// clientnet's bill rows (bill_row_texts.h), with the trade editors' unit price and money.
 std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& row);
-// The columns whose text is red: negative quantities (both quantity columns of the stock and
-// allocation editors) and negative money; never the unit price.
 std::vector<int> RedColumns(const BillEditorKind& kind, const _SAS_BILLROWREC& row);
 
 // ---- money of the trade editors ----
-// The value of a money text: the decimal number at its start, 0 when it has none.
-double MoneyValue(std::string_view text);
 // The money when the price is entered: quantity x price (the money control rounds it).
 double MoneyOfPrice(int quantity, double price);
 // The price when the money is entered: money / quantity; nothing for a quantity of 0, whose
 // price stays as it is.
 std::optional<double> PriceOfMoney(int quantity, double money);
-// The unit price shown for a row, money / quantity as "%-.2f"; empty for a quantity of 0.
-std::string UnitPriceText(const _SAS_BILLROWREC& row);
-// The bill's total, summed in cents ("0.00" for no rows).
-std::string TotalText(const std::vector<_SAS_BILLROWREC>& rows);
 
 }  // namespace velk::bills

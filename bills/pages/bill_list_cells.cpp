@@ -1,9 +1,6 @@
 // The shared list logic of the bill pages; see bill_list_cells.h.
 #include "bills/pages/bill_list_cells.h"
 
-#include "clientnet/money_text.h"
-#include "platform/text/number.h"
-
 namespace velk::bills {
 
 std::string ShownRowId(std::string_view rowId, std::size_t numberChars) {
@@ -13,13 +10,6 @@ std::string ShownRowId(std::string_view rowId, std::size_t numberChars) {
   shown += rowId.substr(numberChars);
   return shown;
 }
-
-std::string UnitPriceText(int quantity, std::string_view money) {
-  if (quantity == 0) return {};
-  return clientnet::MoneyText(text::ParseDouble(money) / quantity);
-}
-
-bool IsNegativeMoney(std::string_view money) { return text::ToCents(text::ParseDouble(money)) < 0; }
 
 std::pair<std::size_t, std::size_t> BillRunOf(const std::vector<std::string>& rowIds, std::size_t row,
                                               std::size_t numberChars) {

@@ -1,6 +1,6 @@
 // What the pending-bill pages and the verified-bill page share in their lists, without
-// widgets: a row's cell texts and coloured cells, the shown row number, the unit price, and
-// the run of list rows that make one bill.
+// widgets: a row's cell texts and coloured cells, the shown row number, and the run of list
+// rows that make one bill. Money is read and shown by clientnet's money_text.h.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +22,6 @@ struct RowCells {
 // A row id as the lists show it: the bill number (its first `numberChars` characters), "-",
 // then the row number.
 std::string ShownRowId(std::string_view rowId, std::size_t numberChars);
-
-// money / quantity as "%-.2f" (never "-0.00"); empty for a quantity of 0 (a bill made
-// elsewhere may hold one).
-std::string UnitPriceText(int quantity, std::string_view money);
-
-// Whether a money text stands for an amount below zero.
-bool IsNegativeMoney(std::string_view money);
 
 // The rows [first, last] of the bill that list row `row` belongs to: the neighbours above and
 // below whose ids begin with the same `numberChars` characters. A bill's rows lie together.

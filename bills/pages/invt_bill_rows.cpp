@@ -3,7 +3,6 @@
 
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/money_text.h"
-#include "platform/text/number.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
@@ -75,7 +74,7 @@ RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {
                  r.InvtUnit,
                  business.in ? quantity : std::string(),
                  business.out ? quantity : std::string(),
-                 trade ? UnitPriceText(r.Amount, r.SumofMoney) : std::string(),
+                 trade ? clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount) : std::string(),
                  trade ? r.SumofMoney : std::string(),
                  r.Descript,
                  r.Remark,
@@ -88,7 +87,7 @@ RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {
     cells.textColors.push_back({kInColumn, kRedColor});
     cells.textColors.push_back({kOutColumn, kRedColor});
   }
-  if (trade && IsNegativeMoney(r.SumofMoney)) cells.textColors.push_back({kMoneyColumn, kRedColor});
+  if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney))) cells.textColors.push_back({kMoneyColumn, kRedColor});
   return cells;
 }
 
@@ -99,7 +98,7 @@ bool MayReverseSingleRow(int businessType) {
 }
 
 std::string NegatedMoney(std::string_view money) {
-  return clientnet::MoneyText(text::FromCents(-text::ToCents(text::ParseDouble(money))));
+  return clientnet::MoneyText(-clientnet::MoneyOfField(money));
 }
 
 clientnet::_SAS_BILLROWREC ReversalRow(const clientnet::_SAS_STOCKBILLREC& v,

@@ -44,6 +44,8 @@ int BusinessTypeOfIndex(int index);
 // "单行红票" may reverse a row of the type alone; a split/merge or allocation bill only whole.
 bool MayReverseSingleRow(int businessType);
 
+// The money of a reversal row: the amount negated, "######" for a field that is no amount
+// (which the bill request refuses to send).
 std::string NegatedMoney(std::string_view money);
 clientnet::_SAS_BILLROWREC ReversalRow(const clientnet::_SAS_STOCKBILLREC& row,
                                        const clientnet::_SAS_STOCKBILLREC& first);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "clientnet/money_text.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
@@ -48,9 +49,9 @@ RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILL
   t.insert(t.end(), {row.OpName, row.InvtName, row.InvtModel, row.InvtUnit, std::to_string(row.Amount)});
   if (row.Amount < 0) cells.textColors.push_back({static_cast<int>(t.size()) - 1, kRedColor});
   if (page.trade) {
-    t.push_back(UnitPriceText(row.Amount, row.SumofMoney));
+    t.push_back(clientnet::UnitPriceText(clientnet::MoneyOfField(row.SumofMoney), row.Amount));
     t.push_back(row.SumofMoney);
-    if (IsNegativeMoney(row.SumofMoney)) cells.textColors.push_back({static_cast<int>(t.size()) - 1, kRedColor});
+    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, kRedColor});
     t.emplace_back(wire::PaymentModeText(row.PaymentMode));
   }
   t.insert(t.end(), {row.Descript, row.Remark, row.MakerName, row.MakeTime});

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "clientnet/cent_sum.h"
-#include "platform/text/number.h"
+#include "clientnet/quantity_text.h"
 
 namespace velk::clientnet {
 namespace {
@@ -50,8 +50,69 @@ TEST(MoneyTextTest, AFieldReadsShowsDividesAndAddsUpTheSameWayEverywhere) {
     CentSum sum(money);
     sum.Add(1.00);
     EXPECT_EQ(sum.Text(), c.plusOne);
-    EXPECT_EQ(MoneyText(MoneyOfField(c.field) / 3), c.perThree);
-    EXPECT_EQ(text::ToCents(MoneyOfField(c.field)) < 0, c.negative);
+    EXPECT_EQ(UnitPriceText(money, 3), c.perThree);
+    EXPECT_EQ(UnitPriceText(money, 0), "");
+    EXPECT_EQ(IsNegativeMoney(money), c.negative);
+  }
+}
+
+// Typed figures were read as the number at their start: "1,000" as 1.00, "12abc" as 12.00,
+// "1.5" as a quantity of 1; "1e5" became 100000 and "nan" passed every "not zero" check. A
+// typed text is a figure only when it is wholly one; money has at most two decimals and is
+// read in whole cents (1.005 is no amount, not 1.00 or 1.01).
+TEST(MoneyTextTest, ATypedTextIsAFigureOnlyWhenItIsWhollyOne) {
+  struct Case {
+    const char* typed;
+    const char* money;     // MoneyText of ReadMoney, or nullptr: no amount
+    const char* quantity;  // ReadQuantity, or nullptr: no quantity
+  };
+  const Case cases[] = {
+      {"20", "20.00", "20"},
+      {"-5", "-5.00", "-5"},
+      {" 7 ", "7.00", "7"},
+      {"", "0.00", "0"},
+      {"12.5", "12.50", nullptr},
+      {"1.5", "1.50", nullptr},
+      {".5", "0.50", nullptr},
+      {"5.", "5.00", nullptr},
+      {"-0", "0.00", "0"},
+      {"-0.00", "0.00", nullptr},
+      {"0.07", "0.07", nullptr},
+      {"9999999999.99", "9999999999.99", nullptr},
+      {"2147483647", "2147483647.00", "2147483647"},
+      {"-2147483648", "-2147483648.00", "-2147483648"},
+      {"2147483648", "2147483648.00", nullptr},
+      {"9999999999999.99", "9999999999999.99", nullptr},
+      {"99999999999999", nullptr, nullptr},
+      {"1.005", nullptr, nullptr},
+      {"1e5", nullptr, nullptr},
+      {"1E2", nullptr, nullptr},
+      {"1,000", nullptr, nullptr},
+      {"12abc", nullptr, nullptr},
+      {"abc", nullptr, nullptr},
+      {"+7", nullptr, nullptr},
+      {"-", nullptr, nullptr},
+      {".", nullptr, nullptr},
+      {"1.2.3", nullptr, nullptr},
+      {"5-", nullptr, nullptr},
+      {"1 000", nullptr, nullptr},
+      {"nan", nullptr, nullptr},
+      {"inf", nullptr, nullptr},
+      {"0x10", nullptr, nullptr},
+      {"１2", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<double> money = ReadMoney(c.typed);
+    ASSERT_EQ(money.has_value(), c.money != nullptr);
+    if (money) {
+      EXPECT_EQ(MoneyText(*money), c.money);
+    }
+    const std::optional<int> quantity = ReadQuantity(c.typed);
+    ASSERT_EQ(quantity.has_value(), c.quantity != nullptr);
+    if (quantity) {
+      EXPECT_EQ(std::to_string(*quantity), c.quantity);
+    }
   }
 }
 

@@ -5,8 +5,8 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
-#include <limits>
 
+#include "clientnet/quantity_text.h"
 #include "platform/text/number.h"
 
 namespace velk::clientui {
@@ -14,11 +14,8 @@ namespace velk::clientui {
 CAmountEdit::CAmountEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetCtrlPara(8);
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-    const long long v = text::ParseInt(t.toStdString());
-    m_nValue = static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-  });
+  connect(this, &QLineEdit::textChanged, this,
+          [this](const QString& t) { m_nValue = clientnet::ReadQuantity(t.toStdString()).value_or(0); });
 }
 
 void CAmountEdit::SetCtrlPara(unsigned char digits, bool allowNegative) {

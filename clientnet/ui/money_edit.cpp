@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "clientnet/money_text.h"
 #include "platform/text/number.h"
 
 namespace velk::clientui {
@@ -32,7 +33,7 @@ class MoneyValidator : public QValidator {
     const qsizetype point = input.indexOf('.');
     const qsizetype fraction = point < 0 ? 0 : input.size() - point - 1;
     if (fraction > m_decimals || (m_decimals == 0 && point >= 0)) return Invalid;
-    const double value = text::ParseDouble(input.toStdString());
+    const double value = clientnet::ReadMoney(input.toStdString()).value_or(0);
     if (input.size() > m_digits || FormatFixed(value, m_decimals).size() > m_digits) return Invalid;
     return input.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? Acceptable : Intermediate;
   }
@@ -48,12 +49,12 @@ CMoneyEdit::CMoneyEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   SetCtrlPara(m_digits, m_decimals);
   connect(this, &QLineEdit::textChanged, this,
-          [this](const QString& t) { m_dValue = Round(text::ParseDouble(t.toStdString())); });
+          [this](const QString& t) { m_dValue = Round(clientnet::ReadMoney(t.toStdString()).value_or(0)); });
 }
 
 void CMoneyEdit::SetCtrlPara(unsigned char digits, unsigned char decimals) {
   m_digits = digits == 0 ? 1 : digits;
-  m_decimals = decimals;
+  m_decimals = decimals > 2 ? 2 : decimals;  // money has no more: clientnet's ReadMoney reads it
   setValidator(new MoneyValidator(this, m_digits, m_decimals));
 }
 
@@ -71,7 +72,7 @@ void CMoneyEdit::SetValue(double value) {
   m_dValue = rounded;
 }
 
-void CMoneyEdit::FormatContext() { SetValue(text::ParseDouble(text().toStdString())); }
+void CMoneyEdit::FormatContext() { SetValue(clientnet::ReadMoney(text().toStdString()).value_or(0)); }
 
 void CMoneyEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

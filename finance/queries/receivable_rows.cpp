@@ -63,8 +63,7 @@ std::string ReceivableCellText(const clientnet::_RECEIVABLE_ITEM& item, RecvCell
       return goodsSale ? item.InventoryName + "[" + item.Model + "][" + item.Unit + "]" : std::string();
     case RecvCell::kAmount: return goodsSale ? text::FormatInt(item.Amount) : std::string();
     case RecvCell::kPrice:
-      if (!goodsSale || item.Amount == 0) return {};
-      return clientnet::MoneyText(item.SumofMoney / static_cast<double>(item.Amount));
+      return goodsSale ? clientnet::UnitPriceText(item.SumofMoney, item.Amount) : std::string();
   }
   return {};
 }

@@ -8,10 +8,6 @@
 namespace velk::finance {
 namespace {
 
-std::string UnitPrice(double money, std::int64_t amount) {
-  return amount == 0 ? std::string() : clientnet::MoneyText(money / static_cast<double>(amount));
-}
-
 std::string Profit(double income, double cost) {
   CentSum profit(income);
   profit.Subtract(cost);
@@ -31,7 +27,7 @@ ReportRow GoodsSalesRow(const clientnet::_GOODSSALES_ITEM& item) {
           item.Model,
           item.Unit,
           text::FormatInt(item.SAmount),
-          UnitPrice(item.SSumofMoney, item.SAmount),
+          clientnet::UnitPriceText(item.SSumofMoney, item.SAmount),
           clientnet::MoneyText(item.SSumofMoney),
           clientnet::MoneyText(item.CSumofMoney),
           Profit(item.SSumofMoney, item.CSumofMoney)};
@@ -47,7 +43,7 @@ ReportRow GoodsPurchaseRow(const clientnet::_GOODSSALES_ITEM& item) {
           item.Model,
           item.Unit,
           text::FormatInt(item.SAmount),
-          UnitPrice(item.SSumofMoney, item.SAmount),
+          clientnet::UnitPriceText(item.SSumofMoney, item.SAmount),
           clientnet::MoneyText(item.SSumofMoney)};
 }
 

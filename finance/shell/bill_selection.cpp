@@ -115,14 +115,12 @@ BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {
       if (show.out) c[kOutColumn] = amount;
     }
     if (rule->priced) {
-      // The unit price of a line without quantity has no value: left empty.
-      if (line.Amount != 0)
-        c[10] = clientnet::MoneyText(clientnet::IsMoneyOverflow(money) ? money : money / line.Amount);
+      c[10] = clientnet::UnitPriceText(money, line.Amount);
       c[kMoneyColumn] = line.SumofMoney;
     }
   }
   v.negativeAmount = line.Amount < 0;
-  v.negativeMoney = !clientnet::IsMoneyOverflow(money) && text::ToCents(money) < 0;
+  v.negativeMoney = clientnet::IsNegativeMoney(money);
   return v;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "clientnet/money_text.h"
 #include "platform/text/number.h"
@@ -128,10 +129,14 @@ UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, i
   };
   HoldingUpdate u;
   u.months = MonthsOf(cell(kind.monthsColumn));
-  if (kind.salvageColumn >= 0) u.salvageValue = text::RoundToCents(text::ParseDouble(cell(kind.salvageColumn)));
   if (u.months < 0) return UpdateCheck::kNegativeMonths;
-  if (text::ToCents(u.salvageValue) < 0) return UpdateCheck::kNegativeSalvage;
-  if (u.salvageValue == 0) u.salvageValue = 0;  // a rounded -0.004 is sent as 0.00, not -0.00
+  // A salvage value that is not wholly an amount is refused with the column's message, never
+  // read as the number at its start.
+  if (kind.salvageColumn >= 0) {
+    const std::optional<double> salvage = clientnet::ReadMoney(cell(kind.salvageColumn));
+    if (!salvage || text::ToCents(*salvage) < 0) return UpdateCheck::kNegativeSalvage;
+    u.salvageValue = *salvage;
+  }
   *update = u;
   return UpdateCheck::kOk;
 }

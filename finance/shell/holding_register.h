@@ -92,7 +92,8 @@ struct HoldingUpdate {
   double salvageValue = 0;  // rounded to cents; fixed assets only
 };
 enum class UpdateCheck { kOk, kNegativeMonths, kNegativeSalvage };
-// The update of `row` after `typed` was entered in column `column`.
+// The update of `row` after `typed` was entered in column `column`; months are read as atoi
+// does, a salvage value must be wholly an amount of cents; neither may be below zero.
 UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
                               HoldingUpdate* update);
 // The refusal's message; nullptr for kOk.

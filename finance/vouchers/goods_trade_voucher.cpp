@@ -5,7 +5,6 @@
 
 #include "clientnet/money_text.h"
 #include "finance/shell/voucher_commands.h"
-#include "finance/vouchers/voucher_amount.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -16,8 +15,6 @@ namespace {
 constexpr std::size_t kBillNumberLength = 12;
 constexpr std::size_t kDateLength = 10;
 constexpr int kLeft = 0, kRight = 1, kCenter = 2;
-
-double MoneyOf(const _SAS_STOCKBILLREC& line) { return text::RoundToCents(text::ParseDouble(line.SumofMoney)); }
 
 std::vector<Column> PurchaseColumns() {
   return {{"操作库区", 100, kLeft}, {"商品名称", 120, kLeft},     {"规格型号", 140, kLeft},     {"单位", 50, kCenter},
@@ -133,13 +130,12 @@ std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lin
   std::vector<GoodsRow> rows;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const _SAS_STOCKBILLREC& line = lines[i];
-    const double money = MoneyOf(line);
+    const double money = clientnet::MoneyOfField(line.SumofMoney);
     GoodsRow row;
     row.cells = {line.AccountName, line.InvtName, line.InvtModel, line.InvtUnit, text::FormatInt(line.Amount),
-                 // a quantity of 0 has no unit price
-                 line.Amount == 0 ? std::string() : clientnet::MoneyText(money / line.Amount), line.SumofMoney};
+                 clientnet::UnitPriceText(money, line.Amount), line.SumofMoney};
     row.negativeQuantity = line.Amount < 0;
-    row.negativeMoney = text::ToCents(money) < 0;
+    row.negativeMoney = clientnet::IsNegativeMoney(money);
     if (kind.sale) {
       const _GOODSCOSTLINE* cost = i < costs.size() ? &costs[i] : nullptr;
       row.cells.push_back(cost != nullptr && cost->CostKnown ? clientnet::MoneyText(cost->UnitCost) : std::string());
@@ -150,10 +146,10 @@ std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lin
   return rows;
 }
 
-double LinesTotal(const BillLines& lines) {
-  std::int64_t cents = 0;
-  for (const _SAS_STOCKBILLREC& line : lines) cents += text::ToCents(MoneyOf(line));
-  return text::FromCents(cents);
+clientnet::CentSum LinesTotal(const BillLines& lines) {
+  clientnet::CentSum total;
+  for (const _SAS_STOCKBILLREC& line : lines) total.Add(clientnet::MoneyOfField(line.SumofMoney));
+  return total;
 }
 
 std::string CostSaleLines(const BillLines& lines, CostLines& costs, const CostLookup& lookup,
@@ -175,11 +171,13 @@ bool IsCostCellEditable(const CostLines& costs, int row, int column) {
          costs[static_cast<std::size_t>(row)].CostEditable != 0;
 }
 
-void ApplyCostEdit(CostLines& costs, int row, std::string_view editorText) {
-  if (row < 0 || row >= static_cast<int>(costs.size())) return;
+bool ApplyCostEdit(CostLines& costs, int row, std::string_view editorText) {
+  const std::optional<double> typed = clientnet::ReadMoney(editorText);
+  if (row < 0 || row >= static_cast<int>(costs.size()) || !typed) return false;
   _GOODSCOSTLINE& cost = costs[static_cast<std::size_t>(row)];
-  cost.UnitCost = ReadAmount(editorText);
+  cost.UnitCost = *typed;
   cost.CostKnown = 1;
+  return true;
 }
 
 VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs& in, const VoucherMaker& maker) {
@@ -215,7 +213,7 @@ VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs
     settleLine.SubName = in.account->name;
   }
   settleLine.ActionType = kind.sale ? wire::ACTION_DEBIT : wire::ACTION_CREDIT;
-  settleLine.SumofMoney = LinesTotal(lines);
+  settleLine.SumofMoney = LinesTotal(lines).Money();
   voucher.Add(settleLine);
 
   if (!kind.sale) {
@@ -227,7 +225,7 @@ VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs
       stock.SubId = line.SubId;
       stock.SubName = line.AccountName;
       stock.ActionType = wire::ACTION_DEBIT;
-      stock.SumofMoney = MoneyOf(line);
+      stock.SumofMoney = clientnet::MoneyOfField(line.SumofMoney);
       voucher.Add(stock);
     }
     return VoucherDraft::Of(voucher.Take());
@@ -243,7 +241,7 @@ VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs
     revenue.SubId = sub;
     revenue.SubName = onAccount ? "在途销售收入" : "商品销售收入";
     revenue.ActionType = wire::ACTION_CREDIT;
-    revenue.SumofMoney = MoneyOf(line);
+    revenue.SumofMoney = clientnet::MoneyOfField(line.SumofMoney);
     revenue.Flag = onAccount ? wire::VFLAG_RECV : 0;
     voucher.Add(revenue);
   }

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/cent_sum.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/stock_requests.h"
 #include "finance/vouchers/money_ledgers.h"
@@ -110,7 +111,7 @@ struct GoodsRow {
 std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lines, const CostLines& costs);
 
 // The total of the lines' money, in cents.
-double LinesTotal(const BillLines& lines);
+clientnet::CentSum LinesTotal(const BillLines& lines);
 
 // ---- a sale's costs ----
 
@@ -122,8 +123,10 @@ struct CostLookup {
 std::string CostSaleLines(const BillLines& lines, CostLines& costs, const CostLookup& lookup,
                           const std::string& finDate);
 bool IsCostCellEditable(const CostLines& costs, int row, int column);
-// Enter in the cost editor: the text read as an amount becomes the line's known unit cost.
-void ApplyCostEdit(CostLines& costs, int row, std::string_view editorText);
+// Enter in the cost editor: the text read as an amount becomes the line's known unit cost;
+// false (nothing changed) when it is not wholly an amount, which the editor refuses with the
+// line's NoCostText.
+bool ApplyCostEdit(CostLines& costs, int row, std::string_view editorText);
 
 // ---- Generate ----
 

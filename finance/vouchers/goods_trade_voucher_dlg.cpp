@@ -19,6 +19,7 @@
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_view.h"
 #include "finance/vouchers/enter_key_filter.h"
+#include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
@@ -170,7 +171,7 @@ void CGoodsTradeVoucherDlg::ShowImportedBill() {
     ShowPerson(m_verifier, head->verifier);
   }
   ShowGoodsRows();
-  m_total->setText(Q(clientnet::MoneyText(trade::LinesTotal(m_billLines))));
+  m_total->setText(Q(trade::LinesTotal(m_billLines).Text()));
   OnSettleWayChanged();
 }
 
@@ -238,7 +239,11 @@ void CGoodsTradeVoucherDlg::DropCellEdit() {
 
 void CGoodsTradeVoucherDlg::OnEnter(QObject* target) {
   if (target != m_costEditor || !m_goodsList->IsEditing() || m_editColumn != trade::COL_COST) return;
-  trade::ApplyCostEdit(m_costs, m_editRow, m_costEditor->text().toStdString());
+  if (!trade::ApplyCostEdit(m_costs, m_editRow, m_costEditor->text().toStdString())) {
+    ui::MessageBox(this, Q(NoCostText(m_editRow + 1)));
+    m_costEditor->setFocus();
+    return;
+  }
   m_costEditor->setText(Q(clientnet::MoneyText(m_costs[static_cast<std::size_t>(m_editRow)].UnitCost)));
   m_goodsList->EndCellEdit();
   m_costEditor->hide();

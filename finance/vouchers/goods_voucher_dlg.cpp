@@ -16,6 +16,7 @@
 #include "finance/shell/shell_icons.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_view.h"
+#include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
@@ -188,8 +189,12 @@ void CGoodsVoucherDlg::DropCellEdit() {
 
 void CGoodsVoucherDlg::OnEndCellEdit() {
   if (!m_detailList->IsEditing()) return;
-  goods::ApplyCellEdit(m_kind.family, m_billLines, m_costs, m_editRow, m_editColumn,
-                       m_costEditor->text().toStdString());
+  if (!goods::ApplyCellEdit(m_kind.family, m_billLines, m_costs, m_editRow, m_editColumn,
+                            m_costEditor->text().toStdString())) {
+    ui::MessageBox(this, Q(NoCostText(m_editRow + 1)));
+    m_costEditor->setFocus();
+    return;
+  }
   m_detailList->EndCellEdit();
   m_costEditor->hide();
   ShowBillLines();

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "clientnet/cent_sum.h"
 #include "clientnet/money_text.h"
 #include "finance/shell/bill_selection.h"
 #include "finance/vouchers/voucher_draft.h"
@@ -24,8 +25,6 @@ constexpr int kDateLength = 10;
 bool IsOut(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_OUT; }
 bool IsIn(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_IN; }
 
-std::string Money(double money) { return clientnet::MoneyText(money); }
-std::int64_t CentsOfText(const std::string& money) { return text::ToCents(text::ParseDouble(money)); }
 
 // A cost line that waits for the user: nothing known, editable.
 _GOODSCOSTLINE UnknownCost(int goodsId) {
@@ -44,7 +43,7 @@ _NET_RESULT AskGoodsCost(const CostLookup& lookup, const _SAS_STOCKBILLREC& line
 }
 
 std::string SumText(const _SAS_STOCKBILLREC& line, double unitCost) {
-  return Money(static_cast<double>(line.Amount) * unitCost);
+  return clientnet::MoneyText(static_cast<double>(line.Amount) * unitCost);
 }
 
 bool ArePairs(const BillLines& lines) {
@@ -129,7 +128,7 @@ int QuantityColumn(Family family, const _SAS_STOCKBILLREC& line) {
   return second ? 5 : -1;
 }
 
-double LineMoney(const _SAS_STOCKBILLREC& line) { return text::FromCents(CentsOfText(line.SumofMoney)); }
+double LineMoney(const _SAS_STOCKBILLREC& line) { return clientnet::MoneyOfField(line.SumofMoney); }
 
 // What every line of a goods voucher shares, from bill line 0.
 _VOUCHERLINE CommonLine(const _SAS_STOCKBILLREC& first, const GoodsMaker& maker) {
@@ -167,23 +166,23 @@ _VOUCHERLINE StockLine(_VOUCHERLINE line, const _SAS_STOCKBILLREC& bill, int sid
 void AddProfitLossSide(VoucherLines& out, const BillLines& lines, const _VOUCHERLINE& common, int tab,
                        int skipAction, int side, int closingLedger, const char* closingName) {
   int lineId = 0;
-  std::int64_t sum = 0;
+  clientnet::CentSum sum;
   for (const _SAS_STOCKBILLREC& bill : lines) {
     if (bill.ActionType == skipAction) continue;
     _VOUCHERLINE line = StockLine(common, bill, side, LineMoney(bill));
     line.TabId = static_cast<std::uint8_t>(tab);
     line.LineId = ++lineId;
-    sum += CentsOfText(bill.SumofMoney);
+    sum.Add(LineMoney(bill));
     out.push_back(std::move(line));
   }
-  if (sum == 0) return;
+  if (sum.IsZero()) return;
   _VOUCHERLINE closing = common;
   closing.TabId = static_cast<std::uint8_t>(tab);
   closing.LineId = ++lineId;
   closing.LedgerId = closingLedger;
   closing.LedgerName = closingName;
   closing.ActionType = OtherSide(side);
-  closing.SumofMoney = text::FromCents(sum);
+  closing.SumofMoney = sum.Money();
   out.push_back(std::move(closing));
 }
 
@@ -287,7 +286,7 @@ std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const C
     row.cells[3] = line.InvtUnit;
     if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
     if (cost.CostKnown) {
-      row.cells[kUnitCostColumn] = Money(cost.UnitCost);
+      row.cells[kUnitCostColumn] = clientnet::MoneyText(cost.UnitCost);
       row.cells[kCostAmountColumn] =
           family == Family::Consignment ? SumText(line, cost.UnitCost) : line.SumofMoney;
     }
@@ -319,16 +318,13 @@ bool IsEditableCell(Family family, const CostLines& costs, int row, int column) 
   return column == kUnitCostColumn || (column == kCostAmountColumn && family != Family::Consignment);
 }
 
-double CostTextValue(std::string_view text) {
-  const double value = text::ParseDouble(text);
-  return std::isfinite(value) ? value : 0;
-}
-
 bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, int column, std::string_view text) {
   if (!IsEditableCell(family, costs, row, column) || row >= static_cast<int>(lines.size())) return false;
   _SAS_STOCKBILLREC& line = lines[row];
   _GOODSCOSTLINE& cost = costs[row];
-  const double typed = CostTextValue(text);
+  const std::optional<double> read = clientnet::ReadMoney(text);
+  if (!read) return false;
+  const double typed = *read;
   const double quantity = static_cast<double>(line.Amount);
   double unitCost = typed;
   if (family == Family::Consignment) unitCost = text::RoundToCents(typed);
@@ -339,13 +335,13 @@ bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, i
   cost.UnitCost = unitCost;
   cost.CostKnown = 1;
   if (family == Family::Consignment) return true;  // its cost amount is always quantity x unit cost
-  line.SumofMoney = Money(amount);
+  line.SumofMoney = clientnet::MoneyText(amount);
   if (family == Family::Transfer && row + 1 < static_cast<int>(lines.size())) {
     _GOODSCOSTLINE carried = cost;
     carried.CostEditable = 0;
     costs[row + 1] = carried;
     lines[row + 1].SumofMoney =
-        column == kCostAmountColumn ? Money(amount) : SumText(lines[row + 1], unitCost);
+        column == kCostAmountColumn ? clientnet::MoneyText(amount) : SumText(lines[row + 1], unitCost);
   }
   return true;
 }
@@ -357,12 +353,12 @@ std::optional<GoodsRefusal> FirstGoodsRefusal(const GoodsVoucherKind& kind, cons
     if (!costs[i].CostKnown) return GoodsRefusal{NoCostText(static_cast<int>(i) + 1), true};
   }
   if (kind.unequalSums != nullptr) {
-    std::int64_t in = 0, out = 0;
+    clientnet::CentSum in, out;
     for (const _SAS_STOCKBILLREC& line : lines) {
-      if (IsIn(line)) in += CentsOfText(line.SumofMoney);
-      if (IsOut(line)) out += CentsOfText(line.SumofMoney);
+      if (IsIn(line)) in.Add(LineMoney(line));
+      if (IsOut(line)) out.Add(LineMoney(line));
     }
-    if (in != out) return GoodsRefusal{kind.unequalSums};
+    if (in.overflow() || out.overflow() || in.cents() != out.cents()) return GoodsRefusal{kind.unequalSums};
   }
   return std::nullopt;
 }

@@ -112,11 +112,9 @@ std::optional<BillHeader> HeaderOf(const BillLines& lines);
 // ---- editing a cost cell ----
 
 bool IsEditableCell(Family family, const CostLines& costs, int row, int column);
-// The number the text begins with, read without the locale: 0 when there is none and for
-// anything that is no finite number.
-double CostTextValue(std::string_view text);
 // Writes the text of an edited cost cell back into the arrays; false (nothing changed) when
-// the cell is not editable or the figures would not be finite.
+// the cell is not editable, the text is not wholly an amount (clientnet's ReadMoney) or the
+// figures would not be finite. The editor refuses such a text with the line's NoCostText.
 bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, int column, std::string_view text);
 
 // ---- generating ----

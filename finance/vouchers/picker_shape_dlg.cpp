@@ -7,7 +7,7 @@
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ui/money_edit.h"
 #include "finance/shell/fin_session.h"
-#include "finance/vouchers/voucher_amount.h"
+#include "clientnet/money_text.h"
 #include "platform/ui/control_id.h"
 #include "selectlib/lindqor.h"
 
@@ -79,12 +79,12 @@ void CPickerShapeDlg::PresetHandlerInCharge() {
 }
 
 void CPickerShapeDlg::ShowPartyBalance(QLineEdit* edit, int ledger, bool creditSide) {
-  edit->setText(QString::fromStdString(AmountText(0)));
+  edit->setText(QString::fromStdString(clientnet::MoneyText(0)));
   const std::optional<PickedParty> party = Party();
   if (!party) return;
   clientnet::_FINSHEETLINE line = BalanceKey(ledger, *party, FinDate());
   const clientnet::_NET_RESULT r = clientnet::RequestFinSheetLatest(NetPara(), kCurrentYear, &line);
-  if (r.status > 0) edit->setText(QString::fromStdString(AmountText(ShownBalance(line.CloseSum, creditSide))));
+  if (r.status > 0) edit->setText(QString::fromStdString(clientnet::MoneyText(ShownBalance(line.CloseSum, creditSide))));
 }
 
 std::optional<PickedParty> CPickerShapeDlg::Party() const {

@@ -1,10 +1,8 @@
 // See receivable_collect_voucher.h.
 #include "finance/vouchers/receivable_collect_voucher.h"
 
-#include <climits>
-
 #include "clientnet/money_text.h"
-#include "finance/vouchers/voucher_amount.h"
+#include "clientnet/quantity_text.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -17,10 +15,8 @@ using clientnet::_VOUCHERLINE;
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
 
-int ReadQuantity(std::string_view text) {
-  const long long q = text::ParseInt(text);
-  return q > INT_MAX ? INT_MAX : q < INT_MIN ? INT_MIN : static_cast<int>(q);
-}
+// A cell or edit the dialog wrote, or one that holds no amount: 0 (takes no part).
+double MoneyIn(std::string_view text) { return clientnet::ReadMoney(text).value_or(0); }
 
 std::int64_t Cents(double money) { return text::ToCents(money); }
 
@@ -123,8 +119,7 @@ std::array<std::string, kColumns> ItemCells(const _RECEIVABLE_ITEM& item) {
   if (item.Style == wire::RECVITEM_SALES_TRANSIT) {
     cells[4] = item.InventoryName + "[" + item.Model + "][" + item.Unit + "]";
     cells[5] = text::FormatInt(item.Amount);
-    // A quantity of 0 has no unit price.
-    if (item.Amount != 0) cells[6] = clientnet::MoneyText(item.SumofMoney / static_cast<double>(item.Amount));
+    cells[6] = clientnet::UnitPriceText(item.SumofMoney, item.Amount);
   }
   return cells;
 }
@@ -132,29 +127,31 @@ std::array<std::string, kColumns> ItemCells(const _RECEIVABLE_ITEM& item) {
 CellCommit CommitWriteOff(const _RECEIVABLE_ITEM& item, int column, std::string_view editorText) {
   CellCommit commit;
   if (column == COL_QUANTITY) {
-    const int q = ReadQuantity(editorText);
+    const std::optional<int> typed = clientnet::ReadQuantity(editorText);
+    const int q = typed.value_or(0);
     // An item whose quantity is all gone takes only 0: the rest of its money.
-    if (q > item.Amount || (item.Amount == 0 && q != 0)) {
+    if (!typed || q > item.Amount || (item.Amount == 0 && q != 0)) {
       commit.refusal = kQuantityAboveOpenText;
       return commit;
     }
-    commit.moneyText = AmountText(ShareOf(item.SumofMoney, item.Amount, q));
+    commit.moneyText = clientnet::MoneyText(ShareOf(item.SumofMoney, item.Amount, q));
     commit.quantityText = text::FormatInt(q);
     return commit;
   }
-  const double m = ReadAmount(editorText);
-  if (Cents(m) > Cents(item.SumofMoney)) {
+  const std::optional<double> typed = clientnet::ReadMoney(editorText);
+  const double m = typed.value_or(0);
+  if (!typed || Cents(m) > Cents(item.SumofMoney)) {
     commit.refusal = kMoneyAboveOpenText;
     return commit;
   }
-  commit.moneyText = AmountText(m);
+  commit.moneyText = clientnet::MoneyText(m);
   return commit;
 }
 
-double WriteOffTotal(const std::vector<std::string>& moneyCells) {
-  std::int64_t cents = 0;
-  for (const std::string& cell : moneyCells) cents += Cents(ReadAmount(cell));
-  return text::FromCents(cents);
+clientnet::CentSum WriteOffTotal(const std::vector<std::string>& moneyCells) {
+  clientnet::CentSum total;
+  for (const std::string& cell : moneyCells) total.Add(MoneyIn(cell));
+  return total;
 }
 
 VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& maker, const LatestLine& latestLine) {
@@ -164,8 +161,8 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
   }
   const SettleWay* way = SettleWayAt(in.settleWay);
   if (way == nullptr) return VoucherDraft::Refuse(kNoAccountText);
-  const std::int64_t received = Cents(ReadAmount(in.receivedText));
-  const std::int64_t total = Cents(ReadAmount(in.totalText));
+  const std::int64_t received = Cents(MoneyIn(in.receivedText));
+  const std::int64_t total = Cents(MoneyIn(in.totalText));
   if (const char* refusal = FirstFailure({
           {way->received && total > received, kReceivedBelowText},
           {way->received && total < received && !in.surplusToAdvance, kReceivedAboveText},
@@ -179,11 +176,11 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
   // The items written off, goods sales with their cost, before any line is made.
   std::vector<Taken> taken;
   for (std::size_t i = 0; i < in.items.size(); ++i) {
-    const double money = ReadAmount(i < in.moneyCells.size() ? in.moneyCells[i] : "");
+    const double money = MoneyIn(i < in.moneyCells.size() ? in.moneyCells[i] : "");
     if (Cents(money) == 0) continue;
     Taken t{.row = static_cast<int>(i) + 1, .item = &in.items[i], .money = money};
     if (t.item->Style == wire::RECVITEM_SALES_TRANSIT) {
-      t.quantity = ReadQuantity(i < in.quantityCells.size() ? in.quantityCells[i] : "");
+      t.quantity = clientnet::ReadQuantity(i < in.quantityCells.size() ? in.quantityCells[i] : "").value_or(0);
       clientnet::_FINSHEETLINE line;
       line.CountDate = maker.ServiceDate;
       line.LedgerId = wire::LEDGER_COST;

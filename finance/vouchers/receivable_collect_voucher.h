@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientnet/cent_sum.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
 #include "finance/vouchers/picker_party.h"
@@ -68,8 +69,9 @@ int EditableColumn(int style);
 // The cells of an item's row, write-off cells empty.
 std::array<std::string, kColumns> ItemCells(const _RECEIVABLE_ITEM& item);
 
-// Enter in the cell editor: the column's text read (a quantity as atoi does, money as an
-// amount); a write-off above what is open is refused and the edit stays open.
+// Enter in the cell editor: the column's text read as a whole quantity or an amount of at
+// most two decimals; a text that is not wholly one, or a write-off above what is open, is
+// refused with the column's message and the edit stays open.
 struct CellCommit {
   const char* refusal = nullptr;
   std::string moneyText;     // column 7
@@ -80,7 +82,7 @@ inline constexpr const char* kMoneyAboveOpenText = "核销金额不能大于未�
 CellCommit CommitWriteOff(const _RECEIVABLE_ITEM& item, int column, std::string_view editorText);
 
 // The total of the write-off money cells, in cents.
-double WriteOffTotal(const std::vector<std::string>& moneyCells);
+clientnet::CentSum WriteOffTotal(const std::vector<std::string>& moneyCells);
 
 // Generate's checks and their messages.
 inline constexpr const char* kNoPartnerText = "请选择往来单位！";

@@ -18,7 +18,6 @@
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/receivable_collect_voucher.h"
-#include "finance/vouchers/voucher_amount.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "selectlib/lindqor.h"
@@ -196,7 +195,7 @@ void CReceivableCollectVoucherDlg::OnEnter(QObject* target) {
   m_cellEditor->setText(m_itemList->GetItemText(m_editRow, m_editColumn));
   m_itemList->EndCellEdit();
   m_cellEditor->hide();
-  m_total->setText(Q(AmountText(collect::WriteOffTotal(ColumnTexts(collect::COL_MONEY)))));
+  m_total->setText(Q(collect::WriteOffTotal(ColumnTexts(collect::COL_MONEY)).Text()));
 }
 
 std::vector<std::string> CReceivableCollectVoucherDlg::ColumnTexts(int column) const {

@@ -1,7 +1,7 @@
 // See salary_pay_voucher.h.
 #include "finance/vouchers/salary_pay_voucher.h"
 
-#include "finance/vouchers/voucher_amount.h"
+#include "clientnet/money_text.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -25,7 +25,11 @@ std::vector<clientnet::_SUBACCOUNT_ITEM> PayItems(const std::vector<clientnet::_
   return items;
 }
 
-std::string CellText(std::string_view editorText) { return AmountText(ReadAmount(editorText)); }
+std::optional<std::string> CellText(std::string_view editorText) {
+  const std::optional<double> amount = clientnet::ReadMoney(editorText);
+  if (!amount) return std::nullopt;
+  return clientnet::MoneyText(*amount);
+}
 
 VoucherDraft MakePayVoucher(const PayInputs& in, const VoucherMaker& maker) {
   const PayWay* way = PayWayAt(in.payWay);
@@ -40,7 +44,7 @@ VoucherDraft MakePayVoucher(const PayInputs& in, const VoucherMaker& maker) {
   int counter = 0;
   for (const PayRow& row : in.rows) {
     for (std::size_t c = 0; c < in.items.size() && c < row.cells.size(); ++c) {
-      const double amount = ReadAmount(row.cells[c]);
+      const double amount = clientnet::ReadMoney(row.cells[c]).value_or(0);
       if (text::ToCents(amount) == 0) continue;
       total += text::ToCents(amount);
       const LineValues employee{

@@ -45,8 +45,10 @@ struct PayRow {
   std::vector<std::string> cells;  // one per pay item
 };
 
-// Enter in the cell editor: the text the cell keeps ("%-.2f" of the amount read).
-std::string CellText(std::string_view editorText);
+// Enter in the cell editor: the text the cell keeps ("%-.2f" of the amount read); nothing
+// when the text is not wholly an amount, which the editor refuses with
+// clientnet::kMoneyOutOfRangeText.
+std::optional<std::string> CellText(std::string_view editorText);
 
 struct PayInputs {
   int payWay = -1;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_commands.h"
@@ -151,7 +152,13 @@ void CSalaryPayVoucherDlg::DropCellEdit() {
 
 void CSalaryPayVoucherDlg::OnEnter(QObject* target) {
   if (target != m_cellEditor || !m_paySheet->IsEditing()) return;
-  m_cellEditor->setText(Q(salary::CellText(m_cellEditor->text().toStdString())));
+  const std::optional<std::string> cell = salary::CellText(m_cellEditor->text().toStdString());
+  if (!cell) {
+    ui::MessageBox(this, Q(clientnet::kMoneyOutOfRangeText));
+    m_cellEditor->setFocus();
+    return;
+  }
+  m_cellEditor->setText(Q(*cell));
   m_paySheet->EndCellEdit();  // the cell takes the editor's text
   m_cellEditor->hide();
 }

@@ -10,7 +10,7 @@
 #include "clientnet/account_requests.h"
 #include "finance/shell/fin_session.h"
 #include "finance/vouchers/money_ledgers.h"
-#include "finance/vouchers/voucher_amount.h"
+#include "clientnet/money_text.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "selectlib/lindqor.h"
@@ -92,10 +92,14 @@ void CVoucherDlg::AddGenerateRow(QBoxLayout* layout, int generateId, const QStri
   layout->addLayout(buttons);
 }
 
-double CVoucherDlg::Amount() const { return m_amountEdit ? ReadAmount(ui::TextOf(m_amountEdit)) : 0; }
+double CVoucherDlg::Amount() const {
+  return m_amountEdit ? clientnet::ReadMoney(ui::TextOf(m_amountEdit)).value_or(0) : 0;
+}
 
 void CVoucherDlg::OnKillfocusAmount() {
-  m_amountEdit->setText(QString::fromStdString(AmountText(Amount())));
+  // A text that is no amount stays as typed: Generate refuses it with the zero message.
+  if (const std::optional<double> amount = clientnet::ReadMoney(ui::TextOf(m_amountEdit)))
+    m_amountEdit->setText(QString::fromStdString(clientnet::MoneyText(*amount)));
 }
 
 void CVoucherDlg::OnSelchangeAccount() {

@@ -108,8 +108,10 @@ class CVoucherDlg : public ui::CDialog {
   void AddGenerateRow(QBoxLayout* layout, int generateId = IDC_GENERATE,
                       const QString& cancelText = QStringLiteral("取消"));
 
-  // The amount field's text read as an amount (voucher_amount.h); 0 without the field.
+  // The amount field's text read as an amount (clientnet's ReadMoney); 0 without the field
+  // or for a text that is not wholly an amount, which the zero check then refuses.
   double Amount() const;
+  // Rewrites an amount with two decimals; leaves a text that is no amount as it was typed.
   void OnKillfocusAmount();
   // Position 0 or 1 of the account combo: the detail combo gets that money ledger's
   // sub-accounts. Dialogs with more positions override it.

@@ -258,7 +258,7 @@ TEST_F(LedgerDialogsTest, AnEquityDialogReplacesItsOneBalance) {
       d.PressEnter(IDC_AMOUNT);
     });
   };
-  EXPECT_EQ(store("1234.5abc", "0.00"), ui::IDOK);
+  EXPECT_EQ(store("1234.5", "0.00"), ui::IDOK);
   EXPECT_EQ(store("1234.5", "1234.50"), ui::IDOK);
   auto rows = Rows(LEDGER_PAID_IN_CAPITAL);
   ASSERT_EQ(rows.size(), 1u);

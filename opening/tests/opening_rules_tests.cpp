@@ -47,12 +47,20 @@ TEST(NumberEntryTest, AmountAndUnitCostFollowEachOther) {
   EXPECT_EQ(UnitCostText("100", "3"), "33.33");
   EXPECT_EQ(UnitCostText("12.5", "0"), std::nullopt);
   EXPECT_EQ(UnitCostText("12.5", ""), std::nullopt);
-  EXPECT_EQ(UnitPriceText(100, 0), "");
-  EXPECT_EQ(UnitPriceText(-10, 4), "-2.50");
-  EXPECT_EQ(MoneyField(-0.001), "0.00");
-  EXPECT_EQ(CentsOf("abc"), 0);
-  EXPECT_EQ(CentsOf("0.004"), 0);  // shows and travels as 0.00: refused as zero
-  EXPECT_EQ(CentsOf("12abc"), 1200);
+}
+
+// A field's text counted as the number at its start: "12abc" went in as 12.00 and "1.5" as
+// a quantity of 1. A text that is not wholly a number counts as nothing typed, which the
+// zero checks refuse with the field's message.
+TEST(NumberEntryTest, AFieldCountsOnlyAWholeNumber) {
+  EXPECT_EQ(FieldMoney("12.5"), 12.5);
+  EXPECT_EQ(FieldMoney("-.5"), -0.5);
+  EXPECT_EQ(FieldMoney("12abc"), 0);
+  EXPECT_EQ(FieldMoney("0.004"), 0);
+  EXPECT_EQ(FieldMoney("-"), 0);
+  EXPECT_EQ(FieldQuantity("-5"), -5);
+  EXPECT_EQ(FieldQuantity("1.5"), 0);
+  EXPECT_EQ(FieldQuantity("-"), 0);
 }
 
 // ---- the main dialog's lines ----
@@ -246,19 +254,19 @@ TEST(LedgerFamiliesTest, RowsCarryTheNumbersTheirLedgerKeeps) {
   const _OPENING_ROW asset = HoldingRow(kFixedAssetKind, 16010001, 10000002, 3, 100);
   EXPECT_EQ(asset.LedgerId, LEDGER_FIXED_ASSET);
   EXPECT_EQ(asset.Amount, 3);
-  EXPECT_EQ(MoneyField(asset.SumofMoney), "100.00");
-  EXPECT_EQ(MoneyField(asset.SalvageValue), "33.33");
+  EXPECT_EQ(clientnet::MoneyText(asset.SumofMoney), "100.00");
+  EXPECT_EQ(clientnet::MoneyText(asset.SalvageValue), "33.33");
   const _OPENING_ROW deferred = HoldingRow(kDeferredItemKind, 14720001, 10000002, 3, -12.5);
   EXPECT_EQ(deferred.Amount, 0);
   EXPECT_EQ(deferred.SalvageValue, 0);
-  EXPECT_EQ(MoneyField(deferred.SumofMoney), "-12.50");
+  EXPECT_EQ(clientnet::MoneyText(deferred.SumofMoney), "-12.50");
 
   const _OPENING_ROW in = GoodsRow(kConsignInGoodsKind, 14050001, 20000001, 30000001, 3, 99);
   EXPECT_EQ(in.SumofMoney, 0);
   EXPECT_EQ(in.BsRelationId, 20000001);
   const _OPENING_ROW stock = GoodsRow(kStockGoodsKind, 14050001, 20000001, 30000001, 3, 99);
   EXPECT_EQ(stock.BsRelationId, 0);
-  EXPECT_EQ(MoneyField(stock.SumofMoney), "99.00");
+  EXPECT_EQ(clientnet::MoneyText(stock.SumofMoney), "99.00");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BI
     case PendingLayout::kTrade:
       return {ShownBillId(r.BillId), r.AccountName, typeText,    r.BsRlName, r.OpName,
               r.Descript,            r.InvtName,    r.InvtModel, r.InvtUnit, amount,
-              UnitPriceText(r.Amount, r.SumofMoney), r.SumofMoney, r.Remark, r.MakerName, r.MakeTime};
+              clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount), r.SumofMoney, r.Remark, r.MakerName, r.MakeTime};
     case PendingLayout::kConsignment:
       return {ShownBillId(r.BillId), r.AccountName, typeText, r.BsRlName, r.OpName,    r.InvtName, r.InvtModel,
               r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
@@ -56,7 +56,7 @@ std::optional<ui::COLORREF> TypeCellColour(const PendingPageKind& kind, const _S
 std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLROWREC& r) {
   std::vector<int> red;
   if (r.Amount < 0) red.push_back(kind.QuantityColumn());
-  if (kind.MoneyColumn() >= 0 && text::ToCents(clientnet::MoneyOfField(r.SumofMoney)) < 0)
+  if (kind.MoneyColumn() >= 0 && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney)))
     red.push_back(kind.MoneyColumn());
   return red;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/bill_row_texts.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -176,7 +177,7 @@ void CVerifyBillDlg::ShowRows() {
     for (int c = 0; c < columns; ++c) m_details->SetCellBkColor(c, line, DetailBackground(m_kind, line));
     for (int c : RedDetailColumns(m_kind, rows[line])) m_details->SetCellTextColor(c, line, kRed);
   }
-  if (m_total) m_total->setText(Q(MoneyTotalText(rows)));
+  if (m_total) m_total->setText(Q(clientnet::BillMoneyTotal(rows).Text()));
 }
 
 void CVerifyBillDlg::OnVerifyConfirm() {

@@ -2,14 +2,10 @@
 // bill's first row, one details line per row (cells, red columns, background), and the
 // money total of a trade bill.
 //
-// Details cells: storage area, goods name, model, unit, then
-//   trade   quantity "%-d", unit price (money / quantity, "%.2f"; empty for quantity 0),
-//           the money text as received, remark
-//   others  the quantity "%-d" in the "in" column for action 1, in the "out" column for
-//           action 2 (in neither for any other action), remark
-// A negative quantity is red (both quantity columns of the seven-column dialogs), and so is
-// a negative money of a trade row. Backgrounds cycle first colour, second colour, white.
-// The total is summed in cents; a money text cut by the server ("######") spoils it.
+// Details cells and red columns are those of clientnet's bill rows (bill_row_texts.h): the
+// trade dialogs with quantity, unit price and money, the others with an "in" and an "out"
+// quantity column. Backgrounds cycle first colour, second colour, white. The total is
+// clientnet's BillMoneyTotal (a money text cut by the server spoils it: "######").
 #pragma once
 
 #include <string>
@@ -37,11 +33,6 @@ VerifyHead HeadOf(const _SAS_BILLROWREC& first);
 std::vector<std::string> DetailCells(const VerifyBillKind& kind, const _SAS_BILLROWREC& row);
 std::vector<int> RedDetailColumns(const VerifyBillKind& kind, const _SAS_BILLROWREC& row);
 ui::COLORREF DetailBackground(const VerifyBillKind& kind, int line);
-
-// "%.2f" of money / quantity, never "-0.00"; empty for a quantity of 0.
-std::string UnitPriceText(int quantity, const std::string& money);
-// The sum of the rows' money, "%.2f" from cents.
-std::string MoneyTotalText(const std::vector<_SAS_BILLROWREC>& rows);
 
 // The row ids of the rows, in order.
 std::vector<std::string> RowIdsOf(const std::vector<_SAS_BILLROWREC>& rows);

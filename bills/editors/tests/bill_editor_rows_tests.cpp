@@ -243,35 +243,6 @@ TEST(BillEditorRowsTest, TradeMoneyIsQuantityTimesPriceAndPriceIsMoneyOverQuanti
   EXPECT_EQ(clientnet::MoneyText(MoneyOfPrice(0, -5)), "0.00");
 }
 
-// The list's unit price is money / quantity (positive for a red-ink row, empty for quantity
-// 0); the total is a sum of cents, so a hundred rows of 0.10 make exactly 10.00.
-TEST(BillEditorRowsTest, UnitPriceAndTotalOfTheTradeList) {
-  _SAS_BILLROWREC r;
-  r.Amount = 3;
-  r.SumofMoney = "10.00";
-  EXPECT_EQ(UnitPriceText(r), "3.33");
-  r.Amount = -3;
-  r.SumofMoney = "-10.00";
-  EXPECT_EQ(UnitPriceText(r), "3.33");
-  r.Amount = 0;
-  EXPECT_EQ(UnitPriceText(r), "");
-
-  std::vector<_SAS_BILLROWREC> rows;
-  EXPECT_EQ(TotalText(rows), "0.00");
-  for (int i = 0; i < 100; ++i) {
-    rows.emplace_back();
-    rows.back().SumofMoney = "0.10";
-  }
-  EXPECT_EQ(TotalText(rows), "10.00");
-  rows.emplace_back();
-  rows.back().SumofMoney = "-10.00";
-  EXPECT_EQ(TotalText(rows), "0.00");
-  rows.back().SumofMoney = "-25.5x";  // the number at the start of the text
-  EXPECT_EQ(TotalText(rows), "-15.50");
-  rows.back().SumofMoney = "";
-  EXPECT_EQ(TotalText(rows), "10.00");
-}
-
 TEST(BillEditorRowsTest, CellsShowQuantitiesByDirectionAndNegativesInRed) {
   _SAS_BILLROWREC r = Alloc(2, kAreaA.id, 1, -5);
   r.InvtName = "螺丝";

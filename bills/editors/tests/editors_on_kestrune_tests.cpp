@@ -179,7 +179,7 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveRedInk(int type) {
   red.descript = "冲" + ids[0].substr(0, 12) + "号单";
   for (std::size_t i = 0; i < red.rows.size(); ++i) {
     red.rows[i].Amount = -red.rows[i].Amount;
-    red.rows[i].SumofMoney = clientnet::MoneyText(-MoneyValue(red.rows[i].SumofMoney));
+    red.rows[i].SumofMoney = clientnet::MoneyText(-clientnet::MoneyOfField(red.rows[i].SumofMoney));
     red.rows[i].ReverseId = ids[i];
   }
   std::vector<_SAS_BILLROWREC> rows;

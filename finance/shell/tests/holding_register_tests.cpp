@@ -73,11 +73,13 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
   const RegisterKind* deferred = &DeferredItemRegister();
   const Case cases[] = {
       {fixed, 5, "24", UpdateCheck::kOk, 24, 50.00},
-      {fixed, 6, "12.345", UpdateCheck::kOk, 36, 12.35},
+      {fixed, 6, "12.35", UpdateCheck::kOk, 36, 12.35},
+      {fixed, 6, "12.345", UpdateCheck::kNegativeSalvage, 0, 0},  // no amount of cents
+      {fixed, 6, "12abc", UpdateCheck::kNegativeSalvage, 0, 0},   // was 12.00
       {fixed, 5, "0", UpdateCheck::kOk, 0, 50.00},
       {fixed, 6, "0", UpdateCheck::kOk, 36, 0.00},
       {fixed, 5, "abc", UpdateCheck::kOk, 0, 50.00},  // no number reads 0
-      {fixed, 6, "-0.004", UpdateCheck::kOk, 36, 0.00},
+      {fixed, 6, "-0.00", UpdateCheck::kOk, 36, 0.00},
       {fixed, 5, "-1", UpdateCheck::kNegativeMonths, 0, 0},
       {fixed, 6, "-0.01", UpdateCheck::kNegativeSalvage, 0, 0},
       {deferred, 3, "-1", UpdateCheck::kNegativeMonths, 0, 0},

@@ -191,7 +191,7 @@ TEST_F(GoodsTradeDlgTest, ASaleOnAccountIsCostedByTheServerOrByTheUserAndOpensAn
   EXPECT_FALSE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
   ClickListCell(v, IDC_GOODS_LIST, 1, 7);
   ASSERT_TRUE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
-  v.Type(IDC_IN_CELL_EDITOR, "15.126");
+  v.Type(IDC_IN_CELL_EDITOR, "15.13");
   v.SaveScreenshot("goods_sale_voucher_dlg_cost_edit");
   v.PressEnter(IDC_IN_CELL_EDITOR);
   EXPECT_FALSE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());

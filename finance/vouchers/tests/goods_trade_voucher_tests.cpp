@@ -97,7 +97,7 @@ TEST(GoodsTradeBillTest, RowsShowPricesSignsAndTheSalesCost) {
   EXPECT_TRUE(IsCostCellEditable(costs, 1, COL_COST));
   EXPECT_FALSE(IsCostCellEditable(costs, 1, 6));
   EXPECT_FALSE(IsCostCellEditable(costs, 0, COL_COST));
-  EXPECT_EQ(LinesTotal(lines), 8.0);
+  EXPECT_EQ(LinesTotal(lines).Text(), "8.00");
 }
 
 // A sale's import: type 2 asks 50581 by storage area and goods (no known cost: 0.00 to be
@@ -159,9 +159,12 @@ TEST(GoodsTradeCostTest, ImportedSaleLinesAreCostedOrTheImportIsRefused) {
   EXPECT_EQ(CostSaleLines(empty, costs, lookup, "2024-01-09"), "");
   EXPECT_EQ(costs[0].CostEditable, 1);
 
-  // A typed cost is kept rounded to cents and counts as known.
+  // A typed cost counts as known; a text that is not wholly an amount of cents changes nothing.
   CostLines typed(1, clientnet::_GOODSCOSTLINE{.CostEditable = 1});
-  ApplyCostEdit(typed, 0, "7.125");
+  EXPECT_FALSE(ApplyCostEdit(typed, 0, "7.125"));
+  EXPECT_FALSE(ApplyCostEdit(typed, 0, "7元"));
+  EXPECT_EQ(typed[0].CostKnown, 0);
+  EXPECT_TRUE(ApplyCostEdit(typed, 0, "7.13"));
   EXPECT_EQ(typed[0].UnitCost, 7.13);
   EXPECT_EQ(typed[0].CostKnown, 1);
   EXPECT_EQ(typed[0].CostEditable, 1);

@@ -284,9 +284,9 @@ struct EditCase {
 };
 
 // A typed cost: a unit cost gives quantity x cost, an amount gives amount / quantity (0 on
-// quantity 0, never a division by 0), the text counts as the number it begins with and
-// nothing non-finite gets in; a transfer's in line follows its out line; a consignment's
-// unit cost keeps two decimals and only column 6 opens.
+// quantity 0, never a division by 0); a text that is not wholly an amount of cents ("2元"
+// went in as 2.00, "2.456" as 2.46) changes nothing; a transfer's in line follows its out
+// line; only a consignment's column 6 opens.
 TEST(GoodsCostEdits, ATypedCostSetsTheLineAndWhatFollowsIt) {
   const _GOODSCOSTLINE unknown = CostOf(kScrew, 0, false, true);
   const _GOODSCOSTLINE carried = CostOf(kScrew, 0, false, false);
@@ -298,11 +298,11 @@ TEST(GoodsCostEdits, ATypedCostSetsTheLineAndWhatFollowsIt) {
       {"unit cost 2.5 of 3", Family::ProfitLoss, three, {unknown}, 0, 6, "2.5", true, {"2.50 known editable"}, {"7.50"}},
       {"amount 10 of 4", Family::SplitMerge, four, {unknown}, 0, 7, "10", true, {"2.50 known editable"}, {"10.00"}},
       {"amount of quantity 0", Family::ProfitLoss, none, {unknown}, 0, 7, "5", true, {"0.00 known editable"}, {"5.00"}},
-      {"text after the number", Family::ProfitLoss, three, {unknown}, 0, 6, "2元", true, {"2.00 known editable"}, {"6.00"}},
-      {"no number", Family::ProfitLoss, three, {unknown}, 0, 6, "abc", true, {"0.00 known editable"}, {"0.00"}},
-      {"nan", Family::ProfitLoss, three, {unknown}, 0, 6, "nan", true, {"0.00 known editable"}, {"0.00"}},
-      {"infinity", Family::ProfitLoss, three, {unknown}, 0, 7, "1e999", true, {"0.00 known editable"}, {"0.00"}},
-      {"overflowing product", Family::ProfitLoss, three, {unknown}, 0, 6, "1e308", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"text after the number", Family::ProfitLoss, three, {unknown}, 0, 6, "2元", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"no number", Family::ProfitLoss, three, {unknown}, 0, 6, "abc", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"nan", Family::ProfitLoss, three, {unknown}, 0, 6, "nan", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"an exponent", Family::ProfitLoss, three, {unknown}, 0, 7, "1e5", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"a third decimal", Family::ProfitLoss, three, {unknown}, 0, 6, "2.456", false, {"0.00 unknown editable"}, {"999.99"}},
       {"closed cell", Family::ProfitLoss, three, {carried}, 0, 6, "2", false, {"0.00 unknown"}, {"999.99"}},
       {"transfer unit cost", Family::Transfer, pair, {unknown, carried}, 0, 6, "4", true,
        {"4.00 known editable", "4.00 known"}, {"20.00", "20.00"}},
@@ -310,7 +310,7 @@ TEST(GoodsCostEdits, ATypedCostSetsTheLineAndWhatFollowsIt) {
        {"2.40 known editable", "2.40 known"}, {"12.00", "12.00"}},
       {"transfer in line", Family::Transfer, pair, {unknown, carried}, 1, 6, "4", false,
        {"0.00 unknown editable", "0.00 unknown"}, {"999.99", "999.99"}},
-      {"consignment 2.456", Family::Consignment, three, {unknown}, 0, 6, "2.456", true, {"2.46 known editable"}, {"999.99"}},
+      {"consignment 2.45", Family::Consignment, three, {unknown}, 0, 6, "2.45", true, {"2.45 known editable"}, {"999.99"}},
       {"consignment amount", Family::Consignment, three, {unknown}, 0, 7, "9", false, {"0.00 unknown editable"}, {"999.99"}},
   };
   for (EditCase c : cases) {
@@ -319,10 +319,10 @@ TEST(GoodsCostEdits, ATypedCostSetsTheLineAndWhatFollowsIt) {
     EXPECT_EQ(CostsText(c.costs), c.wantCosts);
     EXPECT_EQ(MoneyTexts(c.lines), c.wantMoney);
   }
-  // The consignment's amount column shows quantity x the two-decimal cost.
+  // The consignment's amount column shows quantity x the cost.
   BillLines lines = three;
   CostLines costs = {unknown};
-  ApplyCellEdit(Family::Consignment, lines, costs, 0, 6, "2.456");
+  ApplyCellEdit(Family::Consignment, lines, costs, 0, 6, "2.46");
   EXPECT_EQ(DetailRows(Family::Consignment, lines, costs)[0].cells[7], "7.38");
 }
 

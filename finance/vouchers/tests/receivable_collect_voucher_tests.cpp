@@ -80,23 +80,29 @@ struct CommitCase {
   const char* quantity;
 };
 
-// A write-off above what is open is refused (in cents, by quantity for a goods sale); the
-// whole quantity takes the whole money, a part its share in cents; an item whose quantity
+// A write-off above what is open is refused (in cents, by quantity for a goods sale), and so
+// is a text that is not wholly a whole quantity or an amount of cents ("2盒" went in as 2,
+// "7.125" as 7.13, "1,000" as 1.00) with the column's message; the whole quantity takes the
+// whole money, a part its share in cents; an item whose quantity
 // is all gone takes only 0, which settles its remaining money (never a division by zero).
 TEST(CollectItemsTest, AWriteOffIsReadAndLimitedByWhatIsOpen) {
   const CommitCase cases[] = {
       {"whole quantity", kSale, COL_QUANTITY, "3", nullptr, "100.00", "3"},
       {"part of the quantity", kSale, COL_QUANTITY, "1", nullptr, "33.33", "1"},
-      {"two of three", kSale, COL_QUANTITY, " 2盒", nullptr, "66.67", "2"},
+      {"two of three", kSale, COL_QUANTITY, " 2 ", nullptr, "66.67", "2"},
+      {"a quantity and a unit", kSale, COL_QUANTITY, "2盒", kQuantityAboveOpenText, "", ""},
+      {"a part of a piece", kSale, COL_QUANTITY, "1.5", kQuantityAboveOpenText, "", ""},
       {"above the quantity", kSale, COL_QUANTITY, "4", kQuantityAboveOpenText, "", ""},
       {"no quantity left, 0 typed", Item(3, "x", 0, 0.01), COL_QUANTITY, "0", nullptr, "0.01", "0"},
       {"no quantity left, 1 typed", Item(3, "x", 0, 0.01), COL_QUANTITY, "1", kQuantityAboveOpenText, "", ""},
       {"money", kOpening, COL_MONEY, "120.5", nullptr, "120.50", ""},
       {"all the money", kOpening, COL_MONEY, "3000", nullptr, "3000.00", ""},
       {"a cent above", kOpening, COL_MONEY, "3000.01", kMoneyAboveOpenText, "", ""},
-      {"three decimals", kLent, COL_MONEY, "7.125", nullptr, "7.13", ""},
-      {"no number", kLent, COL_MONEY, "nan", nullptr, "0.00", ""},
-      {"hexadecimal", kLent, COL_MONEY, "0x10", nullptr, "0.00", ""},
+      {"nothing", kLent, COL_MONEY, "", nullptr, "0.00", ""},
+      {"three decimals", kLent, COL_MONEY, "7.125", kMoneyAboveOpenText, "", ""},
+      {"no number", kLent, COL_MONEY, "nan", kMoneyAboveOpenText, "", ""},
+      {"hexadecimal", kLent, COL_MONEY, "0x10", kMoneyAboveOpenText, "", ""},
+      {"a thousands comma", kLent, COL_MONEY, "1,000", kMoneyAboveOpenText, "", ""},
   };
   for (const CommitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +115,7 @@ TEST(CollectItemsTest, AWriteOffIsReadAndLimitedByWhatIsOpen) {
     EXPECT_EQ(commit.moneyText, c.money);
     EXPECT_EQ(commit.quantityText, c.quantity);
   }
-  EXPECT_EQ(WriteOffTotal({"120.50", "", "33.33", "0.01"}), 153.84);
+  EXPECT_EQ(WriteOffTotal({"120.50", "", "33.33", "0.01"}).Text(), "153.84");
 }
 
 // The inputs of a collection of 500.00 in cash against the four kinds of item: 100.00 of the

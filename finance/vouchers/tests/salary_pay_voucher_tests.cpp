@@ -38,7 +38,8 @@ TEST(SalaryPayTest, PayItemsAreTheSubAccountsBeginningWithThree) {
   EXPECT_EQ(items[1].AccountName, "奖金");
   EXPECT_EQ(CellText("1200"), "1200.00");
   EXPECT_EQ(CellText("-3.5"), "-3.50");
-  EXPECT_EQ(CellText("abc"), "0.00");
+  EXPECT_EQ(CellText("abc"), std::nullopt);
+  EXPECT_EQ(CellText("12abc"), std::nullopt);  // was 12.00
 }
 
 PayInputs Sheet(int way) {

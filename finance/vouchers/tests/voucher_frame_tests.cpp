@@ -154,9 +154,10 @@ TEST_F(VoucherFrameTest, CancelEscapeCloseAndEnterInTheAmountLeaveTheCallersLine
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
-// The amount as the field shows it after it loses the focus: a C decimal, two decimals; no
-// number, "nan", "inf" and hexadecimal read 0.00 and are refused as zero; a negative amount
-// is booked as it stands.
+// The amount as the field shows it after it loses the focus: two decimals; a negative amount
+// is booked as it stands. A text that is not wholly an amount of cents was read as the number
+// it began with ("1,000" booked 1.00, "12abc" 12.00, "1e5" 100000.00, "1.005" 1.01): it
+// stays as typed and Generate refuses it with the field's message.
 TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReadsZero) {
   struct Case {
     const char* typed;
@@ -164,9 +165,16 @@ TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReads
     const char* message;  // "" accepted
   };
   const Case cases[] = {
-      {"12.5", "12.50", ""},      {"-5", "-5.00", ""},        {"abc", "0.00", "发生金额不能为零！"},
-      {"nan", "0.00", "发生金额不能为零！"}, {"inf", "0.00", "发生金额不能为零！"},
-      {"0x10", "0.00", "发生金额不能为零！"}, {"1.005", "1.01", ""},   {"0.004", "0.00", "发生金额不能为零！"},
+      {"12.5", "12.50", ""},
+      {"-5", "-5.00", ""},
+      {"0.00", "0.00", "发生金额不能为零！"},
+      {"abc", "abc", "发生金额不能为零！"},
+      {"12abc", "12abc", "发生金额不能为零！"},
+      {"1,000", "1,000", "发生金额不能为零！"},
+      {"1e5", "1e5", "发生金额不能为零！"},
+      {"nan", "nan", "发生金额不能为零！"},
+      {"0x10", "0x10", "发生金额不能为零！"},
+      {"1.005", "1.005", "发生金额不能为零！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -69,18 +69,6 @@ TEST(VerifyBillLinesTest, DetailLinesPutEachQuantityInTheColumnOfItsDirection) {
   }
 }
 
-// Summed in cents: 0.10 + 0.20 + ... in doubles drifts; a cut money text ("12345678901.2",
-// no ".dd") is no amount and must not be added as 12345678901.2.
-TEST(VerifyBillLinesTest, MoneyTotalIsSummedInCentsAndACutMoneySpoilsIt) {
-  std::vector<_SAS_BILLROWREC> rows;
-  for (int i = 0; i < 10; ++i) rows.push_back(Row(1, 1, 1, "0.10"));
-  rows.push_back(Row(1, 1, -1, "-0.70"));
-  EXPECT_EQ(MoneyTotalText(rows), "0.30");
-  EXPECT_EQ(MoneyTotalText({Row(1, 1, 1, "1.00"), Row(1, 1, -1, "-1.00")}), "0.00");
-  EXPECT_EQ(MoneyTotalText({}), "0.00");
-  EXPECT_EQ(MoneyTotalText({Row(1, 1, 1, "12345678901.2"), Row(1, 1, 1, "1.00")}), "######");
-}
-
 TEST(VerifyBillLinesTest, RowColoursRepeatEveryThreeLinesWithWhiteThird) {
   const std::vector<ui::COLORREF> sales = {DetailBackground(kVerifyDBill, 0), DetailBackground(kVerifyDBill, 1),
                                            DetailBackground(kVerifyDBill, 2), DetailBackground(kVerifyDBill, 3)};
