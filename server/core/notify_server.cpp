@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/net/peer_backlog.h"
 #include "wire/notify_messages.h"
 
 namespace velk::server {
@@ -133,7 +134,9 @@ void NotifyServer::AcceptWaiting() {
     const net::IoStatus status = m_listener.Accept(0, sock);
     if (status == net::IoStatus::Error) m_acceptResume = SteadyClock::now() + kAcceptPause;
     if (status != net::IoStatus::Ok) return;
-    if (m_pending.size() + m_registered.size() >= m_options.maxClients) continue;  // closed
+    // The one that has had longest to answer gives way (closed without a word).
+    if (m_pending.size() >= std::max<std::size_t>(1, m_options.maxClients))
+      m_pending.erase(m_pending.begin());
     Challenge(std::move(sock));
   }
 }
@@ -176,6 +179,8 @@ void NotifyServer::ReadAnswers(const net::Poller& poller, std::size_t firstPendi
       waiting.push_back(std::move(p));
     } else if (st == net::IoStatus::Ok && got == sizeof answer &&
                p.expected.compare(0, sizeof answer, answer, sizeof answer) == 0) {
+      if (m_registered.size() >= std::max<std::size_t>(1, m_options.maxClients))
+        m_registered.erase(m_registered.begin() + static_cast<std::ptrdiff_t>(GivingWay()));
       m_registered.push_back({std::move(p.sock), p.who});
       registered = true;
     }
@@ -183,6 +188,25 @@ void NotifyServer::ReadAnswers(const net::Poller& poller, std::size_t firstPendi
   }
   m_pending = std::move(waiting);
   if (registered) PublishClients();
+}
+
+// The registered client a new registration takes the place of: of those that are not
+// reading (their window has no room for what waits for them), the one furthest behind;
+// with none, the longest-registered (the first). Only the longest-registered are asked, a
+// few system calls each: a registration costs the same with thousands of clients, and a
+// peer that stopped reading long ago has drifted to the front.
+std::size_t NotifyServer::GivingWay() const {
+  constexpr std::size_t kAsked = 256;
+  std::size_t chosen = 0;
+  long furthest = 0;
+  for (std::size_t i = 0; i < std::min(kAsked, m_registered.size()); ++i) {
+    const long behind = net::HeldBackByPeer(m_registered[i].sock);
+    if (behind > furthest) {
+      furthest = behind;
+      chosen = i;
+    }
+  }
+  return chosen;
 }
 
 void NotifyServer::ExpireAnswers() {

@@ -6,9 +6,15 @@
 // A wrong, short, split or late answer closes the connection without a word. Nothing is
 // read from a registered connection. Every notice goes to every registered client in the
 // order it was posted; a client whose messages cannot be handed to the kernel at once (gone,
-// or so far behind that its send buffer is full) is dropped, the others carry on. At most
-// 256 clients are admitted (registered or answering); more are closed at once instead of
-// being challenged.
+// or so far behind that its send buffer is full) is dropped, the others carry on.
+//
+// At most options.maxClients clients are registered, and as many again may be answering
+// their challenge. No set of silent peers may shut a client out: when as many are answering,
+// a new connection takes the place of the one that has waited longest; when as many are
+// registered, a new registration takes the place of a client that is not reading (notices
+// wait for it that its window has no room for; the one furthest behind) or else of the
+// longest-registered one. A client whose place was taken reconnects as after any lost
+// channel.
 //
 // Everything runs on one poll-loop thread of the channel's own, with non-blocking sockets:
 // a peer that never answers costs a slot until its deadline and delays nothing else, and
@@ -36,7 +42,7 @@ namespace velk::server {
 struct NotifyOptions {
   std::chrono::milliseconds heartbeatInterval{5000};
   std::chrono::milliseconds answerDeadline{5000};
-  std::size_t maxClients = 256;
+  std::size_t maxClients = 256;  // registered at once; as many again answering
 };
 
 struct NotifyClient {
@@ -89,6 +95,7 @@ class NotifyServer {
   void AcceptWaiting();
   void Challenge(net::Socket sock);
   void ReadAnswers(const net::Poller& poller, std::size_t firstPending);
+  std::size_t GivingWay() const;
   void ExpireAnswers();
   std::string TakeQueuedNotices();
   void Broadcast(const std::string& messages);
@@ -109,8 +116,8 @@ class NotifyServer {
   // While accepting fails (no file descriptors left) the listener is left alone until
   // this time: it stays readable, and polling it again at once would spin.
   std::chrono::steady_clock::time_point m_acceptResume{};
-  std::vector<Pending> m_pending;
-  std::vector<Registered> m_registered;
+  std::vector<Pending> m_pending;        // in order of connection
+  std::vector<Registered> m_registered;  // in order of registration
 
   mutable std::mutex m_clientsMutex;  // guards m_clients, the loop's published copy
   std::vector<NotifyClient> m_clients;

@@ -1,9 +1,28 @@
 // The server's one assembly; the order of start and stop is in server_runtime.h.
 #include "server/core/server_runtime.h"
 
+#include <algorithm>
 #include <chrono>
 
+#include "platform/net/descriptor_limit.h"
+
 namespace velk::server {
+namespace {
+
+// The clients the notification channel admits: what the open-file limit leaves once the
+// request connections and the server's own files (databases, journals, listeners, wake-up
+// events) have theirs, halved between registered clients and those answering; never fewer
+// than the channel's usual 256. Real clients beyond the cap would push one another out.
+std::size_t NotifyClientLimit(std::size_t openFileLimit, int requestConnections) {
+  constexpr std::size_t kOwnFiles = 64;
+  const std::size_t reserved =
+      static_cast<std::size_t>(std::max(0, requestConnections)) + kOwnFiles;
+  const std::size_t usual = NotifyOptions{}.maxClients;
+  if (openFileLimit <= reserved) return usual;
+  return std::max(usual, (openFileLimit - reserved) / 2);
+}
+
+}  // namespace
 
 bool UsesBuiltInKey(const ServerSettings& settings) {
   return settings.dbPassword == ServerSettings{}.dbPassword;
@@ -27,7 +46,9 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     return StartResult::kDatabaseFailed;
   }
 
-  m_notify = std::make_unique<NotifyServer>();
+  NotifyOptions channel;
+  channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings.maxOpenConnections);
+  m_notify = std::make_unique<NotifyServer>(channel);
   if (m_sinks.clients) m_notify->SetSentSink(m_sinks.clients);
   if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &why)) {
     if (error) *error = why;

@@ -5,7 +5,9 @@
 //   1. the built-in key warning, when DbPassword is the system's own default;
 //   2. the database object (the handlers' services installed into it, the background
 //      settlement among them), the data folder and Current.db (made on the first start);
-//   3. the notification channel, and the database object's notices routed to it;
+//   3. the notification channel, admitting as many clients as the open-file limit leaves
+//      room for beside the request connections (never fewer than 256), and the database
+//      object's notices routed to it;
 //   4. the request listener.
 // A database that cannot be opened stops the start before any port is opened; a port
 // that cannot be opened stops it too, and what was started is stopped again.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
@@ -55,11 +57,24 @@ struct Peer {
   Socket sock;
   unsigned char challenge[4] = {};
 
+  // A receive buffer is set before connecting: the window offered when connecting is never
+  // taken back, so a buffer made small later still takes that much.
   bool ConnectAndReadChallenge(std::uint16_t port, int receiveBuffer = 0, int waitMs = kWaitMs) {
-    if (Socket::Connect("127.0.0.1", port, waitMs, sock) != IoStatus::Ok) return false;
-    if (receiveBuffer > 0)
-      ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (receiveBuffer > 0) {
+      if (!ConnectWithReceiveBuffer(port, receiveBuffer)) return false;
+    } else if (Socket::Connect("127.0.0.1", port, waitMs, sock) != IoStatus::Ok) {
+      return false;
+    }
     return sock.RecvAll(challenge, 4, waitMs) == IoStatus::Ok && challenge[0] == 'X';
+  }
+  bool ConnectWithReceiveBuffer(std::uint16_t port, int receiveBuffer) {
+    sock = Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return ::connect(sock.fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
   }
   std::string Answer() const {
     return RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
@@ -270,35 +285,83 @@ TEST_F(NotifyServerTest, ClosingOneClientDoesNotDisturbTheOther) {
   EXPECT_EQ(shown, std::vector<std::string>{"127.0.0.1"});
 }
 
-// Without a cap a flood of connections would take every descriptor of the server; the
-// 257th client is closed instead of being challenged. Every wait here is for its condition
-// alone: 256 registrations on a loaded two-core machine once outlasted a ten-second bound
-// (the answer deadline does not matter here, so it cannot close a slow registration).
-TEST_F(NotifyServerTest, MoreThan256ClientsAreRefusedAtTheChallenge) {
+// Silent registrations kept every slot: 256 clients that answered their challenge and then
+// never read left a new client closed without a challenge for as long as they stayed (their
+// heartbeats took some five hours to fill their buffers). A new registration now takes the
+// place of the longest-registered one, and the new client gets its notices. Every wait here
+// is for its condition alone: 256 registrations on a loaded two-core machine once outlasted
+// a ten-second bound (the answer deadline does not matter here, so it cannot close a slow
+// registration).
+TEST_F(NotifyServerTest, SilentRegistrationsCannotShutOutANewClient) {
   NotifyOptions o;
   o.answerDeadline = 1h;
+  o.heartbeatInterval = 1h;
   StartWith(o);
-  std::vector<std::unique_ptr<Peer>> peers;
+  std::vector<std::unique_ptr<Peer>> silent;
   for (int i = 0; i < 256; ++i) {
-    peers.push_back(std::make_unique<Peer>());
-    ASSERT_TRUE(peers.back()->Register(server->port(), 0, kNoBound)) << i;
+    silent.push_back(std::make_unique<Peer>());
+    ASSERT_TRUE(silent.back()->Register(server->port(), 0, kNoBound)) << i;
   }
   ASSERT_TRUE(RegisteredCountIs(256, kNoBound));
-  Peer extra;
-  ASSERT_EQ(Socket::Connect("127.0.0.1", server->port(), kNoBound, extra.sock), IoStatus::Ok);
-  char b[4];
-  std::size_t got = 0;
-  EXPECT_EQ(extra.sock.RecvAll(b, 4, kNoBound, &got), IoStatus::Closed);
-  EXPECT_EQ(got, 0u);
-  // A freed slot is taken again: the closed client is dropped at the first send that fails.
-  peers.back()->sock.Close();
-  while (server->Clients().size() == 256) {
-    server->PostNotice(1);
-    std::this_thread::sleep_for(1ms);
+  Peer client;
+  ASSERT_TRUE(client.Register(server->port(), 0, kNoBound));
+  EXPECT_TRUE(silent.front()->ClosedByServer());
+  EXPECT_TRUE(silent.back()->StillOpen());
+  server->PostNotice(130);
+  EXPECT_EQ(client.NextNotice(), "B130");
+  EXPECT_EQ(server->Clients().size(), 256u);
+}
+
+// Which registration gives way decides whether a real client keeps its channel: one whose
+// notices pile up unread (its window is closed) goes before an older client that reads.
+TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatIsNotReadingFirst) {
+  NotifyOptions o;
+  o.heartbeatInterval = 1h;
+  o.maxClients = 2;
+  StartWith(o);
+  Peer reader, stalled, newcomer;
+  ASSERT_TRUE(reader.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(1));
+  ASSERT_TRUE(stalled.Register(server->port(), 4096));
+  ASSERT_TRUE(RegisteredCountIs(2));
+  // Notices until far more of them wait at the server for the stalled client than any
+  // window it offered (its buffer is 4 KiB), and far fewer than the server keeps for it
+  // before it drops it (64 KiB).
+  auto unread = [&stalled] {
+    int bytes = 0;
+    ::ioctl(stalled.sock.fd(), FIONREAD, &bytes);
+    return bytes;
+  };
+  constexpr int kBatch = 100;
+  int posted = 0;
+  while (posted < 8000 && posted * 4 - unread() < 16 * 1024) {
+    for (int i = 0; i < kBatch; ++i) server->PostNotice(++posted % 1000);
+    for (int code = posted - kBatch + 1; code <= posted; ++code)
+      ASSERT_EQ(reader.NextNotice(), NoticeMessage(code % 1000));
   }
-  Peer again;
-  EXPECT_TRUE(again.Register(server->port(), 0, kNoBound));
-  EXPECT_TRUE(RegisteredCountIs(256, kNoBound));
+  ASSERT_LT(posted, 8000) << "the stalled client took every notice";
+  ASSERT_TRUE(newcomer.Register(server->port()));
+  EXPECT_TRUE(stalled.ClosedByServer());
+  server->PostNotice(120);
+  EXPECT_EQ(newcomer.NextNotice(), "B120");
+  EXPECT_EQ(reader.NextNotice(), "B120");
+}
+
+// Peers that connect and never answer held the slots of the channel until their deadline,
+// again and again: when as many are waiting as the channel admits, a new connection takes
+// the place of the one that has waited longest and is challenged.
+TEST_F(NotifyServerTest, ANewConnectionTakesThePlaceOfTheLongestUnansweredChallenge) {
+  NotifyOptions o;
+  o.answerDeadline = 1h;
+  o.maxClients = 2;
+  StartWith(o);
+  Peer first, second, client;
+  ASSERT_TRUE(first.ConnectAndReadChallenge(server->port()));
+  ASSERT_TRUE(second.ConnectAndReadChallenge(server->port()));
+  ASSERT_TRUE(client.Register(server->port()));
+  EXPECT_TRUE(first.ClosedByServer());
+  EXPECT_TRUE(RegisteredCountIs(1));
+  EXPECT_TRUE(second.StillOpen());
 }
 
 // Stop must not wait for a silent peer's deadline, and it closes every connection.
@@ -330,6 +393,22 @@ TEST(NotifyChannelOfTheServerTest, SilentRegisteringPeerDelaysNeitherRequestsNor
   ASSERT_EQ(AdminOperations(server.dba()).AddEmployee("赵六", 2, message), 0);
   EXPECT_EQ(client.NextNotice(), "B101");
   EXPECT_TRUE(silent.StillOpen());
+}
+
+// The channel admitted 256 clients whatever the machine allowed; with the open-file limit
+// raised, the server keeps as many as it leaves room for, so real clients beyond 256 do
+// not push one another out.
+TEST(NotifyChannelOfTheServerTest, KeepsMoreThan256ClientsWhenTheOpenFileLimitAllows) {
+  constexpr int kClients = 300;
+  if (net::RaiseOpenFileLimit() < 4096) GTEST_SKIP() << "the open-file limit is too low";
+  velk::testing::TestServer server;
+  std::vector<std::unique_ptr<Peer>> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(std::make_unique<Peer>());
+    ASSERT_TRUE(clients.back()->Register(server.notifyPort(), 0, kNoBound)) << i;
+  }
+  EXPECT_TRUE(Eventually([&] { return server.notify().Clients().size() == kClients; }));
+  for (auto& c : clients) EXPECT_TRUE(c->StillOpen());
 }
 
 // Out of file descriptors, accepting fails while the waiting connection keeps the listener
