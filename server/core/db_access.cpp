@@ -64,6 +64,11 @@ void MakePrivateFolder(const std::string& dir) {
   // A folder that cannot be made shows up as the database open's failure.
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return a == b || std::filesystem::equivalent(a, b, ec);
+}
+
 [[noreturn]] void ThrowMissingArchive(const std::string& year) {
   throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
                        "unable to open database file " + year + ".db");
@@ -183,6 +188,10 @@ bool CDBAccess::IsClosedYear(const std::string& year) {
 std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& year) {
   if (!IsClosedYear(year)) return "";
   const std::string path = ArchivePath(year);
+  // A selector naming the year has put the request on the archive's own connection, whose
+  // main schema is that year already. A second copy of the file on the same connection
+  // would wait on its own lock for the whole busy time-out at the transaction's begin.
+  if (IsSameFile(db.path(), path)) return "";
   // ATTACH would make an empty file where the archive is missing.
   if (!FileExists(path)) ThrowMissingArchive(year);
   const std::string alias = "y" + year;

@@ -67,7 +67,8 @@ class CDBAccess {
   int IsCurrentYear(store::Database& db, const std::string& year);
 
   // Attaches a closed year's archive to the connection as "y<year>" when the text is four
-  // ASCII digits naming a closed row of Years; returns the alias, or "" when it names none.
+  // ASCII digits naming a closed row of Years; returns the alias, or "" when it names none
+  // or the connection is that archive's own (its tables are then the unprefixed ones).
   std::string AttachClosedYear(store::Database& db, const std::string& year);
   std::string ArchivePath(const std::string& year) const;  // <dataDir>/<year>.db
   std::string CurrentPath() const;                          // <dataDir>/Current.db

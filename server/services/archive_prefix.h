@@ -2,7 +2,8 @@
 // archive that the dispatcher attached to the request's connection as schema "y<year>"
 // before the transaction (a handler's ArchivePlan names the years it may need). A table
 // named with the prefix "y2023." reads that year's archive; the empty prefix reads the
-// request's database.
+// request's database. A request whose selector named the year runs on the archive's own
+// connection, where the year is not attached a second time: its prefix is the empty one.
 //
 // The prefix is never made from outside text: it is given only when the dispatcher has
 // attached the schema, which it does only for four digits that name a closed row of Years.
