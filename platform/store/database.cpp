@@ -61,7 +61,8 @@ bool OnlyBlanks(std::string_view rest) {
 
 Database::~Database() { Close(); }
 
-void Database::Open(const std::string& path, const std::string& key, bool create) {
+void Database::Open(const std::string& path, const std::string& key, bool create,
+                    Proof proof) {
   Close();
   interrupted_->store(false);
   if (create) MakePrivateFile(path);
@@ -75,20 +76,24 @@ void Database::Open(const std::string& path, const std::string& key, bool create
     if (rc != SQLITE_OK) ThrowLastError(rc);
     rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
-    Configure();
+    Configure(proof);
   } catch (...) {
     Close();
     throw;
   }
 }
 
-void Database::Configure() {
+// Nothing here writes before the proof has passed: setting the journal mode rewrites the
+// header of a file left on the write-ahead log, which would hand a damaged file back changed
+// to whoever tries to recover it.
+void Database::Configure(Proof proof) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A long statement looks at the interrupt every so many machine steps (see Interrupt).
   sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, interrupted_.get());
   // The first read of the schema decrypts page 1: a wrong key fails here with
   // SQLITE_NOTADB "file is not a database".
   ExecScript("SELECT count(*) FROM sqlite_master");
+  if (proof == Proof::kWholeFile) ProveEveryPage();
   // A file its owner left on the write-ahead log comes back to the rollback journal, unless
   // another connection has it open (the mode is then read as it stays).
   {
@@ -99,6 +104,14 @@ void Database::Configure() {
   for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
   int rc = RegisterGbkCollation(db_);
   if (rc != SQLITE_OK) ThrowLastError(rc);
+}
+
+// quick_check reads every page and answers the single row "ok" on a sound file; a page
+// whose authentication fails makes it stop with SQLITE_CORRUPT of its own.
+void Database::ProveEveryPage() {
+  Statement check = Prepare("PRAGMA quick_check(1)");
+  const std::string verdict = check.Step() ? check.Text(0) : "";
+  if (verdict != "ok") detail::ThrowStoreError(SQLITE_CORRUPT, verdict);
 }
 
 void Database::Close() {

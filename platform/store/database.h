@@ -97,10 +97,17 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // What Open proves of a file before it writes anything into it: that the key opens it,
+  // or (a file a program cannot run without, checked once at its start) that every page
+  // reads back sound too.
+  enum class Proof { kKey, kWholeFile };
   // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
-  // missing (without create), locked, or the key does not open it. A file made here has
-  // mode 0600, and so have its journals (SQLite gives them the mode of their database).
-  void Open(const std::string& path, const std::string& key, bool create);
+  // missing (without create), locked, the key does not open it, or (kWholeFile) a page is
+  // damaged: SQLITE_CORRUPT with the first fault found. A file that fails its proof is left
+  // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
+  // them the mode of their database).
+  void Open(const std::string& path, const std::string& key, bool create,
+            Proof proof = Proof::kKey);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
@@ -161,7 +168,8 @@ class Database {
   [[noreturn]] void ThrowLastError(int code) const;
 
  private:
-  void Configure();
+  void Configure(Proof proof);
+  void ProveEveryPage();
 
   sqlite3* db_ = nullptr;
   std::string path_;

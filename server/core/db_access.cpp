@@ -114,7 +114,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
 void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
-    m_current.Open(path, m_settings.dbPassword, false);
+    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile);
     return;
   }
   try {
