@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/text/gbk.h"
+#include "platform/text/trim.h"
 #include "server/core/admin_operations.h"
 
 namespace velk::server {
@@ -13,6 +14,8 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kRefused = 1;
 constexpr int kUsage = 2;
+
+constexpr const char* kNotAdministrator = "该成员不是系统管理员！";
 
 constexpr const char* kFemale = "女";
 constexpr const char* kMale = "男";
@@ -57,6 +60,9 @@ int Report(int status, const std::string& message, std::ostream& err) {
   return kRefused;
 }
 
+// "[name]": how the administration names a member in its texts.
+std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
+
 class Console {
  public:
   Console(CDBAccess& dba, std::istream& in, std::ostream& out, std::ostream& err)
@@ -79,34 +85,43 @@ class Console {
   int AddEmployee(const std::string& name, const std::string& sex) {
     const int sexCode = sex == kFemale ? ADMIN_SEX_FEMALE : ADMIN_SEX_MALE;
     const std::string cut = text::CutToGbkBytes(name, kEmployeeNameLimit);
-    return Report(ops_.AddEmployee(cut, sexCode, message_), message_, err_);
+    int id = 0;
+    const int status = ops_.AddEmployee(cut, sexCode, message_, &id);
+    // The operation trims the name; the line names the member as stored.
+    return Done(status, "员工" + Bracketed(text::TrimSpaces(cut)) + "已添加，成员号 " +
+                            std::to_string(id) + "！");
   }
 
   int Grant(const std::string& name) {
-    const int id = MemberId(name, false);
+    const int id = MemberId(name);
     if (id == 0) return NotFound();
-    return Report(ops_.AddAdministrator(id, name, message_), message_, err_);
+    const bool already = IsAdministrator(id);
+    return Done(ops_.AddAdministrator(id, name, message_),
+                Bracketed(name) + (already ? "已是系统管理员，未作改动！" : "已设为系统管理员！"));
   }
 
   int Revoke(const std::string& name) {
-    const int id = MemberId(name, true);
+    const int id = MemberId(name);
     if (id == 0) return NotFound();
-    return Report(ops_.RemoveAdministrator(id, name, message_), message_, err_);
+    if (!IsAdministrator(id)) return NotAdministrator();
+    return Done(ops_.RemoveAdministrator(id, name, message_),
+                Bracketed(name) + "已不再是系统管理员！");
   }
 
   int SetPassword(const std::string& name) {
-    if (MemberId(name, true) == 0) return NotFound();
+    const int id = MemberId(name);
+    if (id == 0) return NotFound();
+    if (!IsAdministrator(id)) return NotAdministrator();
     std::string password;
     if (!ReadLine(in_, password)) return MissingPassword();
-    return Report(ops_.SetAdminPassword(name, password, message_), message_, err_);
+    return Done(ops_.SetAdminPassword(name, password, message_),
+                "系统管理员" + Bracketed(name) + "的密码已设置！");
   }
 
   int ChangeManagementPassword() {
     std::string password;
     if (!ReadLine(in_, password)) return MissingPassword();
-    const int status = ops_.ChangeServerPassword(password, message_);
-    if (status >= 0) out_ << kServerPasswordChangedText << "\n";
-    return Report(status, message_, err_);
+    return Done(ops_.ChangeServerPassword(password, message_), kServerPasswordChangedText);
   }
 
   int List() {
@@ -124,18 +139,34 @@ class Console {
     for (const auto& m : list) out_ << "  " << m.MemberId << "\t" << m.MemberName << "\n";
   }
 
-  // An employee of the name, or (administrators) one of the administrators; 0 when none.
-  int MemberId(const std::string& name, bool administrators) {
+  // The line that says what was done, when it was; the refusal otherwise.
+  int Done(int status, const std::string& line) {
+    if (status >= 0) out_ << line << "\n";
+    return Report(status, message_, err_);
+  }
+
+  // The employee of the name; 0 when none.
+  int MemberId(const std::string& name) {
     std::vector<_MEMBERNAME_REC> list;
-    if (administrators)
-      ops_.GetAdminList(list, message_);
-    else
-      ops_.GetMemberList(list, message_);
+    ops_.GetMemberList(list, message_);
     return IdOf(list, name);
+  }
+
+  bool IsAdministrator(int memberId) {
+    std::vector<_MEMBERNAME_REC> admins;
+    ops_.GetAdminList(admins, message_);
+    for (const auto& m : admins)
+      if (m.MemberId == memberId) return true;
+    return false;
   }
 
   // No such member, or the list could not be read (its database error is the message).
   int NotFound() { return Report(-1, message_.empty() ? kNoSuchMemberText : message_, err_); }
+
+  // An employee outside the administrators, or the list could not be read.
+  int NotAdministrator() {
+    return Report(-1, message_.empty() ? kNotAdministrator : message_, err_);
+  }
 
   int MissingPassword() {
     err_ << "the new password is the second input line\n";

@@ -4,15 +4,21 @@
 // the first line is the management password (empty on a new database), and a command that
 // sets a password reads it from the next line.
 //
-//   add-employee <name> <女|男>       a new employee (the name cut to 50 GBK bytes)
-//   grant-admin <name>                the employee joins the administrators
-//   revoke-admin <name>               the administrator leaves them
-//   set-password <name>               an administrator's log-in password
-//   change-management-password        the management password
-//   list                              employees and administrators
+//   add-employee <name> <女|男>   a new employee (the name cut to 50 GBK bytes)
+//                                 员工[name]已添加，成员号 <member id>！
+//   grant-admin <name>            the employee joins the administrators
+//                                 [name]已设为系统管理员！ (or 已是系统管理员，未作改动！)
+//   revoke-admin <name>           the administrator leaves them   [name]已不再是系统管理员！
+//   set-password <name>           an administrator's log-in password
+//                                 系统管理员[name]的密码已设置！
+//   change-management-password    the management password    服务器操作口令已更新！
+//   list                          employees and administrators
 //
-// Exit status: 0 done; 1 refused or failed (the operation's message on the error stream);
-// 2 a malformed command line (usage on the error stream).
+// A command that succeeds prints the line above on the output. Exit status: 0 done; 1
+// refused or failed (the message on the error stream: the operation's own, "没查找到该成员
+// 的信息！" for a name no employee has, "该成员不是系统管理员！" for revoke-admin and
+// set-password on an employee outside the administrators); 2 a malformed command line
+// (usage on the error stream).
 #pragma once
 
 #include <iosfwd>

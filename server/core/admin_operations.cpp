@@ -115,7 +115,8 @@ void AdminOperations::GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::stri
   });
 }
 
-int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message) {
+int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message,
+                                 int* newId) {
   const std::string trimmed = text::TrimSpaces(name);
   if (trimmed.empty()) return Fail(message, kEmptyName, kEmptyNameStatus);
   const int status = InTransaction(message, [&](store::Database& db) {
@@ -126,11 +127,12 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
     if (AllocateId(db, IDKIND_MEMB, id) != 1)
       return Fail(message, kNoMoreMembers, kNoMoreMembersStatus);
     const int style = sex == ADMIN_SEX_FEMALE ? wire::STYLE_MEMBER_FEMALE : wire::STYLE_MEMBER;
+    const int memberId = static_cast<int>(text::ParseInt(id));
     db.Exec(
         "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState) "
         "values(?,?,?,?,?,?)",
-        static_cast<int>(text::ParseInt(id)), trimmed, style, 0,
-        clock::FormatDateTime(clock::Now()), 0);
+        memberId, trimmed, style, 0, clock::FormatDateTime(clock::Now()), 0);
+    if (newId) *newId = memberId;
     return 0;
   });
   if (status >= 0) m_dba.PostNotice(wire::NOTICE_MEMBERS);

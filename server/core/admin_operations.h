@@ -45,9 +45,10 @@ class AdminOperations {
   void GetMemberList(std::vector<_MEMBERNAME_REC>& list, std::string& message);
   void GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::string& message);
 
-  // 0 added (and notice 101 posted); -101 "姓名不能为空!"; -102 "姓名已存在!";
-  // -103 "成员数量达到上限!". The name is trimmed of white space on both sides.
-  int AddEmployee(const std::string& name, int sex, std::string& message);
+  // 0 added (and notice 101 posted), its member id in *newId when given; -101 "姓名不能为空!";
+  // -102 "姓名已存在!"; -103 "成员数量达到上限!". The name is trimmed of white space on
+  // both sides.
+  int AddEmployee(const std::string& name, int sex, std::string& message, int* newId = nullptr);
   // 0 (also when already one); -101 "没查找到该成员的信息！" unless exactly one member has
   // this id and name.
   int AddAdministrator(int memberId, const std::string& name, std::string& message);

@@ -40,6 +40,15 @@ class AdminConsole : public ::testing::Test {
     for (const auto& m : list) names.push_back(m.MemberName);
     return names;
   }
+  int IdOf(const std::string& name) {
+    server::AdminOperations ops(server.dba());
+    std::vector<server::_MEMBERNAME_REC> list;
+    std::string message;
+    ops.GetMemberList(list, message);
+    for (const auto& m : list)
+      if (m.MemberName == name) return m.MemberId;
+    return 0;
+  }
 
   TestServer server;
 };
@@ -131,6 +140,41 @@ TEST_F(AdminConsole, SetsPasswordsOfAdministratorsOnlyAndRevokes) {
   EXPECT_EQ(Names(true), (std::vector<std::string>{"admin", "钱七"}));
   EXPECT_EQ(Admin({"revoke-admin", "钱七"}).status, 0);
   EXPECT_EQ(Names(true), std::vector<std::string>{"admin"});
+}
+
+// Each command says what it did in one line, and a member who is no administrator is told
+// apart from one who does not exist: a set-password for an employee who is not one answered
+// "没查找到该成员的信息！", and add-employee, grant-admin, revoke-admin and set-password said
+// nothing when they succeeded. The commands run in this order on one set of books.
+TEST_F(AdminConsole, EachCommandSaysWhatItDid) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out, err;  // "{id}" stands for the new employee's member id
+  };
+  const Case cases[] = {
+      {{"add-employee", "王五", "男"}, "\n", 0, "员工[王五]已添加，成员号 {id}！\n", ""},
+      {{"set-password", "王五"}, "\npw\n", 1, "", "该成员不是系统管理员！\n"},
+      {{"revoke-admin", "王五"}, "\n", 1, "", "该成员不是系统管理员！\n"},
+      {{"grant-admin", "王五"}, "\n", 0, "[王五]已设为系统管理员！\n", ""},
+      {{"grant-admin", "王五"}, "\n", 0, "[王五]已是系统管理员，未作改动！\n", ""},
+      {{"set-password", "王五"}, "\npw\n", 0, "系统管理员[王五]的密码已设置！\n", ""},
+      {{"revoke-admin", "王五"}, "\n", 0, "[王五]已不再是系统管理员！\n", ""},
+      {{"set-password", "赵六"}, "\npw\n", 1, "", "没查找到该成员的信息！\n"},
+  };
+  std::string id;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Outcome r = Admin(c.args, c.input);
+    if (id.empty()) id = std::to_string(IdOf("王五"));
+    std::string out = c.out;
+    if (const auto at = out.find("{id}"); at != std::string::npos) out.replace(at, 4, id);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_NE(id, "0");
 }
 
 // A name longer than the column holds is cut to 50 GBK bytes, never inside a character.
