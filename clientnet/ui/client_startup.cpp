@@ -13,6 +13,7 @@
 #include "clientnet/login_requests.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/login_dlg.h"
+#include "platform/ui/chinese_texts.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/notice_event.h"
 #include "wire/notices.h"
@@ -136,6 +137,7 @@ void PrepareApplication(const ClientProgram& program) {
   if (!program.login.ProgramTag.empty())
     QApplication::setApplicationName(QString::fromStdString(program.login.ProgramTag));
   UseChineseFont();
+  ui::UseChineseTexts();
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //   }
 //
 // In order: the application object (made here when there is none), a font that holds
-// Chinese for every window, the login dialog (anything but IDOK ends the program at once,
+// Chinese for every window and Chinese for the texts Qt draws itself (platform/ui/
+// chinese_texts.h), the login dialog (anything but IDOK ends the program at once,
 // silently, with exit code 0 and no window), the program's main window, the notification
 // thread on the session's notification port (its notices reach every window, platform/ui/
 // notice_event.h), then the main window runs: a CDialog (property sheet, main dialog) with

@@ -7,7 +7,8 @@
 //   consignment in, consignment out   A1 and F1 heading cells, 8 columns (A..H)
 //   stock-taking                      A1 only, 15 columns (A..O)
 // Row 1 holds the heading, row 2 the list's column captions in bold, list row i goes to sheet
-// row i + 3 from column A (a totals row is just the list's last row).
+// row i + 3 from column A (a totals row is just the list's last row). A column of figures
+// (quantities, money) is kept as numbers, so that the spreadsheet can add it up.
 #pragma once
 
 #include <string>
@@ -22,9 +23,14 @@ struct SheetHeading {
   std::string f1;  // the consignment layouts only; must stay empty for stock-taking
 };
 
+// What a list column holds: texts (names, numbers of bills, units) or figures (quantities
+// and money, the columns a report aligns to the right).
+enum class ColumnKind { Text, Figures };
+
 struct SheetColumn {
   std::string caption;
   int widthPx = 0;  // the list column's width in pixels
+  ColumnKind kind = ColumnKind::Text;
 };
 
 struct SheetTable {

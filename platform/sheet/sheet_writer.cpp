@@ -1,11 +1,15 @@
-// The workbook through libxlsxwriter: one worksheet, strings only (worksheet_write_string
-// never turns a text into a number or a formula). Its temporary parts go to the private
-// folder too, so nothing of the export is written anywhere else.
+// The workbook through libxlsxwriter: one worksheet; texts through worksheet_write_string,
+// which never turns a text into a number or a formula, and figures through
+// worksheet_write_number. Its temporary parts go to the private folder too, so nothing of
+// the export is written anywhere else.
 #include "platform/sheet/sheet_writer.h"
 
 #include <xlsxwriter.h>
 
+#include <optional>
+
 #include "platform/sheet/private_file.h"
+#include "platform/sheet/sheet_figure.h"
 #include "platform/sheet/sheet_layout.h"
 #include "platform/sheet/sheet_name.h"
 
@@ -37,6 +41,9 @@ class CellWriter {
     if (error_ == LXW_NO_ERROR)
       error_ = worksheet_write_string(sheet_, row, col, text.c_str(), format);
   }
+  void Number(lxw_row_t row, lxw_col_t col, double value, lxw_format* format) {
+    if (error_ == LXW_NO_ERROR) error_ = worksheet_write_number(sheet_, row, col, value, format);
+  }
   void Width(lxw_col_t col, int px) {
     const auto pixels = static_cast<uint32_t>(px > 0 ? px : 0);
     if (error_ == LXW_NO_ERROR)
@@ -49,19 +56,37 @@ class CellWriter {
   lxw_error error_ = LXW_NO_ERROR;
 };
 
-void Fill(CellWriter& cells, const SheetContent& content, lxw_format* bold) {
+struct CellFormats {
+  lxw_format* bold;
+  lxw_format* money;  // "0.00"
+};
+
+// A list cell: a figure of a figures column as its number, anything else as its text.
+void ListCell(CellWriter& cells, lxw_row_t row, lxw_col_t col, const std::string& text, ColumnKind kind,
+              const CellFormats& formats) {
+  if (kind == ColumnKind::Figures) {
+    if (const std::optional<SheetFigure> figure = FigureOf(text)) {
+      cells.Number(row, col, figure->value, figure->money ? formats.money : nullptr);
+      return;
+    }
+  }
+  cells.Text(row, col, text);
+}
+
+void Fill(CellWriter& cells, const SheetContent& content, const CellFormats& formats) {
   cells.Text(kHeadingRow, 0, content.heading.a1);
   if (ShapeOf(content.layout).hasF1) cells.Text(kHeadingRow, kF1Column, content.heading.f1);
   const auto& columns = content.table.columns;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
     cells.Width(col, columns[c].widthPx);
-    cells.Text(kCaptionRow, col, columns[c].caption, bold);
+    cells.Text(kCaptionRow, col, columns[c].caption, formats.bold);
   }
   const auto& rows = content.table.rows;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c)
-      cells.Text(kFirstListRow + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c]);
+      ListCell(cells, kFirstListRow + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c],
+               columns[c].kind, formats);
   }
 }
 
@@ -74,14 +99,15 @@ std::string WriteWorkbook(const PrivateFile& file, const SheetContent& content) 
   if (book == nullptr) return "the workbook cannot be made";
   const std::string name = SheetNameOf(content.caption);
   lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
-  lxw_format* bold = workbook_add_format(book);
-  if (sheet == nullptr || bold == nullptr) {
+  const CellFormats formats{workbook_add_format(book), workbook_add_format(book)};
+  if (sheet == nullptr || formats.bold == nullptr || formats.money == nullptr) {
     workbook_close(book);
     return "the sheet cannot be added";
   }
-  format_set_bold(bold);
+  format_set_bold(formats.bold);
+  format_set_num_format(formats.money, "0.00");
   CellWriter cells(sheet);
-  Fill(cells, content, bold);
+  Fill(cells, content, formats);
   const lxw_error filled = cells.error();
   const lxw_error closed = workbook_close(book);  // also frees the workbook
   if (filled != LXW_NO_ERROR) return lxw_strerror(filled);

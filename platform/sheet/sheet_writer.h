@@ -4,9 +4,11 @@
 //   row 2                               the list's column captions, bold
 //   row i + 3, from column A            list row i
 //   column widths                       the list's, in pixels
-// Every cell is written as a string with exactly the given text, never as a number or a
-// formula: a name from outside that begins with "=" stays the text it is. An empty text
-// leaves its cell empty. Each call makes a new file; nothing is ever overwritten.
+// A cell of a figures column whose text is a figure (sheet_figure.h) is written as that
+// number, money (a figure with a fraction) in the format "0.00", so that a SUM over the
+// column adds it up. Every other cell is written as a string with exactly the given text,
+// never as a formula: a name from outside that begins with "=" stays the text it is. An
+// empty text leaves its cell empty. Each call makes a new file; nothing is ever overwritten.
 //
 // Statuses:
 //   Ok           written; `path` names the file

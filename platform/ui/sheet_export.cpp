@@ -18,8 +18,13 @@ std::string TextOf(const QTableWidgetItem* item) {
 
 sheet::SheetTable SheetTableOf(const QTableWidget& list) {
   sheet::SheetTable table;
-  for (int c = 0; c < list.columnCount(); ++c)
-    table.columns.push_back({TextOf(list.horizontalHeaderItem(c)), list.columnWidth(c)});
+  for (int c = 0; c < list.columnCount(); ++c) {
+    const QTableWidgetItem* heading = list.horizontalHeaderItem(c);
+    // The reports align their figure columns (quantities, money) to the right, and only those.
+    const bool figures = heading != nullptr && (heading->textAlignment() & Qt::AlignRight) != 0;
+    table.columns.push_back(
+        {TextOf(heading), list.columnWidth(c), figures ? sheet::ColumnKind::Figures : sheet::ColumnKind::Text});
+  }
   for (int r = 0; r < list.rowCount(); ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < list.columnCount(); ++c) row.push_back(TextOf(list.item(r, c)));

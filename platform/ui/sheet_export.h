@@ -27,7 +27,7 @@ inline const QString kNoSpreadsheetText = QStringLiteral("无法启动Excel服�
 inline const QString kSheetSavedText = QStringLiteral("表格文件已保存到：");
 
 // The list as the user sees it: every column's caption and width in pixels, every row's texts
-// (an empty cell as "").
+// (an empty cell as ""); a column whose heading is aligned to the right holds figures.
 sheet::SheetTable SheetTableOf(const QTableWidget& list);
 
 // Writes, opens and shows the outcome as above; returns the writer's result (the path when

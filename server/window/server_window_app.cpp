@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/chinese_texts.h"
 #include "server/window/server_main_dlg.h"
 
 namespace velk::server {
@@ -114,6 +115,7 @@ int RunServerWindow(int& argc, char** argv, const ServerSettings& settings,
                     const HandlerTable& handlers, const sigset_t& stopSignals) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  ui::UseChineseTexts();
   CServerMainDlg dlg(settings, handlers);
   StopSignalWatch watch(stopSignals, [&dlg] { dlg.RequestClose(); });
   bool ended = false;

@@ -61,9 +61,10 @@ XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver,
   return book;
 }
 
-// Row 2 holds the list's captions in bold and rows 3 on its rows, every cell a string with
-// the list's text (an empty text leaves its cell out), nothing below.
-void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list) {
+// Row 2 holds the list's captions in bold and rows 3 on its rows, each cell with the list's
+// text (an empty text leaves its cell out): the quantities from `firstQuantity` on as numbers
+// the spreadsheet can add up, the names before them as strings; nothing below.
+void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list, int firstQuantity) {
   const int columns = list->columnCount();
   for (int c = 0; c < columns; ++c) {
     const std::string ref = CellRef(2, c);
@@ -82,7 +83,7 @@ void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list) {
       }
       ASSERT_TRUE(book.cells.count(ref)) << ref;
       EXPECT_EQ(book.cells.at(ref).text, text) << ref;
-      EXPECT_TRUE(book.cells.at(ref).isString) << ref;
+      EXPECT_EQ(book.cells.at(ref).isString, c < firstQuantity) << ref;
     }
   }
   EXPECT_EQ(book.LastRow(), list->GetItemCount() + 2);
@@ -106,7 +107,7 @@ void ExportConsignStat(const ConsignExport& c) {
     EXPECT_EQ(book.sheetNames, Texts{c.caption});
     EXPECT_EQ(book.Text("A1"), "查询范围：所有商品\\所有业务关系");
     EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-20");
-    ExpectListBelowHeading(book, list);
+    ExpectListBelowHeading(book, list, 4);
     d.Click(ui::IDCANCEL);
   });
   ChooseInNextPopup(driver, {"商品分类目录"});
@@ -137,7 +138,7 @@ TEST_F(StatementExportTest, TheStockTakingSheetExportsItsShownRowsAndTotals) {
     EXPECT_EQ(book.Text("A1"), "查询范围：一号库--所有商品" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-20");
     EXPECT_EQ(book.Text("F1"), "");
     EXPECT_EQ(book.Row(5, 15), (Texts{"【合  计】", "", "", "29", "0", "7", "0", "0", "0", "0", "0", "2", "0", "0", "20"}));
-    ExpectListBelowHeading(book, list);
+    ExpectListBelowHeading(book, list, 3);
     d.Click(ui::IDCANCEL);
   });
   ChooseInNextPopup(driver, {"商品分类目录"});

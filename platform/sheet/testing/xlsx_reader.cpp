@@ -101,24 +101,40 @@ std::vector<std::string> SharedStrings(const std::string& xml) {
   return strings;
 }
 
-// Whether each cell format (the s="N" of a cell) draws its text bold.
-std::vector<bool> BoldFormats(const std::string& styles) {
+// What each cell format (the s="N" of a cell) draws: bold or not, and its number format.
+struct CellStyle {
+  bool bold = false;
+  std::string numberFormat = "General";
+};
+
+// The number format codes by id: the spreadsheet's built-in ones a writer refers to by id
+// alone, and the file's own.
+std::map<int, std::string> NumberFormats(const std::string& styles) {
+  std::map<int, std::string> codes = {{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
+  for (const Element& f : Elements(styles, "numFmt"))
+    codes[std::atoi(Attr(f.tag, "numFmtId").c_str())] = Attr(f.tag, "formatCode");
+  return codes;
+}
+
+std::vector<CellStyle> CellStyles(const std::string& styles) {
   std::vector<bool> fontBold;
   for (const Element& font : Elements(styles, "font"))
     fontBold.push_back(font.content.find("<b/>") != std::string::npos);
-  std::vector<bool> bold;
+  const std::map<int, std::string> codes = NumberFormats(styles);
+  std::vector<CellStyle> cellStyles;
   const std::size_t from = styles.find("<cellXfs");
   const std::size_t to = styles.find("</cellXfs>");
-  if (from == std::string::npos || to == std::string::npos) return bold;
+  if (from == std::string::npos || to == std::string::npos) return cellStyles;
   for (const Element& xf : Elements(styles.substr(from, to - from), "xf")) {
     const std::size_t font = std::strtoul(Attr(xf.tag, "fontId").c_str(), nullptr, 10);
-    bold.push_back(font < fontBold.size() && fontBold[font]);
+    const auto code = codes.find(std::atoi(Attr(xf.tag, "numFmtId").c_str()));
+    cellStyles.push_back({font < fontBold.size() && fontBold[font], code != codes.end() ? code->second : "?"});
   }
-  return bold;
+  return cellStyles;
 }
 
 ReadCell CellOf(const Element& c, const std::vector<std::string>& strings,
-                const std::vector<bool>& bold) {
+                const std::vector<CellStyle>& styles) {
   ReadCell cell;
   const std::string type = Attr(c.tag, "t");
   const std::vector<Element> formulas = Elements(c.content, "f");
@@ -138,7 +154,10 @@ ReadCell CellOf(const Element& c, const std::vector<std::string>& strings,
   }
   const std::string style = Attr(c.tag, "s");
   const std::size_t s = style.empty() ? 0 : std::strtoul(style.c_str(), nullptr, 10);
-  cell.bold = s < bold.size() && bold[s];
+  if (s < styles.size()) {
+    cell.bold = styles[s].bold;
+    cell.numberFormat = styles[s].numberFormat;
+  }
   return cell;
 }
 
@@ -172,9 +191,9 @@ void ReadParts(const fs::path& dir, XlsxReadBack& book) {
   for (const Element& s : Elements(workbook, "sheet"))
     book.sheetNames.push_back(Attr(s.tag, "name"));
   const std::vector<std::string> strings = SharedStrings(ReadFile(dir / "xl/sharedStrings.xml"));
-  const std::vector<bool> bold = BoldFormats(ReadFile(dir / "xl/styles.xml"));
+  const std::vector<CellStyle> styles = CellStyles(ReadFile(dir / "xl/styles.xml"));
   for (const Element& c : Elements(sheet, "c"))
-    book.cells[Attr(c.tag, "r")] = CellOf(c, strings, bold);
+    book.cells[Attr(c.tag, "r")] = CellOf(c, strings, styles);
   for (const Element& col : Elements(sheet, "col")) {
     const int first = std::atoi(Attr(col.tag, "min").c_str());
     const int last = std::atoi(Attr(col.tag, "max").c_str());

@@ -5,7 +5,8 @@
 //
 // Only what the sheet writer produces is understood: no rich text runs beyond joining them,
 // no dates, no merged cells. A cell that holds a number, a boolean or a formula is read
-// with isString false, so a test sees that a text was not kept as text.
+// with isString false, so a test sees that a text was not kept as text; a formula's text
+// begins with "=", a number's is its stored value ("1234.5"), shown in its numberFormat.
 #pragma once
 
 #include <map>
@@ -18,6 +19,7 @@ struct ReadCell {
   std::string text;       // a string's text; a number's or formula's source as stored
   bool isString = false;  // a shared or inline string (t="s" or t="inlineStr")
   bool bold = false;
+  std::string numberFormat = "General";  // the cell's number format code ("0.00")
 };
 
 struct XlsxReadBack {

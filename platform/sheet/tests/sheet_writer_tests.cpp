@@ -132,6 +132,58 @@ TEST(SheetWriterTest, TextsThatLookLikeFormulasOrNumbersStayExactlyTheirText) {
   for (const auto& [ref, cell] : book.cells) EXPECT_TRUE(cell.isString) << ref;
 }
 
+// A stock-taking sheet whose quantities arrive as texts cannot be added up: =SUM over a
+// column gives 0. A figures column's figures must be numbers, money shown with two decimals,
+// while whatever is no figure there (an empty cell, a text that merely looks like a number,
+// a formula) stays exactly its text.
+TEST(SheetWriterTest, FiguresOfAFiguresColumnAreNumbersTheSpreadsheetCanAddUp) {
+  const struct Case {
+    const char* text;
+    bool isString;
+    const char* stored;  // the cell's text or stored value; "" for no cell
+    const char* format;
+  } cases[] = {
+      {"14", false, "14", "General"},         {"-3", false, "-3", "General"},
+      {"0", false, "0", "General"},           {"1234.50", false, "1234.5", "0.00"},
+      {"-0.05", false, "-0.05", "0.00"},      {"0.00", false, "0", "0.00"},
+      {"1e5", true, "1e5", "General"},        {"0012", true, "0012", "General"},
+      {" 5", true, " 5", "General"},          {"5.", true, "5.", "General"},
+      {"=SUM(D3:D4)", true, "=SUM(D3:D4)", "General"}, {"【合  计】", true, "【合  计】", "General"},
+      {"", true, "", "General"},
+  };
+  ExportFolder folder;
+  SheetContent content = ListOf(SheetLayout::StockTaking, static_cast<int>(std::size(cases)));
+  for (int c = 3; c < 15; ++c) content.table.columns[c].kind = ColumnKind::Figures;
+  for (std::size_t r = 0; r < std::size(cases); ++r) {
+    content.table.rows[r][0] = cases[r].text;  // a text column: always the text
+    content.table.rows[r][3] = cases[r].text;
+  }
+  const SheetResult result = WriteSheet(content);
+  ASSERT_TRUE(result.ok()) << result.detail;
+  const auto book = ReadXlsx(result.path);
+  ASSERT_TRUE(book.ok()) << book.error;
+  for (std::size_t r = 0; r < std::size(cases); ++r) {
+    const Case& k = cases[r];
+    SCOPED_TRACE(k.text);
+    const std::string figure = CellRef(static_cast<int>(r) + 3, 3);
+    const std::string text = CellRef(static_cast<int>(r) + 3, 0);
+    if (*k.stored == '\0') {
+      EXPECT_EQ(book.cells.count(figure), 0u);
+      EXPECT_EQ(book.cells.count(text), 0u);
+      continue;
+    }
+    ASSERT_EQ(book.cells.count(figure), 1u);
+    EXPECT_EQ(book.cells.at(figure).isString, k.isString);
+    EXPECT_EQ(book.cells.at(figure).text, k.stored);
+    EXPECT_EQ(book.cells.at(figure).numberFormat, k.format);
+    EXPECT_TRUE(book.cells.at(text).isString);
+    EXPECT_EQ(book.cells.at(text).text, k.text);
+  }
+  EXPECT_EQ(book.cells.at("E3").text, "0-4");  // "r-c" in a figures column: no figure, a text
+  EXPECT_TRUE(book.cells.at("E3").isString);
+  EXPECT_TRUE(book.cells.at("D2").isString);  // the captions stay texts
+}
+
 // The export may hold business figures: no other user may read it, and it must be a new file
 // in a new folder of its own each time, so a second export never overwrites the first.
 TEST(SheetWriterTest, EachExportIsANewOwnerOnlyFileInItsOwnPrivateFolder) {

@@ -1,5 +1,5 @@
 // Helpers for widget tests: one QApplication per test program (offscreen unless the
-// environment names a platform), waiting for the event loop to bring something about, and
+// environment names a platform, with the Chinese texts the programs install), waiting for the event loop to bring something about, and
 // key presses delivered the way the keyboard delivers them (to a widget, then up its parents
 // while nobody takes the key).
 #pragma once
@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include "platform/ui/chinese_texts.h"
+
 namespace velk::ui::testing {
 
 inline QApplication* App() {
@@ -22,7 +24,9 @@ inline QApplication* App() {
     static int argc = 1;
     static char name[] = "velk_tests";
     static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);  // kept to the end: widgets may outlive main's stack
+    auto* app = new QApplication(argc, argv);  // kept to the end: widgets may outlive main's stack
+    UseChineseTexts();
+    return app;
   }();
   return app;
 }

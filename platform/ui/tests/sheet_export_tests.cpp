@@ -34,6 +34,7 @@ void FillConsignList(QTableWidget& list) {
   list.setColumnCount(8);
   list.setHorizontalHeaderLabels(captions);
   for (int c = 0; c < 8; ++c) list.setColumnWidth(c, widths[c]);
+  for (int c = 4; c < 8; ++c) list.horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   const QStringList rows[] = {{"=1+1", "彩电", "29寸", "台", "0", "5", "1", "4"},
                               {"华东公司", "冰箱", "", "台", "2", "0", "0", "2"}};
   list.setRowCount(2);
@@ -55,7 +56,8 @@ sheet::SheetContent ConsignIn(const QTableWidget& list) {
 }
 
 // Without a desktop (CI, a terminal session) the file is still written and the user must be
-// told where it is; the sheet holds the list's captions, widths and texts cell by cell.
+// told where it is; the sheet holds the list's captions, widths and texts cell by cell, the
+// quantities of the columns aligned to the right as numbers.
 TEST(SheetExportTest, WithoutADesktopTheListIsSavedAndTheUserToldWhere) {
   App();
   ExportFolder folder;
@@ -81,6 +83,8 @@ TEST(SheetExportTest, WithoutADesktopTheListIsSavedAndTheUserToldWhere) {
   EXPECT_EQ(book.Row(3, 8),
             (std::vector<std::string>{"=1+1", "彩电", "29寸", "台", "0", "5", "1", "4"}));
   EXPECT_TRUE(book.cells.at("A3").isString);
+  EXPECT_TRUE(book.cells.at("D3").isString);
+  for (const char* figure : {"E3", "F3", "G3", "H3", "E4", "H4"}) EXPECT_FALSE(book.cells.at(figure).isString) << figure;
   EXPECT_EQ(book.Row(4, 8),
             (std::vector<std::string>{"华东公司", "冰箱", "", "台", "2", "0", "0", "2"}));
   EXPECT_EQ(book.LastRow(), 4);

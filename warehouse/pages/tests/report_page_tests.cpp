@@ -198,7 +198,13 @@ TEST_F(ReportPageTest, ExportsHoldTheHeadingAndTheListCellByCell) {
     EXPECT_EQ(book.Row(3, 15), (Lines{"扳手", "S1", "把", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
     EXPECT_EQ(book.Row(4, 15), (Lines{"【合  计】", "", "", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
     EXPECT_EQ(book.LastRow(), 4);
-    EXPECT_TRUE(book.cells.at("D3").isString);
+    // Names stay texts; the quantities are numbers, so that a SUM adds them up.
+    for (int row : {3, 4}) {
+      for (int c = 0; c < 15; ++c) {
+        const std::string ref = sheet::testing::CellRef(row, c);
+        if (book.cells.count(ref)) EXPECT_EQ(book.cells.at(ref).isString, c < 3) << ref;
+      }
+    }
 
     ASSERT_TRUE(s->SetActivePage(1));
     const Controls in(s->GetActivePage());
@@ -214,6 +220,7 @@ TEST_F(ReportPageTest, ExportsHoldTheHeadingAndTheListCellByCell) {
               (Lines{"委托单位", "商品名称", "规格型号", "计量单位", "期初数量", "受托数量", "返还数量", "期末数量"}));
     EXPECT_EQ(consign.Row(3, 8), (Lines{"华东商贸", "扳手", "S1", "把", "0", "4", "1", "3"}));
     EXPECT_EQ(consign.LastRow(), 3);
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(consign.cells.at(sheet::testing::CellRef(3, c)).isString, c < 4) << c;
   });
 }
 
