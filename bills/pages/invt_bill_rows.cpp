@@ -50,13 +50,16 @@ BusinessText BusinessTextOf(int type, int action) {
 
 }  // namespace
 
+// Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1300
+// px): the numbers, figures and times at the width their texts take in the list's font, the
+// free texts (names, models, summaries) at the width of their headings.
 std::vector<ui::ListColumn> InvtColumns() {
-  return {{"单据编号", ui::kAlignCenter, 130}, {"操作库区", ui::kAlignLeft, 100},  {"业务类别", ui::kAlignCenter, 70},
-          {"业务方名称", ui::kAlignLeft, 120}, {"业务负责", ui::kAlignLeft, 60},   {"商品名称", ui::kAlignLeft, 116},
-          {"规格型号", ui::kAlignLeft, 140},   {"计量单位", ui::kAlignCenter, 60}, {"入库数量", ui::kAlignRight, 60},
-          {"出库数量", ui::kAlignRight, 60},   {"单价", ui::kAlignRight, 60},      {"金额", ui::kAlignRight, 70},
-          {"摘要说明", ui::kAlignLeft, 130},   {"备注", ui::kAlignLeft, 100},      {"库审", ui::kAlignLeft, 60},
-          {"库审时间", ui::kAlignLeft, 120},   {"制单", ui::kAlignLeft, 60},       {"制单时间", ui::kAlignLeft, 120}};
+  return {{"单据编号", ui::kAlignCenter, 118}, {"操作库区", ui::kAlignLeft, 64},   {"业务类别", ui::kAlignCenter, 70},
+          {"业务方名称", ui::kAlignLeft, 76},  {"业务负责", ui::kAlignLeft, 56},   {"商品名称", ui::kAlignLeft, 72},
+          {"规格型号", ui::kAlignLeft, 66},    {"计量单位", ui::kAlignCenter, 56}, {"入库数量", ui::kAlignRight, 56},
+          {"出库数量", ui::kAlignRight, 56},   {"单价", ui::kAlignRight, 56},      {"金额", ui::kAlignRight, 70},
+          {"摘要说明", ui::kAlignLeft, 62},    {"备注", ui::kAlignLeft, 50},       {"库审", ui::kAlignLeft, 50},
+          {"库审时间", ui::kAlignLeft, 130},   {"制单", ui::kAlignLeft, 50},       {"制单时间", ui::kAlignLeft, 130}};
 }
 
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {

@@ -19,23 +19,26 @@ const CategoryText* CategoryOf(const PendingPageKind& page, const clientnet::_SA
 
 }  // namespace
 
+// The widest layout (a trade page's sixteen columns) within the page of a maximised window on
+// a 1366x768 screen: the number and the time at the width their texts take in the list's
+// font, the free texts narrower.
 std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page) {
   std::vector<ui::ListColumn> columns{
-      {"单据临时编号", ui::kAlignLeft, 120}, {page.areaTitle, ui::kAlignLeft, 100}, {"业务类别", ui::kAlignCenter, 70}};
-  if (page.HasParty()) columns.push_back({page.partyTitle, ui::kAlignLeft, 120});
-  columns.insert(columns.end(), {{"业务负责", ui::kAlignLeft, 60},
-                                 {"商品名称", ui::kAlignLeft, 116},
-                                 {"规格型号", ui::kAlignLeft, 140},
-                                 {"计量单位", ui::kAlignCenter, 60},
+      {"单据临时编号", ui::kAlignLeft, 112}, {page.areaTitle, ui::kAlignLeft, 80}, {"业务类别", ui::kAlignCenter, 70}};
+  if (page.HasParty()) columns.push_back({page.partyTitle, ui::kAlignLeft, 100});
+  columns.insert(columns.end(), {{"业务负责", ui::kAlignLeft, 56},
+                                 {"商品名称", ui::kAlignLeft, 90},
+                                 {"规格型号", ui::kAlignLeft, 90},
+                                 {"计量单位", ui::kAlignCenter, 56},
                                  {"数量", ui::kAlignRight, 40}});
   if (page.trade)
     columns.insert(
         columns.end(),
-        {{"单价", ui::kAlignRight, 60}, {"金额", ui::kAlignRight, 70}, {"预计付款方式", ui::kAlignLeft, 85}});
-  columns.insert(columns.end(), {{"摘要说明", ui::kAlignLeft, 130},
-                                 {"备注", ui::kAlignLeft, 100},
-                                 {"制单", ui::kAlignLeft, 60},
-                                 {"制单时间", ui::kAlignLeft, 120}});
+        {{"单价", ui::kAlignRight, 56}, {"金额", ui::kAlignRight, 70}, {"预计付款方式", ui::kAlignLeft, 84}});
+  columns.insert(columns.end(), {{"摘要说明", ui::kAlignLeft, 80},
+                                 {"备注", ui::kAlignLeft, 70},
+                                 {"制单", ui::kAlignLeft, 50},
+                                 {"制单时间", ui::kAlignLeft, 130}});
   return columns;
 }
 

@@ -65,25 +65,28 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 
 }  // namespace
 
+// Eighteen columns within a dialog as wide as a 1366x768 screen: the numbers, figures and
+// times at the width their texts take in the list's font, the free texts at the width of
+// their headings.
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
-    {"单据编号", kAlignCenter, 120},  // room for the 16 characters of a row id
-    {"操作库区", kAlignCenter, 100},
+    {"单据编号", kAlignCenter, 118},  // room for the 16 characters of a row id
+    {"操作库区", kAlignCenter, 64},
     {"业务类别", kAlignCenter, 60},
-    {"业务方名称", kAlignLeft, 120},
-    {"业务负责", kAlignLeft, 60},
-    {"商品名称", kAlignLeft, 100},
-    {"规格型号", kAlignLeft, 140},
+    {"业务方名称", kAlignLeft, 76},
+    {"业务负责", kAlignLeft, 56},
+    {"商品名称", kAlignLeft, 72},
+    {"规格型号", kAlignLeft, 66},
     {"单位", kAlignCenter, 50},
-    {"入库数量", kAlignRight, 60},
-    {"出库数量", kAlignRight, 60},
-    {"单价", kAlignRight, 60},
+    {"入库数量", kAlignRight, 56},
+    {"出库数量", kAlignRight, 56},
+    {"单价", kAlignRight, 56},
     {"金额", kAlignRight, 70},
-    {"摘要说明", kAlignLeft, 130},
-    {"备注", kAlignLeft, 100},
-    {"库审", kAlignLeft, 60},
-    {"库审时间", kAlignLeft, 120},
-    {"制单", kAlignLeft, 60},
-    {"制单时间", kAlignLeft, 120},
+    {"摘要说明", kAlignLeft, 62},
+    {"备注", kAlignLeft, 50},
+    {"库审", kAlignLeft, 50},
+    {"库审时间", kAlignLeft, 130},
+    {"制单", kAlignLeft, 50},
+    {"制单时间", kAlignLeft, 130},
 }};
 
 BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {

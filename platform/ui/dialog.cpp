@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "platform/ui/list_fit.h"
 #include "platform/ui/notice_event.h"
 
 namespace velk::ui {
@@ -58,6 +59,10 @@ void CDialog::reject() { OnCancel(); }
 void CDialog::showEvent(QShowEvent* event) {
   RunInitDialog();  // a dialog shown without DoModal (modeless, or in a test) initialises too
   TurnOffAutoDefault();  // buttons added after the first run too
+  if (!m_fitted && isWindow()) {
+    m_fitted = true;
+    FitWindowToLists(this);
+  }
   QDialog::showEvent(event);
 }
 

@@ -12,6 +12,8 @@
 //   OnCancel. A dialog that wants neither overrides OnOK/OnCancel (or keyPressEvent).
 // - Notice events (notice_event.h) reach OnRefreshNotice.
 // - GetDlgItem<T>(id) finds a control by its resource id (control_id.h).
+// - At its first showing the dialog widens until its lists' columns fit, within the screen
+//   (list_fit.h).
 #pragma once
 
 #include <QDialog>
@@ -62,6 +64,7 @@ class CDialog : public QDialog {
 
   bool m_initDone = false;
   bool m_ended = false;
+  bool m_fitted = false;  // sized to its lists at its first showing (list_fit.h)
 };
 
 }  // namespace velk::ui

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/list_fit.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
 #include "selectlib/testing/popup_driver.h"
@@ -123,6 +124,33 @@ TEST_F(SelectionDialogsTest, EachDialogShowsItsTreesInTheServersOrderCollapsed) 
               CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style);
             }),
             kMemberTree + RelationTrees("业务关系分管目录", "业务关系分类目录"));
+}
+
+// Each dialog's popup at the size it opens with, on the smallest screen the programs are
+// made for (the test application's 1366x768): within the screen, every column of its tree
+// shown. The four dialogs in one table.
+TEST_F(SelectionDialogsTest, EachDialogsPopupOpensWithinTheScreenShowingItsColumns) {
+  _SAS_MEMBERREC m;
+  _SAS_BSRELATIONDETAIL r;
+  _SAS_INVENTORYREC g;
+  MbBrChoice c;
+  const std::function<void()> selections[] = {
+      [&] { CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m); },
+      [&] { CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r); },
+      [&] { CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g); },
+      [&] { CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style); },
+  };
+  QStringList unfit;
+  for (const auto& select : selections) {
+    testing::OnNextPopup(driver, [&](PopupAt& popup) {
+      popup.Tree()->expandAll();
+      unfit << ui::ListsThatDoNotFit(popup.root());
+      popup.Act(Press::Cancel);
+    });
+    select();
+  }
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join('\n').toStdString();
 }
 
 // A client stores and sends what the dialog hands back: every field must arrive as the
