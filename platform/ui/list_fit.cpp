@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace velk::ui {
 namespace {

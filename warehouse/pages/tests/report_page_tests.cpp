@@ -202,7 +202,9 @@ TEST_F(ReportPageTest, ExportsHoldTheHeadingAndTheListCellByCell) {
     for (int row : {3, 4}) {
       for (int c = 0; c < 15; ++c) {
         const std::string ref = sheet::testing::CellRef(row, c);
-        if (book.cells.count(ref)) EXPECT_EQ(book.cells.at(ref).isString, c < 3) << ref;
+        if (book.cells.count(ref)) {
+          EXPECT_EQ(book.cells.at(ref).isString, c < 3) << ref;
+        }
       }
     }
 
