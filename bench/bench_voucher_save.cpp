@@ -9,17 +9,18 @@
 // goods vary from voucher to voucher.
 //
 // Run on an empty year and on a year that already holds 10,000 vouchers spread over eleven
-// months: the cost of a voucher must not grow with the vouchers already posted. Goal: median
-// below 1 ms per voucher; the counter median_ms is the median over every voucher saved.
+// months: the cost of a voucher must not grow with the vouchers already posted. Beside each
+// save the floors of bench_floors.h are measured on the same disk: a durable one-row commit
+// (commit_floor_ms) and a 4 KiB synced write (write_floor_ms). Goal: the median save
+// (median_ms) at most 4 times the median one-row commit of the same run (ratio).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "bench/bench_books.h"
+#include "bench/bench_floors.h"
 #include "server/services/posting_engine.h"
 #include "server/testing/test_server.h"
 #include "wire/codes.h"
@@ -96,29 +97,35 @@ Books& BooksWith(int vouchers) {
 
 void BM_VoucherSave(benchmark::State& state) {
   Books& books = BooksWith(static_cast<int>(state.range(0)));
-  std::vector<double> millis;
+  velk::bench::DurableCommitFloor commitFloor(books.server.dataDir());
+  velk::bench::SyncedWriteFloor writeFloor(books.server.dataDir());
+  velk::bench::Samples saves, commits, writes;
   int n = 0;
   for (auto _ : state) {
     const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++)).value();
-    const auto start = std::chrono::steady_clock::now();
-    const velk::testing::RawAnswer a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body);
-    millis.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    velk::testing::RawAnswer a;
+    state.SetIterationTime(
+        saves.Time([&] { a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body); }) /
+        1000.0);
     if (!a.ok || a.status != 0) {
       state.SkipWithError(("voucher refused: " + a.Message()).c_str());
       break;
     }
+    commits.Time([&] { commitFloor.Commit(); });
+    writes.Time([&] { writeFloor.Write(); });
   }
-  if (millis.empty()) return;
-  std::sort(millis.begin(), millis.end());
-  state.counters["median_ms"] = millis[millis.size() / 2];
-  state.counters["p90_ms"] = millis[millis.size() * 9 / 10];
+  if (saves.empty()) return;
+  state.counters["median_ms"] = saves.Median();
+  state.counters["p90_ms"] = saves.Quantile(0.9);
+  state.counters["commit_floor_ms"] = commits.Median();
+  state.counters["write_floor_ms"] = writes.Median();
+  state.counters["ratio"] = saves.Median() / commits.Median();
 }
 BENCHMARK(BM_VoucherSave)
     ->ArgName("vouchers_in_year")
     ->Arg(0)
     ->Arg(10000)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(500);
 

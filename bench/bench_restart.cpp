@@ -1,0 +1,45 @@
+// A restart of the server (stop, then start on the same data folder until it listens) on
+// years of 10,000 and 100,000 vouchers (bench_year_books.h: about 10 and 100 MB), and
+// beside it in the same run the floor of any start: opening and keying Current.db and
+// reading its schema. Goal: under 1 s whatever the size of the file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_floors.h"
+#include "bench/bench_year_books.h"
+
+namespace {
+
+using velk::bench::YearBooks;
+
+void BM_Restart(benchmark::State& state) {
+  YearBooks& books = velk::bench::BooksWith<YearBooks>(static_cast<int>(state.range(0)));
+  velk::testing::TestServer& server = books.server;
+  const std::string path = server.dataDir() + "/Current.db";
+  const std::string key = server.dba().settings().dbPassword;
+  velk::bench::Samples restarts, opens;
+  for (auto _ : state) {
+    state.SetIterationTime(restarts.Time([&] { server.Restart(); }) / 1000.0);
+    opens.Time([&] {
+      velk::store::Database db;
+      db.Open(path, key, false);
+    });
+  }
+  std::error_code ec;
+  state.counters["db_mb"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
+  state.counters["median_ms"] = restarts.Median();
+  state.counters["open_floor_ms"] = opens.Median();
+}
+BENCHMARK(BM_Restart)
+    ->ArgName("vouchers")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
