@@ -3,10 +3,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
 #include "platform/text/gbk.h"
 
 namespace velk::store {
@@ -19,14 +15,12 @@ int CollateGbk(void*, int lenA, const void* a, int lenB, const void* b) {
 
 }  // namespace
 
+// Sorting calls this for every pair it compares: the GBK bytes are read off the texts as
+// the comparison goes (a table look-up a character), never made whole.
 int CompareGbk(std::string_view a, std::string_view b) {
   if (a == b) return 0;
-  const std::string ga = text::Utf8ToGbk(a);
-  const std::string gb = text::Utf8ToGbk(b);
-  // memcmp compares as unsigned char, which is what puts 0x80.. (Chinese) after ASCII.
-  int c = std::memcmp(ga.data(), gb.data(), std::min(ga.size(), gb.size()));
-  if (c != 0) return c;
-  if (ga.size() != gb.size()) return ga.size() < gb.size() ? -1 : 1;
+  // Unsigned bytes, which is what puts 0x80.. (Chinese) after ASCII.
+  if (const int c = text::CompareAsGbk(a, b); c != 0) return c;
   // Texts GBK cannot tell apart (both became '?') still need a total order.
   return a < b ? -1 : 1;
 }

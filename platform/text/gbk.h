@@ -16,6 +16,21 @@ std::string GbkToUtf8(std::string_view gbk);
 // not end inside a double-byte character.
 std::size_t GbkPrefixLength(std::string_view gbk, std::size_t maxBytes);
 
+// The bytes of a text's GBK form one at a time, without making the form: a comparison stops
+// at the first byte that differs.
+class GbkBytes {
+ public:
+  explicit GbkBytes(std::string_view utf8);
+  int Next();  // the next byte (0..255), -1 after the last
+ private:
+  std::string_view rest_;
+  int pending_ = -1;  // the trail byte of a two-byte character
+};
+
+// Negative, zero or positive as the GBK form of a sorts before, with or after that of b:
+// byte by byte as unsigned bytes, a form that begins the other first.
+int CompareAsGbk(std::string_view a, std::string_view b);
+
 // True when GBK holds every character of the UTF-8 text (nothing would become '?').
 bool FitsGbk(std::string_view utf8);
 

@@ -2,10 +2,14 @@
 // on every connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/store/gbk_collation.h"
 #include "platform/store/tests/temp_store.h"
+#include "platform/text/gbk.h"
 
 namespace velk::store::testing {
 namespace {
@@ -50,6 +54,38 @@ TEST(CompareGbk, OrdersBytesUnsignedAndKeepsDistinctTextsDistinct) {
   EXPECT_EQ(CompareGbk("王", "王"), 0);
   EXPECT_NE(CompareGbk("😀", "😁"), 0);  // both become '?' in GBK
   EXPECT_EQ(CompareGbk("😀", "😁") < 0, CompareGbk("😁", "😀") > 0);
+}
+
+// The order the collation has always had: the texts' whole GBK forms compared as unsigned
+// bytes, a prefix first, and texts whose forms are alike by their own bytes.
+bool BeforeInGbk(const std::string& a, const std::string& b) {
+  const std::string x = text::Utf8ToGbk(a), y = text::Utf8ToGbk(b);
+  const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+  if (c != 0) return c < 0;
+  if (x.size() != y.size()) return x.size() < y.size();
+  return a < b;
+}
+
+// Pins the order of a sorted list of names: a comparison that reads the GBK bytes off the
+// texts as it goes must put thousands of names (Chinese, ASCII, characters GBK lacks,
+// prefixes of each other) exactly where comparing their converted forms put them.
+TEST_F(GbkCollationTest, SortedNamesKeepTheOrderOfTheirWholeGbkForms) {
+  static const char* kPieces[] = {"张", "李", "王", "阿", "啊", "齄", "会计", "a", "B", "1",
+                                  " ", "(", "·", "Ā", "€", "😀", "😁", "ü", "—"};
+  std::mt19937 random(7);
+  std::vector<std::string> names;
+  db_.ExecScript("CREATE TABLE Names(Name TEXT COLLATE GBK)");
+  db_.Begin();
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    for (int k = static_cast<int>(random() % 5); k >= 0; --k)
+      name += kPieces[random() % std::size(kPieces)];
+    names.push_back(name);
+    db_.Exec("INSERT INTO Names VALUES(?)", name);
+  }
+  db_.Commit();
+  std::sort(names.begin(), names.end(), BeforeInGbk);
+  EXPECT_EQ(Names("SELECT Name FROM Names ORDER BY Name"), names);
 }
 
 }  // namespace
