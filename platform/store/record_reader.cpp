@@ -72,22 +72,22 @@ struct AsBool {
 
 void CRecordReader::Close() {
   columns_.clear();
-  rows_.clear();
+  cells_.clear();
+  rowCount_ = 0;
   pos_ = 0;
 }
 
 void CRecordReader::Load(Statement& s) {
   std::vector<std::string> columns;
-  std::vector<std::vector<Value>> rows;
+  std::vector<Value> cells;
+  std::size_t rows = 0;
   const int n = s.ColumnCount();
   for (int i = 0; i < n; ++i) columns.push_back(s.ColumnName(i));
-  while (s.Step()) {
-    std::vector<Value>& row = rows.emplace_back();
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) row.push_back(ReadColumn(s, i));
-  }
+  for (; s.Step(); ++rows)
+    for (int i = 0; i < n; ++i) cells.push_back(ReadColumn(s, i));
   columns_ = std::move(columns);
-  rows_ = std::move(rows);
+  cells_ = std::move(cells);
+  rowCount_ = rows;
   pos_ = 0;
 }
 
@@ -97,8 +97,8 @@ const CRecordReader::Value& CRecordReader::Field(std::string_view column) const 
   if (i == columns_.size()) {
     detail::ThrowStoreError(SQLITE_ERROR, "no such column: " + std::string(column));
   }
-  if (pos_ >= rows_.size()) detail::ThrowStoreError(SQLITE_RANGE, "no current row");
-  return rows_[pos_][i];
+  if (pos_ >= rowCount_) detail::ThrowStoreError(SQLITE_RANGE, "no current row");
+  return cells_[pos_ * columns_.size() + i];
 }
 
 int CRecordReader::GetInt(std::string_view column) const {

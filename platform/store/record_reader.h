@@ -29,8 +29,8 @@ class CRecordReader {
   }
   void Close();  // releases the rows; harmless when nothing is held
 
-  int RecordCount() const { return static_cast<int>(rows_.size()); }
-  bool IsEOF() const { return pos_ >= rows_.size(); }
+  int RecordCount() const { return static_cast<int>(rowCount_); }
+  bool IsEOF() const { return pos_ >= rowCount_; }
   void MoveNext() { ++pos_; }
   void MoveFirst() { pos_ = 0; }
 
@@ -45,7 +45,10 @@ class CRecordReader {
   const Value& Field(std::string_view column) const;
 
   std::vector<std::string> columns_;
-  std::vector<std::vector<Value>> rows_;
+  // Row after row in one block (a list of thousands of rows is one allocation, not one a
+  // row): the value of column c of row r is cells_[r * columns_.size() + c].
+  std::vector<Value> cells_;
+  std::size_t rowCount_ = 0;
   std::size_t pos_ = 0;
 };
 
