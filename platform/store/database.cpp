@@ -66,7 +66,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
   Close();
   interrupted_->store(false);
   if (create) MakePrivateFile(path);
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   db_ = db;  // even a failed open leaves a handle that must be closed

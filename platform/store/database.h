@@ -9,6 +9,9 @@
 // store makes are readable by their owner only (0600).
 // No DbError, log line or SQL text ever carries the key: it reaches SQLCipher through
 // sqlite3_key and bound parameters only.
+// A connection serves one thread at a time: its owner serialises the work on it (the
+// server's database lock), so SQLite's own lock around every call, a pair of mutex
+// operations per column read, is left off. Only Interrupt may come from another thread.
 #pragma once
 
 #include <atomic>
