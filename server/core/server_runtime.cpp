@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/net/descriptor_limit.h"
+#include "server/core/answer_memory.h"
 
 namespace velk::server {
 namespace {
@@ -30,7 +31,9 @@ bool UsesBuiltInKey(const ServerSettings& settings) {
 
 ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handlers,
                              RuntimeSinks sinks)
-    : m_settings(std::move(settings)), m_handlers(handlers), m_sinks(std::move(sinks)) {}
+    : m_settings(std::move(settings)), m_handlers(handlers), m_sinks(std::move(sinks)) {
+  KeepAnswerMemory();
+}
 
 ServerRuntime::~ServerRuntime() { Stop(); }
 
