@@ -9,7 +9,7 @@
 #include "bills/app/change_password_dlg.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_pages.h"
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "wire/notices.h"
 
@@ -43,7 +43,7 @@ CTessaroSheet::CTessaroSheet(clientui::ClientSession& session, std::string folde
   AddPage(new CConsignmentOutBillPage);
   AddPage(new CAllocBillPage);
   AddPage(new CInvtBillPage);
-  SetActivePage(StartPageOf(ReadActivePage(m_context.SettingsFile(), kTessaroSection)));
+  SetActivePage(StartPageOf(billcommon::ReadActivePage(m_context.SettingsFile(), kTessaroSection)));
   setWindowIcon(TessaroIcon());
   UseMainWindowFrame();
   BuildMenu();

@@ -17,12 +17,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "bills/shell/member_icons.h"
+#include "billcommon/bill_list_view.h"
+#include "billcommon/member_icons.h"
 #include "bills/shell/open_selection_dialogs.h"
 #include "bills/shell/tessaro_context.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/account_requests.h"
-#include "clientnet/bill_row_texts.h"
 #include "clientnet/bsrl_detail_requests.h"
 #include "clientnet/money_text.h"
 #include "clientnet/ui/amount_edit.h"
@@ -49,7 +49,6 @@ constexpr std::size_t kSummaryBytes = 100;
 constexpr std::size_t kRemarkBytes = 60;
 constexpr int kQuantityDigits = 6;
 constexpr int kRowHeight = 23;
-constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -281,7 +280,7 @@ bool CBillEditorDlg::OnInitDialog() {
 void CBillEditorDlg::ShowMaker() {
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   m_maker->clear();
-  m_maker->addItem(new QListWidgetItem(MemberStyleIcon(para.MemberStyle), Q(UserName())));
+  m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(UserName())));
 }
 
 void CBillEditorDlg::LoadStorageAreas() {
@@ -434,13 +433,8 @@ void CBillEditorDlg::OnRowDoubleClicked(int row) {
 
 void CBillEditorDlg::RefillRows() {
   m_list->DeleteAllItems();
-  const int columns = m_list->columnCount();
-  for (std::size_t i = 0; i < m_rows.size(); ++i) {
-    const int row = m_list->AppendItem(CellTexts(m_kind, m_rows[i]));
-    for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, row, m_kind.rowColors[i % 3]);
-    for (int c : RedColumns(m_kind, m_rows[i])) m_list->SetCellTextColor(c, row, kRed);
-  }
-  if (m_total) m_total->setText(Q(clientnet::BillMoneyTotal(m_rows).Text()));
+  billcommon::AppendBillRows(m_list, m_rows, m_kind.IsTrade(), m_kind.rowColors);
+  if (m_total) m_total->setText(Q(billcommon::BillMoneyTotal(m_rows).Text()));
 }
 
 // ---- party, price and money ----

@@ -58,6 +58,7 @@ struct BillEditorKind {
   const char* moneyLabel;
 
   bool HasParty() const { return partyLabel != nullptr; }
+  bool IsTrade() const { return family == EditorFamily::kTrade; }
 };
 
 extern const BillEditorKind kSplitMergeBill;

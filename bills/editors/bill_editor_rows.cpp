@@ -1,7 +1,6 @@
 // The bill editors' row logic; see bill_editor_rows.h.
 #include "bills/editors/bill_editor_rows.h"
 
-#include "clientnet/bill_row_texts.h"
 #include "clientnet/request_call.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
@@ -9,7 +8,6 @@
 namespace velk::bills {
 namespace {
 
-bool IsTrade(const BillEditorKind& k) { return k.family == EditorFamily::kTrade; }
 bool IsAllocation(const BillEditorKind& k) { return k.family == EditorFamily::kAllocation; }
 
 // The widest money text 31101 carries (its field less the terminating zero).
@@ -44,7 +42,7 @@ const char* CheckNewRow(const BillEditorKind& kind, const RowInputs& in, const s
   if (kind.family == EditorFamily::kStock && in.actionEntry != 0 && in.actionEntry != 1) return kind.noActionText;
   if (in.quantity == 0) return kind.zeroQuantityText;
   if (&kind == &kSplitMergeBill && !rows.empty() && in.area->id != rows.front().SubId) return kOneAreaSplitMergeText;
-  if (IsTrade(kind) && in.money.size() > kMoneyChars) return clientnet::kMoneyOutOfRangeText;
+  if (kind.IsTrade() && in.money.size() > kMoneyChars) return clientnet::kMoneyOutOfRangeText;
   return nullptr;
 }
 
@@ -113,7 +111,7 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
   head.OpName = in.person->name;
   if (rows.empty()) return kind.noRowsText;
   head.Descript = in.summary;
-  head.PaymentMode = IsTrade(kind) ? in.paymentMode : wire::PAY_UNDECIDED;
+  head.PaymentMode = kind.IsTrade() ? in.paymentMode : wire::PAY_UNDECIDED;
   for (_SAS_BILLROWREC& r : rows) {
     r.OpStyle = head.OpStyle;
     r.OpId = head.OpId;
@@ -130,7 +128,7 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
 }
 
 std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind) {
-  if (IsTrade(kind)) {
+  if (kind.IsTrade()) {
     return {{kind.firstColumnTitle, ui::kAlignLeft, 120},
             {"商品名称", ui::kAlignLeft, 140},
             {"规格型号", ui::kAlignLeft, 180},
@@ -147,14 +145,6 @@ std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind) {
           {kind.inColumnTitle, ui::kAlignRight, 80},
           {kind.outColumnTitle, ui::kAlignRight, 80},
           {"备注", ui::kAlignLeft, 200}};
-}
-
-std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
-  return clientnet::BillRowCells(r, IsTrade(kind));
-}
-
-std::vector<int> RedColumns(const BillEditorKind& kind, const _SAS_BILLROWREC& r) {
-  return clientnet::RedBillRowColumns(r, IsTrade(kind));
 }
 
 double MoneyOfPrice(int quantity, double price) { return quantity * price; }

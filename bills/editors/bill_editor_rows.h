@@ -1,7 +1,7 @@
 // What the bill editors do with rows, without widgets: the checks of "添加明细" in their order
 // and the rows it adds, the rows a double-click takes back to the row editors, the save steps
 // up to the request (party, person in charge, rows, then every row stamped with the head),
-// the list's columns and cell texts, and the price and money of the trade editors.
+// the list's columns, and the price and money of the trade editors.
 //
 // Messages are the editor kind's texts (bill_editor_kinds.h); a check that fails returns its
 // message and nothing changes.
@@ -82,10 +82,8 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
 
 // ---- the rows list ----
 std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind);
-// The texts of a row's cells, one per column, and the columns whose text is red: those of
-// clientnet's bill rows (bill_row_texts.h), with the trade editors' unit price and money.
-std::vector<std::string> CellTexts(const BillEditorKind& kind, const _SAS_BILLROWREC& row);
-std::vector<int> RedColumns(const BillEditorKind& kind, const _SAS_BILLROWREC& row);
+// A row's cells are those of every bill's rows (billcommon/bill_row_cells.h), with the
+// trade editors' unit price and money.
 
 // ---- money of the trade editors ----
 // The money when the price is entered: quantity x price (the money control rounds it).

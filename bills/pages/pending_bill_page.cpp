@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "bills/editors/bill_editor_factory.h"
-#include "bills/pages/bill_list_view.h"
+#include "billcommon/bill_list_view.h"
 #include "bills/pages/pending_bill_rows.h"
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
 #include "bills/shell/tessaro_settings.h"
@@ -34,7 +34,7 @@ bool CPendingBillPage::OnInitDialog() {
   m_scope = ui::WithId(new QComboBox, IDC_PENDING_SCOPE);
   for (const char* scope : kPendingScopes) m_scope->addItem(QString::fromUtf8(scope));
   top->addWidget(m_scope);
-  m_maker.emplace(top, MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER_LIST, IDC_PENDING_PICK_MAKER},
+  m_maker.emplace(top, billcommon::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER_LIST, IDC_PENDING_PICK_MAKER},
                   kTessaroMemberIcons);
   top->addStretch();
   if (m_kind.HasTurnedBill()) {
@@ -47,7 +47,7 @@ bool CPendingBillPage::OnInitDialog() {
   top->addWidget(newBill);
   layout->addLayout(top);
 
-  m_list = MakeBillList(IDC_PENDING_BILL_LIST, PendingColumns(m_kind));
+  m_list = billcommon::MakeBillList(IDC_PENDING_BILL_LIST, PendingColumns(m_kind));
   connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OnDblclkBillList(row); });
   layout->addWidget(m_list, 1);
 
@@ -58,7 +58,7 @@ bool CPendingBillPage::OnInitDialog() {
 }
 
 bool CPendingBillPage::OnSetActive() {
-  WriteActivePage(Tessaro().SettingsFile(), kTessaroSection, m_kind.activePage);
+  billcommon::WriteActivePage(Tessaro().SettingsFile(), kTessaroSection, m_kind.activePage);
   RefreshBillList();
   m_active = true;
   return CPropertyPage::OnSetActive();
@@ -100,7 +100,7 @@ void CPendingBillPage::RefreshBillList() {
   if (clientui::ShowIfFailed(this, r)) return;
   m_rows = std::move(rows);
   for (std::size_t n = 0; n < m_rows.size(); ++n)
-    AppendBillListRow(m_list, PendingRowCells(m_kind, m_rows[n]), m_kind.rowColors[n % 3]);
+    billcommon::AppendBillListRow(m_list, PendingRowCells(m_kind, m_rows[n]), m_kind.rowColors[n % 3]);
 }
 
 void CPendingBillPage::OnNewBill() { RunNewBillEditor(m_kind.newBill); }
@@ -118,7 +118,7 @@ void CPendingBillPage::OnDblclkBillList(int row) {
   if (row < 0 || row >= static_cast<int>(m_rows.size())) return;
   std::vector<std::string> ids;
   for (const _SAS_BILLROWREC& r : m_rows) ids.push_back(r.BillId);
-  const auto [first, last] = BillRunOf(ids, static_cast<std::size_t>(row), kPendingBillNumberChars);
+  const auto [first, last] = billcommon::BillRunOf(ids, static_cast<std::size_t>(row), kPendingBillNumberChars);
   // Copies: the delete's notice refills the page while the editor is open.
   const std::vector<_SAS_BILLROWREC> bill(m_rows.begin() + static_cast<std::ptrdiff_t>(first),
                                           m_rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);

@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "bills/pages/maker_choice.h"
+#include "billcommon/maker_choice.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/bill_requests.h"
 #include "platform/ui/property_page.h"
@@ -77,7 +77,7 @@ class CPendingBillPage : public ui::CPropertyPage {
   bool m_active = false;  // notices refill only while set
 
   QComboBox* m_scope = nullptr;
-  std::optional<MakerChoice> m_maker;
+  std::optional<billcommon::MakerChoice> m_maker;
   clientui::CListCtrlEx* m_list = nullptr;
 };
 

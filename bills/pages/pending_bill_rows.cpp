@@ -42,19 +42,19 @@ std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page) {
   return columns;
 }
 
-RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILLROWREC& row) {
-  RowCells cells;
+billcommon::RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILLROWREC& row) {
+  billcommon::RowCells cells;
   std::vector<std::string>& t = cells.texts;
   const CategoryText* category = CategoryOf(page, row);
-  t = {ShownRowId(row.BillId, kPendingBillNumberChars), row.AccountName, category ? category->text : ""};
+  t = {billcommon::ShownRowId(row.BillId, kPendingBillNumberChars), row.AccountName, category ? category->text : ""};
   if (category) cells.textColors.push_back({2, category->color});
   if (page.HasParty()) t.push_back(row.BsRlName);
   t.insert(t.end(), {row.OpName, row.InvtName, row.InvtModel, row.InvtUnit, std::to_string(row.Amount)});
-  if (row.Amount < 0) cells.textColors.push_back({static_cast<int>(t.size()) - 1, kRedColor});
+  if (row.Amount < 0) cells.textColors.push_back({static_cast<int>(t.size()) - 1, billcommon::kRedColor});
   if (page.trade) {
     t.push_back(clientnet::UnitPriceText(clientnet::MoneyOfField(row.SumofMoney), row.Amount));
     t.push_back(row.SumofMoney);
-    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, kRedColor});
+    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, billcommon::kRedColor});
     t.emplace_back(wire::PaymentModeText(row.PaymentMode));
   }
   t.insert(t.end(), {row.Descript, row.Remark, row.MakerName, row.MakeTime});

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ui/list_column.h"
-#include "bills/pages/bill_list_cells.h"
+#include "billcommon/bill_list_cells.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/bill_requests.h"
 
@@ -22,6 +22,6 @@ namespace velk::bills {
 inline constexpr std::size_t kPendingBillNumberChars = 11;
 
 std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page);
-RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILLROWREC& row);
+billcommon::RowCells PendingRowCells(const PendingPageKind& page, const clientnet::_SAS_BILLROWREC& row);
 
 }  // namespace velk::bills

@@ -15,6 +15,8 @@
 
 #include <array>
 
+#include "billcommon/business_colors.h"
+#include "billcommon/member_icons.h"
 #include "platform/ui/colors.h"
 
 namespace velk::bills {
@@ -75,12 +77,7 @@ inline constexpr int kScopeOwn = 0;
 inline constexpr int kScopeOther = 1;
 inline constexpr int kScopeAll = 2;
 
-inline constexpr const char* kMakerLabelText = "制单方：";
-inline constexpr const char* kPickMakerCaption = "请选择要查询的制单角色";
-inline constexpr const char* kPickMakerButton = "查";
-
-inline constexpr ui::COLORREF kInColor = ui::RGB(0, 128, 0);
-inline constexpr ui::COLORREF kOutColor = ui::RGB(0, 0, 192);
-inline constexpr ui::COLORREF kRedColor = ui::RGB(255, 0, 0);
+// The icons of the pages' maker lists (billcommon/member_icons.h).
+inline constexpr billcommon::MemberIconIds kTessaroMemberIcons{141, 142, 149};
 
 }  // namespace velk::bills

@@ -1,6 +1,7 @@
-// Tab 7 of the warehouse client's sheet, "已核单据": the bill client's verified-bill page in its
-// warehouse variant (no red-ink commands, the current storage area's rows, a maker-scope
-// change queries at once, "ActivePage" 7 in [Dravel]).
+// Tab 7 of the warehouse client's sheet, "已核单据": the verified-bill page both clients show
+// (billcommon/verified_bill_page.h), here without red-ink commands, with the current storage
+// area's rows, a maker-scope change that queries at once, "ActivePage" 7 in [Dravel] and the
+// maker icons 136 to 138.
 #pragma once
 
 #include <memory>

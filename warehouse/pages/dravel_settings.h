@@ -1,6 +1,6 @@
 // The warehouse client's page setting: "ActivePage" in section [Dravel] of velk.ini, the
 // index of the page shown last ("0" to "10"), written by each page when it becomes active and
-// read once when the sheet is built (bills/shell/active_page_setting.h keeps the file); a
+// read once when the sheet is built (billcommon/active_page_setting.h keeps the file); a
 // value outside 0 to 10, or none, opens the first page.
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "platform/ui/property_sheet.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_rows.h"
+#include "warehouse/verify/warehouse_icons.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
 #include "wire/notices.h"
 
@@ -46,8 +47,8 @@ bool CPendingBillPage::OnInitDialog() {
   m_scope->addItem(Q("所有制单"));
   m_scope->addItem(Q("指定制单"));
   top->addWidget(m_scope);
-  m_maker.emplace(top, bills::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER, IDC_PENDING_PICK_MAKER},
-                  bills::kDravelMemberIcons);
+  m_maker.emplace(top, billcommon::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER, IDC_PENDING_PICK_MAKER},
+                  kDravelMemberIcons);
   top->addStretch();
   if (m_kind.singleRowMode) {
     m_singleRow = ui::WithId(new QCheckBox(Q("单行审核模式")), IDC_PENDING_SINGLE_ROW);

@@ -6,7 +6,7 @@
 //
 // Controls: 1301 the bill-row list; 1302 the scope "所有制单" / "指定制单"; shown only with
 // "指定制单": 1303 the label "制单方：", 1304 the chosen maker (one entry, his icon, his member
-// id), 1305 "查" (picks him) -- the bill pages' maker choice (bills/pages/maker_choice.h);
+// id), 1305 "查" (picks him) -- the bill pages' maker choice (billcommon/maker_choice.h);
 // 1306 "单行审核模式" (not on the split/merge page).
 // Requests: 31181 (the tab's count: at initialisation and on notice 133), 31141-31161 (the
 // list: at every activation, scope change, maker pick and notice while active), 10143 (the
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-#include "bills/pages/maker_choice.h"
+#include "billcommon/maker_choice.h"
 #include "clientnet/bill_requests.h"
 #include "platform/ui/property_page.h"
 #include "warehouse/pages/dravel_context.h"
@@ -78,7 +78,7 @@ class CPendingBillPage : public ui::CPropertyPage {
 
   clientui::CListCtrlEx* m_list = nullptr;
   QComboBox* m_scope = nullptr;
-  std::optional<bills::MakerChoice> m_maker;
+  std::optional<billcommon::MakerChoice> m_maker;
   QCheckBox* m_singleRow = nullptr;
 };
 

@@ -1,7 +1,7 @@
 // What a pending-bill page shows of its rows; see pending_rows.h.
 #include "warehouse/pages/pending_rows.h"
 
-#include "bills/pages/bill_list_cells.h"
+#include "billcommon/bill_list_cells.h"
 #include "clientnet/money_text.h"
 #include "platform/text/number.h"
 #include "warehouse/verify/verify_bill_lines.h"
@@ -27,7 +27,7 @@ std::string WithCount(const PendingPageKind& kind, const std::string& count) {
 
 }  // namespace
 
-std::string ShownBillId(const std::string& rowId) { return bills::ShownRowId(rowId, kBillNumberLength); }
+std::string ShownBillId(const std::string& rowId) { return billcommon::ShownRowId(rowId, kBillNumberLength); }
 
 std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BILLROWREC& r) {
   const TypeText* type = TypeOf(kind, r);

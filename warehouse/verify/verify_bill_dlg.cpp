@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "clientnet/bill_row_texts.h"
+#include "billcommon/bill_list_view.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -28,7 +28,6 @@ using clientui::CListCtrlEx;
 namespace {
 
 constexpr int kRowHeight = 23;
-constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -171,13 +170,8 @@ void CVerifyBillDlg::ShowRows() {
   if (m_summaryEdit) m_summaryEdit->setText(Q(head.summary));
   SetLabel(m_summaryList, head.summary, QIcon());
 
-  const int columns = static_cast<int>(m_kind.columns.size());
-  for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
-    m_details->AppendItem(DetailCells(m_kind, rows[line]));
-    for (int c = 0; c < columns; ++c) m_details->SetCellBkColor(c, line, DetailBackground(m_kind, line));
-    for (int c : RedDetailColumns(m_kind, rows[line])) m_details->SetCellTextColor(c, line, kRed);
-  }
-  if (m_total) m_total->setText(Q(clientnet::BillMoneyTotal(rows).Text()));
+  billcommon::AppendBillRows(m_details, rows, m_kind.IsTrade(), m_kind.RowColors());
+  if (m_total) m_total->setText(Q(billcommon::BillMoneyTotal(rows).Text()));
 }
 
 void CVerifyBillDlg::OnVerifyConfirm() {

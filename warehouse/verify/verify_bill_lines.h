@@ -1,11 +1,10 @@
 // What a verification dialog shows of a bill, without widgets: the header taken from the
-// bill's first row, one details line per row (cells, red columns, background), and the
-// money total of a trade bill.
+// bill's first row and the row ids.
 //
-// Details cells and red columns are those of clientnet's bill rows (bill_row_texts.h): the
-// trade dialogs with quantity, unit price and money, the others with an "in" and an "out"
-// quantity column. Backgrounds cycle first colour, second colour, white. The total is
-// clientnet's BillMoneyTotal (a money text cut by the server spoils it: "######").
+// Its details lines are every bill's rows (billcommon/bill_row_cells.h): the trade dialogs
+// with quantity, unit price and money, the others with an "in" and an "out" quantity column,
+// on the kind's row colours. The total is billcommon's BillMoneyTotal (a money text cut by the
+// server spoils it: "######").
 #pragma once
 
 #include <string>
@@ -30,9 +29,6 @@ struct VerifyHead {
 
 VerifyHead HeadOf(const _SAS_BILLROWREC& first);
 
-std::vector<std::string> DetailCells(const VerifyBillKind& kind, const _SAS_BILLROWREC& row);
-std::vector<int> RedDetailColumns(const VerifyBillKind& kind, const _SAS_BILLROWREC& row);
-ui::COLORREF DetailBackground(const VerifyBillKind& kind, int line);
 
 // The row ids of the rows, in order.
 std::vector<std::string> RowIdsOf(const std::vector<_SAS_BILLROWREC>& rows);

@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "bills/shell/member_icons.h"
+#include "billcommon/member_icons.h"
 
 namespace velk::warehouse {
 
-QIcon PersonIcon(int memberStyle) { return bills::MemberStyleIcon(memberStyle); }
+QIcon PersonIcon(int memberStyle) { return billcommon::MemberStyleIcon(memberStyle); }
 
 // Two overlapping figures: a partner of the business.
 QIcon RelationIcon() {

@@ -5,7 +5,12 @@
 
 #include <QIcon>
 
+#include "billcommon/member_icons.h"
+
 namespace velk::warehouse {
+
+// The icons of the pages' maker lists (billcommon/member_icons.h).
+inline constexpr billcommon::MemberIconIds kDravelMemberIcons{136, 137, 138};
 
 QIcon PersonIcon(int memberStyle);
 QIcon RelationIcon();

@@ -14,7 +14,7 @@
 #include "bills/app/tessaro_sheet.h"
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_page.h"
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
@@ -50,11 +50,11 @@ TEST_F(TessaroSheetTest, TheRememberedPageOpensAtTheNextStart) {
   for (const Case& c : {Case{"0", 0, 0}, Case{"3", 3, 3}, Case{"6", 6, 6}, Case{"9", 7, 9}, Case{"7", 0, 0},
                         Case{"8", 0, 0}, Case{"", 0, 0}, Case{"x9", 0, 0}, Case{"-1", 0, 0}}) {
     SCOPED_TRACE(c.stored);
-    WriteActivePage(Folder() + "/velk.ini", kTessaroSection, c.stored);
+    billcommon::WriteActivePage(Folder() + "/velk.ini", kTessaroSection, c.stored);
     CTessaroSheet sheet(session, Folder());
     sheet.show();
     EXPECT_EQ(sheet.GetActiveIndex(), c.page);
-    EXPECT_EQ(ReadActivePage(Folder() + "/velk.ini", kTessaroSection), c.written);
+    EXPECT_EQ(billcommon::ReadActivePage(Folder() + "/velk.ini", kTessaroSection), c.written);
     EXPECT_FALSE(sheet.GetPage(c.page == 0 ? 1 : 0)->IsInitialized());
   }
   EXPECT_EQ(StartPageOf(5), 5);

@@ -22,7 +22,7 @@
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_page.h"
 #include "bills/pages/tests/page_fixture.h"
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/ui/login_dlg.h"
@@ -175,7 +175,7 @@ TEST_F(TessaroStartupTest, ABillMadeOnEachPageIsListedUnderEveryScope) {
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
   EXPECT_EQ(made, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(ReadActivePage(Folder() + "/velk.ini", kTessaroSection), 6);
+  EXPECT_EQ(billcommon::ReadActivePage(Folder() + "/velk.ini", kTessaroSection), 6);
 }
 
 // A double-click on the second row of a three-row bill takes the whole bill back: deleted on
@@ -257,7 +257,7 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->Rows().size(), 6u);
     EXPECT_EQ(page->Rows()[0].BillId, verified[0]);
-    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_INVT_LIST);
+    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
     for (int row : {2, 4}) {  // split/merge and allocation: whole bills only
       EXPECT_TRUE(RightClickRow(list, row, [](QMenu& menu) {
         EXPECT_FALSE(MenuCommand(menu, ID_RED_INK_SINGLE_ROW)->isEnabled());
@@ -290,8 +290,8 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
     auto* pending = ui::testing::Controls(purchases).Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST);
     for (int row = 0; row < 3; ++row) {
       ui::COLORREF color = 0;
-      EXPECT_TRUE(pending->GetCellTextColor(8, row, color) && color == kRedColor) << row;
-      EXPECT_TRUE(pending->GetCellTextColor(10, row, color) && color == kRedColor) << row;
+      EXPECT_TRUE(pending->GetCellTextColor(8, row, color) && color == billcommon::kRedColor) << row;
+      EXPECT_TRUE(pending->GetCellTextColor(10, row, color) && color == billcommon::kRedColor) << row;
     }
     EXPECT_EQ(pending->GetItemText(0, 8), "-5");
     EXPECT_EQ(pending->GetItemText(0, 10), "-100.00");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "billcommon/bill_row_cells.h"
 #include "bills/editors/bill_editor_rows.h"
 #include "clientnet/money_text.h"
 #include "wire/codes.h"
@@ -243,25 +244,14 @@ TEST(BillEditorRowsTest, TradeMoneyIsQuantityTimesPriceAndPriceIsMoneyOverQuanti
   EXPECT_EQ(clientnet::MoneyText(MoneyOfPrice(0, -5)), "0.00");
 }
 
-TEST(BillEditorRowsTest, CellsShowQuantitiesByDirectionAndNegativesInRed) {
-  _SAS_BILLROWREC r = Alloc(2, kAreaA.id, 1, -5);
-  r.InvtName = "螺丝";
-  r.InvtModel = "M6";
-  r.InvtUnit = "盒";
-  r.Remark = "冲";
-  EXPECT_EQ(CellTexts(kAllocBill, r), (std::vector<std::string>{"一号库", "螺丝", "M6", "盒", "", "-5", "冲"}));
-  EXPECT_EQ(RedColumns(kAllocBill, r), (std::vector<int>{4, 5}));
-  r.ActionType = 1;
-  r.Amount = 5;
-  EXPECT_EQ(CellTexts(kConsignInBill, r), (std::vector<std::string>{"一号库", "螺丝", "M6", "盒", "5", "", "冲"}));
-  EXPECT_TRUE(RedColumns(kConsignInBill, r).empty());
-
-  r.ActionType = 3;
-  r.Amount = -3;
-  r.SumofMoney = "-10.00";
-  EXPECT_EQ(CellTexts(kConsignInToPurchaseBill, r),
-            (std::vector<std::string>{"一号库", "螺丝", "M6", "盒", "-3", "3.33", "-10.00", "冲"}));
-  EXPECT_EQ(RedColumns(kConsignInToPurchaseBill, r), (std::vector<int>{4, 6}));
+// Each editor's columns hold the cells of its rows (billcommon/bill_row_cells.h).
+TEST(BillEditorRowsTest, EachEditorsColumnsHoldItsRowsCells) {
+  for (int type = 1; type <= 9; ++type) {
+    const BillEditorKind* kind = EditorKindOf(type);
+    ASSERT_NE(kind, nullptr) << type;
+    SCOPED_TRACE(kind->className);
+    EXPECT_EQ(ColumnsOf(*kind).size(), billcommon::BillRowCells(Alloc(2, kAreaA.id, 1, -5), kind->IsTrade()).texts.size());
+  }
   EXPECT_EQ(ColumnsOf(kConsignInToPurchaseBill).size(), 8u);
   EXPECT_STREQ(ColumnsOf(kSalesDeliveryBill)[0].heading, "出库库区");
   EXPECT_STREQ(ColumnsOf(kAllocBill)[4].heading, "调拨入库数");

@@ -1,6 +1,6 @@
 // The verified-bill page against the real server with the standard books and verified bills
-// of three types: what the bill client's page and the warehouse client's variant list and
-// when they query, the context menu of red-ink bills and the page combo.
+// of three types: what the bill client's page lists and when it queries, the context menu of
+// red-ink bills and the page combo.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,7 +8,7 @@
 
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/invt_bill_page.h"
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "page_fixture.h"
@@ -22,6 +22,7 @@ namespace velk::bills {
 namespace {
 
 using namespace testing;
+using namespace billcommon;
 using velk::testing::BillLine;
 
 class InvtBillPageTest : public EditorOnServerTest {
@@ -71,7 +72,6 @@ TEST_F(InvtBillPageTest, TheBillClientsPageListsByTypeAndMakerAndRemembersItself
   EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 14), "admin");  // the server's verifier: who signed 32101
   EXPECT_EQ(DateText(c, IDC_INVT_FROM_DATE), "2024-03-04");
   EXPECT_EQ(Setting("Tessaro"), "9");
-  EXPECT_EQ(Setting("Dravel"), "");
 
   c.Choose(IDC_INVT_TYPE, 7);
   EXPECT_EQ(TypesOf(*page), (std::vector<int>{9, 9}));
@@ -222,41 +222,6 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
     EXPECT_EQ(driver.Messages().Texts(), k.messages);
     EXPECT_EQ(list->GetItemCount(), k.editorRows > 0 ? 6 : 0);
   }
-}
-
-// The warehouse keeper's page: only the current storage area's rows, no red-ink menu, a
-// query at every scope change, and its own place in velk.ini.
-TEST_F(InvtBillPageTest, TheWarehouseVariantListsItsAreaOnlyWithoutTheRedInkMenu) {
-  int area = b.area2;
-  selectlib::CSelectMembRecDialog* picker = nullptr;
-  auto* page = new CInvtBillPage(WarehouseInvtPage{client.session, client.context->SettingsFile(), &picker,
-                                                   [&] { return area; }});
-  auto* other = new CInvtBillPage;
-  SheetOfPages host({page, other});
-  ui::testing::Controls c(page);
-  EXPECT_TRUE(page->IsWarehouseVariant());
-  EXPECT_EQ(TypesOf(*page), (std::vector<int>{3, 3, 9}));
-  EXPECT_EQ(Setting("Dravel"), "7");
-  EXPECT_EQ(Setting("Tessaro"), "");
-  EXPECT_FALSE(RightClickRow(c.Get<clientui::CListCtrlEx>(IDC_INVT_LIST), 0, [](QMenu& m) { m.close(); }));
-
-  area = b.area1;  // a new area takes effect at the next query: the sheet selects the page again
-  host.sheet->SetActivePage(0);
-  EXPECT_EQ(TypesOf(*page), (std::vector<int>{1, 1, 9}));
-  c.Choose(IDC_INVT_SCOPE, 1);  // queries at once: no maker chosen, nothing listed
-  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 0);
-  c.Choose(IDC_INVT_SCOPE, 0);
-  EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 3);
-
-  selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
-    EXPECT_NE(picker, nullptr);  // held where the sheet refreshes it on 101
-    p.Act(selectlib::testing::Press::Cancel);
-  });
-  c.Choose(IDC_INVT_SCOPE, 1);
-  c.Click(IDC_INVT_PICK_MAKER);
-  EXPECT_TRUE(driver.AllDone());
-  EXPECT_EQ(picker, nullptr);
-  EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bills/pages/invt_bill_page.h"
+#include "billcommon/verified_bill_page.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/login_dlg.h"
 #include "platform/ui/notice_event.h"
@@ -179,9 +179,9 @@ TEST_F(DravelStartupTest, TheKeeperVerifiesABillOfEachKindFromItsPageAndSeesTheS
     // The verified page: the eleven rows verified here, 一号库's only.
     ASSERT_TRUE(s->SetActivePage(kVerifiedBillTab));
     const Controls verified(s->GetPage(kVerifiedBillTab));
-    ASSERT_TRUE(WaitUntil([&] { return verified.RowCount(bills::IDC_INVT_LIST) == 11; }))
-        << verified.RowCount(bills::IDC_INVT_LIST);
-    for (int row = 0; row < 11; ++row) EXPECT_EQ(verified.CellText(bills::IDC_INVT_LIST, row, 1), Q("一号库")) << row;
+    ASSERT_TRUE(WaitUntil([&] { return verified.RowCount(billcommon::IDC_INVT_LIST) == 11; }))
+        << verified.RowCount(billcommon::IDC_INVT_LIST);
+    for (int row = 0; row < 11; ++row) EXPECT_EQ(verified.CellText(billcommon::IDC_INVT_LIST, row, 1), Q("一号库")) << row;
 
     // What the dialogs verified, on the stock sheet of 一号库 and the consignment pages.
     ASSERT_TRUE(s->SetActivePage(8));

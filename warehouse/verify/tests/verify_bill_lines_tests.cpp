@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "billcommon/bill_row_cells.h"
 #include "warehouse/verify/verify_bill_kinds.h"
 #include "warehouse/verify/verify_bill_lines.h"
 #include "wire/codes.h"
@@ -30,51 +31,17 @@ _SAS_BILLROWREC Row(int type, int action, int amount, std::string money, std::st
   return r;
 }
 
-struct LineCase {
-  const char* name;
-  const VerifyBillKind& kind;
-  _SAS_BILLROWREC row;
-  Cells cells;
-  std::vector<int> red;
-};
-
-TEST(VerifyBillLinesTest, DetailLinesPutEachQuantityInTheColumnOfItsDirection) {
-  const std::vector<LineCase> cases = {
-      {"purchase row", kVerifyPBill, Row(1, 1, 4, "10.00", "样品"),
-       {"一号库", "螺丝钉", "M4", "盒", "4", "2.50", "10.00", "样品"}, {}},
-      {"consigned goods turned purchase (action 3)", kVerifyPBill, Row(7, 3, 3, "10.00"),
-       {"一号库", "螺丝钉", "M4", "盒", "3", "3.33", "10.00", ""}, {}},
-      {"red-ink sales row: quantity and money red, price positive", kVerifyDBill, Row(2, 2, -2, "-5.00"),
-       {"一号库", "螺丝钉", "M4", "盒", "-2", "2.50", "-5.00", ""}, {4, 6}},
-      {"negative money alone", kVerifyDBill, Row(2, 2, 2, "-0.01"),
-       {"一号库", "螺丝钉", "M4", "盒", "2", "-0.01", "-0.01", ""}, {6}},
-      {"quantity 0 has no unit price", kVerifyPBill, Row(1, 1, 0, "3.00"),
-       {"一号库", "螺丝钉", "M4", "盒", "0", "", "3.00", ""}, {}},
-      {"a price below half a cent is 0.00, never -0.00", kVerifyDBill, Row(2, 2, -3, "0.01"),
-       {"一号库", "螺丝钉", "M4", "盒", "-3", "0.00", "0.01", ""}, {4}},
-      {"merge increase", kVerifySMBill, Row(3, 1, 5, "0.00"), {"一号库", "螺丝钉", "M4", "盒", "5", "", ""}, {}},
-      {"split decrease", kVerifySMBill, Row(3, 2, 5, "0.00"), {"一号库", "螺丝钉", "M4", "盒", "", "5", ""}, {}},
-      {"red loss", kVerifyPLBill, Row(4, 2, -1, "0.00"), {"一号库", "螺丝钉", "M4", "盒", "", "-1", ""}, {4, 5}},
-      {"consignment received", kVerifyCIBill, Row(5, 1, 7, ""), {"一号库", "螺丝钉", "M4", "盒", "7", "", ""}, {}},
-      {"consignment given back", kVerifyCIBill, Row(5, 2, 7, ""), {"一号库", "螺丝钉", "M4", "盒", "", "7", ""}, {}},
-      {"consigned goods taken back", kVerifyCOBill, Row(6, 1, 2, ""), {"一号库", "螺丝钉", "M4", "盒", "2", "", ""}, {}},
-      {"allocation out row", kVerifyABill, Row(9, 2, 6, ""), {"一号库", "螺丝钉", "M4", "盒", "", "6", ""}, {}},
-      {"an unknown action shows no quantity", kVerifyABill, Row(9, 3, 6, ""), {"一号库", "螺丝钉", "M4", "盒", "", "", ""}, {}},
-  };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DetailCells(c.kind, c.row), c.cells);
-    EXPECT_EQ(c.kind.columns.size(), c.cells.size());
-    EXPECT_EQ(RedDetailColumns(c.kind, c.row), c.red);
+// Each dialog's columns hold the cells of its rows, and its rows cycle its two colours and
+// white.
+TEST(VerifyBillLinesTest, EachDialogsColumnsHoldItsRowsCellsOnItsColours) {
+  for (const VerifyBillKind* kind : VerifyKinds()) {
+    SCOPED_TRACE(kind->className);
+    EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(Row(kind->businessType, 1, 1, "1.00"), kind->IsTrade()).texts.size());
+    EXPECT_EQ(kind->RowColors()[2], ui::RGB(255, 255, 255));
   }
-}
-
-TEST(VerifyBillLinesTest, RowColoursRepeatEveryThreeLinesWithWhiteThird) {
-  const std::vector<ui::COLORREF> sales = {DetailBackground(kVerifyDBill, 0), DetailBackground(kVerifyDBill, 1),
-                                           DetailBackground(kVerifyDBill, 2), DetailBackground(kVerifyDBill, 3)};
-  EXPECT_EQ(sales, (std::vector<ui::COLORREF>{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
-                                              ui::RGB(255, 255, 255), ui::RGB(250, 245, 210)}));
-  EXPECT_EQ(DetailBackground(kVerifySMBill, 4), ui::RGB(255, 250, 236));
+  EXPECT_EQ(kVerifyDBill.RowColors(), (billcommon::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
+                                                              ui::RGB(255, 255, 255)}));
+  EXPECT_EQ(kVerifySMBill.RowColors()[1], ui::RGB(255, 250, 236));
 }
 
 TEST(VerifyBillLinesTest, EachPendingTypeOpensItsDialogAndTheTurnedTypesGoWithTrade) {

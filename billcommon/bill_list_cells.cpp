@@ -1,7 +1,7 @@
 // The shared list logic of the bill pages; see bill_list_cells.h.
-#include "bills/pages/bill_list_cells.h"
+#include "billcommon/bill_list_cells.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 std::string ShownRowId(std::string_view rowId, std::size_t numberChars) {
   if (rowId.size() <= numberChars) return std::string(rowId);
@@ -21,4 +21,4 @@ std::pair<std::size_t, std::size_t> BillRunOf(const std::vector<std::string>& ro
   return {first, last};
 }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -1,11 +1,11 @@
 // The verified-bill page's logic; see invt_bill_rows.h.
-#include "bills/pages/invt_bill_rows.h"
+#include "billcommon/verified_bill_rows.h"
 
-#include "bills/pages/pending_page_kinds.h"
+#include "billcommon/business_colors.h"
 #include "clientnet/money_text.h"
 #include "wire/codes.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 namespace {
 
 constexpr int kInColumn = 8;
@@ -158,4 +158,4 @@ PageCombo PageComboAfter(int status, int page, int pageCount) {
   return combo;
 }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 inline constexpr const char* kActivePageKey = "ActivePage";
 
@@ -15,4 +15,4 @@ int ReadActivePage(const std::string& settingsFile, const std::string& section);
 // A file that cannot be written keeps its value.
 void WriteActivePage(const std::string& settingsFile, const std::string& section, const std::string& value);
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -1,5 +1,7 @@
 // What the rows of one bill show where a bill is composed or checked (the bill editors'
 // rows list, the verification dialogs' details), without widgets, and their money total.
+// Both lists lay a row out alike; each takes its background from its kind's shades
+// (business_colors.h).
 //
 // Cells: storage area, goods name, model, unit, then
 //   trade   quantity "%-d", unit price (money / quantity; empty for quantity 0), the money
@@ -14,14 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "billcommon/bill_list_cells.h"
 #include "clientnet/bill_requests.h"
 #include "clientnet/cent_sum.h"
 
-namespace velk::clientnet {
+namespace velk::billcommon {
 
-std::vector<std::string> BillRowCells(const _SAS_BILLROWREC& row, bool trade);
-std::vector<int> RedBillRowColumns(const _SAS_BILLROWREC& row, bool trade);
+using clientnet::_SAS_BILLROWREC;
+
+// The texts and the red columns of the row.
+RowCells BillRowCells(const _SAS_BILLROWREC& row, bool trade);
 // The sum of the rows' money, in cents.
-CentSum BillMoneyTotal(const std::vector<_SAS_BILLROWREC>& rows);
+clientnet::CentSum BillMoneyTotal(const std::vector<_SAS_BILLROWREC>& rows);
 
-}  // namespace velk::clientnet
+}  // namespace velk::billcommon

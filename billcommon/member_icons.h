@@ -1,24 +1,21 @@
 // The small pictures of the three kinds of member (style 32 a woman, 33 a man, 34 a unit)
-// that the bill client shows beside a member's name, drawn at run time. Needs the
-// application object.
+// that the bill and warehouse clients show beside a member's name, drawn at run time. Needs
+// the application object.
 #pragma once
 
 #include <QIcon>
 
 #include <array>
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 // The icons a maker list shows, by resource id, for member styles 32, 33 and 34 in that
-// order: the bill client's pages use 141, 142 and 149, the warehouse client's 136, 137 and
-// 138. Both sets show the same three pictures.
+// order. Each program names its own set; every set shows the same three pictures.
 using MemberIconIds = std::array<int, 3>;
-inline constexpr MemberIconIds kTessaroMemberIcons{141, 142, 149};
-inline constexpr MemberIconIds kDravelMemberIcons{136, 137, 138};
 
 // A 16 x 16 picture for the member style; styles outside 32 to 34 get the man's.
 QIcon MemberStyleIcon(int style);
 // The icon of image (style - 32) of the set; a null icon for a style outside 32 to 34.
 QIcon MemberIconOf(const MemberIconIds& icons, int style);
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

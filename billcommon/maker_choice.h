@@ -5,13 +5,13 @@
 // page's scope is "其他制单"; the chosen maker stays when the scope changes.
 //
 // While the selection dialog waits for the user it is held in the slot the caller names
-// (the bill client's registry of open selection dialogs, the warehouse client's open member
-// picker), so that the sheet can refresh it on notice 101.
+// (the program's registry of open selection dialogs), so that the program can refresh it on
+// notice 101.
 #pragma once
 
 #include <optional>
 
-#include "bills/shell/member_icons.h"
+#include "billcommon/member_icons.h"
 #include "clientnet/net_service_para.h"
 
 class QBoxLayout;
@@ -24,7 +24,11 @@ namespace velk::selectlib {
 class CSelectMembRecDialog;
 }
 
-namespace velk::bills {
+namespace velk::billcommon {
+
+inline constexpr const char* kMakerLabelText = "制单方：";
+inline constexpr const char* kPickMakerCaption = "请选择要查询的制单角色";
+inline constexpr const char* kPickMakerButton = "查";
 
 struct MakerChoiceIds {
   int label;
@@ -51,4 +55,4 @@ class MakerChoice {
   QPushButton* m_button;
 };
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

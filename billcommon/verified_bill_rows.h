@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "platform/ui/list_column.h"
-#include "bills/pages/bill_list_cells.h"
+#include "billcommon/bill_list_cells.h"
 #include "clientnet/bill_requests.h"
 #include "platform/clock/clock.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 // The characters of a verified row id that are the bill number.
 inline constexpr std::size_t kVerifiedBillNumberChars = 12;
@@ -74,4 +74,4 @@ struct PageCombo {
 PageCombo PageComboAfter(int status, int page, int pageCount);
 inline int WantedPage(int selectedIndex) { return selectedIndex + 1; }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

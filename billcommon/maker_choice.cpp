@@ -1,16 +1,15 @@
 // The maker choice of the bill pages; see maker_choice.h.
-#include "bills/pages/maker_choice.h"
+#include "billcommon/maker_choice.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
-#include "bills/pages/pending_page_kinds.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 MakerChoice::MakerChoice(QBoxLayout* row, const MakerChoiceIds& ids, const MemberIconIds& icons)
     : m_icons(icons),
@@ -58,4 +57,4 @@ bool MakerChoice::Pick(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
   return true;
 }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -1,10 +1,10 @@
 // The remembered page of a sheet; see active_page_setting.h.
-#include "bills/shell/active_page_setting.h"
+#include "billcommon/active_page_setting.h"
 
 #include "platform/ini/ini_file.h"
 #include "platform/text/number.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 constexpr std::size_t kValueChars = 9;
 
@@ -19,4 +19,4 @@ void WriteActivePage(const std::string& settingsFile, const std::string& section
   file.Save();
 }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

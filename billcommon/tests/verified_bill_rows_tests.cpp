@@ -1,4 +1,4 @@
-// The bill pages' list logic without widgets: the cells and colours of pending and verified
+// The verified-bill page's list logic without widgets: the cells and colours of verified
 // rows, the run of rows that make one bill, the reversal rows of a red-ink bill, the period's
 // date rule and the page combo.
 #include <gtest/gtest.h>
@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "bills/pages/invt_bill_rows.h"
-#include "bills/pages/pending_bill_rows.h"
+#include "billcommon/verified_bill_rows.h"
+#include "billcommon/business_colors.h"
 #include "wire/codes.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 namespace {
 
 using clientnet::_SAS_BILLROWREC;
@@ -58,7 +58,7 @@ struct VerifiedCase {
 // Every type in each direction: the quantity in the column of its direction (in both for a
 // consigned-goods bill turned purchase or sale), money only for trade bills, and red for
 // what is negative, so a red-ink row of a verified bill shows as one.
-TEST(BillPageRowsTest, VerifiedRowsShowTheirBusinessQuantityAndMoneyByTypeAndDirection) {
+TEST(VerifiedBillRowsTest, VerifiedRowsShowTheirBusinessQuantityAndMoneyByTypeAndDirection) {
   const ui::COLORREF g = kInColor, b = kOutColor;
   const std::vector<VerifiedCase> cases = {
       {1, 1, 5, "100.00", "采购入库", g, "5", "", "20.00", "100.00", false, false},
@@ -100,71 +100,9 @@ TEST(BillPageRowsTest, VerifiedRowsShowTheirBusinessQuantityAndMoneyByTypeAndDir
   EXPECT_EQ(BusinessTypeOfIndex(3), 3);
 }
 
-_SAS_BILLROWREC Pending(int type, int action, int amount, const std::string& money, int payment = 0) {
-  _SAS_BILLROWREC r;
-  r.BillId = "24030400012003";
-  r.BusinessType = type;
-  r.ActionType = action;
-  r.Amount = amount;
-  r.SumofMoney = money;
-  r.PaymentMode = payment;
-  r.BsRlName = "华东商贸";
-  r.MakeTime = "2024-03-04 09:00:00";
-  return r;
-}
-
-struct PendingCase {
-  const PendingPageKind* page;
-  _SAS_BILLROWREC row;
-  std::vector<std::string> texts;
-  std::vector<std::pair<int, ui::COLORREF>> colors;
-};
-
-// The trade pages show money, unit price and payment mode and colour by business type; the
-// others by action type, with the party column only on the consignment pages; a code the
-// page does not name leaves the category empty.
-TEST(BillPageRowsTest, PendingRowsShowThePagesColumnsAndColours) {
-  const ui::COLORREF g = kInColor, b = kOutColor, red = kRedColor;
-  const std::vector<PendingCase> cases = {
-      {&kPurchasePage, Pending(1, 1, 5, "100.00", 2),
-       {"24030400012-003", "", "商品采购", "华东商贸", "", "", "", "", "5", "20.00", "100.00", "即时银行转帐", "", "", "",
-        "2024-03-04 09:00:00"},
-       {{2, g}}},
-      {&kPurchasePage, Pending(7, 3, -2, "-16.00", 9),
-       {"24030400012-003", "", "受托转采购", "华东商贸", "", "", "", "", "-2", "8.00", "-16.00", "暂不确定", "", "", "",
-        "2024-03-04 09:00:00"},
-       {{2, g}, {8, red}, {10, red}}},
-      {&kDeliveryPage, Pending(8, 3, 1, "0.00", 4),
-       {"24030400012-003", "", "委托转销售", "华东商贸", "", "", "", "", "1", "0.00", "0.00", "记帐", "", "", "",
-        "2024-03-04 09:00:00"},
-       {{2, b}}},
-      {&kSplitMergePage, Pending(3, 2, -4, "0.00"),
-       {"24030400012-003", "", "拆并减少", "", "", "", "", "-4", "", "", "", "2024-03-04 09:00:00"},
-       {{2, b}, {7, red}}},
-      {&kConsignmentInPage, Pending(5, 1, 4, "0.00"),
-       {"24030400012-003", "", "商品受托", "华东商贸", "", "", "", "", "4", "", "", "", "2024-03-04 09:00:00"},
-       {{2, g}}},
-      {&kConsignmentOutPage, Pending(6, 3, 4, "0.00"),
-       {"24030400012-003", "", "", "华东商贸", "", "", "", "", "4", "", "", "", "2024-03-04 09:00:00"},
-       {}},
-      {&kAllocPage, Pending(9, 1, 2, "0.00"),
-       {"24030400012-003", "", "调拨入库", "", "", "", "", "2", "", "", "", "2024-03-04 09:00:00"},
-       {{2, g}}},
-  };
-  for (const PendingCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.page->className << " type " << c.row.BusinessType);
-    const RowCells cells = PendingRowCells(*c.page, c.row);
-    EXPECT_EQ(cells.texts, c.texts);
-    EXPECT_EQ(cells.textColors, c.colors);
-    EXPECT_EQ(PendingColumns(*c.page).size(), c.texts.size());
-  }
-  EXPECT_STREQ(PendingColumns(kConsignmentInPage)[3].heading, "委托单位");
-  EXPECT_STREQ(PendingColumns(kDeliveryPage)[1].heading, "出库库区");
-}
-
 // A bill is the run of adjacent rows with its number, whichever of its rows is hit, up to
 // the list's first and last rows.
-TEST(BillPageRowsTest, ABillIsTheRunOfRowsWithItsNumber) {
+TEST(VerifiedBillRowsTest, ABillIsTheRunOfRowsWithItsNumber) {
   const std::vector<std::string> ids = {"24030400001001", "24030400002001", "24030400002002", "24030400002003",
                                         "24030400003001"};
   using Run = std::pair<std::size_t, std::size_t>;
@@ -177,7 +115,7 @@ TEST(BillPageRowsTest, ABillIsTheRunOfRowsWithItsNumber) {
 
 // A red-ink row undoes its verified row exactly and names it; the head comes from the bill's
 // first shown row, whichever row was hit.
-TEST(BillPageRowsTest, ReversalRowsNegateQuantityAndMoneyExactlyAndNameTheRowTheyReverse) {
+TEST(VerifiedBillRowsTest, ReversalRowsNegateQuantityAndMoneyExactlyAndNameTheRowTheyReverse) {
   _SAS_STOCKBILLREC first = Verified(1, 1, 5, "100.00");
   first.BillId = "202403000007001";
   first.OpId = 12;
@@ -241,7 +179,7 @@ struct PeriodCase {
 // The period stays in one year (its year chooses the data set), moved by the control the
 // user did not touch; the page combo follows the answer, and an empty answer leaves it empty
 // so that the next query asks for page 0.
-TEST(BillPageRowsTest, ThePeriodStaysInOneYearAndThePageComboFollowsTheAnswer) {
+TEST(VerifiedBillRowsTest, ThePeriodStaysInOneYearAndThePageComboFollowsTheAnswer) {
   const std::vector<PeriodCase> cases = {
       {"from into another year", PeriodCase::kFrom, Day(2023, 11, 20), Day(2024, 3, 4), Day(2023, 11, 20),
        Day(2023, 11, 30)},
@@ -271,4 +209,4 @@ TEST(BillPageRowsTest, ThePeriodStaysInOneYearAndThePageComboFollowsTheAnswer) {
 }
 
 }  // namespace
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -1,10 +1,10 @@
 // The member pictures; see member_icons.h.
-#include "bills/shell/member_icons.h"
+#include "billcommon/member_icons.h"
 
 #include <QPainter>
 #include <QPixmap>
 
-namespace velk::bills {
+namespace velk::billcommon {
 namespace {
 
 QPixmap Person(const QColor& body) {
@@ -51,4 +51,4 @@ QIcon MemberIconOf(const MemberIconIds& icons, int style) {
   return MemberStyleIcon(style);  // every set draws the style's picture
 }
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

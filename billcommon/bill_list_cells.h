@@ -11,7 +11,7 @@
 
 #include "platform/ui/colors.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 // One list row: a text per column and the columns whose text has a colour of its own.
 struct RowCells {
@@ -28,4 +28,4 @@ std::string ShownRowId(std::string_view rowId, std::size_t numberChars);
 std::pair<std::size_t, std::size_t> BillRunOf(const std::vector<std::string>& rowIds, std::size_t row,
                                               std::size_t numberChars);
 
-}  // namespace velk::bills
+}  // namespace velk::billcommon

@@ -1,12 +1,12 @@
 // The bill pages' report lists; see bill_list_view.h.
-#include "bills/pages/bill_list_view.h"
+#include "billcommon/bill_list_view.h"
 
 #include <QHeaderView>
 
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "platform/ui/dialog_builders.h"
 
-namespace velk::bills {
+namespace velk::billcommon {
 
 clientui::CListCtrlEx* MakeBillList(int id, const std::vector<ui::ListColumn>& columns) {
   auto* list = ui::WithId(new clientui::CListCtrlEx, id);
@@ -22,4 +22,10 @@ void AppendBillListRow(clientui::CListCtrlEx* list, const RowCells& cells, ui::C
   for (std::size_t c = 0; c < cells.texts.size(); ++c) list->SetCellBkColor(static_cast<int>(c), row, background);
 }
 
-}  // namespace velk::bills
+void AppendBillRows(clientui::CListCtrlEx* list, const std::vector<_SAS_BILLROWREC>& rows, bool trade,
+                    const RowShades& shades) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    AppendBillListRow(list, BillRowCells(rows[i], trade), ShadeOfRow(shades, static_cast<int>(i)));
+}
+
+}  // namespace velk::billcommon

@@ -1,0 +1,159 @@
+// The verified-bill page; see verified_bill_page.h.
+#include "billcommon/verified_bill_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "billcommon/active_page_setting.h"
+#include "billcommon/bill_list_view.h"
+#include "billcommon/business_colors.h"
+#include "billcommon/verified_bill_rows.h"
+#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "platform/ui/dialog_builders.h"
+
+namespace velk::billcommon {
+namespace {
+
+QLabel* Label(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+
+}  // namespace
+
+CVerifiedBillPage::CVerifiedBillPage(VerifiedPageSetup setup, QWidget* parent)
+    : CPropertyPage(QStringLiteral("已核单据"), parent), m_setup(std::move(setup)) {}
+
+CVerifiedBillPage::~CVerifiedBillPage() = default;
+
+bool CVerifiedBillPage::OnInitDialog() {
+  const clientui::ClientSession& session = m_setup.session;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 6, 10, 10);
+  auto* top = new QHBoxLayout;
+  m_from = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_FROM_DATE);
+  m_to = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_TO_DATE);
+  m_from->SetDateByString(session.sysDate.c_str());
+  m_to->SetDateByString(session.sysDate.c_str());
+  for (clientui::CDateCtrlEx* date : {m_from, m_to}) date->setMinimumWidth(date->sizeHint().width() + 16);
+  m_scope = ui::WithId(new QComboBox, IDC_INVT_SCOPE);
+  for (const char* scope : kInvtScopes) m_scope->addItem(QString::fromUtf8(scope));
+  m_type = ui::WithId(new QComboBox, IDC_INVT_TYPE);
+  for (const char* type : kInvtTypeEntries) m_type->addItem(QString::fromUtf8(type));
+  top->addWidget(Label("起始日期："));
+  top->addWidget(m_from);
+  top->addWidget(Label("截止日期："));
+  top->addWidget(m_to);
+  top->addSpacing(8);
+  top->addWidget(Label("制单范围："));
+  top->addWidget(m_scope);
+  m_maker.emplace(top, MakerChoiceIds{IDC_INVT_MAKER_LABEL, IDC_INVT_MAKER_LIST, IDC_INVT_PICK_MAKER},
+                  m_setup.makerIcons);
+  top->addSpacing(8);
+  top->addWidget(Label("业务类别："));
+  top->addWidget(m_type);
+  top->addStretch();
+  QLineEdit* pageLabel = ui::MakeReadOnlyEdit(IDC_INVT_PAGE_LABEL);
+  pageLabel->setText(QStringLiteral("页号："));
+  pageLabel->setFrame(false);
+  pageLabel->setFixedWidth(pageLabel->fontMetrics().horizontalAdvance(pageLabel->text()) + 8);
+  top->addWidget(pageLabel);
+  m_page = ui::WithId(new QComboBox, IDC_INVT_PAGE);
+  m_page->setMinimumWidth(60);
+  ShowPages(1, 0);
+  top->addWidget(m_page);
+  layout->addLayout(top);
+
+  m_list = MakeBillList(IDC_INVT_LIST, InvtColumns());
+  layout->addWidget(m_list, 1);
+
+  m_scope->setCurrentIndex(kInvtScopeAll);
+  m_type->setCurrentIndex(0);
+  connect(m_scope, &QComboBox::currentIndexChanged, this, &CVerifiedBillPage::OnScopeChange);
+  connect(m_type, &QComboBox::currentIndexChanged, this, &CVerifiedBillPage::Query);
+  connect(m_page, &QComboBox::currentIndexChanged, this, &CVerifiedBillPage::Query);
+  connect(m_from, &clientui::CDateCtrlEx::DateTimeChange, this, &CVerifiedBillPage::OnFromDateChange);
+  connect(m_to, &clientui::CDateCtrlEx::DateTimeChange, this, &CVerifiedBillPage::OnToDateChange);
+  connect(m_maker->Button(), &QPushButton::clicked, this, &CVerifiedBillPage::OnPickMaker);
+  m_active = true;
+  OnScopeChange();
+  return true;
+}
+
+bool CVerifiedBillPage::OnSetActive() {
+  WriteActivePage(m_setup.settingsFile, m_setup.section, m_setup.activePage);
+  Query();
+  m_active = true;
+  return CPropertyPage::OnSetActive();
+}
+
+bool CVerifiedBillPage::OnKillActive() {
+  m_active = false;
+  return CPropertyPage::OnKillActive();
+}
+
+void CVerifiedBillPage::OnRefreshNotice(int /*code*/) {
+  if (m_active && IsInitialized()) Query();
+}
+
+void CVerifiedBillPage::OnScopeChange() {
+  m_maker->Show(m_scope->currentIndex() == kInvtScopeOther);
+  if (m_setup.scopeChangeQueries) Query();
+}
+
+void CVerifiedBillPage::OnFromDateChange() {
+  if (!m_from->IsDateChanged()) return;
+  const DateRange range = AfterFromDateChange({m_from->GetDateTime(), m_to->GetDateTime()});
+  m_to->SetDateTime(range.to);
+  Query();
+}
+
+void CVerifiedBillPage::OnToDateChange() {
+  if (!m_to->IsDateChanged()) return;
+  const DateRange range = AfterToDateChange({m_from->GetDateTime(), m_to->GetDateTime()});
+  m_from->SetDateTime(range.from);
+  Query();
+}
+
+void CVerifiedBillPage::OnPickMaker() {
+  if (m_maker->Pick(this, Para(), m_setup.openMemberPicker)) Query();
+}
+
+void CVerifiedBillPage::ShowPages(int items, int selected) {
+  const QSignalBlocker quiet(m_page);
+  m_page->clear();
+  for (int i = 1; i <= items; ++i) m_page->addItem(QString::number(i));
+  m_page->setCurrentIndex(selected);
+}
+
+void CVerifiedBillPage::Query() {
+  m_list->DeleteAllItems();
+  m_rows.clear();
+  int maker = 0;
+  if (m_scope->currentIndex() == kInvtScopeOther) {
+    const std::optional<int> chosen = m_maker->Maker();
+    if (!chosen) return;
+    maker = *chosen;
+  }
+  const std::string from = clock::FormatDate(m_from->GetDateTime());
+  const std::string to = clock::FormatDate(m_to->GetDateTime());
+  int page = WantedPage(m_page->currentIndex());
+  int pageCount = 0;
+  const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
+  std::vector<clientnet::_SAS_STOCKBILLREC> rows;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestStockBillList(Para(), from.substr(0, 4), from, to, BusinessTypeOfIndex(m_type->currentIndex()),
+                                      area, maker, &page, &pageCount, &rows);
+  const PageCombo combo = PageComboAfter(r.status, page, pageCount);
+  ShowPages(combo.items, combo.selected);
+  if (clientui::ShowIfFailed(this, r)) return;
+  m_rows = std::move(rows);
+  for (std::size_t i = 0; i < m_rows.size(); ++i)
+    AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]), ShadeOfRow(kVerifiedRows, static_cast<int>(i)));
+  m_list->setFocus();
+}
+
+}  // namespace velk::billcommon
