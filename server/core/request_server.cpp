@@ -6,10 +6,11 @@
 //
 // One loop thread owns every connection: it accepts, sends the challenge, reads headers
 // and bodies and sends answers, all without ever waiting on one peer (a Poller over every
-// connection, each with its own deadlines). A request read whole goes to a worker thread
-// for the dispatcher; at most settings.maxConnections workers run at once, and a request
-// waits in the queue for a free one. The worker hands the answer back to the loop, so a
-// slot is held only for the dispatch itself.
+// connection, each with its own deadlines). A request read whole goes to the queue of the
+// dispatch workers: settings.maxConnections threads, made once at Start (a thread made per
+// request cost more than many a request) and joined at Stop; a request waits in the queue
+// for a free one. The worker hands the answer back to the loop, so a slot is held only for
+// the dispatch itself.
 //
 // At most settings.maxOpenConnections connections are held at once. When all are held, a
 // new connection takes the place of the one that has waited longest without sending its
@@ -28,8 +29,8 @@
 //
 // Stop drops the connections still being read or waiting for a slot, gives those being
 // dispatched or answered until the grace ends, then runs the caller's grace-end work
-// (which makes the database work give up) and cuts every connection; it returns once no
-// worker runs.
+// (which makes the database work give up) and cuts every connection; it returns once every
+// worker has ended.
 #include "server/core/request_server.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <system_error>
 #include <utility>
 
 #include "platform/text/gbk.h"
@@ -124,8 +126,37 @@ bool RequestServer::Start(std::string* error) {
   m_stopping = false;
   m_listenerClosed = m_graceOver = false;
   m_wake.Drain();
+  if (!StartWorkers()) {
+    m_listener.Close();
+    if (error) *error = "cannot start the request workers";
+    return false;
+  }
   m_loop = std::thread(&RequestServer::Loop, this);
   return true;
+}
+
+// As many as there are slots; fewer when the system gives no more threads, none only when
+// it gives none at all.
+bool RequestServer::StartWorkers() {
+  m_workersEnding = false;
+  const int slots = std::max(1, m_settings.maxConnections);
+  try {
+    while (static_cast<int>(m_workers.size()) < slots)
+      m_workers.emplace_back(&RequestServer::Worker, this);
+  } catch (const std::system_error&) {
+  }
+  return !m_workers.empty();
+}
+
+// Once the loop has ended: the workers finish what they dispatch and end.
+void RequestServer::EndWorkers() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_workersEnding = true;
+  }
+  m_jobQueued.notify_all();
+  for (std::thread& worker : m_workers) worker.join();
+  m_workers.clear();
 }
 
 void RequestServer::Stop() { Stop(Clock::now() + milliseconds(m_settings.stopGraceMs)); }
@@ -141,9 +172,7 @@ void RequestServer::Stop(TimePoint graceEnd, const std::function<void()>& onGrac
   }
   m_wake.Signal();
   if (m_loop.joinable()) m_loop.join();
-  // A worker that handed back its answer may still be on its way out.
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_workersEnded.wait(lock, [this] { return m_workers == 0; });
+  EndWorkers();
 }
 
 void RequestServer::Loop() {
@@ -295,7 +324,8 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       Job job{id, {}, std::move(c.body), std::move(c.share)};
       std::memcpy(job.header, c.header, sizeof job.header);
       c.stage = Stage::Queued;
-      return Enqueue(std::move(job));
+      Enqueue(std::move(job));
+      return true;
     }
   }
 }
@@ -371,35 +401,22 @@ void RequestServer::CutAtGraceEnd() {
   std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Sending; });
 }
 
-// False when no worker can take the job (no thread could be made and none runs).
-bool RequestServer::Enqueue(Job job) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_ready.push_back(std::move(job));
-  if (m_workers >= std::max(1, m_settings.maxConnections)) return true;
-  try {
-    std::thread([this] { Worker(); }).detach();
-    ++m_workers;
-  } catch (...) {
-    if (m_workers == 0) {
-      m_ready.pop_back();
-      return false;
-    }
+void RequestServer::Enqueue(Job job) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ready.push_back(std::move(job));
   }
-  return true;
+  m_jobQueued.notify_one();
 }
 
-// Takes queued requests until none is left. The last thing it does is leave the count
-// under the lock: Stop may destroy this object as soon as it sees no worker.
+// Takes queued requests until the workers are to end and none is left.
 void RequestServer::Worker() {
   for (;;) {
     Job job;
     {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_ready.empty()) {
-        --m_workers;
-        m_workersEnded.notify_all();
-        return;
-      }
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_jobQueued.wait(lock, [this] { return m_workersEnding || !m_ready.empty(); });
+      if (m_ready.empty()) return;
       job = std::move(m_ready.front());
       m_ready.pop_front();
     }

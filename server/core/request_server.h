@@ -3,9 +3,10 @@
 // answer), the body, the dispatcher, 100 ms pause after a failure, the 40-byte answer
 // header and the answer body.
 //
-// A request slot (settings.maxConnections of them) is held only while a request is
-// dispatched: reading a request and sending its answer take none, so peers that send
-// slowly, not at all, or never read their answer cannot keep a well-formed request waiting.
+// A request slot is one of settings.maxConnections dispatch workers, made once at Start and
+// joined at Stop; it is held only while a request is dispatched: reading a request and
+// sending its answer take none, so peers that send slowly, not at all, or never read their
+// answer cannot keep a well-formed request waiting.
 // Of the settings.maxOpenConnections connections held at once, the one that has waited
 // longest without a whole header gives way to a new connection when all are held, so
 // peers that connect and send nothing cannot keep a client in the listen queue either.
@@ -129,7 +130,9 @@ class RequestServer {
   void ExpireConnections();
   bool BeginStopping();
   void CutAtGraceEnd();
-  bool Enqueue(Job job);
+  bool StartWorkers();
+  void EndWorkers();
+  void Enqueue(Job job);
   void Worker();
   Answered Answer(Job& job);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body,
@@ -153,10 +156,11 @@ class RequestServer {
 
   // Shared between the loop and the workers, under m_mutex.
   std::mutex m_mutex;
-  std::condition_variable m_workersEnded;
+  std::condition_variable m_jobQueued;  // or the workers are to end
   std::deque<Job> m_ready;          // read whole, waiting for a slot
   std::deque<Answered> m_answered;  // dispatched, for the loop to send
-  int m_workers = 0;                // threads dispatching (each holds a slot)
+  bool m_workersEnding = false;
+  std::vector<std::thread> m_workers;  // the slots; touched only by Start and Stop
   bool m_stopping = false;
   TimePoint m_graceEnd{};
   std::function<void()> m_onGraceEnd;
