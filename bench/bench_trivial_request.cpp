@@ -9,10 +9,18 @@
 // threads as there are clients: it is what any server of the protocol costs.
 //
 // Goals (medians): one client, the server's time per request at most 2x the peer's; eight
-// clients, the server's throughput at least 0.5x the peer's.
+// clients, the server's throughput at least 0.5x the peer's. The repetitions of the two are
+// interleaved, so that a machine busy with other work weighs on both alike. The process's
+// CPU time per request (client and server or peer together) is reported beside.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -39,27 +47,41 @@ using velk::net::Socket;
 constexpr int kClients = 8;
 constexpr int kWaitMs = 5000;
 
-// The exchange with nothing behind it, on its own threads, each taking the next
-// connection the listener has.
+// The exchange with nothing behind it, on its own threads, each blocked in accept() on the
+// one listener (the kernel wakes one of them per connection).
 class DoNothingPeer {
  public:
   DoNothingPeer() {
-    if (!m_listener.Listen(0, "127.0.0.1", 128)) std::abort();
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
+        ::listen(m_listener, 128) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+      std::abort();
+    m_port = ntohs(at.sin_port);
     for (int i = 0; i < kClients; ++i) m_threads.emplace_back([this] { ServeUntilStopped(); });
   }
   ~DoNothingPeer() {
-    m_stop = true;
+    ::shutdown(m_listener, SHUT_RDWR);  // ends every accept() waiting on it
     for (std::thread& t : m_threads) t.join();
+    ::close(m_listener);
   }
-  std::uint16_t port() const { return m_listener.port(); }
+  std::uint16_t port() const { return m_port; }
 
  private:
   void ServeUntilStopped() {
     std::mt19937 generator{std::random_device{}()};
-    while (!m_stop) {
-      Socket sock;
-      if (m_listener.Accept(50, sock) == IoStatus::Ok)
-        Exchange(sock, static_cast<std::uint8_t>(generator() & 0xFF));
+    for (;;) {
+      const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0 && errno == EINTR) continue;
+      if (fd < 0) return;
+      const int one = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      Socket sock(fd);
+      Exchange(sock, static_cast<std::uint8_t>(generator() & 0xFF));
     }
   }
   static void Exchange(Socket& sock, std::uint8_t challenge) {
@@ -80,8 +102,8 @@ class DoNothingPeer {
     sock.SendAll(&answer, sizeof answer, kWaitMs);
   }
 
-  velk::net::Listener m_listener;
-  std::atomic<bool> m_stop{false};
+  int m_listener = -1;
+  std::uint16_t m_port = 0;
   std::vector<std::thread> m_threads;
 };
 
@@ -95,10 +117,18 @@ DoNothingPeer& Peer() {
   return *peer;
 }
 
+double ProcessCpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // The goods list in name order, as the goods page asks for it.
 void Requests(benchmark::State& state, std::uint16_t port) {
   const velk::wire::RequestHeaderFields header = Server().Header(velk::wire::REQ_INVT_LIST);
   const std::vector<char> body(sizeof(velk::wire::_ID_BODY), '\0');
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     const velk::testing::RawAnswer answer = velk::testing::RawRequest(port, header, body);
     if (!answer.ok || answer.status < 0) {
@@ -107,6 +137,10 @@ void Requests(benchmark::State& state, std::uint16_t port) {
     }
   }
   state.SetItemsProcessed(state.iterations());
+  // The threads start and end their loops together: one of them speaks for the process.
+  if (state.thread_index() == 0 && state.iterations() > 0)
+    state.counters["cpu_us"] = (ProcessCpuSeconds() - cpuBefore) * 1e6 /
+                               static_cast<double>(state.iterations() * state.threads());
 }
 
 void BM_Peer(benchmark::State& state) { Requests(state, Peer().port()); }
@@ -130,9 +164,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      const auto items = run.counters.find("items_per_second");
       m_medians[run.run_name.function_name + "/" + std::to_string(run.threads)] = {
-          run.GetAdjustedRealTime(), items == run.counters.end() ? 0.0 : items->second.value};
+          run.GetAdjustedRealTime(), Counter(run, "items_per_second"), Counter(run, "cpu_us")};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -142,19 +175,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const Median* peerN = Find("BM_Peer/" + std::to_string(kClients));
     const Median* serverN = Find("BM_Server/" + std::to_string(kClients));
     if (peer1 && server1)
-      std::printf("1 client: server %.1f us, peer %.1f us per request: %.2fx (goal <= 2x)\n",
-                  server1->time, peer1->time, server1->time / peer1->time);
+      std::printf("1 client: server %.1f us, peer %.1f us per request: %.2fx (goal <= 2x); "
+                  "CPU %.1f us, %.1f us: %.2fx\n",
+                  server1->time, peer1->time, server1->time / peer1->time, server1->cpu,
+                  peer1->cpu, server1->cpu / peer1->cpu);
     if (peerN && serverN && peerN->perSecond > 0)
-      std::printf("%d clients: server %.0f, peer %.0f requests/s: %.2fx (goal >= 0.5x)\n",
+      std::printf("%d clients: server %.0f, peer %.0f requests/s: %.2fx (goal >= 0.5x); "
+                  "CPU %.1f us, %.1f us per request: %.2fx\n",
                   kClients, serverN->perSecond, peerN->perSecond,
-                  serverN->perSecond / peerN->perSecond);
+                  serverN->perSecond / peerN->perSecond, serverN->cpu, peerN->cpu,
+                  serverN->cpu / peerN->cpu);
   }
 
  private:
   struct Median {
     double time;       // per request, in the benchmark's unit
     double perSecond;  // requests, all clients together
+    double cpu;        // the process's, per request, in microseconds
   };
+  static double Counter(const Run& run, const char* name) {
+    const auto found = run.counters.find(name);
+    return found == run.counters.end() ? 0.0 : found->second.value;
+  }
   const Median* Find(const std::string& name) const {
     const auto found = m_medians.find(name);
     return found == m_medians.end() ? nullptr : &found->second;
@@ -165,6 +207,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  char interleaved[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleaved);  // a flag given after it still wins
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

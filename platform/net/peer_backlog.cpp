@@ -10,8 +10,14 @@
 #include <sys/socket.h>
 
 #include <cstddef>
+#include <limits>
 
 namespace velk::net {
+namespace {
+
+constexpr unsigned kEstablished = 1;  // TCP_ESTABLISHED, of <netinet/tcp.h>
+
+}  // namespace
 
 long HeldBackByPeer(const Socket& sock) {
   tcp_info info{};
@@ -19,6 +25,8 @@ long HeldBackByPeer(const Socket& sock) {
   if (::getsockopt(sock.fd(), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return 0;
   // An older kernel fills less and says how much.
   if (size < offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) return 0;
+  // Closed or reset by the peer: nothing sent will ever be read.
+  if (info.tcpi_state != kEstablished) return std::numeric_limits<long>::max();
   int queued = 0;
   if (::ioctl(sock.fd(), SIOCOUTQ, &queued) != 0) return 0;
   const long unsent = static_cast<long>(info.tcpi_notsent_bytes);

@@ -10,7 +10,8 @@
 namespace velk::net {
 
 // The bytes queued for the peer beyond the room its window leaves; 0 for a peer that takes
-// what it is sent, and when the kernel cannot say.
+// what it is sent, and when the kernel cannot say; the largest long for a connection the
+// peer has closed or reset.
 long HeldBackByPeer(const Socket& sock);
 
 }  // namespace velk::net

@@ -9,8 +9,9 @@
 // connection, each with its own deadlines). A request read whole goes to the queue of the
 // dispatch workers: settings.maxConnections threads, made once at Start (a thread made per
 // request cost more than many a request) and joined at Stop; a request waits in the queue
-// for a free one. The worker hands the answer back to the loop, so a slot is held only for
-// the dispatch itself.
+// for a free one. The worker sends what of the answer the peer's buffer takes at once (the
+// whole of most answers, without a turn of the loop) and hands the rest back to the loop,
+// so a slot is held only for the dispatch itself.
 //
 // At most settings.maxOpenConnections connections are held at once. When all are held, a
 // new connection takes the place of the one that has waited longest without sending its
@@ -139,6 +140,7 @@ bool RequestServer::Start(std::string* error) {
 // it gives none at all.
 bool RequestServer::StartWorkers() {
   m_workersEnding = false;
+  m_answersCut = false;
   const int slots = std::max(1, m_settings.maxConnections);
   try {
     while (static_cast<int>(m_workers.size()) < slots)
@@ -157,6 +159,8 @@ void RequestServer::EndWorkers() {
   m_jobQueued.notify_all();
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_answered.clear();  // answers the loop no longer took (it failed)
 }
 
 void RequestServer::Stop() { Stop(Clock::now() + milliseconds(m_settings.stopGraceMs)); }
@@ -321,7 +325,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
     if (st != net::IoStatus::Ok) return false;
     c.nextBytesBy = Clock::now() + milliseconds(m_settings.requestWaitMs);
     if (c.bodyLength >= 0 && c.body.size() == static_cast<std::size_t>(c.bodyLength)) {
-      Job job{id, {}, std::move(c.body), std::move(c.share)};
+      Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock)};
       std::memcpy(job.header, c.header, sizeof job.header);
       c.stage = Stage::Queued;
       Enqueue(std::move(job));
@@ -352,13 +356,15 @@ void RequestServer::TakeAnswered() {
   for (Answered& a : answered) {
     const auto found = m_open.find(a.id);
     if (found == m_open.end()) continue;
-    if (m_graceOver || a.bytes.empty()) {
+    if (m_graceOver || a.bytes.empty() || a.sent == a.bytes.size()) {
       m_open.erase(found);
       continue;
     }
     Connection& c = found->second;
     c.stage = Stage::Sending;
+    c.sock = std::move(a.sock);
     c.out = std::move(a.bytes);
+    c.sent = a.sent;
     c.sendFrom = a.sendFrom;
     c.answerBy = a.sendFrom + milliseconds(m_settings.answerDeadlineMs);
   }
@@ -397,6 +403,7 @@ bool RequestServer::BeginStopping() {
 
 void RequestServer::CutAtGraceEnd() {
   m_graceOver = true;
+  m_answersCut = true;
   if (m_onGraceEnd) m_onGraceEnd();
   std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Sending; });
 }
@@ -420,9 +427,10 @@ void RequestServer::Worker() {
       job = std::move(m_ready.front());
       m_ready.pop_front();
     }
-    Answered answered{job.id, {}, {}};
+    Answered answered{job.id, {}, {}, std::move(job.sock)};
     try {
-      answered = Answer(job);
+      answered = Answer(job, std::move(answered.sock));
+      SendAtOnce(answered);
     } catch (...) {
       // Only the monitor sink or an allocation can throw outside the dispatcher: the
       // connection is dropped without an answer (an empty answer says so).
@@ -436,7 +444,7 @@ void RequestServer::Worker() {
   }
 }
 
-RequestServer::Answered RequestServer::Answer(Job& job) {
+RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   if (m_monitor) m_monitor(FormatMonitorLine(clock::Now(), job.header));
   _REQUEST_HEADER header;
   std::memcpy(&header, job.header, sizeof header);
@@ -447,11 +455,29 @@ RequestServer::Answered RequestServer::Answer(Job& job) {
   job.share.Release();
   wire::_ANSWER_HEADER head;
   wire::MakeAnswerHeader(head, status, answerTime, answer.length());
-  Answered out{job.id, std::move(answer.body()), Clock::now()};
+  Answered out{job.id, std::move(answer.body()), Clock::now(), std::move(sock)};
   const char* headBytes = reinterpret_cast<const char*>(&head);
   out.bytes.insert(out.bytes.begin(), headBytes, headBytes + sizeof head);
   if (status < 0) out.sendFrom += kFailurePause;
   return out;
+}
+
+// What the peer's buffer takes now, unless the answer waits out a failure's pause or the
+// grace is over; the loop sends the rest. An answer sent whole closes its connection here,
+// and so does a peer that has gone (an empty answer tells the loop).
+void RequestServer::SendAtOnce(Answered& answered) {
+  if (m_answersCut || Clock::now() < answered.sendFrom) return;
+  while (answered.sent < answered.bytes.size()) {
+    const std::size_t piece = std::min(wire::kPieceSize, answered.bytes.size() - answered.sent);
+    const long n = answered.sock.SendNow(answered.bytes.data() + answered.sent, piece);
+    if (n == 0) return;
+    if (n < 0) {
+      answered.bytes.clear();
+      break;
+    }
+    answered.sent += static_cast<std::size_t>(n);
+  }
+  answered.sock.Close();
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body,

@@ -64,7 +64,8 @@ class RequestServer {
   void SetMonitorSink(std::function<void(const std::string&)> sink) { m_monitor = std::move(sink); }
 
  private:
-  enum class Stage { Reading, Queued, Sending };  // Queued: read whole, until answered
+  // Queued: read whole, until answered; the socket is with the job meanwhile.
+  enum class Stage { Reading, Queued, Sending };
 
   // A share of the bytes of request bodies held at once (settings.maxBodyBytesHeld): it
   // travels with its body, from the read to the dispatch, and goes back with it.
@@ -104,16 +105,21 @@ class RequestServer {
     TimePoint sendFrom{};
     TimePoint answerBy{};
   };
+  // The connection's socket travels with its request to the worker and back with the
+  // answer: while a request is queued or dispatched only the job holds it.
   struct Job {
     std::uint64_t id;
     unsigned char header[wire::kRequestHeaderSize];  // unscrambled
     std::vector<char> body;
     BodyShare share;
+    net::Socket sock;
   };
   struct Answered {
     std::uint64_t id;
     std::vector<char> bytes;  // answer header and body
     TimePoint sendFrom;       // after the pause of a failure
+    net::Socket sock;         // closed once the worker sent the whole answer
+    std::size_t sent = 0;     // by the worker
   };
 
   void Loop();
@@ -134,7 +140,8 @@ class RequestServer {
   void EndWorkers();
   void Enqueue(Job job);
   void Worker();
-  Answered Answer(Job& job);
+  Answered Answer(Job& job, net::Socket sock);
+  void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body,
                Reply& answer, clock::DateTime& answerTime);
 
@@ -160,6 +167,7 @@ class RequestServer {
   std::deque<Job> m_ready;          // read whole, waiting for a slot
   std::deque<Answered> m_answered;  // dispatched, for the loop to send
   bool m_workersEnding = false;
+  std::atomic<bool> m_answersCut{false};  // the grace is over: workers send nothing more
   std::vector<std::thread> m_workers;  // the slots; touched only by Start and Stop
   bool m_stopping = false;
   TimePoint m_graceEnd{};

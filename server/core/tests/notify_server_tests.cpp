@@ -121,6 +121,15 @@ class NotifyServerTest : public ::testing::Test {
   bool RegisteredCountIs(std::size_t n, int boundMs = kWaitMs) {
     return Eventually([&] { return server->Clients().size() == n; }, boundMs);
   }
+  // By the peer's own port, which the server lists beside the address.
+  bool IsRegistered(const Peer& peer) {
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    ::getsockname(peer.sock.fd(), reinterpret_cast<sockaddr*>(&own), &size);
+    for (const NotifyClient& c : server->Clients())
+      if (c.port == ntohs(own.sin_port)) return true;
+    return false;
+  }
   std::mutex shownMutex;  // what the sent sink saw last (before server: outlives it)
   std::vector<std::string> shown;
   std::unique_ptr<NotifyServer> server;
@@ -345,6 +354,26 @@ TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatIsNotReadingF
   server->PostNotice(120);
   EXPECT_EQ(newcomer.NextNotice(), "B120");
   EXPECT_EQ(reader.NextNotice(), "B120");
+}
+
+// A client that has gone without a word stays registered until a send to it fails, which
+// may be a heartbeat away: it gives way before an older client that is still there.
+TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatHasGoneFirst) {
+  NotifyOptions o;
+  o.heartbeatInterval = 1h;
+  o.maxClients = 2;
+  StartWith(o);
+  Peer reader, gone, newcomer;
+  ASSERT_TRUE(reader.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(1));
+  ASSERT_TRUE(gone.Register(server->port()));
+  ASSERT_TRUE(RegisteredCountIs(2));
+  gone.sock.Close();
+  ASSERT_TRUE(newcomer.Register(server->port()));
+  ASSERT_TRUE(Eventually([&] { return IsRegistered(newcomer); }));
+  server->PostNotice(101);
+  EXPECT_EQ(newcomer.NextNotice(), "B101");
+  EXPECT_EQ(reader.NextNotice(), "B101");
 }
 
 // Peers that connect and never answer held the slots of the channel until their deadline,

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "platform/net/descriptor_limit.h"
@@ -34,6 +36,7 @@ constexpr int kOkRequest = 70002;     // answers 0 with an empty body
 constexpr int kNoBodyRequest = 70003; // 0 when the body is an empty, readable buffer
 constexpr int kSlowRequest = 70004;   // holds the dispatcher for 300 ms
 constexpr int kHeldRequest = 70005;   // holds its slot until the gate opens
+constexpr int kThreadRequest = 70006; // answers the id of the thread that dispatched it
 
 int Echo(server::RequestContext& ctx) {
   ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
@@ -41,6 +44,8 @@ int Echo(server::RequestContext& ctx) {
 }
 
 int Ok(server::RequestContext&) { return 0; }
+
+int WhichThread(server::RequestContext&) { return static_cast<int>(::gettid()); }
 
 int NoBody(server::RequestContext& ctx) {
   return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1;
@@ -90,6 +95,7 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kNoBodyRequest, NoBody);
   t.Add(kSlowRequest, Slow);
   t.Add(kHeldRequest, Held);
+  t.Add(kThreadRequest, WhichThread);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
@@ -267,6 +273,20 @@ TEST(RequestExchangeCap, ARequestReadWholeWaitsForAFreeSlotAndIsServedWhenOneFre
   EXPECT_TRUE(b.ReadAnswer().ok);
 }
 
+// Each request used to get a thread of its own, made and ended around it (10,002 threads
+// for 10,002 requests), which cost more than a trivial request itself. The dispatch
+// workers are made once: requests in a row are dispatched on no more threads than slots.
+TEST(RequestExchangeCap, RequestsAreDispatchedOnAFixedSetOfWorkers) {
+  TestServer server(WithMaxConnections(3), AddExchangeHandlers);
+  std::set<int> threads;
+  for (int i = 0; i < 30; ++i) {
+    const RawAnswer a = server.Request(kThreadRequest);
+    ASSERT_TRUE(a.ok);
+    threads.insert(a.status);
+  }
+  EXPECT_LE(threads.size(), 3u);
+}
+
 // 64 peers that announced a body and drip it a byte at a time, and 64 that connected and
 // said nothing, used to hold all 64 slots: a well-formed request then waited for as long
 // as they dripped (each byte restarted a 100-second wait). It must be answered while they
@@ -353,7 +373,10 @@ TEST(RequestExchangeSlowPeers, AnAnswerNotTakenByItsDeadlineIsCut) {
   std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
   bytes.insert(bytes.end(), body.begin(), body.end());
   ASSERT_TRUE(c.Send(bytes));
-  std::this_thread::sleep_for(1s);  // the answer's deadline passes while nothing is read
+  // Once the answer has begun (reading and echoing 16 MiB takes a busy machine a while),
+  // its deadline passes while nothing is read.
+  ASSERT_EQ(c.sock.WaitReadable(20000), net::IoStatus::Ok);
+  std::this_thread::sleep_for(1s);
   std::vector<char> got(body.size() + wire::kAnswerHeaderSize);
   std::size_t count = 0;
   EXPECT_EQ(c.sock.RecvAll(got.data(), got.size(), 20000, &count), net::IoStatus::Closed);
