@@ -1,8 +1,4 @@
-// The requests that change the books: the base records, bills and their verification,
-// sub-accounts and registers, opening balances and the establishing of the accounts,
-// vouchers, and the moves of the financial date. Every other request only reads (a tree
-// query may set the Flag marks of its table for its own filter; that is no change of the
-// books).
+// The requests that change the books (wire/writing_requests.h, the list the clients share).
 //
 // A closed year's archive is read only: its balances were carried into the current year
 // when it was closed, so a change there would make the two disagree for good. The
@@ -17,9 +13,8 @@
 // which no selector chooses.
 #pragma once
 
-#include <span>
-
 #include "wire/status.h"
+#include "wire/writing_requests.h"
 
 namespace velk::server {
 
@@ -27,7 +22,7 @@ inline constexpr const char* MSG_CLOSED_YEAR_READ_ONLY = "已结转年度的数�
 
 constexpr int ClosedYearFailure(int requestNo) { return wire::HandlerFailure(requestNo, 99); }
 
-std::span<const int> RequestsThatChangeData();
-bool ChangesData(int requestNo);
+using wire::ChangesData;
+using wire::RequestsThatChangeData;
 
 }  // namespace velk::server

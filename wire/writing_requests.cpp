@@ -1,14 +1,12 @@
 // The requests that change the books; see writing_requests.h.
-#include "server/core/writing_requests.h"
+#include "wire/writing_requests.h"
 
 #include <algorithm>
 
 #include "wire/requests.h"
 
-namespace velk::server {
+namespace velk::wire {
 namespace {
-
-using namespace wire;
 
 constexpr int kWritingRequests[] = {
     REQ_MEMBER_CREATE,     REQ_MEMBER_RENAME,       REQ_MEMBER_MOVE,
@@ -34,4 +32,4 @@ bool ChangesData(int requestNo) {
          std::end(kWritingRequests);
 }
 
-}  // namespace velk::server
+}  // namespace velk::wire
