@@ -37,7 +37,7 @@ server::HandlerTable& WithAllHandlers(server::HandlerTable& table,
 TestServer::TestServer(server::ServerSettings settings, ExtraHandlers extra)
     : m_dataDir(MakeTempFolder()),
       m_settings(ForTests(std::move(settings), m_dataDir)),
-      m_runtime(m_settings, WithAllHandlers(m_handlers, extra), Sinks()) {
+      m_runtime(std::make_unique<server::ServerRuntime>(m_settings, WithAllHandlers(m_handlers, extra), Sinks())) {
   try {
     Start();
     SignInAtStart();
@@ -72,8 +72,10 @@ server::RuntimeSinks TestServer::Sinks() {
 
 void TestServer::Start() {
   std::string error;
-  if (m_runtime.Start(&error) != server::ServerRuntime::StartResult::kStarted)
+  if (m_runtime->Start(&error) != server::ServerRuntime::StartResult::kStarted)
     throw std::runtime_error("test server cannot start: " + error);
+  m_lastRequestPort = requestPort();
+  m_lastNotifyPort = notifyPort();
 }
 
 void TestServer::SignInAtStart() {
@@ -116,16 +118,22 @@ void TestServer::MarkAccountsEstablished() {
   dba().current().Exec("update SystemPara set IsAccEstablished=1");
 }
 
-void TestServer::Stop() { m_runtime.Stop(); }
+void TestServer::Stop() { m_runtime->Stop(); }
 
 void TestServer::Restart() {
   Stop();
+  server::ServerSettings same = m_settings;
+  same.requestPort = m_lastRequestPort;
+  same.notifyPort = m_lastNotifyPort;
+  m_runtime = std::make_unique<server::ServerRuntime>(same, m_handlers, Sinks());
+  if (m_runtime->Start() == server::ServerRuntime::StartResult::kStarted) return;
+  m_runtime = std::make_unique<server::ServerRuntime>(m_settings, m_handlers, Sinks());
   Start();
 }
 
-std::uint16_t TestServer::requestPort() const { return m_runtime.requestPort(); }
+std::uint16_t TestServer::requestPort() const { return m_runtime->requestPort(); }
 
-std::uint16_t TestServer::notifyPort() const { return m_runtime.notifyPort(); }
+std::uint16_t TestServer::notifyPort() const { return m_runtime->notifyPort(); }
 
 std::vector<int> TestServer::Notices() {
   std::lock_guard<std::mutex> lock(m_mutex);

@@ -53,11 +53,13 @@ class TestServer {
   std::uint16_t notifyPort() const;  // the notification channel; every posted notice goes out
   const std::string& dataDir() const { return m_dataDir; }
   // While running (between a start and a stop).
-  server::CDBAccess& dba() { return m_runtime.dba(); }
-  server::RequestServer& requests() { return m_runtime.requests(); }
-  server::NotifyServer& notify() { return m_runtime.notify(); }
+  server::CDBAccess& dba() { return m_runtime->dba(); }
+  server::RequestServer& requests() { return m_runtime->requests(); }
+  server::NotifyServer& notify() { return m_runtime->notify(); }
 
-  // Stops and starts the server on the same data folder (a restart).
+  // Stops (unless stopped) and starts the server on the same data folder (a restart), on the
+  // ports it had, as a real server comes back where its clients look for it; on new ports
+  // only when another program took one meanwhile.
   void Restart();
   void Stop();
 
@@ -98,7 +100,8 @@ class TestServer {
   std::mutex m_mutex;
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;
-  server::ServerRuntime m_runtime;  // last: it stops before what its sinks use goes
+  std::uint16_t m_lastRequestPort = 0, m_lastNotifyPort = 0;  // of the latest start
+  std::unique_ptr<server::ServerRuntime> m_runtime;  // last: it stops before what its sinks use goes
 };
 
 }  // namespace velk::testing

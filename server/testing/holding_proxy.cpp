@@ -1,0 +1,96 @@
+// The request stand-in that holds answers back; see holding_proxy.h.
+#include "server/testing/holding_proxy.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "wire/answer_header.h"
+#include "wire/request_header.h"
+
+namespace velk::testing {
+namespace {
+
+constexpr int kStepMs = 5000;  // each relay step; the server under test answers at once
+constexpr int kPollMs = 50;    // how often a wait looks whether the proxy ends
+constexpr long long kMaxBody = 256LL * 1024 * 1024;
+
+bool Relay(net::Socket& from, net::Socket& to, std::size_t size, std::vector<char>* copy = nullptr) {
+  std::vector<char> bytes(size);
+  if (size > 0 && from.RecvAll(bytes.data(), size, kStepMs) != net::IoStatus::Ok) return false;
+  if (size > 0 && to.SendAll(bytes.data(), size, kStepMs) != net::IoStatus::Ok) return false;
+  if (copy) *copy = std::move(bytes);
+  return true;
+}
+
+}  // namespace
+
+HoldingProxy::HoldingProxy(std::uint16_t serverPort) : m_serverPort(serverPort) {
+  if (!m_listener.Listen(0, "127.0.0.1")) throw std::runtime_error("holding proxy cannot listen");
+  m_thread = std::thread([this] { Serve(); });
+}
+
+HoldingProxy::~HoldingProxy() {
+  m_stop = true;
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void HoldingProxy::HoldAnswersOf(std::set<int> requestNumbers) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_holding = std::move(requestNumbers);
+}
+
+bool HoldingProxy::Holds(int requestNo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_holding.count(requestNo) > 0;
+}
+
+void HoldingProxy::Serve() {
+  while (!m_stop) {
+    net::Socket client;
+    if (m_listener.Accept(kPollMs, client) != net::IoStatus::Ok) continue;
+    ++m_connections;
+    if (m_frozen) {
+      WaitForClientToClose(client);
+    } else {
+      PassThrough(client);
+    }
+  }
+}
+
+// challenge (server to client), header and body (client to server), then the answer back
+// unless its request number is held.
+void HoldingProxy::PassThrough(net::Socket& client) {
+  net::Socket server;
+  if (net::Socket::Connect("127.0.0.1", m_serverPort, kStepMs, server) != net::IoStatus::Ok) return;
+  std::vector<char> header;
+  if (!Relay(server, client, 1) || !Relay(client, server, sizeof(wire::_REQUEST_HEADER), &header)) return;
+  wire::_REQUEST_HEADER plain;
+  std::copy(header.begin(), header.end(), reinterpret_cast<char*>(&plain));
+  wire::UnscrambleRequestHeader(reinterpret_cast<unsigned char*>(&plain));
+  const long long bodyLength = wire::BodyLengthOf(plain, kMaxBody);
+  if (bodyLength < 0 || !Relay(client, server, static_cast<std::size_t>(bodyLength))) return;
+
+  wire::_ANSWER_HEADER answer;
+  if (server.RecvAll(&answer, sizeof answer, kStepMs) != net::IoStatus::Ok) return;
+  const long long answerLength = wire::ParseAnswerHeader(answer).bodyLength;
+  std::vector<char> body(answerLength > 0 ? static_cast<std::size_t>(answerLength) : 0);
+  if (!body.empty() && server.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
+  if (Holds(wire::RequestNumberOf(plain))) {
+    ++m_held;
+    WaitForClientToClose(client);
+    return;
+  }
+  if (client.SendAll(&answer, sizeof answer, kStepMs) != net::IoStatus::Ok) return;
+  if (!body.empty()) client.SendAll(body.data(), body.size(), kStepMs);
+}
+
+void HoldingProxy::WaitForClientToClose(net::Socket& client) {
+  char byte;
+  while (!m_stop) {
+    std::size_t got = 0;
+    const net::IoStatus st = client.RecvSome(&byte, 1, kPollMs, got);
+    if (st == net::IoStatus::Closed || st == net::IoStatus::Error) return;
+  }
+}
+
+}  // namespace velk::testing

@@ -1,0 +1,58 @@
+// What a client meets when the network or the server lets it down after it has sent its
+// request, for tests: a loopback stand-in for the server's request port that passes every
+// request connection through to the real server byte for byte, except that
+//   - the answers of the request numbers it is told to hold back are read from the server
+//     (the server has carried the request out and committed it) and never passed on: the
+//     client waits out its time-out, as when an answer is lost on the way back;
+//   - while frozen it accepts connections and says nothing, not even the challenge, as a
+//     hung server (a stopped process) does.
+// Connections are served one at a time, as a client program sends its requests.
+//
+//   HoldingProxy proxy(server.requestPort());
+//   proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+//   session.para.RequestPort = proxy.port();
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/net/socket.h"
+
+namespace velk::testing {
+
+class HoldingProxy {
+ public:
+  explicit HoldingProxy(std::uint16_t serverPort);
+  ~HoldingProxy();
+  HoldingProxy(const HoldingProxy&) = delete;
+  HoldingProxy& operator=(const HoldingProxy&) = delete;
+
+  std::uint16_t port() const { return m_listener.port(); }
+  void HoldAnswersOf(std::set<int> requestNumbers);
+  void Freeze(bool frozen) { m_frozen = frozen; }
+
+  int Connections() const { return m_connections; }  // accepted so far
+  int HeldAnswers() const { return m_held; }         // answers read from the server, not passed on
+
+ private:
+  void Serve();
+  void PassThrough(net::Socket& client);
+  bool Holds(int requestNo);
+  // Keeps the connection open, saying nothing, until the client gives up (or the proxy ends).
+  void WaitForClientToClose(net::Socket& client);
+
+  std::uint16_t m_serverPort;
+  net::Listener m_listener;
+  std::mutex m_mutex;
+  std::set<int> m_holding;
+  std::atomic<bool> m_frozen{false};
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_connections{0};
+  std::atomic<int> m_held{0};
+  std::thread m_thread;
+};
+
+}  // namespace velk::testing
