@@ -1,7 +1,9 @@
 // What every request function returns: the answer's status (0 or more success, for a list
 // the number of records appended; negative failure), the failure's message (empty on
-// success) and the answer's date and time as the server stamped it (day of week and
-// milliseconds 0).
+// success), the answer's date and time as the server stamped it (day of week and
+// milliseconds 0), and, for a failure on this side of the network (status -1 with one of
+// the transaction routine's messages), whether the request had gone out whole: the server
+// may have carried out a request whose answer never came.
 #pragma once
 
 #include <string>
@@ -12,11 +14,23 @@
 
 namespace velk::clientnet {
 
+enum class NetFailure {
+  kNone,        // the server answered (success or its own refusal)
+  kUnsent,      // no connection, no challenge, or the request could not be sent
+  kUnanswered,  // sent whole, but no whole answer came within the time-out
+};
+
 struct _NET_RESULT {
   int status = 0;
   std::string message;  // UTF-8
   clock::DateTime time;
+  NetFailure failure = NetFailure::kNone;
 };
+
+inline bool IsNetworkFailure(const _NET_RESULT& r) { return r.failure != NetFailure::kNone; }
+// The request went out whole and its answer never came: one that changes data may have
+// been carried out.
+inline bool AnswerLost(const _NET_RESULT& r) { return r.failure == NetFailure::kUnanswered; }
 
 // The answer header's date and time text "%4d-%02d-%02d %02d:%02d:%02d" read number by
 // number; a field that is not a number reads as 0.

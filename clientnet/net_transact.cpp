@@ -84,7 +84,19 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
                                  std::string_view userName, std::string_view password,
                                  std::string_view timestamp, std::string_view code, int requestNumber,
                                  const std::vector<char>& body, std::vector<char>& answerBody) {
+  NetFailure failure = NetFailure::kNone;
+  return NetTransact(address, port, timeoutSeconds, identity, kind, version, userName, password, timestamp, code,
+                     requestNumber, body, answerBody, failure);
+}
+
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
+                                 std::string_view identity, char kind, std::string_view version,
+                                 std::string_view userName, std::string_view password,
+                                 std::string_view timestamp, std::string_view code, int requestNumber,
+                                 const std::vector<char>& body, std::vector<char>& answerBody,
+                                 NetFailure& failure) {
   const clock::DateTime started = clock::Now();
+  failure = NetFailure::kUnsent;
   const int waitMs = WaitMs(timeoutSeconds);
   answerBody.clear();
 
@@ -116,6 +128,7 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
     return Fail(MSG_SEND_FAILED, started, answerBody);
   }
 
+  failure = NetFailure::kUnanswered;
   wire::_ANSWER_HEADER answer;
   if (sock.RecvAll(&answer, sizeof answer, waitMs) != net::IoStatus::Ok) {
     return Fail(MSG_ANSWER_TIMEOUT, started, answerBody);
@@ -129,6 +142,7 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
     clock::DateTime stamped = AnswerTime(answer);
     return Fail(MSG_ANSWER_TIMEOUT, stamped.year > 0 ? stamped : started, answerBody);
   }
+  failure = NetFailure::kNone;
   return answer;
 }
 

@@ -7,13 +7,16 @@
 // each piece of the answer body) must be complete within the time-out in seconds, however
 // the peer spreads its bytes. A local failure never throws: it comes back
 // as an answer of status -1 whose body is a zero-filled block of 40 bytes holding one of the
-// messages below in GBK, like a server's failure message.
+// messages below in GBK, like a server's failure message. The connection, the challenge and
+// the send fail before the server has the whole request (NetFailure::kUnsent); a missing or
+// broken answer fails after it (kUnanswered): the server may have carried the request out.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clientnet/net_result.h"
 #include "wire/answer_header.h"
 
 namespace velk::clientnet {
@@ -35,5 +38,12 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
                                  std::string_view userName, std::string_view password,
                                  std::string_view timestamp, std::string_view code, int requestNumber,
                                  const std::vector<char>& body, std::vector<char>& answerBody);
+// The same, saying where a local failure happened (kNone when the server answered).
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
+                                 std::string_view identity, char kind, std::string_view version,
+                                 std::string_view userName, std::string_view password,
+                                 std::string_view timestamp, std::string_view code, int requestNumber,
+                                 const std::vector<char>& body, std::vector<char>& answerBody,
+                                 NetFailure& failure);
 
 }  // namespace velk::clientnet

@@ -11,7 +11,6 @@
 #include "bills/pages/pending_bill_pages.h"
 #include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
-#include "wire/notices.h"
 
 namespace velk::bills {
 namespace {
@@ -70,10 +69,7 @@ bool CTessaroSheet::OnInitDialog() {
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 
-void CTessaroSheet::OnRefreshNotice(int code) {
-  if (code == wire::NOTICE_SESSION) clientui::ReloadSession(m_context.session);
-  RefreshOpenSelectionDialog(m_context.openDialogs, code);
-}
+void CTessaroSheet::OnRefreshNotice(int code) { RefreshOpenSelectionDialog(m_context.openDialogs, code); }
 
 void CTessaroSheet::OnChangePassword() {
   CChangePasswordDlg dlg(nullptr, &m_context.session.para);

@@ -469,6 +469,10 @@ void CBillEditorDlg::OnSave() {
     return;
   }
   const clientnet::_NET_RESULT r = clientnet::RequestBillMake(NetPara(), &m_rows);
+  if (clientnet::AnswerLost(r)) {
+    if (clientui::AskToCheckLostSave(this, r, kCheckListQuestion)) EndDialog(IDCHECKLIST);
+    return;
+  }
   if (clientui::ShowIfFailed(this, r)) return;
   for (const _SAS_BILLROWREC& row : m_rows) Tessaro().log.Write(r.time, BillSavedLine(row));
   if (m_quitAfterSave->isChecked() || IsReadOnly()) {

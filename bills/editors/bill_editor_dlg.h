@@ -25,10 +25,15 @@
 // otherwise emptied for the next bill (person in charge, summary, rows; a trade editor also
 // its party and total).
 //
+// A save whose answer never came may have stored the bill: the editor says so and offers a
+// look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, No keeps it
+// with its rows.
+//
 // Notices: 130 refills the rows list and rebuilds the model combo; others do nothing.
 // Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
 // question of "退出"; Cancel keeps the editor open.
-// Returns IDOK when it closes itself ("退出", a closing save), IDCANCEL by the close box.
+// Returns IDOK when it closes itself ("退出", a closing save), IDCANCEL by the close box,
+// IDCHECKLIST for the look at the list (the opener refills it).
 #pragma once
 
 #include <string>
@@ -83,6 +88,9 @@ inline constexpr int IDC_BILL_CLEAR = 1121;
 inline constexpr int IDC_BILL_QUIT_AFTER_SAVE = 1122;
 inline constexpr int IDC_BILL_SAVE = 1123;
 inline constexpr int IDC_BILL_EXIT = 1124;
+
+// The editor's result when it closed for a look at the bill list after a lost answer.
+inline constexpr int IDCHECKLIST = ui::IDRETRY;
 
 class CBillEditorDlg : public ui::CDialog {
   Q_OBJECT

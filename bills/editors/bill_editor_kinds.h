@@ -80,6 +80,8 @@ inline constexpr const char* kZeroQuantityText = "数量不能为零！";
 inline constexpr const char* kNoPersonText = "请指定本项业务的经办负责！";
 inline constexpr const char* kPersonPrompt = "请选择业务负责";
 inline constexpr const char* kExitQuestion = "有未保存的数据内容，退出后这些数据将不再存在，确认是否要退出编辑？";
+// Asked under the lost answer's text after a save whose answer never came.
+inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看单据列表？";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

@@ -107,11 +107,13 @@ void CPendingBillPage::OnNewBill() { RunNewBillEditor(m_kind.newBill); }
 
 void CPendingBillPage::OnNewTurnedBill() { RunNewBillEditor(m_kind.newTurnedBill); }
 
-// The page does not refill afterwards: the notice that follows a saved bill does.
+// The page does not refill afterwards: the notice that follows a saved bill does. Only a
+// look at the list after a save whose answer was lost refills it, since that notice may be
+// lost too.
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  RunBillEditor(this, button.editorType, head, {});
+  if (RunBillEditor(this, button.editorType, head, {}) == IDCHECKLIST) RefreshBillList();
 }
 
 void CPendingBillPage::OnDblclkBillList(int row) {
@@ -128,7 +130,7 @@ void CPendingBillPage::OnDblclkBillList(int row) {
   if (clientui::ShowIfFailed(this, r)) return;
   for (const _SAS_BILLROWREC& taken : bill)
     Tessaro().log.Write(r.time, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
-  RunBillEditor(this, bill.front(), bill);
+  if (RunBillEditor(this, bill.front(), bill) == IDCHECKLIST) RefreshBillList();
 }
 
 }  // namespace velk::bills

@@ -8,9 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 #include "clientnet/login_requests.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/login_dlg.h"
 #include "platform/ui/chinese_texts.h"
@@ -20,24 +19,6 @@
 
 namespace velk::clientui {
 namespace {
-
-// A window that is never shown: it receives the notices like every window of the program
-// and renews the session on 998.
-class SessionKeeper : public QWidget {
- public:
-  SessionKeeper(ClientSession& session, const ClientProgram& program) : m_session(session), m_program(program) {}
-
- protected:
-  void customEvent(QEvent* event) override {
-    const auto code = ui::NoticeCode(event);
-    if (!code || *code != wire::NOTICE_SESSION) return;
-    if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
-  }
-
- private:
-  ClientSession& m_session;
-  const ClientProgram& m_program;
-};
 
 // Runs until the window has been closed (hidden without being minimised).
 class UntilClosed : public QObject {
@@ -110,6 +91,29 @@ int ReloadSession(ClientSession& session) {
   return r.status;
 }
 
+SessionNotices::SessionNotices(ClientSession& session, const ClientProgram& program)
+    : m_session(session), m_program(program) {
+  ui::SetNoticeDelivery([this](int code) { Deliver(code); });
+}
+
+SessionNotices::~SessionNotices() { ui::SetNoticeDelivery({}); }
+
+void SessionNotices::Deliver(int code) {
+  // The session first: a window that acted on 998 with the old timestamp would be refused.
+  if (code == wire::NOTICE_SESSION) {
+    const bool renewed = m_program.reloadsSession ? ReloadSession(m_session) > 0 : RenewSession(m_session);
+    if (renewed && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
+  } else if (code == kNoticeRegisteredAgain) {
+    // Notices of the time without a registration are lost, and a server restarted on a new
+    // day has sent its 998 to nobody: renew and refresh everything as on 998. A renewal that
+    // fails keeps the session, which is still good when the server came back on the same day.
+    if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
+    code = wire::NOTICE_SESSION;
+  }
+  clientnet::RefreshRound round;
+  ui::SendNoticeToWindows(code);
+}
+
 namespace {
 
 // Everything after the sign-in: the program's main window with the notification thread.
@@ -117,12 +121,11 @@ int RunMainPart(const ClientProgram& program, ClientSession& session) {
   if (program.beforeMainWindow) program.beforeMainWindow(session);
   std::unique_ptr<QWidget> window = program.makeMainWindow ? program.makeMainWindow(session) : nullptr;
   if (!window) return 1;
-  std::optional<SessionKeeper> keeper;
-  if (!program.mainWindowRenewsSession) keeper.emplace(session, program);
-  CEchoscopeThread notices(session.para.ServerAddress, session.para.NotifyPort, session.para.TimeOut * 1000);
-  notices.CreateThread();
+  SessionNotices notices(session, program);
+  CEchoscopeThread thread(session.para.ServerAddress, session.para.NotifyPort, session.para.TimeOut * 1000);
+  thread.CreateThread();
   const int code = RunMainWindow(window.get());
-  notices.Stop();
+  thread.Stop();
   window.reset();
   return code;
 }

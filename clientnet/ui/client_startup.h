@@ -12,11 +12,17 @@
 // silently, with exit code 0 and no window), the program's main window, the notification
 // thread on the session's notification port (its notices reach every window, platform/ui/
 // notice_event.h), then the main window runs: a CDialog (property sheet, main dialog) with
-// DoModal, any other widget until it is closed. On notice 998 (the server's day changed,
-// or a financial day was advanced) the session is renewed with request 91001: on success
-// the new timestamp and both dates go into the session and the program's onSessionRenewed
-// runs; on failure nothing changes. At exit the notification thread is stopped and waited
-// for before the session goes away.
+// DoModal, any other widget until it is closed. At exit the notification thread is stopped
+// and waited for before the session goes away.
+//
+// Notices (SessionNotices): on 998 (the server's day changed, or a financial day was
+// advanced) the session is renewed with request 91001 before any window hears of the
+// notice, so that no window queries with the old day's timestamp; on success the program's
+// onSessionRenewed runs. When the notification thread registers again (a restarted server,
+// a broken or silent channel, a registration the server replaced) the notices of the time
+// in between are lost: the session is renewed the same way and every window gets 998, on
+// which they refresh. The handlers of one notice are one refresh (clientnet/refresh_round.h):
+// a hung server costs one time-out and one message, not one per request.
 //
 // RunClient is the same start-up on the application object that exists: tests call it
 // in-process (offscreen) and drive the login through the dialog driver. The SignedIn forms
@@ -56,9 +62,9 @@ struct ClientProgram {
   std::function<std::unique_ptr<QWidget>(ClientSession&)> makeMainWindow;
   // After a renewal of the session on notice 998 (refresh what shows the dates).
   std::function<void(ClientSession&)> onSessionRenewed;
-  // The main window renews the session on 998 itself (the bill client's sheet, with
-  // ReloadSession): the shared start-up then leaves it alone.
-  bool mainWindowRenewsSession = false;
+  // Notice 998 reloads the session with ReloadSession (the bill and warehouse clients)
+  // rather than renewing it with RenewSession.
+  bool reloadsSession = false;
 };
 
 // The whole program: makes the application object from argc/argv when there is none.
@@ -76,10 +82,29 @@ void UseChineseFont();
 // Session renewal as notice 998 asks for it (request 91001): on success the timestamp and
 // both dates are replaced and true is returned; on failure the session stays as it was.
 bool RenewSession(ClientSession& session);
-// The bill client's reload on 998: request 91001; on success the dates, member id, member
-// style and notification port are replaced; the timestamp is replaced in any case, so after
-// a failed reload it is empty and the next request is refused with -5 ("时间戳已过期，请重新
-// 登录！") instead of going out on the old day's timestamp. The status of 91001.
+// The bill and warehouse clients' reload on 998: request 91001; on success the dates, member
+// id, member style and notification port are replaced; the timestamp is replaced in any case,
+// so after a failed reload it is empty and the next request is refused with -5 ("时间戳已过期，
+// 请重新登录！") instead of going out on the old day's timestamp. The status of 91001.
 int ReloadSession(ClientSession& session);
+
+// The program's handling of notices for its life (the start-up makes one beside the main
+// window; a test of a main window without the start-up makes its own): each notice is
+// delivered as one refresh round; 998 renews the session first, as the program says; a
+// registration made again (kNoticeRegisteredAgain, echoscope_thread.h) renews it (a failure
+// keeps it) and reaches the windows as 998.
+class SessionNotices {
+ public:
+  SessionNotices(ClientSession& session, const ClientProgram& program);
+  ~SessionNotices();
+  SessionNotices(const SessionNotices&) = delete;
+  SessionNotices& operator=(const SessionNotices&) = delete;
+
+ private:
+  void Deliver(int code);
+
+  ClientSession& m_session;
+  const ClientProgram m_program;
+};
 
 }  // namespace velk::clientui

@@ -25,6 +25,9 @@ namespace {
 // A session without a time-out would make every wait return at once and reconnect in a
 // tight loop; it waits as long as the usual session time-out instead.
 constexpr int kFallbackWaitMs = 10000;
+// The server's heartbeat interval: a registered connection quiet for longer has lost what the
+// server sent; one quiet for less (a wait time-out below it) may just have had nothing.
+constexpr int kHeartbeatMs = 5000;
 
 }  // namespace
 
@@ -38,6 +41,8 @@ CEchoscopeThread::~CEchoscopeThread() { Stop(); }
 bool CEchoscopeThread::CreateThread() {
   if (m_thread.joinable() || !m_stopEvent.valid()) return false;
   m_stopEvent.Drain();  // a thread stopped before may have left it signalled
+  m_registered = false;
+  m_mayHaveMissed = false;
   m_running = true;
   m_thread = std::thread([this] { InitInstance(); });
   return true;
@@ -66,6 +71,7 @@ void CEchoscopeThread::RunLoop() {
     const Wake wake = WaitForEvent();
     if (wake == Wake::Stop) return;
     if (wake == Wake::Timeout) {
+      if (!m_challenged || m_waitTimeoutMs > kHeartbeatMs) m_mayHaveMissed = true;
       Reconnect();
     } else if (!ReadMessagePart()) {
       DropConnection();
@@ -122,7 +128,10 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
                                                         static_cast<std::uint8_t>(msg[2]),
                                                         static_cast<std::uint8_t>(msg[3]));
     // A failed send shows up as a broken connection at the next read.
-    m_socket.SendAll(answer.data(), answer.size(), m_waitTimeoutMs);
+    if (m_socket.SendAll(answer.data(), answer.size(), m_waitTimeoutMs) != net::IoStatus::Ok) return;
+    if (m_registered && m_mayHaveMissed) ui::PostNotice(kNoticeRegisteredAgain);
+    m_registered = true;
+    m_mayHaveMissed = false;
   }
 }
 
@@ -145,13 +154,14 @@ bool CEchoscopeThread::Connect() {
 }
 
 void CEchoscopeThread::Reconnect() {
-  Connect();  // a failure shows up as the next wait's time-out
+  if (!Connect()) m_mayHaveMissed = true;  // a failure shows up as the next wait's time-out
 }
 
 // A registered connection that breaks is made again at once; one that breaks before its
 // challenge is left closed until the next wait's time-out, or a server that closes every
 // connection at once would have the thread connecting in a tight loop.
 void CEchoscopeThread::DropConnection() {
+  m_mayHaveMissed = true;
   if (m_challenged) {
     Reconnect();
   } else {

@@ -8,7 +8,11 @@
 //   anything else          ignored
 // A message may arrive in pieces: it is read until its 4 bytes are there. When nothing at all
 // arrives within the wait time-out, or a registered connection breaks, the thread connects
-// again (which registers it again) and keeps doing so for as long as it runs. A connection
+// again (which registers it again) and keeps doing so for as long as it runs. A registration
+// that follows a broken connection, a failed connect or a silence longer than the server's
+// heartbeat is posted as kNoticeRegisteredAgain once it is answered: notices sent meanwhile
+// are lost, and the program makes up for them (client_startup.h). A quiet connection that
+// is only renewed because the wait time-out is below the heartbeat interval posts nothing. A connection
 // closed before its challenge came (a server at its client limit closes at once, or another
 // service listens on the port) is tried again only after the time-out, so the thread never
 // spins connecting. A bad port or a
@@ -29,6 +33,10 @@
 #include "wire/notify_messages.h"
 
 namespace velk::clientui {
+
+// What the thread posts when it has registered again (no notice of the server has a negative
+// code).
+inline constexpr int kNoticeRegisteredAgain = -1;
 
 inline constexpr const char* kEchoscopeCaption = "侦听连接失败";
 inline constexpr const char* kEchoscopeBadPortText = "无法获取来自服务器的数据刷新消息！";
@@ -68,6 +76,10 @@ class CEchoscopeThread {
   char m_message[wire::kNotifyMessageSize] = {};
   std::size_t m_have = 0;  // bytes of the current message read so far
   bool m_challenged = false;  // the current connection has had its challenge
+  bool m_registered = false;  // a challenge has been answered since the thread started
+  // Since the last registration the connection broke, a connect failed, or nothing came for
+  // longer than the server's heartbeat: notices may have gone by.
+  bool m_mayHaveMissed = false;
   net::WakeEvent m_stopEvent;
   std::thread m_thread;
   std::atomic<bool> m_running{false};

@@ -166,7 +166,12 @@ void CMakeVoucherDlg::OnPostVoucher() {
   if (m_lines.empty()) return;
   const std::string summary = m_summary->text().trimmed().toStdString();
   for (clientnet::_VOUCHERLINE& line : m_lines) line.Descript = summary;
-  if (clientui::ShowIfFailed(this, clientnet::RequestVoucherSave(NetPara(), &m_lines))) return;
+  const clientnet::_NET_RESULT r = clientnet::RequestVoucherSave(NetPara(), &m_lines);
+  if (clientnet::AnswerLost(r)) {
+    if (clientui::AskToCheckLostSave(this, r, kCheckLastVoucherQuestion)) OnQueryVoucher();  // lines kept
+    return;
+  }
+  if (clientui::ShowIfFailed(this, r)) return;
   ClearVoucher();
   ui::MessageBox(this, QString::fromUtf8(kPostedText), QString::fromUtf8(kPostedCaption),
                  ui::MB_OK | ui::MB_ICONINFORMATION);

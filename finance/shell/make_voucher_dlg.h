@@ -21,7 +21,9 @@
 // shown at once. Enter never ends it: its ways out are "退出", Esc and the sub-dialog rules.
 // Posting writes the trimmed summary into every line; a refusal shows the server's text and
 // keeps everything; a success empties the dialog and says "凭证已经完成保存和记帐。"
-// ("完成"). It returns nothing to its opener.
+// ("完成"). A post whose answer never came may have stored the voucher: the dialog says so,
+// keeps everything and offers the last voucher (kCheckLastVoucherQuestion; Yes opens the
+// voucher query on it). It returns nothing to its opener.
 #pragma once
 
 #include <QString>
@@ -49,6 +51,7 @@ inline constexpr int IDC_POST_VOUCHER = 1090;
 inline constexpr std::size_t kSummaryLimit = 100;  // GBK bytes
 inline constexpr const char* kPostedText = "凭证已经完成保存和记帐。";
 inline constexpr const char* kPostedCaption = "完成";
+inline constexpr const char* kCheckLastVoucherQuestion = "是否查看最后一张凭证？";
 
 class CMakeVoucherDlg : public ui::CDialog {
   Q_OBJECT

@@ -6,7 +6,17 @@
 #include <QSet>
 #include <QWidget>
 
+#include <vector>
+
 namespace velk::ui {
+namespace {
+
+NoticeDelivery& Delivery() {
+  static NoticeDelivery delivery;
+  return delivery;
+}
+
+}  // namespace
 
 QEvent::Type NoticeEvent::EventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(kNoticeEventNumber));
@@ -18,17 +28,35 @@ std::optional<int> NoticeCode(const QEvent* event) {
   return static_cast<const NoticeEvent*>(event)->code();
 }
 
-void DeliverNotice(int code) {
+void SendNoticeToWindows(int code) {
   // A window's findChildren also lists the dialogs it owns; the set keeps them to one event.
   QSet<QWidget*> reached;
-  auto post = [&](QWidget* w) {
+  std::vector<QPointer<QWidget>> receivers;
+  auto add = [&](QWidget* w) {
     if (w->windowType() == Qt::Desktop || reached.contains(w)) return;
     reached.insert(w);
-    QCoreApplication::postEvent(w, new NoticeEvent(code));
+    receivers.emplace_back(w);
   };
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    post(window);
-    for (QWidget* child : window->findChildren<QWidget*>()) post(child);
+    add(window);
+    for (QWidget* child : window->findChildren<QWidget*>()) add(child);
+  }
+  for (const QPointer<QWidget>& w : receivers) {
+    if (w.isNull()) continue;  // an earlier handler deleted it
+    NoticeEvent event(code);
+    QCoreApplication::sendEvent(w, &event);
+  }
+}
+
+void SetNoticeDelivery(NoticeDelivery delivery) { Delivery() = std::move(delivery); }
+
+void DeliverNotice(int code) {
+  // A copy: the wrapper may be replaced while it runs (a window it reaches ends the program).
+  const NoticeDelivery delivery = Delivery();
+  if (delivery) {
+    delivery(code);
+  } else {
+    SendNoticeToWindows(code);
   }
 }
 

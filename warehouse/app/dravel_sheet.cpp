@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "clientnet/bill_requests.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "selectlib/lindqor.h"
 #include "warehouse/app/about_dlg.h"
@@ -77,6 +78,7 @@ QString CDravelSheet::TitleText() const {
 }
 
 bool CDravelSheet::OnInitDialog() {
+  clientnet::RefreshRound round;
   ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
   setWindowTitle(TitleText());
   RefreshPendingCounts();
@@ -89,6 +91,7 @@ void CDravelSheet::ChooseStorageArea() {
 }
 
 void CDravelSheet::RefreshPendingCounts() {
+  clientnet::RefreshRound round;
   for (const PendingPageKind* kind : PendingPageKinds()) {
     int count = -1;
     clientnet::RequestBillPendingList(m_context.para(), static_cast<std::uint8_t>(kind->businessType),
@@ -99,6 +102,7 @@ void CDravelSheet::RefreshPendingCounts() {
 
 void CDravelSheet::OnSwitchStorageArea() {
   ChooseStorageArea();
+  clientnet::RefreshRound round;
   setWindowTitle(TitleText());
   RefreshPendingCounts();
   SetActivePage(GetActiveIndex());  // the active page queries again for the area
@@ -115,7 +119,7 @@ void CDravelSheet::OnAbout() {
 }
 
 void CDravelSheet::OnRefreshNotice(int code) {
-  if (code == wire::NOTICE_BILLS) RefreshPendingCounts();
+  if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) RefreshPendingCounts();
   if (code == wire::NOTICE_MEMBERS && m_context.openMemberPicker != nullptr) m_context.openMemberPicker->RefreshTreeItem();
 }
 

@@ -10,9 +10,13 @@
 // Menu (command ids as objectName): "(&O) 操作": 32771 "(&S) 切换操作库区" (the storage-area
 // choice again; then the title, the counts and the active page's query), 32772 "(&Q) 退出库管平台"
 // (ends the sheet with 0), 32773 "(&P) 修改我的密码"; "(&H) 帮助": 57664 "(&A) 关于本系统".
-// Requests: 31181 for the seven counts, at start, on notice 133 and after an area switch.
-// Notices: 133 recounts; 101 refreshes a member picker a page has open. The pages and their
-// dialogs get every notice themselves; 998 renews the session in the shared start-up.
+// Requests: 31181 for the seven counts, at start, on notices 133 and 998 and after an area
+// switch; the counts are one refresh (clientnet/refresh_round.h): a server that does not
+// answer costs one time-out, not seven.
+// Notices: 133 recounts, and so does 998, which also stands for the notices lost while the
+// program was not registered (client_startup.h); 101 refreshes a member picker a page has
+// open. The pages and their dialogs get every notice themselves; 998 renews the session in
+// the shared start-up first.
 #pragma once
 
 #include <QString>

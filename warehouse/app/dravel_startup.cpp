@@ -3,21 +3,25 @@
 
 #include <memory>
 
-#include "clientnet/ui/client_startup.h"
 #include "warehouse/app/dravel_sheet.h"
 
 namespace velk::warehouse {
 
-int RunDravel(int argc, char** argv, const std::string& settingsFile) {
+clientui::ClientProgram DravelProgram(const std::string& settingsFile) {
   clientui::ClientProgram program;
   program.login = {"库管平台登录", "Dravel", '3', "0.40"};
   program.settingsFile = settingsFile;
+  program.reloadsSession = true;
   program.makeMainWindow = [settingsFile](clientui::ClientSession& s) -> std::unique_ptr<QWidget> {
     auto sheet = std::make_unique<CDravelSheet>(s, settingsFile);
     sheet->ChooseStorageArea();
     return sheet;
   };
-  return clientui::RunClientProgram(argc, argv, program);
+  return program;
+}
+
+int RunDravel(int argc, char** argv, const std::string& settingsFile) {
+  return clientui::RunClientProgram(argc, argv, DravelProgram(settingsFile));
 }
 
 }  // namespace velk::warehouse

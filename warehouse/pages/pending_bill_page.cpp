@@ -88,7 +88,7 @@ bool CPendingBillPage::OnKillActive() {
 void CPendingBillPage::OnRefreshNotice(int code) {
   if (!IsInitialized()) return;  // a page never shown has no list and no tab of its own yet
   if (m_queryOnNotice) FillList();
-  if (code == wire::NOTICE_BILLS) CountPending();
+  if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) CountPending();
 }
 
 void CPendingBillPage::CountPending() {

@@ -8,10 +8,11 @@
 // "指定制单": 1303 the label "制单方：", 1304 the chosen maker (one entry, his icon, his member
 // id), 1305 "查" (picks him) -- the bill pages' maker choice (billcommon/maker_choice.h);
 // 1306 "单行审核模式" (not on the split/merge page).
-// Requests: 31181 (the tab's count: at initialisation and on notice 133), 31141-31161 (the
+// Requests: 31181 (the tab's count: at initialisation and on notices 133 and 998), 31141-31161 (the
 // list: at every activation, scope change, maker pick and notice while active), 10143 (the
 // maker picker). A failed list shows the server's text; a failed count shows "[?]".
-// Notices: any code refills the list while the page is active; 133 also recounts the tab.
+// Notices: any code refills the list while the page is active; 133 also recounts the tab, and
+// so does 998, which also stands for notices lost while the program was not registered.
 // The open verification dialog and the maker picker get notices directly (the sheet
 // refreshes the picker on 101 through the context's openMemberPicker).
 // Writes its tab index under "ActivePage" whenever it becomes active.

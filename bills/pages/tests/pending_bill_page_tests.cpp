@@ -6,10 +6,14 @@
 #include <QDir>
 
 #include "bills/editors/tests/editor_fixture.h"
+#include "bills/editors/bill_editor_kinds.h"
 #include "bills/pages/pending_bill_pages.h"
+#include "clientnet/request_call.h"
 #include "page_fixture.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 namespace velk::bills {
 namespace {
@@ -106,6 +110,49 @@ TEST_F(PendingBillPageTest, AFailedRefillShowsWhyAndListsNothing) {
   ASSERT_EQ(driver.Messages().Count(), 1);
   EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯")) << driver.Messages().Texts().front().toStdString();
   EXPECT_TRUE(other->Rows().empty());
+}
+
+// A bill whose answer was lost on the way back was shown as failed ("网络通讯错误：接受应答超
+// 时！") with its rows kept, although the server had stored it; saving again stored it twice.
+// The editor says the bill may have been saved and offers the list: No keeps the editor and
+// its rows, Yes closes it and the page lists what the server holds.
+TEST_F(PendingBillPageTest, ASaveWhoseAnswerWasLostOffersTheListInsteadOfAFailure) {
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  client.session.para.RequestPort = proxy.port();
+  client.session.para.TimeOut = 1;
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  const QString question = QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion);
+  for (const int answer : {ui::IDNO, ui::IDYES}) {
+    SCOPED_TRACE(answer);
+    driver.Messages().Clear();
+    driver.Messages().PushAnswer(answer);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      ChooseArea(d, "一号库");
+      LookUpGoods(driver, d, kScrewPath);
+      d.Choose(IDC_BILL_ACTION, 0);
+      SetQuantity(d, 4);
+      d.Click(IDC_BILL_ADD);
+      PresetPerson(d, b.handler, "经办甲");
+      d.Click(IDC_BILL_SAVE);
+      if (answer == ui::IDYES) return;
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
+      d.Click(IDC_BILL_EXIT);
+    });
+    c.Click(IDC_PENDING_NEW_BILL);
+    EXPECT_TRUE(driver.AllDone());
+    const auto shown = driver.Messages().Messages();
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, question);
+    EXPECT_EQ(shown[0].type, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  }
+  EXPECT_EQ(proxy.HeldAnswers(), 2);
+  EXPECT_EQ(PendingBills(wire::BT_PROFITLOSS).size(), 2u);  // one bill a save, no duplicate
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);          // refilled after the look was asked for
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "clientnet/account_requests.h"
 #include "clientnet/login_requests.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/net_result_box.h"
+#include "platform/clock/test_time.h"
+#include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/test_server.h"
@@ -121,6 +125,121 @@ TEST_F(ClientStartupTest, ARefusedRenewalLeavesTheSessionAsItWas) {
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 
+// A query that needs a valid session: the chart of accounts.
+int Query(const ClientSession& session) {
+  std::vector<clientnet::_LEDGER_ITEM> ledgers;
+  return clientnet::RequestLedgerList(session.para, "CUR", 0, &ledgers).status;
+}
+
+// A window of the program that queries the server on every notice, as the pages do; it
+// keeps the codes it got and the status of each query.
+class QueryingWindow : public QMainWindow {
+ public:
+  explicit QueryingWindow(ClientSession& session) : m_session(session) {}
+  std::vector<int> codes;
+  std::vector<int> statuses;
+
+ protected:
+  void customEvent(QEvent* event) override {
+    const auto code = ui::NoticeCode(event);
+    if (!code) return;
+    codes.push_back(*code);
+    statuses.push_back(Query(m_session));
+  }
+
+ private:
+  ClientSession& m_session;
+};
+
+// The start-up on a server whose clock is pinned, the main window a QueryingWindow; `act`
+// runs once the notification thread is registered. The session's time-out is one second,
+// so that the notification thread notices a lost channel within a second.
+class ClientStartupOnPinnedClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::PinClock(clock::At(2024, 3, 4, 23, 0));
+    server = std::make_unique<velk::testing::TestServer>();
+    server->MarkAccountsEstablished();
+    program.login = {"Velk示例登录", "VelkSample", '5', "0.40"};
+    program.settingsFile = dir.filePath("velk.ini").toStdString();
+  }
+  void TearDown() override {
+    server.reset();
+    clock::SetClockForTesting({});
+  }
+  void Run(const std::function<void(QueryingWindow&, ClientSession&)>& act) {
+    driver.OnNext<CLoginDlg>([this](DialogAt<CLoginDlg>& d) {
+      d.SetText(IDC_LOGIN_SERVER, "127.0.0.1");
+      d.SetText(IDC_LOGIN_REQUEST_PORT, QString::number(server->requestPort()));
+      d.SetText(IDC_LOGIN_NOTIFY_PORT, QString::number(server->notifyPort()));
+      d.Type(IDC_LOGIN_USER, "admin");
+      d.Type(IDC_LOGIN_PASSWORD, "pw");
+      d.Click(ui::IDOK);
+    });
+    program.makeMainWindow = [&](ClientSession& s) {
+      s.para.TimeOut = 1;
+      auto window = std::make_unique<QueryingWindow>(s);
+      QTimer::singleShot(0, window.get(), [&, w = window.get()] {
+        ASSERT_TRUE(WaitUntil([&] { return !server->notify().Clients().empty(); }));
+        act(*w, s);
+        w->close();
+      });
+      return window;
+    };
+    EXPECT_EQ(RunClient(program), 0);
+    EXPECT_TRUE(driver.AllDone());
+  }
+  // The first request of the server's new day: it stores the day and posts 998.
+  void FirstRequestOfTheDay(const clock::DateTime& day) {
+    clock::PinClock(day);
+    EXPECT_TRUE(server->Request(wire::REQ_YEAR_LIST).ok);
+  }
+
+  QApplication* app = App();  // before the driver's timers
+  std::unique_ptr<velk::testing::TestServer> server;
+  QTemporaryDir dir;
+  ClientProgram program;
+  DialogDriver driver;
+};
+
+// After midnight every window that queried on 998 was refused "时间戳已过期，请重新登录！": it
+// queried with the old day's timestamp before the session was renewed. The renewal comes
+// first, so every query on 998 is served.
+TEST_F(ClientStartupOnPinnedClockTest, ANewDayRenewsTheSessionBeforeAnyWindowQueries) {
+  Run([&](QueryingWindow& w, ClientSession& s) {
+    FirstRequestOfTheDay(clock::At(2024, 3, 5, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return !w.statuses.empty(); }));
+    EXPECT_EQ(w.codes, std::vector<int>{wire::NOTICE_SESSION});
+    EXPECT_GE(w.statuses.front(), 0);
+    EXPECT_EQ(s.sysDate, "2024-03-05");
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// A server restarted on a new day sent its 998 to nobody: the clients reconnected later and
+// were refused on every request until they were restarted. Registering again renews the
+// session and refreshes every window as 998 does, whether the server came back on the same
+// day or on a new one.
+TEST_F(ClientStartupOnPinnedClockTest, ARestartedServerIsCaughtUpWithWhenTheClientRegistersAgain) {
+  Run([&](QueryingWindow& w, ClientSession& s) {
+    server->Restart();
+    ASSERT_TRUE(WaitUntil([&] { return !w.codes.empty(); }, 5000)) << "no refresh after the restart";
+    EXPECT_EQ(w.codes, std::vector<int>{wire::NOTICE_SESSION});
+    EXPECT_GE(w.statuses.back(), 0);
+    w.codes.clear();
+
+    server->Stop();
+    clock::PinClock(clock::At(2024, 3, 5, 0, 1));
+    server->Restart();
+    FirstRequestOfTheDay(clock::At(2024, 3, 5, 0, 1));  // its 998 reaches nobody yet
+    ASSERT_TRUE(WaitUntil([&] { return !w.codes.empty(); }, 5000)) << "no refresh after the restart";
+    EXPECT_GE(w.statuses.back(), 0);
+    EXPECT_EQ(s.sysDate, "2024-03-05");
+    EXPECT_GE(Query(s), 0);
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
 // A cancelled login ends the program at once: no main window, no message, exit code 0.
 TEST_F(ClientStartupTest, ACancelledLoginEndsWithoutAWindowOrAMessage) {
   DialogDriver driver;
@@ -146,6 +265,26 @@ TEST(NetResultBoxTest, AFailedResultShowsTheServersTextUnderTheUsualCaption) {
   EXPECT_EQ(messages.Messages()[0].text, "凭证借方金额与贷方金额不相等，不能保存！");
   EXPECT_EQ(messages.Messages()[0].caption, "提示");
   EXPECT_EQ(messages.Messages()[0].type, ui::MB_OK | ui::MB_ICONINFORMATION);
+}
+
+// One notice's refresh met a hung server in every window: the user got a box for each
+// window. Inside a refresh round a network failure is said once; a server's refusal is
+// said each time, and after the round the next failure is said again.
+TEST(NetResultBoxTest, ANetworkFailureIsShownOncePerRefreshRound) {
+  App();
+  ui::MessageRecorder messages;
+  clientnet::_NET_RESULT lost{-1, "网络通讯失败：未收到服务器的响应！", {}};
+  lost.failure = clientnet::NetFailure::kUnsent;
+  const clientnet::_NET_RESULT refused{-5, "时间戳已过期，请重新登录！", {}};
+  {
+    clientnet::RefreshRound round;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ShowIfFailed(nullptr, lost));
+    EXPECT_TRUE(ShowIfFailed(nullptr, refused));
+    EXPECT_TRUE(ShowIfFailed(nullptr, refused));
+  }
+  EXPECT_TRUE(ShowIfFailed(nullptr, lost));
+  EXPECT_EQ(messages.Texts(), (QStringList{"网络通讯失败：未收到服务器的响应！", "时间戳已过期，请重新登录！",
+                                           "时间戳已过期，请重新登录！", "网络通讯失败：未收到服务器的响应！"}));
 }
 
 }  // namespace

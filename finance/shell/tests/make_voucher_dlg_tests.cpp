@@ -10,17 +10,21 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/command_registry.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/finance_books.h"
 #include "finance/testing/quorvel_run.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 namespace velk::finance {
 namespace {
@@ -184,6 +188,42 @@ TEST_F(MakeVoucherDlgTest, ARefusedPostingShowsTheServersTextAndKeepsTheVoucher)
   ASSERT_EQ(driver.Messages().Count(), 1);
   EXPECT_EQ(driver.Messages().Messages()[0].text, "凭证借方金额与贷方金额不相等，不能保存！");
   EXPECT_EQ(driver.Messages().Messages()[0].caption, "提示");
+}
+
+// A voucher whose answer was lost on the way back was shown as failed ("网络通讯错误：接受应答
+// 超时！") although the server had posted it; posting again posted it twice. The dialog says
+// it may have been saved, keeps the voucher, and offers the last voucher: the voucher query
+// opens on it, and it is the one just posted, once.
+TEST_F(MakeVoucherDlgTest, APostingWhoseAnswerWasLostOffersTheLastVoucherInsteadOfAFailure) {
+  velk::testing::HoldingProxy proxy(books.server().requestPort());
+  books.session().para.RequestPort = proxy.port();
+  books.session().para.TimeOut = 1;
+  proxy.HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  auto sample = Register(ID_LOAN, books.CashToBank(42, "应答丢失的凭证"));
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);  // Yes: the query opens on the last voucher
+    EXPECT_EQ(dlg.Lines().size(), 2u);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+    EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "应答丢失的凭证");
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) {
+    EXPECT_EQ(q.Text(IDC_QUERY_NUMBER), "1");
+    EXPECT_EQ(q.CellText(IDC_QUERY_SUMMARY, 0, 0), "应答丢失的凭证");
+    q.Click(ui::IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(driver.Messages().Messages()[0].text,
+            QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion));
+  EXPECT_EQ(driver.Messages().Messages()[0].type, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  EXPECT_EQ(proxy.HeldAnswers(), 1);
+  EXPECT_EQ(books.LastVoucherId("2024-01"), "202401000001");
 }
 
 // When a Cancel of a sub-dialog ends the make-voucher dialog: a register's start mode whose

@@ -1,0 +1,49 @@
+// One refresh of what a client shows: the requests that one notice sets off in every window
+// of the program (the pending counts, the active page's list, an open dialog's rows), or
+// that one window sends one after another to show itself. Each request blocks the
+// user-interface thread for up to the session's time-out when the server does not answer,
+// so a hung server would freeze the program for the sum of them. Within a round, once a
+// request has failed for the network (NetFailure), the round's later requests are not sent:
+// each comes back at once with that same failure. The failure is shown once per round
+// (ShowIfFailed, clientnet/ui/net_result_box.h).
+//
+//   void CDravelSheet::RefreshPendingCounts() {
+//     clientnet::RefreshRound round;   // seven requests: one time-out at most
+//     for (...) RequestBillPendingList(...);
+//   }
+//
+// A round begun while another is open on the thread is part of the open one (a window's
+// refresh inside a notice's). Rounds are per thread; the client programs send every request
+// on their user-interface thread.
+#pragma once
+
+#include <optional>
+
+#include "clientnet/net_result.h"
+
+namespace velk::clientnet {
+
+class RefreshRound {
+ public:
+  RefreshRound();
+  ~RefreshRound();
+  RefreshRound(const RefreshRound&) = delete;
+  RefreshRound& operator=(const RefreshRound&) = delete;
+
+  // The open round's network failure, which a request of the round gives without being
+  // sent; nothing outside a round or before a failure.
+  static std::optional<_NET_RESULT> Outage();
+  // Called with every result a request of the thread gets: a network failure inside a round
+  // becomes the round's outage.
+  static void Note(const _NET_RESULT& result);
+  // Whether the failure is to be shown: true outside a round and for a server's refusal;
+  // for a network failure inside a round, true only the first time (it is then marked shown).
+  static bool TakeShowing(const _NET_RESULT& result);
+
+ private:
+  RefreshRound* m_outer;  // the round this one is part of, or nullptr
+  std::optional<_NET_RESULT> m_outage;
+  bool m_shown = false;
+};
+
+}  // namespace velk::clientnet

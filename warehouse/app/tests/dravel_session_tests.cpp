@@ -1,0 +1,173 @@
+// dravel's start-up (what its main runs) in the test process against the real server core on
+// a pinned clock, with the session's time-out at one second: what the keeper sees when the
+// server's day moves on, when the server is restarted under an open program, and when the
+// server hangs.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clientnet/net_transact.h"
+#include "clientnet/ui/login_dlg.h"
+#include "platform/clock/test_time.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "selectlib/lindqor.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "warehouse/app/dravel_sheet.h"
+#include "warehouse/app/dravel_startup.h"
+#include "warehouse/app/select_storage_area_dlg.h"
+#include "warehouse/pages/pending_bill_page.h"
+#include "warehouse/pages/report_sheet_page.h"
+#include "warehouse/verify/verify_bill_dlg.h"
+
+namespace velk::warehouse {
+namespace {
+
+using ui::testing::Controls;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using ui::testing::WaitUntil;
+using velk::testing::BillLine;
+using SheetAt = DialogAt<CDravelSheet>;
+
+constexpr int kProfitLossPage = 3;
+constexpr int kStockSheetPage = 8;
+
+class DravelSessionTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();
+  velk::testing::EstablishedServer server;  // 2024-03-04 09:00
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::HoldingProxy proxy{server.server().requestPort()};
+  QTemporaryDir folder;
+  std::string settings = folder.path().toStdString() + "/velk.ini";
+  DialogDriver driver;
+
+  // A profit/loss bill of one row waiting in 一号库; its row ids.
+  std::vector<std::string> PendingBill(int quantity = 1) {
+    return server.make().MakeBill(
+        {.type = wire::BT_PROFITLOSS, .handler = b.handler, .rows = {BillLine(1, b.area1, b.goods1, quantity)}});
+  }
+  // dravel signed in through the proxy (which passes everything on until it is told
+  // otherwise), working in 一号库 on the page `page`; `act` runs on the sheet.
+  void RunDravel(int page, const std::function<void(SheetAt&, clientui::ClientSession&)>& act) {
+    std::ofstream(settings) << "[Dravel]\nActivePage=" << page << "\n";
+    driver.OnNext<clientui::CLoginDlg>([this](auto& d) {
+      d.SetText(clientui::IDC_LOGIN_SERVER, "127.0.0.1");
+      d.SetText(clientui::IDC_LOGIN_REQUEST_PORT, QString::number(proxy.port()));
+      d.SetText(clientui::IDC_LOGIN_NOTIFY_PORT, QString::number(server.server().notifyPort()));
+      d.SetText(clientui::IDC_LOGIN_USER, velk::testing::kAdministrator);
+      d.SetText(clientui::IDC_LOGIN_PASSWORD, velk::testing::kAdministratorPassword);
+      d.Click(ui::IDOK);
+    });
+    driver.OnNext<CSelectStorageAreaDlg>([](auto& d) {
+      d.Choose(IDC_STORAGE_AREAS, QStringLiteral("一号库"));
+      d.PressEnter();
+    });
+    clientui::ClientProgram program = DravelProgram(settings);
+    clientui::ClientSession* session = nullptr;
+    const auto makeSheet = program.makeMainWindow;
+    program.makeMainWindow = [&](clientui::ClientSession& s) {
+      s.para.TimeOut = 1;
+      session = &s;
+      return makeSheet(s);
+    };
+    driver.OnNext<CDravelSheet>([&](SheetAt& s) {
+      EXPECT_TRUE(WaitUntil([&] { return !server.server().notify().Clients().empty(); }));
+      act(s, *session);
+      s->EndDialog(0);
+    });
+    EXPECT_EQ(clientui::RunClient(program), 0);
+    EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  }
+  QString Messages() { return driver.Messages().Texts().join("|"); }
+};
+
+// On seven days dravel's active page, an open verification dialog and the stock sheet
+// queried on 998 with the old day's session stamp: "时间戳已过期，请重新登录！" once per query
+// and emptied lists. The session is renewed before any of them hears of the new day.
+TEST_F(DravelSessionTest, ANewDayRenewsTheSessionBeforeThePagesAndTheOpenDialogQuery) {
+  PendingBill();
+  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession& session) {
+    const Controls page(s->GetPage(kProfitLossPage));
+    ASSERT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    driver.OnNext<CVerifyBillDlg>([&](DialogAt<CVerifyBillDlg>& d) {
+      ASSERT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 1);
+      server.MoveClockTo(clock::At(2024, 3, 5));  // the server's first request of the day posts 998
+      EXPECT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-05"; }));
+      ui::testing::ProcessEventsFor(300);
+      EXPECT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 1);
+      d.Click(IDC_VERIFY_EXIT);
+    });
+    page.DoubleClickRow(IDC_PENDING_LIST, 0);
+    EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益[1]");
+
+    ASSERT_TRUE(s->SetActivePage(kStockSheetPage));
+    const Controls stock(s->GetPage(kStockSheetPage));
+    stock.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_GOODS)->SetCurSelectedId(selectlib::IDTYPE_GOODS, b.goods1, 32, "螺丝钉");
+    const int rows = stock.RowCount(IDC_REPORT_LIST);
+    ASSERT_GT(rows, 0);
+    server.MoveClockTo(clock::At(2024, 3, 6));
+    EXPECT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-06"; }));
+    ui::testing::ProcessEventsFor(300);
+    EXPECT_EQ(stock.RowCount(IDC_REPORT_LIST), rows);
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
+}
+
+// A bill verified a second after a restart still showed as pending twelve seconds later, and
+// a server restarted on a new day left dravel refused on every request: the notices of the
+// restart went to nobody. Registering again renews the session and refreshes the pages.
+TEST_F(DravelSessionTest, AServerRestartedUnderTheOpenProgramIsCaughtUpWith) {
+  const std::vector<std::string> bill = PendingBill();
+  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession& session) {
+    const Controls page(s->GetPage(kProfitLossPage));
+    ASSERT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    server.server().Restart();
+    server.make().VerifyBill(bill, b.keeper);  // its notices reach nobody yet
+    EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_LIST) == 0; }, 5000)) << "still pending";
+    EXPECT_TRUE(WaitUntil([&] { return s->GetTabText(kProfitLossPage) == "待核损益[0]"; }, 1000));
+
+    server.server().Stop();
+    clock::PinClock(clock::At(2024, 3, 5));
+    server.server().Restart();
+    server.MoveClockTo(clock::At(2024, 3, 5));  // the first request of the new day: its 998 reaches nobody
+    PendingBill(2);
+    EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_LIST) == 1; }, 5000)) << "not refreshed";
+    EXPECT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-05"; }, 5000));
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
+}
+
+// A hung server froze dravel for 80 s: one notice 133 set off eight requests one after
+// another, each waiting out its time-out. The refresh stops at the first request the server
+// does not answer and says so once, also with a verification dialog open.
+TEST_F(DravelSessionTest, AHungServerCostsOneTimeOutAndOneMessagePerRefresh) {
+  PendingBill();
+  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
+    const Controls page(s->GetPage(kProfitLossPage));
+    ASSERT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    driver.OnNext<CVerifyBillDlg>([&](DialogAt<CVerifyBillDlg>& d) {
+      proxy.Freeze(true);
+      const int before = proxy.Connections();
+      PendingBill(3);  // straight to the server: its 133 reaches dravel, which asks the frozen proxy
+      ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }, 8000)) << Messages().toStdString();
+      ui::testing::ProcessEventsFor(300);
+      EXPECT_EQ(proxy.Connections() - before, 1);
+      EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
+      proxy.Freeze(false);
+      d.Click(IDC_VERIFY_EXIT);
+    });
+    page.DoubleClickRow(IDC_PENDING_LIST, 0);
+  });
+}
+
+}  // namespace
+}  // namespace velk::warehouse
