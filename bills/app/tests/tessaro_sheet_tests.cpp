@@ -12,6 +12,7 @@
 #include "bills/app/about_dlg.h"
 #include "bills/app/change_password_dlg.h"
 #include "bills/app/tessaro_sheet.h"
+#include "bills/app/tessaro_startup.h"
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_page.h"
 #include "billcommon/active_page_setting.h"
@@ -89,6 +90,7 @@ TEST_F(TessaroSheetTest, TheTitleAndTheMenuCommands) {
 // is answered renews it.
 TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
   CTessaroSheet sheet(session, Folder());
+  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
   sheet.show();
   const std::string before = clientnet::ParaText(session.para.Timestamp);
   ui::DeliverNotice(wire::NOTICE_SESSION);

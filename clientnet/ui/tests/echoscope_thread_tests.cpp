@@ -78,7 +78,8 @@ struct ScriptedNotifyServer {
 // The bill-selection dialog reloads on notices while it runs modally, so a notice must reach
 // it as well as the main window. Heartbeats and messages that arrive in pieces must neither
 // post anything nor be taken for a broken connection (that would drop the notice behind
-// them), and after the server drops the connection the thread must register again and go on.
+// them), and after the server drops the connection the thread must register again, say that
+// it did (the notices sent meanwhile are lost, the program makes up for them) and go on.
 TEST(CEchoscopeThreadTest, RegistersSurvivesHeartbeatsAndABrokenConnectionAndPostsNoticesToEveryWindow) {
   App();
   ui::MessageRecorder messages;
@@ -111,9 +112,9 @@ TEST(CEchoscopeThreadTest, RegistersSurvivesHeartbeatsAndABrokenConnectionAndPos
   done = true;
   script.join();
 
-  const std::vector<int> expected = {101, 99, 998};
+  const std::vector<int> expected = {101, 99, kNoticeRegisteredAgain, 998};
   EXPECT_EQ(dlg.codes, expected);
-  ASSERT_TRUE(WaitUntil([&] { return mainWindow.codes.size() >= 3; }));
+  ASSERT_TRUE(WaitUntil([&] { return mainWindow.codes.size() >= expected.size(); }));
   EXPECT_EQ(mainWindow.codes, expected);
   EXPECT_EQ(answer1, "36765668");
   EXPECT_EQ(answer2, "ABCBE161");
@@ -123,7 +124,8 @@ TEST(CEchoscopeThreadTest, RegistersSurvivesHeartbeatsAndABrokenConnectionAndPos
 }
 
 // A server that went silent (no heartbeat within the time-out) must be connected to again,
-// or a client behind a dead connection would never hear of a change again.
+// or a client behind a dead connection would never hear of a change again. A time-out below
+// the heartbeat interval renews a quiet connection that lost nothing: no refresh is asked for.
 TEST(CEchoscopeThreadTest, ReconnectsWhenNothingArrivesWithinTheTimeOut) {
   App();
   ScriptedNotifyServer server;

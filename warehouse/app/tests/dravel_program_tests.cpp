@@ -4,11 +4,17 @@
 // sheet under its title.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/ui/testing/client_sign_in.h"
+#include "platform/clock/clock.h"
 #include "server/testing/established_server.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
+#include "wire/codes.h"
 
 #ifndef VELK_DRAVEL_BINARY
 #error "CMake gives the path of dravel"
@@ -43,6 +49,50 @@ TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
   ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
   EXPECT_TRUE(screen.WaitUntilGone("^库区选择$")) << screen.error();
   ASSERT_FALSE(screen.Screenshot("dravel_program").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// The day before today: room for the financial day to advance to today.
+std::string Yesterday() {
+  clock::DateTime today;
+  EXPECT_TRUE(clock::ParseDate(velk::testing::SystemToday(), today));
+  return clock::FormatDate(clock::AddDays(today, -1));
+}
+
+// When another client advanced the financial day, dravel queried on 998 with the old
+// session stamp: a "时间戳已过期，请重新登录！" box per query and emptied lists. The program as
+// users run it: no box, and the pending page still lists its bill (look at the screenshot).
+TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessionBox) {
+  velk::testing::EstablishedProcess server(Yesterday());
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler,
+                          .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}});
+
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
+  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^库管平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword));
+  const std::string choice = screen.FindWindow("^库区选择$");
+  ASSERT_FALSE(choice.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(choice)) << screen.error();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen.Key("Down")) << screen.error();  // 一号库
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  ASSERT_FALSE(screen.FindWindow("当前库区-\\[一号库\\]$").empty()) << screen.error() << program.Output();
+
+  clientui::ClientSession accountant = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
+  std::string sysDate, finDate, timestamp;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestNextFinDay(accountant.para, accountant.para.MemberId, &sysDate, &finDate, &timestamp);
+  ASSERT_GE(r.status, 0) << r.message;
+  EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
+  ASSERT_FALSE(screen.Screenshot("dravel_after_next_fin_day").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
