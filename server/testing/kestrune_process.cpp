@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/clock/clock.h"
 #include "platform/net/socket.h"
 #include "server/testing/books_builder.h"
 #include "server/testing/free_ports.h"
@@ -35,6 +36,12 @@ std::string SystemToday() {
   char date[16];
   std::strftime(date, sizeof date, "%Y-%m-%d", &local);
   return date;
+}
+
+std::string SystemYesterday() {
+  clock::DateTime today;
+  clock::ParseDate(SystemToday(), today);
+  return clock::FormatDate(clock::AddDays(today, -1));
 }
 
 std::string KestruneBinary() { return VELK_KESTRUNE_BINARY; }

@@ -32,6 +32,8 @@ std::string KestruneBinary();
 // Today ("YYYY-MM-DD") by the system clock, which a kestrune process reads: a test may have
 // pinned its own clock elsewhere.
 std::string SystemToday();
+// The day before: books established on it leave room to advance the financial day to today.
+std::string SystemYesterday();
 
 class KestruneProcess {
  public:

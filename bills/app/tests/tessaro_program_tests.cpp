@@ -7,9 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "clientnet/fin_year_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
-#include "platform/clock/clock.h"
 #include "server/testing/established_server.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
@@ -48,9 +46,7 @@ TEST(TessaroProgramTest, SignsInByTypingThePasswordAndShowsTheSheet) {
 // the old session stamp. tessaro as users run it: after 99998 no box comes, and the purchase
 // page still lists the bill (look at the screenshot).
 TEST(TessaroProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessionBox) {
-  clock::DateTime today;
-  ASSERT_TRUE(clock::ParseDate(velk::testing::SystemToday(), today));
-  velk::testing::EstablishedProcess server(clock::FormatDate(clock::AddDays(today, -1)));
+  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
   server.make().MakeBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
@@ -66,11 +62,8 @@ TEST(TessaroProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSess
                                             velk::testing::kAdministratorPassword));
   ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
 
-  clientui::ClientSession accountant = clientui::testing::SignInClient(
-      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
-  std::string sysDate, finDate, timestamp;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestNextFinDay(accountant.para, accountant.para.MemberId, &sysDate, &finDate, &timestamp);
+  const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
   ASSERT_GE(r.status, 0) << r.message;
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("tessaro_after_next_fin_day").empty()) << screen.error();

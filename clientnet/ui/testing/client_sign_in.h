@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/client_startup.h"
@@ -38,6 +39,15 @@ inline ClientSession SignInClient(std::uint16_t port, const std::string& user, c
   p.NotifyPort = notifyPort;
   clientnet::SetTimestamp(p, timestamp);
   return s;
+}
+
+// The next financial day (99998) as a finance client of that user advances it, another
+// client's "下一财务日" to every program that runs: the server posts 998.
+inline clientnet::_NET_RESULT AdvanceFinancialDay(std::uint16_t port, const std::string& user,
+                                                  const std::string& password) {
+  ClientSession accountant = SignInClient(port, user, password, '5');
+  std::string sysDate, finDate, timestamp;
+  return clientnet::RequestNextFinDay(accountant.para, accountant.para.MemberId, &sysDate, &finDate, &timestamp);
 }
 
 }  // namespace velk::clientui::testing

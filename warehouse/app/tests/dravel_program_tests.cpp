@@ -8,9 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "clientnet/fin_year_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
-#include "platform/clock/clock.h"
 #include "server/testing/established_server.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
@@ -53,18 +51,11 @@ TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
-// The day before today: room for the financial day to advance to today.
-std::string Yesterday() {
-  clock::DateTime today;
-  EXPECT_TRUE(clock::ParseDate(velk::testing::SystemToday(), today));
-  return clock::FormatDate(clock::AddDays(today, -1));
-}
-
 // When another client advanced the financial day, dravel queried on 998 with the old
 // session stamp: a "时间戳已过期，请重新登录！" box per query and emptied lists. The program as
 // users run it: no box, and the pending page still lists its bill (look at the screenshot).
 TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessionBox) {
-  velk::testing::EstablishedProcess server(Yesterday());
+  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
   server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler,
@@ -85,11 +76,8 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
   ASSERT_TRUE(screen.Key("Return")) << screen.error();
   ASSERT_FALSE(screen.FindWindow("当前库区-\\[一号库\\]$").empty()) << screen.error() << program.Output();
 
-  clientui::ClientSession accountant = clientui::testing::SignInClient(
-      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
-  std::string sysDate, finDate, timestamp;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestNextFinDay(accountant.para, accountant.para.MemberId, &sysDate, &finDate, &timestamp);
+  const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
   ASSERT_GE(r.status, 0) << r.message;
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("dravel_after_next_fin_day").empty()) << screen.error();
