@@ -39,4 +39,19 @@ void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp) {
   std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
 }
 
+_NET_RESULT SignIn(_NETSERVICE_PARA& para, std::string* systemDate, std::string* finDate) {
+  std::string sysDate, accDate, timestamp;
+  int memberId = 0, notifyPort = 0;
+  std::uint8_t memberStyle = 0;
+  const _NET_RESULT r = RequestLogin(para, &sysDate, &accDate, &timestamp, &memberId, &memberStyle, &notifyPort);
+  if (r.status <= 0) return r;
+  SetTimestamp(para, timestamp);
+  para.MemberId = memberId;
+  para.MemberStyle = memberStyle;
+  para.NotifyPort = notifyPort;
+  if (systemDate) *systemDate = std::move(sysDate);
+  if (finDate) *finDate = std::move(accDate);
+  return r;
+}
+
 }  // namespace velk::clientnet

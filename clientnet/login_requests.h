@@ -29,4 +29,10 @@ _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPas
 // bytes cut to the record's 16, the rest of the field zero.
 void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp);
 
+// The sign-in every client makes, at its login and when it renews its session: 91001 with the
+// record; on success the answer goes into the record (the timestamp as SetTimestamp puts it,
+// the member id and style, the server's notification port) and the two dates into theirs
+// (either may be nullptr). On failure nothing is written.
+_NET_RESULT SignIn(_NETSERVICE_PARA& para, std::string* systemDate, std::string* finDate);
+
 }  // namespace velk::clientnet

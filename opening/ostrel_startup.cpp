@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -71,19 +70,11 @@ int SignInFromArguments(const std::vector<std::string>& args, std::istream& in, 
     return kExitBadArguments;
   }
   session.para = *check.para;
-  std::string timestamp;
-  int memberId = 0, notifyPort = 0;
-  std::uint8_t memberStyle = 0;
-  const clientnet::_NET_RESULT r = clientnet::RequestLogin(session.para, &session.sysDate, &session.finDate,
-                                                           &timestamp, &memberId, &memberStyle, &notifyPort);
+  const clientnet::_NET_RESULT r = clientnet::SignIn(session.para, &session.sysDate, &session.finDate);
   if (r.status <= 0) {
     err << "ostrel: " << (r.message.empty() ? std::string("登录失败！") : r.message) << std::endl;
     return kExitSignInRefused;
   }
-  std::memset(session.para.Timestamp, 0, sizeof session.para.Timestamp);
-  std::memcpy(session.para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof session.para.Timestamp));
-  session.para.MemberStyle = memberStyle;
-  session.para.NotifyPort = notifyPort;
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/login_requests.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/statement_requests.h"
 #include "clientnet/stock_requests.h"
@@ -63,8 +64,7 @@ class RealServerTest : public ::testing::Test {
     _NETSERVICE_PARA p = scripted::LoopbackPara(server.requestPort(), 10);
     SetParaText(p.UserName, server.userName);
     SetParaText(p.Password, server.password);
-    std::memset(p.Timestamp, 0, sizeof p.Timestamp);
-    std::memcpy(p.Timestamp, server.timestamp.data(), std::min(server.timestamp.size(), sizeof p.Timestamp));
+    SetTimestamp(p, server.timestamp);
     return p;
   }
 
@@ -123,6 +123,35 @@ TEST_F(RealServerTest, WrongPasswordComesBackWithTheServersMessage) {
   EXPECT_EQ(r.status, wire::RESULT_BAD_PASSWORD);
   EXPECT_EQ(r.message, wire::MSG_BAD_PASSWORD);
   EXPECT_TRUE(years.empty());
+}
+
+// Every client signs in with SignIn, at its login and on 998: the whole answer must go into
+// the record (a record left with the old day's timestamp is refused at its next request, one
+// left with another notification port hears no notice), and a refused sign-in must leave the
+// record and the dates as they were.
+TEST_F(RealServerTest, ASignInPutsTheAnswerIntoTheRecordAndARefusedOneLeavesItAsItWas) {
+  server.MarkAccountsEstablished();
+  std::memcpy(para.Timestamp, "2000010120000101", sizeof para.Timestamp);
+  para.MemberId = 0;
+  para.MemberStyle = 0;
+  para.NotifyPort = 1;
+  std::string sysDate = "none", finDate = "none";
+
+  _NETSERVICE_PARA refused = para;
+  SetParaText(refused.Password, "not-the-password");
+  const _NETSERVICE_PARA before = refused;
+  EXPECT_EQ(SignIn(refused, &sysDate, &finDate).status, wire::RESULT_BAD_PASSWORD);
+  EXPECT_EQ(std::memcmp(&refused, &before, sizeof before), 0);
+  EXPECT_EQ(sysDate + finDate, "nonenone");
+
+  ASSERT_EQ(SignIn(para, &sysDate, &finDate).status, 1);
+  EXPECT_EQ(sysDate.size(), 10u);
+  EXPECT_EQ(finDate.size(), 10u);
+  EXPECT_EQ(para.NotifyPort, server.notifyPort());
+  EXPECT_GT(para.MemberId, 0);
+  EXPECT_GE(para.MemberStyle, 32);
+  // The next request passes the timestamp check (this server has no years to list).
+  EXPECT_EQ(RequestYearList(para, nullptr).status, -9024101);
 }
 
 // A session from an old financial date is refused with the message that asks for a login.

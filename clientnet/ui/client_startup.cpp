@@ -67,27 +67,12 @@ void UseChineseFont() {
 }
 
 bool RenewSession(ClientSession& session) {
-  std::string sysDate, finDate, timestamp;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLogin(session.para, &sysDate, &finDate, &timestamp, nullptr, nullptr, nullptr);
-  if (r.status <= 0) return false;
-  clientnet::SetTimestamp(session.para, timestamp);
-  session.sysDate = sysDate;
-  session.finDate = finDate;
-  return true;
+  return clientnet::SignIn(session.para, &session.sysDate, &session.finDate).status > 0;
 }
 
 int ReloadSession(ClientSession& session) {
-  clientnet::_NETSERVICE_PARA& para = session.para;
-  std::string timestamp;
-  int memberId = para.MemberId, notifyPort = para.NotifyPort;
-  std::uint8_t memberStyle = para.MemberStyle;
-  const clientnet::_NET_RESULT r = clientnet::RequestLogin(para, &session.sysDate, &session.finDate, &timestamp,
-                                                           &memberId, &memberStyle, &notifyPort);
-  para.MemberId = memberId;
-  para.MemberStyle = memberStyle;
-  para.NotifyPort = notifyPort;
-  clientnet::SetTimestamp(para, timestamp);
+  const clientnet::_NET_RESULT r = clientnet::SignIn(session.para, &session.sysDate, &session.finDate);
+  if (r.status <= 0) clientnet::SetTimestamp(session.para, {});
   return r.status;
 }
 

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cstring>
 
 #include "clientnet/login_requests.h"
 #include "clientnet/server_address.h"
@@ -109,18 +107,12 @@ void CLoginDlg::OnOK() {
   LoginSettings s;
   if (!ReadInputs(s)) return;
   _NETSERVICE_PARA para = MakeRecord(s);
-  std::string sysDate, finDate, timestamp;
-  int memberId = 0, notifyPort = 0;
-  std::uint8_t memberStyle = 0;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLogin(para, &sysDate, &finDate, &timestamp, &memberId, &memberStyle, &notifyPort);
+  std::string sysDate, finDate;
+  const clientnet::_NET_RESULT r = clientnet::SignIn(para, &sysDate, &finDate);
   if (r.status <= 0) {
     Refuse(m_password, QString::fromStdString(r.message.empty() ? kLoginFailedText : r.message));
     return;
   }
-  std::memcpy(para.Timestamp, timestamp.data(), std::min(timestamp.size(), sizeof para.Timestamp));
-  para.MemberId = memberId;
-  para.MemberStyle = memberStyle;
   *m_para = para;
   if (m_sysDate) *m_sysDate = sysDate;
   if (m_finDate) *m_finDate = finDate;

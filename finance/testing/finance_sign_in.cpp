@@ -22,15 +22,8 @@ clientui::ClientSession SignInFinanceClient(std::uint16_t requestPort, std::uint
   clientnet::SetParaText(para.Version, "0.40");
   clientnet::SetParaText(para.UserName, velk::testing::kAdministrator);
   clientnet::SetParaText(para.Password, velk::testing::kAdministratorPassword);
-  std::string timestamp;
-  int memberId = 0;
-  std::uint8_t style = 0;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLogin(para, &session.sysDate, &session.finDate, &timestamp, &memberId, &style, nullptr);
+  const clientnet::_NET_RESULT r = clientnet::SignIn(para, &session.sysDate, &session.finDate);
   EXPECT_EQ(r.status, 1) << r.message;
-  clientnet::SetTimestamp(para, timestamp);
-  para.MemberId = memberId;
-  para.MemberStyle = style;
   session.para = para;
   return session;
 }

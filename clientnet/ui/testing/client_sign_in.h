@@ -28,16 +28,8 @@ inline ClientSession SignInClient(std::uint16_t port, const std::string& user, c
   clientnet::SetParaText(p.Version, "0.40");
   clientnet::SetParaText(p.UserName, user);
   clientnet::SetParaText(p.Password, password);
-  std::string timestamp;
-  int memberId = 0, notifyPort = 0;
-  std::uint8_t style = 0;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLogin(p, &s.sysDate, &s.finDate, &timestamp, &memberId, &style, &notifyPort);
+  const clientnet::_NET_RESULT r = clientnet::SignIn(p, &s.sysDate, &s.finDate);
   EXPECT_EQ(r.status, 1) << r.message;
-  p.MemberId = memberId;
-  p.MemberStyle = style;
-  p.NotifyPort = notifyPort;
-  clientnet::SetTimestamp(p, timestamp);
   return s;
 }
 

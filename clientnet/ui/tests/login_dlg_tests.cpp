@@ -74,7 +74,8 @@ TEST_F(LoginDlgTest, SignsInAndFillsTheRecordAndTheDatesAndRemembersServerAndUse
 
   EXPECT_EQ(ParaText(para.ServerAddress), "127.0.0.1");
   EXPECT_EQ(para.RequestPort, server.requestPort());
-  EXPECT_EQ(para.NotifyPort, 16668);
+  // The notices come on the port the server answers, whatever was typed.
+  EXPECT_EQ(para.NotifyPort, server.notifyPort());
   EXPECT_EQ(para.TimeOut, kSessionTimeOutSeconds);
   EXPECT_EQ(para.ClientKind, '5');
   EXPECT_EQ(ParaText(para.Version), "0.40");
