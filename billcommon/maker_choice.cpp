@@ -8,6 +8,7 @@
 
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"
+#include "selectlib/open_selection_dialogs.h"
 
 namespace velk::billcommon {
 
@@ -43,13 +44,13 @@ std::optional<int> MakerChoice::Maker() const {
 }
 
 bool MakerChoice::Pick(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                       selectlib::CSelectMembRecDialog** openSlot) {
+                       selectlib::OpenSelectionDialogs& open) {
   selectlib::CSelectMembRecDialog dlg(parent, kPickMakerCaption, para, "CUR", selectlib::SEL_ITEMS);
   selectlib::_SAS_MEMBERREC member;
-  if (openSlot != nullptr) *openSlot = &dlg;
-  const bool chosen = dlg.DoSelect(member) != 0;
-  if (openSlot != nullptr) *openSlot = nullptr;
-  if (!chosen) return false;
+  {
+    const selectlib::RegisteredSelection registered(open, &dlg);
+    if (dlg.DoSelect(member) == 0) return false;
+  }
   m_list->clear();
   auto* entry = new QListWidgetItem(MemberIconOf(m_icons, member.Style), QString::fromStdString(member.Name));
   entry->setData(Qt::UserRole, member.Id);

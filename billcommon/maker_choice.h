@@ -4,9 +4,8 @@
 // button "查", which runs the member selection dialog. The three are shown only while the
 // page's scope is "其他制单"; the chosen maker stays when the scope changes.
 //
-// While the selection dialog waits for the user it is held in the slot the caller names
-// (the program's registry of open selection dialogs), so that the program can refresh it on
-// notice 101.
+// While the selection dialog waits for the user it is held in the program's registry of open
+// selection dialogs (selectlib/open_selection_dialogs.h), so that notice 101 refreshes it.
 #pragma once
 
 #include <optional>
@@ -21,7 +20,7 @@ class QPushButton;
 class QWidget;
 
 namespace velk::selectlib {
-class CSelectMembRecDialog;
+struct OpenSelectionDialogs;
 }
 
 namespace velk::billcommon {
@@ -45,7 +44,7 @@ class MakerChoice {
   // The chosen maker's id while the list holds exactly one entry.
   std::optional<int> Maker() const;
   // Lets the user choose a member; true when one was chosen (the list then holds him alone).
-  bool Pick(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, selectlib::CSelectMembRecDialog** openSlot);
+  bool Pick(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, selectlib::OpenSelectionDialogs& open);
   QPushButton* Button() const { return m_button; }
 
  private:

@@ -119,7 +119,7 @@ void CVerifiedBillPage::OnToDateChange() {
 }
 
 void CVerifiedBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, Para(), m_setup.openMemberPicker)) Query();
+  if (m_maker->Pick(this, Para(), m_setup.openDialogs)) Query();
 }
 
 void CVerifiedBillPage::ShowPages(int items, int selected) {

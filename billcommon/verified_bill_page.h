@@ -4,8 +4,8 @@
 // business type or all, by all makers or one chosen with "查".
 //
 // What tells the programs' pages apart comes with VerifiedPageSetup: where "ActivePage" is
-// written and with which value, the icons of the maker list, where the open member picker is
-// held (the program refreshes it on 101), the storage area listed (every area, or the one
+// written and with which value, the icons of the maker list, the program's registry of open
+// selection dialogs (which holds the member picker while it runs, so that 101 refreshes it), the storage area listed (every area, or the one
 // the program works in, read at every query) and whether a change of the maker scope queries
 // at once or only shows or hides the maker controls. A program's own commands (the bill
 // client's red-ink menu, bills/pages/invt_bill_page.h) sit on top, in a derived class.
@@ -37,7 +37,7 @@ class CListCtrlEx;
 }  // namespace velk::clientui
 
 namespace velk::selectlib {
-class CSelectMembRecDialog;
+struct OpenSelectionDialogs;
 }
 
 namespace velk::billcommon {
@@ -60,7 +60,7 @@ struct VerifiedPageSetup {
   const char* section;     // of "ActivePage"
   const char* activePage;  // the value this page writes
   MemberIconIds makerIcons;
-  selectlib::CSelectMembRecDialog** openMemberPicker;
+  selectlib::OpenSelectionDialogs& openDialogs;
   std::function<int()> storageArea;  // 0 all, -1 none chosen; empty: every area
   bool scopeChangeQueries = false;   // a change of the maker scope queries at once
 };

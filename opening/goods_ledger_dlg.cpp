@@ -107,14 +107,14 @@ void CGoodsLedgerDlg::SetGoods(int id, const std::string& name, const std::strin
 
 void CGoodsLedgerDlg::OnSelectGoods() {
   selectlib::CSelectInvtRecDialog select(this, "请选择商品品种", m_para, "CUR", selectlib::SEL_ITEMS);
-  ScopedOpenSelection open(OpenSelections().invt, &select);
+  const selectlib::RegisteredSelection open(OpenSelections(), &select);
   selectlib::_SAS_INVENTORYREC rec;
   if (select.DoSelect(rec)) SetGoods(rec.Id, rec.Name, rec.Model, rec.Unit);
 }
 
 void CGoodsLedgerDlg::OnSelectRelation() {
   selectlib::CSelectBsRlRecDialog select(this, m_entry.relationPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
-  ScopedOpenSelection open(OpenSelections().bsRl, &select);
+  const selectlib::RegisteredSelection open(OpenSelections(), &select);
   selectlib::_SAS_BSRELATIONDETAIL rec;
   if (select.DoSelect(rec)) SetRelation(rec.Id, rec.Name);
 }

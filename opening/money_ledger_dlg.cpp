@@ -93,13 +93,13 @@ void CMoneyLedgerDlg::OnSelectKey() {
   const char* caption = m_entry.selectCaption;
   if (m_entry.kind == KeyKind::kBsRelation) {
     selectlib::CSelectBsRlRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
-    ScopedOpenSelection open(OpenSelections().bsRl, &select);
+    const selectlib::RegisteredSelection open(OpenSelections(), &select);
     selectlib::_SAS_BSRELATIONDETAIL rec;
     if (select.DoSelect(rec)) SetChosen({KeyPart::kBsRelation, rec.Id}, rec.Name);
     return;
   }
   selectlib::CSelectMbBrRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
-  ScopedOpenSelection open(OpenSelections().mbBr, &select);
+  const selectlib::RegisteredSelection open(OpenSelections(), &select);
   std::uint8_t idType = 0, style = 0;
   int id = 0;
   std::string name;

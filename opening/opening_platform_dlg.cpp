@@ -185,7 +185,7 @@ void COpeningPlatformDlg::OnConsignedInDoubleClick() {
 
 void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this, m_para).DoModal(); }
 
-void COpeningPlatformDlg::OnRefreshNotice(int code) { RefreshOpenSelections(code); }
+void COpeningPlatformDlg::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(OpenSelections(), code); }
 
 int COpeningPlatformDlg::ListOf(const QObject* viewport) const {
   for (int i = 0; i < 3; ++i)

@@ -69,7 +69,7 @@ bool CTessaroSheet::OnInitDialog() {
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 
-void CTessaroSheet::OnRefreshNotice(int code) { RefreshOpenSelectionDialog(m_context.openDialogs, code); }
+void CTessaroSheet::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(m_context.openDialogs, code); }
 
 void CTessaroSheet::OnChangePassword() {
   CChangePasswordDlg dlg(nullptr, &m_context.session.para);

@@ -19,7 +19,6 @@
 
 #include "billcommon/bill_list_view.h"
 #include "billcommon/member_icons.h"
-#include "bills/shell/open_selection_dialogs.h"
 #include "bills/shell/tessaro_context.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/account_requests.h"
@@ -349,7 +348,7 @@ void CBillEditorDlg::ResolveGoods() {
 
 void CBillEditorDlg::OnGoodsLookup() {
   selectlib::CSelectInvtRecDialog dlg(this, m_kind.goodsPrompt, NetPara(), kCurrentYear, selectlib::SEL_ITEMS);
-  const RegisteredSelection registered(Tessaro().openDialogs, &dlg);
+  const selectlib::RegisteredSelection registered(Tessaro().openDialogs, &dlg);
   selectlib::_SAS_INVENTORYREC rec;
   if (!dlg.DoSelect(rec)) return;
   m_curGoodsId = rec.Id;

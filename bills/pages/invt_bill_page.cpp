@@ -22,7 +22,7 @@ CInvtBillPage::CInvtBillPage(QWidget* parent)
                          .section = kTessaroSection,
                          .activePage = "9",
                          .makerIcons = kTessaroMemberIcons,
-                         .openMemberPicker = &Tessaro().openDialogs.member},
+                         .openDialogs = Tessaro().openDialogs},
                         parent) {}
 
 bool CInvtBillPage::OnInitDialog() {

@@ -79,7 +79,7 @@ void CPendingBillPage::OnScopeChange() {
 }
 
 void CPendingBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, NetPara(), &Tessaro().openDialogs.member)) RefreshBillList();
+  if (m_maker->Pick(this, NetPara(), Tessaro().openDialogs)) RefreshBillList();
 }
 
 std::optional<int> CPendingBillPage::MakerId() const {

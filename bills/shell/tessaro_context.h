@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "bills/shell/open_selection_dialogs.h"
 #include "bills/shell/operation_log.h"
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/client_startup.h"
+#include "selectlib/open_selection_dialogs.h"
 
 namespace velk::bills {
 
@@ -28,7 +28,7 @@ class TessaroContext {
   clientui::ClientSession& session;
   const std::string folder;
   COperationLog log;
-  OpenSelectionDialogs openDialogs;
+  selectlib::OpenSelectionDialogs openDialogs;
 
   std::string SettingsFile() const { return folder + "/velk.ini"; }
 

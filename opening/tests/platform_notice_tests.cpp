@@ -26,10 +26,10 @@ using selectlib::testing::PopupAt;
 using selectlib::testing::Press;
 using ui::testing::DialogAt;
 
-// Which selection dialog is registered as open: "bsRl", "invt", "mbBr" or "".
+// Which selection dialog is registered as open: "relation", "goods", "memberOrRelation" or "".
 std::string OpenDialog() {
-  const OpenSelectionDialogs& open = OpenSelections();
-  return open.bsRl ? "bsRl" : open.invt ? "invt" : open.mbBr ? "mbBr" : "";
+  const selectlib::OpenSelectionDialogs& open = OpenSelections();
+  return open.relation ? "relation" : open.goods ? "goods" : open.memberOrRelation ? "memberOrRelation" : "";
 }
 
 // A record made by another client while the user chooses in a ledger dialog's selection
@@ -50,13 +50,13 @@ TEST(PlatformNoticeTest, ANoticeRefreshesTheOpenSelectionDialog) {
     int shown;           // where the ledger dialog shows the choice
     const char* chosen;
   } cases[] = {
-      {"应收帐款", IDC_SELECT_KEY, "bsRl", [](auto& make) { make.AddRelation("新客户"); }, wire::NOTICE_INVT,
+      {"应收帐款", IDC_SELECT_KEY, "relation", [](auto& make) { make.AddRelation("新客户"); }, wire::NOTICE_INVT,
        wire::NOTICE_BSRL, {"分类目录", "新客户"}, IDC_CHOSEN_LIST, "新客户"},
-      {"库存商品", IDC_SELECT_GOODS, "invt", [](auto& make) { make.AddGoods("新商品", "X1", "只"); },
+      {"库存商品", IDC_SELECT_GOODS, "goods", [](auto& make) { make.AddGoods("新商品", "X1", "只"); },
        wire::NOTICE_BSRL, wire::NOTICE_INVT, {"商品分类目录", "新商品[X1][只]"}, IDC_GOODS_NAME, "新商品"},
-      {"其他应收款", IDC_SELECT_KEY, "mbBr", [](auto& make) { make.AddMember("新成员"); }, wire::NOTICE_INVT,
+      {"其他应收款", IDC_SELECT_KEY, "memberOrRelation", [](auto& make) { make.AddMember("新成员"); }, wire::NOTICE_INVT,
        wire::NOTICE_MEMBERS, {"企业成员目录", "新成员"}, IDC_CHOSEN_LIST, "新成员"},
-      {"其他应收款", IDC_SELECT_KEY, "mbBr", [](auto& make) { make.AddRelation("新单位"); }, wire::NOTICE_INVT,
+      {"其他应收款", IDC_SELECT_KEY, "memberOrRelation", [](auto& make) { make.AddRelation("新单位"); }, wire::NOTICE_INVT,
        wire::NOTICE_BSRL, {"业务关系分类目录", "新单位"}, IDC_CHOSEN_LIST, "新单位"},
   };
   testing::OpeningServer s;

@@ -120,7 +120,7 @@ void CDravelSheet::OnAbout() {
 
 void CDravelSheet::OnRefreshNotice(int code) {
   if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) RefreshPendingCounts();
-  if (code == wire::NOTICE_MEMBERS && m_context.openMemberPicker != nullptr) m_context.openMemberPicker->RefreshTreeItem();
+  selectlib::RefreshOpenSelectionDialogs(m_context.openDialogs, code);
 }
 
 }  // namespace velk::warehouse

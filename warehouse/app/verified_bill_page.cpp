@@ -14,7 +14,7 @@ std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage(DravelContext& context) 
       .section = kDravelSection,
       .activePage = "7",
       .makerIcons = kDravelMemberIcons,
-      .openMemberPicker = &context.openMemberPicker,
+      .openDialogs = context.openDialogs,
       .storageArea = [&context] { return context.storageAreaId; },
       .scopeChangeQueries = true});
 }

@@ -1,7 +1,8 @@
 // The warehouse client's program-wide state, one per run, made when the keeper has signed in
 // and alive until the program ends: the session (connection record and dates, renewed on
-// notice 998), the storage area worked in, the member picker open on a page (the sheet
-// refreshes it on notice 101) and the settings file velk.ini. The sheet and every page hold
+// notice 998), the storage area worked in, the registry of open selection dialogs (the member
+// picker a page has open, which the sheet refreshes on notice 101) and the settings file
+// velk.ini. The sheet and every page hold
 // a reference to it.
 //
 // Storage area: the AccountId of a sub-account of ledger 1405 and its name as the choice
@@ -12,10 +13,8 @@
 #include <string>
 
 #include "clientnet/ui/client_startup.h"
+#include "selectlib/open_selection_dialogs.h"
 
-namespace velk::selectlib {
-class CSelectMembRecDialog;
-}
 
 namespace velk::warehouse {
 
@@ -34,7 +33,7 @@ struct DravelContext {
   std::string settingsFile;
   int storageAreaId = kNoStorageArea;
   std::string storageAreaName = kNoStorageAreaName;
-  selectlib::CSelectMembRecDialog* openMemberPicker = nullptr;
+  selectlib::OpenSelectionDialogs openDialogs;
 };
 
 }  // namespace velk::warehouse

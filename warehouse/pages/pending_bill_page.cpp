@@ -134,7 +134,7 @@ void CPendingBillPage::OnScopeChanged() {
 }
 
 void CPendingBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, m_context.para(), &m_context.openMemberPicker)) FillList();
+  if (m_maker->Pick(this, m_context.para(), m_context.openDialogs)) FillList();
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int line) {

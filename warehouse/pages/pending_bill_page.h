@@ -14,7 +14,7 @@
 // Notices: any code refills the list while the page is active; 133 also recounts the tab, and
 // so does 998, which also stands for notices lost while the program was not registered.
 // The open verification dialog and the maker picker get notices directly (the sheet
-// refreshes the picker on 101 through the context's openMemberPicker).
+// refreshes the picker on 101 through the context's openDialogs).
 // Writes its tab index under "ActivePage" whenever it becomes active.
 #pragma once
 

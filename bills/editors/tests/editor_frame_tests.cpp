@@ -15,7 +15,7 @@
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/editors/stock_bill_dlg.h"
 #include "bills/editors/trade_bill_dlg.h"
-#include "bills/shell/open_selection_dialogs.h"
+#include "selectlib/open_selection_dialogs.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "editor_fixture.h"
@@ -375,15 +375,15 @@ TEST_F(EditorFrameTest, ATypedModelIsResolvedToItsGoodsWhenTheComboIsLeft) {
 // handler of notice 130 reloads its tree: goods made meanwhile can be chosen at once. The slot
 // is empty again once the lookup is over.
 TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130RefreshesIt) {
-  const OpenSelectionDialogs& open = client.context->openDialogs;
+  const selectlib::OpenSelectionDialogs& open = client.context->openDialogs;
   CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
   driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
     selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& popup) {
       EXPECT_NE(open.goods, nullptr);
       EXPECT_FALSE(popup.SelectPath({"商品分类目录", "垫圈[A1][包]"}));
       ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
-      EXPECT_FALSE(RefreshOpenSelectionDialog(open, wire::NOTICE_MEMBERS));
-      EXPECT_TRUE(RefreshOpenSelectionDialog(open, wire::NOTICE_INVT));
+      EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
+      EXPECT_TRUE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
       if (popup.SelectPath({"商品分类目录", "垫圈[A1][包]"})) popup.Act(selectlib::testing::Press::Ok);
       else popup.Act(selectlib::testing::Press::Cancel);
     });
@@ -395,7 +395,7 @@ TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130Ref
     d.Click(IDC_BILL_EXIT);
   });
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  EXPECT_FALSE(RefreshOpenSelectionDialog(open, wire::NOTICE_INVT));
+  EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(DravelSheetTest, Notice101RefreshesTheMemberPickerAPageHasOpen) {
     const Controls page(s->GetPage(0));
     page.Choose(IDC_PENDING_SCOPE, 1);
     selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
-      EXPECT_NE(sheet.context().openMemberPicker, nullptr);
+      EXPECT_NE(sheet.context().openDialogs.member, nullptr);
       server.make().AddMember("新库管");
       ui::DeliverNotice(wire::NOTICE_BSRL);
       ui::DeliverNotice(wire::NOTICE_INVT);
@@ -156,7 +156,7 @@ TEST_F(DravelSheetTest, Notice101RefreshesTheMemberPickerAPageHasOpen) {
       p.Act(selectlib::testing::Press::Cancel);
     });
     page.Click(IDC_PENDING_PICK_MAKER);
-    EXPECT_EQ(sheet.context().openMemberPicker, nullptr);
+    EXPECT_EQ(sheet.context().openDialogs.member, nullptr);
   });
 }
 

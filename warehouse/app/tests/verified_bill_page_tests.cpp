@@ -71,13 +71,13 @@ TEST_F(WarehouseVerifiedPageTest, ThePageListsTheKeepersAreaOnlyWithoutTheRedInk
   EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 3);
 
   selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
-    EXPECT_NE(context.openMemberPicker, nullptr);
+    EXPECT_NE(context.openDialogs.member, nullptr);
     p.Act(selectlib::testing::Press::Cancel);
   });
   c.Choose(IDC_INVT_SCOPE, 1);
   c.Click(IDC_INVT_PICK_MAKER);
   EXPECT_TRUE(driver.AllDone());
-  EXPECT_EQ(context.openMemberPicker, nullptr);
+  EXPECT_EQ(context.openDialogs.member, nullptr);
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 

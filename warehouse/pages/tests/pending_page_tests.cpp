@@ -128,7 +128,7 @@ TEST_F(PendingPageTest, TheMakerScopeListsOnlyThePickedMakersRows) {
     page.Click(IDC_PENDING_PICK_MAKER);
     EXPECT_EQ(page.CellText(IDC_PENDING_MAKER, 0, 0), Q("制单乙"));
     EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 0);
-    EXPECT_EQ(context.openMemberPicker, nullptr);
+    EXPECT_EQ(context.openDialogs.member, nullptr);
     selectlib::testing::ChooseInNextPopup(driver, {Q("企业成员目录"), Q("admin")});
     page.Click(IDC_PENDING_PICK_MAKER);
     EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 2);

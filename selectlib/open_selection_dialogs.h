@@ -1,0 +1,66 @@
+// The registry of a program's open selection dialogs: one slot each for the goods, the
+// business-relation, the member and the member-or-relation selection dialog. Whoever runs a
+// selection dialog holds it in its slot while DoSelect waits (RegisteredSelection); the
+// program's notice handler then lets every dialog the notice concerns reload its tree with
+// RefreshOpenSelectionDialogs: 101 (members) the member and the member-or-relation dialog,
+// 120 (business relations) the relation and the member-or-relation dialog, 130 (goods) the
+// goods dialog. Only the user-interface thread touches it. Header only: the clients keep
+// it, the library's dialogs do not know of it.
+//
+//   selectlib::CSelectInvtRecDialog dlg(this, prompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
+//   selectlib::RegisteredSelection registered(Tessaro().openDialogs, &dlg);
+//   if (dlg.DoSelect(rec)) ...
+#pragma once
+
+#include "selectlib/select_bsrl_rec_dialog.h"
+#include "selectlib/select_invt_rec_dialog.h"
+#include "selectlib/select_mbbr_rec_dialog.h"
+#include "selectlib/select_memb_rec_dialog.h"
+#include "wire/notices.h"
+
+namespace velk::selectlib {
+
+struct OpenSelectionDialogs {
+  CSelectInvtRecDialog* goods = nullptr;
+  CSelectBsRlRecDialog* relation = nullptr;
+  CSelectMembRecDialog* member = nullptr;
+  CSelectMbBrRecDialog* memberOrRelation = nullptr;
+};
+
+// Calls RefreshTreeItem of each registered dialog that the notice concerns; false when there
+// is none (or the notice concerns no tree).
+inline bool RefreshOpenSelectionDialogs(const OpenSelectionDialogs& open, int notice) {
+  bool refreshed = false;
+  const auto refresh = [&refreshed](auto* dialog) {
+    if (dialog == nullptr) return;
+    dialog->RefreshTreeItem();
+    refreshed = true;
+  };
+  if (notice == wire::NOTICE_MEMBERS) refresh(open.member);
+  if (notice == wire::NOTICE_BSRL) refresh(open.relation);
+  if (notice == wire::NOTICE_INVT) refresh(open.goods);
+  if (notice == wire::NOTICE_MEMBERS || notice == wire::NOTICE_BSRL) refresh(open.memberOrRelation);
+  return refreshed;
+}
+
+inline CSelectInvtRecDialog*& SlotOf(OpenSelectionDialogs& open, CSelectInvtRecDialog*) { return open.goods; }
+inline CSelectBsRlRecDialog*& SlotOf(OpenSelectionDialogs& open, CSelectBsRlRecDialog*) { return open.relation; }
+inline CSelectMembRecDialog*& SlotOf(OpenSelectionDialogs& open, CSelectMembRecDialog*) { return open.member; }
+inline CSelectMbBrRecDialog*& SlotOf(OpenSelectionDialogs& open, CSelectMbBrRecDialog*) {
+  return open.memberOrRelation;
+}
+
+// Holds a dialog in its slot for the object's life and clears the slot afterwards.
+template <class Dialog>
+class RegisteredSelection {
+ public:
+  RegisteredSelection(OpenSelectionDialogs& open, Dialog* dialog) : m_slot(SlotOf(open, dialog)) { m_slot = dialog; }
+  ~RegisteredSelection() { m_slot = nullptr; }
+  RegisteredSelection(const RegisteredSelection&) = delete;
+  RegisteredSelection& operator=(const RegisteredSelection&) = delete;
+
+ private:
+  Dialog*& m_slot;
+};
+
+}  // namespace velk::selectlib
