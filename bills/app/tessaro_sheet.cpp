@@ -65,7 +65,7 @@ void CTessaroSheet::BuildMenu() {
 
 bool CTessaroSheet::OnInitDialog() {
   setWindowTitle(QStringLiteral("进销存制单平台[%1 %2]")
-                     .arg(QString::fromStdString(UserName()), QString::fromStdString(m_context.session.sysDate)));
+                     .arg(QString::fromStdString(m_context.session.UserName()), QString::fromStdString(m_context.session.sysDate)));
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 

@@ -250,7 +250,7 @@ bool CBillEditorDlg::OnInitDialog() {
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   m_head.MakerStyle = para.MemberStyle;
   m_head.MakerId = para.MemberId;
-  m_head.MakerName = UserName();
+  m_head.MakerName = Tessaro().session.UserName();
   if (m_party) m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear,
                                     selectlib::SEL_ITEMS);
   m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
@@ -279,7 +279,7 @@ bool CBillEditorDlg::OnInitDialog() {
 void CBillEditorDlg::ShowMaker() {
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   m_maker->clear();
-  m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(UserName())));
+  m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(Tessaro().session.UserName())));
 }
 
 void CBillEditorDlg::LoadStorageAreas() {

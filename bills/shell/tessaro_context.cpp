@@ -22,6 +22,4 @@ TessaroContext& Tessaro() {
   return fallback;
 }
 
-std::string UserName() { return clientnet::ParaText(NetPara().UserName); }
-
 }  // namespace velk::bills

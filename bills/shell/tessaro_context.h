@@ -41,7 +41,5 @@ TessaroContext& Tessaro();
 
 // Shorthands.
 inline clientnet::_NETSERVICE_PARA& NetPara() { return Tessaro().session.para; }
-// The signed-in user's name (UTF-8).
-std::string UserName();
 
 }  // namespace velk::bills

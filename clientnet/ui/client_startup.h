@@ -49,6 +49,9 @@ struct ClientSession {
   clientnet::_NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
   std::string sysDate;
   std::string finDate;
+
+  // The signed-in user's name (UTF-8): the maker of what the program makes.
+  std::string UserName() const { return clientnet::ParaText(para.UserName); }
 };
 
 // What each client program does differently.

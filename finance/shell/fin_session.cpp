@@ -21,6 +21,4 @@ ScopedFinSession::ScopedFinSession(clientui::ClientSession& session) : m_previou
 
 ScopedFinSession::~ScopedFinSession() { g_session = m_previous; }
 
-std::string UserName() { return clientnet::ParaText(NetPara().UserName); }
-
 }  // namespace velk::finance

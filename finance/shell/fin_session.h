@@ -34,6 +34,6 @@ inline const clientnet::_NETSERVICE_PARA& NetPara() { return FinSession().para; 
 inline const std::string& SysDate() { return FinSession().sysDate; }
 inline const std::string& FinDate() { return FinSession().finDate; }
 // The signed-in user's name (UTF-8), the maker of every voucher line.
-std::string UserName();
+inline std::string UserName() { return FinSession().UserName(); }
 
 }  // namespace velk::finance

@@ -104,7 +104,7 @@ void CMainFrame::RunCommand(int id) {
 }
 
 void CMainFrame::RefreshLoginInfo() {
-  m_infoBar->SetInfo(QString::fromStdString(clientnet::ParaText(m_session.para.UserName)),
+  m_infoBar->SetInfo(QString::fromStdString(m_session.UserName()),
                      QString::fromStdString(m_session.sysDate), QString::fromStdString(m_session.finDate));
 }
 

@@ -72,7 +72,7 @@ void CDravelSheet::BuildMenu() {
 }
 
 QString CDravelSheet::TitleText() const {
-  return Q("库管平台[") + QString::fromStdString(clientnet::ParaText(m_context.para().UserName)) + " " +
+  return Q("库管平台[") + QString::fromStdString(m_context.session.UserName()) + " " +
          QString::fromStdString(m_context.session.sysDate) + Q("] 当前库区-[") +
          QString::fromStdString(m_context.storageAreaName) + "]";
 }
