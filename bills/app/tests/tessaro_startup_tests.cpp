@@ -22,6 +22,7 @@
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_page.h"
 #include "bills/pages/tests/page_fixture.h"
+#include "billcommon/testing/verified_bills.h"
 #include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/fin_year_requests.h"
@@ -234,19 +235,7 @@ TEST_F(TessaroStartupTest, TakingABillBackDeletesItLogsItsRowsAndOpensItsEditor)
 // read-only editor, whose saves make pending red-ink bills listed in red; a second red ink of
 // one row is refused when it is verified.
 TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
-  const std::vector<std::string> verified = server.make().MakeAndVerifyBill(
-      {.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler, .paymentMode = wire::PAY_CASH,
-       .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
-                BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
-      b.keeper);
-  server.make().MakeAndVerifyBill({.type = wire::BT_SPLITMERGE, .handler = b.handler,
-                                   .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2),
-                                            BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
-                                  b.keeper);
-  server.make().MakeAndVerifyBill({.type = wire::BT_ALLOCATION, .handler = b.handler,
-                                   .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3),
-                                            BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
-                                  b.keeper);
+  const std::vector<std::string> verified = billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_CASH);
   ASSERT_EQ(verified.size(), 2u);
   const std::string number = verified[0].substr(0, 12);
   Run([&](SheetAt& s) {

@@ -9,6 +9,7 @@
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/invt_bill_page.h"
 #include "billcommon/active_page_setting.h"
+#include "billcommon/testing/verified_bills.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "page_fixture.h"
@@ -30,20 +31,7 @@ class InvtBillPageTest : public EditorOnServerTest {
   const velk::testing::StandardBooks& b = books;
 
   void SetUp() override {
-    // A purchase into area 1 (two rows), a split/merge in area 2, an allocation from 2 to 1.
-    server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
-                                     .paymentMode = wire::PAY_ON_ACCOUNT,
-                                     .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
-                                              BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
-                                    b.keeper);
-    server.make().MakeAndVerifyBill({.type = wire::BT_SPLITMERGE, .handler = b.handler,
-                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2),
-                                              BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
-                                    b.keeper);
-    server.make().MakeAndVerifyBill({.type = wire::BT_ALLOCATION, .handler = b.handler,
-                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3),
-                                              BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
-                                    b.keeper);
+    billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT);
   }
 
   std::string Setting(const char* section) const {

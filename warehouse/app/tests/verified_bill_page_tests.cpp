@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "billcommon/active_page_setting.h"
+#include "billcommon/testing/verified_bills.h"
 #include "billcommon/verified_bill_page.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/property_sheet.h"
@@ -17,26 +18,12 @@
 namespace velk::warehouse {
 namespace {
 
-using velk::testing::BillLine;
 using namespace billcommon;
 
 class WarehouseVerifiedPageTest : public testing::KeeperInAreaOneTest {
  protected:
   void SetUp() override {
-    // A purchase into area 1 (two rows), a split/merge in area 2, an allocation from 2 to 1.
-    server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
-                                     .paymentMode = wire::PAY_ON_ACCOUNT,
-                                     .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
-                                              BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
-                                    b.keeper);
-    server.make().MakeAndVerifyBill({.type = wire::BT_SPLITMERGE, .handler = b.handler,
-                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2),
-                                              BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
-                                    b.keeper);
-    server.make().MakeAndVerifyBill({.type = wire::BT_ALLOCATION, .handler = b.handler,
-                                     .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3),
-                                              BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
-                                    b.keeper);
+    billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT);
   }
 };
 

@@ -15,28 +15,12 @@
 namespace velk::warehouse {
 namespace {
 
-using Cells = std::vector<std::string>;
-
-_SAS_BILLROWREC Row(int type, int action, int amount, std::string money, std::string remark = "") {
-  _SAS_BILLROWREC r;
-  r.BusinessType = type;
-  r.ActionType = action;
-  r.AccountName = "一号库";
-  r.InvtName = "螺丝钉";
-  r.InvtModel = "M4";
-  r.InvtUnit = "盒";
-  r.Amount = amount;
-  r.SumofMoney = std::move(money);
-  r.Remark = std::move(remark);
-  return r;
-}
-
 // Each dialog's columns hold the cells of its rows, and its rows cycle its two colours and
 // white.
 TEST(VerifyBillLinesTest, EachDialogsColumnsHoldItsRowsCellsOnItsColours) {
   for (const VerifyBillKind* kind : VerifyKinds()) {
     SCOPED_TRACE(kind->className);
-    EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(Row(kind->businessType, 1, 1, "1.00"), kind->IsTrade()).texts.size());
+    EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(_SAS_BILLROWREC{}, kind->IsTrade()).texts.size());
     EXPECT_EQ(kind->RowColors()[2], ui::RGB(255, 255, 255));
   }
   EXPECT_EQ(kVerifyDBill.RowColors(), (billcommon::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
@@ -60,7 +44,7 @@ TEST(VerifyBillLinesTest, EachPendingTypeOpensItsDialogAndTheTurnedTypesGoWithTr
 }
 
 TEST(VerifyBillLinesTest, TheHeadComesFromTheFirstRow) {
-  _SAS_BILLROWREC first = Row(6, 2, 1, "");
+  _SAS_BILLROWREC first;
   first.MakerName = "制单乙";
   first.MakerStyle = 32;
   first.BsRlName = "华东商贸";
