@@ -23,9 +23,9 @@ void AppendBillListRow(clientui::CListCtrlEx* list, const RowCells& cells, ui::C
 }
 
 void AppendBillRows(clientui::CListCtrlEx* list, const std::vector<_SAS_BILLROWREC>& rows, bool trade,
-                    const RowShades& shades) {
+                    const clientnet::RowShades& shades) {
   for (std::size_t i = 0; i < rows.size(); ++i)
-    AppendBillListRow(list, BillRowCells(rows[i], trade), ShadeOfRow(shades, static_cast<int>(i)));
+    AppendBillListRow(list, BillRowCells(rows[i], trade), clientnet::ShadeOfRow(shades, static_cast<int>(i)));
 }
 
 }  // namespace velk::billcommon

@@ -9,7 +9,7 @@
 
 #include "billcommon/bill_list_cells.h"
 #include "billcommon/bill_row_cells.h"
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/list_column.h"
 
@@ -26,6 +26,6 @@ clientui::CListCtrlEx* MakeBillList(int id, const std::vector<ui::ListColumn>& c
 void AppendBillListRow(clientui::CListCtrlEx* list, const RowCells& cells, ui::COLORREF background);
 // Appends the rows of one bill, row i on shades[i % 3].
 void AppendBillRows(clientui::CListCtrlEx* list, const std::vector<_SAS_BILLROWREC>& rows, bool trade,
-                    const RowShades& shades);
+                    const clientnet::RowShades& shades);
 
 }  // namespace velk::billcommon

@@ -1,7 +1,7 @@
 // See bill_row_cells.h.
 #include "billcommon/bill_row_cells.h"
 
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "clientnet/money_text.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -32,10 +32,10 @@ std::vector<std::string> CellTexts(const _SAS_BILLROWREC& r, bool trade) {
 
 RowCells BillRowCells(const _SAS_BILLROWREC& r, bool trade) {
   RowCells cells{.texts = CellTexts(r, trade)};
-  if (r.Amount < 0) cells.textColors.push_back({kQuantityColumn, kRedColor});
-  if (!trade && r.Amount < 0) cells.textColors.push_back({kOutQuantityColumn, kRedColor});
+  if (r.Amount < 0) cells.textColors.push_back({kQuantityColumn, clientnet::kRedColor});
+  if (!trade && r.Amount < 0) cells.textColors.push_back({kOutQuantityColumn, clientnet::kRedColor});
   if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney)))
-    cells.textColors.push_back({kMoneyColumn, kRedColor});
+    cells.textColors.push_back({kMoneyColumn, clientnet::kRedColor});
   return cells;
 }
 

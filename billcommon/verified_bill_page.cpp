@@ -10,7 +10,7 @@
 
 #include "billcommon/active_page_setting.h"
 #include "billcommon/bill_list_view.h"
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "billcommon/verified_bill_rows.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -152,7 +152,7 @@ void CVerifiedBillPage::Query() {
   if (clientui::ShowIfFailed(this, r)) return;
   m_rows = std::move(rows);
   for (std::size_t i = 0; i < m_rows.size(); ++i)
-    AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]), ShadeOfRow(kVerifiedRows, static_cast<int>(i)));
+    AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]), clientnet::ShadeOfRow(clientnet::kVerifiedRows, static_cast<int>(i)));
   m_list->setFocus();
 }
 

@@ -1,7 +1,7 @@
 // The verified-bill page's logic; see invt_bill_rows.h.
 #include "billcommon/verified_bill_rows.h"
 
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "clientnet/money_text.h"
 #include "wire/codes.h"
 
@@ -34,16 +34,16 @@ constexpr DirectedType kDirected[] = {{wire::BT_SPLITMERGE, "拆并入库", "拆
 
 BusinessText BusinessTextOf(int type, int action) {
   switch (type) {
-    case wire::BT_PURCHASE: return {"采购入库", kInColor, true, false};
-    case wire::BT_SALES: return {"销售出库", kOutColor, false, true};
-    case wire::BT_CONSIGNIN_PURCHASE: return {"受托转采购", kInColor, true, true};
-    case wire::BT_CONSIGNOUT_SALES: return {"委托转销售", kOutColor, true, true};
+    case wire::BT_PURCHASE: return {"采购入库", clientnet::kInColor, true, false};
+    case wire::BT_SALES: return {"销售出库", clientnet::kOutColor, false, true};
+    case wire::BT_CONSIGNIN_PURCHASE: return {"受托转采购", clientnet::kInColor, true, true};
+    case wire::BT_CONSIGNOUT_SALES: return {"委托转销售", clientnet::kOutColor, true, true};
     default: break;
   }
   for (const DirectedType& d : kDirected) {
     if (d.type != type) continue;
-    if (action == wire::ACT_IN) return {d.inText, kInColor, true, false};
-    if (action == wire::ACT_OUT) return {d.outText, kOutColor, false, true};
+    if (action == wire::ACT_IN) return {d.inText, clientnet::kInColor, true, false};
+    if (action == wire::ACT_OUT) return {d.outText, clientnet::kOutColor, false, true};
   }
   return {};
 }
@@ -87,10 +87,10 @@ RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {
                  r.MakeTime};
   if (business.in || business.out) cells.textColors.push_back({2, business.color});
   if (r.Amount < 0) {
-    cells.textColors.push_back({kInColumn, kRedColor});
-    cells.textColors.push_back({kOutColumn, kRedColor});
+    cells.textColors.push_back({kInColumn, clientnet::kRedColor});
+    cells.textColors.push_back({kOutColumn, clientnet::kRedColor});
   }
-  if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney))) cells.textColors.push_back({kMoneyColumn, kRedColor});
+  if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney))) cells.textColors.push_back({kMoneyColumn, clientnet::kRedColor});
   return cells;
 }
 

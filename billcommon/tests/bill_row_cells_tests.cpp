@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 
 namespace velk::billcommon {
 namespace {
@@ -93,7 +93,7 @@ TEST(BillRowCellsTest, EachQuantityStandsInTheColumnOfItsDirectionAndNegativesAr
     EXPECT_EQ(cells.texts, c.cells);
     std::vector<int> red;
     for (const auto& [column, color] : cells.textColors) {
-      EXPECT_EQ(color, kRedColor) << column;
+      EXPECT_EQ(color, clientnet::kRedColor) << column;
       red.push_back(column);
     }
     EXPECT_EQ(red, c.red);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "billcommon/verified_bill_rows.h"
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "wire/codes.h"
 
 namespace velk::billcommon {
@@ -59,7 +59,7 @@ struct VerifiedCase {
 // consigned-goods bill turned purchase or sale), money only for trade bills, and red for
 // what is negative, so a red-ink row of a verified bill shows as one.
 TEST(VerifiedBillRowsTest, VerifiedRowsShowTheirBusinessQuantityAndMoneyByTypeAndDirection) {
-  const ui::COLORREF g = kInColor, b = kOutColor;
+  const ui::COLORREF g = clientnet::kInColor, b = clientnet::kOutColor;
   const std::vector<VerifiedCase> cases = {
       {1, 1, 5, "100.00", "采购入库", g, "5", "", "20.00", "100.00", false, false},
       {1, 2, 5, "100.00", "采购入库", g, "5", "", "20.00", "100.00", false, false},
@@ -91,8 +91,8 @@ TEST(VerifiedBillRowsTest, VerifiedRowsShowTheirBusinessQuantityAndMoneyByTypeAn
     EXPECT_EQ(cells.texts[9], c.out);
     EXPECT_EQ(cells.texts[10], c.price);
     EXPECT_EQ(cells.texts[11], c.shownMoney);
-    EXPECT_EQ(ColorOf(cells, 8) == kRedColor && ColorOf(cells, 9) == kRedColor, c.redQuantity);
-    EXPECT_EQ(ColorOf(cells, 11) == kRedColor, c.redMoney);
+    EXPECT_EQ(ColorOf(cells, 8) == clientnet::kRedColor && ColorOf(cells, 9) == clientnet::kRedColor, c.redQuantity);
+    EXPECT_EQ(ColorOf(cells, 11) == clientnet::kRedColor, c.redMoney);
     EXPECT_EQ(cells.texts[14], "保管丙");
   }
   EXPECT_EQ(InvtColumns().size(), 18u);

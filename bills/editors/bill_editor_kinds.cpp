@@ -1,20 +1,15 @@
 // The table of the nine bill editors; see bill_editor_kinds.h.
 #include "bills/editors/bill_editor_kinds.h"
 
+#include "clientnet/business_colors.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
 
-using ui::RGB;
-
-namespace {
-
-constexpr ui::COLORREF kWhite = RGB(255, 255, 255);
-constexpr std::array<ui::COLORREF, 3> kGreenRows = {RGB(220, 242, 210), RGB(229, 252, 218), kWhite};
-constexpr std::array<ui::COLORREF, 3> kYellowRows = {RGB(250, 245, 210), RGB(252, 255, 230), kWhite};
-constexpr std::array<ui::COLORREF, 3> kLilacRows = {RGB(245, 235, 245), RGB(255, 245, 255), kWhite};
-
-}  // namespace
+using clientnet::kBrownRows;
+using clientnet::kGreenRows;
+using clientnet::kLilacRows;
+using clientnet::kYellowRows;
 
 // Every list label ends with the hint on changing rows.
 #define VELK_LIST_LABEL(text) text "[双击可对选中行进行修改和删除操作]"
@@ -28,7 +23,7 @@ const BillEditorKind kSplitMergeBill = {
     .inColumnTitle = "拆并增加数", .outColumnTitle = "拆并减少数", .goodsPrompt = "请选择拆并操作的商品",
     .noAreaText = kNoAreaText, .noGoodsText = "请选择拆并的商品！", .noActionText = "请选择拆并操作类别！",
     .zeroQuantityText = kZeroQuantityText, .noPartyText = nullptr, .noRowsText = "请添加商品拆并明细！",
-    .rowColors = {RGB(241, 222, 200), RGB(248, 240, 225), kWhite},
+    .rowColors = kBrownRows,
     .totalLabel = nullptr, .quantityLabel = "数量：", .priceLabel = nullptr, .moneyLabel = nullptr};
 
 const BillEditorKind kProfitLossBill = {

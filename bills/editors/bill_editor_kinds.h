@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 
 namespace velk::bills {
@@ -50,7 +51,7 @@ struct BillEditorKind {
   const char* zeroQuantityText;
   const char* noPartyText;
   const char* noRowsText;
-  std::array<ui::COLORREF, 3> rowColors;  // background by row index modulo 3
+  clientnet::RowShades rowColors;  // background by row index modulo 3
   // Trade editors.
   const char* totalLabel;
   const char* quantityLabel;

@@ -50,11 +50,11 @@ billcommon::RowCells PendingRowCells(const PendingPageKind& page, const clientne
   if (category) cells.textColors.push_back({2, category->color});
   if (page.HasParty()) t.push_back(row.BsRlName);
   t.insert(t.end(), {row.OpName, row.InvtName, row.InvtModel, row.InvtUnit, std::to_string(row.Amount)});
-  if (row.Amount < 0) cells.textColors.push_back({static_cast<int>(t.size()) - 1, billcommon::kRedColor});
+  if (row.Amount < 0) cells.textColors.push_back({static_cast<int>(t.size()) - 1, clientnet::kRedColor});
   if (page.trade) {
     t.push_back(clientnet::UnitPriceText(clientnet::MoneyOfField(row.SumofMoney), row.Amount));
     t.push_back(row.SumofMoney);
-    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, billcommon::kRedColor});
+    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, clientnet::kRedColor});
     t.emplace_back(wire::PaymentModeText(row.PaymentMode));
   }
   t.insert(t.end(), {row.Descript, row.Remark, row.MakerName, row.MakeTime});

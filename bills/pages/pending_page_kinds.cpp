@@ -7,8 +7,8 @@ namespace velk::bills {
 namespace {
 
 using ui::RGB;
-using billcommon::kInColor;
-using billcommon::kOutColor;
+using clientnet::kInColor;
+using clientnet::kOutColor;
 
 constexpr ui::COLORREF kWhite = RGB(255, 255, 255);
 constexpr std::array<ui::COLORREF, 3> kGreenRows{RGB(220, 242, 210), RGB(229, 252, 218), kWhite};

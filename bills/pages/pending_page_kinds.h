@@ -15,7 +15,7 @@
 
 #include <array>
 
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "billcommon/member_icons.h"
 #include "platform/ui/colors.h"
 

@@ -128,8 +128,7 @@ BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {
 }
 
 COLORREF RowBackground(int row) {
-  static constexpr COLORREF kCycle[] = {0xEBEDE1, 0xF7F9ED, 0xFFFFFF};
-  return kCycle[((row % 3) + 3) % 3];
+  return clientnet::kVerifiedRows[static_cast<std::size_t>(((row % 3) + 3) % 3)];
 }
 
 bool IsBillCommandEnabled(int businessType, int command) {

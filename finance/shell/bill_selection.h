@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientnet/business_colors.h"
 #include "clientnet/stock_requests.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/list_column.h"
@@ -50,9 +51,9 @@ inline constexpr const char* kOddSelectionText =
     "选择的单据行数必须为大于零的偶数，并且单据的出入库数据要完全对应！";
 inline constexpr const char* kUnpairedText = "单据的出入库数据要完全对应！";
 
-inline constexpr COLORREF kInColor = 0x008000;    // green
-inline constexpr COLORREF kOutColor = 0xC00000;   // blue
-inline constexpr COLORREF kNegativeColor = 0x0000FF;  // red
+using clientnet::kInColor;
+using clientnet::kOutColor;
+inline constexpr COLORREF kNegativeColor = clientnet::kRedColor;
 
 // One column of the list: heading, alignment and width.
 using BillColumn = ui::ListColumn;

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "billcommon/business_colors.h"
+#include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/list_column.h"
 
@@ -36,7 +36,7 @@ struct VerifyBillKind {
   ui::COLORREF secondColor;
 
   bool IsTrade() const { return shape == VerifyShape::kTrade; }
-  billcommon::RowShades RowColors() const { return {firstColor, secondColor, billcommon::kWhiteRow}; }
+  clientnet::RowShades RowColors() const { return {firstColor, secondColor, clientnet::kWhiteRow}; }
   bool HasRelation() const { return relationLabel != nullptr; }
   // The maker and summary as label lists (consignment dialogs) rather than edits.
   bool LabelListHeader() const { return shape == VerifyShape::kConsignment; }

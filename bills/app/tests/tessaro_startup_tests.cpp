@@ -279,8 +279,8 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
     auto* pending = ui::testing::Controls(purchases).Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST);
     for (int row = 0; row < 3; ++row) {
       ui::COLORREF color = 0;
-      EXPECT_TRUE(pending->GetCellTextColor(8, row, color) && color == billcommon::kRedColor) << row;
-      EXPECT_TRUE(pending->GetCellTextColor(10, row, color) && color == billcommon::kRedColor) << row;
+      EXPECT_TRUE(pending->GetCellTextColor(8, row, color) && color == clientnet::kRedColor) << row;
+      EXPECT_TRUE(pending->GetCellTextColor(10, row, color) && color == clientnet::kRedColor) << row;
     }
     EXPECT_EQ(pending->GetItemText(0, 8), "-5");
     EXPECT_EQ(pending->GetItemText(0, 10), "-100.00");

@@ -50,7 +50,7 @@ TEST_F(PendingBillPageTest, RowColoursRunByListRow) {
     }
   }
   ui::COLORREF color = 0;
-  EXPECT_TRUE(list->GetCellTextColor(2, 1, color) && color == billcommon::kOutColor);
+  EXPECT_TRUE(list->GetCellTextColor(2, 1, color) && color == clientnet::kOutColor);
   EXPECT_EQ(list->GetItemText(1, 2), "商品减损");
 }
 

@@ -38,7 +38,7 @@ struct PendingCase {
 // others by action type, with the party column only on the consignment pages; a code the
 // page does not name leaves the category empty.
 TEST(BillPageRowsTest, PendingRowsShowThePagesColumnsAndColours) {
-  const ui::COLORREF g = billcommon::kInColor, b = billcommon::kOutColor, red = billcommon::kRedColor;
+  const ui::COLORREF g = clientnet::kInColor, b = clientnet::kOutColor, red = clientnet::kRedColor;
   const std::vector<PendingCase> cases = {
       {&kPurchasePage, Pending(1, 1, 5, "100.00", 2),
        {"24030400012-003", "", "商品采购", "华东商贸", "", "", "", "", "5", "20.00", "100.00", "即时银行转帐", "", "", "",

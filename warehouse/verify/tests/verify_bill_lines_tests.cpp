@@ -23,7 +23,7 @@ TEST(VerifyBillLinesTest, EachDialogsColumnsHoldItsRowsCellsOnItsColours) {
     EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(_SAS_BILLROWREC{}, kind->IsTrade()).texts.size());
     EXPECT_EQ(kind->RowColors()[2], ui::RGB(255, 255, 255));
   }
-  EXPECT_EQ(kVerifyDBill.RowColors(), (billcommon::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
+  EXPECT_EQ(kVerifyDBill.RowColors(), (clientnet::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
                                                               ui::RGB(255, 255, 255)}));
   EXPECT_EQ(kVerifySMBill.RowColors()[1], ui::RGB(255, 250, 236));
 }

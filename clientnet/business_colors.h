@@ -1,6 +1,7 @@
-// The colours by which the bill lists tell business apart, in one place for every program
-// that shows bills (the bill editors and pages, the verification dialogs and pending pages
-// of the warehouse client, the finance client's goods vouchers).
+// The colours by which the client programs' lists tell business apart, in one place for every
+// program that shows bills (the bill editors and pages, the verification dialogs and pending
+// pages of the warehouse client, the finance client's bill selection and goods vouchers).
+// Constants only: no Qt, no widgets.
 //
 // Texts: business coming in (action 1, a purchase) is green, going out (action 2, a sale)
 // blue; a negative quantity or money is red.
@@ -10,14 +11,15 @@
 //   yellow  sales, consignment out
 //   lilac   profit/loss, allocation
 //   brown   split/merge in the bill client; the warehouse client draws it a shade lighter
-// The verified-bill page, which lists every type, has a grey-green of its own.
+// The lists of every type (the verified-bill page, the finance client's bill selection) have a
+// grey-green of their own.
 #pragma once
 
 #include <array>
 
 #include "platform/ui/colors.h"
 
-namespace velk::billcommon {
+namespace velk::clientnet {
 
 inline constexpr ui::COLORREF kInColor = ui::RGB(0, 128, 0);
 inline constexpr ui::COLORREF kOutColor = ui::RGB(0, 0, 192);
@@ -36,4 +38,4 @@ inline constexpr RowShades kVerifiedRows{ui::RGB(225, 237, 235), ui::RGB(237, 24
 // The background of list row `row`.
 constexpr ui::COLORREF ShadeOfRow(const RowShades& shades, int row) { return shades[static_cast<unsigned>(row) % 3]; }
 
-}  // namespace velk::billcommon
+}  // namespace velk::clientnet
