@@ -10,6 +10,7 @@
 #include "clientnet/account_requests.h"
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
+#include "clientnet/ui/figure_field.h"
 #include "opening/number_entry.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/dialog_builders.h"
@@ -39,7 +40,9 @@ void FilterWith(QLineEdit* edit, std::string (*filter)(std::string_view)) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter](const QString& typed) {
     const std::string text = typed.toStdString();
     const std::string kept = filter(text);
-    if (kept != text) edit->setText(QString::fromStdString(kept));
+    if (kept == text) return;
+    clientui::Beep();
+    edit->setText(QString::fromStdString(kept));
   });
 }
 
@@ -120,6 +123,7 @@ QHBoxLayout* WithSelectButton(QWidget* field, int buttonId) {
 QLineEdit* MakeNumberEdit(int id, std::size_t limit) {
   QLineEdit* edit = ui::MakeEdit(id, limit);
   edit->setAlignment(Qt::AlignRight);
+  clientui::MakeFigureField(edit);
   return edit;
 }
 

@@ -52,11 +52,12 @@ int SelectedSubAccount(const QComboBox* combo);
 
 // A field with its "查" button beside it.
 QHBoxLayout* WithSelectButton(QWidget* field, int buttonId);
-// A right-aligned edit of a number that holds at most `limit` characters.
+// A right-aligned edit of a number that holds at most `limit` characters, a figure field
+// (clientnet/ui/figure_field.h).
 QLineEdit* MakeNumberEdit(int id, std::size_t limit);
 
-// The filters of what is typed (number_entry.h); the text is written back only when a
-// character was removed.
+// The filters of what is typed (number_entry.h); the text is written back, with the bell of
+// a refused key, only when a character was removed.
 void FilterAsQuantity(QLineEdit* edit);
 void FilterAsMoney(QLineEdit* edit);
 // Runs `left` each time the edit loses the focus.

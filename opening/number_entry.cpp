@@ -21,13 +21,16 @@ std::string FilterQuantityText(std::string_view typed) {
 
 std::string FilterMoneyText(std::string_view typed) {
   std::string kept;
-  bool point = false;
+  int decimals = -1;  // -1: no point yet
   for (std::size_t i = 0; i < typed.size(); ++i) {
     const char c = typed[i];
-    if (IsDigit(c) || (c == '-' && i == 0)) {
+    if ((c == '-' && i == 0) || (IsDigit(c) && decimals < 0)) {
       kept += c;
-    } else if (c == '.' && !point) {
-      point = true;
+    } else if (IsDigit(c) && decimals < 2) {
+      kept += c;
+      ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
       kept += c;
     }
   }

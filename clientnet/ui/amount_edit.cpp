@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "clientnet/quantity_text.h"
+#include "clientnet/ui/figure_field.h"
 #include "platform/text/number.h"
 
 namespace velk::clientui {
 
 CAmountEdit::CAmountEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  MakeFigureField(this);
   SetCtrlPara(8);
   connect(this, &QLineEdit::textChanged, this,
           [this](const QString& t) { m_nValue = clientnet::ReadQuantity(t.toStdString()).value_or(0); });

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "clientnet/money_text.h"
+#include "clientnet/ui/figure_field.h"
 #include "platform/text/number.h"
 
 namespace velk::clientui {
@@ -47,6 +48,7 @@ class MoneyValidator : public QValidator {
 
 CMoneyEdit::CMoneyEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  MakeFigureField(this);
   SetCtrlPara(m_digits, m_decimals);
   connect(this, &QLineEdit::textChanged, this,
           [this](const QString& t) { m_dValue = Round(clientnet::ReadMoney(t.toStdString()).value_or(0)); });

@@ -1,10 +1,11 @@
 // The money edit: a plain decimal number with at most `digits` characters (sign and point
-// included) and at most `decimals` decimals; the dialogs pass 13 and 2. The value member
+// included) and at most `decimals` decimals (two at the most); the dialogs pass 13 and 2. The value member
 // follows the text as the user types, rounded to the decimals (cents), so it always holds
 // the amount the text shows. FormatContext rewrites the text with exactly `decimals`
 // decimals; the control does it itself when it loses the focus, just before it emits
 // KillFocus (where dialogs compute other fields from the value). Numbers are read and shown
-// without the locale: the point is always '.'.
+// without the locale: the point is always '.'. As every figure field (figure_field.h) it
+// selects its text when it gets the focus and rings on a refused key.
 #pragma once
 
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/make_voucher_dlg.h"
@@ -45,6 +46,7 @@ CHoldingRegisterDlg::CHoldingRegisterDlg(const RegisterKind& kind) : ui::CDialog
   m_list = ui::WithId(new clientui::CListCtrlEx, kind.listId);
   layout->addWidget(m_list, 1);
   m_cellEditor = ui::MakeEdit(IDC_CELL_EDITOR);
+  clientui::MakeFigureField(m_cellEditor);
   m_cellEditor->setParent(this);
   m_cellEditor->hide();
 
@@ -105,7 +107,7 @@ void CHoldingRegisterDlg::OnClickList(const QPoint& pos) {
   m_editColumn = cell.column();
   m_cellEditor->setText(m_list->GetItemText(m_editRow, m_editColumn));
   m_list->BeginCellEdit(this, m_editColumn, m_editRow, m_cellEditor);
-  m_cellEditor->end(false);
+  m_cellEditor->selectAll();
   m_cellEditor->setFocus();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QValidator>
 
+#include "clientnet/ui/figure_field.h"
 #include "platform/ui/control_id.h"
 
 namespace velk::finance {
@@ -32,6 +33,7 @@ class TypingLimit : public QValidator {
 CAmountTextEdit::CAmountTextEdit(int id) {
   ui::SetCtrlId(this, id);
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  clientui::MakeFigureField(this);
 }
 
 void CAmountTextEdit::SetTypingLimit(int characters) {

@@ -3,6 +3,9 @@
 // dialog reads the text as an amount and writes it back with two decimals. A typing limit
 // holds what the user types (and pastes) to that many characters, but never cuts the text a
 // dialog writes back: QLineEdit's own maximum length would cut "12345678901.00" to eleven.
+// It is a figure field (clientnet/ui/figure_field.h): it selects its text when it gets the
+// focus and rings on a keystroke beyond the limit; any other text is taken as typed and
+// refused by the dialog when it is no amount.
 #pragma once
 
 #include <QLineEdit>

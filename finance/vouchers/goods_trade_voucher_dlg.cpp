@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/money_text.h"
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/select_bill_dlg.h"
@@ -108,6 +109,7 @@ CGoodsTradeVoucherDlg::CGoodsTradeVoucherDlg(QWidget* parent, VoucherLines* line
   connect(m_settleWay, &QComboBox::activated, this, [this] { OnSettleWayChanged(); });
   if (kind.sale) {
     m_costEditor = ui::MakeEdit(IDC_IN_CELL_EDITOR);
+    clientui::MakeFigureField(m_costEditor);
     m_costEditor->setParent(this);
     m_costEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_costEditor->hide();
@@ -224,7 +226,7 @@ void CGoodsTradeVoucherDlg::OnCostCellClick(const QPoint& pos) {
   if (!trade::IsCostCellEditable(m_costs, m_editRow, m_editColumn)) return;
   m_costEditor->setText(m_goodsList->GetItemText(m_editRow, m_editColumn));
   m_goodsList->BeginCellEdit(this, m_editColumn, m_editRow, m_costEditor);
-  m_costEditor->end(false);
+  m_costEditor->selectAll();
   m_costEditor->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/select_bill_dlg.h"
@@ -83,6 +84,7 @@ CGoodsVoucherDlg::CGoodsVoucherDlg(QWidget* pParent, VoucherLines* pLines, const
   m_detailList = ui::WithId(new clientui::CListCtrlEx, goods::IDC_DETAIL_LIST);
   root->addWidget(m_detailList, 1);
   m_costEditor = ui::MakeEdit(goods::IDC_COST_EDITOR);
+  clientui::MakeFigureField(m_costEditor);
   m_costEditor->setParent(this);
   m_costEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_costEditor->hide();
@@ -174,7 +176,7 @@ void CGoodsVoucherDlg::OnClickDetailList(const QPoint& pos) {
   if (!goods::IsEditableCell(m_kind.family, m_costs, m_editRow, m_editColumn)) return;
   m_costEditor->setText(m_detailList->GetItemText(m_editRow, m_editColumn));
   m_detailList->BeginCellEdit(this, m_editColumn, m_editRow, m_costEditor);
-  m_costEditor->end(false);
+  m_costEditor->selectAll();
   m_costEditor->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
 #include "finance/shell/fin_session.h"
@@ -51,6 +52,7 @@ CReceivableCollectVoucherDlg::CReceivableCollectVoucherDlg(QWidget* parent, Vouc
   m_itemList = ui::WithId(new clientui::CListCtrlEx, IDC_RECV_ITEMS);
   layout->addWidget(m_itemList, 1);
   m_cellEditor = ui::MakeEdit(IDC_IN_CELL_EDITOR);
+  clientui::MakeFigureField(m_cellEditor);
   m_cellEditor->setParent(this);
   m_cellEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_cellEditor->hide();
@@ -73,6 +75,7 @@ CReceivableCollectVoucherDlg::CReceivableCollectVoucherDlg(QWidget* parent, Vouc
   captionColors.setColor(QPalette::Base, Qt::transparent);
   m_caption->setPalette(captionColors);
   m_received = ui::MakeEdit(IDC_AMOUNT);
+  clientui::MakeFigureField(m_received);
   m_received->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   form->addRow(m_caption, m_received);
   m_surplus = ui::WithId(new QCheckBox(QStringLiteral("余款记入预收帐款")), IDC_SURPLUS_TO_ADVANCE);
@@ -168,7 +171,7 @@ void CReceivableCollectVoucherDlg::OnClickItemList(const QPoint& pos) {
   m_editColumn = cell.column();
   m_cellEditor->setText(m_itemList->GetItemText(row, m_editColumn));
   m_itemList->BeginCellEdit(this, m_editColumn, row, m_cellEditor);
-  m_cellEditor->end(false);
+  m_cellEditor->selectAll();
   m_cellEditor->setFocus();
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/request_call.h"
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_commands.h"
@@ -42,6 +43,7 @@ CSalaryPayVoucherDlg::CSalaryPayVoucherDlg(QWidget* parent, VoucherLines* lines)
   m_paySheet = ui::WithId(new clientui::CListCtrlEx, IDC_PAY_SHEET);
   layout->addWidget(m_paySheet, 1);
   m_cellEditor = ui::MakeEdit(IDC_IN_CELL_EDITOR);
+  clientui::MakeFigureField(m_cellEditor);
   m_cellEditor->setParent(this);
   m_cellEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   m_cellEditor->hide();
@@ -138,7 +140,7 @@ void CSalaryPayVoucherDlg::OnPaySheetClick(const QPoint& pos) {
   if (!cell.isValid() || cell.column() < 1 || cell.column() > static_cast<int>(m_payItems.size())) return;
   m_cellEditor->setText(m_paySheet->GetItemText(cell.row(), cell.column()));
   m_paySheet->BeginCellEdit(this, cell.column(), cell.row(), m_cellEditor);
-  m_cellEditor->end(false);
+  m_cellEditor->selectAll();
   m_cellEditor->setFocus();
 }
 

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/ui/figure_field.h"
 #include "opening/equity_opening_dlg.h"
 #include "opening/goods_ledger_dlg.h"
 #include "opening/holding_opening_dlg.h"
 #include "opening/money_ledger_dlg.h"
 #include "opening/opening_ids.h"
+#include "dialog_steps.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -215,6 +217,74 @@ TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
     EXPECT_EQ(d.Text(IDC_QUANTITY), "7");
     d.Click(ui::IDCANCEL);
   });
+}
+
+// Typed figures must mean what was typed. The filtered fields dropped what they could not
+// take without a sound ("1.5" became a quantity of 15, a unit cost "1e5" 15) and let a third
+// decimal in; the other fields stored the number a text began with ("1,000" as 1.00, an
+// equity "1234.5abc" as 1234.50). A refused key now rings the bell and money keeps two
+// decimals; a text that is not wholly an amount is refused with the field's message.
+TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
+  clientui::BeepCounter bell;
+  struct Case {
+    int field;
+    const char* keys;
+    const char* shown;
+    int beeps;
+  };
+  const Case cases[] = {
+      {IDC_QUANTITY, "1.5", "15", 1},   {IDC_UNIT_COST, "1e5", "15", 1},    {IDC_AMOUNT, "1,000", "1000", 1},
+      {IDC_UNIT_COST, "2.345", "2.34", 1}, {IDC_AMOUNT, "12abc", "12", 3}, {IDC_QUANTITY, "3", "3", 0},
+      {IDC_UNIT_COST, "2.5", "2.5", 0},
+  };
+  CStockGoodsDlg stock(nullptr, s.para);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    d.Choose(IDC_SUBACC_COMBO, "一号库");
+    ChooseInNextPopup(driver, testing::kGoods1Path);
+    d.Click(IDC_SELECT_GOODS);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.keys);
+      bell.Clear();
+      d.ClickAndType(c.field, c.keys);
+      EXPECT_EQ(d.Text(c.field), c.shown);
+      EXPECT_EQ(bell.Count(), c.beeps);
+    }
+    d.ClickAndType(IDC_AMOUNT, {});  // leaving the unit cost computes the amount
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "7.50");
+    d.Click(IDC_ADD);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto goods = Rows(LEDGER_STOCK);
+  ASSERT_EQ(goods.size(), 1u);
+  EXPECT_EQ(goods[0].Amount, 3);
+  EXPECT_EQ(goods[0].SumofMoney, 7.5);
+
+  CCashSubAccDlg cash(nullptr, s.para);
+  Run<CMoneyLedgerDlg>(cash, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    d.Choose(IDC_SUBACC_COMBO, 0);
+    d.ClickAndType(IDC_AMOUNT, "1,000");
+    d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"初始余额不能为零！"});
+    d.SetText(IDC_AMOUNT, "1000");
+    d.Click(IDC_ADD);
+    d.Click(ui::IDCANCEL);
+  });
+  const auto cashRows = Rows(LEDGER_CASH);
+  ASSERT_EQ(cashRows.size(), 1u);
+  EXPECT_EQ(cashRows[0].SumofMoney, 1000);
+
+  driver.Messages().Clear();
+  CPaidInCapitalDlg capital(nullptr, s.para);
+  Run<CEquityOpeningDlg>(capital, [&](DialogAt<CEquityOpeningDlg>& d) {
+    d.ClickAndType(IDC_AMOUNT, "1234.5abc");
+    d.PressEnter(IDC_AMOUNT);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"});
+    d.SetText(IDC_AMOUNT, "1234.5");
+    d.PressEnter(IDC_AMOUNT);
+  });
+  const auto capitalRows = Rows(LEDGER_PAID_IN_CAPITAL);
+  ASSERT_EQ(capitalRows.size(), 1u);
+  EXPECT_EQ(capitalRows[0].SumofMoney, 1234.5);
 }
 
 // A fixed asset of quantity 3 and value 100 is listed at a unit value of 33.33; taken back,

@@ -19,7 +19,8 @@ namespace {
 using namespace wire;
 
 // A field that let a second point or an inner minus through would send another amount
-// than the one shown; one that dropped a leading minus would refuse negative openings.
+// than the one shown; one that dropped a leading minus would refuse negative openings. Money
+// has no third decimal: "1.234" would be another amount than the one the cents carry.
 TEST(NumberEntryTest, TypedTextKeepsWhatTheFieldMayHold) {
   const struct {
     const char* typed;
@@ -29,6 +30,7 @@ TEST(NumberEntryTest, TypedTextKeepsWhatTheFieldMayHold) {
       {"12a3", "123", "123"},     {"-5", "-5", "-5"},           {"5-", "5", "5"},
       {"1.2.3", "123", "1.23"},   {"-.5", "-5", "-.5"},         {"１2", "2", "2"},
       {"", "", ""},               {"--1", "-1", "-1"},          {" 7", "7", "7"},
+      {"1.234", "1234", "1.23"},  {"1.5", "15", "1.5"},         {"1e5", "15", "15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

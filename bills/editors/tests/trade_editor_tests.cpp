@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "bills/editors/trade_bill_dlg.h"
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "editor_fixture.h"
 #include "platform/ui/cell_colors.h"
@@ -22,6 +23,11 @@ using namespace testing;
 class TradeEditorTest : public EditorOnServerTest {
  protected:
   std::string LogOfTheDay() const { return ClientFile("log/2024/2024-03-04.txt"); }
+  // A purchase from 北方工厂 handled by 经办甲, as far as the party and the person go.
+  void PresetSupplierAndHandler(const ui::testing::Controls& d) {
+    PresetParty(d, books.supplier, "北方工厂");
+    PresetPerson(d, books.handler, "经办甲");
+  }
 };
 
 // 4 x 3.5 when the price is left; money 10 for 3 gives the price 3.33 when the money is left;
@@ -61,6 +67,70 @@ TEST_F(TradeEditorTest, PriceAndMoneyFollowEachOtherAndTheTotalSumsTheRows) {
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(kExitQuestion)});
+}
+
+// Typed figures must mean what was typed. A click into a quantity showing "0" and "20" made
+// 200, into a price showing "0.00" and "850" made 8500.00 (a bill of 200 x 850.00 was saved
+// so): a figure field now selects its text when it gets the focus. The fields dropped what
+// they could not take without a sound ("1.5" became 15, a price "1e5" 15.00): a refused key
+// now rings the bell. Each row below is typed into the editor as it stands after the row
+// before was added (quantity "0", price and money "0.00"), then saved with the bill.
+TEST_F(TradeEditorTest, TypedFiguresMeanWhatWasTyped) {
+  struct Case {
+    const char* what;
+    int firstField;  // typed into first, then the other (the quantity, or price or money)
+    const char* firstKeys;
+    int secondField;
+    const char* secondKeys;
+    int beeps;
+    int savedQuantity;
+    const char* savedMoney;
+  };
+  const Case cases[] = {
+      {"a click into 0 and 0.00", IDC_BILL_QUANTITY, "20", IDC_BILL_PRICE, "850", 0, 20, "17000.00"},
+      {"a point in a quantity", IDC_BILL_QUANTITY, "1.5", IDC_BILL_PRICE, "2", 1, 15, "30.00"},
+      {"an exponent in a price", IDC_BILL_QUANTITY, "2", IDC_BILL_PRICE, "1e5", 1, 2, "30.00"},
+      {"a thousands comma in money", IDC_BILL_QUANTITY, "4", IDC_BILL_MONEY, "1,000", 1, 4, "1000.00"},
+      {"letters after money", IDC_BILL_QUANTITY, "3", IDC_BILL_MONEY, "12abc", 3, 3, "12.00"},
+      {"a third decimal", IDC_BILL_QUANTITY, "1", IDC_BILL_MONEY, "9.999", 1, 1, "9.99"},
+  };
+  clientui::BeepCounter bell;
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    PresetSupplierAndHandler(d);
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kNutPath);
+    SetQuantity(d, 1);
+    d.SetText(IDC_BILL_MONEY, "1.00");
+    d.Click(IDC_BILL_ADD);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(d.Text(IDC_BILL_QUANTITY), "0");
+      EXPECT_EQ(d.Text(IDC_BILL_PRICE), "0.00");
+      EXPECT_EQ(d.Text(IDC_BILL_MONEY), "0.00");
+      bell.Clear();
+      LookUpGoods(driver, d, kScrewPath);
+      d.ClickAndType(c.firstField, c.firstKeys);
+      d.ClickAndType(c.secondField, c.secondKeys);
+      d.ClickAndType(IDC_BILL_REMARK, {});  // the focus leaves the figures
+      EXPECT_EQ(bell.Count(), c.beeps);
+      d.Click(IDC_BILL_ADD);
+    }
+    d.Click(IDC_BILL_SAVE);
+    d.Click(IDC_BILL_EXIT);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
+  ASSERT_EQ(rows.size(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(rows[i + 1].Amount, cases[i].savedQuantity);
+    EXPECT_EQ(rows[i + 1].SumofMoney, cases[i].savedMoney);
+  }
 }
 
 // The party's member in charge becomes the person in charge, replacing an earlier choice; a
@@ -109,8 +179,7 @@ TEST_F(TradeEditorTest, ASavedBillCarriesItsHeadInEveryRowAndTheEditorEmptiesFor
   head.BusinessType = wire::BT_PURCHASE;
   CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
   driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
-    PresetParty(d, books.supplier, "北方工厂");
-    PresetPerson(d, books.handler, "经办甲");
+    PresetSupplierAndHandler(d);
     d.Choose(IDC_BILL_PAYMENT, wire::PAY_ON_ACCOUNT);
     d.SetText(IDC_BILL_SUMMARY, "三月进货");
     ChooseArea(d, "二号库");

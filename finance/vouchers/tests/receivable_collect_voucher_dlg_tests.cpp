@@ -57,6 +57,48 @@ class CollectDlgTest : public ::testing::Test {
   DialogDriver driver;
 };
 
+// Typed figures must mean what was typed: a write-off cell took "2盒" as 2, "1.5" pieces as
+// 1 and "1,000" as 1.00, and its editor opened with the caret after what the cell showed.
+// The editor now opens with the cell's text selected; a text that is not wholly a quantity
+// or an amount of cents is refused with the column's message and the editor stays open.
+TEST_F(CollectDlgTest, TypedFiguresMeanWhatWasTyped) {
+  books.PostSaleAndIncome();
+  ShownVoucher<CReceivableCollectVoucherDlg> v(driver);
+  Pick(driver, v, IDC_PARTY_PICKER, testing::paths::kPartnerPath);
+  const int sale = RowOf(v, "未结销售"), income = RowOf(v, "未结收入");
+  struct Case {
+    int row, column;
+    const char* keys;
+    const char* refusal;  // nullptr: taken
+    const char* money;    // the money cell afterwards
+  };
+  const Case cases[] = {
+      {sale, 8, "2", nullptr, "60.00"},
+      {sale, 8, "3", nullptr, "90.00"},  // typed over the 2 shown, not after it
+      {sale, 8, "1.5", "核销数量不能大于未结款数量", "90.00"},
+      {sale, 8, "2盒", "核销数量不能大于未结款数量", "90.00"},
+      {income, 7, "1,000", "核销金额不能大于未结款金额", ""},
+      {income, 7, "12abc", "核销金额不能大于未结款金额", ""},
+      {income, 7, "1e1", "核销金额不能大于未结款金额", ""},
+      {income, 7, "50", nullptr, "50.00"},
+      {income, 7, "20", nullptr, "20.00"},  // typed over the 50.00 shown
+  };
+  auto* editor = v.Get<QLineEdit>(IDC_IN_CELL_EDITOR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    driver.Messages().Clear();
+    ClickListCell(v, IDC_RECV_ITEMS, c.row, c.column);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), editor->text());
+    v.Type(IDC_IN_CELL_EDITOR, c.keys);
+    v.PressEnter(IDC_IN_CELL_EDITOR);
+    EXPECT_EQ(driver.Messages().Texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
+    EXPECT_EQ(editor->isVisible(), c.refusal != nullptr);
+    EXPECT_EQ(v.CellText(IDC_RECV_ITEMS, c.row, 7), c.money);
+  }
+  EXPECT_EQ(v.Text(IDC_WRITE_OFF_TOTAL), "110.00");
+}
+
 // Part of the goods sale and all of the income collected in cash with a surplus: the write-
 // offs are limited by what is open, the total follows them, the surplus box decides, and the
 // voucher's three sub-numbers carry the revenue realised and the cost of the part sold.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include "clientnet/request_call.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/salary_pay_voucher_dlg.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -105,6 +106,49 @@ TEST_F(SalaryPayDlgTest, APayRunByBankMovesEachMembersExpenseAndTheBank) {
   EXPECT_EQ(books.Balance(LEDGER_EXPENSE, books.wage, b.clerk, 0), 800.0);
   EXPECT_EQ(books.Balance(LEDGER_EXPENSE, b.travel, b.clerk, 0), 50.5);
   EXPECT_EQ(books.Balance(LEDGER_BANK, b.bank, 0, 0), 50000.0 - 2050.5);
+}
+
+// Typed figures must mean what was typed. A cell's editor opened with the caret after the
+// amount it showed, so "20" typed into "1200.00" made "1200.0020"; a text that was not
+// wholly an amount paid the number it began with ("12abc" 12.00, "1,000" 1.00, "1e5"
+// 100000.00). The editor now opens with the cell's text selected, and a text that is no
+// amount of cents is refused with the money message, the editor open on it and the cell as
+// it was; Generate pays what the cell shows.
+TEST_F(SalaryPayDlgTest, TypedFiguresMeanWhatWasTyped) {
+  const QString refused = QString::fromUtf8(clientnet::kMoneyOutOfRangeText);
+  struct Case {
+    const char* keys;
+    const char* cell;  // what the cell shows afterwards
+    bool refused;
+  };
+  const Case cases[] = {
+      {"1200", "1200.00", false}, {"20", "20.00", false},    {"12abc", "20.00", true}, {"1,000", "20.00", true},
+      {"1e5", "20.00", true},     {"9.999", "20.00", true},  {"35.5", "35.50", false},
+  };
+  ShownVoucher<CSalaryPayVoucherDlg> v(driver);
+  AddEmployee(v, testing::paths::kHandlerPath);
+  const int wage = ColumnOf(v, "基本工资");
+  auto* editor = v.Get<QLineEdit>(IDC_IN_CELL_EDITOR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    driver.Messages().Clear();
+    ClickListCell(v, IDC_PAY_SHEET, 0, wage);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), editor->text());
+    v.Type(IDC_IN_CELL_EDITOR, c.keys);
+    v.PressEnter(IDC_IN_CELL_EDITOR);
+    EXPECT_EQ(driver.Messages().Texts(), c.refused ? QStringList{refused} : QStringList{});
+    EXPECT_EQ(editor->isVisible(), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(editor->text(), c.keys);
+    }
+    EXPECT_EQ(v.CellText(IDC_PAY_SHEET, 0, wage), c.cell);
+  }
+  v.Choose(IDC_PAY_WAY, 1);
+  v.Choose(IDC_PAY_ACCOUNT, "基本户");
+  EXPECT_EQ(v.Generate(), "");
+  ASSERT_EQ(v.lines().size(), 2u);
+  EXPECT_EQ(v.lines()[1].SumofMoney, 35.5);
 }
 
 // Owed as other payables: no account (the combo is off), each pay line followed by the

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/ui/result_codes.h"
+#include "platform/ui/testing/qt_test_support.h"
 
 #ifndef VELK_BUILD_DIR
 #error "VELK_BUILD_DIR names the build tree (set by platform/ui/testing/CMakeLists.txt)"
@@ -86,6 +88,17 @@ void Controls::Type(int id, const QString& text) const {
   }
   w->setFocus(Qt::OtherFocusReason);
   for (QChar c : text) SendKey(w, 0, Qt::NoModifier, QString(c));
+}
+
+void Controls::ClickAndType(int id, const QString& text) const {
+  QWidget* w = Get(id);
+  if (!w) return;
+  QWidget* window = w->window();
+  window->activateWindow();
+  if (!WaitUntil([&] { return window->isActiveWindow(); })) ADD_FAILURE() << "the window of " << id << " is not active";
+  QTest::mouseClick(w, Qt::LeftButton);
+  if (!w->hasFocus()) ADD_FAILURE() << "control " << id << " took no focus from a click";
+  QTest::keyClicks(w, text);
 }
 
 QString Controls::Text(int id) const {

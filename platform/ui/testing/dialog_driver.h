@@ -70,6 +70,10 @@ class Controls {
   // Types the text key by key into the control, as a user would: validators and input
   // limits apply, and focus moves to it first.
   void Type(int id, const QString& text) const;
+  // Clicks into the control with the mouse (its window activated first, as the user's is)
+  // and types the text key by key, as the keyboard sends it: what a click does to the focus,
+  // the cursor and the selection applies.
+  void ClickAndType(int id, const QString& text) const;
   // The shown text: edits, labels, buttons, combo boxes (current text).
   QString Text(int id) const;
   // Clicks a button (push, check, radio); it must be enabled and visible.
