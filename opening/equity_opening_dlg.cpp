@@ -12,6 +12,7 @@
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/request_call.h"
+#include "clientnet/ui/figure_field.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -26,6 +27,7 @@ CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVI
   QFormLayout* form = ui::AddForm(layout);
   m_amount = ui::AddTextField(form, QString::fromUtf8(entry.label), IDC_AMOUNT, 12);
   m_amount->setAlignment(Qt::AlignRight);
+  clientui::MakeFigureField(m_amount);
   ui::AddOkCancelRow(layout);
 }
 

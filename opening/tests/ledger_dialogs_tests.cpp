@@ -276,7 +276,9 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
   driver.Messages().Clear();
   CPaidInCapitalDlg capital(nullptr, s.para);
   Run<CEquityOpeningDlg>(capital, [&](DialogAt<CEquityOpeningDlg>& d) {
-    d.ClickAndType(IDC_AMOUNT, "1234.5abc");
+    d.ClickAndType(IDC_AMOUNT, "20");  // into the "0.00" shown
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "20");
+    d.SetText(IDC_AMOUNT, "1234.5abc");
     d.PressEnter(IDC_AMOUNT);
     EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"});
     d.SetText(IDC_AMOUNT, "1234.5");
