@@ -278,6 +278,10 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
   Run<CEquityOpeningDlg>(capital, [&](DialogAt<CEquityOpeningDlg>& d) {
     d.ClickAndType(IDC_AMOUNT, "20");  // into the "0.00" shown
     EXPECT_EQ(d.Text(IDC_AMOUNT), "20");
+    d.Get<QLineEdit>(IDC_AMOUNT)->setText("0.00");
+    d.Get<QLineEdit>(IDC_AMOUNT)->selectAll();  // as the dialog's first field opens, focused
+    d.ClickAndType(IDC_AMOUNT, "20");
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "20");
     d.SetText(IDC_AMOUNT, "1234.5abc");
     d.PressEnter(IDC_AMOUNT);
     EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"});

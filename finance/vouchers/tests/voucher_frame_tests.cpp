@@ -194,6 +194,15 @@ TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReads
   }
 }
 
+// A click into an amount showing "0.00" and "20" typed made "200.00" or "0.0020": the field
+// selects what it shows when it gets the focus, so that what is typed replaces it.
+TEST_F(VoucherFrameTest, AClickIntoTheAmountTypesOverWhatItShows) {
+  ShownVoucher<CSampleVoucherDlg> v(driver);
+  v.SetText(IDC_AMOUNT, "0.00");
+  v.ClickAndType(IDC_AMOUNT, "20");
+  EXPECT_EQ(v.Text(IDC_AMOUNT), "20");
+}
+
 // The partner lookup brings the partner's member in charge into the handler list, and one
 // without empties it; the handler lookup replaces the member; a cancelled lookup changes
 // nothing.
