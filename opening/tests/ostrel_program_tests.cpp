@@ -21,6 +21,10 @@ namespace {
 
 using velk::testing::KestruneProcess;
 
+// Points on a 1024 x 768 screen: the fixed-asset dialog's "添加", the capital dialog's field.
+constexpr int kAddX = 578, kAddY = 530;
+constexpr int kCapitalX = 548, kCapitalY = 289;
+
 class OstrelProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,6 +72,39 @@ TEST_F(OstrelProgramTest, SevenArgumentsOpenTheMainDialogWithoutALogin) {
   ASSERT_FALSE(main.empty()) << screen.error() << program.Output();
   EXPECT_TRUE(screen.FindWindow("登录", std::chrono::milliseconds(300)).empty());
   EXPECT_FALSE(screen.Screenshot("ostrel_command_line_start").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
+// What a user of the main dialog meets, on screen (look at the screenshots): the fixed-asset
+// opening dialog at its first size hid its "当前价值" column behind the edge; a refusal's box
+// showed "OK" in a Chinese interface; a click into the paid-in capital's "0.00" and "20" gave
+// "0.0020". The points clicked are where the dialogs sit on this screen (no window manager
+// moves them): the main dialog's rows, the fixed-asset dialog's "添加", the capital's field.
+TEST_F(OstrelProgramTest, TheOpeningDialogsShowTheirColumnsChineseBoxesAndTypedFigures) {
+  velk::testing::VirtualScreen screen(1024, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram& program = screen.Start(VELK_OSTREL_BINARY, Arguments(), "pw\n");
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_FALSE(screen.FindWindow("^初始建帐平台$").empty()) << screen.error() << program.Output();
+
+  ASSERT_TRUE(screen.Click(115, 278, 2)) << screen.error();  // 【固定资产】
+  const std::string assets = screen.FindWindow("^固定资产明细帐户初始数据$");
+  ASSERT_FALSE(assets.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_fixed_asset_dialog").empty()) << screen.error();
+  ASSERT_TRUE(screen.Click(kAddX, kAddY)) << screen.error();  // 添加, nothing chosen
+  const std::string box = screen.FindWindow("^提示$");
+  ASSERT_FALSE(box.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_message_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(assets) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^固定资产明细帐户初始数据$")) << screen.error();
+
+  ASSERT_TRUE(screen.Click(115, 409, 2)) << screen.error();  // 【实收资本】
+  ASSERT_FALSE(screen.FindWindow("^实收资本数据$").empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Type("20")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("ostrel_capital_typed_20").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }

@@ -247,6 +247,12 @@ bool VirtualScreen::Key(const std::vector<std::string>& keys) {
   return Tool(argv).has_value();
 }
 
+bool VirtualScreen::Click(int x, int y, int count) {
+  return Tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
+               std::to_string(count), "--delay", "80", "1"})
+      .has_value();
+}
+
 std::string VirtualScreen::Screenshot(const std::string& name) {
   // Written beside and renamed into place: whoever reads the picture meanwhile (a person, or
   // another run of the same test) sees the old one or the new one, never half of one.

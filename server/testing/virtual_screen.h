@@ -94,6 +94,10 @@ class VirtualScreen {
   // Presses keys, one xdotool key name each ("Tab", "Return", "ctrl+a").
   bool Key(const std::string& keys);
   bool Key(const std::vector<std::string>& keys);
+  // Clicks the left button `count` times (2: a double click) at a point of the screen. There
+  // is no window manager: a window sits where its program put it, so a test takes the point
+  // from a screenshot of that window.
+  bool Click(int x, int y, int count = 1);
 
   // Saves the whole screen as <build>/screenshots/<name>.png and returns the path ("" when
   // it failed).

@@ -44,6 +44,33 @@ TEST(QuorvelProgramTest, SignsInByTypingAndShowsTheFrame) {
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// The voucher list of "制作记帐凭证" cut its "备注说明" column: opened from the menu as a
+// user does, on screen (look at the screenshot).
+TEST(QuorvelProgramTest, TheVoucherListShowsEveryColumn) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword, "quorvel_login"));
+  const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
+  ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.WaitUntilGone("^Quorvel平台登录$")) << screen.error();
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "v"})) << screen.error();
+  const std::string vouchers = screen.FindWindow("^制作记帐凭证$");
+  ASSERT_FALSE(vouchers.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_voucher_list").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(vouchers) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^制作记帐凭证$")) << screen.error();
+
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // Started without a display the program runs offscreen and waits at its login: it neither
 // ends nor writes its settings (which only a login does).
 TEST(QuorvelProgramTest, StartsOffscreenAndWaitsAtItsLogin) {
