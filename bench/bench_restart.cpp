@@ -1,7 +1,9 @@
 // A restart of the server (stop, then start on the same data folder until it listens) on
 // years of 10,000 and 100,000 vouchers (bench_year_books.h: about 10 and 100 MB), and
 // beside it in the same run the floor of any start: opening and keying Current.db and
-// reading its schema. Goal: under 1 s whatever the size of the file.
+// reading its schema, and the proof of every page a start makes before it writes
+// (prove_ms: the key's open and PRAGMA quick_check over the whole file). Goal: under 1 s
+// whatever the size of the file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,18 +21,23 @@ void BM_Restart(benchmark::State& state) {
   velk::testing::TestServer& server = books.server;
   const std::string path = server.dataDir() + "/Current.db";
   const std::string key = server.dba().settings().dbPassword;
-  velk::bench::Samples restarts, opens;
+  velk::bench::Samples restarts, opens, proofs;
   for (auto _ : state) {
     state.SetIterationTime(restarts.Time([&] { server.Restart(); }) / 1000.0);
     opens.Time([&] {
       velk::store::Database db;
       db.Open(path, key, false);
     });
+    proofs.Time([&] {
+      velk::store::Database db;
+      db.Open(path, key, false, velk::store::Database::Proof::kWholeFile);
+    });
   }
   std::error_code ec;
   state.counters["db_mb"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
   state.counters["median_ms"] = restarts.Median();
   state.counters["open_floor_ms"] = opens.Median();
+  state.counters["prove_ms"] = proofs.Median();
 }
 BENCHMARK(BM_Restart)
     ->ArgName("vouchers")

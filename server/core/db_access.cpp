@@ -5,8 +5,9 @@
 //
 // At start the folder (mode 0700) and Current.db are made when missing; a database whose
 // SystemPara is empty has never been initialised and gets the first-start preparation
-// (business tables emptied, one SystemPara row); then the file is compacted with VACUUM in
-// place. No file is ever copied over the live database, so a crash during compaction cannot
+// (business tables emptied, one SystemPara row); the indexes of a database made by an
+// earlier version (and of its archives) are brought to this version's; then the file is
+// compacted with VACUUM in place when a quarter of it or more is free pages. No file is ever copied over the live database, so a crash during compaction cannot
 // lose it.
 //
 // Journal: Current.db runs on the write-ahead log with synchronous=FULL: a committed request
@@ -69,6 +70,21 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return a == b || std::filesystem::equivalent(a, b, ec);
 }
 
+// Compacting rewrites the whole file, seconds for a large year, and gains only the pages
+// that deletes (a year-end, dropped indexes) left free: worth it from a quarter of the file.
+constexpr long long kCompactFromFreeShare = 4;
+
+long long PragmaNumber(store::Database& db, const char* pragma) {
+  store::Statement s = db.Prepare(pragma);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+bool WorthCompacting(store::Database& db) {
+  const long long pages = PragmaNumber(db, "PRAGMA page_count");
+  const long long free = PragmaNumber(db, "PRAGMA freelist_count");
+  return free > 0 && free * kCompactFromFreeShare >= pages;
+}
+
 [[noreturn]] void ThrowMissingArchive(const std::string& year) {
   throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
                        "unable to open database file " + year + ".db");
@@ -95,7 +111,9 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     MakePrivateFolder(m_settings.dataDir);
     OpenCurrent();
     InitialiseIfNew();
-    m_current.ExecScript("VACUUM");
+    UpdateIndexes(m_current);
+    UpdateArchiveIndexes();
+    if (WorthCompacting(m_current)) m_current.ExecScript("VACUUM");
     m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
     return 0;
   } catch (const store::DbError& e) {
@@ -127,6 +145,24 @@ void CDBAccess::OpenCurrent() {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     throw;
+  }
+}
+
+// The archives of the closed years get the indexes of this version too. An archive that is
+// missing or cannot be opened is left as it is: the start does not depend on it, and a
+// request that selects it reports its fault.
+void CDBAccess::UpdateArchiveIndexes() {
+  store::CRecordReader years;
+  years.Open(m_current, "select TheYear from Years where IsCurrent<>1");
+  for (int i = 0; i < years.RecordCount(); ++i, years.MoveNext()) {
+    const std::string year = years.GetString("TheYear");
+    if (!text::IsDigits(year, 4) || !FileExists(ArchivePath(year))) continue;
+    try {
+      store::Database archive;
+      archive.Open(ArchivePath(year), m_settings.dbPassword, false);
+      UpdateIndexes(archive);
+    } catch (const store::DbError&) {
+    }
   }
 }
 

@@ -35,7 +35,8 @@ class CDBAccess {
 
   // Opens Current.db, making the data folder and the database from the server's own schema
   // when missing, runs the first-start initialisation on a database whose SystemPara is
-  // empty, and compacts. 0 when ready, -2 after a database error (message in *error).
+  // empty, brings the indexes up to date and compacts when that gains something. 0 when
+  // ready, -2 after a database error (message in *error).
   int OpenOrCreateDatabase(std::string* error = nullptr);
   void CloseDatabase();
 
@@ -112,6 +113,7 @@ class CDBAccess {
  private:
   void OpenCurrent();
   void InitialiseIfNew();
+  void UpdateArchiveIndexes();
   bool IsClosedYear(const std::string& year);  // four digits naming a closed row of Years
   store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
   int ServerStatusLocked(clock::DateTime& now, std::string& message);  // lock held

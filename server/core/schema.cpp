@@ -160,6 +160,16 @@ const std::vector<Table>& Tables() {
 // Indexes. None is unique and none carries a collation of its own, so they change no
 // result, only the speed of the handlers' lookups: the running sheets by key and date,
 // bills and vouchers by number, the base-record trees by id, parent and name.
+//
+// Every index of Vouchers and FinancialSheet costs pages at every voucher saved, so these
+// two carry only what a statement of the handlers seeks by. The books select a member,
+// relation or goods key in a ledger and often one sub-account of it: their indexes go on
+// to SubId, so that a key used rarely on one sub-account is found by its own lines instead
+// of walking every line of the key in the ledger; FinancialSheet's end in CountDate, the
+// order the summary books group by, or the planner prefers the ledger's index for that
+// order and walks the whole sub-account. FinancialSheet's goods index leads with the goods:
+// it serves the moving-average walk over the storage areas as well as the goods books and
+// the check whether a goods record is in use.
 struct Index {
   const char* name;
   const char* table;
@@ -194,24 +204,29 @@ constexpr Index kIndexes[] = {
     {"ixConsignSheetIdString", "ConsignSheet", "IdString,TakeDate"},
     {"ixConsignSheetDate", "ConsignSheet", "TakeDate"},
     {"ixVouchersVoucher", "Vouchers", "VoucherId"},
-    {"ixVouchersAccDate", "Vouchers", "AccDate"},
     {"ixVouchersLedger", "Vouchers", "LedgerId,SubId"},
-    {"ixVouchersBill", "Vouchers", "BillId"},
-    {"ixVouchersRelation", "Vouchers", "BsRelationId,LedgerId"},
-    {"ixVouchersMember", "Vouchers", "MemberId,LedgerId"},
-    {"ixVouchersGoods", "Vouchers", "InventoryId,LedgerId"},
+    {"ixVouchersRelation", "Vouchers", "BsRelationId,LedgerId,SubId"},
+    {"ixVouchersMember", "Vouchers", "MemberId,LedgerId,SubId"},
+    {"ixVouchersGoods", "Vouchers", "InventoryId,LedgerId,SubId"},
     {"ixFinancialSheetIdString", "FinancialSheet", "IdString,CountDate"},
     {"ixFinancialSheetLedger", "FinancialSheet", "LedgerId,SubId,CountDate"},
-    {"ixFinancialSheetDate", "FinancialSheet", "CountDate"},
-    {"ixFinancialSheetGoods", "FinancialSheet", "LedgerId,InventoryId,IdString,CountDate"},
-    {"ixFinancialSheetRelation", "FinancialSheet", "BsRelationId,LedgerId"},
-    {"ixFinancialSheetMember", "FinancialSheet", "MemberId,LedgerId"},
+    {"ixFinancialSheetGoods", "FinancialSheet", "InventoryId,LedgerId,SubId,CountDate"},
+    {"ixFinancialSheetRelation", "FinancialSheet", "BsRelationId,LedgerId,SubId,CountDate"},
+    {"ixFinancialSheetMember", "FinancialSheet", "MemberId,LedgerId,SubId,CountDate"},
     {"ixReceivablesItem", "Receivables", "RecvItemId"},
     {"ixReceivablesRelation", "Receivables", "BsRelationId"},
     {"ixReceivablesMember", "Receivables", "MemberId"},
     {"ixFixedAssetsKey", "FixedAssets", "SubId,MemberId"},
     {"ixDeferredExpKey", "DeferredExp", "SubId,MemberId"},
     {"ixMovAvgCostsGoods", "MovAvgCosts", "InventoryId"},
+};
+
+// Indexes earlier databases were made with that no statement seeks by any more: dropped
+// when such a database opens. Only names of this list are ever dropped.
+constexpr const char* kRetiredIndexes[] = {
+    "ixVouchersAccDate",
+    "ixVouchersBill",
+    "ixFinancialSheetDate",
 };
 
 // ---------------------------------------------------------------------------------------
@@ -359,6 +374,15 @@ std::string CreateIndexSql(const std::string& schema, const Index& index) {
          index.columns + ")";
 }
 
+// The columns of the main schema's index, as kIndexes spells them ("" when there is none).
+// The name is one of this file's constants.
+std::string IndexColumns(store::Database& db, const char* name) {
+  store::Statement s = db.Prepare(std::string("PRAGMA main.index_info(") + name + ")");
+  std::string columns;
+  while (s.Step()) columns += (columns.empty() ? "" : ",") + s.Text(2);  // in seqno order
+  return columns;
+}
+
 void InsertSeedRows(store::Database& db, const std::string& schema) {
   const std::string ledgers = "insert into " + schema +
                               ".LedgerAccounts(LedgerId,LedgerName,Style,Remark) values(?,?,?,?)";
@@ -407,6 +431,19 @@ void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows s
     throw;
   }
   db.ExecScript("RELEASE velk_create_schema");
+}
+
+void UpdateIndexes(store::Database& db) {
+  store::Transaction tx(db);
+  for (const char* name : kRetiredIndexes)
+    db.ExecScript(std::string("DROP INDEX IF EXISTS main.") + name);
+  for (const Index& index : kIndexes) {
+    const std::string columns = IndexColumns(db, index.name);
+    if (columns == index.columns) continue;
+    if (!columns.empty()) db.ExecScript(std::string("DROP INDEX main.") + index.name);
+    db.ExecScript(CreateIndexSql("main", index));
+  }
+  tx.Commit();
 }
 
 std::vector<std::string> SchemaTableNames() {

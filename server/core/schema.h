@@ -32,6 +32,13 @@ enum class SeedRows {
 void CreateSchema(store::Database& db, const std::string& schemaName = "main",
                   SeedRows seed = SeedRows::kWith);
 
+// Brings the indexes of the connection's main database to the ones CreateSchema makes: an
+// index missing or made on other columns is made, one that earlier databases had and no
+// statement uses any more is dropped; tables and rows are left alone. One transaction;
+// does nothing when the indexes are already these. For a database made by an earlier
+// version, when it opens.
+void UpdateIndexes(store::Database& db);
+
 // The 24 table names, in creation order.
 std::vector<std::string> SchemaTableNames();
 

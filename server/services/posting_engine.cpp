@@ -4,6 +4,7 @@
 #include "server/services/posting_engine.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/store/record_reader.h"
@@ -247,19 +248,20 @@ void PostRunningBalance(store::Database& db, const PostingLine& line) {
 // ---- 7. the moving-average cost ----
 
 // The goods' latest closing in every storage area, walking the areas downwards by the
-// (LedgerId, InventoryId, IdString, CountDate) index: one seek gives the next area and its
-// latest row together.
+// (InventoryId, LedgerId, SubId, CountDate) index: one seek gives the next area and its
+// latest row together. The stock ledger keeps its balances by goods only, so each area
+// (sub-account) holds one key of the goods.
 void UpdateMovingAverage(store::Database& db, int inventoryId) {
   long long amount = 0;
   int64_t sum = 0;
-  std::string area = "\x7f";  // above every IdString
+  long long area = std::numeric_limits<long long>::max();  // above every sub-account
   for (;;) {
     store::Statement next = db.Prepare(
-        "select IdString,CloseAmount,CloseSum from FinancialSheet where LedgerId=? and "
-        "InventoryId=? and IdString<? order by IdString desc,CountDate desc limit 1");
+        "select SubId,CloseAmount,CloseSum from FinancialSheet where LedgerId=? and "
+        "InventoryId=? and SubId<? order by SubId desc,CountDate desc limit 1");
     next.BindAll(wire::LEDGER_STOCK, inventoryId, area);
     if (!next.Step()) break;
-    area = next.Text(0);
+    area = next.Int(0);
     amount += next.Int(1);
     sum += text::ToCents(next.Double(2));
   }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
@@ -127,6 +129,88 @@ TEST_F(DbAccessTest, AttachingAClosedYearWithoutItsFileFailsAndMakesNoFile) {
   dba->current().Exec("insert into Years(TheYear,IsCurrent) values('2022',0)");
   EXPECT_THROW(dba->AttachClosedYear(dba->current(), "2022"), store::DbError);
   EXPECT_FALSE(std::filesystem::exists(dba->ArchivePath("2022")));
+}
+
+// Every index of a database file with its columns ("ixVouchersMember MemberId,LedgerId,...").
+std::set<std::string> IndexesOf(store::Database& db, const std::string& schema = "main") {
+  std::set<std::string> indexes;
+  store::Statement names = db.Prepare("select name from " + schema +
+                                      ".sqlite_master where type='index' and name like 'ix%'");
+  while (names.Step()) {
+    std::string columns;
+    store::Statement info = db.Prepare("PRAGMA " + schema + ".index_info(" + names.Text(0) + ")");
+    while (info.Step()) columns += "," + info.Text(2);
+    indexes.insert(names.Text(0) + " " + columns);
+  }
+  return indexes;
+}
+
+// A database made by an earlier version, with the indexes it was made with: the member
+// index without the sub-account and the dates' and bills' indexes no statement uses.
+void GiveEarlierIndexes(store::Database& db, const std::string& schema) {
+  db.ExecScript("DROP INDEX " + schema + ".ixVouchersMember; CREATE INDEX " + schema +
+                ".ixVouchersMember ON Vouchers(MemberId,LedgerId); CREATE INDEX " + schema +
+                ".ixVouchersAccDate ON Vouchers(AccDate); CREATE INDEX " + schema +
+                ".ixVouchersBill ON Vouchers(BillId); CREATE INDEX " + schema +
+                ".ixFinancialSheetDate ON FinancialSheet(CountDate)");
+}
+
+// The indexes are what the books seek by: a database and its archives made by an earlier
+// version must get them at the next start (or the rare key's book walks the member's whole
+// ledger), keep their rows, and a start after that must change nothing.
+TEST_F(DbAccessTest, AStartGivesADatabaseAndItsArchivesThisVersionsIndexesOnce) {
+  Start();
+  const std::set<std::string> current = IndexesOf(db());
+  store::Database& db = dba->current();
+  db.Exec("insert into Years(TheYear,IsCurrent) values('2023',0)");
+  db.Exec("insert into Vouchers(VoucherId,MemberId,LedgerId,SubId) values('202401000001',7,6601,3)");
+  db.Attach(dba->ArchivePath("2023"), "y2023", settings.dbPassword);
+  CreateSchema(db, "y2023");
+  GiveEarlierIndexes(db, "y2023");
+  db.Detach("y2023");
+  GiveEarlierIndexes(db, "main");
+  ASSERT_NE(IndexesOf(db), current);
+
+  Reopen();
+  EXPECT_EQ(IndexesOf(dba->current()), current);
+  EXPECT_EQ(Int("select count(*) from Vouchers where MemberId=7"), 1);
+  const long long version = Int("PRAGMA schema_version");
+  store::Database archive;
+  archive.Open(dba->ArchivePath("2023"), settings.dbPassword, false);
+  EXPECT_EQ(IndexesOf(archive), current);
+  const long long archiveVersion = [&] {
+    store::Statement s = archive.Prepare("PRAGMA schema_version");
+    return s.Step() ? s.Int(0) : -1;
+  }();
+  archive.Close();
+
+  Reopen();
+  EXPECT_EQ(Int("PRAGMA schema_version"), version);
+  archive.Open(dba->ArchivePath("2023"), settings.dbPassword, false);
+  store::Statement s = archive.Prepare("PRAGMA schema_version");
+  EXPECT_TRUE(s.Step() && s.Int(0) == archiveVersion);
+}
+
+// Compacting rewrites the whole file, which made every restart of a large year take
+// seconds: a start compacts only when a quarter of the file or more is free pages.
+TEST_F(DbAccessTest, AStartCompactsOnlyWhenAQuarterOfTheFileIsFree) {
+  Start();
+  const std::string text(900, 'x');
+  {
+    store::Transaction t(dba->current());
+    for (int i = 0; i < 400; ++i)
+      dba->current().Exec("insert into Vouchers(VoucherId,Descript) values(?,?)",
+                          std::to_string(i), text);
+    t.Commit();
+  }
+  dba->current().Exec("delete from Vouchers where cast(VoucherId as integer)<40");
+  Reopen();
+  EXPECT_GT(Int("PRAGMA freelist_count"), 0) << "a tenth free was compacted";
+
+  dba->current().Exec("delete from Vouchers where cast(VoucherId as integer)<300");
+  Reopen();
+  EXPECT_EQ(Int("PRAGMA freelist_count"), 0) << "three quarters free were left";
+  EXPECT_EQ(Int("select count(*) from Vouchers"), 100);
 }
 
 TEST_F(DbAccessTest, FilesLiveInTheDataFolder) {

@@ -432,9 +432,7 @@ TEST_F(SchemaTest, TheHotLookupsUseAnIndex) {
   for (const char* sql : {
            "select * from FinancialSheet where IdString='x' and CountDate<='2024-01-01'",
            "select * from FinancialSheet where LedgerId=1001 and CountDate between 'a' and 'b'",
-           "select * from FinancialSheet where CountDate between 'a' and 'b'",
            "select * from Vouchers where VoucherId='202401000001'",
-           "select * from Vouchers where AccDate between 'a' and 'b'",
            "select * from InvtSheet where SubId=1 and InventoryId=2 order by TakeDate desc",
            "select * from ConsignSheet where SubId=1 and InventoryId=2 and BsRelationId=3",
            "select * from InvcBills where BillId='x'",
