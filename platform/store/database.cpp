@@ -13,6 +13,7 @@
 #include "platform/store/gbk_collation.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/statement_cache.h"
+#include "platform/store/wal_checkpointer.h"
 
 namespace velk::store {
 namespace {
@@ -59,6 +60,7 @@ bool OnlyBlanks(std::string_view rest) {
 
 }  // namespace
 
+Database::Database() = default;
 Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create,
@@ -71,6 +73,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   db_ = db;  // even a failed open leaves a handle that must be closed
   path_ = path;
+  key_ = key;
   cache_ = std::make_shared<detail::StatementCache>();
   try {
     if (rc != SQLITE_OK) ThrowLastError(rc);
@@ -115,6 +118,7 @@ void Database::ProveEveryPage() {
 }
 
 void Database::Close() {
+  checkpointer_.reset();
   if (cache_) {
     cache_->Close();
     cache_.reset();
@@ -125,6 +129,7 @@ void Database::Close() {
     db_ = nullptr;
   }
   path_.clear();
+  key_.clear();
 }
 
 Statement Database::Prepare(std::string_view sql) {
@@ -192,14 +197,22 @@ void Database::Detach(const std::string& alias) {
 
 void Database::SetJournalMode(JournalMode mode) {
   if (mode == journalMode_) return;
-  const char* wanted = mode == JournalMode::kWriteAheadLog ? "wal" : "delete";
-  Statement s = Prepare(mode == JournalMode::kWriteAheadLog ? "PRAGMA main.journal_mode=WAL"
-                                                           : "PRAGMA main.journal_mode=DELETE");
-  const std::string now = s.Step() ? s.Text(0) : "";
-  if (now != wanted)
-    detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + wanted);
+  const bool toLog = mode == JournalMode::kWriteAheadLog;
+  // The checkpointer's connection would keep the file from leaving the log.
+  checkpointer_.reset();
+  std::string now;
+  {
+    Statement s = Prepare(toLog ? "PRAGMA main.journal_mode=WAL" : "PRAGMA main.journal_mode=DELETE");
+    now = s.Step() ? s.Text(0) : "";
+  }
+  if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_);
+  if (now != (toLog ? "wal" : "delete"))
+    detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " +
+                                             (toLog ? "wal" : "delete"));
   journalMode_ = mode;
 }
+
+int Database::walCheckpoints() const { return checkpointer_ ? checkpointer_->checkpoints() : 0; }
 
 int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 

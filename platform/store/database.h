@@ -29,6 +29,7 @@ namespace velk::store {
 
 namespace detail {
 class StatementCache;
+class WalCheckpointer;
 }
 
 class DbError : public std::runtime_error {
@@ -95,7 +96,7 @@ class Statement {
 
 class Database {
  public:
-  Database() = default;
+  Database();
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -163,6 +164,8 @@ class Database {
   enum class JournalMode { kRollback, kWriteAheadLog };
   void SetJournalMode(JournalMode mode);
   JournalMode journalMode() const { return journalMode_; }
+  // Checkpoints the checkpointer has run since the connection last went on the log.
+  int walCheckpoints() const;
 
   int Changes() const;
   long long LastInsertId() const;
@@ -178,6 +181,8 @@ class Database {
   std::string path_;
   JournalMode journalMode_ = JournalMode::kRollback;
   std::shared_ptr<detail::StatementCache> cache_;
+  std::string key_;  // for the checkpointer's connection
+  std::unique_ptr<detail::WalCheckpointer> checkpointer_;
   const std::shared_ptr<std::atomic<bool>> interrupted_ =
       std::make_shared<std::atomic<bool>>(false);
 };

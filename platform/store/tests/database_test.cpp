@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -127,6 +128,37 @@ TEST_F(DatabaseTest, TheWriteAheadLogIsTakenAndLeftOutsideTransactionsOnly) {
   EXPECT_EQ(journal(), "delete");
   EXPECT_EQ(db_.journalMode(), Mode::kRollback);
   EXPECT_EQ(CountRows(db_, "T"), 1);
+}
+
+// SQLite's automatic checkpoint ran inside the commit that found the log long, so every
+// twentieth voucher or so waited for the copy of the log and a sync of the file. The
+// commits on the log leave the checkpoint to the connection's checkpointer: the log is
+// copied back and started again (it stays short however much is written), and the
+// checkpointer's own connection never keeps the file from leaving the log.
+TEST_F(DatabaseTest, CommitsOnTheLogLeaveItsCheckpointsToAThreadOfTheirOwn) {
+  using Mode = Database::JournalMode;
+  db_.ExecScript("CREATE TABLE T(a INTEGER, b TEXT)");
+  db_.SetJournalMode(Mode::kWriteAheadLog);
+  const std::string text(3000, 'x');
+  const auto logBytes = [&] { return std::filesystem::file_size(PathOf("Current.db-wal")); };
+  for (int i = 0; i < 600; ++i) {
+    db_.Exec("INSERT INTO T VALUES(?,?)", i, text);
+    if (db_.walCheckpoints() >= 2 && i % 100 == 99) break;
+  }
+  for (int wait = 0; wait < 200 && db_.walCheckpoints() < 2; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(db_.walCheckpoints(), 2);
+  for (int i = 0; i < 300; ++i) db_.Exec("INSERT INTO T VALUES(?,?)", i, text);
+  // A log started again is reused from its beginning: it never holds all that was written.
+  EXPECT_LT(logBytes(), 900u * 4096u);
+
+  db_.SetJournalMode(Mode::kRollback);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("Current.db-wal")));
+  db_.SetJournalMode(Mode::kWriteAheadLog);
+  const long long rows = CountRows(db_, "T");
+  db_.Close();
+  db_.Open(PathOf("Current.db"), kKey, false, Database::Proof::kWholeFile);
+  EXPECT_EQ(CountRows(db_, "T"), rows);
 }
 
 // Pins a rollback that keeps part of a failed request's writes.

@@ -1,0 +1,92 @@
+// WalCheckpointer: see wal_checkpointer.h.
+#define SQLITE_HAS_CODEC 1  // exposes sqlite3_key in the SQLCipher header
+#include "platform/store/wal_checkpointer.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <utility>
+
+namespace velk::store::detail {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+// A keyed connection for checkpoints only, or null. The schema read proves the key.
+sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master",
+                      nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) return db;
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+}  // namespace
+
+WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path, std::string key)
+    : db_(db), path_(std::move(path)), key_(std::move(key)) {
+  thread_ = std::thread([this] { Run(); });
+  sqlite3_wal_hook(db_, &WalCheckpointer::LogCommitted, this);
+}
+
+WalCheckpointer::~WalCheckpointer() {
+  sqlite3_wal_autocheckpoint(db_, kCheckpointFromPages);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+int WalCheckpointer::checkpoints() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return checkpoints_;
+}
+
+// In the committing thread, right after the commit: only a note and a wake-up.
+int WalCheckpointer::LogCommitted(void* self, sqlite3*, const char*, int pages) {
+  if (pages < kCheckpointFromPages) return SQLITE_OK;
+  auto* checkpointer = static_cast<WalCheckpointer*>(self);
+  {
+    std::lock_guard<std::mutex> lock(checkpointer->mutex_);
+    checkpointer->due_ = true;
+  }
+  checkpointer->wake_.notify_one();
+  return SQLITE_OK;
+}
+
+void WalCheckpointer::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return due_ || stopping_; });
+    if (stopping_) break;
+    due_ = false;
+    lock.unlock();
+    const bool ran = CheckpointOnce();
+    lock.lock();
+    if (ran) ++checkpoints_;
+  }
+  lock.unlock();
+  if (own_) sqlite3_close_v2(own_);
+  own_ = nullptr;
+}
+
+// A connection that cannot be opened now is tried again at the next long log; the log
+// meanwhile only grows, nothing is lost.
+bool WalCheckpointer::CheckpointOnce() {
+  if (!own_) own_ = OpenForCheckpoints(path_, key_);
+  if (!own_) return false;
+  int logPages = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(own_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                           &copied);
+  return rc == SQLITE_OK || rc == SQLITE_BUSY;
+}
+
+}  // namespace velk::store::detail
