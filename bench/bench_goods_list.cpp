@@ -40,7 +40,7 @@ std::string Name(std::uint32_t& seed, int syllables) {
 class GoodsBooks {
  public:
   explicit GoodsBooks(int goods) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     velk::store::Database& db = server.dba().current();
     db.Begin();
     std::uint32_t seed = 7;

@@ -43,7 +43,7 @@ class MixedBooks {
   MixedBooks() : year(kVouchers) {
     velk::testing::TestServer& server = year.server;
     {
-      std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+      const auto lock = server.dba().LockDatabase();
       velk::store::Database& db = server.dba().current();
       db.Begin();
       db.Exec("update SystemPara set CurrentAccDate=?", kSaveDate);

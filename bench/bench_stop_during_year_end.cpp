@@ -51,7 +51,7 @@ class ClosingBooks {
     using velk::clock::At;
     velk::clock::PinClock(At(2024, 12, 31));
     {
-      std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+      const auto lock = server.dba().LockDatabase();
       velk::store::Database& db = server.dba().current();
       db.Begin();
       db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");

@@ -59,7 +59,7 @@ std::vector<VoucherLineFields> SaleToSave(int n) {
 class Books {
  public:
   explicit Books(int vouchers) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     velk::store::Database& db = server.dba().current();
     db.Begin();
     db.Exec("update SystemPara set CurrentAccDate=?", kBenchDate);

@@ -51,7 +51,7 @@ class YearBooks {
                     SaleAndExpense(kWatchedCustomer, kFirstMember + 1, kOfficeSub));
     for (int n = 0; n < kRareLines; ++n)
       books.Voucher(DayOf2024(3 + n * 6), Expense(kWatchedMember, kRareSub));
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     store::Database& db = server.dba().current();
     db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
     books.WriteTo(db);

@@ -65,6 +65,15 @@ Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create,
                     Proof proof) {
+  OpenKeyed(path, key, create, proof, Use::kOwner);
+}
+
+void Database::OpenForQueries(const std::string& path, const std::string& key) {
+  OpenKeyed(path, key, false, Proof::kKey, Use::kQueries);
+}
+
+void Database::OpenKeyed(const std::string& path, const std::string& key, bool create,
+                         Proof proof, Use use) {
   Close();
   interrupted_->store(false);
   if (create) MakePrivateFile(path);
@@ -79,7 +88,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
     if (rc != SQLITE_OK) ThrowLastError(rc);
     rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
-    Configure(proof);
+    Configure(proof, use);
   } catch (...) {
     Close();
     throw;
@@ -89,7 +98,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
 // Nothing here writes before the proof has passed: setting the journal mode rewrites the
 // header of a file left on the write-ahead log, which would hand a damaged file back changed
 // to whoever tries to recover it.
-void Database::Configure(Proof proof) {
+void Database::Configure(Proof proof, Use use) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A long statement looks at the interrupt every so many machine steps (see Interrupt).
   sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, interrupted_.get());
@@ -98,13 +107,16 @@ void Database::Configure(Proof proof) {
   ExecScript("SELECT count(*) FROM sqlite_master");
   if (proof == Proof::kWholeFile) ProveEveryPage();
   // A file its owner left on the write-ahead log comes back to the rollback journal, unless
-  // another connection has it open (the mode is then read as it stays).
+  // another connection has it open (the mode is then read as it stays). A connection for
+  // queries only reads the mode its writer chose.
   {
-    Statement journal = Prepare("PRAGMA journal_mode=DELETE");
+    Statement journal = Prepare(use == Use::kOwner ? "PRAGMA journal_mode=DELETE"
+                                                   : "PRAGMA journal_mode");
     journalMode_ = journal.Step() && journal.Text(0) == "wal" ? JournalMode::kWriteAheadLog
                                                               : JournalMode::kRollback;
   }
   for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
+  if (use == Use::kQueries) ExecScript("PRAGMA query_only=ON");
   int rc = RegisterGbkCollation(db_);
   if (rc != SQLITE_OK) ThrowLastError(rc);
 }
@@ -162,6 +174,11 @@ void Database::ExecScript(const std::string& sql) {
 void Database::Begin() {
   if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
   Exec("BEGIN IMMEDIATE");
+}
+
+void Database::BeginRead() {
+  if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
+  Exec("BEGIN");
 }
 
 void Database::Commit() { Exec("COMMIT"); }

@@ -112,6 +112,11 @@ class Database {
   // them the mode of their database).
   void Open(const std::string& path, const std::string& key, bool create,
             Proof proof = Proof::kKey);
+  // Opens an existing file for queries beside the connection that writes it: the file keeps
+  // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
+  // snapshot the writer's commits do not disturb), and the connection refuses every write
+  // with DbError SQLITE_READONLY, leaving nothing changed.
+  void OpenForQueries(const std::string& path, const std::string& key);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
@@ -133,6 +138,8 @@ class Database {
   void ExecScript(const std::string& sql);
 
   void Begin();     // BEGIN IMMEDIATE
+  // BEGIN: a read transaction, whose snapshot is taken by its first read.
+  void BeginRead();
   void Commit();
   void Rollback();  // never throws
   bool InTransaction() const;
@@ -174,7 +181,10 @@ class Database {
   [[noreturn]] void ThrowLastError(int code) const;
 
  private:
-  void Configure(Proof proof);
+  enum class Use { kOwner, kQueries };
+  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof,
+                 Use use);
+  void Configure(Proof proof, Use use);
   void ProveEveryPage();
 
   sqlite3* db_ = nullptr;

@@ -63,7 +63,7 @@ bool IsOneMember(store::Database& db, int memberId, const std::string& name) {
 // failure -1 "未知系统错误，请联系软件开发商！".
 template <class Op>
 int AdminOperations::InTransaction(std::string& message, Op op) {
-  std::lock_guard<std::mutex> lock(m_dba.m_csDatabase);
+  const auto lock = m_dba.LockDatabase();
   try {
     store::Transaction tx(m_dba.current());
     const int status = op(m_dba.current());

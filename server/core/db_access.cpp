@@ -12,7 +12,7 @@
 //
 // Journal: Current.db runs on the write-ahead log with synchronous=FULL: a committed request
 // survives a power cut with one sync of the log (the rollback journal needs three, which
-// made a voucher cost 2.5 ms). SQLite keeps a transaction that writes Current.db and an
+// made a voucher cost 2.5 ms), and queries read snapshots of it beside the writer. SQLite keeps a transaction that writes Current.db and an
 // attached archive all or nothing across both only on a rollback journal, so the rare
 // requests that do (the year-end, a reversal that marks a closed year's voucher or stock
 // bill) take Current.db off the log for their one commit (UseRollbackJournal) and put it
@@ -115,6 +115,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     UpdateArchiveIndexes();
     if (WorthCompacting(m_current)) m_current.ExecScript("VACUUM");
     m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
+    m_readers.Reopen(CurrentPath(), m_settings.dbPassword);
     return 0;
   } catch (const store::DbError& e) {
     if (error) *error = DataAccessErrorText(e);
@@ -193,6 +194,7 @@ void CDBAccess::InitialiseIfNew() {
 void CDBAccess::CloseDatabase() {
   StopSettlement(std::chrono::steady_clock::now() +
                  std::chrono::milliseconds(m_settings.stopGraceMs));
+  m_readers.Close();
   std::lock_guard<std::mutex> lock(m_csDatabase);
   std::lock_guard<std::mutex> archives(m_archivesMutex);
   m_archives.clear();
@@ -200,13 +202,14 @@ void CDBAccess::CloseDatabase() {
 }
 
 void CDBAccess::StopSettlement(std::chrono::steady_clock::time_point graceEnd) {
-  if (stopSettlement) stopSettlement(graceEnd);
+  if (m_stopSettlement) m_stopSettlement(graceEnd);
 }
 
 void CDBAccess::InterruptWork() {
   std::lock_guard<std::mutex> lock(m_archivesMutex);
   m_workInterrupted = true;
   m_current.Interrupt();
+  m_readers.Interrupt();
   for (auto& [year, archive] : m_archives) archive->Interrupt();
 }
 
@@ -217,8 +220,8 @@ int CDBAccess::IsCurrentYear(store::Database& db, const std::string& year) {
   return r.GetInt("IsCurrent") == 1 ? 1 : 0;
 }
 
-bool CDBAccess::IsClosedYear(const std::string& year) {
-  return text::IsDigits(year, 4) && IsCurrentYear(m_current, year) == 0;
+bool CDBAccess::IsClosedYear(store::Database& db, const std::string& year) {
+  return text::IsDigits(year, 4) && IsCurrentYear(db, year) == 0;
 }
 
 std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& year) {

@@ -1,11 +1,13 @@
 // CDBAccess: the server's database object, the one owner of the data folder, the database
-// files, the key and the credential store. All database work runs under m_csDatabase: the
-// dispatcher holds it for a whole request, window-side operations and the background
-// settlement for theirs.
+// files, the key and the credential store. Every write runs under the database lock
+// (LockDatabase): the dispatcher holds it for a whole request, window-side operations and
+// the background settlement for theirs. Queries that qualify are answered from read
+// snapshots beside it (snapshot_dispatch.cpp).
 //
 // Files in the data folder: Current.db (the current financial year), <year>.db (one archive
 // per closed year), Identity.sys and Identity.add (credentials). One keyed connection on
-// Current.db is opened at start and reused; a closed year's connection is opened when a
+// Current.db is opened at start and reused for everything under the lock; the snapshot
+// readers have connections of their own; a closed year's connection is opened when a
 // request first selects it and kept.
 #pragma once
 
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "platform/store/database.h"
 #include "server/core/handler_table.h"
 #include "server/core/settings.h"
+#include "server/core/snapshot_readers.h"
 
 namespace velk::server {
 
@@ -66,6 +70,8 @@ class CDBAccess {
                               clock::DateTime& now, std::string& message);
   // 1 when the year text names the current database (also "CUR", empty, unknown), else 0.
   int IsCurrentYear(store::Database& db, const std::string& year);
+  // Four digits naming a closed row of Years of the current database, read on db.
+  bool IsClosedYear(store::Database& db, const std::string& year);
 
   // Attaches a closed year's archive to the connection as "y<year>" when the text is four
   // ASCII digits naming a closed row of Years; returns the alias, or "" when it names none
@@ -88,6 +94,16 @@ class CDBAccess {
   // done, while a request or a settlement holds the database lock.
   bool TryGetServerStatus(clock::DateTime& now, std::string& message, int& status);
 
+  // The database lock, held: every write and everything on current() runs under it.
+  std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
+  // The same, unless another holds it (the returned lock then owns nothing).
+  std::unique_lock<std::mutex> TryLockDatabase() {
+    return std::unique_lock<std::mutex>(m_csDatabase, std::try_to_lock);
+  }
+  // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
+  // closed until the hold ends (their shared hold of the file would keep it on the log).
+  SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
+
   store::Database& current() { return m_current; }
   CredentialStore& credentials() { return *m_credentials; }
   const ServerSettings& settings() const { return m_settings; }
@@ -96,14 +112,17 @@ class CDBAccess {
   void SetAnsweredNotifyPort(std::uint16_t port) { m_settings.notifyPort = port; }
   const HandlerTable& handlers() const { return m_handlers; }
 
-  std::mutex m_csDatabase;           // the database lock
-  std::atomic<int> m_bSettling{0};   // 1 while a background settlement runs
-  std::function<int(const std::string& user, const std::string& password,
-                    const text::FieldReader& body, Reply& answer)>
-      settleProgress;                // request 81001, answered before the lock is taken
+  // The background settlement's marks and hooks, set by the service that runs it.
+  bool IsSettling() const { return m_bSettling.load() != 0; }
+  void SetSettling(bool settling) { m_bSettling = settling ? 1 : 0; }
+  using SettleProgress = std::function<int(const std::string& user, const std::string& password,
+                                           const text::FieldReader& body, Reply& answer)>;
+  // Request 81001, answered before the lock is taken; without it 81001 is unknown.
+  void SetSettleProgress(SettleProgress progress) { m_settleProgress = std::move(progress); }
   // Stops the background settlement: no new one starts, and one still running when graceEnd
   // comes is interrupted (rolled back); returns once it has ended. StopSettlement calls it.
-  std::function<void(std::chrono::steady_clock::time_point graceEnd)> stopSettlement;
+  using SettlementStop = std::function<void(std::chrono::steady_clock::time_point graceEnd)>;
+  void SetSettlementStop(SettlementStop stop) { m_stopSettlement = std::move(stop); }
   void StopSettlement(std::chrono::steady_clock::time_point graceEnd);
   // Makes the database work now running give up (the current database and every archive
   // connection are interrupted): it ends rolled back, and nothing begins any more until the
@@ -114,9 +133,14 @@ class CDBAccess {
   void OpenCurrent();
   void InitialiseIfNew();
   void UpdateArchiveIndexes();
-  bool IsClosedYear(const std::string& year);  // four digits naming a closed row of Years
+  bool IsClosedYear(const std::string& year) { return IsClosedYear(m_current, year); }
   store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
   int ServerStatusLocked(clock::DateTime& now, std::string& message);  // lock held
+  // The clock step's verdict on the stored server time, with now read at the call: the
+  // clock's fault status (message set), 0 when nothing is to be stored, kClockToStore.
+  static constexpr int kClockToStore = 1;
+  static int JudgeClock(const std::string& storedText, clock::DateTime& now,
+                        std::string& message);
 
   // The dispatcher's road (dispatcher.cpp).
   int AnswerSettleProgress(const std::string& userName, const std::string& password,
@@ -124,17 +148,40 @@ class CDBAccess {
   int DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet,
                      int requestNo, const text::FieldReader& body, Reply& answer,
                      clock::DateTime& answerTime);
-  bool PassSessionSteps(const char clientKind4[4], Session& session, int requestNo,
-                        Reply& answer, clock::DateTime& answerTime, int& status);
+  bool PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session,
+                        int requestNo, Reply& answer, clock::DateTime& answerTime, int& status);
+  bool PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session,
+                        int requestNo, Reply& answer, int& status, std::string& storedTime);
+  int RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo,
+                              const text::FieldReader& body, Reply& answer,
+                              const clock::DateTime& now, Session& session);
+  int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo,
+                  const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
+                  Session& session, const std::string& year);
   int RunHandler(store::Database& db, const std::string& year, int requestNo,
                  const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
                  Session& session, PreparedFiles& prepared);
   void AttachPlanned(store::Database& db, const HandlerEntry& entry,
                      const text::FieldReader& body, std::vector<std::string>& attached);
 
+  // Queries beside the writers (snapshot_dispatch.cpp). True when served, status set;
+  // false when the request is to take the serial road, with nothing done.
+  bool MayUseSnapshot(int requestNo);
+  bool DispatchOnSnapshot(const char clientKind4[4], Session& session,
+                          const std::string& dataSet, int requestNo,
+                          const text::FieldReader& body, Reply& answer,
+                          clock::DateTime& answerTime, int& status);
+
+  std::mutex m_csDatabase;          // the database lock
+  std::atomic<int> m_bSettling{0};  // 1 while a background settlement runs
+  SettleProgress m_settleProgress;
+  SettlementStop m_stopSettlement;
   ServerSettings m_settings;
   const HandlerTable& m_handlers;
   store::Database m_current;
+  SnapshotReaders m_readers;
+  std::mutex m_writingQueriesMutex;
+  std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
   std::mutex m_archivesMutex;  // guards the map (InterruptWork runs without the database lock)
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
   bool m_workInterrupted = false;  // under m_archivesMutex

@@ -1,15 +1,23 @@
 // The dispatcher: one request's road from the connection exchange to its answer.
 //
 //   81001 (settlement progress): answered at once, without the database lock.
-//   Under m_csDatabase, on the current database:
-//     password step, short transaction            refused: -4 "密码不正确！"
-//     91001: the login, short transaction, committed whatever it answers; the road ends
-//     permission step, short transaction          not granted (1): -6 "无此功能权限！"
-//     timestamp step, short transaction           negative: "时间戳已过期，请重新登录！"
-//     clock step, short transaction               negative: its own message; it also
+//   A query that may be served from a read snapshot (snapshot_dispatch.cpp) is served
+//   there, beside the writers; when it cannot be, it takes the road below like any other.
+//   Under the database lock, on the current database, in one transaction:
+//     password step                               refused: -4 "密码不正确！"
+//     91001: the login, committed whatever it answers; the road ends
+//     permission step                             not granted (1): -6 "无此功能权限！"
+//     timestamp step                              negative: "时间戳已过期，请重新登录！"
+//     clock step                                  negative: its own message; it also
 //                                                 replaces the answer's date and time
 //   a request that changes data with a closed year's selector: refused, the archive is
 //   read only                                 ClosedYearFailure(n) MSG_CLOSED_YEAR_READ_ONLY
+//   a request on the current database that attaches nothing and prepares nothing runs its
+//   handler inside the same transaction, behind a savepoint: a failure rolls back to it, so
+//   that what the steps stored (the clock step's server time) is committed whatever the
+//   handler answers, as it would be in a transaction of its own, for one commit instead
+//   of two;
+//   any other request commits the steps' transaction, then:
 //   database selection: the current database, or a closed year's archive
 //   closed years the handler's plan names are attached (outside any transaction), then the
 //   handler's preparation runs (a year-end attaches the new archive it will fill); a
@@ -37,16 +45,6 @@
 namespace velk::server {
 namespace {
 
-// A session step in a transaction of its own: committed whatever the step answers, so that
-// what it stores (the clock step's server time) survives a later rollback of the handler.
-template <class Step>
-int InShortTransaction(store::Database& db, Step step) {
-  db.Begin();
-  const int result = step();
-  db.Commit();
-  return result;
-}
-
 bool Refuse(Reply& answer, int status, std::string_view message, int& out) {
   answer.SetReplyMessage(message);
   out = status;
@@ -55,6 +53,18 @@ bool Refuse(Reply& answer, int status, std::string_view message, int& out) {
 
 void RollBackIfOpen(store::Database& db) {
   if (db.IsOpen() && db.InTransaction()) db.Rollback();
+}
+
+// Undoes the handler's work and keeps what the session steps stored before it: rolled back
+// to the savepoint and committed, or, where even that fails (an interrupted connection runs
+// nothing more), rolled back whole. Never throws.
+void RollBackToTheSteps(store::Database& db) {
+  try {
+    db.Exec("ROLLBACK TO handler");
+    db.Commit();
+  } catch (...) {
+    RollBackIfOpen(db);
+  }
 }
 
 }  // namespace
@@ -86,10 +96,12 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
       // Left on the rollback journal: as safe, only slower, until the next start.
     }
   }
+  prepared.readersShut = {};
 }
 
-void UseRollbackJournal(store::Database& db, PreparedFiles& prepared) {
+void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared) {
   if (db.journalMode() != store::Database::JournalMode::kWriteAheadLog) return;
+  prepared.readersShut = dba.ShutSnapshotReaders();
   db.SetJournalMode(store::Database::JournalMode::kRollback);
   prepared.backToLog = true;
 }
@@ -110,13 +122,16 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.password = password;
   session.timestamp = timestamp;
   int status;
-  try {
-    std::lock_guard<std::mutex> lock(m_csDatabase);
-    status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);
-  } catch (...) {  // the lock itself failed to be taken
-    answer.SetSystemErrorMessage();
-    answerTime = clock::Now();
-    return wire::RESULT_SYSTEM_ERROR;
+  if (!DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, answer, answerTime,
+                          status)) {
+    try {
+      std::lock_guard<std::mutex> lock(m_csDatabase);
+      status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);
+    } catch (...) {  // the lock itself failed to be taken
+      answer.SetSystemErrorMessage();
+      answerTime = clock::Now();
+      return wire::RESULT_SYSTEM_ERROR;
+    }
   }
   if (status >= 0) PostNotices(NoticesOf(requestNo));
   return status;
@@ -125,7 +140,7 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
 int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::string& password,
                                     const text::FieldReader& body, Reply& answer) {
   try {
-    if (settleProgress) return settleProgress(userName, password, body, answer);
+    if (m_settleProgress) return m_settleProgress(userName, password, body, answer);
     answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
     return wire::RESULT_NO_FUNCTION;
   } catch (const store::DbError& e) {
@@ -146,12 +161,22 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
   PreparedFiles prepared;
   try {
     int status = 0;
-    if (!PassSessionSteps(clientKind4, session, requestNo, answer, answerTime, status))
-      return status;
-    if (ChangesData(requestNo) && IsClosedYear(dataSet)) {
-      Refuse(answer, ClosedYearFailure(requestNo), MSG_CLOSED_YEAR_READ_ONLY, status);
+    m_current.Begin();
+    if (!PassSessionSteps(m_current, clientKind4, session, requestNo, answer, answerTime,
+                          status)) {
+      m_current.Commit();
       return status;
     }
+    const bool closedYear = IsClosedYear(m_current, dataSet);
+    if (ChangesData(requestNo) && closedYear) {
+      Refuse(answer, ClosedYearFailure(requestNo), MSG_CLOSED_YEAR_READ_ONLY, status);
+      m_current.Commit();
+      return status;
+    }
+    const HandlerEntry* entry = m_handlers.Find(requestNo);
+    if (!closedYear && !(entry && (entry->archives || entry->archiveLookup || entry->prepare)))
+      return RunHandlerAfterTheSteps(entry, requestNo, body, answer, answerTime, session);
+    m_current.Commit();
     std::string year;
     db = &SelectDatabase(dataSet, year);
     return RunHandler(*db, year, requestNo, body, answer, answerTime, session, prepared);
@@ -171,37 +196,70 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
   }
 }
 
-// The checks of the session, each on the current database whatever the selector says.
-// Returns false when the road ends here, with the status set.
-bool CDBAccess::PassSessionSteps(const char clientKind4[4], Session& session, int requestNo,
-                                 Reply& answer, clock::DateTime& answerTime, int& status) {
-  store::Database& db = m_current;
-  if (InShortTransaction(db, [&] {
-        return CheckPassword(db, 1, session.userName, session.password, session);
-      }) != 0)
-    return Refuse(answer, wire::RESULT_BAD_PASSWORD, wire::MSG_BAD_PASSWORD, status);
-
-  if (requestNo == wire::REQ_LOGIN) {
-    status = InShortTransaction(
-        db, [&] { return HandleLogin(db, clientKind4, session.userName, answer); });
-    return false;
-  }
-
-  if (InShortTransaction(db, [&] {
-        return CheckPermission(db, clientKind4, requestNo, session.userName, session);
-      }) != 1)
-    return Refuse(answer, wire::RESULT_NO_RIGHT, wire::MSG_NO_RIGHT, status);
-
+// The checks of the session, each on the current database whatever the selector says,
+// inside the transaction the caller began. Returns false when the road ends here, with the
+// status set.
+bool CDBAccess::PassSessionSteps(store::Database& db, const char clientKind4[4],
+                                 Session& session, int requestNo, Reply& answer,
+                                 clock::DateTime& answerTime, int& status) {
   std::string storedTime;
-  const int stamp = InShortTransaction(
-      db, [&] { return CheckTimestamp(db, session.timestamp, &storedTime); });
-  if (stamp < 0) return Refuse(answer, stamp, wire::MSG_STALE_TIMESTAMP, status);
-
+  if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
+    return false;
   std::string message;
-  const int clockStatus = InShortTransaction(
-      db, [&] { return CheckServerClockAgainst(db, storedTime, answerTime, message); });
+  const int clockStatus = CheckServerClockAgainst(db, storedTime, answerTime, message);
   if (clockStatus < 0) return Refuse(answer, clockStatus, message, status);
   return true;
+}
+
+// The steps that only read: password, the login (which ends the road), permission and
+// timestamp. storedTime receives SystemPara's CurrentSystemTime as the timestamp step read it.
+bool CDBAccess::PassReadingSteps(store::Database& db, const char clientKind4[4],
+                                 Session& session, int requestNo, Reply& answer, int& status,
+                                 std::string& storedTime) {
+  if (CheckPassword(db, 1, session.userName, session.password, session) != 0)
+    return Refuse(answer, wire::RESULT_BAD_PASSWORD, wire::MSG_BAD_PASSWORD, status);
+  if (requestNo == wire::REQ_LOGIN) {
+    status = HandleLogin(db, clientKind4, session.userName, answer);
+    return false;
+  }
+  if (CheckPermission(db, clientKind4, requestNo, session.userName, session) != 1)
+    return Refuse(answer, wire::RESULT_NO_RIGHT, wire::MSG_NO_RIGHT, status);
+  const int stamp = CheckTimestamp(db, session.timestamp, &storedTime);
+  if (stamp < 0) return Refuse(answer, stamp, wire::MSG_STALE_TIMESTAMP, status);
+  return true;
+}
+
+// The handler in the steps' own transaction on the current database (see above).
+int CDBAccess::RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo,
+                                       const text::FieldReader& body, Reply& answer,
+                                       const clock::DateTime& now, Session& session) {
+  m_current.Exec("SAVEPOINT handler");
+  int status;
+  try {
+    status = CallHandler(m_current, entry, requestNo, body, answer, now, session, "");
+  } catch (...) {
+    RollBackToTheSteps(m_current);
+    throw;
+  }
+  if (status >= 0) {
+    m_current.Exec("RELEASE handler");
+    m_current.Commit();
+  } else {
+    RollBackToTheSteps(m_current);
+  }
+  return status;
+}
+
+int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo,
+                           const text::FieldReader& body, Reply& answer,
+                           const clock::DateTime& now, Session& session,
+                           const std::string& year) {
+  if (entry && entry->handler) {
+    RequestContext ctx{*this, db, now, body, answer, session, requestNo, year};
+    return entry->handler(ctx);
+  }
+  answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
+  return wire::RESULT_NO_FUNCTION;
 }
 
 int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo,
@@ -213,17 +271,11 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
     AttachPlanned(db, *entry, body, prepared.attached);
   // A change with a closed year attached may write into its archive (a reversal marks the
   // archived voucher or stock bill): one commit over both files.
-  if (!prepared.attached.empty() && ChangesData(requestNo)) UseRollbackJournal(db, prepared);
+  if (!prepared.attached.empty() && ChangesData(requestNo))
+    UseRollbackJournal(*this, db, prepared);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   db.Begin();
-  int status;
-  if (entry && entry->handler) {
-    RequestContext ctx{*this, db, now, body, answer, session, requestNo, year};
-    status = entry->handler(ctx);
-  } else {
-    answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
-    status = wire::RESULT_NO_FUNCTION;
-  }
+  const int status = CallHandler(db, entry, requestNo, body, answer, now, session, year);
   if (status >= 0)
     db.Commit();
   else

@@ -13,6 +13,7 @@
 #include "platform/store/database.h"
 #include "platform/text/field.h"
 #include "server/core/reply.h"
+#include "server/core/snapshot_readers.h"
 
 namespace velk::server {
 
@@ -62,14 +63,17 @@ struct PreparedFiles {
   // files belong to what was committed. True keeps them; so does a probe that throws.
   std::function<bool(store::Database& db)> tookEffect;
   // Set when the request's database was taken off the write-ahead log for a commit that
-  // spans files (UseRollbackJournal): it goes back on the log at release.
+  // spans files (UseRollbackJournal): it goes back on the log at release, and only then do
+  // the snapshot readers open again.
   bool backToLog = false;
+  SnapshotReaders::ShutHold readersShut;
 };
 // Before a transaction that writes an attached file besides the request's database: SQLite
 // commits such a transaction atomically across the files (a master journal whose deletion
 // is the commit point) only when none of them is on the write-ahead log. Takes the
-// database off the log, if it is on it, until the request is released.
-void UseRollbackJournal(store::Database& db, PreparedFiles& prepared);
+// database off the log, if it is on it, until the request is released; the snapshot
+// readers, which would keep it on the log, are closed until then.
+void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared);
 // Work a request needs before its transaction that SQLite cannot do inside one: the
 // year-end attaches the new archive it is about to fill. Called after the plan's closed
 // years are attached, on the database the handler will run on; a store::DbError it throws

@@ -1,5 +1,5 @@
-// The session checks of the dispatcher and the login, each on the current database under
-// the database lock, in the order the dispatcher runs them:
+// The session checks of the dispatcher and the login, each on the current database (under
+// the database lock, or on a read snapshot of it), in the order the dispatcher runs them:
 //
 //   CheckPassword    the header's user name and password against the credential store
 //                    (a person, Style >= 32, exactly one of that name); 0 or -4
@@ -10,7 +10,7 @@
 //                    (-101); the first request of a new day of the month posts notice 998
 //
 // The dispatcher's clock step takes the CurrentSystemTime its timestamp step read: both
-// run under one hold of the database lock, so a second read could only give the same text.
+// run in one transaction, so a second read could only give the same text.
 //
 // The login answer is wire::_LOGIN_ANSWER: the system date (the first 10 characters of
 // CurrentSystemTime), the financial date, the session timestamp (timestamp.h) of the two,
@@ -107,8 +107,8 @@ int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::
   return CheckServerClockAgainst(db, storedText, now, message);
 }
 
-int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText,
-                                       clock::DateTime& now, std::string& message) {
+int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now,
+                          std::string& message) {
   now = clock::Now();
   // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   clock::DateTime stored;
@@ -118,8 +118,16 @@ int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& s
     return wire::RESULT_CLOCK_BACK;
   }
   // Requests within one second would rewrite the same text: each write costs a flush to disk.
-  const std::string nowText = clock::FormatDateTime(now);
-  if (nowText != storedText) db.Exec("update SystemPara set CurrentSystemTime=?", nowText);
+  return clock::FormatDateTime(now) != storedText ? kClockToStore : 0;
+}
+
+int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText,
+                                       clock::DateTime& now, std::string& message) {
+  const int judged = JudgeClock(storedText, now, message);
+  if (judged != kClockToStore) return judged;
+  db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));
+  clock::DateTime stored;
+  clock::ParseDateTime(storedText, stored);
   if (now.day != stored.day) PostNotice(wire::NOTICE_SESSION);
   return 0;
 }

@@ -101,18 +101,18 @@ int Settlements::Start(RequestContext& ctx) {
   run->makerId = ctx.session.memberId;
 
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_ || dba_.m_bSettling.load() != 0)
+  if (stopping_ || dba_.IsSettling())
     return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_SETTLE_START, 2),
                   stopping_ ? MSG_SETTLEMENT_STOPPED : MSG_SETTLEMENT_RUNNING);
   if (worker_.joinable()) worker_.join();  // ended: it needs neither lock any more
   runs_.clear();
   run->handle = NewHandle();
   runs_[run->handle] = run;
-  dba_.m_bSettling = 1;
+  dba_.SetSettling(true);
   try {
     worker_ = std::thread([this, run] { Work(run); });
   } catch (...) {
-    dba_.m_bSettling = 0;
+    dba_.SetSettling(false);
     runs_.clear();
     throw;
   }
@@ -164,7 +164,7 @@ void Settlements::Stop(TimePoint graceEnd) {
   bool ended;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    ended = changed_.wait_until(lock, graceEnd, [this] { return dba_.m_bSettling.load() == 0; });
+    ended = changed_.wait_until(lock, graceEnd, [this] { return !dba_.IsSettling(); });
   }
   if (!ended) dba_.InterruptWork();
   worker.join();
@@ -174,7 +174,7 @@ void Settlements::Work(const std::shared_ptr<Run>& run) {
   std::string message;
   bool ok = false;
   try {
-    std::lock_guard<std::mutex> lock(dba_.m_csDatabase);
+    const auto lock = dba_.LockDatabase();
     ok = Settle(*run, message);
   } catch (...) {  // nothing may leave the thread
     ok = false;
@@ -234,7 +234,7 @@ void Settlements::Reach(Run& run, int step) {
   changed_.notify_all();
 }
 
-// Once m_bSettling is 0 the worker takes no lock any more, so a new start may join it.
+// Once the settling mark is off the worker takes no lock any more, so a new start may join it.
 void Settlements::End(Run& run, bool ok, const std::string& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -242,7 +242,7 @@ void Settlements::End(Run& run, bool ok, const std::string& message) {
     if (ok) run.reached = kLastStep;
     run.failed = !ok;
     run.failure = message;
-    dba_.m_bSettling = 0;
+    dba_.SetSettling(false);
   }
   changed_.notify_all();
 }
@@ -282,13 +282,13 @@ class Registry {
 void InstallSettlements(CDBAccess& dba) {
   auto settlements = std::make_shared<Settlements>(dba);
   Registry::Instance().Put(&dba, settlements);
-  dba.settleProgress = [settlements](const std::string& user, const std::string& password,
-                                     const text::FieldReader& body, Reply& answer) {
+  dba.SetSettleProgress([settlements](const std::string& user, const std::string& password,
+                                      const text::FieldReader& body, Reply& answer) {
     return settlements->Progress(user, password, body, answer);
-  };
-  dba.stopSettlement = [settlements](std::chrono::steady_clock::time_point graceEnd) {
+  });
+  dba.SetSettlementStop([settlements](std::chrono::steady_clock::time_point graceEnd) {
     settlements->Stop(graceEnd);
-  };
+  });
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
   prepared.tookEffect = [year](store::Database& current) {
     return StandingOfYear(current, year) == YearStanding::kClosed;
   };
-  UseRollbackJournal(db, prepared);  // the year-end commits both files in one transaction
+  UseRollbackJournal(dba, db, prepared);  // the year-end commits both files in one transaction
   if (!existed) {
     prepared.madeFiles.push_back(path);
     db.Attach(path, schema, dba.settings().dbPassword);

@@ -118,13 +118,13 @@ inline long long IntField(const text::FieldReader& row, wire::FieldRef f) {
 // Statements on the test server's current database, under its database lock.
 template <class... A>
 void Exec(TestServer& server, std::string_view sql, A&&... args) {
-  std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+  const auto lock = server.dba().LockDatabase();
   server.dba().current().Exec(sql, std::forward<A>(args)...);
 }
 
 template <class... A>
 long long Scalar(TestServer& server, std::string_view sql, A&&... args) {
-  std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+  const auto lock = server.dba().LockDatabase();
   store::Statement s = server.dba().current().Prepare(sql);
   s.BindAll(std::forward<A>(args)...);
   return s.Step() ? s.Int(0) : -1;

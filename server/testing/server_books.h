@@ -60,7 +60,7 @@ class ServerBooksTest : public ::testing::Test {
   // Runs f on the server's current database while no request runs.
   template <class F>
   void WithDb(F f) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     f(server.dba().current());
   }
   template <class... A>

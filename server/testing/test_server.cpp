@@ -114,7 +114,7 @@ int TestServer::Login(char clientKind) {
 }
 
 void TestServer::MarkAccountsEstablished() {
-  std::lock_guard<std::mutex> lock(dba().m_csDatabase);
+  const auto lock = dba().LockDatabase();
   dba().current().Exec("update SystemPara set IsAccEstablished=1");
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
 #include "server/core/writing_requests.h"
@@ -94,14 +95,14 @@ class Dispatcher : public ::testing::Test {
   TestServer server{{}, AddDispatchHandlers};
 
   int CountYears(const std::string& year) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     store::CRecordReader r;
     r.Open(server.dba().current(), "select * from Years where TheYear=?", year);
     return r.RecordCount();
   }
 
   void AddYear(const std::string& year, int isCurrent) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     server.dba().current().Exec("insert into Years(TheYear,IsCurrent) values(?,?)", year,
                                 isCurrent);
   }
@@ -175,14 +176,14 @@ TEST_F(Dispatcher, SuccessPostsTheMappedNoticesInOrder) {
 // The settlement poll must be answered while something else holds the database lock, and
 // without a poll handler it is an unknown number.
 TEST_F(Dispatcher, SettlementPollIsAnsweredWithoutTheDatabaseLock) {
-  server.dba().settleProgress = nullptr;  // the services' own poll handler
+  server.dba().SetSettleProgress(nullptr);  // the services' own poll handler
   EXPECT_EQ(server.Request(wire::REQ_SETTLE_PROGRESS).status, wire::RESULT_NO_FUNCTION);
-  server.dba().settleProgress = [](const std::string&, const std::string&,
-                                   const text::FieldReader&, server::Reply& answer) {
+  server.dba().SetSettleProgress([](const std::string&, const std::string&,
+                                    const text::FieldReader&, server::Reply& answer) {
     answer.SetReplyMessage("42");
     return 1;
-  };
-  std::lock_guard<std::mutex> held(server.dba().m_csDatabase);
+  });
+  const auto held = server.dba().LockDatabase();
   const RawAnswer a = server.Request(wire::REQ_SETTLE_PROGRESS);
   ASSERT_TRUE(a.ok);
   EXPECT_EQ(a.status, 1);
@@ -245,10 +246,15 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
 // The current database runs on the write-ahead log, on which SQLite does not commit a
 // transaction over two files atomically: a request that changes data with an archive
 // attached (a reversal marking a closed year's voucher) commits on the rollback journal,
-// and the log is taken up again afterwards; so it does on a server restarted on the folder.
+// and the log is taken up again afterwards; so it does on a server restarted on the folder,
+// and after queries have read snapshots of the log (whose connections would keep it there).
 TEST_F(Dispatcher, AChangeWithAnArchiveAttachedCommitsOnTheRollbackJournal) {
+  clock::PinClock(clock::Now());  // queries of one second read snapshots
+  struct Unpin {
+    ~Unpin() { clock::SetClockForTesting({}); }
+  } unpin;
   auto journal = [&] {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     store::Statement s = server.dba().current().Prepare("PRAGMA main.journal_mode");
     return s.Step() ? s.Text(0) : "";
   };
@@ -262,6 +268,7 @@ TEST_F(Dispatcher, AChangeWithAnArchiveAttachedCommitsOnTheRollbackJournal) {
     SCOPED_TRACE(restarted ? "restarted" : "fresh");
     if (restarted) server.Restart();
     EXPECT_EQ(journal(), "wal");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(RanOn("").first, "");
     a = server.Request(wire::REQ_VOUCHER_SAVE);
     EXPECT_EQ(a.status, 1) << a.Message();
     EXPECT_EQ(text::FieldReader(a.body).Text(0, 10), "delete");

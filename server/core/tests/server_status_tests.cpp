@@ -51,7 +51,7 @@ TEST_F(ServerStatusTest, StoresTheServerTimeButNeverWaitsForABusyDatabase) {
   EXPECT_EQ(StoredTime(), "2024-03-15 10:01:00");
 
   clock::PinClock(At(10, 2));
-  std::unique_lock<std::mutex> held(dba->m_csDatabase);
+  std::unique_lock<std::mutex> held = dba->LockDatabase();
   auto attempt = std::async(std::launch::async, [this] {
     clock::DateTime when;
     std::string text;

@@ -74,12 +74,12 @@ class SessionChecks : public ::testing::Test {
   }
   RawAnswer List() { return server->Request(wire::REQ_COMM_MODE_LIST); }
   std::string Para(const std::string& column) {
-    std::lock_guard<std::mutex> lock(server->dba().m_csDatabase);
+    const auto lock = server->dba().LockDatabase();
     store::Statement s = server->dba().current().Prepare("select " + column + " from SystemPara");
     return s.Step() ? s.Text(0) : "";
   }
   void SetPara(const std::string& column, const std::string& value) {
-    std::lock_guard<std::mutex> lock(server->dba().m_csDatabase);
+    const auto lock = server->dba().LockDatabase();
     server->dba().current().Exec("update SystemPara set " + column + "=?", value);
   }
   std::unique_ptr<TestServer> server;

@@ -207,7 +207,7 @@ class RequestBodyFuzz : public ::testing::Test {
   void FillBooks() {
     store::Database& db = dba_->current();
     {
-      std::lock_guard<std::mutex> lock(dba_->m_csDatabase);
+      const auto lock = dba_->LockDatabase();
       db.Exec("insert into Members(MemberId,MemberName,Style,ParentId) values(?,'经办甲',32,0)",
               kMember);
       db.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId) "
@@ -225,7 +225,7 @@ class RequestBodyFuzz : public ::testing::Test {
     std::memcpy(establish.data(), today.data(), today.size());
     ASSERT_EQ(Dispatch(wire::REQ_ESTABLISH_ACCOUNTS, establish, "", '4'), 0);
     Login('5');
-    std::lock_guard<std::mutex> lock(dba_->m_csDatabase);
+    const auto lock = dba_->LockDatabase();
     db.Attach(dba_->ArchivePath("2023"), "y2023", dba_->settings().dbPassword);
     server::CreateSchema(db, "y2023", server::SeedRows::kNone);
     db.Detach("y2023");

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(, DecemberSettlementTest, ::testing::Bool(),
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {
-  std::lock_guard<std::mutex> busy(server().dba().m_csDatabase);
+  const auto busy = server().dba().LockDatabase();
   EXPECT_EQ(Poll("12345").status, -3);
 }
 

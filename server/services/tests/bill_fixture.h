@@ -166,14 +166,14 @@ class BillTest : public ::testing::Test {
   }
   template <class... A>
   long long Number(std::string_view sql, A&&... args) {
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Statement s = server_->dba().current().Prepare(sql);
     s.BindAll(std::forward<A>(args)...);
     return s.Step() ? s.Int(0) : -1;
   }
   template <class... A>
   std::string Text(std::string_view sql, A&&... args) {
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Statement s = server_->dba().current().Prepare(sql);
     s.BindAll(std::forward<A>(args)...);
     return s.Step() ? s.Text(0) : "<none>";
@@ -262,7 +262,7 @@ class BillTest : public ::testing::Test {
   InvtSheetRow InvtSheetAt(const std::string& date, int area, int goods) {
     InvtSheetRow row{};
     row.fill(-999);
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Statement s = server_->dba().current().Prepare(
         "select Opening,Purchasing,Selling,Merging,Spliting,Gain,Lost,ConsignmentIn,"
         "ConsignmentOut,AllocIn,AllocOut,Closing from InvtSheet "
@@ -275,7 +275,7 @@ class BillTest : public ::testing::Test {
   ConsignSheetRow ConsignSheetAt(const std::string& date, int area, int goods, int relation) {
     ConsignSheetRow row{};
     row.fill(-999);
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Statement s = server_->dba().current().Prepare(
         "select OpenIn,OpenOut,DebitIn,DebitOut,CreditIn,CreditOut,CloseIn,CloseOut "
         "from ConsignSheet where TakeDate=? and SubId=? and InventoryId=? and BsRelationId=?");
@@ -290,7 +290,7 @@ class BillTest : public ::testing::Test {
   // (as schema "y<year>" on the current connection), and records the year as closed.
   template <class Fill>
   void MakeArchive(const std::string& year, int currentYear, Fill fill) {
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Database& db = server_->dba().current();
     const std::string alias = "y" + year;
     db.Attach(server_->dba().ArchivePath(year), alias, server_->dba().settings().dbPassword);
@@ -303,7 +303,7 @@ class BillTest : public ::testing::Test {
   }
   // A number read from a closed year's archive.
   long long ArchiveNumber(const std::string& year, const std::string& sql, const std::string& arg) {
-    std::lock_guard<std::mutex> lock(server_->dba().m_csDatabase);
+    const auto lock = server_->dba().LockDatabase();
     store::Database& db = server_->dba().current();
     const std::string alias = "y" + year;
     db.Attach(server_->dba().ArchivePath(year), alias, server_->dba().settings().dbPassword);

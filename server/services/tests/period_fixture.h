@@ -150,12 +150,12 @@ class PeriodTest : public BillTest {
   // connection of its own, while no request runs.
   template <class F>
   void OnCurrent(F f) {
-    std::lock_guard<std::mutex> lock(server().dba().m_csDatabase);
+    const auto lock = server().dba().LockDatabase();
     f(server().dba().current());
   }
   template <class F>
   void OnArchive(const std::string& year, F f) {
-    std::lock_guard<std::mutex> lock(server().dba().m_csDatabase);
+    const auto lock = server().dba().LockDatabase();
     store::Database archive;
     archive.Open(ArchivePath(year), server().dba().settings().dbPassword, false);
     f(archive);

@@ -35,7 +35,7 @@ class VerificationTest : public BillTest {
   }
   std::vector<std::pair<int, int>> Journal(const std::string& verifiedId) {
     std::vector<std::pair<int, int>> rows;
-    std::lock_guard<std::mutex> lock(server().dba().m_csDatabase);
+    const auto lock = server().dba().LockDatabase();
     store::Statement s = server().dba().current().Prepare(
         "select BusinessType,ActionType from InvtDetail where BillId=? order by Id");
     s.BindAll(verifiedId);

@@ -31,7 +31,7 @@ std::vector<char> PasswordBody(const std::string& bytes) {
 class SystemRequests : public ::testing::Test {
  protected:
   void Exec(const std::string& sql) {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     server.dba().current().Exec(sql);
   }
   bool Exists(const std::string& name) {
@@ -144,7 +144,7 @@ TEST_F(SystemRequests, YearCheckAnswersTheMonthsTheBooksCover) {
 TEST_F(SystemRequests, CommModeListAnswersTheModesInDisplayOrder) {
   std::vector<std::string> expected;
   {
-    std::lock_guard<std::mutex> lock(server.dba().m_csDatabase);
+    const auto lock = server.dba().LockDatabase();
     store::CRecordReader r;
     r.Open(server.dba().current(), "select * from CommModes order by OrderID");
     for (; !r.IsEOF(); r.MoveNext())

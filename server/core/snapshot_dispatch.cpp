@@ -1,0 +1,92 @@
+// Queries served from a read snapshot of Current.db beside the writers, without the
+// database lock (snapshot_readers.h says why such an answer is one the serial road could
+// have given). Writes stay serial: every request that changes anything takes the lock.
+//
+// A request is served here when all of these hold, and otherwise it takes the serial road
+// from its start, as if it had never been here:
+// - It changes nothing: not a request of the writing list (writing_requests.h), not the
+//   login, not the change of a password (the credential store); its handler attaches no
+//   closed year and prepares nothing.
+// - Its selector names no closed year: archives are read on their own connections, under
+//   the lock.
+// - Its clock step would store nothing: the server time is still the stored text, to the
+//   second (every other request of that second). Storing it, the first request of a new day
+//   with its notice, stays serial. The time is read after the snapshot's first read, so every
+//   time the snapshot holds was taken before it: a clock that did not go back is never taken
+//   for one that did.
+// - Its handler writes nothing: the connection refuses a write (a tree query's Flag marks)
+//   without effect, and the request number goes the serial road from then on.
+// The refusals of the session steps (password, permission, timestamp, a clock that went
+// back) read the same committed state and are answered here.
+#include <sqlite3.h>
+
+#include "server/core/data_access_error.h"
+#include "server/core/db_access.h"
+#include "server/core/writing_requests.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::server {
+
+bool CDBAccess::MayUseSnapshot(int requestNo) {
+  if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD ||
+      ChangesData(requestNo))
+    return false;
+  const HandlerEntry* entry = m_handlers.Find(requestNo);
+  if (!entry || !entry->handler || entry->archives || entry->archiveLookup || entry->prepare)
+    return false;
+  std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
+  return !m_writingQueries.contains(requestNo);
+}
+
+bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
+                                   const std::string& dataSet, int requestNo,
+                                   const text::FieldReader& body, Reply& answer,
+                                   clock::DateTime& answerTime, int& status) {
+  if (!MayUseSnapshot(requestNo)) return false;
+  const clock::DateTime arrived = answerTime;
+  try {
+    SnapshotReaders::Lease lease = m_readers.Take();
+    if (!lease) return false;
+    store::Database& db = lease.db();
+    db.BeginRead();
+    std::string storedTime;
+    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
+      return true;
+    std::string message;
+    const int clockStep = JudgeClock(storedTime, answerTime, message);
+    if (clockStep < 0) {
+      answer.SetReplyMessage(message);
+      status = clockStep;
+      return true;
+    }
+    if (clockStep == kClockToStore || IsClosedYear(db, dataSet)) {
+      answer.Clear();
+      answerTime = arrived;
+      return false;
+    }
+    status = CallHandler(db, m_handlers.Find(requestNo), requestNo, body, answer, answerTime,
+                         session, "");
+    return true;  // the lease ends the read transaction
+  } catch (const store::DbError& e) {
+    if (e.code() == SQLITE_READONLY) {
+      {
+        std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
+        m_writingQueries.insert(requestNo);
+      }
+      answer.Clear();
+      answerTime = arrived;
+      return false;
+    }
+    answer.SetReplyMessage(DataAccessErrorText(e));
+    status = wire::RESULT_DATA_ACCESS_ERROR;
+    return true;
+  } catch (...) {
+    answer.SetSystemErrorMessage();
+    answerTime = clock::Now();
+    status = wire::RESULT_SYSTEM_ERROR;
+    return true;
+  }
+}
+
+}  // namespace velk::server

@@ -1,0 +1,107 @@
+// SnapshotReaders: the connections, lent one query at a time; see snapshot_readers.h.
+//
+// A connection is opened (keyed, which is slow) outside the mutex; while it opens it counts
+// as lent, so that Shut and Close wait for it like for a query at work.
+#include "server/core/snapshot_readers.h"
+
+#include <algorithm>
+
+namespace velk::server {
+
+SnapshotReaders::Lease::~Lease() {
+  if (m_owner) m_owner->Give(m_db);
+}
+
+SnapshotReaders::ShutHold& SnapshotReaders::ShutHold::operator=(ShutHold&& o) noexcept {
+  if (this != &o) {
+    if (m_owner) m_owner->EndShut();
+    m_owner = o.m_owner;
+    o.m_owner = nullptr;
+  }
+  return *this;
+}
+
+SnapshotReaders::ShutHold::~ShutHold() {
+  if (m_owner) m_owner->EndShut();
+}
+
+void SnapshotReaders::Reopen(std::string path, std::string key) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_idle.wait(lock, [this] { return m_lent == 0; });
+  m_free.clear();
+  m_all.clear();
+  m_path = std::move(path);
+  m_key = std::move(key);
+  m_open = true;
+  m_interrupted = false;
+}
+
+SnapshotReaders::Lease SnapshotReaders::Take() {
+  std::string path, key;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_open || m_shut > 0 || m_interrupted) return {};
+    ++m_lent;
+    if (!m_free.empty()) {
+      store::Database* db = m_free.back();
+      m_free.pop_back();
+      return Lease(this, db);
+    }
+    path = m_path;
+    key = m_key;
+  }
+  auto fresh = std::make_unique<store::Database>();
+  try {
+    fresh->OpenForQueries(path, key);
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_lent;
+    m_idle.notify_all();
+    throw;
+  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_interrupted) fresh->Interrupt();
+  store::Database* db = fresh.get();
+  m_all.push_back(std::move(fresh));
+  return Lease(this, db);
+}
+
+// A query's transaction ends here at the latest: an open read transaction would hold its
+// snapshot, and the log behind it, for as long as the connection sits idle.
+void SnapshotReaders::Give(store::Database* db) {
+  db->Rollback();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  --m_lent;
+  m_free.push_back(db);
+  m_idle.notify_all();
+}
+
+SnapshotReaders::ShutHold SnapshotReaders::Shut() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  ++m_shut;
+  m_idle.wait(lock, [this] { return m_lent == 0; });
+  m_free.clear();
+  m_all.clear();
+  return ShutHold(this);
+}
+
+void SnapshotReaders::EndShut() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  --m_shut;
+}
+
+void SnapshotReaders::Interrupt() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_interrupted = true;
+  for (const auto& db : m_all) db->Interrupt();
+}
+
+void SnapshotReaders::Close() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_open = false;
+  m_idle.wait(lock, [this] { return m_lent == 0; });
+  m_free.clear();
+  m_all.clear();
+}
+
+}  // namespace velk::server

@@ -1,0 +1,90 @@
+// SnapshotReaders: connections of their own on Current.db on which queries run beside the
+// writers, each in one read transaction of the write-ahead log, without the database lock.
+//
+// Why a query on one of them keeps the serial meaning:
+// - A read transaction of the log sees the database as the last commit before its first
+//   read left it, and nothing that commits later: the whole answer shows one committed state.
+// - The first read happens after the request has arrived, and a writer acknowledges nothing
+//   before its commit has returned: every write acknowledged before the query was sent is
+//   in its snapshot. What it cannot see was not acknowledged yet, so the query may be taken
+//   for one served just before that write.
+// - The connections refuse to write (query_only): a query that would write (a tree query's
+//   Flag marks) fails there without effect and is served under the lock instead.
+//
+// A connection on the log holds a shared lock of the file for its life, which keeps the
+// writer from taking Current.db off the log for a commit over two files. Shut waits until
+// no query is on a reader, closes every connection and hands out none until its hold ends;
+// queries meanwhile take the serial road. Interrupt makes every reader's work give up, as
+// Database::Interrupt does, until Reopen.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/store/database.h"
+
+namespace velk::server {
+
+class SnapshotReaders {
+ public:
+  // A connection lent to one query; given back when it ends.
+  class Lease {
+   public:
+    Lease() = default;
+    Lease(Lease&& o) noexcept : m_owner(o.m_owner), m_db(o.m_db) { o.m_owner = nullptr; }
+    Lease& operator=(Lease&&) = delete;
+    ~Lease();
+    explicit operator bool() const { return m_db != nullptr; }
+    store::Database& db() { return *m_db; }
+
+   private:
+    friend class SnapshotReaders;
+    Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) {}
+    SnapshotReaders* m_owner = nullptr;
+    store::Database* m_db = nullptr;
+  };
+
+  // Readers are shut while a Shut hold lives.
+  class ShutHold {
+   public:
+    ShutHold() = default;
+    ShutHold(ShutHold&& o) noexcept : m_owner(o.m_owner) { o.m_owner = nullptr; }
+    ShutHold& operator=(ShutHold&& o) noexcept;
+    ~ShutHold();
+    explicit operator bool() const { return m_owner != nullptr; }
+
+   private:
+    friend class SnapshotReaders;
+    explicit ShutHold(SnapshotReaders* owner) : m_owner(owner) {}
+    SnapshotReaders* m_owner = nullptr;
+  };
+
+  // The file and its key; nothing is opened before the first lease.
+  void Reopen(std::string path, std::string key);
+  // A connection for one query, opened when none is idle. An empty lease while the readers
+  // are shut, closed or interrupted: the query then runs under the lock. Throws
+  // store::DbError when a new connection cannot be opened.
+  Lease Take();
+  ShutHold Shut();
+  void Interrupt();  // any thread, never waits
+  void Close();      // every connection; no lease is given until Reopen
+
+ private:
+  void Give(store::Database* db);
+  void EndShut();
+
+  std::mutex m_mutex;
+  std::condition_variable m_idle;
+  std::string m_path, m_key;
+  std::vector<std::unique_ptr<store::Database>> m_all;
+  std::vector<store::Database*> m_free;
+  int m_lent = 0;
+  int m_shut = 0;  // holds of Shut
+  bool m_open = false;
+  bool m_interrupted = false;
+};
+
+}  // namespace velk::server

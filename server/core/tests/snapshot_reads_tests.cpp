@@ -1,0 +1,132 @@
+// Queries served from read snapshots beside the writers, over TCP against the real core:
+// they wait for no write, show only what was committed, see every acknowledged write, and
+// give way to the serial road where a snapshot would change what a client observes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "platform/clock/test_time.h"
+#include "platform/store/record_reader.h"
+#include "server/testing/test_server.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCountRequest = 70021;   // a query: answers how many marker years it sees
+constexpr int kMarkRequest = 70022;    // a query whose handler writes (as tree queries do)
+constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
+
+struct HeldWrite {
+  std::promise<void> inside;
+  std::promise<void> release;
+} *g_held = nullptr;
+
+int CountMarkers(server::RequestContext& ctx) {
+  store::CRecordReader r;
+  r.Open(ctx.db, "select * from Years where TheYear='1999'");
+  ctx.reply.AppendReplyField(4, std::to_string(r.RecordCount()));
+  return 1;
+}
+
+int MarkAndCount(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  return CountMarkers(ctx);
+}
+
+int WriteMarkerAndWait(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  g_held->inside.set_value();
+  g_held->release.get_future().wait();
+  return 0;
+}
+
+void AddHandlers(server::HandlerTable& t) {
+  t.Add(kCountRequest, CountMarkers);
+  t.Add(kMarkRequest, MarkAndCount);
+  t.Add(kHeldWrite, WriteMarkerAndWait);
+}
+
+class QueriesBesideTheWriters : public ::testing::Test {
+ protected:
+  // The clock stands still, so that every query's clock step finds its second stored; the
+  // database is made at that second.
+  QueriesBesideTheWriters() {
+    clock::PinClock(clock::At(2024, 3, 15, 10));
+    server = std::make_unique<TestServer>(velk::server::ServerSettings{}, AddHandlers);
+  }
+  ~QueriesBesideTheWriters() override {
+    server.reset();
+    clock::SetClockForTesting({});
+  }
+
+  // The markers a query sees, or -1 when it is not answered within the time.
+  int Markers(int timeoutMs = 10000) {
+    const RawAnswer a =
+        RawRequest(server->requestPort(), server->Header(kCountRequest), {}, timeoutMs);
+    if (!a.ok || a.status != 1) return -1;
+    return std::stoi(text::FieldReader(a.body).Text(0, 4));
+  }
+
+  std::unique_ptr<TestServer> server;
+};
+
+// Every query waited for the one database lock, behind whatever write held it (62 of 64
+// workers asleep under a mixed load). A query sent while a write is at work is answered
+// without waiting for it and shows the state before it; once the write is acknowledged,
+// the next query shows it.
+TEST_F(QueriesBesideTheWriters, AQueryIsAnsweredDuringAWriteAndSeesItOnceAcknowledged) {
+  ASSERT_EQ(Markers(), 0);  // the clock step stores the pinned second
+  HeldWrite held;
+  g_held = &held;
+  std::future<RawAnswer> write =
+      std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
+  held.inside.get_future().wait();
+  EXPECT_EQ(Markers(3000), 0) << "a query waited for the write, or saw it uncommitted";
+  held.release.set_value();
+  const RawAnswer written = write.get();
+  ASSERT_TRUE(written.ok);
+  ASSERT_EQ(written.status, 0);
+  EXPECT_EQ(Markers(), 1);
+  g_held = nullptr;
+}
+
+// A query whose handler writes (the Flag marks of a tree query) cannot run on a snapshot,
+// which refuses writes: it is served under the lock, its write committed, each time.
+TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
+  for (int expected : {1, 2}) {
+    const RawAnswer a = server->Request(kMarkRequest);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();
+    EXPECT_EQ(text::FieldReader(a.body).Text(0, 4), std::to_string(expected));
+  }
+  EXPECT_EQ(Markers(), 2);
+}
+
+// The first query of a new second stores the server time as before, and a query seeing a
+// stored time later than the clock still answers that the clock went back.
+TEST_F(QueriesBesideTheWriters, TheClockStepStoresTheTimeAndFindsAClockThatWentBack) {
+  auto stored = [&] {
+    const auto lock = server->dba().LockDatabase();
+    store::Statement s = server->dba().current().Prepare("select CurrentSystemTime from SystemPara");
+    return s.Step() ? s.Text(0) : "";
+  };
+  ASSERT_EQ(Markers(), 0);
+  clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
+  ASSERT_EQ(Markers(), 0);
+  EXPECT_EQ(stored(), "2024-03-15 10:00:07");
+  clock::PinClock(clock::At(2024, 3, 15, 10, 0, 6));
+  const RawAnswer back = server->Request(kCountRequest);
+  ASSERT_TRUE(back.ok);
+  EXPECT_EQ(back.status, wire::RESULT_CLOCK_BACK);
+  EXPECT_EQ(stored(), "2024-03-15 10:00:07");
+}
+
+}  // namespace
+}  // namespace velk::testing
