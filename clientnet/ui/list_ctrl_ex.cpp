@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/ui/qt_color.h"
+
 namespace velk::clientui {
 namespace {
 

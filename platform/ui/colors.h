@@ -1,8 +1,6 @@
 // Colours as the screens give them: a COLORREF holds 0x00BBGGRR, built with RGB(r, g, b).
 #pragma once
 
-#include <QColor>
-
 #include <cstdint>
 
 namespace velk::ui {
@@ -15,7 +13,5 @@ constexpr COLORREF RGB(int r, int g, int b) {
 constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace velk::ui

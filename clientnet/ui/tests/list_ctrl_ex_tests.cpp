@@ -10,6 +10,7 @@
 
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/qt_color.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/cell_colors.h"
 #include "platform/ui/gbk_limit.h"
+#include "platform/ui/qt_color.h"
 #include "platform/ui/testing/qt_test_support.h"
 
 namespace velk::ui {
