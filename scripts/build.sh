@@ -4,8 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${VELK_BUILD_DIR:-build}
+# This is the build CI runs: a warning fails it. A build folder configured without that
+# (a developer's own) is switched over.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELK_WARNINGS_AS_ERRORS=ON >/dev/null
+elif ! grep -q '^VELK_WARNINGS_AS_ERRORS:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt"; then
+  cmake -DVELK_WARNINGS_AS_ERRORS=ON "$BUILD_DIR" >/dev/null
 fi
 args=()
 for a in "$@"; do
