@@ -26,23 +26,69 @@ std::string CellText(RowField field, const _OPENING_ROW& row) {
 
 // ---- money ledgers ----
 
-const MoneyLedgerKind kCashSubAccKind{LEDGER_CASH, KeyKind::kSubAccount, "现金子帐户初始数据", "现金子帐户余额编辑", nullptr};
-const MoneyLedgerKind kBankAccKind{LEDGER_BANK, KeyKind::kSubAccount, "银行存款帐户初始数据", "银行存款帐户余额编辑",
-                                   nullptr};
-const MoneyLedgerKind kReceivableKind{LEDGER_RECEIVABLE, KeyKind::kBsRelation, "应收帐款与票据明细初始数据",
-                                      "应收帐款与票据明细余额编辑", "请选择应收帐款和票据的支付单位"};
-const MoneyLedgerKind kPrepaymentKind{LEDGER_PREPAYMENT, KeyKind::kBsRelation, "预付帐款明细初始数据",
-                                      "预付帐款明细余额编辑", "请选择预付帐款接收单位"};
-const MoneyLedgerKind kOtherReceivableKind{LEDGER_OTHER_RECEIVABLE, KeyKind::kMemberOrRelation,
-                                           "其他应收款明细初始数据", "其他应收款明细余额编辑", "请选择其他应收款欠款方"};
-const MoneyLedgerKind kShortLoanKind{LEDGER_LOAN, KeyKind::kBsRelation, "短期借款明细初始数据", "短期借款明细余额编辑",
-                                     "请选择短期借款来源单位"};
-const MoneyLedgerKind kPayableKind{LEDGER_PAYABLE, KeyKind::kBsRelation, "应付帐款和票据明细初始数据",
-                                   "应付帐款和票据明细余额编辑", "请选择应付帐款和票据收款单位"};
-const MoneyLedgerKind kAdvanceReceiptKind{LEDGER_ADVANCE_RECEIPT, KeyKind::kBsRelation, "预收帐款明细初始数据",
-                                          "预收帐款明细余额编辑", "请选择预收帐款的付款单位"};
-const MoneyLedgerKind kOtherPayableKind{LEDGER_OTHER_PAYABLE, KeyKind::kMemberOrRelation, "其他应付款明细初始数据",
-                                        "其他应付款明细余额编辑", "请选择其他应付款对象收款方"};
+const MoneyLedgerKind kCashSubAccKind{
+    .ledger = LEDGER_CASH,
+    .kind = KeyKind::kSubAccount,
+    .caption = "现金子帐户初始数据",
+    .group = "现金子帐户余额编辑",
+    .selectCaption = nullptr,
+};
+const MoneyLedgerKind kBankAccKind{
+    .ledger = LEDGER_BANK,
+    .kind = KeyKind::kSubAccount,
+    .caption = "银行存款帐户初始数据",
+    .group = "银行存款帐户余额编辑",
+    .selectCaption = nullptr,
+};
+const MoneyLedgerKind kReceivableKind{
+    .ledger = LEDGER_RECEIVABLE,
+    .kind = KeyKind::kBsRelation,
+    .caption = "应收帐款与票据明细初始数据",
+    .group = "应收帐款与票据明细余额编辑",
+    .selectCaption = "请选择应收帐款和票据的支付单位",
+};
+const MoneyLedgerKind kPrepaymentKind{
+    .ledger = LEDGER_PREPAYMENT,
+    .kind = KeyKind::kBsRelation,
+    .caption = "预付帐款明细初始数据",
+    .group = "预付帐款明细余额编辑",
+    .selectCaption = "请选择预付帐款接收单位",
+};
+const MoneyLedgerKind kOtherReceivableKind{
+    .ledger = LEDGER_OTHER_RECEIVABLE,
+    .kind = KeyKind::kMemberOrRelation,
+    .caption = "其他应收款明细初始数据",
+    .group = "其他应收款明细余额编辑",
+    .selectCaption = "请选择其他应收款欠款方",
+};
+const MoneyLedgerKind kShortLoanKind{
+    .ledger = LEDGER_LOAN,
+    .kind = KeyKind::kBsRelation,
+    .caption = "短期借款明细初始数据",
+    .group = "短期借款明细余额编辑",
+    .selectCaption = "请选择短期借款来源单位",
+};
+const MoneyLedgerKind kPayableKind{
+    .ledger = LEDGER_PAYABLE,
+    .kind = KeyKind::kBsRelation,
+    .caption = "应付帐款和票据明细初始数据",
+    .group = "应付帐款和票据明细余额编辑",
+    .selectCaption = "请选择应付帐款和票据收款单位",
+};
+const MoneyLedgerKind kAdvanceReceiptKind{
+    .ledger = LEDGER_ADVANCE_RECEIPT,
+    .kind = KeyKind::kBsRelation,
+    .caption = "预收帐款明细初始数据",
+    .group = "预收帐款明细余额编辑",
+    .selectCaption = "请选择预收帐款的付款单位",
+};
+const MoneyLedgerKind kOtherPayableKind{
+    .ledger = LEDGER_OTHER_PAYABLE,
+    .kind = KeyKind::kMemberOrRelation,
+    .caption = "其他应付款明细初始数据",
+    .group = "其他应付款明细余额编辑",
+    .selectCaption = "请选择其他应付款对象收款方",
+};
 
 RowKey RowKeyOf(KeyKind kind, const _OPENING_ROW& row) {
   switch (kind) {
@@ -93,9 +139,17 @@ constexpr const char* kZeroStockText = "初始库存数量不能为零！";
 }  // namespace
 
 const GoodsLedgerKind kConsignOutGoodsKind{
-    LEDGER_CONSIGNED_OUT, "委托商品明细初始数据", "委托商品明细初始数据列表：", "委托商品明细余额编辑", "委托库区：",
-    "受托单位：", "请选择受托单位", "初始数量：", true, "计量单位：",
-    {{{"受托单位", ui::kAlignLeft, 110}, RowField::kRelation},
+    .ledger = LEDGER_CONSIGNED_OUT,
+    .caption = "委托商品明细初始数据",
+    .listTitle = "委托商品明细初始数据列表：",
+    .group = "委托商品明细余额编辑",
+    .areaCaption = "委托库区：",
+    .relationCaption = "受托单位：",
+    .relationPrompt = "请选择受托单位",
+    .quantityCaption = "初始数量：",
+    .hasMoney = true,
+    .unitCaption = "计量单位：",
+    .columns = {{{"受托单位", ui::kAlignLeft, 110}, RowField::kRelation},
      {{"委托库区", ui::kAlignLeft, 100}, RowField::kArea},
      {{"商品名称", ui::kAlignLeft, 100}, RowField::kGoodsName},
      {{"规格型号", ui::kAlignLeft, 113}, RowField::kModel},
@@ -103,40 +157,59 @@ const GoodsLedgerKind kConsignOutGoodsKind{
      {{"委托数量", ui::kAlignRight, 60}, RowField::kQuantity},
      {{"成本单价", ui::kAlignRight, 70}, RowField::kUnitPrice},
      {{"成本金额", ui::kAlignRight, 70}, RowField::kMoney}},
-    {{GoodsCheck::kArea, "请选择委托库区！"},
+    .checks = {{GoodsCheck::kArea, "请选择委托库区！"},
      {GoodsCheck::kGoods, kNoGoodsText},
      {GoodsCheck::kQuantity, "初始委托数量不能为零！"},
      {GoodsCheck::kAmount, kZeroMoneyText},
-     {GoodsCheck::kRelation, "请选择受托单位！"}}};
+     {GoodsCheck::kRelation, "请选择受托单位！"}},
+};
 
 const GoodsLedgerKind kConsignInGoodsKind{
-    LEDGER_CONSIGNED_IN, "受托商品明细初始数据", "受托商品明细初始数据列表：", "受托商品明细余额编辑", "托管库区：",
-    "委托单位：", "请选择委托单位", "受托数量：", false, "单位：",
-    {{{"委托单位", ui::kAlignLeft, 150}, RowField::kRelation},
+    .ledger = LEDGER_CONSIGNED_IN,
+    .caption = "受托商品明细初始数据",
+    .listTitle = "受托商品明细初始数据列表：",
+    .group = "受托商品明细余额编辑",
+    .areaCaption = "托管库区：",
+    .relationCaption = "委托单位：",
+    .relationPrompt = "请选择委托单位",
+    .quantityCaption = "受托数量：",
+    .hasMoney = false,
+    .unitCaption = "单位：",
+    .columns = {{{"委托单位", ui::kAlignLeft, 150}, RowField::kRelation},
      {{"托管库区", ui::kAlignLeft, 120}, RowField::kArea},
      {{"商品名称", ui::kAlignLeft, 130}, RowField::kGoodsName},
      {{"规格型号", ui::kAlignLeft, 163}, RowField::kModel},
      {{"单位", ui::kAlignCenter, 50}, RowField::kUnit},
      {{"受托数量", ui::kAlignRight, 60}, RowField::kQuantity}},
-    {{GoodsCheck::kGoods, kNoGoodsText},
+    .checks = {{GoodsCheck::kGoods, kNoGoodsText},
      {GoodsCheck::kQuantity, kZeroStockText},
      {GoodsCheck::kRelation, "请选择委托单位！"},
-     {GoodsCheck::kArea, "请选择托管库区！"}}};
+     {GoodsCheck::kArea, "请选择托管库区！"}},
+};
 
 const GoodsLedgerKind kStockGoodsKind{
-    LEDGER_STOCK, "库存商品明细初始数据", "库存商品明细初始数据列表：", "库存商品明细余额编辑", "所在库区：", nullptr,
-    nullptr, "初始数量：", true, "单位：",
-    {{{"所在库区", ui::kAlignLeft, 100}, RowField::kArea},
+    .ledger = LEDGER_STOCK,
+    .caption = "库存商品明细初始数据",
+    .listTitle = "库存商品明细初始数据列表：",
+    .group = "库存商品明细余额编辑",
+    .areaCaption = "所在库区：",
+    .relationCaption = nullptr,
+    .relationPrompt = nullptr,
+    .quantityCaption = "初始数量：",
+    .hasMoney = true,
+    .unitCaption = "单位：",
+    .columns = {{{"所在库区", ui::kAlignLeft, 100}, RowField::kArea},
      {{"商品名称", ui::kAlignLeft, 140}, RowField::kGoodsName},
      {{"规格型号", ui::kAlignLeft, 163}, RowField::kModel},
      {{"单位", ui::kAlignCenter, 50}, RowField::kUnit},
      {{"库存数量", ui::kAlignRight, 60}, RowField::kQuantity},
      {{"成本单价", ui::kAlignRight, 70}, RowField::kUnitPrice},
      {{"成本金额", ui::kAlignRight, 90}, RowField::kMoney}},
-    {{GoodsCheck::kGoods, kNoGoodsText},
+    .checks = {{GoodsCheck::kGoods, kNoGoodsText},
      {GoodsCheck::kArea, "请选择所在库区！"},
      {GoodsCheck::kQuantity, kZeroStockText},
-     {GoodsCheck::kAmount, kZeroMoneyText}}};
+     {GoodsCheck::kAmount, kZeroMoneyText}},
+};
 
 namespace {
 
@@ -174,23 +247,44 @@ _OPENING_ROW GoodsRow(const GoodsLedgerKind& entry, int areaId, int relationId, 
 // ---- fixed assets and deferred items ----
 
 const HoldingLedgerKind kFixedAssetKind{
-    LEDGER_FIXED_ASSET, "固定资产明细帐户初始数据", "固定资产初始数据列表：", "固定资产数据编辑", "帐户名称：",
-    "请选择该固定资产的管理归属", "价值金额：", true,
-    {{{"帐户名称", ui::kAlignLeft, 200}, RowField::kArea},
+    .ledger = LEDGER_FIXED_ASSET,
+    .caption = "固定资产明细帐户初始数据",
+    .listTitle = "固定资产初始数据列表：",
+    .group = "固定资产数据编辑",
+    .itemCaption = "帐户名称：",
+    .pickerPrompt = "请选择该固定资产的管理归属",
+    .valueCaption = "价值金额：",
+    .hasQuantity = true,
+    .columns = {{{"帐户名称", ui::kAlignLeft, 200}, RowField::kArea},
      {{"管理归属", ui::kAlignLeft, 140}, RowField::kMember},
      {{"当前数量", ui::kAlignRight, 60}, RowField::kQuantity},
      {{"当前单价", ui::kAlignRight, 80}, RowField::kUnitPrice},
      {{"当前价值", ui::kAlignRight, 100}, RowField::kMoney}},
-    "请选择需要添加的固定资产项目！", "请选择该项资产的管理负责成员！", "数量不能为零！", "当前价值不能小于等于零！",
-    true};
+    .noItemText = "请选择需要添加的固定资产项目！",
+    .noMemberText = "请选择该项资产的管理负责成员！",
+    .zeroQuantityText = "数量不能为零！",
+    .badValueText = "当前价值不能小于等于零！",
+    .refusesNegativeValue = true,
+};
 
 const HoldingLedgerKind kDeferredItemKind{
-    LEDGER_DEFERRED, "待摊费用与低值品明细帐户初始数据", "待摊费用与低值品初始数据列表：", "待摊费用与低值品数据编辑",
-    "待摊项目：", "请选择该待摊项目的管理归属", "当前价值：", false,
-    {{{"待摊项目", ui::kAlignLeft, 230}, RowField::kArea},
+    .ledger = LEDGER_DEFERRED,
+    .caption = "待摊费用与低值品明细帐户初始数据",
+    .listTitle = "待摊费用与低值品初始数据列表：",
+    .group = "待摊费用与低值品数据编辑",
+    .itemCaption = "待摊项目：",
+    .pickerPrompt = "请选择该待摊项目的管理归属",
+    .valueCaption = "当前价值：",
+    .hasQuantity = false,
+    .columns = {{{"待摊项目", ui::kAlignLeft, 230}, RowField::kArea},
      {{"管理归属", ui::kAlignLeft, 180}, RowField::kMember},
      {{"当前价值", ui::kAlignRight, 80}, RowField::kMoney}},
-    "请选择需要添加的待摊项目！", "请选择该项待摊项目的管理归属！", nullptr, "当前价值不能为零！", false};
+    .noItemText = "请选择需要添加的待摊项目！",
+    .noMemberText = "请选择该项待摊项目的管理归属！",
+    .zeroQuantityText = nullptr,
+    .badValueText = "当前价值不能为零！",
+    .refusesNegativeValue = false,
+};
 
 const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::int64_t valueCents) {
@@ -216,8 +310,20 @@ _OPENING_ROW HoldingRow(const HoldingLedgerKind& entry, int itemId, int memberId
 
 // ---- owner's equity ----
 
-const EquityLedgerKind kPaidInCapitalKind{LEDGER_PAID_IN_CAPITAL, "实收资本数据", "实收资本初始余额："};
-const EquityLedgerKind kCurrentProfitKind{LEDGER_CURRENT_PROFIT, "本年利润数据", "本年利润初始余额："};
-const EquityLedgerKind kProfitDistributionKind{LEDGER_PROFIT_DIST, "利润分配数据", "利润分配初始余额："};
+const EquityLedgerKind kPaidInCapitalKind{
+    .ledger = LEDGER_PAID_IN_CAPITAL,
+    .caption = "实收资本数据",
+    .label = "实收资本初始余额：",
+};
+const EquityLedgerKind kCurrentProfitKind{
+    .ledger = LEDGER_CURRENT_PROFIT,
+    .caption = "本年利润数据",
+    .label = "本年利润初始余额：",
+};
+const EquityLedgerKind kProfitDistributionKind{
+    .ledger = LEDGER_PROFIT_DIST,
+    .caption = "利润分配数据",
+    .label = "利润分配初始余额：",
+};
 
 }  // namespace velk::opening

@@ -23,11 +23,29 @@ std::vector<ui::ListColumn> ConsignColumns(const char* partner, const char* move
 
 }  // namespace
 
-const ReportPageKind kInvtSheetPage{ReportKind::kStockSheet, 8, "CInvtSheetPage", "库存盘点",
-                                    sheet::SheetLayout::StockTaking, StockColumns()};
-const ReportPageKind kConsignInSheetPage{ReportKind::kConsignIn, 9, "CConsignInSheetPage", "受托统计",
-                                         sheet::SheetLayout::ConsignIn, ConsignColumns("委托单位", "受托数量")};
-const ReportPageKind kConsignOutSheetPage{ReportKind::kConsignOut, 10, "CConsignOutSheetPage", "委托统计",
-                                          sheet::SheetLayout::ConsignOut, ConsignColumns("受托单位", "委托数量")};
+const ReportPageKind kInvtSheetPage{
+    .report = ReportKind::kStockSheet,
+    .tab = 8,
+    .className = "CInvtSheetPage",
+    .caption = "库存盘点",
+    .layout = sheet::SheetLayout::StockTaking,
+    .columns = StockColumns(),
+};
+const ReportPageKind kConsignInSheetPage{
+    .report = ReportKind::kConsignIn,
+    .tab = 9,
+    .className = "CConsignInSheetPage",
+    .caption = "受托统计",
+    .layout = sheet::SheetLayout::ConsignIn,
+    .columns = ConsignColumns("委托单位", "受托数量"),
+};
+const ReportPageKind kConsignOutSheetPage{
+    .report = ReportKind::kConsignOut,
+    .tab = 10,
+    .className = "CConsignOutSheetPage",
+    .caption = "委托统计",
+    .layout = sheet::SheetLayout::ConsignOut,
+    .columns = ConsignColumns("受托单位", "委托数量"),
+};
 
 }  // namespace velk::warehouse

@@ -35,26 +35,96 @@ std::vector<ui::ListColumn> ConsignColumns(const char* in, const char* out) {
 }  // namespace
 
 const VerifyBillKind kVerifyPBill{
-    "CVerifyPBillDlg", wire::BT_PURCHASE, "商品采购单审核", VerifyShape::kTrade, "采购制单：", "供应商：",
-    "采购订单明细列表：", "采购金额合计：", TradeColumns(), kGreen1, kGreen2};
+    .className = "CVerifyPBillDlg",
+    .businessType = wire::BT_PURCHASE,
+    .caption = "商品采购单审核",
+    .shape = VerifyShape::kTrade,
+    .makerLabel = "采购制单：",
+    .relationLabel = "供应商：",
+    .detailsLabel = "采购订单明细列表：",
+    .totalLabel = "采购金额合计：",
+    .columns = TradeColumns(),
+    .firstColor = kGreen1,
+    .secondColor = kGreen2,
+};
 const VerifyBillKind kVerifyDBill{
-    "CVerifyDBillDlg", wire::BT_SALES, "商品销售单审核", VerifyShape::kTrade, "销售制单：", "客户：",
-    "销售订单明细列表：", "销售金额合计：", TradeColumns(), kYellow1, kYellow2};
+    .className = "CVerifyDBillDlg",
+    .businessType = wire::BT_SALES,
+    .caption = "商品销售单审核",
+    .shape = VerifyShape::kTrade,
+    .makerLabel = "销售制单：",
+    .relationLabel = "客户：",
+    .detailsLabel = "销售订单明细列表：",
+    .totalLabel = "销售金额合计：",
+    .columns = TradeColumns(),
+    .firstColor = kYellow1,
+    .secondColor = kYellow2,
+};
 const VerifyBillKind kVerifySMBill{
-    "CVerifySMBillDlg", wire::BT_SPLITMERGE, "商品拆并单审核", VerifyShape::kStock, "拆并制单：", nullptr,
-    "商品拆并单明细列表：", nullptr, StockColumns("拆并增加数", "拆并减少数"), kBrown1, kBrown2};
+    .className = "CVerifySMBillDlg",
+    .businessType = wire::BT_SPLITMERGE,
+    .caption = "商品拆并单审核",
+    .shape = VerifyShape::kStock,
+    .makerLabel = "拆并制单：",
+    .relationLabel = nullptr,
+    .detailsLabel = "商品拆并单明细列表：",
+    .totalLabel = nullptr,
+    .columns = StockColumns("拆并增加数", "拆并减少数"),
+    .firstColor = kBrown1,
+    .secondColor = kBrown2,
+};
 const VerifyBillKind kVerifyPLBill{
-    "CVerifyPLBillDlg", wire::BT_PROFITLOSS, "商品损益单审核", VerifyShape::kStock, "损益制单：", nullptr,
-    "商品损益单明细列表：", nullptr, StockColumns("增益数量", "减损数量"), kViolet1, kViolet2};
+    .className = "CVerifyPLBillDlg",
+    .businessType = wire::BT_PROFITLOSS,
+    .caption = "商品损益单审核",
+    .shape = VerifyShape::kStock,
+    .makerLabel = "损益制单：",
+    .relationLabel = nullptr,
+    .detailsLabel = "商品损益单明细列表：",
+    .totalLabel = nullptr,
+    .columns = StockColumns("增益数量", "减损数量"),
+    .firstColor = kViolet1,
+    .secondColor = kViolet2,
+};
 const VerifyBillKind kVerifyCIBill{
-    "CVerifyCIBillDlg", wire::BT_CONSIGNIN, "商品受托单审核", VerifyShape::kConsignment, "业务制单：", "委托方：",
-    "受托商品明细列表：", nullptr, ConsignColumns("受托数量", "返还数量"), kGreen1, kGreen2};
+    .className = "CVerifyCIBillDlg",
+    .businessType = wire::BT_CONSIGNIN,
+    .caption = "商品受托单审核",
+    .shape = VerifyShape::kConsignment,
+    .makerLabel = "业务制单：",
+    .relationLabel = "委托方：",
+    .detailsLabel = "受托商品明细列表：",
+    .totalLabel = nullptr,
+    .columns = ConsignColumns("受托数量", "返还数量"),
+    .firstColor = kGreen1,
+    .secondColor = kGreen2,
+};
 const VerifyBillKind kVerifyCOBill{
-    "CVerifyCOBillDlg", wire::BT_CONSIGNOUT, "商品委托单审核", VerifyShape::kConsignment, "业务制单：", "受托方：",
-    "委托商品明细列表：", nullptr, ConsignColumns("返还数量", "委托数量"), kGreen1, kGreen2};
+    .className = "CVerifyCOBillDlg",
+    .businessType = wire::BT_CONSIGNOUT,
+    .caption = "商品委托单审核",
+    .shape = VerifyShape::kConsignment,
+    .makerLabel = "业务制单：",
+    .relationLabel = "受托方：",
+    .detailsLabel = "委托商品明细列表：",
+    .totalLabel = nullptr,
+    .columns = ConsignColumns("返还数量", "委托数量"),
+    .firstColor = kGreen1,
+    .secondColor = kGreen2,
+};
 const VerifyBillKind kVerifyABill{
-    "CVerifyABillDlg", wire::BT_ALLOCATION, "商品调拨单审核", VerifyShape::kStock, "业务制单：", nullptr,
-    "商品调拨单明细列表：", nullptr, StockColumns("调入数量", "调出数量"), kViolet1, kViolet2};
+    .className = "CVerifyABillDlg",
+    .businessType = wire::BT_ALLOCATION,
+    .caption = "商品调拨单审核",
+    .shape = VerifyShape::kStock,
+    .makerLabel = "业务制单：",
+    .relationLabel = nullptr,
+    .detailsLabel = "商品调拨单明细列表：",
+    .totalLabel = nullptr,
+    .columns = StockColumns("调入数量", "调出数量"),
+    .firstColor = kViolet1,
+    .secondColor = kViolet2,
+};
 
 const std::vector<const VerifyBillKind*>& VerifyKinds() {
   static const std::vector<const VerifyBillKind*> kAll = {&kVerifyPBill,  &kVerifyDBill,  &kVerifySMBill,
