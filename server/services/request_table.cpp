@@ -1,3 +1,4 @@
+// The request families in one place; see request_table.h.
 #include "server/services/request_table.h"
 
 #include "server/services/account_requests.h"
@@ -10,8 +11,6 @@
 namespace velk::server {
 
 void RegisterAllHandlers(HandlerTable& table) {
-  (void)table;
-  // Request families register here as they are built.
   RegisterSystemRequests(table);
   RegisterBaseRecordHandlers(table);
   RegisterBillRequests(table);
