@@ -203,19 +203,14 @@ int HandleBsRlUpdate(RequestContext& ctx) {
 
 int HandleBsRlMove(RequestContext& ctx) {
   using B = _BSRL_MOVE_BODY;
-  using Item = _ID_STYLE_ITEM;
-  const BodyFields body(ctx.body);
-  const int count = body.Int(VELK_FIELD(B, ItemCount));
-  const int target = body.Int(VELK_FIELD(B, TargetId));
-  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
-      (target != 0 &&
-       !ExactlyOneRow(ctx.db,
-                      "select BsRelationId from BsRelations where BsRelationId=? and Style<32",
-                      target)))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
-
-  MoveItems(ctx.db, kBsRlTree, target, IdStyleMoveItems(body, sizeof(B), count));
-  return 0;
+  return HandleTreeMove(ctx, kBsRlTree,
+                        {.requestNo = REQ_BSRL_MOVE,
+                         .size = sizeof(B),
+                         .targetId = VELK_FIELD(B, TargetId),
+                         .itemCount = VELK_FIELD(B, ItemCount),
+                         .targetName = std::nullopt,
+                         .targetStyle = std::nullopt,
+                         .namedItems = false});
 }
 
 int HandleBsRlDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kBsRlTree); }

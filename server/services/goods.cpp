@@ -172,20 +172,14 @@ int HandleInvtUpdate(RequestContext& ctx) {
 
 int HandleInvtMove(RequestContext& ctx) {
   using B = _INVT_MOVE_BODY;
-  using Item = _ID_STYLE_ITEM;
-  const BodyFields body(ctx.body);
-  const int count = body.Int(VELK_FIELD(B, ItemCount));
-  const int target = body.Int(VELK_FIELD(B, TargetId));
-  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
-      (target != 0 &&
-       !ExactlyOneRow(ctx.db,
-                      "select InventoryId from Inventories where InventoryId=? and "
-                      "InventoryName=? and Style<32",
-                      target, body.Text(VELK_FIELD(B, TargetName)))))
-    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
-
-  MoveItems(ctx.db, kInvtTree, target, IdStyleMoveItems(body, sizeof(B), count));
-  return 0;
+  return HandleTreeMove(ctx, kInvtTree,
+                        {.requestNo = REQ_INVT_MOVE,
+                         .size = sizeof(B),
+                         .targetId = VELK_FIELD(B, TargetId),
+                         .itemCount = VELK_FIELD(B, ItemCount),
+                         .targetName = VELK_FIELD(B, TargetName),
+                         .targetStyle = std::nullopt,
+                         .namedItems = false});
 }
 
 int HandleInvtDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kInvtTree); }

@@ -96,26 +96,14 @@ int HandleMemberRename(RequestContext& ctx) {
 
 int HandleMemberMove(RequestContext& ctx) {
   using B = _MEMBER_MOVE_BODY;
-  using Item = _TREE_MOVE_ITEM;
-  const BodyFields body(ctx.body);
-  const int count = body.Int(VELK_FIELD(B, ItemCount));
-  const int target = body.Int(VELK_FIELD(B, TargetId));
-  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
-      (target != 0 &&
-       !ExactlyOneRow(ctx.db,
-                      "select MemberId from Members where MemberId=? and MemberName=? and "
-                      "Style=? and Style<32",
-                      target, body.Text(VELK_FIELD(B, TargetName)),
-                      body.Int(VELK_FIELD(B, TargetStyle)))))
-    return Refuse(ctx.reply, HandlerFailure(REQ_MEMBER_MOVE, 1), MSG_NO_TARGET_DIRECTORY);
-
-  std::vector<MoveItem> items;
-  for (int i = 0; i < count; ++i) {
-    const BodyFields item = body.Item(sizeof(B), sizeof(Item), i);
-    items.push_back({item.Int(VELK_FIELD(Item, MemberId)), item.Text(VELK_FIELD(Item, MemberName))});
-  }
-  MoveItems(ctx.db, kMemberTree, target, items);
-  return 0;
+  return HandleTreeMove(ctx, kMemberTree,
+                        {.requestNo = REQ_MEMBER_MOVE,
+                         .size = sizeof(B),
+                         .targetId = VELK_FIELD(B, TargetId),
+                         .itemCount = VELK_FIELD(B, ItemCount),
+                         .targetName = VELK_FIELD(B, TargetName),
+                         .targetStyle = VELK_FIELD(B, TargetStyle),
+                         .namedItems = true});
 }
 
 int HandleMemberDelete(RequestContext& ctx) { return HandleTreeDelete(ctx, kMemberTree); }

@@ -259,12 +259,49 @@ void MoveItems(store::Database& db, const TreeTable& tree, int target,
   }
 }
 
-std::vector<MoveItem> IdStyleMoveItems(const BodyFields& body, std::size_t first, int count) {
-  using Item = wire::_ID_STYLE_ITEM;
+namespace {
+
+// The `count` items from `first` on (the caller has checked that they fit).
+std::vector<MoveItem> MoveItemsOf(const BodyFields& body, std::size_t first, int count, bool named) {
   std::vector<MoveItem> items;
-  for (int i = 0; i < count; ++i)
-    items.push_back({body.Item(first, sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
+  for (int i = 0; i < count; ++i) {
+    if (named) {
+      using Item = wire::_TREE_MOVE_ITEM;
+      const BodyFields item = body.Item(first, sizeof(Item), i);
+      items.push_back({item.Int(VELK_FIELD(Item, MemberId)), item.Text(VELK_FIELD(Item, MemberName))});
+    } else {
+      using Item = wire::_ID_STYLE_ITEM;
+      items.push_back({body.Item(first, sizeof(Item), i).Int(VELK_FIELD(Item, Id)), {}});
+    }
+  }
   return items;
+}
+
+bool IsMoveTarget(store::Database& db, const TreeTable& tree, const BodyFields& body,
+                  const MoveBodyLayout& layout, int target) {
+  const std::string id = S(tree.idColumn);
+  std::string sql = "select " + id + " from " + S(tree.table) + " where " + id + "=?";
+  if (layout.targetName) sql += " and " + S(tree.nameColumn) + "=?";
+  if (layout.targetStyle) sql += " and Style=?";
+  sql += " and Style<32";
+  if (!layout.targetName) return ExactlyOneRow(db, sql, target);
+  if (!layout.targetStyle) return ExactlyOneRow(db, sql, target, body.Text(*layout.targetName));
+  return ExactlyOneRow(db, sql, target, body.Text(*layout.targetName), body.Int(*layout.targetStyle));
+}
+
+}  // namespace
+
+int HandleTreeMove(RequestContext& ctx, const TreeTable& tree, const MoveBodyLayout& layout) {
+  const BodyFields body(ctx.body);
+  const int count = body.Int(layout.itemCount);
+  const int target = body.Int(layout.targetId);
+  const std::size_t itemSize = layout.namedItems ? sizeof(wire::_TREE_MOVE_ITEM) : sizeof(wire::_ID_STYLE_ITEM);
+  if (!body.HoldsItems(layout.size, itemSize, count) ||
+      (target != 0 && !IsMoveTarget(ctx.db, tree, body, layout, target)))
+    return Refuse(ctx.reply, wire::HandlerFailure(layout.requestNo, 1), MSG_NO_TARGET_DIRECTORY);
+
+  MoveItems(ctx.db, tree, target, MoveItemsOf(body, layout.size, count, layout.namedItems));
+  return 0;
 }
 
 // ---- subtree marking ----

@@ -131,9 +131,22 @@ struct MoveItem {
 // changes nothing.
 void MoveItems(store::Database& db, const TreeTable& tree, int target,
                std::span<const MoveItem> items);
-// The `count` items of _ID_STYLE_ITEM from `first` on (the caller has checked that they fit),
-// matched by id.
-std::vector<MoveItem> IdStyleMoveItems(const BodyFields& body, std::size_t first, int count);
+
+// How a tree's move request lays out its body: the target directory by id (relations), by
+// id and name (goods) or by id, name and Style (members), then ItemCount items matched by id
+// and name (_TREE_MOVE_ITEM, members) or by id (_ID_STYLE_ITEM).
+struct MoveBodyLayout {
+  int requestNo;
+  std::size_t size;  // the fixed part; the items follow it
+  wire::FieldRef targetId;
+  wire::FieldRef itemCount;
+  std::optional<wire::FieldRef> targetName;
+  std::optional<wire::FieldRef> targetStyle;  // members only, beside the name
+  bool namedItems;
+};
+// The move requests of all three trees. A body too short for its items, or a target that is
+// not 0 and names no directory, moves nothing and answers the request's first failure.
+int HandleTreeMove(RequestContext& ctx, const TreeTable& tree, const MoveBodyLayout& layout);
 
 // ---- subtree marking ----
 
