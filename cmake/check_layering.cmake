@@ -1,7 +1,7 @@
 # The layering rule of docs/DEVELOPING.md, checked on the includes of every source file:
 # platform includes nothing of the system; wire only platform; the server and the clients
-# never include each other's code; no client program includes another's, except the
-# warehouse client, which shows the bill client's pages. Tests and test harnesses
+# never include each other's code; no client program includes another's (what the bill and
+# the warehouse clients share lives below both, in billcommon). Tests and test harnesses
 # (tests/, testing/) may reach the server's test harness. Run as
 #   cmake -DSOURCE_DIR=<top of the tree> -P check_layering.cmake
 # and fails with one line per include that breaks the rule.
@@ -15,11 +15,12 @@ set(allowed_clientnet platform wire clientnet)
 set(allowed_selectlib platform wire clientnet selectlib)
 set(client_base platform wire clientnet selectlib)
 set(allowed_finance ${client_base} finance)
-set(allowed_bills ${client_base} bills)
-set(allowed_warehouse ${client_base} warehouse bills)
+set(allowed_billcommon ${client_base} billcommon)
+set(allowed_bills ${client_base} billcommon bills)
+set(allowed_warehouse ${client_base} billcommon warehouse)
 set(allowed_opening ${client_base} opening)
 set(allowed_restarter platform restarter)
-set(areas platform wire server clientnet selectlib finance bills warehouse opening restarter)
+set(areas platform wire server clientnet selectlib billcommon finance bills warehouse opening restarter)
 
 set(broken "")
 foreach(area IN LISTS areas)
