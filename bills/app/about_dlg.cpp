@@ -1,13 +1,8 @@
 // The bill client's about box and icon; see about_dlg.h.
 #include "bills/app/about_dlg.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QVBoxLayout>
-
-#include "platform/ui/dialog_builders.h"
 
 namespace velk::bills {
 
@@ -24,19 +19,6 @@ QIcon TessaroIcon() {
   p.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(18, 29), QPointF(29, 14));
   return QIcon(pm);
-}
-
-CAboutDlg::CAboutDlg(QWidget* parent) : ui::CDialog(parent) {
-  setWindowTitle(QStringLiteral("About Tessaro"));
-  auto* root = new QVBoxLayout(this);
-  auto* row = new QHBoxLayout;
-  auto* icon = new QLabel;
-  icon->setPixmap(TessaroIcon().pixmap(32, 32));
-  row->addWidget(icon);
-  row->addSpacing(12);
-  row->addWidget(new QLabel(QString::fromUtf8(kTessaroAboutText)), 1);
-  root->addLayout(row);
-  ui::AddButtonRow(root, {{ui::IDOK, QStringLiteral("确定"), true}});
 }
 
 }  // namespace velk::bills

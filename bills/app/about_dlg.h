@@ -5,7 +5,7 @@
 
 #include <QIcon>
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/about_box.h"
 
 namespace velk::bills {
 
@@ -14,11 +14,7 @@ inline constexpr const char* kTessaroAboutText = "Tessaro Version 1.0";
 // A 32 x 32 picture of a bill with a pen. Needs the application object.
 QIcon TessaroIcon();
 
-class CAboutDlg : public ui::CDialog {
-  Q_OBJECT
-
- public:
-  explicit CAboutDlg(QWidget* parent);
-};
+inline constexpr ui::AboutTexts kTessaroAboutTexts{"About Tessaro", kTessaroAboutText, "确定"};
+using CAboutDlg = ui::CAboutBox;
 
 }  // namespace velk::bills

@@ -77,7 +77,7 @@ void CTessaroSheet::OnChangePassword() {
 }
 
 void CTessaroSheet::OnAbout() {
-  CAboutDlg about(this);
+  CAboutDlg about(this, TessaroIcon(), kTessaroAboutTexts);
   about.DoModal();
 }
 

@@ -1,18 +1,14 @@
 // CAboutDlg, "About Quorvel": the program's icon, "Quorvel Version 1.0" and an OK button
-// (1). Opened by the frame's command 57664; returns nothing.
+// (1). Opened by the frame's command 57664; returns nothing. The box every program shows
+// (ui::CAboutBox) with this program's texts.
 #pragma once
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/about_box.h"
 
 namespace velk::finance {
 
 inline constexpr const char* kAboutText = "Quorvel Version 1.0";
-
-class CAboutDlg : public ui::CDialog {
-  Q_OBJECT
-
- public:
-  explicit CAboutDlg(QWidget* parent);
-};
+inline constexpr ui::AboutTexts kAboutTexts{"About Quorvel", kAboutText, "确定"};
+using CAboutDlg = ui::CAboutBox;
 
 }  // namespace velk::finance

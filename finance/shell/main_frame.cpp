@@ -141,7 +141,7 @@ void CMainFrame::OnModifyPassword() {
 }
 
 void CMainFrame::OnAppAbout() {
-  CAboutDlg dialog(this);
+  CAboutDlg dialog(this, ShellIcon(IDI_PROGRAM), kAboutTexts);
   dialog.DoModal();
 }
 

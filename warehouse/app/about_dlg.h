@@ -1,18 +1,14 @@
 // CAboutDlg, "About Dravel": the program's icon, "Dravel Version 1.0" and an OK button (1).
-// Opened by the sheet's menu "(&A) 关于本系统"; returns nothing.
+// Opened by the sheet's menu "(&A) 关于本系统"; returns nothing. The box every program shows
+// (ui::CAboutBox) with this program's texts.
 #pragma once
 
-#include "platform/ui/dialog.h"
+#include "platform/ui/about_box.h"
 
 namespace velk::warehouse {
 
 inline constexpr const char* kAboutText = "Dravel Version 1.0";
-
-class CAboutDlg : public ui::CDialog {
-  Q_OBJECT
-
- public:
-  explicit CAboutDlg(QWidget* parent);
-};
+inline constexpr ui::AboutTexts kAboutTexts{"About Dravel", kAboutText, "OK"};
+using CAboutDlg = ui::CAboutBox;
 
 }  // namespace velk::warehouse

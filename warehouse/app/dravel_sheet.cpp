@@ -114,7 +114,7 @@ void CDravelSheet::OnChangePassword() {
 }
 
 void CDravelSheet::OnAbout() {
-  CAboutDlg about(this);
+  CAboutDlg about(this, ProgramIcon(), kAboutTexts);
   about.DoModal();
 }
 

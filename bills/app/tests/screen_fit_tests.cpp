@@ -44,7 +44,7 @@ TEST(TessaroScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpening
       unfit << UnfitListsWhenShown(editor.get());
     }
     unfit << UnfitListsWhenShown(std::make_unique<CChangePasswordDlg>(s.root(), &session.para).get());
-    unfit << UnfitListsWhenShown(std::make_unique<CAboutDlg>(s.root()).get());
+    unfit << UnfitListsWhenShown(std::make_unique<CAboutDlg>(s.root(), TessaroIcon(), kTessaroAboutTexts).get());
     s->EndDialog(0);
   });
   sheet.DoModal();

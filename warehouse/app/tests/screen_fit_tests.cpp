@@ -49,7 +49,7 @@ TEST(DravelScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpeningS
   sheet.DoModal();
   EXPECT_TRUE(driver.AllDone());
 
-  unfit << UnfitListsWhenShown(std::make_unique<CAboutDlg>(nullptr).get());
+  unfit << UnfitListsWhenShown(std::make_unique<CAboutDlg>(nullptr, QIcon(), kAboutTexts).get());
   int types = 0;
   for (int type = 1; type <= 9; ++type) {
     std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(type, nullptr, keeper.para, {});
