@@ -154,27 +154,38 @@ clientnet::CentSum WriteOffTotal(const std::vector<std::string>& moneyCells) {
   return total;
 }
 
-VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& maker, const LatestLine& latestLine) {
-  if (const char* refusal =
-          FirstFailure({{!in.partner, kNoPartnerText}, {!in.detail, kNoAccountText}, {!in.handler, kNoHandlerText}})) {
-    return VoucherDraft::Refuse(refusal);
-  }
-  const SettleWay* way = SettleWayAt(in.settleWay);
-  if (way == nullptr) return VoucherDraft::Refuse(kNoAccountText);
-  const std::int64_t received = Cents(MoneyIn(in.receivedText));
-  const std::int64_t total = Cents(MoneyIn(in.totalText));
-  if (const char* refusal = FirstFailure({
-          {way->received && total > received, kReceivedBelowText},
-          {way->received && total < received && !in.surplusToAdvance, kReceivedAboveText},
-          {way->ledger == wire::LEDGER_ADVANCE_RECEIPT && total > received, kAdvanceBelowText},
-          {way->ledger == wire::LEDGER_PAYABLE && total > received, kPayableBelowText},
-          {total == 0, kZeroTotalText},
-      })) {
-    return VoucherDraft::Refuse(refusal);
-  }
+namespace {
 
-  // The items written off, goods sales with their cost, before any line is made.
+// The amounts Generate works with, in cents: R (the amount edit) and T (the total edit).
+struct Amounts {
+  std::int64_t received = 0;
+  std::int64_t total = 0;
+};
+
+// The first check that fails, nullptr when the voucher may be made.
+const char* CollectRefusal(const CollectInputs& in, const SettleWay* way, Amounts a) {
+  if (const char* refusal =
+          FirstFailure({{!in.partner, kNoPartnerText}, {!in.detail, kNoAccountText}, {!in.handler, kNoHandlerText}}))
+    return refusal;
+  if (way == nullptr) return kNoAccountText;
+  return FirstFailure({
+      {way->received && a.total > a.received, kReceivedBelowText},
+      {way->received && a.total < a.received && !in.surplusToAdvance, kReceivedAboveText},
+      {way->ledger == wire::LEDGER_ADVANCE_RECEIPT && a.total > a.received, kAdvanceBelowText},
+      {way->ledger == wire::LEDGER_PAYABLE && a.total > a.received, kPayableBelowText},
+      {a.total == 0, kZeroTotalText},
+  });
+}
+
+// The items written off, goods sales with their cost, before any line is made; a refusal
+// (the server's text, or the row's message for a quantity without a cost in transit) instead.
+struct TakenItems {
   std::vector<Taken> taken;
+  std::string refusal;
+};
+
+TakenItems TakeWrittenOff(const CollectInputs& in, const VoucherMaker& maker, const LatestLine& latestLine) {
+  TakenItems out;
   for (std::size_t i = 0; i < in.items.size(); ++i) {
     const double money = MoneyIn(i < in.moneyCells.size() ? in.moneyCells[i] : "");
     if (Cents(money) == 0) continue;
@@ -189,40 +200,44 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
       line.BsRelationId = t.item->BsRelationId;
       line.InventoryId = t.item->InventoryId;
       const clientnet::_NET_RESULT r = latestLine(&line);
-      if (r.status < 0) return VoucherDraft::Refuse(r.message);
-      if (line.CloseAmount == 0 && t.quantity != 0) return VoucherDraft::Refuse(NoCostText(t.row));
+      if (r.status < 0) return {.taken = {}, .refusal = r.message};
+      if (line.CloseAmount == 0 && t.quantity != 0) return {.taken = {}, .refusal = NoCostText(t.row)};
       t.cost = ShareOf(line.CloseSum, line.CloseAmount, t.quantity);
     }
-    taken.push_back(t);
+    out.taken.push_back(t);
   }
+  return out;
+}
 
-  using namespace wire;
-  VoucherBuilder voucher(maker);
-  // Sub-number 1: the money in, the surplus, the receivables settled.
-  LineValues first{.LedgerId = way->ledger,
-                   .LedgerName = way->ledgerName,
+using namespace wire;
+
+// Sub-number 1: the money in, the surplus, the receivables settled.
+void AddSettlementLines(VoucherBuilder& voucher, const CollectInputs& in, const SettleWay& way, Amounts a,
+                        const std::vector<Taken>& taken) {
+  LineValues first{.LedgerId = way.ledger,
+                   .LedgerName = way.ledgerName,
                    .ActionType = ACTION_DEBIT,
-                   .SumofMoney = text::FromCents(way->received ? received : total)};
-  if (way->received) {
+                   .SumofMoney = text::FromCents(way.received ? a.received : a.total)};
+  if (way.received) {
     first.SubId = static_cast<int>(in.detail->id);
     first.SubName = in.detail->name;
   }
   // The other payables are kept per member and partner: the partner's own balance (no
   // member) is the one a balance query reads, so the handler is not named there.
-  if (way->ledger != LEDGER_OTHER_PAYABLE) {
+  if (way.ledger != LEDGER_OTHER_PAYABLE) {
     first.MemberId = in.handler->id;
     first.MemberName = in.handler->name;
     first.MemberStyle = in.handler->style;
   }
   voucher.Add(OnPartner(in, first));
-  if (way->received && received != total) {
+  if (way.received && a.received != a.total) {
     voucher.Add(OnPartner(in, {.LedgerId = LEDGER_ADVANCE_RECEIPT,
                                .LedgerName = "预收帐款",
                                .MemberId = in.handler->id,
                                .MemberName = in.handler->name,
                                .MemberStyle = in.handler->style,
                                .ActionType = ACTION_CREDIT,
-                               .SumofMoney = text::FromCents(received - total)}));
+                               .SumofMoney = text::FromCents(a.received - a.total)}));
   }
   std::int64_t collected = 0;
   for (const Taken& t : taken) {
@@ -244,7 +259,10 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
                                .ActionType = ACTION_CREDIT,
                                .SumofMoney = text::FromCents(collected)}));
   }
-  // Sub-number 2: revenue realised.
+}
+
+// Sub-number 2: revenue realised.
+void AddRevenueLines(VoucherBuilder& voucher, const CollectInputs& in, const std::vector<Taken>& taken) {
   for (const Taken& t : taken) {
     if (t.item->Style == RECVITEM_SALES_TRANSIT) {
       voucher.Add(GoodsLine(in, t,
@@ -286,7 +304,10 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
                             .SumofMoney = t.money}));
     }
   }
-  // Sub-number 3: the cost of the goods realised.
+}
+
+// Sub-number 3: the cost of the goods realised.
+void AddCostLines(VoucherBuilder& voucher, const CollectInputs& in, const std::vector<Taken>& taken) {
   for (const Taken& t : taken) {
     if (t.item->Style != RECVITEM_SALES_TRANSIT) continue;
     voucher.Add(GoodsLine(in, t,
@@ -306,6 +327,21 @@ VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& mak
                            .ActionType = ACTION_DEBIT,
                            .SumofMoney = t.cost}));
   }
+}
+
+}  // namespace
+
+VoucherDraft MakeCollectVoucher(const CollectInputs& in, const VoucherMaker& maker, const LatestLine& latestLine) {
+  const SettleWay* way = SettleWayAt(in.settleWay);
+  const Amounts amounts{.received = Cents(MoneyIn(in.receivedText)), .total = Cents(MoneyIn(in.totalText))};
+  if (const char* refusal = CollectRefusal(in, way, amounts)) return VoucherDraft::Refuse(refusal);
+  TakenItems written = TakeWrittenOff(in, maker, latestLine);
+  if (!written.refusal.empty()) return VoucherDraft::Refuse(std::move(written.refusal));
+
+  VoucherBuilder voucher(maker);
+  AddSettlementLines(voucher, in, *way, amounts, written.taken);
+  AddRevenueLines(voucher, in, written.taken);
+  AddCostLines(voucher, in, written.taken);
   return VoucherDraft::Of(voucher.Take());
 }
 
