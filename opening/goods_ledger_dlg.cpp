@@ -19,16 +19,13 @@
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 #include "wire/codes.h"
 
 namespace velk::opening {
 
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+using ui::Q;
 
 CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
                                  const GoodsLedgerKind& entry)

@@ -18,15 +18,12 @@
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 
 namespace velk::opening {
 
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
+using ui::Q;
 
 CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
                                        const HoldingLedgerKind& entry)

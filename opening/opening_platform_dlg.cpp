@@ -19,6 +19,7 @@
 #include "opening/start_accounts_dlg.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/qt_text.h"
 #include "wire/codes.h"
 
 namespace velk::opening {
@@ -53,7 +54,7 @@ CListCtrlEx* MakeList(int id) {
   return list;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using ui::Q;
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 #include "selectlib/select_requests.h"
 #include "wire/codes.h"
@@ -49,8 +50,7 @@ constexpr std::size_t kRemarkBytes = 60;
 constexpr int kQuantityDigits = 6;
 constexpr int kRowHeight = 23;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+using ui::Q;
 
 // The entry of an area list whose item data is the id; -1 when none is.
 int AreaIndex(const QComboBox* areas, int id) { return areas->findData(id); }

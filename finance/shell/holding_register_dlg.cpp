@@ -16,6 +16,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/select_id_ctrl.h"
 
 namespace velk::finance {
@@ -25,7 +26,7 @@ constexpr ui::COLORREF kEditableCellColor = ui::RGB(220, 240, 220);
 constexpr int kRowHeight = 21;
 constexpr std::uint8_t kAnyEntry = 1;  // the picker's mode: members and groups alike
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 

@@ -15,6 +15,7 @@
 #include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::finance {
 namespace {
@@ -33,7 +34,7 @@ constexpr MenuCommand kMenuCommands[] = {
     {ID_SELECT_PAIRED_LINES, "选择多行(CTRL+左键)"},
 };
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+using ui::Q;
 
 }  // namespace
 

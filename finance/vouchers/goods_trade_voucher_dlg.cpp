@@ -23,6 +23,7 @@
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::finance {
 namespace {
@@ -32,8 +33,7 @@ constexpr int kListRowHeight = 18;
 constexpr ui::COLORREF kNegativeColor = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kEditableCostColor = ui::RGB(220, 255, 220);
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 // The rows' backgrounds, by row index modulo 3.
 std::array<ui::COLORREF, 3> RowColors(const trade::GoodsTradeKind& kind) {

@@ -20,6 +20,7 @@
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::finance {
 namespace {
@@ -28,8 +29,7 @@ constexpr const char* kCurrentYear = "CUR";
 constexpr int kHeaderRowHeight = 17;
 constexpr int kDetailRowHeight = 18;
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 

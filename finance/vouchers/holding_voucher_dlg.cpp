@@ -18,6 +18,7 @@
 #include "finance/vouchers/voucher_dlg.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/select_id_ctrl.h"
 #include "selectlib/select_mode.h"
 
@@ -32,7 +33,7 @@ constexpr unsigned char kMoneyDigits = 13;
 constexpr unsigned char kMoneyDecimals = 2;
 constexpr unsigned char kQuantityDigits = 8;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 selectlib::CSelectIdCtrl* MakePicker(int id) {
   auto* picker = ui::WithId(new selectlib::CSelectIdCtrl, id);

@@ -12,12 +12,13 @@
 #include "finance/shell/voucher_commands.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 
 namespace velk::finance {
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 QFormLayout* AddGroup(QBoxLayout* layout, const char* title) {
   auto* group = new QGroupBox(Q(title));

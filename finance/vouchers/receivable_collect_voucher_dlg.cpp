@@ -21,6 +21,7 @@
 #include "finance/vouchers/receivable_collect_voucher.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 #include "wire/codes.h"
 
@@ -32,8 +33,7 @@ constexpr ui::COLORREF kOpenMoneyColor = ui::RGB(0, 0, 192);
 constexpr ui::COLORREF kWriteOffColor = ui::RGB(0, 128, 0);
 constexpr ui::COLORREF kEditableCellColor = ui::RGB(220, 255, 220);
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 }  // namespace
 

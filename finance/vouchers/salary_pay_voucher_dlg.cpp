@@ -20,6 +20,7 @@
 #include "finance/vouchers/salary_pay_voucher.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 #include "wire/codes.h"
 
@@ -30,8 +31,7 @@ constexpr int kSheetRowHeight = 21;
 constexpr int kLedgerRowHeight = 19;
 constexpr int kColumnWidth = 80;
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 }  // namespace
 

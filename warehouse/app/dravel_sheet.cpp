@@ -10,6 +10,7 @@
 #include "clientnet/bill_requests.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+#include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
 #include "warehouse/app/about_dlg.h"
 #include "warehouse/app/select_storage_area_dlg.h"
@@ -24,7 +25,7 @@
 namespace velk::warehouse {
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 QAction* AddCommand(QMenu* menu, int id, const char* text) {
   QAction* action = menu->addAction(Q(text));

@@ -13,6 +13,7 @@
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_text.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/verify/warehouse_icons.h"
@@ -29,8 +30,7 @@ namespace {
 constexpr int kRowHeight = 23;
 constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+using ui::Q;
 
 }  // namespace
 

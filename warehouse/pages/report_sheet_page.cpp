@@ -15,6 +15,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
 #include "warehouse/pages/dravel_settings.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int kRowHeight = 23;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 std::string DateText(const CDateCtrlEx* date) { return clock::FormatDate(date->GetDateTime()); }
 

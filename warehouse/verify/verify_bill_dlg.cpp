@@ -17,6 +17,7 @@
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 #include "warehouse/verify/verify_bill_lines.h"
 #include "warehouse/verify/warehouse_icons.h"
 
@@ -29,8 +30,7 @@ namespace {
 
 constexpr int kRowHeight = 23;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+using ui::Q;
 
 QLineEdit* MakeShownEdit(int id) {
   QLineEdit* edit = ui::MakeReadOnlyEdit(id);

@@ -15,6 +15,7 @@
 
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
@@ -36,7 +37,7 @@ using ui::testing::WaitUntil;
 using velk::testing::BillLine;
 using SheetAt = DialogAt<CDravelSheet>;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 class DravelSheetTest : public ::testing::Test {
  protected:

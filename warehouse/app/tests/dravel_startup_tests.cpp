@@ -19,6 +19,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/login_dlg.h"
 #include "platform/ui/notice_event.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
@@ -40,7 +41,7 @@ using ui::testing::WaitUntil;
 using velk::testing::BillLine;
 using Lines = std::vector<std::string>;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 // A window of the program that is never shown: it gets every notice, as the others do.
 class NoticeRecorder : public QWidget {

@@ -16,6 +16,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "keeper_fixture.h"
@@ -34,7 +35,7 @@ using ui::testing::DialogDriver;
 using velk::testing::BillLine;
 using SheetAt = DialogAt<ui::CPropertySheet>;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 // The seven pages on a sheet of their own, as the warehouse client's sheet holds them.
 class PendingSheet : public ui::CPropertySheet {

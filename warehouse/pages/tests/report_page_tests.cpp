@@ -18,6 +18,7 @@
 #include "platform/sheet/testing/xlsx_reader.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/sheet_export.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -38,7 +39,7 @@ using velk::testing::BillLine;
 using SheetAt = DialogAt<ui::CPropertySheet>;
 using Lines = std::vector<std::string>;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 std::string DateShown(const Controls& page, int id) {
   return page.Get<clientui::CDateCtrlEx>(id)->text().toStdString();

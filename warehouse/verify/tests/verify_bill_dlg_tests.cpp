@@ -16,6 +16,7 @@
 #include "clientnet/bill_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
@@ -33,7 +34,7 @@ using velk::testing::BillLine;
 using velk::testing::BillPlan;
 using VerifyAt = DialogAt<CVerifyBillDlg>;
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+using ui::Q;
 
 // An edit's text, or the text of a label list's single entry.
 std::string Shown(const VerifyAt& d, int id) {
