@@ -12,6 +12,7 @@
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/login_dlg.h"
+#include "clientnet/ui/program_context.h"
 #include "platform/ui/chinese_texts.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/notice_event.h"
@@ -101,8 +102,10 @@ void SessionNotices::Deliver(int code) {
 
 namespace {
 
-// Everything after the sign-in: the program's main window with the notification thread.
+// Everything after the sign-in: the program's context, its main window with the
+// notification thread.
 int RunMainPart(const ClientProgram& program, ClientSession& session) {
+  ProgramContext context(session, program.settingsFile, program.login.ProgramTag);
   if (program.beforeMainWindow) program.beforeMainWindow(session);
   std::unique_ptr<QWidget> window = program.makeMainWindow ? program.makeMainWindow(session) : nullptr;
   if (!window) return 1;

@@ -9,11 +9,13 @@
 // In order: the application object (made here when there is none), a font that holds
 // Chinese for every window and Chinese for the texts Qt draws itself (platform/ui/
 // chinese_texts.h), the login dialog (anything but IDOK ends the program at once,
-// silently, with exit code 0 and no window), the program's main window, the notification
-// thread on the session's notification port (its notices reach every window, platform/ui/
-// notice_event.h), then the main window runs: a CDialog (property sheet, main dialog) with
-// DoModal, any other widget until it is closed. At exit the notification thread is stopped
-// and waited for before the session goes away.
+// silently, with exit code 0 and no window), the program's context (program_context.h:
+// the session, the settings file and the program's section, installed until the program
+// ends), the program's main window, the notification thread on the session's notification
+// port (its notices reach every window, platform/ui/notice_event.h), then the main window
+// runs: a CDialog (property sheet, main dialog) with DoModal, any other widget until it is
+// closed. At exit the notification thread is stopped and waited for before the session
+// goes away.
 //
 // Notices (SessionNotices): on 998 (the server's day changed, or a financial day was
 // advanced) the session is renewed with request 91001 before any window hears of the

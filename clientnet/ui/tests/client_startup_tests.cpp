@@ -15,6 +15,7 @@
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "platform/clock/test_time.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -238,6 +239,30 @@ TEST_F(ClientStartupOnPinnedClockTest, ARestartedServerIsCaughtUpWithWhenTheClie
     EXPECT_GE(Query(s), 0);
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// Every window reaches the signed-in session and the settings through the program's
+// context: the start-up installs it after the sign-in, before the program's first hook, on
+// the program's settings file and section, and removes it when the program ends.
+TEST_F(ClientStartupTest, InstallsTheProgramsContextFromTheSignInToTheEnd) {
+  DialogDriver driver;
+  SignInWith(driver, "pw");
+  bool installedBefore = false;
+  program.beforeMainWindow = [&](ClientSession& s) { installedBefore = HasProgram() && &Program().Session() == &s; };
+  program.makeMainWindow = [&](ClientSession& s) {
+    EXPECT_EQ(&Program().Session(), &s);
+    EXPECT_EQ(Program().SettingsFile(), program.settingsFile);
+    EXPECT_EQ(Program().Section(), "VelkSample");
+    EXPECT_EQ(UserName(), "admin");
+    EXPECT_EQ(FinDate(), s.finDate);
+    auto window = std::make_unique<QMainWindow>();
+    QTimer::singleShot(0, window.get(), [w = window.get()] { w->close(); });
+    return window;
+  };
+  EXPECT_FALSE(HasProgram());
+  EXPECT_EQ(RunClient(program), 0);
+  EXPECT_TRUE(installedBefore);
+  EXPECT_FALSE(HasProgram());
 }
 
 // A cancelled login ends the program at once: no main window, no message, exit code 0.
