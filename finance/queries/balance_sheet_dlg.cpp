@@ -12,9 +12,9 @@
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/balance_sheet_rows.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {

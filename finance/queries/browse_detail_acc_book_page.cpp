@@ -4,11 +4,11 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
 #include "finance/queries/ledger_book_rows.h"
 #include "finance/queries/ledger_sides.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/control_id.h"
 
 namespace velk::finance {

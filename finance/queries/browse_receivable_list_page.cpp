@@ -4,9 +4,9 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/control_id.h"
 

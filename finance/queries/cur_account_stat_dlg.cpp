@@ -9,10 +9,10 @@
 
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/current_account_detail.h"
 #include "finance/queries/current_account_rows.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"
 

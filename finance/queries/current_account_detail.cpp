@@ -5,11 +5,11 @@
 
 #include "clientnet/ledger_book_requests.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/account_book_key.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
 #include "finance/queries/ledger_sides.h"
 #include "finance/queries/receivable_sheet.h"
-#include "finance/shell/fin_session.h"
 
 namespace velk::finance {
 

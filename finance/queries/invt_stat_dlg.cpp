@@ -2,7 +2,7 @@
 #include "finance/queries/invt_stat_dlg.h"
 
 #include "clientnet/statement_requests.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 
 namespace velk::finance {
 

@@ -2,7 +2,7 @@
 #include "finance/queries/latest_balance.h"
 
 #include "clientnet/finsheet_requests.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 
 namespace velk::finance {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/browse_receivable_list_page.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {

@@ -3,9 +3,9 @@
 
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/cent_sum.h"
 #include "finance/queries/date_pair.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_view.h"
 #include "wire/codes.h"
 

@@ -13,6 +13,7 @@
 
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/account_book_key.h"
 #include "finance/queries/account_tree_icons.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
@@ -20,7 +21,6 @@
 #include "finance/queries/ledger_sides.h"
 #include "finance/queries/load_acc_book_progress_dlg.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/splitter_bar.h"

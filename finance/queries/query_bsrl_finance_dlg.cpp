@@ -10,6 +10,7 @@
 #include <array>
 
 #include "clientnet/finsheet_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/current_account_detail.h"
 #include "finance/queries/current_account_rows.h"
@@ -17,7 +18,6 @@
 #include "finance/queries/latest_balance.h"
 #include "finance/queries/operating_figures.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"

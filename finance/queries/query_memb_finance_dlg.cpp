@@ -12,6 +12,7 @@
 
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/cent_sum.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/latest_balance.h"
@@ -21,7 +22,6 @@
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/query_bsrl_finance_dlg.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"

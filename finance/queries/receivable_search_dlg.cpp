@@ -12,10 +12,10 @@
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/money_edit.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/browse_receivable_list_page.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
-#include "finance/shell/fin_session.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 

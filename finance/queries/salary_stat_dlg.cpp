@@ -7,10 +7,10 @@
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/salary_stat_rows.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 #include "wire/codes.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "clientnet/trade_statistics_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/trade_report_rows.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {

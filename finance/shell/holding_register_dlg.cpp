@@ -11,7 +11,7 @@
 
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"

@@ -26,7 +26,7 @@
 
 namespace velk::finance {
 
-CMainFrame::CMainFrame(clientui::ClientSession& session) : m_session(session), m_sessionScope(session) {
+CMainFrame::CMainFrame() : m_session(clientui::Program().Session()) {
   setWindowTitle(QString::fromUtf8(kFrameTitle));
   setWindowIcon(ShellIcon(IDI_PROGRAM));
   BuildMenu();

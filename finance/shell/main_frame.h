@@ -8,14 +8,15 @@
 // the session and both dates are shown), 32804 the password dialog, 57664 About, 32834 and
 // 32835 nothing; every other command opens the dialog registered under it
 // (command_registry.h) with the frame as parent, or is greyed when none is (32859 always).
-// The session (fin_session.h) is installed for the frame's life. After a renewal of the
-// session on notice 998 the start-up calls RefreshLoginInfo.
+// The frame works on the session of the program's context (clientnet/ui/program_context.h),
+// which the start-up installs before it makes the frame. After a renewal of the session on
+// notice 998 the start-up calls RefreshLoginInfo.
 #pragma once
 
 #include <QMainWindow>
 
 #include "clientnet/ui/client_startup.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 
 class QAction;
 
@@ -29,7 +30,7 @@ class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit CMainFrame(clientui::ClientSession& session);
+  CMainFrame();
   ~CMainFrame() override;
 
   // The action of a menu or tool-bar command (its objectName is the id), or nullptr.
@@ -51,7 +52,6 @@ class CMainFrame : public QMainWindow {
   void OnFrameDialog(int id);
 
   clientui::ClientSession& m_session;
-  ScopedFinSession m_sessionScope;
   CLoginInfoBar* m_infoBar = nullptr;
 };
 

@@ -12,7 +12,7 @@
 
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/menu_builder.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/shell_icons.h"

@@ -23,8 +23,8 @@ clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
   program.beforeMainWindow = [](clientui::ClientSession&) {
     clientui::CListCtrlEx::SetFinanceStyle(true);
   };
-  program.makeMainWindow = [frame](clientui::ClientSession& session) -> std::unique_ptr<QWidget> {
-    auto window = std::make_unique<CMainFrame>(session);
+  program.makeMainWindow = [frame](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
+    auto window = std::make_unique<CMainFrame>();
     *frame = window.get();
     return window;
   };

@@ -11,8 +11,8 @@
 
 #include "clientnet/kept_rows.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/bill_selection.h"
-#include "finance/shell/fin_session.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"

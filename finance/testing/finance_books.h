@@ -5,7 +5,7 @@
 // and the financial day advanced (99998) by the real requests, the clock moved with the days.
 //
 //   FinanceBooks books;                        // established on 2024-01-02
-//   ScopedFinSession installed(books.session());
+//   clientui::testing::InstalledProgram installed(books.session(), "Quorvel");
 //   ASSERT_EQ(books.Post(books.CashToBank(100.00)).status, 0);
 //   books.WalkFinDayTo("2024-02-01");          // month-end settled on the way
 //

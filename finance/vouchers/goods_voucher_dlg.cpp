@@ -12,7 +12,7 @@
 
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/shell/shell_icons.h"
 #include "finance/shell/voucher_commands.h"

@@ -13,7 +13,7 @@
 #include "clientnet/account_requests.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/money_edit.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/voucher_dlg.h"
 #include "platform/ui/dialog_builders.h"

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/vouchers/kind_and_id.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"

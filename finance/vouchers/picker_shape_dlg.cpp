@@ -6,8 +6,8 @@
 #include "clientnet/bsrl_detail_requests.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ui/money_edit.h"
-#include "finance/shell/fin_session.h"
 #include "clientnet/money_text.h"
+#include "clientnet/ui/program_context.h"
 #include "platform/ui/control_id.h"
 #include "selectlib/lindqor.h"
 

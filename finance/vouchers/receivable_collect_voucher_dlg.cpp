@@ -15,7 +15,7 @@
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/receivable_collect_voucher.h"

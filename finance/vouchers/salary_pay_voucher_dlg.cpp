@@ -13,7 +13,7 @@
 #include "clientnet/request_call.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_view.h"
 #include "finance/vouchers/enter_key_filter.h"

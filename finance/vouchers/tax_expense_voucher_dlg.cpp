@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/vouchers/kind_and_id.h"
 #include "finance/vouchers/tax_expense_voucher.h"
 #include "platform/ui/dialog_builders.h"

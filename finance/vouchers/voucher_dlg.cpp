@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "clientnet/account_requests.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/program_context.h"
 #include "finance/vouchers/money_ledgers.h"
 #include "clientnet/money_text.h"
 #include "platform/ui/dialog_builders.h"

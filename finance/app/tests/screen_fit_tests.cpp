@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
 #include "finance/queries/memb_receivable_dlg.h"
 #include "finance/queries/query_dialogs.h"
 #include "finance/shell/about_dlg.h"
 #include "finance/shell/command_registry.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/frame_commands.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
@@ -45,7 +45,7 @@ TEST(QuorvelScreenFitTest, EveryDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   RegisterTradeVoucherDialogs();
   RegisterQueryDialogs();
   testing::FinanceBooks books;
-  ScopedFinSession installed(books.session());
+  clientui::testing::InstalledProgram installed(books.session(), "Quorvel");
   ui::testing::DialogDriver driver;  // answers the boxes, closes what opens inside
   QStringList unfit;
   int dialogs = 0;

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/testing/finance_sign_in.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/query_books.h"
@@ -43,7 +43,7 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
     server.MarkAccountsEstablished();
     m_session = SignInFinanceClient(server.requestPort(), server.notifyPort());
     ASSERT_FALSE(m_session.finDate.empty());
-    m_installed = std::make_unique<ScopedFinSession>(m_session);
+    m_installed = std::make_unique<clientui::testing::InstalledProgram>(m_session, "Quorvel");
   }
   void TearDown() override { m_installed.reset(); }
 
@@ -78,7 +78,7 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
   clientui::ClientSession m_session;
 
  private:
-  std::unique_ptr<ScopedFinSession> m_installed;
+  std::unique_ptr<clientui::testing::InstalledProgram> m_installed;
 };
 
 // The request the stand-in fails (0: none) and, for 50583, the ledger it fails on.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/command_registry.h"
 #include "finance/shell/deferred_item_dlg.h"
 #include "finance/shell/fixed_asset_dlg.h"
@@ -24,7 +25,6 @@
 #include "finance/shell/main_frame.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/quorvel_startup.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/finance_books.h"
 #include "finance/testing/quorvel_run.h"
@@ -93,7 +93,7 @@ class StandInVoucherDlg : public ui::CDialog {
 
 class HoldingRegisterDlgTest : public ::testing::Test {
  protected:
-  HoldingRegisterDlgTest() : scoped(books.session()) { App(); }
+  HoldingRegisterDlgTest() : scoped(books.session(), "Quorvel") { App(); }
   ~HoldingRegisterDlgTest() override { g_refuseUpdates = false; }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
@@ -145,7 +145,7 @@ class HoldingRegisterDlgTest : public ::testing::Test {
   }
 
   testing::FinanceBooks books{"2024-01-02", AddRefusableUpdates};  // the truck and the rent kept by 经办甲
-  ScopedFinSession scoped;
+  clientui::testing::InstalledProgram scoped;
   QStringList messages;
 };
 

@@ -12,8 +12,8 @@
 
 #include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/command_registry.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
@@ -90,7 +90,7 @@ class MakeVoucherDlgTest : public ::testing::Test {
   }
 
   FinanceBooks books;
-  ScopedFinSession installed{books.session()};
+  clientui::testing::InstalledProgram installed{books.session(), "Quorvel"};
 };
 
 // The voucher of three sub-numbers: one tab each, each showing its own lines, colours and

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QTabBar>
 
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
@@ -66,7 +66,7 @@ class QueryVoucherDlgTest : public ::testing::Test {
   }
 
   FinanceBooks books{"2024-11-28"};
-  ScopedFinSession installed{books.session()};
+  clientui::testing::InstalledProgram installed{books.session(), "Quorvel"};
   std::string november1, november2, december;
 };
 

@@ -15,8 +15,8 @@
 
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/bill_selection.h"
-#include "finance/shell/fin_session.h"
 #include "finance/testing/finance_books.h"
 #include "finance/testing/select_bill_steps.h"
 #include "platform/ui/notice_event.h"
@@ -53,7 +53,7 @@ std::vector<std::string> IdsOf(const std::vector<_SAS_STOCKBILLREC>& lines) {
 
 class SelectBillDlgTest : public ::testing::Test {
  protected:
-  SelectBillDlgTest() : scoped(books.session()) { App(); }
+  SelectBillDlgTest() : scoped(books.session(), "Quorvel") { App(); }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 
@@ -82,7 +82,7 @@ class SelectBillDlgTest : public ::testing::Test {
   }
 
   testing::FinanceBooks books{"2024-03-04"};
-  ScopedFinSession scoped;
+  clientui::testing::InstalledProgram scoped;
   std::vector<_SAS_STOCKBILLREC> out = std::vector<_SAS_STOCKBILLREC>(1);  // BillId ""
   QStringList messages;
 };

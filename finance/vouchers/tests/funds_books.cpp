@@ -25,7 +25,7 @@ FundsBooks::FundsBooks()
     : cashier(m_finance.make().AddMember("出纳丁", wire::STYLE_MEMBER_FEMALE)),
       bank2(m_finance.make().AddSubAccount(wire::LEDGER_BANK, "一般户")),
       vat(m_finance.make().AddSubAccount(wire::LEDGER_TAXES, "增值税")),
-      m_installed(m_finance.session()) {}
+      m_installed(m_finance.session(), "Quorvel") {}
 
 double FundsBooks::Balance(int ledger, int sub, int member, int relation) {
   clientnet::_FINSHEETLINE line = KeyOf(ledger, sub, member, relation);

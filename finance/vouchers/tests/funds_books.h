@@ -1,8 +1,8 @@
 // The books the voucher dialog tests work on: the finance test books (finance/testing's
 // FinanceBooks: the standard books made through the real requests and established, a finance
 // client's session signed in by the real login), a few more records for the funds vouchers,
-// and the session installed as the program's (ScopedFinSession). Balances and open items are
-// read back by the clients' requests (50583, 50586).
+// and the program's context installed on that session (clientui::testing::InstalledProgram).
+// Balances and open items are read back by the clients' requests (50583, 50586).
 //
 // Records (names as the selection trees show them):
 //   members   销售部/经办甲 (style 33, in charge of 华东商贸), 出纳丁 (style 32, top level)
@@ -19,7 +19,7 @@
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
 #include "clientnet/ui/client_startup.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/vouchers/voucher_draft.h"
 #include "finance/testing/finance_books.h"
 
@@ -49,7 +49,7 @@ class FundsBooks {
   std::vector<clientnet::_RECEIVABLE_ITEM> OpenItems(int relation);
 
  private:
-  ScopedFinSession m_installed;
+  clientui::testing::InstalledProgram m_installed;
 };
 
 // Paths in the selection popups.

@@ -11,8 +11,8 @@
 
 #include "asset_goods_test_support.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/bill_selection.h"
-#include "finance/shell/fin_session.h"
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/select_bill_steps.h"
@@ -41,7 +41,7 @@ constexpr int kIn = wire::ACT_IN, kOut = wire::ACT_OUT;
 
 class GoodsVoucherDlgTest : public ::testing::Test {
  protected:
-  GoodsVoucherDlgTest() : installed(books.session()) {
+  GoodsVoucherDlgTest() : installed(books.session(), "Quorvel") {
     RegisterAssetAndGoodsVoucherDialogs();
   }
 
@@ -91,7 +91,7 @@ class GoodsVoucherDlgTest : public ::testing::Test {
 
   QApplication* app = App();  // before the driver, whose polling needs it
   testing::FinanceBooks books;
-  ScopedFinSession installed;
+  clientui::testing::InstalledProgram installed;
   DialogDriver driver;
 };
 

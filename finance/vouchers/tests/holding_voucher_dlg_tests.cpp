@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "asset_goods_test_support.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/asset_goods_registration.h"
@@ -47,7 +47,7 @@ constexpr int kCredit = wire::ACTION_CREDIT;
 
 class HoldingVoucherDlgTest : public ::testing::Test {
  protected:
-  HoldingVoucherDlgTest() : installed(books.session()) {
+  HoldingVoucherDlgTest() : installed(books.session(), "Quorvel") {
     RegisterAssetAndGoodsVoucherDialogs();
   }
 
@@ -93,7 +93,7 @@ class HoldingVoucherDlgTest : public ::testing::Test {
 
   QApplication* app = App();  // before the driver, whose polling needs it
   testing::FinanceBooks books;
-  ScopedFinSession installed;
+  clientui::testing::InstalledProgram installed;
   DialogDriver driver;
 };
 

@@ -13,7 +13,7 @@ namespace velk::finance::testing {
 TradeBooks::TradeBooks(velk::testing::TestServer::ExtraHandlers extra)
     : m_finance("2024-01-02", std::move(extra)),
       wage(m_finance.make().AddSubAccount(wire::LEDGER_EXPENSE, "基本工资")),
-      m_installed(m_finance.session()) {}
+      m_installed(m_finance.session(), "Quorvel") {}
 
 VoucherMaker TradeBooks::Maker() {
   const clientnet::_NETSERVICE_PARA& para = session().para;

@@ -16,7 +16,7 @@
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
 #include "clientnet/stock_requests.h"
-#include "finance/shell/fin_session.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "finance/testing/finance_books.h"
 #include "finance/vouchers/voucher_draft.h"
 
@@ -60,7 +60,7 @@ class TradeBooks {
  private:
   clientnet::_VOUCHERLINE PartnerLine(int tab, int no, int ledger, int sub, int side, double money);
   clientnet::_FINSHEETLINE Latest(int ledger, int sub, int member, int relation, int goods);
-  ScopedFinSession m_installed;
+  clientui::testing::InstalledProgram m_installed;
 };
 
 // Kept apart from the other voucher tests' paths (funds_books.h names some the same).
