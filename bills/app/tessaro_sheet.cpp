@@ -10,7 +10,6 @@
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_pages.h"
 #include "billcommon/active_page_setting.h"
-#include "bills/shell/tessaro_settings.h"
 
 namespace velk::bills {
 namespace {
@@ -31,9 +30,7 @@ int StartPageOf(int activePage) {
   return activePage == kVerifiedPageSetting ? kVerifiedPageIndex : 0;
 }
 
-CTessaroSheet::CTessaroSheet(clientui::ClientSession& session, std::string folder)
-    : ui::CPropertySheet(QString::fromUtf8(kTessaroSheetCaption), nullptr, 0),
-      m_context(session, std::move(folder)) {
+CTessaroSheet::CTessaroSheet() : ui::CPropertySheet(QString::fromUtf8(kTessaroSheetCaption), nullptr, 0) {
   AddPage(new CPurchaseBillPage);
   AddPage(new CDeliveryBillPage);
   AddPage(new CSplitMergeBillPage);
@@ -42,7 +39,8 @@ CTessaroSheet::CTessaroSheet(clientui::ClientSession& session, std::string folde
   AddPage(new CConsignmentOutBillPage);
   AddPage(new CAllocBillPage);
   AddPage(new CInvtBillPage);
-  SetActivePage(StartPageOf(billcommon::ReadActivePage(m_context.SettingsFile(), kTessaroSection)));
+  const clientui::ProgramContext& program = clientui::Program();
+  SetActivePage(StartPageOf(billcommon::ReadActivePage(program.SettingsFile(), program.Section())));
   setWindowIcon(TessaroIcon());
   UseMainWindowFrame();
   BuildMenu();
@@ -65,14 +63,14 @@ void CTessaroSheet::BuildMenu() {
 
 bool CTessaroSheet::OnInitDialog() {
   setWindowTitle(QStringLiteral("进销存制单平台[%1 %2]")
-                     .arg(QString::fromStdString(m_context.session.UserName()), QString::fromStdString(m_context.session.sysDate)));
+                     .arg(QString::fromStdString(UserName()), QString::fromStdString(SysDate())));
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 
-void CTessaroSheet::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(m_context.openDialogs, code); }
+void CTessaroSheet::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(Tessaro().openDialogs, code); }
 
 void CTessaroSheet::OnChangePassword() {
-  CChangePasswordDlg dlg(nullptr, &m_context.session.para);
+  CChangePasswordDlg dlg(nullptr, &NetPara());
   dlg.DoModal();
 }
 

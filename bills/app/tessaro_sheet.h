@@ -2,8 +2,9 @@
 // property sheet of eight pages: the seven pending-bill pages (商品采购 ... 商品调拨) and the
 // verified-bill page (已核单据). It opens maximised on the page remembered under
 // "ActivePage" in [Tessaro] ("0" to "6" the pending pages, "9" the verified page, anything
-// else the first page) and installs the bill client's context (session, working folder,
-// operation log, registry of open selection dialogs) for its life.
+// else the first page). It works on the program's context, which the start-up installs
+// before it makes the sheet: the session, velk.ini, and the bill client's state beside them
+// (bills/shell/tessaro_context.h: the operation log, the registry of open selection dialogs).
 //
 // Menu 147: "操作 (&O)" with "修改我的密码 (&P)" (32773, CChangePasswordDlg) and "退出 (&Q)"
 // (32771, ends the sheet with 0); "帮助 (&H)" with "关于本系统 (&A)" (32774, CAboutDlg).
@@ -12,8 +13,6 @@
 // timestamp replaced even when the reload fails). The pages get every notice themselves and
 // refill while active; the editors act on theirs themselves, so the sheet forwards nothing.
 #pragma once
-
-#include <string>
 
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/ui/client_startup.h"
@@ -36,8 +35,7 @@ class CTessaroSheet : public ui::CPropertySheet {
   Q_OBJECT
 
  public:
-  // folder: where velk.ini and the operation log live (the working directory in the program).
-  explicit CTessaroSheet(clientui::ClientSession& session, std::string folder = ".");
+  CTessaroSheet();
   ~CTessaroSheet() override;
 
  protected:
@@ -48,8 +46,6 @@ class CTessaroSheet : public ui::CPropertySheet {
   void BuildMenu();
   void OnChangePassword();
   void OnAbout();
-
-  TessaroContext m_context;  // before the pages, which find it through Tessaro()
 };
 
 }  // namespace velk::bills

@@ -12,8 +12,8 @@ clientui::ClientProgram TessaroProgram(const std::string& folder) {
   program.login = {"进销存制单平台登录", "Tessaro", '2', "0.40"};
   program.settingsFile = folder + "/velk.ini";
   program.reloadsSession = true;
-  program.makeMainWindow = [folder](clientui::ClientSession& s) -> std::unique_ptr<QWidget> {
-    return std::make_unique<CTessaroSheet>(s, folder);
+  program.makeMainWindow = [](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
+    return std::make_unique<CTessaroSheet>();
   };
   return program;
 }

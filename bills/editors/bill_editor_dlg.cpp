@@ -250,7 +250,7 @@ bool CBillEditorDlg::OnInitDialog() {
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   m_head.MakerStyle = para.MemberStyle;
   m_head.MakerId = para.MemberId;
-  m_head.MakerName = Tessaro().session.UserName();
+  m_head.MakerName = UserName();
   if (m_party) m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear,
                                     selectlib::SEL_ITEMS);
   m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
@@ -258,7 +258,7 @@ bool CBillEditorDlg::OnInitDialog() {
   m_quantity->SetCtrlPara(kQuantityDigits);
   if (m_price) m_price->SetCtrlPara(13, 2);
   if (m_money) m_money->SetCtrlPara(13, 2);
-  m_quitAfterSave->setChecked(ReadQuitAfterSaveBill(Tessaro().SettingsFile()));
+  m_quitAfterSave->setChecked(ReadQuitAfterSaveBill(clientui::Program().SettingsFile()));
   m_curGoodsId = -1;
   if (m_payment) {
     // A mode outside the list is shown, and sent again, as the undecided one.
@@ -279,7 +279,7 @@ bool CBillEditorDlg::OnInitDialog() {
 void CBillEditorDlg::ShowMaker() {
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   m_maker->clear();
-  m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(Tessaro().session.UserName())));
+  m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(UserName())));
 }
 
 void CBillEditorDlg::LoadStorageAreas() {
@@ -454,7 +454,7 @@ void CBillEditorDlg::OnMoneyKillFocus() {
 // ---- the bill ----
 
 void CBillEditorDlg::OnQuitAfterSaveClicked() {
-  WriteQuitAfterSaveBill(Tessaro().SettingsFile(), m_quitAfterSave->isChecked());
+  WriteQuitAfterSaveBill(clientui::Program().SettingsFile(), m_quitAfterSave->isChecked());
 }
 
 void CBillEditorDlg::OnSave() {

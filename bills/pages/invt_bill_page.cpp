@@ -17,8 +17,8 @@
 namespace velk::bills {
 
 CInvtBillPage::CInvtBillPage(QWidget* parent)
-    : CVerifiedBillPage({.session = Tessaro().session,
-                         .settingsFile = Tessaro().SettingsFile(),
+    : CVerifiedBillPage({.session = clientui::Program().Session(),
+                         .settingsFile = clientui::Program().SettingsFile(),
                          .section = kTessaroSection,
                          .activePage = "9",
                          .makerIcons = kTessaroMemberIcons,

@@ -1,5 +1,5 @@
 // CInvtBillPage: the bill client's verified-bill page ("已核单据"), the shared page
-// (billcommon/verified_bill_page.h) on the installed TessaroContext: every storage area,
+// (billcommon/verified_bill_page.h) on the program context and Tessaro(): every storage area,
 // "ActivePage" 9 in [Tessaro], the maker icons 141, 142 and 149, a change of the maker scope
 // only shows or hides the maker controls. On top of it, red-ink bills.
 //

@@ -12,7 +12,6 @@
 #include "billcommon/active_page_setting.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
-#include "bills/shell/tessaro_settings.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -58,7 +57,7 @@ bool CPendingBillPage::OnInitDialog() {
 }
 
 bool CPendingBillPage::OnSetActive() {
-  billcommon::WriteActivePage(Tessaro().SettingsFile(), kTessaroSection, m_kind.activePage);
+  billcommon::WriteActivePage(clientui::Program().SettingsFile(), clientui::Program().Section(), m_kind.activePage);
   RefreshBillList();
   m_active = true;
   return CPropertyPage::OnSetActive();

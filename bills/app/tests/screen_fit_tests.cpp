@@ -2,8 +2,6 @@
 // programs are made for (the test application's 1366x768): each list shows all its columns.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 
@@ -12,6 +10,8 @@
 #include "bills/app/tessaro_sheet.h"
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/editors/tests/editor_fixture.h"
+#include "bills/shell/tessaro_settings.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/testing/screen_fit.h"
 #include "server/testing/established_server.h"
 
@@ -28,13 +28,13 @@ using ui::testing::UnfitListsWhenShown;
 TEST(TessaroScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   ui::testing::App();
   velk::testing::EstablishedServer server;
-  QTemporaryDir folder;
   clientui::ClientSession session = SignInBillClient(server.server().requestPort(), velk::testing::kAdministrator,
                                                      velk::testing::kAdministratorPassword);
+  clientui::testing::InstalledProgram program(session, kTessaroSection);
   DialogDriver driver;
   QStringList unfit;
   int editors = 0;
-  CTessaroSheet sheet(session, folder.path().toStdString());
+  CTessaroSheet sheet;
   driver.OnNext<CTessaroSheet>([&](DialogAt<CTessaroSheet>& s) {
     unfit << UnfitListsWhenShown(s.root());
     for (int type = 1; type <= 9; ++type) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "bills/pages/pending_bill_page.h"
 #include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
 #include "wire/notices.h"
@@ -31,12 +31,12 @@ class TessaroSheetTest : public ::testing::Test {
  protected:
   QApplication* app = ui::testing::App();
   velk::testing::EstablishedServer server;  // 2024-03-04 09:00
-  QTemporaryDir folder;
   clientui::ClientSession session = SignInBillClient(server.server().requestPort(), velk::testing::kAdministrator,
                                                      velk::testing::kAdministratorPassword);
+  clientui::testing::InstalledProgram program{session, kTessaroSection};
   DialogDriver driver;
 
-  std::string Folder() const { return folder.path().toStdString(); }
+  std::string Folder() const { return program.Folder(); }
   void Trigger(CTessaroSheet& sheet, int command) { sheet.findChild<QAction*>(QString::number(command))->trigger(); }
 };
 
@@ -52,7 +52,7 @@ TEST_F(TessaroSheetTest, TheRememberedPageOpensAtTheNextStart) {
                         Case{"8", 0, 0}, Case{"", 0, 0}, Case{"x9", 0, 0}, Case{"-1", 0, 0}}) {
     SCOPED_TRACE(c.stored);
     billcommon::WriteActivePage(Folder() + "/velk.ini", kTessaroSection, c.stored);
-    CTessaroSheet sheet(session, Folder());
+    CTessaroSheet sheet;
     sheet.show();
     EXPECT_EQ(sheet.GetActiveIndex(), c.page);
     EXPECT_EQ(billcommon::ReadActivePage(Folder() + "/velk.ini", kTessaroSection), c.written);
@@ -64,7 +64,7 @@ TEST_F(TessaroSheetTest, TheRememberedPageOpensAtTheNextStart) {
 // The title names the user and the server's date; the menu's commands open the password
 // dialog and the about box and end the sheet.
 TEST_F(TessaroSheetTest, TheTitleAndTheMenuCommands) {
-  CTessaroSheet sheet(session, Folder());
+  CTessaroSheet sheet;
   driver.OnNext<CTessaroSheet>([&](DialogAt<CTessaroSheet>& s) {
     EXPECT_EQ(s->windowTitle(), "进销存制单平台[admin 2024-03-04]");
     EXPECT_EQ(s->GetPageCount(), 8);
@@ -89,7 +89,7 @@ TEST_F(TessaroSheetTest, TheTitleAndTheMenuCommands) {
 // request is refused as stale instead of going out on the old day's timestamp; a reload that
 // is answered renews it.
 TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
-  CTessaroSheet sheet(session, Folder());
+  CTessaroSheet sheet;
   const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
   sheet.show();
   const std::string before = clientnet::ParaText(session.para.Timestamp);
@@ -113,7 +113,7 @@ TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
 // A member added while the maker choice is open appears in it when notice 101 comes: the
 // sheet reloads the registered dialog's tree.
 TEST_F(TessaroSheetTest, Notice101ReloadsAnOpenMakerChoice) {
-  CTessaroSheet sheet(session, Folder());
+  CTessaroSheet sheet;
   sheet.show();
   auto* page = dynamic_cast<CPendingBillPage*>(sheet.GetActivePage());
   ASSERT_NE(page, nullptr);

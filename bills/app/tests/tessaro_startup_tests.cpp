@@ -317,7 +317,7 @@ TEST_F(TessaroStartupTest, NoticesRefillTheActivePageAndTheSessionOutlivesTheNex
     std::string sysDate, finDate, timestamp;
     ASSERT_EQ(clientnet::RequestNextFinDay(other.para, other.para.MemberId, &sysDate, &finDate, &timestamp).status, 1);
     EXPECT_TRUE(ui::testing::WaitUntil([&] { return clientnet::ParaText(NetPara().Timestamp) != before; }));
-    EXPECT_EQ(Tessaro().session.finDate, finDate);
+    EXPECT_EQ(FinDate(), finDate);
     ASSERT_EQ(server.admin().Login(), 1);
 
     const std::vector<std::string> first = purchase("10.00");

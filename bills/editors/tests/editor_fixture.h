@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QTemporaryDir>
 
 #include <fstream>
 #include <memory>
@@ -17,10 +16,11 @@
 #include <vector>
 
 #include "bills/editors/bill_editor_dlg.h"
-#include "bills/shell/tessaro_context.h"
+#include "bills/shell/tessaro_settings.h"
 #include "clientnet/bill_requests.h"
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
@@ -42,18 +42,16 @@ inline clientui::ClientSession SignInBillClient(std::uint16_t port, const std::s
   return clientui::testing::SignInClient(port, user, password, '2');
 }
 
-// The bill client's context on a temporary folder.
+// The bill client signed in, its context installed on a temporary folder.
 class ClientOnFolder {
  public:
   ClientOnFolder(std::uint16_t port, const std::string& user, const std::string& password)
-      : session(SignInBillClient(port, user, password)),
-        context(std::make_unique<TessaroContext>(session, folder.path().toStdString())) {}
+      : session(SignInBillClient(port, user, password)), program(session, kTessaroSection) {}
 
-  std::string Folder() const { return folder.path().toStdString(); }
+  std::string Folder() const { return program.Folder(); }
 
-  QTemporaryDir folder;
   clientui::ClientSession session;
-  std::unique_ptr<TessaroContext> context;
+  clientui::testing::InstalledProgram program;
 };
 
 // The editor tests' fixture: the server core in-process on the standard books, the bill

@@ -15,6 +15,7 @@
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/editors/stock_bill_dlg.h"
 #include "bills/editors/trade_bill_dlg.h"
+#include "bills/shell/tessaro_context.h"
 #include "selectlib/open_selection_dialogs.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -226,7 +227,7 @@ TEST_F(EditorFrameTest, ARedInkEditorOnlySavesAndClosesAfterItsSave) {
   red.Amount = -4;
   red.SumofMoney = "0.00";
   red.ReverseId = rowIds[0];
-  WriteQuitAfterSaveBill(client.context->SettingsFile(), false);
+  WriteQuitAfterSaveBill(client.program.SettingsFile(), false);
   const std::vector<_SAS_BILLROWREC> redRows = {red};
   CProfitLossBillDlg dlg(nullptr, red, &redRows);
   driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
@@ -304,7 +305,7 @@ TEST_F(EditorFrameTest, AnAllocationLineComesBackAsAPairWithItsAreas) {
 // lines of velk.ini stay. A ticked box closes the editor after its save.
 TEST_F(EditorFrameTest, QuitAfterSaveBillWrittenByOneEditorIsShownByTheNext) {
   {
-    std::ofstream ini(client.context->SettingsFile());
+    std::ofstream ini(client.program.SettingsFile());
     ini << "[Login]\nServer=127.0.0.1\n[Tessaro]\nActivePage=3\n";
   }
   CSplitMergeBillDlg first(nullptr, NewHead(3), nullptr);
@@ -375,7 +376,7 @@ TEST_F(EditorFrameTest, ATypedModelIsResolvedToItsGoodsWhenTheComboIsLeft) {
 // handler of notice 130 reloads its tree: goods made meanwhile can be chosen at once. The slot
 // is empty again once the lookup is over.
 TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130RefreshesIt) {
-  const selectlib::OpenSelectionDialogs& open = client.context->openDialogs;
+  const selectlib::OpenSelectionDialogs& open = Tessaro().openDialogs;
   CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
   driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
     selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& popup) {

@@ -50,7 +50,7 @@ class EditorsOnKestruneTest : public ::testing::Test {
     ASSERT_TRUE(server.ok());
     client = std::make_unique<ClientOnFolder>(server.process().requestPort(), velk::testing::kAdministrator,
                                               velk::testing::kAdministratorPassword);
-    WriteQuitAfterSaveBill(client->context->SettingsFile(), true);  // every save closes its editor
+    WriteQuitAfterSaveBill(client->program.SettingsFile(), true);  // every save closes its editor
   }
 
   const clientnet::_NETSERVICE_PARA& Para() const { return client->session.para; }

@@ -10,6 +10,7 @@
 #include "bills/pages/invt_bill_page.h"
 #include "billcommon/active_page_setting.h"
 #include "billcommon/testing/verified_bills.h"
+#include "bills/shell/tessaro_context.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "page_fixture.h"
@@ -35,7 +36,7 @@ class InvtBillPageTest : public EditorOnServerTest {
   }
 
   std::string Setting(const char* section) const {
-    return ini::IniFile(client.context->SettingsFile()).GetString(section, kActivePageKey);
+    return ini::IniFile(client.program.SettingsFile()).GetString(section, kActivePageKey);
   }
 };
 
@@ -77,7 +78,7 @@ TEST_F(InvtBillPageTest, TheBillClientsPageListsByTypeAndMakerAndRemembersItself
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
   EXPECT_EQ(c.Get<QListWidget>(IDC_INVT_MAKER_LIST)->count(), 1);
-  EXPECT_EQ(client.context->openDialogs.member, nullptr);
+  EXPECT_EQ(Tessaro().openDialogs.member, nullptr);
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 

@@ -94,7 +94,7 @@ TEST_F(PendingBillPageTest, ATakeBackTheServerRefusesChangesNothing) {
   ASSERT_EQ(driver.Messages().Count(), 1);
   EXPECT_EQ(driver.Messages().Texts().front(), "单据已经发生变化，请核实！");
   EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
-  EXPECT_FALSE(QDir(client.folder.path() + "/log").exists());
+  EXPECT_FALSE(QDir(QString::fromStdString(client.Folder() + "/log")).exists());
   std::vector<clientnet::_SAS_BILLROWREC> left;
   EXPECT_EQ(clientnet::RequestBillList(client.session.para, 0, wire::BT_PROFITLOSS, 0, &left).status, 1);
 }
