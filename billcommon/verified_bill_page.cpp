@@ -15,6 +15,7 @@
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::billcommon {
@@ -30,14 +31,13 @@ CVerifiedBillPage::CVerifiedBillPage(VerifiedPageSetup setup, QWidget* parent)
 CVerifiedBillPage::~CVerifiedBillPage() = default;
 
 bool CVerifiedBillPage::OnInitDialog() {
-  const clientui::ClientSession& session = m_setup.session;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 6, 10, 10);
   auto* top = new QHBoxLayout;
   m_from = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_FROM_DATE);
   m_to = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_TO_DATE);
-  m_from->SetDateByString(session.sysDate.c_str());
-  m_to->SetDateByString(session.sysDate.c_str());
+  m_from->SetDateByString(SysDate().c_str());
+  m_to->SetDateByString(SysDate().c_str());
   for (clientui::CDateCtrlEx* date : {m_from, m_to}) date->setMinimumWidth(date->sizeHint().width() + 16);
   m_scope = ui::WithId(new QComboBox, IDC_INVT_SCOPE);
   for (const char* scope : kInvtScopes) m_scope->addItem(QString::fromUtf8(scope));
@@ -84,7 +84,7 @@ bool CVerifiedBillPage::OnInitDialog() {
 }
 
 bool CVerifiedBillPage::OnSetActive() {
-  WriteActivePage(m_setup.settingsFile, m_setup.section, m_setup.activePage);
+  WriteActivePage(clientui::Program().SettingsFile(), clientui::Program().Section(), m_setup.activePage);
   Query();
   m_active = true;
   return CPropertyPage::OnSetActive();
@@ -119,7 +119,7 @@ void CVerifiedBillPage::OnToDateChange() {
 }
 
 void CVerifiedBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, Para(), m_setup.openDialogs)) Query();
+  if (m_maker->Pick(this, NetPara(), m_setup.openDialogs)) Query();
 }
 
 void CVerifiedBillPage::ShowPages(int items, int selected) {
@@ -145,7 +145,7 @@ void CVerifiedBillPage::Query() {
   const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
   std::vector<clientnet::_SAS_STOCKBILLREC> rows;
   const clientnet::_NET_RESULT r =
-      clientnet::RequestStockBillList(Para(), from.substr(0, 4), from, to, BusinessTypeOfIndex(m_type->currentIndex()),
+      clientnet::RequestStockBillList(NetPara(), from.substr(0, 4), from, to, BusinessTypeOfIndex(m_type->currentIndex()),
                                       area, maker, &page, &pageCount, &rows);
   const PageCombo combo = PageComboAfter(r.status, page, pageCount);
   ShowPages(combo.items, combo.selected);

@@ -3,11 +3,13 @@
 // stock in a period (which stays inside one year: the year chooses the data set), of one
 // business type or all, by all makers or one chosen with "查".
 //
-// What tells the programs' pages apart comes with VerifiedPageSetup: where "ActivePage" is
-// written and with which value, the icons of the maker list, the program's registry of open
-// selection dialogs (which holds the member picker while it runs, so that 101 refreshes it), the storage area listed (every area, or the one
-// the program works in, read at every query) and whether a change of the maker scope queries
-// at once or only shows or hides the maker controls. A program's own commands (the bill
+// The page works on the program's context (clientnet/ui/program_context.h): its session,
+// and its settings file and section, where the page writes "ActivePage". What tells the
+// programs' pages apart comes with VerifiedPageSetup: the value of "ActivePage", the icons
+// of the maker list, the program's registry of open selection dialogs (which holds the
+// member picker while it runs, so that 101 refreshes it), the storage area listed (every
+// area, or the one the program works in, read at every query) and whether a change of the
+// maker scope queries at once or only shows or hides the maker controls. A program's own commands (the bill
 // client's red-ink menu, bills/pages/invt_bill_page.h) sit on top, in a derived class.
 //
 // Controls: from-date 1301, to-date 1302, maker scope 1303, business type 1304, maker label
@@ -53,11 +55,8 @@ inline constexpr int IDC_INVT_PAGE_LABEL = 1308;
 inline constexpr int IDC_INVT_PAGE = 1309;
 inline constexpr int IDC_INVT_LIST = 1310;
 
-// What a program gives its page. The session, the file and the picker's slot outlive it.
+// What a program gives its page. The picker's slot outlives it.
 struct VerifiedPageSetup {
-  const clientui::ClientSession& session;
-  std::string settingsFile;
-  const char* section;     // of "ActivePage"
   const char* activePage;  // the value this page writes
   MemberIconIds makerIcons;
   selectlib::OpenSelectionDialogs& openDialogs;
@@ -81,7 +80,6 @@ class CVerifiedBillPage : public ui::CPropertyPage {
   bool OnKillActive() override;
   void OnRefreshNotice(int code) override;
 
-  const clientnet::_NETSERVICE_PARA& Para() const { return m_setup.session.para; }
   clientui::CListCtrlEx* List() const { return m_list; }
   void Query();
 

@@ -8,7 +8,6 @@
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "bills/shell/tessaro_context.h"
-#include "bills/shell/tessaro_settings.h"
 #include "clientnet/bill_requests.h"
 #include "clientnet/kept_rows.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -17,10 +16,7 @@
 namespace velk::bills {
 
 CInvtBillPage::CInvtBillPage(QWidget* parent)
-    : CVerifiedBillPage({.session = clientui::Program().Session(),
-                         .settingsFile = clientui::Program().SettingsFile(),
-                         .section = kTessaroSection,
-                         .activePage = "9",
+    : CVerifiedBillPage({.activePage = "9",
                          .makerIcons = kTessaroMemberIcons,
                          .openDialogs = Tessaro().openDialogs},
                         parent) {}
@@ -65,7 +61,7 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (wholeBill) run = billcommon::BillRunOf(ids, run.first, billcommon::kVerifiedBillNumberChars);
   // Copies: the notice after the red-ink bill's save queries the page again.
   const std::vector<clientnet::_SAS_BILLROWREC> reversal = billcommon::ReversalRows(Rows(), run.first, run.second);
-  if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(Para(), &reversal))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(NetPara(), &reversal))) return;
   RunBillEditor(this, reversal.front(), reversal);
 }
 

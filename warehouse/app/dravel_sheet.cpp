@@ -35,19 +35,11 @@ QAction* AddCommand(QMenu* menu, int id, const char* text) {
 
 }  // namespace
 
-CDravelSheet::CDravelSheet(clientui::ClientSession& session, const std::string& settingsFile)
-    : ui::CPropertySheet(Q("库管平台"), nullptr, ReadActivePage(settingsFile)), m_context(session, settingsFile) {
-  AddPage(new CPendingPBillPage(m_context));
-  AddPage(new CPendingDBillPage(m_context));
-  AddPage(new CPendingSMBillPage(m_context));
-  AddPage(new CPendingPLBillPage(m_context));
-  AddPage(new CPendingCIBillPage(m_context));
-  AddPage(new CPendingCOBillPage(m_context));
-  AddPage(new CPendingABillPage(m_context));
-  AddPage(MakeVerifiedBillPage(m_context).release());
-  AddPage(new CInvtSheetPage(m_context));
-  AddPage(new CConsignInSheetPage(m_context));
-  AddPage(new CConsignOutSheetPage(m_context));
+CDravelSheet::CDravelSheet()
+    : ui::CPropertySheet(Q("库管平台"), nullptr, ReadActivePage(clientui::Program().SettingsFile())) {
+  AddPendingBillPages(*this);
+  AddPage(MakeVerifiedBillPage().release());
+  AddReportSheetPages(*this);
   setWindowIcon(ProgramIcon());
   UseMainWindowFrame();
   // Maximised also where no window manager does it: the whole screen from the start.
@@ -73,9 +65,8 @@ void CDravelSheet::BuildMenu() {
 }
 
 QString CDravelSheet::TitleText() const {
-  return Q("库管平台[") + QString::fromStdString(m_context.session.UserName()) + " " +
-         QString::fromStdString(m_context.session.sysDate) + Q("] 当前库区-[") +
-         QString::fromStdString(m_context.storageAreaName) + "]";
+  return Q("库管平台[") + QString::fromStdString(UserName()) + " " + QString::fromStdString(SysDate()) +
+         Q("] 当前库区-[") + QString::fromStdString(Dravel().storageAreaName) + "]";
 }
 
 bool CDravelSheet::OnInitDialog() {
@@ -87,7 +78,7 @@ bool CDravelSheet::OnInitDialog() {
 }
 
 void CDravelSheet::ChooseStorageArea() {
-  CSelectStorageAreaDlg choice(isVisible() ? this : nullptr, m_context);
+  CSelectStorageAreaDlg choice(isVisible() ? this : nullptr);
   choice.DoModal();
 }
 
@@ -95,8 +86,8 @@ void CDravelSheet::RefreshPendingCounts() {
   clientnet::RefreshRound round;
   for (const PendingPageKind* kind : PendingPageKinds()) {
     int count = -1;
-    clientnet::RequestBillPendingList(m_context.para(), static_cast<std::uint8_t>(kind->businessType),
-                                      m_context.storageAreaId, &count);
+    clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(kind->businessType),
+                                      Dravel().storageAreaId, &count);
     SetTabText(kind->tab, QString::fromStdString(SheetTabText(*kind, count)));
   }
 }
@@ -110,7 +101,7 @@ void CDravelSheet::OnSwitchStorageArea() {
 }
 
 void CDravelSheet::OnChangePassword() {
-  clientui::CModifyCurUserPwdDlg dlg(this, &m_context.session.para);
+  clientui::CModifyCurUserPwdDlg dlg(this, &NetPara());
   dlg.DoModal();
 }
 
@@ -121,7 +112,7 @@ void CDravelSheet::OnAbout() {
 
 void CDravelSheet::OnRefreshNotice(int code) {
   if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) RefreshPendingCounts();
-  selectlib::RefreshOpenSelectionDialogs(m_context.openDialogs, code);
+  selectlib::RefreshOpenSelectionDialogs(Dravel().openDialogs, code);
 }
 
 }  // namespace velk::warehouse

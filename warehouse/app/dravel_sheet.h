@@ -37,12 +37,9 @@ class CDravelSheet : public ui::CPropertySheet {
   Q_OBJECT
 
  public:
-  // The session is the program's; settingsFile is velk.ini (the start page, the pages' last
-  // page).
-  CDravelSheet(clientui::ClientSession& session, const std::string& settingsFile);
+  // On the program's context (the session; velk.ini: the start page, the pages' last page).
+  CDravelSheet();
   ~CDravelSheet() override;
-
-  DravelContext& context() { return m_context; }
 
   // Runs the storage-area choice ("库区选择"); its result is not examined.
   void ChooseStorageArea();
@@ -59,8 +56,6 @@ class CDravelSheet : public ui::CPropertySheet {
 
  private:
   void BuildMenu();
-
-  DravelContext m_context;
 };
 
 }  // namespace velk::warehouse

@@ -12,8 +12,8 @@ clientui::ClientProgram DravelProgram(const std::string& settingsFile) {
   program.login = {"库管平台登录", "Dravel", '3', "0.40"};
   program.settingsFile = settingsFile;
   program.reloadsSession = true;
-  program.makeMainWindow = [settingsFile](clientui::ClientSession& s) -> std::unique_ptr<QWidget> {
-    auto sheet = std::make_unique<CDravelSheet>(s, settingsFile);
+  program.makeMainWindow = [](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
+    auto sheet = std::make_unique<CDravelSheet>();
     sheet->ChooseStorageArea();
     return sheet;
   };

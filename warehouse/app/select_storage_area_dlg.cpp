@@ -9,12 +9,12 @@
 
 #include "clientnet/account_requests.h"
 #include "platform/ui/dialog_builders.h"
+#include "warehouse/pages/dravel_context.h"
 #include "wire/codes.h"
 
 namespace velk::warehouse {
 
-CSelectStorageAreaDlg::CSelectStorageAreaDlg(QWidget* parent, DravelContext& context)
-    : ui::CDialog(parent), m_context(context) {
+CSelectStorageAreaDlg::CSelectStorageAreaDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("库区选择"));
   // No close box: Escape is the only way out without a choice.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -28,7 +28,7 @@ CSelectStorageAreaDlg::CSelectStorageAreaDlg(QWidget* parent, DravelContext& con
 
 bool CSelectStorageAreaDlg::OnInitDialog() {
   std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
-  clientnet::RequestSubAccList(m_context.para(), "CUR", wire::LEDGER_STOCK, &areas);
+  clientnet::RequestSubAccList(NetPara(), "CUR", wire::LEDGER_STOCK, &areas);
   m_areas->clear();
   m_areas->addItem(QString::fromUtf8(kAllStorageAreasName), kAllStorageAreas);
   for (const clientnet::_SUBACCOUNT_ITEM& a : areas)
@@ -39,8 +39,8 @@ bool CSelectStorageAreaDlg::OnInitDialog() {
 
 void CSelectStorageAreaDlg::OnOK() {
   if (m_areas->currentIndex() < 0) return;
-  m_context.storageAreaName = m_areas->currentText().toStdString();
-  m_context.storageAreaId = m_areas->currentData().toInt();
+  Dravel().storageAreaName = m_areas->currentText().toStdString();
+  Dravel().storageAreaId = m_areas->currentData().toInt();
   EndDialog(ui::IDOK);
 }
 

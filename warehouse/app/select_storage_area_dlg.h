@@ -7,11 +7,11 @@
 // "所有库区" can then be chosen).
 // "确定" or Enter with nothing selected does nothing. Escape is the only way out without a
 // choice (no cancel button, no close box) and leaves the storage area as it was.
-// Returns IDOK with the choice written into the context (id and the shown name), IDCANCEL.
+// Returns IDOK with the choice written into the program's state (Dravel(): id and the shown
+// name), IDCANCEL.
 #pragma once
 
 #include "platform/ui/dialog.h"
-#include "warehouse/pages/dravel_context.h"
 
 class QComboBox;
 
@@ -23,14 +23,13 @@ class CSelectStorageAreaDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CSelectStorageAreaDlg(QWidget* parent, DravelContext& context);
+  explicit CSelectStorageAreaDlg(QWidget* parent);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
-  DravelContext& m_context;
   QComboBox* m_areas = nullptr;
 };
 

@@ -2,20 +2,17 @@
 #include "warehouse/app/verified_bill_page.h"
 
 #include "billcommon/verified_bill_page.h"
-#include "warehouse/pages/dravel_settings.h"
+#include "warehouse/pages/dravel_context.h"
 #include "warehouse/verify/warehouse_icons.h"
 
 namespace velk::warehouse {
 
-std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage(DravelContext& context) {
+std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage() {
   return std::make_unique<billcommon::CVerifiedBillPage>(billcommon::VerifiedPageSetup{
-      .session = context.session,
-      .settingsFile = context.settingsFile,
-      .section = kDravelSection,
       .activePage = "7",
       .makerIcons = kDravelMemberIcons,
-      .openDialogs = context.openDialogs,
-      .storageArea = [&context] { return context.storageAreaId; },
+      .openDialogs = Dravel().openDialogs,
+      .storageArea = [] { return Dravel().storageAreaId; },
       .scopeChangeQueries = true});
 }
 

@@ -7,10 +7,9 @@
 #include <memory>
 
 #include "platform/ui/property_page.h"
-#include "warehouse/pages/dravel_context.h"
 
 namespace velk::warehouse {
 
-std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage(DravelContext& context);
+std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage();
 
 }  // namespace velk::warehouse

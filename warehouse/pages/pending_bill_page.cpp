@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_text.h"
+#include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/verify/warehouse_icons.h"
@@ -34,8 +35,7 @@ using ui::Q;
 
 }  // namespace
 
-CPendingBillPage::CPendingBillPage(const PendingPageKind& kind, DravelContext& context)
-    : ui::CPropertyPage(Q(kind.caption)), m_kind(kind), m_context(context) {}
+CPendingBillPage::CPendingBillPage(const PendingPageKind& kind) : ui::CPropertyPage(Q(kind.caption)), m_kind(kind) {}
 
 CPendingBillPage::~CPendingBillPage() = default;
 
@@ -73,7 +73,7 @@ bool CPendingBillPage::OnInitDialog() {
 }
 
 bool CPendingBillPage::OnSetActive() {
-  WriteActivePage(m_context.settingsFile, m_kind.tab);
+  WriteActivePage(clientui::Program().SettingsFile(), m_kind.tab);
   FillList();
   SetTabText(PageTabText(m_kind, static_cast<int>(m_rows.size())));
   m_queryOnNotice = true;
@@ -93,8 +93,8 @@ void CPendingBillPage::OnRefreshNotice(int code) {
 
 void CPendingBillPage::CountPending() {
   int count = -1;
-  clientnet::RequestBillPendingList(m_context.para(), static_cast<std::uint8_t>(m_kind.businessType),
-                                    m_context.storageAreaId, &count);
+  clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(m_kind.businessType), Dravel().storageAreaId,
+                                    &count);
   SetTabText(PageTabText(m_kind, count));
 }
 
@@ -114,8 +114,8 @@ void CPendingBillPage::FillList() {
     makerId = *chosen;
   }
   std::vector<_SAS_BILLROWREC> rows;
-  const clientnet::_NET_RESULT r = clientnet::RequestBillList(m_context.para(), makerId, m_kind.businessType,
-                                                              m_context.storageAreaId, &rows);
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestBillList(NetPara(), makerId, m_kind.businessType, Dravel().storageAreaId, &rows);
   if (clientui::ShowIfFailed(this, r)) return;
   m_rows = std::move(rows);
   const int columns = static_cast<int>(m_kind.Columns().size());
@@ -134,7 +134,7 @@ void CPendingBillPage::OnScopeChanged() {
 }
 
 void CPendingBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, m_context.para(), m_context.openDialogs)) FillList();
+  if (m_maker->Pick(this, NetPara(), Dravel().openDialogs)) FillList();
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int line) {
@@ -143,7 +143,7 @@ void CPendingBillPage::OnRowDoubleClicked(int line) {
   if (lines.empty()) return;
   std::vector<_SAS_BILLROWREC> rows;
   for (int i : lines) rows.push_back(m_rows[i]);
-  std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(m_kind.businessType, this, m_context.para(), rows);
+  std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(m_kind.businessType, this, NetPara(), rows);
   if (dlg) dlg->DoModal();
 }
 

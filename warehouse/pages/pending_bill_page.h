@@ -14,7 +14,7 @@
 // Notices: any code refills the list while the page is active; 133 also recounts the tab, and
 // so does 998, which also stands for notices lost while the program was not registered.
 // The open verification dialog and the maker picker get notices directly (the sheet
-// refreshes the picker on 101 through the context's openDialogs).
+// refreshes the picker on 101 through Dravel().openDialogs).
 // Writes its tab index under "ActivePage" whenever it becomes active.
 #pragma once
 
@@ -24,7 +24,6 @@
 #include "billcommon/maker_choice.h"
 #include "clientnet/bill_requests.h"
 #include "platform/ui/property_page.h"
-#include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/pending_page_kinds.h"
 
 class QCheckBox;
@@ -50,7 +49,7 @@ class CPendingBillPage : public ui::CPropertyPage {
   Q_OBJECT
 
  public:
-  CPendingBillPage(const PendingPageKind& kind, DravelContext& context);
+  explicit CPendingBillPage(const PendingPageKind& kind);
   ~CPendingBillPage() override;
 
   const PendingPageKind& kind() const { return m_kind; }
@@ -73,7 +72,6 @@ class CPendingBillPage : public ui::CPropertyPage {
   void SetTabText(const std::string& text);
 
   const PendingPageKind& m_kind;
-  DravelContext& m_context;
   std::vector<clientnet::_SAS_BILLROWREC> m_rows;
   bool m_queryOnNotice = false;
 

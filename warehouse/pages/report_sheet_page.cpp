@@ -18,6 +18,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
+#include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/report_dates.h"
 #include "warehouse/pages/report_export.h"
@@ -44,8 +45,7 @@ CSelectIdCtrl* MakePicker(int id) {
 
 }  // namespace
 
-CReportSheetPage::CReportSheetPage(const ReportPageKind& kind, DravelContext& context)
-    : ui::CPropertyPage(Q(kind.caption)), m_kind(kind), m_context(context) {}
+CReportSheetPage::CReportSheetPage(const ReportPageKind& kind) : ui::CPropertyPage(Q(kind.caption)), m_kind(kind) {}
 
 CReportSheetPage::~CReportSheetPage() = default;
 
@@ -77,11 +77,11 @@ bool CReportSheetPage::OnInitDialog() {
   m_list = ui::WithId(new CListCtrlEx, IDC_REPORT_LIST);
   layout->addWidget(m_list, 1);
 
-  m_end->SetDateByString(m_context.session.sysDate.c_str());
+  m_end->SetDateByString(SysDate().c_str());
   m_start->SetDateTime(m_end->GetFirstDateInCurMonth());
-  m_goods->SetCtrlPara(selectlib::IDTYPE_GOODS, "请选择要查询的商品范围", m_context.para(), "CUR", selectlib::SEL_ANY);
+  m_goods->SetCtrlPara(selectlib::IDTYPE_GOODS, "请选择要查询的商品范围", NetPara(), "CUR", selectlib::SEL_ANY);
   if (m_relation)
-    m_relation->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择要查询的业务关系范围", m_context.para(), "CUR",
+    m_relation->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择要查询的业务关系范围", NetPara(), "CUR",
                             selectlib::SEL_ANY);
   if (m_hideZero) m_hideZero->setChecked(true);
   m_list->setShowGrid(true);
@@ -98,7 +98,7 @@ bool CReportSheetPage::OnInitDialog() {
 }
 
 bool CReportSheetPage::OnSetActive() {
-  WriteActivePage(m_context.settingsFile, m_kind.tab);
+  WriteActivePage(clientui::Program().SettingsFile(), m_kind.tab);
   QuerySheet();
   m_active = true;
   return ui::CPropertyPage::OnSetActive();
@@ -136,8 +136,8 @@ void CReportSheetPage::QuerySheet() {
 
 std::optional<std::vector<ReportLine>> CReportSheetPage::Query(const std::string& start, const std::string& end) {
   const std::string year = start.substr(0, 4);  // a closed year's dates are read from its archive
-  const clientnet::_NETSERVICE_PARA& para = m_context.para();
-  const int area = m_context.storageAreaId;
+  const clientnet::_NETSERVICE_PARA& para = NetPara();
+  const int area = Dravel().storageAreaId;
   clientnet::_NET_RESULT r;
   std::vector<ReportLine> lines;
   if (m_kind.report == ReportKind::kStockSheet) {
@@ -167,7 +167,7 @@ void CReportSheetPage::ShowLines(const std::vector<ReportLine>& lines) {
 
 void CReportSheetPage::ExportToExcel() {
   ReportScope scope;
-  scope.area = m_context.storageAreaName;
+  scope.area = Dravel().storageAreaName;
   scope.goods = m_goods->GetIdName();
   if (m_relation) scope.relation = m_relation->GetIdName();
   scope.startDate = m_start->text().toStdString();

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "platform/ui/property_page.h"
-#include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/report_lines.h"
 #include "warehouse/pages/report_page_kinds.h"
 
@@ -51,7 +50,7 @@ class CReportSheetPage : public ui::CPropertyPage {
   Q_OBJECT
 
  public:
-  CReportSheetPage(const ReportPageKind& kind, DravelContext& context);
+  explicit CReportSheetPage(const ReportPageKind& kind);
   ~CReportSheetPage() override;
 
   const ReportPageKind& kind() const { return m_kind; }
@@ -73,7 +72,6 @@ class CReportSheetPage : public ui::CPropertyPage {
   void ShowLines(const std::vector<ReportLine>& lines);
 
   const ReportPageKind& m_kind;
-  DravelContext& m_context;
   bool m_active = false;
 
   clientui::CDateCtrlEx* m_start = nullptr;

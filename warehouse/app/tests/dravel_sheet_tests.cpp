@@ -7,13 +7,13 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -46,8 +46,8 @@ class DravelSheetTest : public ::testing::Test {
   const velk::testing::StandardBooks& b = server.books();
   clientui::ClientSession keeper = clientui::testing::SignInClient(
       server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
-  QTemporaryDir folder;
-  std::string settings = folder.path().toStdString() + "/velk.ini";
+  clientui::testing::InstalledProgram program{keeper, kDravelSection};
+  std::string settings = program.SettingsFile();
   DialogDriver driver;
 
   void Bill(int type, std::vector<wire::BillMakeRow> rows) {
@@ -85,10 +85,10 @@ class DravelSheetTest : public ::testing::Test {
 TEST_F(DravelSheetTest, AnAreaChoiceLeftWithEscapeWorksInNoArea) {
   Bill(5, {BillLine(1, b.area1, b.goods3, 1)});
   Bill(5, {BillLine(1, b.area2, b.goods3, 1)});
-  CDravelSheet sheet(keeper, settings);
+  CDravelSheet sheet;
   AnswerAreaChoice("");
   sheet.ChooseStorageArea();
-  EXPECT_EQ(sheet.context().storageAreaId, kNoStorageArea);
+  EXPECT_EQ(Dravel().storageAreaId, kNoStorageArea);
   Run(sheet, [&](SheetAt& s) {
     EXPECT_EQ(s->windowTitle(), Q("库管平台[admin 2024-03-04] 当前库区-[无]"));
     EXPECT_EQ(Counts(s), Q("待核购入[0] 待核售出[0] 待核拆并[0] 待核损益[0] 待核受托[0] 待核委托[0] 待核调拨[0]"));
@@ -102,7 +102,7 @@ TEST_F(DravelSheetTest, SwitchingTheAreaRetitlesRecountsAndRefillsThePageShown) 
   Bill(5, {BillLine(1, b.area1, b.goods3, 1)});
   Bill(5, {BillLine(1, b.area2, b.goods3, 2), BillLine(1, b.area2, b.goods1, 1)});
   std::ofstream(settings) << "[Dravel]\nActivePage=4\n";
-  CDravelSheet sheet(keeper, settings);
+  CDravelSheet sheet;
   AnswerAreaChoice("所有库区");
   sheet.ChooseStorageArea();
   Run(sheet, [&](SheetAt& s) {
@@ -133,7 +133,7 @@ TEST_F(DravelSheetTest, TheStoredPageOpensAgain) {
   for (const auto& [stored, page] : cases) {
     SCOPED_TRACE(stored);
     std::ofstream(settings) << "[Dravel]\nActivePage=" << stored << "\n";
-    CDravelSheet sheet(keeper, settings);
+    CDravelSheet sheet;
     Run(sheet, [page](SheetAt& s) { EXPECT_EQ(s->GetActiveIndex(), page); });
   }
 }
@@ -141,12 +141,12 @@ TEST_F(DravelSheetTest, TheStoredPageOpensAgain) {
 // A maker picker open on a page shows a member added meanwhile once notice 101 comes; 120
 // and 130 leave it alone.
 TEST_F(DravelSheetTest, Notice101RefreshesTheMemberPickerAPageHasOpen) {
-  CDravelSheet sheet(keeper, settings);
+  CDravelSheet sheet;
   Run(sheet, [&](SheetAt& s) {
     const Controls page(s->GetPage(0));
     page.Choose(IDC_PENDING_SCOPE, 1);
     selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
-      EXPECT_NE(sheet.context().openDialogs.member, nullptr);
+      EXPECT_NE(Dravel().openDialogs.member, nullptr);
       server.make().AddMember("新库管");
       ui::DeliverNotice(wire::NOTICE_BSRL);
       ui::DeliverNotice(wire::NOTICE_INVT);
@@ -157,12 +157,12 @@ TEST_F(DravelSheetTest, Notice101RefreshesTheMemberPickerAPageHasOpen) {
       p.Act(selectlib::testing::Press::Cancel);
     });
     page.Click(IDC_PENDING_PICK_MAKER);
-    EXPECT_EQ(sheet.context().openDialogs.member, nullptr);
+    EXPECT_EQ(Dravel().openDialogs.member, nullptr);
   });
 }
 
 TEST_F(DravelSheetTest, TheAboutBoxNamesTheProgram) {
-  CDravelSheet sheet(keeper, settings);
+  CDravelSheet sheet;
   Run(sheet, [&](SheetAt& s) {
     driver.OnNext<CAboutDlg>([](DialogAt<CAboutDlg>& a) {
       EXPECT_EQ(a->windowTitle(), "About Dravel");

@@ -2,12 +2,11 @@
 // programs are made for (the test application's 1366x768): each list shows all its columns.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <memory>
 #include <string>
 
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/list_fit.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -16,6 +15,7 @@
 #include "warehouse/app/about_dlg.h"
 #include "warehouse/app/dravel_sheet.h"
 #include "warehouse/app/select_storage_area_dlg.h"
+#include "warehouse/pages/dravel_settings.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
 
 namespace velk::warehouse {
@@ -32,11 +32,11 @@ TEST(DravelScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpeningS
   velk::testing::EstablishedServer server;
   clientui::ClientSession keeper = clientui::testing::SignInClient(
       server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
-  QTemporaryDir folder;
+  clientui::testing::InstalledProgram program(keeper, kDravelSection);
   ui::testing::DialogDriver driver;
   QStringList unfit;
 
-  CDravelSheet sheet(keeper, folder.path().toStdString() + "/velk.ini");
+  CDravelSheet sheet;
   driver.OnNext<CSelectStorageAreaDlg>([&](DialogAt<CSelectStorageAreaDlg>& d) {
     unfit << ui::ListsThatDoNotFit(d.root());
     d.PressEscape();

@@ -39,14 +39,14 @@ std::vector<int> TypesOf(const CVerifiedBillPage& page) {
 TEST_F(WarehouseVerifiedPageTest, ThePageListsTheKeepersAreaOnlyWithoutTheRedInkMenu) {
   context.storageAreaId = b.area2;
   ui::CPropertySheet sheet(QStringLiteral("库管平台"), nullptr, 0);
-  auto* page = static_cast<CVerifiedBillPage*>(MakeVerifiedBillPage(context).release());
+  auto* page = static_cast<CVerifiedBillPage*>(MakeVerifiedBillPage().release());
   sheet.AddPage(page);
   sheet.AddPage(new ui::CPropertyPage(QStringLiteral("其他")));
   sheet.resize(1200, 700);
   sheet.show();
   ui::testing::Controls c(page);
   EXPECT_EQ(TypesOf(*page), (std::vector<int>{3, 3, 9}));
-  EXPECT_EQ(ini::IniFile(context.settingsFile).GetString(kDravelSection, kActivePageKey), "7");
+  EXPECT_EQ(ini::IniFile(program.SettingsFile()).GetString(kDravelSection, kActivePageKey), "7");
   EXPECT_NE(c.Get<QWidget>(IDC_INVT_LIST)->contextMenuPolicy(), Qt::CustomContextMenu);
 
   context.storageAreaId = b.area1;  // the sheet selects the page again after a switch

@@ -40,14 +40,8 @@ using ui::Q;
 // The seven pages on a sheet of their own, as the warehouse client's sheet holds them.
 class PendingSheet : public ui::CPropertySheet {
  public:
-  explicit PendingSheet(DravelContext& context, int start = 0) : ui::CPropertySheet(Q("库管平台"), nullptr, start) {
-    AddPage(new CPendingPBillPage(context));
-    AddPage(new CPendingDBillPage(context));
-    AddPage(new CPendingSMBillPage(context));
-    AddPage(new CPendingPLBillPage(context));
-    AddPage(new CPendingCIBillPage(context));
-    AddPage(new CPendingCOBillPage(context));
-    AddPage(new CPendingABillPage(context));
+  explicit PendingSheet(int start = 0) : ui::CPropertySheet(Q("库管平台"), nullptr, start) {
+    AddPendingBillPages(*this);
   }
   CPendingBillPage* Page(int i) const { return dynamic_cast<CPendingBillPage*>(GetPage(i)); }
 };
@@ -88,7 +82,7 @@ TEST_F(PendingPageTest, APageListsItsAreasRowsAndHandsABillOrOneRowToItsDialog) 
                                     BillLine(1, b.area1, b.goods3, 1, "5.00")}});
   Bill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area2, b.goods1, 1, "1.00")}});  // 二号库
   const auto turned = Bill({.type = 7, .relation = b.relation, .rows = {BillLine(3, b.area1, b.goods1, 2, "6.00")}});
-  PendingSheet sheet(context);
+  PendingSheet sheet;
   Run(sheet, [&](SheetAt& s) {
     const ui::testing::Controls page(sheet.Page(0));
     EXPECT_EQ(s->GetTabText(0), Q("待核购入[4]"));
@@ -102,7 +96,7 @@ TEST_F(PendingPageTest, APageListsItsAreasRowsAndHandsABillOrOneRowToItsDialog) 
     ui::COLORREF red = 0;
     EXPECT_TRUE(page.Get<clientui::CListCtrlEx>(IDC_PENDING_LIST)->GetCellTextColor(11, 1, red));
     EXPECT_EQ(red, ui::RGB(255, 0, 0));
-    EXPECT_EQ(ReadActivePage(context.settingsFile), 0);
+    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 0);
 
     ExpectHandedOver(page, 0, three);
     ExpectHandedOver(page, 2, three);
@@ -116,7 +110,7 @@ TEST_F(PendingPageTest, APageListsItsAreasRowsAndHandsABillOrOneRowToItsDialog) 
 // controls show only with it. The split/merge page has no single-row mode.
 TEST_F(PendingPageTest, TheMakerScopeListsOnlyThePickedMakersRows) {
   Bill({.type = 3, .rows = {BillLine(1, b.area1, b.goods1, 1), BillLine(2, b.area1, b.goods2, 1)}});
-  PendingSheet sheet(context, 2);
+  PendingSheet sheet(2);
   Run(sheet, [&](SheetAt&) {
     const ui::testing::Controls page(sheet.Page(2));
     EXPECT_FALSE(page.Has(IDC_PENDING_SINGLE_ROW));
@@ -143,11 +137,11 @@ TEST_F(PendingPageTest, TheMakerScopeListsOnlyThePickedMakersRows) {
 // page shown refills on any notice.
 TEST_F(PendingPageTest, NoticesRefillOnlyThePageShownAndEveryShownPageRecountsOn133) {
   Bill({.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 1)}});
-  PendingSheet sheet(context, 0);
+  PendingSheet sheet(0);
   Run(sheet, [&](SheetAt& s) {
     ASSERT_TRUE(s->SetActivePage(3));  // 待核损益 shown once, then the allocation page
     ASSERT_TRUE(s->SetActivePage(6));
-    EXPECT_EQ(ReadActivePage(context.settingsFile), 6);
+    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 6);
     Bill({.type = 4, .rows = {BillLine(2, b.area1, b.goods1, 1)}});
     Bill({.type = 9, .rows = {BillLine(2, b.area1, b.goods1, 1), BillLine(1, b.area2, b.goods1, 1)}});
     ui::DeliverNotice(wire::NOTICE_BILLS);
@@ -170,7 +164,7 @@ TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   Bill({.type = 5, .relation = b.relation, .rows = {BillLine(1, b.area1, b.goods3, 1)}});
   context.storageAreaId = kNoStorageArea;
   {
-    PendingSheet sheet(context, 4);
+    PendingSheet sheet(4);
     Run(sheet, [&](SheetAt& s) {
       EXPECT_EQ(s->GetTabText(4), Q("待核受托[0]"));
       EXPECT_EQ(ui::testing::Controls(sheet.Page(4)).RowCount(IDC_PENDING_LIST), 0);
@@ -178,7 +172,7 @@ TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   }
   context.storageAreaId = kAllStorageAreas;
   clientnet::SetParaText(keeper.para.Password, "wrong");
-  PendingSheet sheet(context, 4);
+  PendingSheet sheet(4);
   Run(sheet, [&](SheetAt& s) {
     EXPECT_EQ(driver.Messages().Texts(), QStringList{Q("密码不正确！")});
     EXPECT_EQ(s->GetTabText(4), Q("待核受托[0]"));  // the activation's own count: the rows listed

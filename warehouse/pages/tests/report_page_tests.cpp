@@ -47,11 +47,9 @@ std::string DateShown(const Controls& page, int id) {
 
 class ReportSheet : public ui::CPropertySheet {
  public:
-  ReportSheet(DravelContext& context, int start) : ui::CPropertySheet(Q("库管平台"), nullptr, start) {
+  explicit ReportSheet(int start) : ui::CPropertySheet(Q("库管平台"), nullptr, start) {
     // The report pages sit at 8 to 10 of the warehouse client's sheet; here they come first.
-    AddPage(new CInvtSheetPage(context));
-    AddPage(new CConsignInSheetPage(context));
-    AddPage(new CConsignOutSheetPage(context));
+    AddReportSheetPages(*this);
   }
 };
 
@@ -94,7 +92,7 @@ class ReportPageTest : public testing::KeeperInAreaOneTest {
     bill(9, 0, {BillLine(2, a1, w, 1), BillLine(1, a2, w, 1)});
   }
   void Run(int start, std::function<void(SheetAt&, const Controls&)> act) {
-    ReportSheet sheet(context, start);
+    ReportSheet sheet(start);
     driver.OnNext<ui::CPropertySheet>([&](SheetAt& s) {
       act(s, Controls(s->GetActivePage()));
       s->EndDialog(0);
@@ -126,7 +124,7 @@ class ReportPageTest : public testing::KeeperInAreaOneTest {
 // hidden while "不显示全零行" is ticked and shown with zeros when it is not.
 TEST_F(ReportPageTest, TheStockSheetShowsEveryMovementInItsColumnWithTotals) {
   Run(0, [&](SheetAt&, const Controls& page) {
-    EXPECT_EQ(ReadActivePage(context.settingsFile), 8);
+    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 8);
     EXPECT_EQ(DateShown(page, IDC_REPORT_START_DATE), "2024-03-01");
     EXPECT_EQ(DateShown(page, IDC_REPORT_END_DATE), "2024-03-04");
     EXPECT_TRUE(page.IsChecked(IDC_REPORT_HIDE_ZERO));
@@ -156,7 +154,7 @@ TEST_F(ReportPageTest, ConsignmentPagesShowInAndOutQuantitiesForARelation) {
   for (int start : {1, 2}) {
     SCOPED_TRACE(start);
     Run(start, [&](SheetAt&, const Controls& page) {
-      EXPECT_EQ(ReadActivePage(context.settingsFile), start + 8);
+      EXPECT_EQ(ReadActivePage(program.SettingsFile()), start + 8);
       ChooseGoods(page, wrench, 32, "扳手");
       EXPECT_TRUE(ListLines(page).empty());  // no relation chosen yet
       selectlib::testing::ChooseInNextPopup(driver, {Q("分类目录"), Q("华东客户"), Q("华东商贸")});
