@@ -13,15 +13,15 @@
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/figure_field.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
 namespace velk::opening {
 
-CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                     const EquityLedgerKind& entry)
-    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const EquityLedgerKind& entry)
+    : ui::CDialog(parent), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
@@ -33,7 +33,7 @@ CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVI
 
 bool CEquityOpeningDlg::OnInitDialog() {
   std::vector<_OPENING_ROW> rows;
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(m_para, "CUR", m_entry.ledger, &rows))) {
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(NetPara(), "CUR", m_entry.ledger, &rows))) {
     EndDialog(ui::IDCANCEL);
     return true;
   }
@@ -50,13 +50,13 @@ void CEquityOpeningDlg::OnOK() {
     ui::MessageBox(this, QString::fromUtf8(clientnet::kMoneyOutOfRangeText));
     return;
   }
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(m_para, m_entry.ledger, 0, 0, 0, 0))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0))) return;
   _OPENING_ROW row;
   row.LedgerId = m_entry.ledger;
   row.SumofMoney = *amount;
-  const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(m_para, row);
+  const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
   if (added.status < 0) {
-    if (m_loaded) clientnet::RequestOpeningAdd(m_para, *m_loaded);
+    if (m_loaded) clientnet::RequestOpeningAdd(NetPara(), *m_loaded);
     clientui::ShowIfFailed(this, added);
     return;
   }

@@ -17,7 +17,6 @@
 
 #include <optional>
 
-#include "clientnet/net_service_para.h"
 #include "opening/ledger_families.h"
 #include "platform/ui/dialog.h"
 
@@ -29,14 +28,13 @@ class CEquityOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CEquityOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const EquityLedgerKind& entry);
+  CEquityOpeningDlg(QWidget* parent, const EquityLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
-  const clientnet::_NETSERVICE_PARA& m_para;
   const EquityLedgerKind& m_entry;
   std::optional<_OPENING_ROW> m_loaded;  // the row stored when the dialog opened
   QLineEdit* m_amount;
@@ -46,7 +44,7 @@ class CEquityOpeningDlg : public ui::CDialog {
 template <const EquityLedgerKind& Entry>
 class CEquityOpeningDlgOf : public CEquityOpeningDlg {
  public:
-  CEquityOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CEquityOpeningDlg(parent, para, Entry) {}
+  explicit CEquityOpeningDlgOf(QWidget* parent) : CEquityOpeningDlg(parent, Entry) {}
 };
 using CPaidInCapitalDlg = CEquityOpeningDlgOf<kPaidInCapitalKind>;
 using CCurrentProfitDlg = CEquityOpeningDlgOf<kCurrentProfitKind>;

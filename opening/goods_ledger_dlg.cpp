@@ -13,8 +13,9 @@
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
-#include "opening/open_selections.h"
+#include "opening/ostrel_context.h"
 #include "opening/opening_ids.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
@@ -27,9 +28,7 @@ namespace velk::opening {
 
 using ui::Q;
 
-CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const GoodsLedgerKind& entry)
-    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) : ui::CDialog(parent), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
@@ -79,14 +78,14 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
 }
 
 bool CGoodsLedgerDlg::OnInitDialog() {
-  FillSubAccounts(m_areas, m_para, wire::LEDGER_STOCK);
+  FillSubAccounts(m_areas, wire::LEDGER_STOCK);
   m_goodsId = 0;
   FillRows();
   return true;
 }
 
 void CGoodsLedgerDlg::FillRows() {
-  m_rows = ListRows(m_para, m_entry.ledger);
+  m_rows = ListRows(m_entry.ledger);
   FillRowList(m_list, m_entry.columns, m_rows);
 }
 
@@ -103,15 +102,15 @@ void CGoodsLedgerDlg::SetGoods(int id, const std::string& name, const std::strin
 }
 
 void CGoodsLedgerDlg::OnSelectGoods() {
-  selectlib::CSelectInvtRecDialog select(this, "请选择商品品种", m_para, "CUR", selectlib::SEL_ITEMS);
-  const selectlib::RegisteredSelection open(OpenSelections(), &select);
+  selectlib::CSelectInvtRecDialog select(this, "请选择商品品种", NetPara(), "CUR", selectlib::SEL_ITEMS);
+  const selectlib::RegisteredSelection open(Ostrel().openDialogs, &select);
   selectlib::_SAS_INVENTORYREC rec;
   if (select.DoSelect(rec)) SetGoods(rec.Id, rec.Name, rec.Model, rec.Unit);
 }
 
 void CGoodsLedgerDlg::OnSelectRelation() {
-  selectlib::CSelectBsRlRecDialog select(this, m_entry.relationPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
-  const selectlib::RegisteredSelection open(OpenSelections(), &select);
+  selectlib::CSelectBsRlRecDialog select(this, m_entry.relationPrompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
+  const selectlib::RegisteredSelection open(Ostrel().openDialogs, &select);
   selectlib::_SAS_BSRELATIONDETAIL rec;
   if (select.DoSelect(rec)) SetRelation(rec.Id, rec.Name);
 }
@@ -130,7 +129,7 @@ void CGoodsLedgerDlg::OnAdd() {
   }
   const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
                                     in.quantity, FieldMoney(amount));
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
   OnClear();
   FillRows();
 }
@@ -148,9 +147,9 @@ void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
   const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
-  if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId).status <
-      0)
-    return;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId);
+  if (r.status < 0) return;
   SelectSubAccount(m_areas, row.SubId);
   if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
   SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);

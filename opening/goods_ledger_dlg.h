@@ -18,7 +18,7 @@
 // with IDC_SELECT_GOODS, IDC_QUANTITY (6 characters), IDC_UNIT_COST and IDC_AMOUNT (12
 // characters; 1261, 1405), IDC_ADD, IDC_CLEAR, IDCANCEL "退出".
 // Requests: 50142 (ledger 1405, the storage areas), 50241, 50201, 50221; the selection
-// library's goods and relation dialogs, registered in OpenSelections() while they run.
+// library's goods and relation dialogs, registered in Ostrel().openDialogs while they run.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "clientnet/net_service_para.h"
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
 #include "platform/ui/dialog.h"
@@ -40,7 +39,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CGoodsLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const GoodsLedgerKind& entry);
+  CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -56,7 +55,6 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void SetRelation(int id, const std::string& name);
   void SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit);
 
-  const clientnet::_NETSERVICE_PARA& m_para;
   const GoodsLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   int m_goodsId = 0;
@@ -76,7 +74,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
 template <const GoodsLedgerKind& Entry>
 class CGoodsLedgerDlgOf : public CGoodsLedgerDlg {
  public:
-  CGoodsLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CGoodsLedgerDlg(parent, para, Entry) {}
+  explicit CGoodsLedgerDlgOf(QWidget* parent) : CGoodsLedgerDlg(parent, Entry) {}
 };
 using CConsignOutGoodsDlg = CGoodsLedgerDlgOf<kConsignOutGoodsKind>;
 using CConsignInGoodsDlg = CGoodsLedgerDlgOf<kConsignInGoodsKind>;

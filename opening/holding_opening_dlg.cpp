@@ -13,6 +13,7 @@
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
 #include "platform/text/number.h"
@@ -25,9 +26,8 @@ namespace velk::opening {
 
 using ui::Q;
 
-CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                       const HoldingLedgerKind& entry)
-    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind& entry)
+    : ui::CDialog(parent), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
@@ -68,14 +68,14 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSER
 }
 
 bool CHoldingOpeningDlg::OnInitDialog() {
-  FillSubAccounts(m_items, m_para, m_entry.ledger);
-  m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_entry.pickerPrompt, m_para, "CUR", selectlib::SEL_ITEMS);
+  FillSubAccounts(m_items, m_entry.ledger);
+  m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_entry.pickerPrompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
   FillRows();
   return true;
 }
 
 void CHoldingOpeningDlg::FillRows() {
-  m_rows = ListRows(m_para, m_entry.ledger);
+  m_rows = ListRows(m_entry.ledger);
   FillRowList(m_list, m_entry.columns, m_rows);
 }
 
@@ -94,7 +94,7 @@ void CHoldingOpeningDlg::OnAdd() {
     return;
   }
   const _OPENING_ROW row = HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
   OnClear();
   FillRows();
 }
@@ -103,7 +103,7 @@ void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
   const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
-  if (clientnet::RequestOpeningDelete(m_para, m_entry.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
+  if (clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
   SelectSubAccount(m_items, row.SubId);
   m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
   if (m_entry.hasQuantity) {

@@ -20,7 +20,6 @@
 
 #include <vector>
 
-#include "clientnet/net_service_para.h"
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
 #include "platform/ui/dialog.h"
@@ -38,7 +37,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CHoldingOpeningDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const HoldingLedgerKind& entry);
+  CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -50,7 +49,6 @@ class CHoldingOpeningDlg : public ui::CDialog {
   void OnClear();
   void OnRowDoubleClicked(int item);
 
-  const clientnet::_NETSERVICE_PARA& m_para;
   const HoldingLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   CListCtrlEx* m_list;
@@ -65,8 +63,7 @@ class CHoldingOpeningDlg : public ui::CDialog {
 template <const HoldingLedgerKind& Entry>
 class CHoldingOpeningDlgOf : public CHoldingOpeningDlg {
  public:
-  CHoldingOpeningDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
-      : CHoldingOpeningDlg(parent, para, Entry) {}
+  explicit CHoldingOpeningDlgOf(QWidget* parent) : CHoldingOpeningDlg(parent, Entry) {}
 };
 using CFixedAssetOpeningDlg = CHoldingOpeningDlgOf<kFixedAssetKind>;
 using CDeferredItemOpeningDlg = CHoldingOpeningDlgOf<kDeferredItemKind>;

@@ -13,12 +13,12 @@ namespace velk::opening {
 
 namespace {
 
-using Factory = std::function<std::unique_ptr<ui::CDialog>(QWidget*, const clientnet::_NETSERVICE_PARA&)>;
+using Factory = std::function<std::unique_ptr<ui::CDialog>(QWidget*)>;
 
 template <class Dialog>
 Factory Make() {
-  return [](QWidget* parent, const clientnet::_NETSERVICE_PARA& para) {
-    return std::unique_ptr<ui::CDialog>(new Dialog(parent, para));
+  return [](QWidget* parent) {
+    return std::unique_ptr<ui::CDialog>(new Dialog(parent));
   };
 }
 
@@ -59,9 +59,9 @@ const LedgerDialog* Find(int ledgerId) {
 
 }  // namespace
 
-std::unique_ptr<ui::CDialog> MakeLedgerDialog(int ledgerId, QWidget* parent, const clientnet::_NETSERVICE_PARA& para) {
+std::unique_ptr<ui::CDialog> MakeLedgerDialog(int ledgerId, QWidget* parent) {
   const LedgerDialog* d = Find(ledgerId);
-  return d ? d->make(parent, para) : nullptr;
+  return d ? d->make(parent) : nullptr;
 }
 
 bool HasLedgerDialog(int ledgerId) { return Find(ledgerId) != nullptr; }

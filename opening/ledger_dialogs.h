@@ -5,13 +5,12 @@
 
 #include <memory>
 
-#include "clientnet/net_service_para.h"
 #include "platform/ui/dialog.h"
 
 namespace velk::opening {
 
 // The ledger's dialog with the parent, or nullptr.
-std::unique_ptr<ui::CDialog> MakeLedgerDialog(int ledgerId, QWidget* parent, const clientnet::_NETSERVICE_PARA& para);
+std::unique_ptr<ui::CDialog> MakeLedgerDialog(int ledgerId, QWidget* parent);
 bool HasLedgerDialog(int ledgerId);
 
 }  // namespace velk::opening

@@ -11,6 +11,7 @@
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/figure_field.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/dialog_builders.h"
@@ -99,9 +100,9 @@ QComboBox* MakeSubAccountCombo(int id) {
   return combo;
 }
 
-void FillSubAccounts(QComboBox* combo, const clientnet::_NETSERVICE_PARA& para, int ledger) {
+void FillSubAccounts(QComboBox* combo, int ledger) {
   std::vector<clientnet::_SUBACCOUNT_ITEM> accounts;
-  clientnet::RequestSubAccList(para, "CUR", ledger, &accounts);
+  clientnet::RequestSubAccList(NetPara(), "CUR", ledger, &accounts);
   combo->clear();
   for (const auto& a : accounts) combo->addItem(QString::fromStdString(a.AccountName), a.AccountId);
   combo->setCurrentIndex(-1);
@@ -148,9 +149,9 @@ void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount)
   });
 }
 
-std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger) {
+std::vector<_OPENING_ROW> ListRows(int ledger) {
   std::vector<_OPENING_ROW> rows;
-  if (clientnet::RequestOpeningList(para, "CUR", ledger, &rows).status < 0) rows.clear();
+  if (clientnet::RequestOpeningList(NetPara(), "CUR", ledger, &rows).status < 0) rows.clear();
   return rows;
 }
 

@@ -43,7 +43,7 @@ void ShowChosen(CListCtrlEx* line, const std::string& name);
 // The ledger's sub-accounts (request 50142, "CUR") as items (text AccountName, data the id),
 // none selected; a failed request leaves the list empty.
 QComboBox* MakeSubAccountCombo(int id);
-void FillSubAccounts(QComboBox* combo, const clientnet::_NETSERVICE_PARA& para, int ledger);
+void FillSubAccounts(QComboBox* combo, int ledger);
 // The item whose data is the id becomes the selection, searching from the first; none
 // when there is no such item.
 void SelectSubAccount(QComboBox* combo, int id);
@@ -68,6 +68,6 @@ void OnLeave(QLineEdit* edit, std::function<void()> left);
 void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount);
 
 // The rows of the ledger (request 50241, "CUR"): none when the request failed.
-std::vector<_OPENING_ROW> ListRows(const clientnet::_NETSERVICE_PARA& para, int ledger);
+std::vector<_OPENING_ROW> ListRows(int ledger);
 
 }  // namespace velk::opening

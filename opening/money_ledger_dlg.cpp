@@ -13,9 +13,10 @@
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
 #include "platform/text/number.h"
-#include "opening/open_selections.h"
+#include "opening/ostrel_context.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -30,9 +31,7 @@ const std::vector<LedgerColumn> kColumns = {{{"帐户名称", ui::kAlignLeft, 30
 
 }  // namespace
 
-CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para,
-                                 const MoneyLedgerKind& entry)
-    : ui::CDialog(parent), m_para(para), m_entry(entry) {
+CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry) : ui::CDialog(parent), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8(entry.caption) + QStringLiteral("列表：")));
@@ -63,13 +62,13 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_P
 }
 
 bool CMoneyLedgerDlg::OnInitDialog() {
-  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_para, m_entry.ledger);
+  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_entry.ledger);
   FillRows();
   return true;
 }
 
 void CMoneyLedgerDlg::FillRows() {
-  m_rows = ListRows(m_para, m_entry.ledger);
+  m_rows = ListRows(m_entry.ledger);
   m_list->DeleteAllItems();
   for (std::size_t r = 0; r < m_rows.size(); ++r) {
     const int item =
@@ -92,14 +91,14 @@ void CMoneyLedgerDlg::ClearChosen() {
 void CMoneyLedgerDlg::OnSelectKey() {
   const char* caption = m_entry.selectCaption;
   if (m_entry.kind == KeyKind::kBsRelation) {
-    selectlib::CSelectBsRlRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
-    const selectlib::RegisteredSelection open(OpenSelections(), &select);
+    selectlib::CSelectBsRlRecDialog select(this, caption, NetPara(), "CUR", selectlib::SEL_ITEMS);
+    const selectlib::RegisteredSelection open(Ostrel().openDialogs, &select);
     selectlib::_SAS_BSRELATIONDETAIL rec;
     if (select.DoSelect(rec)) SetChosen({KeyPart::kBsRelation, rec.Id}, rec.Name);
     return;
   }
-  selectlib::CSelectMbBrRecDialog select(this, caption, m_para, "CUR", selectlib::SEL_ITEMS);
-  const selectlib::RegisteredSelection open(OpenSelections(), &select);
+  selectlib::CSelectMbBrRecDialog select(this, caption, NetPara(), "CUR", selectlib::SEL_ITEMS);
+  const selectlib::RegisteredSelection open(Ostrel().openDialogs, &select);
   std::uint8_t idType = 0, style = 0;
   int id = 0;
   std::string name;
@@ -117,7 +116,7 @@ void CMoneyLedgerDlg::OnAdd() {
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
   _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
   row.SumofMoney = FieldMoney(amount);
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(m_para, row))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
   m_amount->clear();
   ClearChosen();
   FillRows();
@@ -129,7 +128,7 @@ void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
   const _OPENING_ROW row = *listed;
   const RowKey key = RowKeyOf(m_entry.kind, row);
   const _OPENING_ROW k = KeyedRow(m_entry.ledger, key);
-  if (clientnet::RequestOpeningDelete(m_para, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
+  if (clientnet::RequestOpeningDelete(NetPara(), k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
   if (m_subAccounts) {
     SelectSubAccount(m_subAccounts, row.SubId);
   } else {

@@ -14,7 +14,7 @@
 // Controls: IDC_ROW_LIST, kind A IDC_SUBACC_COMBO, kinds B and C IDC_CHOSEN_LIST with its
 // "查" IDC_SELECT_KEY, IDC_AMOUNT (12 characters), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (kind A), 50241, 50201, 50221; the selection library's relation (kind B)
-// or member-or-relation (kind C) dialog, registered in OpenSelections() while it runs.
+// or member-or-relation (kind C) dialog, registered in Ostrel().openDialogs while it runs.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "clientnet/net_service_para.h"
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
 #include "platform/ui/dialog.h"
@@ -36,7 +35,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CMoneyLedgerDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para, const MoneyLedgerKind& entry);
+  CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry);
 
  protected:
   bool OnInitDialog() override;
@@ -50,7 +49,6 @@ class CMoneyLedgerDlg : public ui::CDialog {
   void SetChosen(RowKey key, const std::string& name);
   void ClearChosen();
 
-  const clientnet::_NETSERVICE_PARA& m_para;
   const MoneyLedgerKind& m_entry;
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   std::optional<RowKey> m_chosen;    // kinds B and C
@@ -64,7 +62,7 @@ class CMoneyLedgerDlg : public ui::CDialog {
 template <const MoneyLedgerKind& Entry>
 class CMoneyLedgerDlgOf : public CMoneyLedgerDlg {
  public:
-  CMoneyLedgerDlgOf(QWidget* parent, const clientnet::_NETSERVICE_PARA& para) : CMoneyLedgerDlg(parent, para, Entry) {}
+  explicit CMoneyLedgerDlgOf(QWidget* parent) : CMoneyLedgerDlg(parent, Entry) {}
 };
 using CCashSubAccDlg = CMoneyLedgerDlgOf<kCashSubAccKind>;
 using CBankAccDlg = CMoneyLedgerDlgOf<kBankAccKind>;

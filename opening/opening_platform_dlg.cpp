@@ -12,9 +12,10 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/ledger_dialogs.h"
 #include "opening/ledger_dlg_parts.h"
-#include "opening/open_selections.h"
+#include "opening/ostrel_context.h"
 #include "opening/opening_ids.h"
 #include "opening/start_accounts_dlg.h"
 #include "platform/ui/colors.h"
@@ -58,9 +59,7 @@ using ui::Q;
 
 }  // namespace
 
-COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
-    : ui::CDialog(parent), m_para(para) {
-  OpenSelections() = {};
+COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QString::fromUtf8(kPlatformCaption));
   setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   auto* layout = new QVBoxLayout(this);
@@ -115,7 +114,7 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent, const clientnet::_NETS
 
 bool COpeningPlatformDlg::OnInitDialog() {
   std::vector<clientnet::_LEDGER_ITEM> items;
-  clientnet::RequestLedgerList(m_para, "CUR", 0, &items);
+  clientnet::RequestLedgerList(NetPara(), "CUR", 0, &items);
   m_ledgers.clear();
   for (const auto& item : items) m_ledgers.push_back({item.Style, item.LedgerId, item.LedgerName, false, item.Note});
   for (int i = 0; i < 3; ++i) FillList(i);
@@ -126,7 +125,7 @@ bool COpeningPlatformDlg::OnInitDialog() {
 void COpeningPlatformDlg::FillList(int which) {
   CListCtrlEx* list = m_lists[which];
   list->DeleteAllItems();
-  m_lines[which] = PlatformLines(kStyles[which], m_ledgers, [this](int ledger) { return ListRows(m_para, ledger); });
+  m_lines[which] = PlatformLines(kStyles[which], m_ledgers, [](int ledger) { return ListRows(ledger); });
   const std::vector<PlatformLine>& lines = m_lines[which].lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int item = list->InsertItem(static_cast<int>(i), Q(lines[i].text[0]));
@@ -147,7 +146,7 @@ void COpeningPlatformDlg::FillList(int which) {
 
 void COpeningPlatformDlg::FillConsignedIn() {
   m_consignedIn->DeleteAllItems();
-  const std::vector<_OPENING_ROW> rows = ListRows(m_para, wire::LEDGER_CONSIGNED_IN);
+  const std::vector<_OPENING_ROW> rows = ListRows(wire::LEDGER_CONSIGNED_IN);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::vector<std::string> cells = ConsignedInCells(rows[i]);
     const int item = m_consignedIn->InsertItem(static_cast<int>(i), Q(cells[0]));
@@ -169,7 +168,7 @@ void COpeningPlatformDlg::OnRightClick(int which, int item) {
 }
 
 void COpeningPlatformDlg::RunLedgerDialog(int ledgerId) {
-  if (std::unique_ptr<ui::CDialog> dialog = MakeLedgerDialog(ledgerId, this, m_para)) dialog->DoModal();
+  if (std::unique_ptr<ui::CDialog> dialog = MakeLedgerDialog(ledgerId, this)) dialog->DoModal();
 }
 
 void COpeningPlatformDlg::OnDoubleClick(int which, int item) {
@@ -184,9 +183,11 @@ void COpeningPlatformDlg::OnConsignedInDoubleClick() {
   FillConsignedIn();
 }
 
-void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this, m_para).DoModal(); }
+void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this).DoModal(); }
 
-void COpeningPlatformDlg::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(OpenSelections(), code); }
+void COpeningPlatformDlg::OnRefreshNotice(int code) {
+  selectlib::RefreshOpenSelectionDialogs(Ostrel().openDialogs, code);
+}
 
 int COpeningPlatformDlg::ListOf(const QObject* viewport) const {
   for (int i = 0; i < 3; ++i)

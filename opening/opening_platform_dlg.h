@@ -10,7 +10,7 @@
 //   1271; the list is filled again when the dialog closes.
 // - "建帐" runs CStartAccountsDlg; "退出" ends the program. Enter ends nothing.
 // - Hovering a line of the first three lists shows its ledger's note as a tool tip.
-// - Notices 101, 120 and 130 refresh an open selection dialog (open_selections.h); the
+// - Notices 101, 120 and 130 refresh an open selection dialog (ostrel_context.h); the
 //   lists are not filled again.
 // Failures of 50141 and 50241 are not shown: a list shows what came (0.00 without rows).
 //
@@ -23,7 +23,6 @@
 #include <array>
 #include <vector>
 
-#include "clientnet/net_service_para.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "opening/platform_lines.h"
 #include "platform/ui/dialog.h"
@@ -40,13 +39,12 @@ class COpeningPlatformDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  COpeningPlatformDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para);
+  explicit COpeningPlatformDlg(QWidget* parent);
 
   // The ledger table as loaded (tests look at the expanded flags).
   const std::vector<LedgerEntry>& Ledgers() const { return m_ledgers; }
   // The connection record it signs with, the session's (tests look at what the sign-in put
   // there).
-  const clientnet::_NETSERVICE_PARA& Para() const { return m_para; }
 
  protected:
   bool OnInitDialog() override;
@@ -66,7 +64,6 @@ class COpeningPlatformDlg : public ui::CDialog {
   void RunLedgerDialog(int ledgerId);
   int ListOf(const QObject* viewport) const;
 
-  const clientnet::_NETSERVICE_PARA& m_para;
   std::vector<LedgerEntry> m_ledgers;
   std::array<PlatformList, 3> m_lines;  // the row maps of the three lists
   std::array<CListCtrlEx*, 3> m_lists;

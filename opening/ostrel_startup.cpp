@@ -45,8 +45,8 @@ clientui::ClientProgram Program(const std::string& settingsFile) {
   clientui::ClientProgram program;
   program.login = OstrelClientMsg();
   program.settingsFile = settingsFile;
-  program.makeMainWindow = [](ClientSession& s) -> std::unique_ptr<QWidget> {
-    return std::make_unique<COpeningPlatformDlg>(nullptr, s.para);
+  program.makeMainWindow = [](ClientSession&) -> std::unique_ptr<QWidget> {
+    return std::make_unique<COpeningPlatformDlg>(nullptr);
   };
   return program;
 }

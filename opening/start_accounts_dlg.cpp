@@ -10,14 +10,14 @@
 #include "clientnet/opening_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
 namespace velk::opening {
 
-CStartAccountsDlg::CStartAccountsDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para)
-    : ui::CDialog(parent), m_para(para) {
+CStartAccountsDlg::CStartAccountsDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("开始建帐"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ui::MakeNote(QStringLiteral("本操作将清除掉系统中所有的库存和财务数据，请选择需要建帐的开始日期：")));
@@ -31,7 +31,7 @@ void CStartAccountsDlg::OnOK() {
   const clock::DateTime d = m_date->GetDateTime();
   char date[16];
   std::snprintf(date, sizeof date, "%4d-%02d-%02d", d.year, d.month, d.day);
-  if (clientui::ShowIfFailed(this, clientnet::RequestEstablishAccounts(m_para, date))) return;
+  if (clientui::ShowIfFailed(this, clientnet::RequestEstablishAccounts(NetPara(), date))) return;
   ui::MessageBox(this, QString::fromUtf8(kEstablishedText));
   EndDialog(ui::IDOK);
 }

@@ -9,7 +9,6 @@
 // Requests: 50202. Returns IDOK once the accounts are established, IDCANCEL otherwise.
 #pragma once
 
-#include "clientnet/net_service_para.h"
 #include "platform/ui/dialog.h"
 
 namespace velk::clientui {
@@ -24,13 +23,12 @@ class CStartAccountsDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CStartAccountsDlg(QWidget* parent, const clientnet::_NETSERVICE_PARA& para);
+  explicit CStartAccountsDlg(QWidget* parent);
 
  protected:
   void OnOK() override;
 
  private:
-  const clientnet::_NETSERVICE_PARA& m_para;
   clientui::CDateCtrlEx* m_date;
 };
 

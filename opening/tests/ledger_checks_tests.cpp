@@ -142,7 +142,7 @@ TEST_F(LedgerChecksTest, EachDialogChecksInItsOrderAndSendsOnlyWhenAllPass) {
     SCOPED_TRACE(c.ledger);
     driver.Messages().Clear();
     const int sentBefore = s.Received(REQ_OPENING_ADD);
-    std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(c.ledger, nullptr, s.para);
+    std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(c.ledger, nullptr);
     ASSERT_TRUE(dlg);
     driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
       QStringList expected;

@@ -71,7 +71,7 @@ class LedgerDialogsTest : public ::testing::Test {
 TEST_F(LedgerDialogsTest, AMemberRowTakenBackIsStoredAgainByAdd) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_OTHER_RECEIVABLE, 0, s.ids.handler, 0, 0, "35.00"}));
   ASSERT_TRUE(s.make.AddOpening({LEDGER_OTHER_RECEIVABLE, 0, 0, s.ids.supplier, 0, "7.00"}));
-  COtherReceivableDlg dlg(nullptr, s.para);
+  COtherReceivableDlg dlg(nullptr);
   Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
     ASSERT_EQ(d.RowCount(IDC_ROW_LIST), 2);  // by member name: the relation's row has none
     EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 0), "[业务关系]北方工厂");
@@ -99,7 +99,7 @@ TEST_F(LedgerDialogsTest, AMemberRowTakenBackIsStoredAgainByAdd) {
 // again would be lost. Escape ends it; a double-click below the rows deletes nothing.
 TEST_F(LedgerDialogsTest, EnterKeepsTheDialogAndEmptySpaceTakesNothingBack) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_CASH, s.ids.cash, 0, 0, 0, "10.00"}));
-  CCashSubAccDlg dlg(nullptr, s.para);
+  CCashSubAccDlg dlg(nullptr);
   const int code = Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
     d.SelectRow(IDC_ROW_LIST, 0);
     auto* list = d.Get<QAbstractItemView>(IDC_ROW_LIST);
@@ -125,7 +125,7 @@ TEST_F(LedgerDialogsTest, EnterKeepsTheDialogAndEmptySpaceTakesNothingBack) {
 // for a correction.
 TEST_F(LedgerDialogsTest, ARefusedAddShowsTheServersTextAndKeepsTheInputs) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_RECEIVABLE, 0, 0, s.ids.relation, 0, "1.00"}));
-  CReceivableDlg dlg(nullptr, s.para);
+  CReceivableDlg dlg(nullptr);
   Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
     ChooseInNextPopup(driver, {"分类目录", "华东客户", "华东商贸"});
     d.Click(IDC_SELECT_KEY);
@@ -150,7 +150,7 @@ TEST_F(LedgerDialogsTest, AGoodsRowComesBackIntoItsOwnStorageAreaAndRelation) {
   const int area = s.make.AddStorageArea("一号");
   ASSERT_TRUE(s.make.AddOpening({LEDGER_CONSIGNED_OUT, area, 0, s.ids.relation, s.ids.goods1, "12.50", 5}));
   ASSERT_TRUE(s.make.AddOpening({LEDGER_CONSIGNED_OUT, s.ids.area2, 0, s.ids.supplier, s.ids.goods2, "30.00", 2}));
-  CConsignOutGoodsDlg dlg(nullptr, s.para);
+  CConsignOutGoodsDlg dlg(nullptr);
   Run<CGoodsLedgerDlg>(dlg, [&](DialogAt<CGoodsLedgerDlg>& d) {
     ASSERT_EQ(d.RowCount(IDC_ROW_LIST), 2);  // by storage area in GBK order: "二号库" before "一号"
     EXPECT_EQ(d.CellText(IDC_ROW_LIST, 1, 6), "2.50");
@@ -186,7 +186,7 @@ TEST_F(LedgerDialogsTest, AGoodsRowComesBackIntoItsOwnStorageAreaAndRelation) {
 // from amount / quantity, which a quantity of 0 leaves alone; what is typed keeps only what
 // the field may hold. Goods held for others have no money: leaving their quantity rewrites it.
 TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
-  CStockGoodsDlg stock(nullptr, s.para);
+  CStockGoodsDlg stock(nullptr);
   Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
     d.Type(IDC_QUANTITY, "5x");
     EXPECT_EQ(d.Text(IDC_QUANTITY), "5");
@@ -209,7 +209,7 @@ TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
     EXPECT_EQ(d.Text(IDC_UNIT_COST), "3");
     d.Click(ui::IDCANCEL);
   });
-  CConsignInGoodsDlg held(nullptr, s.para);
+  CConsignInGoodsDlg held(nullptr);
   Run<CGoodsLedgerDlg>(held, [&](DialogAt<CGoodsLedgerDlg>& d) {
     EXPECT_FALSE(d.Has(IDC_AMOUNT));
     d.SetText(IDC_QUANTITY, "007");
@@ -237,7 +237,7 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
       {IDC_UNIT_COST, "2.345", "2.34", 1}, {IDC_AMOUNT, "12abc", "12", 3}, {IDC_QUANTITY, "3", "3", 0},
       {IDC_UNIT_COST, "2.5", "2.5", 0},
   };
-  CStockGoodsDlg stock(nullptr, s.para);
+  CStockGoodsDlg stock(nullptr);
   Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
     d.Choose(IDC_SUBACC_COMBO, "一号库");
     ChooseInNextPopup(driver, testing::kGoods1Path);
@@ -259,7 +259,7 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
   EXPECT_EQ(goods[0].Amount, 3);
   EXPECT_EQ(goods[0].SumofMoney, 7.5);
 
-  CCashSubAccDlg cash(nullptr, s.para);
+  CCashSubAccDlg cash(nullptr);
   Run<CMoneyLedgerDlg>(cash, [&](DialogAt<CMoneyLedgerDlg>& d) {
     d.Choose(IDC_SUBACC_COMBO, 0);
     d.ClickAndType(IDC_AMOUNT, "1,000");
@@ -274,7 +274,7 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
   EXPECT_EQ(cashRows[0].SumofMoney, 1000);
 
   driver.Messages().Clear();
-  CPaidInCapitalDlg capital(nullptr, s.para);
+  CPaidInCapitalDlg capital(nullptr);
   Run<CEquityOpeningDlg>(capital, [&](DialogAt<CEquityOpeningDlg>& d) {
     d.ClickAndType(IDC_AMOUNT, "20");  // into the "0.00" shown
     EXPECT_EQ(d.Text(IDC_AMOUNT), "20");
@@ -297,7 +297,7 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
 // its member returns into the picker and its numbers into their fields.
 TEST_F(LedgerDialogsTest, AFixedAssetRowComesBackWithItsMember) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_FIXED_ASSET, s.ids.truck, s.ids.handler, 0, 0, "100.00", 3, 0, "33.33"}));
-  CFixedAssetOpeningDlg dlg(nullptr, s.para);
+  CFixedAssetOpeningDlg dlg(nullptr);
   Run<CHoldingOpeningDlg>(dlg, [&](DialogAt<CHoldingOpeningDlg>& d) {
     EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 1), "经办甲");
     EXPECT_EQ(d.CellText(IDC_ROW_LIST, 0, 3), "33.33");
@@ -327,7 +327,7 @@ TEST_F(LedgerDialogsTest, AFixedAssetRowComesBackWithItsMember) {
 // leaves one row.
 TEST_F(LedgerDialogsTest, AnEquityDialogReplacesItsOneBalance) {
   const auto store = [&](const char* typed, const char* shown) {
-    CPaidInCapitalDlg dlg(nullptr, s.para);
+    CPaidInCapitalDlg dlg(nullptr);
     return Run<CEquityOpeningDlg>(dlg, [&](DialogAt<CEquityOpeningDlg>& d) {
       EXPECT_EQ(d.Text(IDC_AMOUNT), shown);
       d.SetText(IDC_AMOUNT, typed);
@@ -378,7 +378,7 @@ class RefusingServerTest : public ::testing::Test {
 // ledger would otherwise be left without one), the refusal is shown, the dialog stays.
 TEST_F(RefusingServerTest, AnEquityAddRefusedLeavesTheStoredBalance) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_CURRENT_PROFIT, 0, 0, 0, 0, "500.00"}));
-  CCurrentProfitDlg dlg(nullptr, s.para);
+  CCurrentProfitDlg dlg(nullptr);
   driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
     EXPECT_EQ(d.Text(IDC_AMOUNT), "500.00");
     d.SetText(IDC_AMOUNT, "600");
@@ -400,7 +400,7 @@ TEST_F(RefusingServerTest, AnEquityDialogWhoseListFailsClosesAfterSayingSo) {
   ASSERT_TRUE(s.make.AddOpening({LEDGER_PROFIT_DIST, 0, 0, 0, 0, "70.00"}));
   g_refuseLists = true;
   const int deletesBefore = s.Received(REQ_OPENING_DELETE);
-  CProfitDistributionDlg dlg(nullptr, s.para);
+  CProfitDistributionDlg dlg(nullptr);
   EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{"测试：拒绝列表"});
   EXPECT_EQ(s.Received(REQ_OPENING_DELETE), deletesBefore);

@@ -55,7 +55,7 @@ OpeningServer::OpeningServer(TestServer::ExtraHandlers extra)
     : server({}, std::move(extra)), admin(server.requestPort(), "admin", "pw", '4'), make(admin) {
   EXPECT_EQ(admin.Login(), 1) << admin.lastMessage();
   ids = MakeOpeningRecords(make);
-  para = OstrelPara(admin, server.notifyPort());
+  session.para = OstrelPara(admin, server.notifyPort());
 }
 
 int OpeningServer::Received(int requestNo) {

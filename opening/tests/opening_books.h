@@ -1,10 +1,11 @@
 // What the opening-accounts client's tests start from: a server whose accounts are not yet
 // established, holding the base records that opening balances refer to, made by the real
 // requests (members, business relations, goods, storage areas, sub-accounts of 1001,
-// 1002, 1472 and 1601), and a connection record signed in as ostrel ('4').
+// 1002, 1472 and 1601), and ostrel's session signed in ('4'), installed as the program's
+// context for the server's life.
 //
 //   OpeningServer s;                         // in-process, records made
-//   CCashSubAccDlg dlg(nullptr, s.para);
+//   CCashSubAccDlg dlg(nullptr);
 //   ... s.Rows(1001) ...
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "clientnet/net_service_para.h"
 #include "clientnet/opening_requests.h"
+#include "clientnet/ui/testing/installed_program.h"
 #include "server/testing/books_builder.h"
 #include "server/testing/test_server.h"
 
@@ -55,7 +57,7 @@ inline const char* const kMemberRoot = "企业成员目录";
 class OpeningServer {
  public:
   explicit OpeningServer(TestServer::ExtraHandlers extra = {});
-  std::vector<clientnet::_OPENING_ROW> Rows(int ledger) const { return ListedRows(para, ledger); }
+  std::vector<clientnet::_OPENING_ROW> Rows(int ledger) const { return ListedRows(session.para, ledger); }
   // The requests of a number the server received so far (its request monitor).
   int Received(int requestNo);
 
@@ -63,7 +65,8 @@ class OpeningServer {
   ServerSession admin;
   BooksBuilder make;
   OpeningRecords ids;
-  clientnet::_NETSERVICE_PARA para;
+  clientui::ClientSession session;
+  clientui::testing::InstalledProgram program{session, "Ostrel"};
 };
 
 }  // namespace velk::opening::testing

@@ -241,7 +241,7 @@ TEST_F(OstrelStartupTest, SevenArgumentsSignInWithoutTheLoginAndAnyOtherNumberOp
       driver.OnNext<clientui::CLoginDlg>([](DialogAt<clientui::CLoginDlg>& d) { d.Click(ui::IDCANCEL); });
     } else {
       driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
-        const clientnet::_NETSERVICE_PARA& session = d.dialog().Para();
+        const clientnet::_NETSERVICE_PARA& session = NetPara();
         EXPECT_EQ(session.MemberId, admin.memberId());
         EXPECT_EQ(session.MemberStyle, style);
         EXPECT_EQ(session.NotifyPort, server.notifyPort());

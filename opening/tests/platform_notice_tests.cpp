@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "opening/open_selections.h"
 #include "opening/opening_ids.h"
 #include "opening/opening_platform_dlg.h"
+#include "opening/ostrel_context.h"
 #include "opening_books.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -28,7 +28,7 @@ using ui::testing::DialogAt;
 
 // Which selection dialog is registered as open: "relation", "goods", "memberOrRelation" or "".
 std::string OpenDialog() {
-  const selectlib::OpenSelectionDialogs& open = OpenSelections();
+  const selectlib::OpenSelectionDialogs& open = Ostrel().openDialogs;
   return open.relation ? "relation" : open.goods ? "goods" : open.memberOrRelation ? "memberOrRelation" : "";
 }
 
@@ -61,7 +61,7 @@ TEST(PlatformNoticeTest, ANoticeRefreshesTheOpenSelectionDialog) {
   };
   testing::OpeningServer s;
   ui::testing::DialogDriver driver;
-  COpeningPlatformDlg platform(nullptr, s.para);
+  COpeningPlatformDlg platform(nullptr);
   driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.path.join("/").toStdString());

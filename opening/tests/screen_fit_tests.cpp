@@ -25,13 +25,13 @@ TEST(OstrelScreenFitTest, EveryDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   testing::OpeningServer s;
   ui::testing::DialogDriver driver;  // answers the boxes, closes what opens inside
   QStringList unfit;
-  unfit << UnfitListsWhenShown(std::make_unique<COpeningPlatformDlg>(nullptr, s.para).get());
-  unfit << UnfitListsWhenShown(std::make_unique<CStartAccountsDlg>(nullptr, s.para).get());
+  unfit << UnfitListsWhenShown(std::make_unique<COpeningPlatformDlg>(nullptr).get());
+  unfit << UnfitListsWhenShown(std::make_unique<CStartAccountsDlg>(nullptr).get());
   int ledgers = 0;
   for (int ledger = 1000; ledger <= 9999; ++ledger) {
     if (!HasLedgerDialog(ledger)) continue;
     ++ledgers;
-    unfit << UnfitListsWhenShown(MakeLedgerDialog(ledger, nullptr, s.para).get());
+    unfit << UnfitListsWhenShown(MakeLedgerDialog(ledger, nullptr).get());
   }
   EXPECT_GT(ledgers, 0);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join('\n').toStdString();
