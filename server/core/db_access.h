@@ -167,6 +167,8 @@ class CDBAccess {
   // Queries beside the writers (snapshot_dispatch.cpp). True when served, status set;
   // false when the request is to take the serial road, with nothing done.
   bool MayUseSnapshot(int requestNo);
+  bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry,
+                            const text::FieldReader& body);
   bool DispatchOnSnapshot(const char clientKind4[4], Session& session,
                           const std::string& dataSet, int requestNo,
                           const text::FieldReader& body, Reply& answer,

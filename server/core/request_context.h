@@ -44,7 +44,9 @@ using Handler = int (*)(RequestContext&);
 
 // Closed years a request needs attached to the current connection (as schema "y<year>")
 // for statements that join them. Called before the request's transaction; the dispatcher
-// attaches each year that names a closed row of Years and detaches it afterwards.
+// attaches each year that names a closed row of Years and detaches it afterwards. For a
+// query answered from a read snapshot it is called inside the snapshot's read transaction,
+// and a query that names a closed year is served under the lock instead.
 using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
 // The same for a request whose body names rows that say which years they need (a red-ink
 // bill being verified names its rows; the rows name the verified rows they reverse): called

@@ -5,10 +5,13 @@
 // A request is served here when all of these hold, and otherwise it takes the serial road
 // from its start, as if it had never been here:
 // - It changes nothing: not a request of the writing list (writing_requests.h), not the
-//   login, not the change of a password (the credential store); its handler attaches no
-//   closed year and prepares nothing.
-// - Its selector names no closed year: archives are read on their own connections, under
-//   the lock.
+//   login, not the change of a password (the credential store); its handler prepares nothing.
+// - Its selector names no closed year, and neither does its handler's plan (the years the
+//   body names, or that the lookup reads from the rows it names): archives are read on
+//   their own connections or attached to the current one, under the lock. Both are judged
+//   on the snapshot, in the read transaction that gives the answer: for a year that is not
+//   closed in that state the serial road would attach nothing either, and the handler reads
+//   the current year's tables, as it would there.
 // - Its clock step would store nothing: the server time is still the stored text, to the
 //   second (every other request of that second). Storing it, the first request of a new day
 //   with its notice, stays serial. The time is read after the snapshot's first read, so every
@@ -19,6 +22,8 @@
 // The refusals of the session steps (password, permission, timestamp, a clock that went
 // back) read the same committed state and are answered here.
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
@@ -33,10 +38,22 @@ bool CDBAccess::MayUseSnapshot(int requestNo) {
       ChangesData(requestNo))
     return false;
   const HandlerEntry* entry = m_handlers.Find(requestNo);
-  if (!entry || !entry->handler || entry->archives || entry->archiveLookup || entry->prepare)
-    return false;
+  if (!entry || !entry->handler || entry->prepare) return false;
   std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
   return !m_writingQueries.contains(requestNo);
+}
+
+// Whether the handler's plan names a closed year, read on the snapshot.
+bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry,
+                                     const text::FieldReader& body) {
+  std::vector<std::string> years;
+  if (entry.archives) years = entry.archives(body);
+  if (entry.archiveLookup) {
+    std::vector<std::string> named = entry.archiveLookup(db, body);
+    years.insert(years.end(), named.begin(), named.end());
+  }
+  return std::any_of(years.begin(), years.end(),
+                     [&](const std::string& year) { return IsClosedYear(db, year); });
 }
 
 bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
@@ -60,13 +77,14 @@ bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
       status = clockStep;
       return true;
     }
-    if (clockStep == kClockToStore || IsClosedYear(db, dataSet)) {
+    const HandlerEntry* entry = m_handlers.Find(requestNo);
+    if (clockStep == kClockToStore || IsClosedYear(db, dataSet) ||
+        PlanNamesAClosedYear(db, *entry, body)) {
       answer.Clear();
       answerTime = arrived;
       return false;
     }
-    status = CallHandler(db, m_handlers.Find(requestNo), requestNo, body, answer, answerTime,
-                         session, "");
+    status = CallHandler(db, entry, requestNo, body, answer, answerTime, session, "");
     return true;  // the lease ends the read transaction
   } catch (const store::DbError& e) {
     if (e.code() == SQLITE_READONLY) {

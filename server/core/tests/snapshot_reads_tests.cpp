@@ -2,11 +2,13 @@
 // they wait for no write, show only what was committed, see every acknowledged write, and
 // give way to the serial road where a snapshot would change what a client observes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
@@ -21,6 +23,7 @@ using namespace std::chrono_literals;
 
 constexpr int kCountRequest = 70021;   // a query: answers how many marker years it sees
 constexpr int kMarkRequest = 70022;    // a query whose handler writes (as tree queries do)
+constexpr int kPlannedCount = 70023;   // the count, with the year of its body as its plan
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
 
 struct HeldWrite {
@@ -47,9 +50,20 @@ int WriteMarkerAndWait(server::RequestContext& ctx) {
   return 0;
 }
 
+// The plan of a books query: the year its body begins with.
+std::vector<std::string> YearOfBody(const text::FieldReader& body) { return {body.Raw(0, 4)}; }
+
+// The count, and then whether the marker year's archive was attached for it ("1" or "0").
+int CountMarkersWithTheirYear(server::RequestContext& ctx) {
+  CountMarkers(ctx);
+  ctx.reply.AppendReplyField(2, sqlite3_db_filename(ctx.db.handle(), "y1999") ? "1" : "0");
+  return 1;
+}
+
 void AddHandlers(server::HandlerTable& t) {
   t.Add(kCountRequest, CountMarkers);
   t.Add(kMarkRequest, MarkAndCount);
+  t.Add(kPlannedCount, CountMarkersWithTheirYear, YearOfBody);
   t.Add(kHeldWrite, WriteMarkerAndWait);
 }
 
@@ -74,6 +88,18 @@ class QueriesBesideTheWriters : public ::testing::Test {
     return std::stoi(text::FieldReader(a.body).Text(0, 4));
   }
 
+  // The markers a query with the year in its body sees and whether that year was attached,
+  // or {-1, -1} when it is not answered within the time.
+  std::pair<int, int> PlannedMarkers(const std::string& year, int timeoutMs = 10000) {
+    const std::vector<char> body(year.begin(), year.end());
+    wire::RequestHeaderFields header = server->Header(kPlannedCount);
+    header.bodyLength = static_cast<long long>(body.size());
+    const RawAnswer a = RawRequest(server->requestPort(), header, body, timeoutMs);
+    if (!a.ok || a.status != 1) return {-1, -1};
+    const text::FieldReader answer(a.body);
+    return {std::stoi(answer.Text(0, 4)), std::stoi(answer.Text(4, 2))};
+  }
+
   std::unique_ptr<TestServer> server;
 };
 
@@ -94,6 +120,35 @@ TEST_F(QueriesBesideTheWriters, AQueryIsAnsweredDuringAWriteAndSeesItOnceAcknowl
   ASSERT_TRUE(written.ok);
   ASSERT_EQ(written.status, 0);
   EXPECT_EQ(Markers(), 1);
+  g_held = nullptr;
+}
+
+// A query whose handler names years to attach (the books, sheets and lists that carry a year
+// in their body) took the lock every time, whatever year it named. While the year is not a
+// closed one it is answered beside a write like any other query and sees the write once
+// acknowledged. The held write here closes the marker year: the query that sees that
+// commit also finds the year closed, and is served under the lock with its archive attached.
+TEST_F(QueriesBesideTheWriters, AQueryWithAYearPlanIsAnsweredBesideAWriteUntilTheYearIsClosed) {
+  {
+    store::Database archive;  // the marker year's archive, for the serial road to attach
+    archive.Open(server->dba().ArchivePath("1999"), server->dba().settings().dbPassword, true);
+  }
+  using Seen = std::pair<int, int>;
+  ASSERT_EQ(PlannedMarkers("1999"), Seen(0, 0));  // the clock step stores the pinned second
+  HeldWrite held;
+  g_held = &held;
+  std::future<RawAnswer> write =
+      std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
+  held.inside.get_future().wait();
+  EXPECT_EQ(PlannedMarkers("1999", 3000), Seen(0, 0))
+      << "a query with a plan waited for the write, or saw it uncommitted";
+  EXPECT_EQ(PlannedMarkers("2024", 3000), Seen(0, 0));
+  held.release.set_value();
+  const RawAnswer written = write.get();
+  ASSERT_TRUE(written.ok);
+  ASSERT_EQ(written.status, 0);
+  EXPECT_EQ(PlannedMarkers("1999"), Seen(1, 1));
+  EXPECT_EQ(PlannedMarkers("2024"), Seen(1, 0));
   g_held = nullptr;
 }
 

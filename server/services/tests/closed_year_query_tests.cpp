@@ -88,6 +88,16 @@ class ClosedYearQueryTest : public PeriodTest {
   }
 };
 
+// The cash a balance sheet answer shows at its date, in cents; -1 when it shows none.
+std::int64_t CashOfBalanceSheet(const RawAnswer& a) {
+  std::int64_t cash = -1;
+  for (const auto& r : RecordsOf(a, 0, sizeof(_LEDGER_FIGURES_ROW), a.status))
+    if (IntAt(r, VELK_FIELD(_LEDGER_FIGURES_ROW, LedgerId)) == LEDGER_CASH)
+      cash = CentsAt(r, {offsetof(_LEDGER_FIGURES_ROW, Figures) + offsetof(_SHEET_FIGURES, CloseSum),
+                         sizeof(_SHEET_FIGURES::CloseSum)});
+  return cash;
+}
+
 // The figures each query must find in the archive.
 void ExpectTheClosedYearsData(const YearQuery& q, const RawAnswer& a) {
   ASSERT_GT(a.status, 0) << a.Message();
@@ -97,13 +107,7 @@ void ExpectTheClosedYearsData(const YearQuery& q, const RawAnswer& a) {
       names.push_back(Field(row, VELK_FIELD(_SUBACCOUNT_ROW, AccountName)));
     EXPECT_EQ(names, std::vector<std::string>{"现金柜"});
   } else if (q.requestNo == REQ_BALANCE_SHEET) {
-    std::int64_t cash = -1;
-    for (const auto& r : RecordsOf(a, 0, sizeof(_LEDGER_FIGURES_ROW), a.status))
-      if (IntAt(r, VELK_FIELD(_LEDGER_FIGURES_ROW, LedgerId)) == LEDGER_CASH)
-        cash = CentsAt(r, {offsetof(_LEDGER_FIGURES_ROW, Figures) +
-                               offsetof(_SHEET_FIGURES, CloseSum),
-                           sizeof(_SHEET_FIGURES::CloseSum)});
-    EXPECT_EQ(cash, 1050000);
+    EXPECT_EQ(CashOfBalanceSheet(a), 1050000);
   } else {
     std::int64_t sales = -1;
     for (const auto& r : RecordsOf(a, 0, sizeof(_INCOME_STATEMENT_ROW), a.status))
@@ -164,6 +168,47 @@ TEST_F(ClosedYearQueryTest, EveryQueryThatAttachesAYearAnswersOnThatYearsOwnConn
     const RawAnswer a = RequestIn("2024", requestNo, body);
     ASSERT_TRUE(a.ok);
     EXPECT_NE(a.status, RESULT_DATA_ACCESS_ERROR) << a.Message();
+  }
+}
+
+// The books and sheets carry their year in the body, and every one of them waited for the
+// database lock whatever year it named. After a real year-end, running on and restarted: the
+// current year's balance sheet, its year named by digits or as "CUR", is answered while a
+// write holds the lock and shows a voucher once its save is acknowledged; the closed year
+// named in the body is still read from its archive.
+TEST_F(ClosedYearQueryTest, TheCurrentYearsSheetIsAnsweredBesideAWriteAndTheClosedYearsFromItsArchive) {
+  auto sheet = [&](const std::string& year, int timeoutMs) {
+    const std::vector<char> body = Body(sizeof(_BALANCE_SHEET_BODY))
+                                       .Text(VELK_FIELD(_BALANCE_SHEET_BODY, Year), year)
+                                       .Text(VELK_FIELD(_BALANCE_SHEET_BODY, Date), "2025-01-01");
+    RequestHeaderFields header = server().Header(REQ_BALANCE_SHEET);
+    header.dataSet = "CUR";
+    header.bodyLength = static_cast<long long>(body.size());
+    return RawRequest(server().requestPort(), header, body, timeoutMs);
+  };
+  std::int64_t cash = 1050000;  // carried over from 2024
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "restarted" : "running since the year-end");
+    if (restarted) server().Restart();
+    for (const char* year : {"2025", "CUR"}) {
+      SCOPED_TRACE(year);
+      ASSERT_EQ(CashOfBalanceSheet(sheet(year, 10000)), cash);
+      {
+        const auto held = server().dba().LockDatabase();
+        const RawAnswer a =
+            sheet(year, static_cast<int>(std::chrono::milliseconds(kPrompt).count()));
+        ASSERT_TRUE(a.ok) << "the current year's sheet waited for the write";
+        EXPECT_EQ(CashOfBalanceSheet(a), cash);
+      }
+      ASSERT_EQ(SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 300),
+                             WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 300)})
+                    .status,
+                0);
+      cash += 30000;
+      EXPECT_EQ(CashOfBalanceSheet(sheet(year, 10000)), cash);
+    }
+    const YearQuery& closedSheet = kQueries[1];
+    ExpectTheClosedYearsData(closedSheet, Ask(closedSheet, "CUR", "2024"));
   }
 }
 
