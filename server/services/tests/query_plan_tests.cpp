@@ -132,6 +132,9 @@ class QueryPlanTest : public QueryBooksTest {
   std::vector<std::string> Faults(const PlannedRequest& r) {
     std::set<std::string> texts;
     {
+      // The trace watches the writers' connection: with the snapshot readers shut, a query
+      // takes the serial road there and runs the statements it would run on a reader.
+      const auto readersShut = server.dba().ShutSnapshotReaders();
       StatementTrace trace(server.dba().current().handle());
       const RawAnswer a = Ask(r.requestNo, r.body);
       EXPECT_TRUE(a.ok && a.status >= 0) << a.Message();
