@@ -5,6 +5,8 @@
 // tree stays a tree (CheckPlacement). Failure n of request r answers -(r*100+n).
 #include "server/services/goods.h"
 
+#include <string>
+
 #include "server/core/id_allocator.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -43,6 +45,12 @@ int CheckRequired(Reply& reply, int requestNo, int firstN, std::initializer_list
   }
   return 0;
 }
+
+// The columns a detail row is filled from. The list reads only these: the sort of 10,000
+// goods carries each row whole, and the edit columns would double what it moves.
+constexpr const char* kDetailColumns =
+    "select InventoryId,InventoryName,Style,ParentId,Model,Unit,Descript,BarCode,Maker "
+    "from Inventories";
 
 void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
   using Row = _INVT_DETAIL_ROW;
@@ -204,18 +212,18 @@ int HandleInvtList(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   store::CRecordReader rs;
   if (body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL)
-    rs.Open(ctx.db, "select * from Inventories order by Model collate GBK");
+    rs.Open(ctx.db, std::string(kDetailColumns) + " order by Model collate GBK");
   else
-    rs.Open(ctx.db,
-            "select * from Inventories order by Style>=32,InventoryName collate GBK,"
-            "Model collate GBK,Unit collate GBK");
+    rs.Open(ctx.db, std::string(kDetailColumns) +
+                        " order by Style>=32,InventoryName collate GBK,Model collate GBK,"
+                        "Unit collate GBK");
   return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
 }
 
 int HandleInvtDetail(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   store::CRecordReader rs;
-  rs.Open(ctx.db, "select * from Inventories where InventoryId=?",
+  rs.Open(ctx.db, std::string(kDetailColumns) + " where InventoryId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
   if (rs.RecordCount() != 1)
     return Refuse(ctx.reply, HandlerFailure(REQ_INVT_DETAIL, 1), MSG_NO_RECORD);
