@@ -35,6 +35,16 @@ struct ShortBody {
   std::string message;
 };
 
+// A creating request, its failure when the tree's id counter is used up, and what the new
+// record holds beside its editor and times.
+struct Creation {
+  int requestNo;
+  std::vector<char> body;
+  int usedUpStatus;
+  int parentId;
+  std::string written;  // a condition on the new row, or empty
+};
+
 class TreeClient {
  public:
   virtual ~TreeClient() = default;
@@ -44,6 +54,7 @@ class TreeClient {
   virtual std::string Noun() const = 0;
   virtual std::string DirBase() const = 0;  // the default name of a new directory
   virtual std::string Table() const = 0;
+  virtual std::string IdColumn() const = 0;
   virtual int RenameClashStatus() const = 0;  // renaming a directory to another's name
   virtual std::string RenameClashMessage() const = 0;
   virtual std::vector<UsageRow> UsageRows() const = 0;
@@ -70,6 +81,12 @@ class TreeClient {
   virtual RawAnswer AllList(TestServer& s) const = 0;
   virtual std::size_t AllRowWidth() const = 0;
   virtual std::vector<ShortBody> ShortBodies(const TreeRow& dir, const TreeRow& leaf) const = 0;
+  // The SystemPara columns LastAlloc<IdCounter>Year and LastAlloc<IdCounter>Id of the tree's ids.
+  virtual std::string IdCounter() const = 0;
+  virtual std::string UsedUpMessage() const = 0;
+  // Every request that creates a record of the tree, under `dir`; `member` is a member that
+  // may take a business relation in charge.
+  virtual std::vector<Creation> Creations(const TreeRow& dir, const TreeRow& member) const = 0;
 
   std::vector<TreeRow> All(TestServer& s) const { return TreeRows(AllList(s), AllRowWidth()); }
   std::vector<TreeRow> Children(TestServer& s, const TreeRow& dir) const {
@@ -122,6 +139,7 @@ class MemberClient : public TreeClient {
   std::string Noun() const override { return "成员"; }
   std::string DirBase() const override { return "新目录"; }
   std::string Table() const override { return "Members"; }
+  std::string IdColumn() const override { return "MemberId"; }
   int RenameClashStatus() const override { return -1011102; }
   int MoveTargetStatus() const override { return -1012101; }
   int CreateParentStatus() const override { return -1010102; }
@@ -224,6 +242,16 @@ class MemberClient : public TreeClient {
          "该成员在初始建账中已被使用，不能删除！"},
     };
   }
+  std::string IdCounter() const override { return "Memb"; }
+  std::string UsedUpMessage() const override { return "成员记录数达到系统设定的上限！"; }
+  std::vector<Creation> Creations(const TreeRow& dir, const TreeRow&) const override {
+    std::vector<Creation> out;
+    for (int style : {wire::STYLE_DIRECTORY, wire::STYLE_MEMBER, wire::STYLE_MEMBER_FEMALE,
+                      wire::STYLE_UNIT})
+      out.push_back({wire::REQ_MEMBER_CREATE, CreateBody(style, dir), -1010103, dir.id,
+                     "WorkState=0"});
+    return out;
+  }
 };
 
 // ---- business relations (20201-20243) ----
@@ -236,6 +264,7 @@ class BsRlClient : public TreeClient {
   std::string Noun() const override { return "业务关系"; }
   std::string DirBase() const override { return "新目录"; }
   std::string Table() const override { return "BsRelations"; }
+  std::string IdColumn() const override { return "BsRelationId"; }
   int RenameClashStatus() const override { return -2021103; }
   int MoveTargetStatus() const override { return -2022101; }
   int CreateParentStatus() const override { return -2020102; }
@@ -320,6 +349,21 @@ class BsRlClient : public TreeClient {
          "该业务关系在初始建账中已被使用，不能删除！"},
     };
   }
+  std::string IdCounter() const override { return "BsRl"; }
+  std::string UsedUpMessage() const override { return "业务关系记录数达到系统设定的上限！"; }
+  std::vector<Creation> Creations(const TreeRow& dir, const TreeRow& member) const override {
+    using B = wire::_BSRL_CREATE_BODY;
+    Body underMember(sizeof(B));
+    underMember.Int(VELK_FIELD(B, ChargeId), member.id).Text(VELK_FIELD(B, MemberName), member.name);
+    return {
+        {wire::REQ_BSRL_CREATE, underMember.Tail(), -2010102, 0,
+         "ChargeId=" + std::to_string(member.id)},
+        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_DIRECTORY, dir), -2020103, dir.id,
+         "ChargeId=0"},
+        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_BSRL, dir), -2020103, dir.id,
+         "ChargeId=0"},
+    };
+  }
 };
 
 // ---- goods (30101-30144) ----
@@ -332,6 +376,7 @@ class InvtClient : public TreeClient {
   std::string Noun() const override { return "商品"; }
   std::string DirBase() const override { return "商品目录"; }
   std::string Table() const override { return "Inventories"; }
+  std::string IdColumn() const override { return "InventoryId"; }
   int RenameClashStatus() const override { return -3011103; }
   int MoveTargetStatus() const override { return -3012101; }
   int CreateParentStatus() const override { return -3010201; }
@@ -443,6 +488,15 @@ class InvtClient : public TreeClient {
         {wire::REQ_INVT_MOVE, move, -3012101, "没有找到目标目录！"},
         {wire::REQ_INVT_DELETE, MemberClient::DeleteBody(dir).CutTo(15), -3012201,
          "该商品在初始建账中已被使用，不能删除！"},
+    };
+  }
+  std::string IdCounter() const override { return "Invt"; }
+  std::string UsedUpMessage() const override { return "商品记录数达到系统设定的上限！"; }
+  std::vector<Creation> Creations(const TreeRow& dir, const TreeRow&) const override {
+    return {
+        {wire::REQ_INVT_CREATE, CreateBody(dir.id, "螺丝", "M3", "个"), -3010106, dir.id,
+         "Model='M3' and Unit='个' and Maker='制造商'"},
+        {wire::REQ_INVT_DIR_CREATE, DirCreateBody(dir.id), -3010202, dir.id, ""},
     };
   }
 };

@@ -27,6 +27,10 @@ class TreeTest : public ::testing::TestWithParam<const TreeClient*> {
            "中已被使用，不能删除！";
   }
   std::string Numbered(int n) const { return tree().DirBase() + "(" + std::to_string(n) + ")"; }
+  TreeRow Admin() {
+    return {static_cast<int>(Scalar(server, "select MemberId from Members where MemberName='admin'")),
+            "admin", 0, 0};
+  }
 
   TestServer server;
 };
@@ -240,6 +244,39 @@ TEST_P(TreeTest, ShortBodiesAreRefusedAndChangeNothing) {
   for (const ShortBody& c : tree().ShortBodies(dir, leaf)) {
     SCOPED_TRACE(c.requestNo);
     ExpectRefused(server, server.Request(c.requestNo, c.body), c.status, c.message);
+  }
+  EXPECT_EQ(tree().All(server), before);
+}
+
+// Every creating request puts the new record under its parent with the editor that ends
+// the body, and its creation time as its edit time.
+TEST_P(TreeTest, EveryCreationWritesItsParentEditorAndTimes) {
+  const TreeRow dir = tree().NewDir(server);
+  for (const Creation& c : tree().Creations(dir, Admin())) {
+    SCOPED_TRACE(c.requestNo);
+    const TreeRow rec = tree().Created(server, [&] { return server.Request(c.requestNo, c.body); });
+    EXPECT_EQ(rec.parentId, c.parentId);
+    const std::string sql = "select count(*) from " + tree().Table() + " where " +
+                            tree().IdColumn() + "=? and LastEditName='admin' and " +
+                            "CreateTime=LastEditTime and length(CreateTime)=19" +
+                            (c.written.empty() ? "" : " and " + c.written);
+    EXPECT_EQ(Scalar(server, sql, rec.id), 1);
+  }
+}
+
+// With the tree's id counter at its largest for the year, every creating request is refused
+// with its own failure and the tree's message, and nothing is created.
+TEST_P(TreeTest, AUsedUpIdCounterRefusesEveryCreation) {
+  const TreeRow dir = tree().NewDir(server);
+  const std::vector<TreeRow> before = tree().All(server);
+  const std::string counter = "LastAlloc" + tree().IdCounter();
+  Exec(server, "update SystemPara set " + counter + "Year=substr(CurrentSystemTime,1,4)," +
+                   counter + "Id=999999");
+  server.ClearNotices();
+  for (const Creation& c : tree().Creations(dir, Admin())) {
+    SCOPED_TRACE(c.requestNo);
+    ExpectRefused(server, server.Request(c.requestNo, c.body), c.usedUpStatus,
+                  tree().UsedUpMessage());
   }
   EXPECT_EQ(tree().All(server), before);
 }
