@@ -6,7 +6,8 @@
 // Failure n of request r answers -(r*100+n).
 #include "server/services/business_relations.h"
 
-#include "server/core/id_allocator.h"
+#include <cstddef>
+
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/tree_records.h"
@@ -21,7 +22,12 @@ namespace {
 using namespace wire;
 
 constexpr const char* kRelationBase = "业务关系";
-constexpr const char* kTooManyRelations = "业务关系记录数达到系统设定的上限！";
+
+// The Styles 20201 may ask for, and their default names.
+constexpr RecordKind kDirCreateKinds[] = {
+    {STYLE_DIRECTORY, NameScope::kDirectories, "新目录"},
+    {STYLE_BSRL, NameScope::kLeaves, kRelationBase},
+};
 
 // Steps 1 to 3 of the rename and the update: the record, a name, and a name no other
 // record bears. 0 when all hold, else failure 1, 2 or 3 of the request.
@@ -35,13 +41,16 @@ int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id,
   return 0;
 }
 
+static_assert(OpensWithTreeHead(offsetof(_BSRL_DETAIL_ROW, BsRelationName),
+                                offsetof(_BSRL_DETAIL_ROW, BsRelationsStyle),
+                                offsetof(_BSRL_DETAIL_ROW, ParentId),
+                                offsetof(_BSRL_DETAIL_ROW, ChargeStyle)));
+
 // The columns of _BSRL_DETAIL_ROW, as both detail statements name them.
 void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
   using Row = _BSRL_DETAIL_ROW;
-  PutInt(row, VELK_FIELD(Row, BsRelationId), r.GetInt("BsRelationId"));
-  PutText(row, VELK_FIELD(Row, BsRelationName), r.GetString("BsRelationName"));
-  PutInt(row, VELK_FIELD(Row, BsRelationsStyle), r.GetInt("BsRelationsStyle"));
-  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+  PutTreeHead(row, r,
+              {.id = "BsRelationId", .name = "BsRelationName", .style = "BsRelationsStyle"});
   PutInt(row, VELK_FIELD(Row, ChargeStyle), r.GetInt("ChargeStyle"));
   PutInt(row, VELK_FIELD(Row, ChargeId), r.GetInt("ChargeId"));
   PutText(row, VELK_FIELD(Row, ChargeName), r.GetString("ChargeName"));
@@ -65,17 +74,10 @@ int HandleBsRlCreate(RequestContext& ctx) {
                      chargeId, body.Text(VELK_FIELD(B, MemberName))))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "分管记录不存在！");
 
-  int id = 0;
-  if (!AllocateRecordId(ctx.db, IDKIND_BSRL, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyRelations);
-
-  const std::string name = FirstFreeName(ctx.db, kBsRlTree, NameScope::kWholeTable, kRelationBase);
-  const std::string at = EditTime(ctx.now);
-  ctx.db.Exec(
-      "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
-      "LastEditName,LastEditTime) values(?,?,?,0,?,?,?,?)",
-      id, name, STYLE_BSRL, at, chargeId, body.TrailingText(sizeof(B)), at);
-  return 0;
+  // Named over the whole table, not among relations only as in 20201.
+  return AddRecord(ctx, kBsRlTree, HandlerFailure(r, 2),
+                   {STYLE_BSRL, NameScope::kWholeTable, kRelationBase}, 0, chargeId,
+                   body.TrailingText(sizeof(B)));
 }
 
 int HandleBsRlSetCharge(RequestContext& ctx) {
@@ -132,33 +134,7 @@ int HandleBsRlOfChargeList(RequestContext& ctx) {
 }
 
 int HandleBsRlDirCreate(RequestContext& ctx) {
-  using B = _BSRL_DIR_CREATE_BODY;
-  constexpr int r = REQ_BSRL_DIR_CREATE;
-  const BodyFields body(ctx.body);
-  const int style = body.Int(VELK_FIELD(B, Style));
-  if (!body.Holds(sizeof(B)) || (style != STYLE_DIRECTORY && style != STYLE_BSRL))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_WRONG_CREATE_STYLE);
-
-  const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kBsRlTree, parentId,
-                                             body.Text(VELK_FIELD(B, ParentName)),
-                                             body.Int(VELK_FIELD(B, ParentStyle))))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_PARENT_DIRECTORY);
-
-  int id = 0;
-  if (!AllocateRecordId(ctx.db, IDKIND_BSRL, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 3), kTooManyRelations);
-
-  const bool directory = style == STYLE_DIRECTORY;
-  const std::string name =
-      FirstFreeName(ctx.db, kBsRlTree, directory ? NameScope::kDirectories : NameScope::kLeaves,
-                    directory ? "新目录" : kRelationBase);
-  const std::string at = EditTime(ctx.now);
-  ctx.db.Exec(
-      "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,CreateTime,ChargeId,"
-      "LastEditName,LastEditTime) values(?,?,?,?,?,0,?,?)",
-      id, name, style, parentId, at, body.TrailingText(sizeof(B)), at);
-  return 0;
+  return HandleTreeCreate(ctx, kBsRlTree, REQ_BSRL_DIR_CREATE, kDirCreateKinds);
 }
 
 int HandleBsRlRename(RequestContext& ctx) {
@@ -168,10 +144,7 @@ int HandleBsRlRename(RequestContext& ctx) {
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
   if (int status = CheckRename(ctx, REQ_BSRL_RENAME, body.Holds(sizeof(B)), id, name))
     return status;
-  ctx.db.Exec(
-      "update BsRelations set BsRelationName=?,LastEditName=?,LastEditTime=? where "
-      "BsRelationId=?",
-      name, body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  WriteName(ctx.db, kBsRlTree, id, std::nullopt, name, body.TrailingText(sizeof(B)), ctx.now);
   return 0;
 }
 
@@ -246,9 +219,7 @@ int HandleBsRlDetail(RequestContext& ctx) {
           "'' as MemberName,1 as Style from Members) as M "
           "where B.ChargeId=M.MemberId and B.BsRelationId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
-  if (rs.RecordCount() != 1)
-    return Refuse(ctx.reply, HandlerFailure(REQ_BSRL_DETAIL, 1), MSG_NO_RECORD);
-  return AnswerRows<_BSRL_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+  return AnswerOneRecord<_BSRL_DETAIL_ROW>(rs, ctx.reply, REQ_BSRL_DETAIL, PutDetailRow);
 }
 
 void RegisterBsRelationHandlers(HandlerTable& table) {

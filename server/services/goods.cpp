@@ -5,9 +5,9 @@
 // tree stays a tree (CheckPlacement). Failure n of request r answers -(r*100+n).
 #include "server/services/goods.h"
 
+#include <cstddef>
 #include <string>
 
-#include "server/core/id_allocator.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/tree_records.h"
@@ -22,12 +22,15 @@ namespace {
 using namespace wire;
 
 constexpr const char* kParentGone = "当前操作所在的目录已经不存在！";
-constexpr const char* kTooManyGoods = "商品记录数达到系统设定的上限！";
+
+// Goods directories are of Style 1 exactly.
+bool IsGoodsDirectory(store::Database& db, int id) {
+  return ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=? and Style=1",
+                       id);
+}
 
 bool ParentIsDirectory(store::Database& db, int parentId) {
-  return parentId == 0 ||
-         ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=? and Style=1",
-                       parentId);
+  return parentId == 0 || IsGoodsDirectory(db, parentId);
 }
 
 // Name, model and unit must each hold more than white space; the first empty one answers
@@ -52,12 +55,18 @@ constexpr const char* kDetailColumns =
     "select InventoryId,InventoryName,Style,ParentId,Model,Unit,Descript,BarCode,Maker "
     "from Inventories";
 
+static_assert(OpensWithTreeHead(offsetof(_INVT_CHILD_ROW, InventoryName),
+                                offsetof(_INVT_CHILD_ROW, Style),
+                                offsetof(_INVT_CHILD_ROW, ParentId),
+                                offsetof(_INVT_CHILD_ROW, Model)));
+static_assert(OpensWithTreeHead(offsetof(_INVT_DETAIL_ROW, InventoryName),
+                                offsetof(_INVT_DETAIL_ROW, Style),
+                                offsetof(_INVT_DETAIL_ROW, ParentId),
+                                offsetof(_INVT_DETAIL_ROW, Model)));
+
 void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
   using Row = _INVT_DETAIL_ROW;
-  PutInt(row, VELK_FIELD(Row, InventoryId), r.GetInt("InventoryId"));
-  PutText(row, VELK_FIELD(Row, InventoryName), r.GetString("InventoryName"));
-  PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
-  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+  PutTreeHead(row, r, {.id = "InventoryId", .name = "InventoryName"});
   PutText(row, VELK_FIELD(Row, Model), r.GetString("Model"));
   PutText(row, VELK_FIELD(Row, Unit), r.GetString("Unit"));
   PutText(row, VELK_FIELD(Row, Descript), r.GetString("Descript"));
@@ -89,8 +98,8 @@ int HandleInvtCreate(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(r, 5), "该商品记录已经存在！");
 
   int id = 0;
-  if (!AllocateRecordId(ctx.db, IDKIND_INVT, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 6), kTooManyGoods);
+  if (!AllocateRecordId(ctx.db, kInvtTree.idKind, id))
+    return Refuse(ctx.reply, HandlerFailure(r, 6), kInvtTree.usedUpMessage);
 
   const std::string at = EditTime(ctx.now);
   ctx.db.Exec(
@@ -110,17 +119,9 @@ int HandleInvtDirCreate(RequestContext& ctx) {
   if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, parentId))
     return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
 
-  int id = 0;
-  if (!AllocateRecordId(ctx.db, IDKIND_INVT, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), kTooManyGoods);
-
-  const std::string name = FirstFreeName(ctx.db, kInvtTree, NameScope::kDirectories, "商品目录");
-  const std::string at = EditTime(ctx.now);
-  ctx.db.Exec(
-      "insert into Inventories(InventoryId,InventoryName,Style,ParentId,CreateTime,LastEditName,"
-      "LastEditTime) values(?,?,?,?,?,?,?)",
-      id, name, STYLE_DIRECTORY, parentId, at, body.TrailingText(sizeof(B)), at);
-  return 0;
+  return AddRecord(ctx, kInvtTree, HandlerFailure(r, 2),
+                   {STYLE_DIRECTORY, NameScope::kDirectories, "商品目录"}, parentId, 0,
+                   body.TrailingText(sizeof(B)));
 }
 
 int HandleInvtDirRename(RequestContext& ctx) {
@@ -132,16 +133,12 @@ int HandleInvtDirRename(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(r, 1), "目录名称不能为空！");
 
   const int id = body.Int(VELK_FIELD(B, InventoryId));
-  if (!ExactlyOneRow(ctx.db, "select InventoryId from Inventories where InventoryId=? and Style=1",
-                     id))
+  if (!IsGoodsDirectory(ctx.db, id))
     return Refuse(ctx.reply, HandlerFailure(r, 2), "未找到指定的目录！");
   if (NameTaken(ctx.db, kInvtTree, NameScope::kDirectories, name, id))
     return Refuse(ctx.reply, HandlerFailure(r, 3), "该名称的目录已经存在！");
 
-  ctx.db.Exec(
-      "update Inventories set InventoryName=?,LastEditName=?,LastEditTime=? where InventoryId=? "
-      "and Style=1",
-      name, body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+  WriteName(ctx.db, kInvtTree, id, STYLE_DIRECTORY, name, body.TrailingText(sizeof(B)), ctx.now);
   return 0;
 }
 
@@ -199,10 +196,7 @@ int HandleInvtChildList(RequestContext& ctx) {
   store::CRecordReader rs;
   OpenChildList(rs, ctx, kInvtTree, ",Model,Unit", ",Model collate GBK");
   return AnswerRows<Row>(rs, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& r) {
-    PutInt(row, VELK_FIELD(Row, InventoryId), r.GetInt("Id"));
-    PutText(row, VELK_FIELD(Row, InventoryName), r.GetString("Name"));
-    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
-    PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+    PutTreeHead(row, r);
     PutText(row, VELK_FIELD(Row, Model), r.GetString("Model"));
     PutText(row, VELK_FIELD(Row, Unit), r.GetString("Unit"));
   });
@@ -225,9 +219,7 @@ int HandleInvtDetail(RequestContext& ctx) {
   store::CRecordReader rs;
   rs.Open(ctx.db, std::string(kDetailColumns) + " where InventoryId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
-  if (rs.RecordCount() != 1)
-    return Refuse(ctx.reply, HandlerFailure(REQ_INVT_DETAIL, 1), MSG_NO_RECORD);
-  return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+  return AnswerOneRecord<_INVT_DETAIL_ROW>(rs, ctx.reply, REQ_INVT_DETAIL, PutDetailRow);
 }
 
 void RegisterGoodsHandlers(HandlerTable& table) {

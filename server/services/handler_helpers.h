@@ -14,6 +14,7 @@
 #include "platform/text/field.h"
 #include "server/core/reply.h"
 #include "wire/record_field.h"
+#include "wire/status.h"
 
 namespace velk::server {
 
@@ -63,6 +64,15 @@ int AnswerRows(store::CRecordReader& rs, Reply& reply, Fill fill) {
     fill(row, rs);
   }
   return count;
+}
+
+// Answers the one record of the open reader as a Row: the detail requests. A reader that
+// holds no record, or more than one, answers failure 1 of the request with MSG_NO_RECORD.
+template <class Row, class Fill>
+int AnswerOneRecord(store::CRecordReader& rs, Reply& reply, int requestNo, Fill fill) {
+  if (rs.RecordCount() != 1)
+    return Refuse(reply, wire::HandlerFailure(requestNo, 1), MSG_NO_RECORD);
+  return AnswerRows<Row>(rs, reply, fill);
 }
 
 // The request time as the edit and creation columns hold it.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/text/number.h"
-#include "server/core/id_allocator.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/tree_records.h"
@@ -24,53 +23,18 @@ using namespace wire;
 
 constexpr int kEmplCommStatusBase = 10105;
 
-// The default name of a new record of the Style, and the records it must differ from.
-struct DefaultName {
-  int style;
-  NameScope scope;
-  const char* base;
-};
-
-constexpr DefaultName kDefaultNames[] = {
+// The Styles a creation may ask for, and their default names.
+constexpr RecordKind kMemberKinds[] = {
     {STYLE_DIRECTORY, NameScope::kDirectories, "新目录"},
     {STYLE_MEMBER_FEMALE, NameScope::kLeaves, "新成员"},
     {STYLE_MEMBER, NameScope::kLeaves, "新成员"},
     {STYLE_UNIT, NameScope::kLeaves, "新建单位"},
 };
 
-const DefaultName* DefaultNameOf(int style) {
-  for (const DefaultName& d : kDefaultNames)
-    if (d.style == style) return &d;
-  return nullptr;
-}
-
 }  // namespace
 
 int HandleMemberCreate(RequestContext& ctx) {
-  using B = _MEMBER_CREATE_BODY;
-  constexpr int r = REQ_MEMBER_CREATE;
-  const BodyFields body(ctx.body);
-  const DefaultName* kind = body.Holds(sizeof(B)) ? DefaultNameOf(body.Int(VELK_FIELD(B, Style)))
-                                                  : nullptr;
-  if (!kind) return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_WRONG_CREATE_STYLE);
-
-  const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, kMemberTree, parentId,
-                                             body.Text(VELK_FIELD(B, ParentName)),
-                                             body.Int(VELK_FIELD(B, ParentStyle))))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_PARENT_DIRECTORY);
-
-  int id = 0;
-  if (!AllocateRecordId(ctx.db, IDKIND_MEMB, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 3), "成员记录数达到系统设定的上限！");
-
-  const std::string name = FirstFreeName(ctx.db, kMemberTree, kind->scope, kind->base);
-  const std::string at = EditTime(ctx.now);
-  ctx.db.Exec(
-      "insert into Members(MemberId,MemberName,Style,ParentId,CreateTime,WorkState,LastEditName,"
-      "LastEditTime) values(?,?,?,?,?,0,?,?)",
-      id, name, kind->style, parentId, at, body.TrailingText(sizeof(B)), at);
-  return 0;
+  return HandleTreeCreate(ctx, kMemberTree, REQ_MEMBER_CREATE, kMemberKinds);
 }
 
 int HandleMemberRename(RequestContext& ctx) {
@@ -84,13 +48,11 @@ int HandleMemberRename(RequestContext& ctx) {
     return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_RECORD);
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
-  const DefaultName* kind = DefaultNameOf(style);  // only the Styles the server creates
+  const RecordKind* kind = KindOf(kMemberKinds, style);  // only the Styles the server creates
   if (!kind || NameTaken(ctx.db, kMemberTree, kind->scope, name, id))
     return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NAME_TAKEN);
 
-  ctx.db.Exec(
-      "update Members set MemberName=?,LastEditName=?,LastEditTime=? where MemberId=? and Style=?",
-      name, body.TrailingText(sizeof(B)), EditTime(ctx.now), id, style);
+  WriteName(ctx.db, kMemberTree, id, style, name, body.TrailingText(sizeof(B)), ctx.now);
   return 0;
 }
 

@@ -144,14 +144,35 @@ void SetParent(store::Database& db, const TreeTable& tree, const MoveItem& item,
 
 }  // namespace
 
-const TreeTable kMemberTree = {"Members", "MemberId", "MemberName", "成员",
-                               wire::REQ_MEMBER_DELETE, kMemberUsage};
+const TreeTable kMemberTree = {.table = "Members",
+                               .idColumn = "MemberId",
+                               .nameColumn = "MemberName",
+                               .noun = "成员",
+                               .deleteStatusBase = wire::REQ_MEMBER_DELETE,
+                               .usageTests = kMemberUsage,
+                               .idKind = IDKIND_MEMB,
+                               .usedUpMessage = "成员记录数达到系统设定的上限！",
+                               .createColumn = "WorkState"};
 // The deletion statuses of both other trees count from x0122, not from their own request
 // numbers (20222 answers -20122nn).
-const TreeTable kBsRlTree = {"BsRelations", "BsRelationId", "BsRelationName", "业务关系",
-                             20122, kBsRlUsage};
-const TreeTable kInvtTree = {"Inventories", "InventoryId", "InventoryName", "商品",
-                             wire::REQ_INVT_DELETE, kInvtUsage};
+const TreeTable kBsRlTree = {.table = "BsRelations",
+                             .idColumn = "BsRelationId",
+                             .nameColumn = "BsRelationName",
+                             .noun = "业务关系",
+                             .deleteStatusBase = 20122,
+                             .usageTests = kBsRlUsage,
+                             .idKind = IDKIND_BSRL,
+                             .usedUpMessage = "业务关系记录数达到系统设定的上限！",
+                             .createColumn = "ChargeId"};
+const TreeTable kInvtTree = {.table = "Inventories",
+                             .idColumn = "InventoryId",
+                             .nameColumn = "InventoryName",
+                             .noun = "商品",
+                             .deleteStatusBase = wire::REQ_INVT_DELETE,
+                             .usageTests = kInvtUsage,
+                             .idKind = IDKIND_INVT,
+                             .usedUpMessage = "商品记录数达到系统设定的上限！",
+                             .createColumn = {}};
 
 // ---- names ----
 
@@ -205,6 +226,61 @@ bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string
 bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
                           std::string_view name, int style) {
   return wire::IsDirectoryStyle(style) && RecordNamed(db, tree, id, name, style);
+}
+
+void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style,
+               std::string_view name, std::string_view editor, const clock::DateTime& now) {
+  const std::string sql = "update " + S(tree.table) + " set " + S(tree.nameColumn) +
+                          "=?,LastEditName=?,LastEditTime=? where " + S(tree.idColumn) + "=?";
+  if (style)
+    db.Exec(sql + " and Style=?", name, editor, EditTime(now), id, *style);
+  else
+    db.Exec(sql, name, editor, EditTime(now), id);
+}
+
+// ---- creation ----
+
+const RecordKind* KindOf(std::span<const RecordKind> kinds, int style) {
+  for (const RecordKind& k : kinds)
+    if (k.style == style) return &k;
+  return nullptr;
+}
+
+int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind,
+              int parentId, int createValue, std::string_view editor) {
+  int id = 0;
+  if (!AllocateRecordId(ctx.db, tree.idKind, id))
+    return Refuse(ctx.reply, failure, tree.usedUpMessage);
+
+  const std::string name = FirstFreeName(ctx.db, tree, kind.scope, kind.base);
+  const std::string at = EditTime(ctx.now);
+  const std::string sql = "insert into " + S(tree.table) + "(" + S(tree.idColumn) + "," +
+                          S(tree.nameColumn) + ",Style,ParentId,CreateTime,";
+  if (tree.createColumn.empty())
+    ctx.db.Exec(sql + "LastEditName,LastEditTime) values(?,?,?,?,?,?,?)", id, name, kind.style,
+                parentId, at, editor, at);
+  else
+    ctx.db.Exec(sql + S(tree.createColumn) + ",LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?)",
+                id, name, kind.style, parentId, at, createValue, editor, at);
+  return 0;
+}
+
+int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo,
+                     std::span<const RecordKind> kinds) {
+  using B = wire::_TREE_CREATE_BODY;
+  const BodyFields body(ctx.body);
+  const RecordKind* kind = body.Holds(sizeof(B)) ? KindOf(kinds, body.Int(VELK_FIELD(B, Style)))
+                                                 : nullptr;
+  if (!kind) return Refuse(ctx.reply, wire::HandlerFailure(requestNo, 1), MSG_WRONG_CREATE_STYLE);
+
+  const int parentId = body.Int(VELK_FIELD(B, ParentId));
+  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, tree, parentId,
+                                             body.Text(VELK_FIELD(B, ParentName)),
+                                             body.Int(VELK_FIELD(B, ParentStyle))))
+    return Refuse(ctx.reply, wire::HandlerFailure(requestNo, 2), MSG_NO_PARENT_DIRECTORY);
+
+  return AddRecord(ctx, tree, wire::HandlerFailure(requestNo, 3), *kind, parentId, 0,
+                   body.TrailingText(sizeof(B)));
 }
 
 // ---- structure ----
@@ -411,14 +487,17 @@ void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTabl
             body.Text(VELK_FIELD(B, Name)), body.Int(VELK_FIELD(B, Style)));
 }
 
-int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
+void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHeadColumns& columns) {
   using Row = wire::_TREE_LIST_ROW;
-  return AnswerRows<Row>(rs, reply, [](text::FieldWriter& row, store::CRecordReader& r) {
-    PutInt(row, VELK_FIELD(Row, Id), r.GetInt("Id"));
-    PutText(row, VELK_FIELD(Row, Name), r.GetString("Name"));
-    PutInt(row, VELK_FIELD(Row, Style), r.GetInt("Style"));
-    PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
-  });
+  PutInt(row, VELK_FIELD(Row, Id), r.GetInt(columns.id));
+  PutText(row, VELK_FIELD(Row, Name), r.GetString(columns.name));
+  PutInt(row, VELK_FIELD(Row, Style), r.GetInt(columns.style));
+  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+}
+
+int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
+  return AnswerRows<wire::_TREE_LIST_ROW>(
+      rs, reply, [](text::FieldWriter& row, store::CRecordReader& r) { PutTreeHead(row, r); });
 }
 
 int HandleTreeDirList(RequestContext& ctx, const TreeTable& tree) {

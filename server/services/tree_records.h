@@ -7,6 +7,7 @@
 // names in the statements come only from these fixed descriptions; every value (ids,
 // names) is a bound parameter.
 //
+//   creation         a new id of the tree's kind, a default name, the editor and the times
 //   default names    "<base>(n)" with the first n from 1 that no record of the scope bears
 //   name uniqueness  per scope: directories (Style 1), leaves (Style >= 32) or the table
 //   move             a directory is never moved into its own subtree (it stays in place)
@@ -23,11 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/store/database.h"
 #include "platform/store/record_reader.h"
+#include "platform/text/field.h"
 #include "server/core/reply.h"
 #include "server/core/request_context.h"
 #include "server/services/body_fields.h"
+#include "wire/tree_records.h"
 
 namespace velk::server {
 
@@ -51,6 +55,9 @@ struct TreeTable {
   std::string_view noun;        // "成员", as in "该成员在...中已被使用，不能删除！"
   int deleteStatusBase;         // the deletion's n-th failure is -(base * 100 + n)
   std::span<const UsageTest> usageTests;
+  int idKind;                       // the id_allocator.h kind of new records' ids
+  std::string_view usedUpMessage;   // a creation's failure when that kind is used up
+  std::string_view createColumn;    // one more column a creation fills ("WorkState"), or empty
 };
 
 // The failure texts the three trees' handlers share.
@@ -94,6 +101,38 @@ bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string
 // its directory would leave it behind with a parent that no longer exists.
 bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
                           std::string_view name, int style);
+
+// Writes the new name, the editor and the edit time into the record `id`; with `style`, only
+// into a record of that Style.
+void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style,
+               std::string_view name, std::string_view editor, const clock::DateTime& now);
+
+// ---- creation ----
+
+// A Style a creation may ask for, and the default name "<base>(n)" its record gets, n the
+// first number free in the scope.
+struct RecordKind {
+  int style;
+  NameScope scope;
+  std::string_view base;
+};
+
+// The kind of the Style, or nullptr when `kinds` has none.
+const RecordKind* KindOf(std::span<const RecordKind> kinds, int style);
+
+// Adds a record of the kind under `parentId` with a new id of the tree's kind, its default
+// name, the creation time as its edit time and the editor; the tree's createColumn, where it
+// has one, takes `createValue`. When the id kind is used up, adds nothing and answers
+// `failure` with the tree's usedUpMessage.
+int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind,
+              int parentId, int createValue, std::string_view editor);
+
+// The creation requests of _TREE_CREATE_BODY (10101, 20201): a record of one of `kinds`
+// under the top level or under the directory the body names by id, name and Style. Failure
+// 1 for a short body or a Style not among `kinds`, 2 for a parent that names no directory,
+// 3 when the id kind is used up; the new record's createColumn takes 0.
+int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo,
+                     std::span<const RecordKind> kinds);
 
 // ---- structure ----
 
@@ -183,6 +222,24 @@ std::string FullListSql(const TreeTable& tree);
 // ParentId and `extraColumns`.
 void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTable& tree,
                    std::string_view extraColumns = {}, std::string_view extraOrder = {});
+// The reader's columns that hold a tree row's leading fields; ParentId is always ParentId.
+struct TreeHeadColumns {
+  std::string_view id = "Id";
+  std::string_view name = "Name";
+  std::string_view style = "Style";
+};
+// Writes the fields that open every tree's rows, _TREE_LIST_ROW's id, name, Style and
+// ParentId (the goods and relation rows that go on after them assert that they share them).
+void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r,
+                 const TreeHeadColumns& columns = {});
+// True when a row that opens with its id has its name, Style and ParentId where
+// _TREE_LIST_ROW has them, and its next field where that row ends: a row PutTreeHead opens.
+constexpr bool OpensWithTreeHead(std::size_t name, std::size_t style, std::size_t parentId,
+                                 std::size_t next) {
+  using H = wire::_TREE_LIST_ROW;
+  return name == offsetof(H, Name) && style == offsetof(H, Style) &&
+         parentId == offsetof(H, ParentId) && next == sizeof(H);
+}
 // Answers the rows of a list of the columns Id, Name, Style and ParentId as _TREE_LIST_ROW;
 // returns the row count.
 int AnswerTreeList(store::CRecordReader& rs, Reply& reply);
