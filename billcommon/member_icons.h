@@ -5,13 +5,9 @@
 
 #include <QIcon>
 
-#include <array>
+#include "billcommon/member_icon_ids.h"
 
 namespace velk::billcommon {
-
-// The icons a maker list shows, by resource id, for member styles 32, 33 and 34 in that
-// order. Each program names its own set; every set shows the same three pictures.
-using MemberIconIds = std::array<int, 3>;
 
 // A 16 x 16 picture for the member style; styles outside 32 to 34 get the man's.
 QIcon MemberStyleIcon(int style);

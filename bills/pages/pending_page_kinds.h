@@ -16,7 +16,7 @@
 #include <array>
 
 #include "clientnet/business_colors.h"
-#include "billcommon/member_icons.h"
+#include "billcommon/member_icon_ids.h"
 #include "platform/ui/colors.h"
 
 namespace velk::bills {
@@ -77,7 +77,7 @@ inline constexpr int kScopeOwn = 0;
 inline constexpr int kScopeOther = 1;
 inline constexpr int kScopeAll = 2;
 
-// The icons of the pages' maker lists (billcommon/member_icons.h).
+// The icons of the pages' maker lists (billcommon/member_icons.h draws them).
 inline constexpr billcommon::MemberIconIds kTessaroMemberIcons{141, 142, 149};
 
 }  // namespace velk::bills
