@@ -6,15 +6,13 @@
 namespace velk::bills {
 namespace {
 
-using ui::RGB;
+using clientnet::kBrownRows;
+using clientnet::kGreenRows;
 using clientnet::kInColor;
+using clientnet::kLilacRows;
 using clientnet::kOutColor;
+using clientnet::kYellowRows;
 
-constexpr ui::COLORREF kWhite = RGB(255, 255, 255);
-constexpr std::array<ui::COLORREF, 3> kGreenRows{RGB(220, 242, 210), RGB(229, 252, 218), kWhite};
-constexpr std::array<ui::COLORREF, 3> kYellowRows{RGB(250, 245, 210), RGB(252, 255, 230), kWhite};
-constexpr std::array<ui::COLORREF, 3> kBrownRows{RGB(241, 222, 200), RGB(248, 240, 225), kWhite};
-constexpr std::array<ui::COLORREF, 3> kPinkRows{RGB(245, 235, 245), RGB(255, 245, 255), kWhite};
 constexpr NewBillButton kNone{nullptr, 0, 0};
 
 }  // namespace
@@ -85,7 +83,7 @@ const PendingPageKind kProfitLossPage{
     .categoryBy = CategoryBy::kActionType,
     .categories = {{{wire::ACT_IN, "商品增益", kInColor},
                     {wire::ACT_OUT, "商品减损", kOutColor}}},
-    .rowColors = kPinkRows,
+    .rowColors = kLilacRows,
     .newBill = {.caption = "损益制单", .headType = 0, .editorType = wire::BT_PROFITLOSS},
     .newTurnedBill = kNone,
     .blankInTakenBackLine = true,
@@ -136,7 +134,7 @@ const PendingPageKind kAllocPage{
     .categoryBy = CategoryBy::kActionType,
     .categories = {{{wire::ACT_IN, "调拨入库", kInColor},
                     {wire::ACT_OUT, "调拨出库", kOutColor}}},
-    .rowColors = kPinkRows,
+    .rowColors = kLilacRows,
     .newBill = {.caption = "调拨制单", .headType = 0, .editorType = wire::BT_ALLOCATION},
     .newTurnedBill = kNone,
     .blankInTakenBackLine = true,

@@ -49,7 +49,7 @@ struct PendingPageKind {
   const char* partyTitle;  // the relation's column; nullptr: none
   CategoryBy categoryBy;
   std::array<CategoryText, 2> categories;
-  std::array<ui::COLORREF, 3> rowColors;  // background by row number modulo 3
+  clientnet::RowShades rowColors;  // background by row number modulo 3
   NewBillButton newBill;
   NewBillButton newTurnedBill;  // caption nullptr: the page has none
   bool blankInTakenBackLine;    // the operation log's "TS[D-..]: " (all but consignment in)

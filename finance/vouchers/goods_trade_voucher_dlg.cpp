@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/business_colors.h"
 #include "clientnet/money_text.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -30,15 +31,13 @@ namespace {
 
 constexpr int kHeadRowHeight = 17;
 constexpr int kListRowHeight = 18;
-constexpr ui::COLORREF kNegativeColor = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kEditableCostColor = ui::RGB(220, 255, 220);
 
 using ui::Q;
 
-// The rows' backgrounds, by row index modulo 3.
-std::array<ui::COLORREF, 3> RowColors(const trade::GoodsTradeKind& kind) {
-  if (kind.sale) return {ui::RGB(250, 245, 210), ui::RGB(252, 255, 230), ui::RGB(255, 255, 255)};
-  return {ui::RGB(220, 242, 210), ui::RGB(229, 252, 218), ui::RGB(255, 255, 255)};
+// The rows' backgrounds, by row index modulo 3: a sale's yellow, a purchase's green.
+const clientnet::RowShades& RowColors(const trade::GoodsTradeKind& kind) {
+  return kind.sale ? clientnet::kYellowRows : clientnet::kGreenRows;
 }
 
 void ShowPerson(clientui::CListCtrlEx* list, const trade::BillPerson& person) {
@@ -180,7 +179,7 @@ void CGoodsTradeVoucherDlg::ShowImportedBill() {
 void CGoodsTradeVoucherDlg::ShowGoodsRows() {
   m_goodsList->DeleteAllItems();
   const std::vector<trade::GoodsRow> rows = trade::GoodsRows(m_kind, m_billLines, m_costs);
-  const std::array<ui::COLORREF, 3> colors = RowColors(m_kind);
+  const clientnet::RowShades& colors = RowColors(m_kind);
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     const trade::GoodsRow& row = rows[static_cast<std::size_t>(i)];
     m_goodsList->InsertItem(i, Q(row.cells[0]));
@@ -188,10 +187,10 @@ void CGoodsTradeVoucherDlg::ShowGoodsRows() {
     if (row.costEditable) m_goodsList->SetCellBkColor(trade::COL_COST, i, kEditableCostColor);
     for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
       if (c > 0) m_goodsList->SetItemText(i, c, Q(row.cells[static_cast<std::size_t>(c)]));
-      m_goodsList->SetCellBkColor(c, i, colors[static_cast<std::size_t>(i % 3)]);
+      m_goodsList->SetCellBkColor(c, i, clientnet::ShadeOfRow(colors, i));
     }
-    if (row.negativeQuantity) m_goodsList->SetCellTextColor(4, i, kNegativeColor);
-    if (row.negativeMoney) m_goodsList->SetCellTextColor(6, i, kNegativeColor);
+    if (row.negativeQuantity) m_goodsList->SetCellTextColor(4, i, clientnet::kRedColor);
+    if (row.negativeMoney) m_goodsList->SetCellTextColor(6, i, clientnet::kRedColor);
   }
 }
 

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clientnet/business_colors.h"
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/net_result.h"
 #include "clientnet/stock_requests.h"
@@ -81,10 +82,9 @@ struct DetailColumn {
 std::array<DetailColumn, kDetailColumns> DetailColumns(const GoodsVoucherKind& kind);
 
 inline constexpr ui::COLORREF kEditableCostColor = ui::RGB(220, 255, 220);
-inline constexpr ui::COLORREF kNegativeQuantityColor = ui::RGB(255, 0, 0);
-// Row backgrounds by row mod 3.
-inline constexpr std::array<ui::COLORREF, 3> kRowColors = {ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
-                                                           ui::RGB(255, 255, 255)};
+inline constexpr ui::COLORREF kNegativeQuantityColor = clientnet::kRedColor;
+// Row backgrounds by row mod 3: every family's rows in the yellow shades.
+inline constexpr clientnet::RowShades kRowColors = clientnet::kYellowRows;
 
 struct DetailRow {
   std::array<std::string, kDetailColumns> cells;

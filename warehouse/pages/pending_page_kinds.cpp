@@ -6,12 +6,15 @@
 namespace velk::warehouse {
 namespace {
 
-using ui::RGB;
+using clientnet::kGreenRows;
+using clientnet::kInColor;
+using clientnet::kLightBrownRows;
+using clientnet::kLilacRows;
+using clientnet::kOutColor;
+using clientnet::kYellowRows;
 constexpr ui::ColumnFormat L = ui::kAlignLeft;
 constexpr ui::ColumnFormat C = ui::kAlignCenter;
 constexpr ui::ColumnFormat R = ui::kAlignRight;
-constexpr ui::COLORREF kGreen = RGB(0, 128, 0);
-constexpr ui::COLORREF kBlue = RGB(0, 0, 192);
 // Wide enough for "24030400001-001" and "2024-03-04 09:00:00" in the list's font (the
 // original's 100 and 120 pixels were measured in a narrower one).
 constexpr int kBillIdWidth = 110;
@@ -56,13 +59,12 @@ const PendingPageKind kPendingPBill{
     .caption = "待核购入",
     .businessType = wire::BT_PURCHASE,
     .typeBy = TypeColumnBy::kBusinessType,
-    .first = {wire::BT_PURCHASE, "商品采购", kGreen},
-    .second = {wire::BT_CONSIGNIN_PURCHASE, "受托转采购", kGreen},
+    .first = {wire::BT_PURCHASE, "商品采购", kInColor},
+    .second = {wire::BT_CONSIGNIN_PURCHASE, "受托转采购", kInColor},
     .layout = PendingLayout::kTrade,
     .areaTitle = "入库库区",
     .partyTitle = "供应商",
-    .firstColor = RGB(220, 242, 210),
-    .secondColor = RGB(229, 252, 218),
+    .rowColors = kGreenRows,
     .singleRowMode = true,
     .marksOtherTypes = true,
 };
@@ -72,13 +74,12 @@ const PendingPageKind kPendingDBill{
     .caption = "待核售出",
     .businessType = wire::BT_SALES,
     .typeBy = TypeColumnBy::kBusinessType,
-    .first = {wire::BT_SALES, "商品销售", kBlue},
-    .second = {wire::BT_CONSIGNOUT_SALES, "委托转销售", kBlue},
+    .first = {wire::BT_SALES, "商品销售", kOutColor},
+    .second = {wire::BT_CONSIGNOUT_SALES, "委托转销售", kOutColor},
     .layout = PendingLayout::kTrade,
     .areaTitle = "出库库区",
     .partyTitle = "销售客户",
-    .firstColor = RGB(250, 245, 210),
-    .secondColor = RGB(252, 255, 230),
+    .rowColors = kYellowRows,
     .singleRowMode = true,
     .marksOtherTypes = true,
 };
@@ -88,13 +89,12 @@ const PendingPageKind kPendingSMBill{
     .caption = "待核拆并",
     .businessType = wire::BT_SPLITMERGE,
     .typeBy = TypeColumnBy::kActionType,
-    .first = {wire::ACT_IN, "拆并增加", kGreen},
-    .second = {wire::ACT_OUT, "拆并减少", kBlue},
+    .first = {wire::ACT_IN, "拆并增加", kInColor},
+    .second = {wire::ACT_OUT, "拆并减少", kOutColor},
     .layout = PendingLayout::kStock,
     .areaTitle = "操作库区",
     .partyTitle = nullptr,
-    .firstColor = RGB(248, 240, 225),
-    .secondColor = RGB(255, 250, 236),
+    .rowColors = kLightBrownRows,
     .singleRowMode = false,
     .marksOtherTypes = false,
 };
@@ -104,13 +104,12 @@ const PendingPageKind kPendingPLBill{
     .caption = "待核损益",
     .businessType = wire::BT_PROFITLOSS,
     .typeBy = TypeColumnBy::kActionType,
-    .first = {wire::ACT_IN, "商品增益", kGreen},
-    .second = {wire::ACT_OUT, "商品减损", kBlue},
+    .first = {wire::ACT_IN, "商品增益", kInColor},
+    .second = {wire::ACT_OUT, "商品减损", kOutColor},
     .layout = PendingLayout::kStock,
     .areaTitle = "操作库区",
     .partyTitle = nullptr,
-    .firstColor = RGB(245, 235, 245),
-    .secondColor = RGB(255, 245, 255),
+    .rowColors = kLilacRows,
     .singleRowMode = true,
     .marksOtherTypes = false,
 };
@@ -120,13 +119,12 @@ const PendingPageKind kPendingCIBill{
     .caption = "待核受托",
     .businessType = wire::BT_CONSIGNIN,
     .typeBy = TypeColumnBy::kActionType,
-    .first = {wire::ACT_IN, "商品受托", kGreen},
-    .second = {wire::ACT_OUT, "受托返还", kBlue},
+    .first = {wire::ACT_IN, "商品受托", kInColor},
+    .second = {wire::ACT_OUT, "受托返还", kOutColor},
     .layout = PendingLayout::kConsignment,
     .areaTitle = "操作库区",
     .partyTitle = "委托方",
-    .firstColor = RGB(220, 242, 210),
-    .secondColor = RGB(229, 252, 218),
+    .rowColors = kGreenRows,
     .singleRowMode = true,
     .marksOtherTypes = false,
 };
@@ -136,13 +134,12 @@ const PendingPageKind kPendingCOBill{
     .caption = "待核委托",
     .businessType = wire::BT_CONSIGNOUT,
     .typeBy = TypeColumnBy::kActionType,
-    .first = {wire::ACT_IN, "委托返还", kGreen},
-    .second = {wire::ACT_OUT, "商品委托", kBlue},
+    .first = {wire::ACT_IN, "委托返还", kInColor},
+    .second = {wire::ACT_OUT, "商品委托", kOutColor},
     .layout = PendingLayout::kConsignment,
     .areaTitle = "操作库区",
     .partyTitle = "受托方",
-    .firstColor = RGB(250, 245, 210),
-    .secondColor = RGB(252, 255, 230),
+    .rowColors = kYellowRows,
     .singleRowMode = true,
     .marksOtherTypes = false,
 };
@@ -152,13 +149,12 @@ const PendingPageKind kPendingABill{
     .caption = "待核调拨",
     .businessType = wire::BT_ALLOCATION,
     .typeBy = TypeColumnBy::kActionType,
-    .first = {wire::ACT_IN, "调拨入库", kGreen},
-    .second = {wire::ACT_OUT, "调拨出库", kBlue},
+    .first = {wire::ACT_IN, "调拨入库", kInColor},
+    .second = {wire::ACT_OUT, "调拨出库", kOutColor},
     .layout = PendingLayout::kStock,
     .areaTitle = "操作库区",
     .partyTitle = nullptr,
-    .firstColor = RGB(245, 235, 245),
-    .secondColor = RGB(255, 245, 255),
+    .rowColors = kLilacRows,
     .singleRowMode = true,
     .marksOtherTypes = false,
 };

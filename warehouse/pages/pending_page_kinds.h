@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/list_column.h"
 
@@ -40,8 +41,7 @@ struct PendingPageKind {
   PendingLayout layout;
   const char* areaTitle;   // column 1
   const char* partyTitle;  // nullptr on the stock layout
-  ui::COLORREF firstColor;
-  ui::COLORREF secondColor;
+  clientnet::RowShades rowColors;  // background by row number modulo 3
   bool singleRowMode;      // offers "单行审核模式"
   // Every other value's type cell gets RGB(0,0,128) (purchase and sales pages).
   bool marksOtherTypes;

@@ -61,13 +61,7 @@ std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLR
   return red;
 }
 
-ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) {
-  switch (line % 3) {
-    case 0: return kind.firstColor;
-    case 1: return kind.secondColor;
-    default: return ui::RGB(255, 255, 255);
-  }
-}
+ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) { return clientnet::ShadeOfRow(kind.rowColors, line); }
 
 std::string PageTabText(const PendingPageKind& kind, int count) {
   return WithCount(kind, count < 0 ? "?" : text::FormatInt(count));

@@ -170,7 +170,7 @@ void CVerifyBillDlg::ShowRows() {
   if (m_summaryEdit) m_summaryEdit->setText(Q(head.summary));
   SetLabel(m_summaryList, head.summary, QIcon());
 
-  billcommon::AppendBillRows(m_details, rows, m_kind.IsTrade(), m_kind.RowColors());
+  billcommon::AppendBillRows(m_details, rows, m_kind.IsTrade(), m_kind.rowColors);
   if (m_total) m_total->setText(Q(billcommon::BillMoneyTotal(rows).Text()));
 }
 

@@ -6,15 +6,13 @@
 namespace velk::warehouse {
 namespace {
 
-using ui::RGB;
+using clientnet::kGreenRows;
+using clientnet::kLightBrownRows;
+using clientnet::kLilacRows;
+using clientnet::kYellowRows;
 constexpr ui::ColumnFormat L = ui::kAlignLeft;
 constexpr ui::ColumnFormat C = ui::kAlignCenter;
 constexpr ui::ColumnFormat R = ui::kAlignRight;
-
-constexpr ui::COLORREF kGreen1 = RGB(220, 242, 210), kGreen2 = RGB(229, 252, 218);
-constexpr ui::COLORREF kYellow1 = RGB(250, 245, 210), kYellow2 = RGB(252, 255, 230);
-constexpr ui::COLORREF kBrown1 = RGB(248, 240, 225), kBrown2 = RGB(255, 250, 236);
-constexpr ui::COLORREF kViolet1 = RGB(245, 235, 245), kViolet2 = RGB(255, 245, 255);
 
 std::vector<ui::ListColumn> TradeColumns() {
   return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 140}, {"单位", C, 50},
@@ -44,8 +42,7 @@ const VerifyBillKind kVerifyPBill{
     .detailsLabel = "采购订单明细列表：",
     .totalLabel = "采购金额合计：",
     .columns = TradeColumns(),
-    .firstColor = kGreen1,
-    .secondColor = kGreen2,
+    .rowColors = kGreenRows,
 };
 const VerifyBillKind kVerifyDBill{
     .className = "CVerifyDBillDlg",
@@ -57,8 +54,7 @@ const VerifyBillKind kVerifyDBill{
     .detailsLabel = "销售订单明细列表：",
     .totalLabel = "销售金额合计：",
     .columns = TradeColumns(),
-    .firstColor = kYellow1,
-    .secondColor = kYellow2,
+    .rowColors = kYellowRows,
 };
 const VerifyBillKind kVerifySMBill{
     .className = "CVerifySMBillDlg",
@@ -70,8 +66,7 @@ const VerifyBillKind kVerifySMBill{
     .detailsLabel = "商品拆并单明细列表：",
     .totalLabel = nullptr,
     .columns = StockColumns("拆并增加数", "拆并减少数"),
-    .firstColor = kBrown1,
-    .secondColor = kBrown2,
+    .rowColors = kLightBrownRows,
 };
 const VerifyBillKind kVerifyPLBill{
     .className = "CVerifyPLBillDlg",
@@ -83,8 +78,7 @@ const VerifyBillKind kVerifyPLBill{
     .detailsLabel = "商品损益单明细列表：",
     .totalLabel = nullptr,
     .columns = StockColumns("增益数量", "减损数量"),
-    .firstColor = kViolet1,
-    .secondColor = kViolet2,
+    .rowColors = kLilacRows,
 };
 const VerifyBillKind kVerifyCIBill{
     .className = "CVerifyCIBillDlg",
@@ -96,8 +90,7 @@ const VerifyBillKind kVerifyCIBill{
     .detailsLabel = "受托商品明细列表：",
     .totalLabel = nullptr,
     .columns = ConsignColumns("受托数量", "返还数量"),
-    .firstColor = kGreen1,
-    .secondColor = kGreen2,
+    .rowColors = kGreenRows,
 };
 const VerifyBillKind kVerifyCOBill{
     .className = "CVerifyCOBillDlg",
@@ -109,8 +102,7 @@ const VerifyBillKind kVerifyCOBill{
     .detailsLabel = "委托商品明细列表：",
     .totalLabel = nullptr,
     .columns = ConsignColumns("返还数量", "委托数量"),
-    .firstColor = kGreen1,
-    .secondColor = kGreen2,
+    .rowColors = kGreenRows,
 };
 const VerifyBillKind kVerifyABill{
     .className = "CVerifyABillDlg",
@@ -122,8 +114,7 @@ const VerifyBillKind kVerifyABill{
     .detailsLabel = "商品调拨单明细列表：",
     .totalLabel = nullptr,
     .columns = StockColumns("调入数量", "调出数量"),
-    .firstColor = kViolet1,
-    .secondColor = kViolet2,
+    .rowColors = kLilacRows,
 };
 
 const std::vector<const VerifyBillKind*>& VerifyKinds() {

@@ -32,11 +32,9 @@ struct VerifyBillKind {
   const char* detailsLabel;
   const char* totalLabel;     // trade dialogs only
   std::vector<ui::ListColumn> columns;
-  ui::COLORREF firstColor;    // rows 0, 3, 6 ...; the second colour rows 1, 4 ...; then white
-  ui::COLORREF secondColor;
+  clientnet::RowShades rowColors;  // background by row number modulo 3
 
   bool IsTrade() const { return shape == VerifyShape::kTrade; }
-  clientnet::RowShades RowColors() const { return {firstColor, secondColor, clientnet::kWhiteRow}; }
   bool HasRelation() const { return relationLabel != nullptr; }
   // The maker and summary as label lists (consignment dialogs) rather than edits.
   bool LabelListHeader() const { return shape == VerifyShape::kConsignment; }

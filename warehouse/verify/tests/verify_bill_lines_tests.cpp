@@ -21,11 +21,11 @@ TEST(VerifyBillLinesTest, EachDialogsColumnsHoldItsRowsCellsOnItsColours) {
   for (const VerifyBillKind* kind : VerifyKinds()) {
     SCOPED_TRACE(kind->className);
     EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(_SAS_BILLROWREC{}, kind->IsTrade()).texts.size());
-    EXPECT_EQ(kind->RowColors()[2], ui::RGB(255, 255, 255));
+    EXPECT_EQ(kind->rowColors[2], ui::RGB(255, 255, 255));
   }
-  EXPECT_EQ(kVerifyDBill.RowColors(), (clientnet::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
+  EXPECT_EQ(kVerifyDBill.rowColors, (clientnet::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
                                                               ui::RGB(255, 255, 255)}));
-  EXPECT_EQ(kVerifySMBill.RowColors()[1], ui::RGB(255, 250, 236));
+  EXPECT_EQ(kVerifySMBill.rowColors[1], ui::RGB(255, 250, 236));
 }
 
 TEST(VerifyBillLinesTest, EachPendingTypeOpensItsDialogAndTheTurnedTypesGoWithTrade) {
