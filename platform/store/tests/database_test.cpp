@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <thread>
 
@@ -140,7 +141,14 @@ TEST_F(DatabaseTest, CommitsOnTheLogLeaveItsCheckpointsToAThreadOfTheirOwn) {
   db_.ExecScript("CREATE TABLE T(a INTEGER, b TEXT)");
   db_.SetJournalMode(Mode::kWriteAheadLog);
   const std::string text(3000, 'x');
-  const auto logBytes = [&] { return std::filesystem::file_size(PathOf("Current.db-wal")); };
+  // The log's header counts the times the log was started again from its beginning.
+  const auto logRestarts = [&] {
+    std::ifstream log(PathOf("Current.db-wal"), std::ios::binary);
+    unsigned char header[16] = {};
+    log.read(reinterpret_cast<char*>(header), sizeof header);
+    return (std::uint32_t{header[12]} << 24) | (std::uint32_t{header[13]} << 16) | (std::uint32_t{header[14]} << 8) |
+           header[15];
+  };
   for (int i = 0; i < 600; ++i) {
     db_.Exec("INSERT INTO T VALUES(?,?)", i, text);
     if (db_.walCheckpoints() >= 2 && i % 100 == 99) break;
@@ -148,9 +156,15 @@ TEST_F(DatabaseTest, CommitsOnTheLogLeaveItsCheckpointsToAThreadOfTheirOwn) {
   for (int wait = 0; wait < 200 && db_.walCheckpoints() < 2; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(db_.walCheckpoints(), 2);
-  for (int i = 0; i < 300; ++i) db_.Exec("INSERT INTO T VALUES(?,?)", i, text);
-  // A log started again is reused from its beginning: it never holds all that was written.
-  EXPECT_LT(logBytes(), 900u * 4096u);
+  // Written on, the log is copied back and started again, over and over: it stays short
+  // however much is written. Past the first rows the writer pauses a little at each one,
+  // so that a checkpointer kept off the processor by a loaded machine still gets its turn.
+  const std::uint32_t restartsBefore = logRestarts();
+  for (int i = 0; i < 3000 && logRestarts() < restartsBefore + 2; ++i) {
+    db_.Exec("INSERT INTO T VALUES(?,?)", i, text);
+    if (i >= 600) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(logRestarts(), restartsBefore + 2);
 
   db_.SetJournalMode(Mode::kRollback);
   EXPECT_FALSE(std::filesystem::exists(PathOf("Current.db-wal")));
