@@ -50,10 +50,16 @@ void FocusNextControl(QWidget* from) {
   }
 }
 
+// The record of a control not set up yet.
+const clientnet::_NETSERVICE_PARA& NoRecord() {
+  static const clientnet::_NETSERVICE_PARA none = clientnet::EmptyNetServicePara();
+  return none;
+}
+
 }  // namespace
 
 CSelectIdCtrl::CSelectIdCtrl(QWidget* parent)
-    : QComboBox(parent), m_para(clientnet::EmptyNetServicePara()), m_images(MakeImageList(kPickerIcons)) {
+    : QComboBox(parent), m_para(&NoRecord()), m_images(MakeImageList(kPickerIcons)) {
   setEditable(false);
   setIconSize(QSize(16, 16));
   setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -62,12 +68,12 @@ CSelectIdCtrl::CSelectIdCtrl(QWidget* parent)
 
 CSelectIdCtrl::~CSelectIdCtrl() = default;
 
-void CSelectIdCtrl::SetCtrlPara(std::uint8_t idType, const char* caption, clientnet::_NETSERVICE_PARA para,
+void CSelectIdCtrl::SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA& para,
                                 const char* code, std::uint8_t mode) {
   SetCurSelectedId(idType, -1, -1, std::string());
   m_idType = idType;
   m_caption = TextOf(caption);
-  m_para = para;
+  m_para = &para;
   m_code = TextOf(code);
   m_mode = mode;
   m_popup = nullptr;
@@ -100,7 +106,7 @@ void CSelectIdCtrl::showPopup() {
 
 void CSelectIdCtrl::OnDropdown() {
   const auto kind = static_cast<TreeKind>(m_idType);
-  SelectionTree tree = FetchSelectionTree(kind, m_para, m_code);
+  SelectionTree tree = FetchSelectionTree(kind, *m_para, m_code);
   const QPointer<CSelectIdCtrl> alive(this);
   const auto choice = RunPopup(&m_popup, this, m_caption, kind, m_mode, std::move(tree.entries.items));
   if (!alive || !choice || choice->Entry() == nullptr) return;  // cancelled: the old choice stays

@@ -42,9 +42,13 @@ class LINDQOR_EXPORT CSelectIdCtrl : public QComboBox {
   ~CSelectIdCtrl() override;
 
   // Empties the control (no notification), then keeps what its drop-down needs: the id type,
-  // the popup's caption, the connection record, the data-set code ("CUR") and the mode.
-  void SetCtrlPara(std::uint8_t idType, const char* caption, clientnet::_NETSERVICE_PARA para, const char* code,
-                   std::uint8_t mode);
+  // the popup's caption, the connection record, the data-set code ("CUR") and the mode. The
+  // record is the caller's, read at every drop-down (a session renewed on a new day signs the
+  // next fetch), and must outlive the control.
+  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA& para,
+                   const char* code, std::uint8_t mode);
+  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA&& para,
+                   const char* code, std::uint8_t mode) = delete;
   // Shows a choice and emits ItemInserted once; an id of -1 empties the control silently.
   void SetCurSelectedId(std::uint8_t idType, int id, int style, std::string name);
 
@@ -68,7 +72,7 @@ class LINDQOR_EXPORT CSelectIdCtrl : public QComboBox {
   void OnCloseup();
 
  private:
-  clientnet::_NETSERVICE_PARA m_para;
+  const clientnet::_NETSERVICE_PARA* m_para;  // the caller's
   std::uint8_t m_idType = 0;
   std::string m_caption;
   std::string m_code;

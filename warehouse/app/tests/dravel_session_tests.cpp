@@ -17,6 +17,7 @@
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/lindqor.h"
+#include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
 #include "warehouse/app/dravel_sheet.h"
@@ -118,6 +119,40 @@ TEST_F(DravelSessionTest, ANewDayRenewsTheSessionBeforeThePagesAndTheOpenDialogQ
     EXPECT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-06"; }));
     ui::testing::ProcessEventsFor(300);
     EXPECT_EQ(stock.RowCount(IDC_REPORT_LIST), rows);
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
+}
+
+// After midnight the report pages' pickers offered nothing but their directories: each kept
+// the connection record it was given when its page opened, and its fetches went out with the
+// old day's session stamp and were refused. A picker opened on the new day lists the records.
+TEST_F(DravelSessionTest, ThePickersOfTheReportPagesListTheRecordsOnANewDay) {
+  constexpr int kConsignInSheetPage = 9;
+  struct Case {
+    int page;
+    int picker;
+    const char* record;
+  };
+  const Case cases[] = {
+      {kStockSheetPage, IDC_REPORT_GOODS, "螺丝钉"},
+      {kConsignInSheetPage, IDC_REPORT_GOODS, "螺丝钉"},
+      {kConsignInSheetPage, IDC_REPORT_RELATION, "华东商贸"},
+  };
+  RunDravel(kStockSheetPage, [&](SheetAt& s, clientui::ClientSession& session) {
+    for (const Case& c : cases) ASSERT_TRUE(s->SetActivePage(c.page)) << c.page;  // each page opens on day one
+    server.MoveClockTo(clock::At(2024, 3, 5));
+    ASSERT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-05"; }));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "page " << c.page << ", picker " << c.picker);
+      ASSERT_TRUE(s->SetActivePage(c.page));
+      std::string tree;
+      selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
+        tree = p.Dump();
+        p.Act(selectlib::testing::Press::Cancel);
+      });
+      Controls(s->GetPage(c.page)).Get<selectlib::CSelectIdCtrl>(c.picker)->showPopup();
+      EXPECT_NE(tree.find(c.record), std::string::npos) << tree;
+    }
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
 }
