@@ -4,17 +4,19 @@
 namespace velk::clientnet {
 namespace {
 
-// The outermost round open on this thread.
+// The round that the requests of this thread belong to.
 thread_local RefreshRound* t_round = nullptr;
 
 }  // namespace
 
-RefreshRound::RefreshRound() : m_outer(t_round) {
-  if (m_outer == nullptr) t_round = this;
+RefreshRound::RefreshRound() : m_outer(t_round), m_joined(t_round != nullptr) {
+  if (!m_joined) t_round = this;
 }
 
+RefreshRound::RefreshRound(Own) : m_outer(t_round), m_joined(false) { t_round = this; }
+
 RefreshRound::~RefreshRound() {
-  if (m_outer == nullptr) t_round = nullptr;
+  if (!m_joined) t_round = m_outer;
 }
 
 std::optional<_NET_RESULT> RefreshRound::Outage() {

@@ -13,8 +13,11 @@
 //   }
 //
 // A round begun while another is open on the thread is part of the open one (a window's
-// refresh inside a notice's). Rounds are per thread; the client programs send every request
-// on their user-interface thread.
+// refresh inside a notice's), unless it is begun as a round of its own (kOwn): a notice is
+// delivered from the event loop, and one delivered while an earlier refresh waits in a loop
+// of its own (the box that says its failure) is a new refresh, not part of the one waiting.
+// Rounds are per thread; the client programs send every request on their user-interface
+// thread.
 #pragma once
 
 #include <optional>
@@ -25,7 +28,11 @@ namespace velk::clientnet {
 
 class RefreshRound {
  public:
+  enum Own { kOwn };
+
   RefreshRound();
+  // A round of its own, which stands in for the open one until it ends.
+  explicit RefreshRound(Own);
   ~RefreshRound();
   RefreshRound(const RefreshRound&) = delete;
   RefreshRound& operator=(const RefreshRound&) = delete;
@@ -41,7 +48,8 @@ class RefreshRound {
   static bool TakeShowing(const _NET_RESULT& result);
 
  private:
-  RefreshRound* m_outer;  // the round this one is part of, or nullptr
+  RefreshRound* m_outer;  // the round open before this one, or nullptr
+  bool m_joined;          // this one is part of m_outer
   std::optional<_NET_RESULT> m_outage;
   bool m_shown = false;
 };

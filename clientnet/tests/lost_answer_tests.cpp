@@ -102,5 +102,29 @@ TEST(LostAnswerTest, ARoundSendsNothingMoreOnceTheServerStoppedAnswering) {
   EXPECT_EQ(refusals, 3);
 }
 
+// A notice delivered while an earlier refresh waits in its failure's box is a round of its
+// own: it sends again, a window's round inside it joins it, and the waiting round keeps its
+// failure once it is over.
+TEST(LostAnswerTest, ARoundOfItsOwnSendsAgainAndTheWaitingRoundKeepsItsFailure) {
+  std::atomic<int> connections{0};
+  ScriptedServer silent([&connections](net::Socket& s, ScriptedServer& srv) {
+    ++connections;
+    SilentFromTheStart(s, srv);
+  });
+  RefreshRound waiting;
+  EXPECT_EQ(Call(silent.port(), wire::REQ_BILL_LIST).failure, NetFailure::kUnsent);
+  EXPECT_EQ(connections, 1);
+  {
+    RefreshRound own(RefreshRound::kOwn);
+    EXPECT_EQ(Call(silent.port(), wire::REQ_BILL_LIST).failure, NetFailure::kUnsent);
+    EXPECT_EQ(connections, 2);
+    RefreshRound inner;
+    EXPECT_EQ(Call(silent.port(), wire::REQ_BILL_PENDING_LIST).message, MSG_NO_RESPONSE);
+    EXPECT_EQ(connections, 2);
+  }
+  EXPECT_EQ(Call(silent.port(), wire::REQ_BILL_LIST).message, MSG_NO_RESPONSE);
+  EXPECT_EQ(connections, 2);
+}
+
 }  // namespace
 }  // namespace velk::clientnet

@@ -85,6 +85,9 @@ SessionNotices::SessionNotices(ClientSession& session, const ClientProgram& prog
 SessionNotices::~SessionNotices() { ui::SetNoticeDelivery({}); }
 
 void SessionNotices::Deliver(int code) {
+  // One refresh of its own, the renewal included: a round open now waits in an event loop
+  // (its failure's box) and is over for this notice.
+  clientnet::RefreshRound round(clientnet::RefreshRound::kOwn);
   // The session first: a window that acted on 998 with the old timestamp would be refused.
   if (code == wire::NOTICE_SESSION) {
     const bool renewed = m_program.reloadsSession ? ReloadSession(m_session) > 0 : RenewSession(m_session);
@@ -96,7 +99,6 @@ void SessionNotices::Deliver(int code) {
     if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
     code = wire::NOTICE_SESSION;
   }
-  clientnet::RefreshRound round;
   ui::SendNoticeToWindows(code);
 }
 

@@ -23,8 +23,9 @@
 // onSessionRenewed runs. When the notification thread registers again (a restarted server,
 // a broken or silent channel, a registration the server replaced) the notices of the time
 // in between are lost: the session is renewed the same way and every window gets 998, on
-// which they refresh. The handlers of one notice are one refresh (clientnet/refresh_round.h):
-// a hung server costs one time-out and one message, not one per request.
+// which they refresh. The renewal and the handlers of one notice are one refresh of its own
+// (clientnet/refresh_round.h), even when the notice comes while an earlier refresh's message
+// box waits: a hung server costs one time-out and one message, not one per request.
 //
 // RunClient is the same start-up on the application object that exists: tests call it
 // in-process (offscreen) and drive the login through the dialog driver. The SignedIn forms
@@ -95,7 +96,7 @@ int ReloadSession(ClientSession& session);
 
 // The program's handling of notices for its life (the start-up makes one beside the main
 // window; a test of a main window without the start-up makes its own): each notice is
-// delivered as one refresh round; 998 renews the session first, as the program says; a
+// delivered as a refresh round of its own; 998 renews the session first, as the program says; a
 // registration made again (kNoticeRegisteredAgain, echoscope_thread.h) renews it (a failure
 // keeps it) and reaches the windows as 998.
 class SessionNotices {

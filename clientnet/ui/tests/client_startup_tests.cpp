@@ -12,6 +12,7 @@
 
 #include "clientnet/account_requests.h"
 #include "clientnet/login_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/net_result_box.h"
@@ -237,6 +238,26 @@ TEST_F(ClientStartupOnPinnedClockTest, ARestartedServerIsCaughtUpWithWhenTheClie
     EXPECT_GE(w.statuses.back(), 0);
     EXPECT_EQ(s.sysDate, "2024-03-05");
     EXPECT_GE(Query(s), 0);
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// An earlier notice's refresh met a server that did not answer and its message box waited
+// for the user (an event loop of its own) while the server came back and moved on to a new
+// day: the 998 delivered inside that box was taken as part of the old refresh, its renewal
+// failed at once with the old failure, and the program stayed on the old day's session,
+// refused on every request. A notice delivered meanwhile is a refresh of its own.
+TEST_F(ClientStartupOnPinnedClockTest, ANoticeDeliveredWhileAnEarlierRefreshWaitsIsARefreshOfItsOwn) {
+  Run([&](QueryingWindow& w, ClientSession& s) {
+    const clientnet::RefreshRound waiting;  // the earlier refresh, its box still open
+    clientnet::_NET_RESULT lost{-1, clientnet::MSG_NO_RESPONSE, {}};
+    lost.failure = clientnet::NetFailure::kUnsent;
+    clientnet::RefreshRound::Note(lost);
+    FirstRequestOfTheDay(clock::At(2024, 3, 5, 0, 1));
+    ASSERT_TRUE(WaitUntil([&] { return !w.statuses.empty(); }));  // delivered in the waiting loop
+    EXPECT_EQ(s.sysDate, "2024-03-05");
+    EXPECT_EQ(w.codes, std::vector<int>{wire::NOTICE_SESSION});
+    EXPECT_GE(w.statuses.front(), 0);
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
