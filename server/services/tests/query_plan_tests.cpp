@@ -142,10 +142,12 @@ class QueryPlanTest : public QueryBooksTest {
     }
     std::vector<std::string> reads;
     bool sought = r.seek == nullptr;
+    int planned = 0;
     WithDb([&](store::Database& db) {
       for (const std::string& sql : texts) {
         const std::set<std::string> names = LargeTableNames(sql);
         if (names.empty() || sql.rfind("PRAGMA", 0) == 0) continue;
+        ++planned;
         store::Statement plan = db.Prepare("EXPLAIN QUERY PLAN " + sql);
         while (plan.Step()) {
           const std::string line = plan.Text(plan.ColumnCount() - 1);
@@ -155,6 +157,10 @@ class QueryPlanTest : public QueryBooksTest {
       }
     });
     if (!sought) reads.push_back(std::string("no plan seeks by ") + r.seek);
+    // A request whose statements ran on another connection leaves nothing to judge: that
+    // must not pass for a request whose every plan seeks.
+    if (planned == 0)
+      reads.push_back("no statement on the year's tables ran where the trace watches");
     return reads;
   }
 };
