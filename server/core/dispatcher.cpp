@@ -288,13 +288,7 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
 // (the handler then finds no such schema and reads nothing from it).
 void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry,
                               const text::FieldReader& body, std::vector<std::string>& attached) {
-  std::vector<std::string> years;
-  if (entry.archives) years = entry.archives(body);
-  if (entry.archiveLookup) {
-    std::vector<std::string> named = entry.archiveLookup(db, body);
-    years.insert(years.end(), named.begin(), named.end());
-  }
-  for (const std::string& year : years) {
+  for (const std::string& year : entry.PlannedYears(db, body)) {
     if (std::find(attached.begin(), attached.end(), "y" + year) != attached.end()) continue;
     std::string alias = AttachClosedYear(db, year);
     if (!alias.empty()) attached.push_back(std::move(alias));

@@ -2,6 +2,7 @@
 // without an entry is answered -99 "无此功能号！".
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "server/core/request_context.h"
@@ -14,6 +15,17 @@ struct HandlerEntry {
   ArchivePlan archives = nullptr;
   ArchiveLookup archiveLookup = nullptr;
   Prepare prepare = nullptr;
+
+  // The years the plan and the lookup name for this body, in their order (repeats kept).
+  std::vector<std::string> PlannedYears(store::Database& db, const text::FieldReader& body) const {
+    std::vector<std::string> years;
+    if (archives) years = archives(body);
+    if (archiveLookup) {
+      std::vector<std::string> named = archiveLookup(db, body);
+      years.insert(years.end(), named.begin(), named.end());
+    }
+    return years;
+  }
 };
 
 // A service that lives beside the requests of one database object (the background

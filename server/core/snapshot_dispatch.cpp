@@ -46,12 +46,7 @@ bool CDBAccess::MayUseSnapshot(int requestNo) {
 // Whether the handler's plan names a closed year, read on the snapshot.
 bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry,
                                      const text::FieldReader& body) {
-  std::vector<std::string> years;
-  if (entry.archives) years = entry.archives(body);
-  if (entry.archiveLookup) {
-    std::vector<std::string> named = entry.archiveLookup(db, body);
-    years.insert(years.end(), named.begin(), named.end());
-  }
+  const std::vector<std::string> years = entry.PlannedYears(db, body);
   return std::any_of(years.begin(), years.end(),
                      [&](const std::string& year) { return IsClosedYear(db, year); });
 }
