@@ -96,10 +96,6 @@ class CDBAccess {
 
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
-  // The same, unless another holds it (the returned lock then owns nothing).
-  std::unique_lock<std::mutex> TryLockDatabase() {
-    return std::unique_lock<std::mutex>(m_csDatabase, std::try_to_lock);
-  }
   // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
   // closed until the hold ends (their shared hold of the file would keep it on the log).
   SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
