@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev libsqlcipher-dev
           libxlsxwriter-dev unzip libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
-          xvfb xdotool imagemagick)
+          xvfb xdotool imagemagick clang-format)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
