@@ -19,8 +19,7 @@ namespace velk::bench {
 
 // Written for both the engine's line and the wire's line, which name their fields alike.
 template <class Line>
-Line SaleLine(int action, int ledger, int sub, double money, int relation, int goods,
-              int amount) {
+Line SaleLine(int action, int ledger, int sub, double money, int relation, int goods, int amount) {
   Line l;
   l.Descript = "销售商品";
   l.LedgerId = ledger;
@@ -40,8 +39,7 @@ std::vector<Line> SaleOnAccount(int customer, int goods, int area, int receivabl
   using namespace wire;
   std::vector<Line> lines = {
       SaleLine<Line>(ACTION_DEBIT, LEDGER_RECEIVABLE, 0, 117.00, customer, 0, 0),
-      SaleLine<Line>(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 117.00, customer, goods,
-                     2),
+      SaleLine<Line>(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 117.00, customer, goods, 2),
       SaleLine<Line>(ACTION_DEBIT, LEDGER_COST, SUBACC_GOODS_SALES, 80.00, customer, goods, 2),
       SaleLine<Line>(ACTION_CREDIT, LEDGER_STOCK, area, 80.00, 0, goods, 2)};
   lines[0].Flag = receivableFlag;
@@ -58,11 +56,10 @@ inline std::string DayOf2024(int day) {
 
 // Posts the lines as voucher number `serial` of the month of `day`, dated `day`, tab 1. A
 // refused line ends the program: a bench on books that were not built measures nothing.
-inline void PostVoucher(store::Database& db, const clock::DateTime& now, const std::string& day,
-                        int serial, std::vector<server::PostingLine> lines) {
+inline void PostVoucher(store::Database& db, const clock::DateTime& now, const std::string& day, int serial,
+                        std::vector<server::PostingLine> lines) {
   char id[16];
-  std::snprintf(id, sizeof id, "%s%s%06d", day.substr(0, 4).c_str(), day.substr(5, 2).c_str(),
-                serial);
+  std::snprintf(id, sizeof id, "%s%s%06d", day.substr(0, 4).c_str(), day.substr(5, 2).c_str(), serial);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lines[i].AccDate = lines[i].ServiceDate = day;
     lines[i].VoucherId = id;
@@ -70,8 +67,7 @@ inline void PostVoucher(store::Database& db, const clock::DateTime& now, const s
     lines[i].LineId = static_cast<int>(i) + 1;
     std::string message;
     if (server::PostVoucherLines(db, now, lines[i], message) != 1) {
-      std::fprintf(stderr, "books not built: voucher %s line %zu refused: %s\n", id, i + 1,
-                   message.c_str());
+      std::fprintf(stderr, "books not built: voucher %s line %zu refused: %s\n", id, i + 1, message.c_str());
       std::exit(1);
     }
   }

@@ -96,15 +96,14 @@ class DirectBooks {
     for (const Entry& v : vouchers_) {
       int lineId = 0;
       for (const JournalLine& l : v.lines) {
-        db.Exec("insert into Vouchers(VoucherId,TabId,LineId,KeepTime,AccDate,MakerId,BillId,"
-                "ServiceDate,Descript,LedgerId,SubId,MemberId,BsRelationId,InventoryId,"
-                "ActionType,Amount,SumofMoney,Remark,IsReversed,ReverseId,Flag,RecvItemId) "
-                "values(?,1,?,?,?,0,'',?,?,?,?,?,?,?,?,?,?,'',0,'',0,'')",
-                v.id, ++lineId, v.day + " 09:00:00", v.day, v.day, l.descript, l.ledger, l.sub,
-                l.member, l.relation, l.goods, l.action, l.amount,
-                static_cast<double>(l.cents) / 100.0);
-        const server::SheetKey key =
-            server::PostingKey(l.ledger, l.sub, l.member, l.relation, l.goods);
+        db.Exec(
+            "insert into Vouchers(VoucherId,TabId,LineId,KeepTime,AccDate,MakerId,BillId,"
+            "ServiceDate,Descript,LedgerId,SubId,MemberId,BsRelationId,InventoryId,"
+            "ActionType,Amount,SumofMoney,Remark,IsReversed,ReverseId,Flag,RecvItemId) "
+            "values(?,1,?,?,?,0,'',?,?,?,?,?,?,?,?,?,?,'',0,'',0,'')",
+            v.id, ++lineId, v.day + " 09:00:00", v.day, v.day, l.descript, l.ledger, l.sub, l.member, l.relation,
+            l.goods, l.action, l.amount, static_cast<double>(l.cents) / 100.0);
+        const server::SheetKey key = server::PostingKey(l.ledger, l.sub, l.member, l.relation, l.goods);
         DayFigures& f = days_[{key.IdString(), v.day}];
         keys_.emplace(key.IdString(), key);
         if (wire::IsDebit(l.action)) {
@@ -133,12 +132,12 @@ class DirectBooks {
       const long long closeAmount = amount + f.debitAmount - f.creditAmount;
       const std::int64_t close = money + f.debit - f.credit;
       const server::SheetKey& k = keys_.at(idString);
-      db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-              "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-              "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-              day, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, k.InventoryId, amount,
-              Money(money), f.debitAmount, Money(f.debit), f.creditAmount, Money(f.credit),
-              closeAmount, Money(close), idString);
+      db.Exec(
+          "insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+          "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+          day, k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, k.InventoryId, amount, Money(money), f.debitAmount,
+          Money(f.debit), f.creditAmount, Money(f.credit), closeAmount, Money(close), idString);
       amount = closeAmount;
       money = close;
     }

@@ -27,15 +27,11 @@ class Samples {
   double Time(Work work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    const double millis =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+    const double millis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Add(millis);
     return millis;
   }
-  void Merge(const Samples& other) {
-    values_.insert(values_.end(), other.values_.begin(), other.values_.end());
-  }
+  void Merge(const Samples& other) { values_.insert(values_.end(), other.values_.begin(), other.values_.end()); }
   bool empty() const { return values_.empty(); }
   std::size_t size() const { return values_.size(); }
   // The value below which the share q of the samples lies (0.5: the median).
@@ -85,8 +81,7 @@ class SyncedWriteFloor {
   SyncedWriteFloor(const SyncedWriteFloor&) = delete;
   SyncedWriteFloor& operator=(const SyncedWriteFloor&) = delete;
   bool Write() {
-    return fd_ >= 0 &&
-           ::pwrite(fd_, block_.data(), block_.size(), 0) == static_cast<ssize_t>(block_.size()) &&
+    return fd_ >= 0 && ::pwrite(fd_, block_.data(), block_.size(), 0) == static_cast<ssize_t>(block_.size()) &&
            ::fdatasync(fd_) == 0;
   }
 

@@ -50,8 +50,8 @@ class GoodsBooks {
     for (int g = 0; g < goods - directories; ++g) {
       seed = seed * 1103515245u + 12345u;
       const std::string model = std::to_string(100 + (seed >> 16) % 900) + "克";
-      Insert(db, 31000001 + g, Name(seed, 2 + g % 3), velk::wire::STYLE_INVT,
-             30000001 + g % directories, model, kUnits[g % std::size(kUnits)]);
+      Insert(db, 31000001 + g, Name(seed, 2 + g % 3), velk::wire::STYLE_INVT, 30000001 + g % directories, model,
+             kUnits[g % std::size(kUnits)]);
     }
     db.Commit();
   }
@@ -59,13 +59,14 @@ class GoodsBooks {
   velk::testing::TestServer server;
 
  private:
-  static void Insert(velk::store::Database& db, int id, const std::string& name, int style,
-                     int parent, const std::string& model, const std::string& unit) {
-    db.Exec("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit,"
-            "BarCode,Maker,Descript,CreateTime,Flag,LastEditName,LastEditTime) "
-            "values(?,?,?,?,?,?,'6901234567890','某某食品厂','',"
-            "'2024-01-01 09:00:00',0,'admin','2024-01-01 09:00:00')",
-            id, name, style, parent, model, unit);
+  static void Insert(velk::store::Database& db, int id, const std::string& name, int style, int parent,
+                     const std::string& model, const std::string& unit) {
+    db.Exec(
+        "insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit,"
+        "BarCode,Maker,Descript,CreateTime,Flag,LastEditName,LastEditTime) "
+        "values(?,?,?,?,?,?,'6901234567890','某某食品厂','',"
+        "'2024-01-01 09:00:00',0,'admin','2024-01-01 09:00:00')",
+        id, name, style, parent, model, unit);
   }
 };
 
@@ -85,8 +86,8 @@ void BM_GoodsListAtServer(benchmark::State& state) {
   for (auto _ : state) {
     velk::server::Reply answer;
     velk::clock::DateTime at;
-    const int status = s.dba().DispatchRequest("bench", kind, s.userName, s.password, s.timestamp,
-                                               "CUR", velk::wire::REQ_INVT_LIST, reader, answer, at);
+    const int status = s.dba().DispatchRequest("bench", kind, s.userName, s.password, s.timestamp, "CUR",
+                                               velk::wire::REQ_INVT_LIST, reader, answer, at);
     if (status != goods) {
       state.SkipWithError(("unexpected status " + std::to_string(status)).c_str());
       break;

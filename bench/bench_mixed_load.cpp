@@ -22,8 +22,8 @@
 #include "bench/bench_year_books.h"
 #include "wire/requests.h"
 #include "wire/tree_records.h"
-#include "wire/voucher_records.h"
 #include "wire/voucher_line.h"
+#include "wire/voucher_records.h"
 
 namespace {
 
@@ -48,26 +48,29 @@ class MixedBooks {
       db.Begin();
       db.Exec("update SystemPara set CurrentAccDate=?", kSaveDate);
       for (int s = 0; s < velk::bench::year_books::kStores; ++s)
-        db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-                "values(1405,?,'库区','',1)",
-                11 + s);
+        db.Exec(
+            "insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+            "values(1405,?,'库区','',1)",
+            11 + s);
       for (int g = 0; g < velk::bench::year_books::kGoodsCount; ++g)
         db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,40)",
                 velk::bench::year_books::kFirstGoods + g);
       for (int m = 0; m < kChargeMembers; ++m)
-        db.Exec("insert into Members(MemberId,MemberName,Style,ParentId,WorkState,Flag) "
-                "values(?,?,32,0,1,0)",
-                kFirstChargeMember + m, "业务员" + std::to_string(m));
+        db.Exec(
+            "insert into Members(MemberId,MemberName,Style,ParentId,WorkState,Flag) "
+            "values(?,?,32,0,1,0)",
+            kFirstChargeMember + m, "业务员" + std::to_string(m));
       static constexpr const char* kWords[] = {"华", "信", "达", "恒", "丰", "源", "盛", "鑫",
                                                "隆", "泰", "安", "和", "瑞", "祥", "兴", "通"};
       for (int r = 0; r < kRelations; ++r) {
         std::string name;
         for (int n = r, i = 0; i < 4; ++i, n /= 16) name += kWords[(n + i * 7) % 16];
         name += "商贸有限公司" + std::to_string(r);
-        db.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId,"
-                "CardId,Address,postcode,Remark,Flag) values(?,?,32,0,?,'','某市某路1号',"
-                "'100000','',0)",
-                21000001 + r, name, kFirstChargeMember + r % kChargeMembers);
+        db.Exec(
+            "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId,"
+            "CardId,Address,postcode,Remark,Flag) values(?,?,32,0,?,'','某市某路1号',"
+            "'100000','',0)",
+            21000001 + r, name, kFirstChargeMember + r % kChargeMembers);
       }
       db.Commit();
     }
@@ -80,8 +83,7 @@ class MixedBooks {
 std::vector<char> SaleBody(int n) {
   using namespace velk::bench::year_books;
   std::vector<wire::VoucherLineFields> lines = velk::bench::SaleOnAccount<wire::VoucherLineFields>(
-      kFirstCustomer + n % kCustomers, kFirstGoods + n % kGoodsCount, 11 + n % kStores,
-      wire::VFLAG_RECV);
+      kFirstCustomer + n % kCustomers, kFirstGoods + n % kGoodsCount, 11 + n % kStores, wire::VFLAG_RECV);
   for (wire::VoucherLineFields& l : lines) {
     l.TabId = 1;
     l.ServiceDate = kSaveDate;
@@ -106,21 +108,17 @@ std::vector<char> VoucherQueryBody(int n) {
 
 using Request = RawAnswer (*)(velk::testing::TestServer& server, int n);
 
-RawAnswer Save(velk::testing::TestServer& server, int n) {
-  return server.Request(wire::REQ_VOUCHER_SAVE, SaleBody(n));
-}
+RawAnswer Save(velk::testing::TestServer& server, int n) { return server.Request(wire::REQ_VOUCHER_SAVE, SaleBody(n)); }
 RawAnswer RelationList(velk::testing::TestServer& server, int) {
   return server.Request(wire::REQ_BSRL_DETAIL_LIST, {}, '4');
 }
 RawAnswer MembersRelations(velk::testing::TestServer& server, int n) {
-  return server.Request(wire::REQ_BSRL_OF_CHARGE_LIST, IdBody(kFirstChargeMember + n % kChargeMembers),
-                        '4');
+  return server.Request(wire::REQ_BSRL_OF_CHARGE_LIST, IdBody(kFirstChargeMember + n % kChargeMembers), '4');
 }
 RawAnswer CustomerBook(velk::testing::TestServer& server, int n) {
   using namespace velk::bench::year_books;
   return server.Request(wire::REQ_LEDGER_DETAIL_BOOK,
-                        velk::bench::LedgerBookBody(2, kFirstCustomer + n % kCustomers,
-                                                    wire::LEDGER_RECEIVABLE, 0));
+                        velk::bench::LedgerBookBody(2, kFirstCustomer + n % kCustomers, wire::LEDGER_RECEIVABLE, 0));
 }
 RawAnswer BalanceSheet(velk::testing::TestServer& server, int) {
   return server.Request(wire::REQ_BALANCE_SHEET, velk::bench::BalanceSheetBody("2024-06-30"));
@@ -130,9 +128,9 @@ RawAnswer VoucherQuery(velk::testing::TestServer& server, int n) {
 }
 
 constexpr Request kMix[16] = {
-    Save, RelationList, CustomerBook, BalanceSheet,     //
+    Save, RelationList,     CustomerBook, BalanceSheet,  //
     Save, MembersRelations, CustomerBook, VoucherQuery,  //
-    Save, CustomerBook, BalanceSheet, VoucherQuery,      //
+    Save, CustomerBook,     BalanceSheet, VoucherQuery,  //
     Save, MembersRelations, CustomerBook, VoucherQuery,  //
 };
 
@@ -162,8 +160,7 @@ void BM_MixedClients(benchmark::State& state) {
     if (failures > 0) state.SkipWithError((std::to_string(failures) + " requests failed").c_str());
     state.counters["p50_ms"] = latencies.Median();
     state.counters["p99_ms"] = latencies.Quantile(0.99);
-    state.counters["rps"] =
-        static_cast<double>(latencies.size()) / std::chrono::duration<double>(kRunTime).count();
+    state.counters["rps"] = static_cast<double>(latencies.size()) / std::chrono::duration<double>(kRunTime).count();
   }
 }
 BENCHMARK(BM_MixedClients)

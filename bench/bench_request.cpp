@@ -16,8 +16,7 @@ int NothingToDo(velk::server::RequestContext&) { return 0; }
 
 velk::testing::TestServer& Server() {
   static auto server = std::make_unique<velk::testing::TestServer>(
-      velk::server::ServerSettings{},
-      [](velk::server::HandlerTable& t) { t.Add(kBenchRequest, NothingToDo); });
+      velk::server::ServerSettings{}, [](velk::server::HandlerTable& t) { t.Add(kBenchRequest, NothingToDo); });
   return *server;
 }
 

@@ -27,8 +27,7 @@ YearBooks& Books(int vouchers) { return velk::bench::BooksWith<YearBooks>(vouche
 bool Answered(const velk::testing::RawAnswer& a, int records) { return a.ok && a.status == records; }
 
 // Runs the request over and over; `records` is what one answer must hold.
-void RunRequest(benchmark::State& state, int requestNo, const std::vector<char>& body,
-                int records) {
+void RunRequest(benchmark::State& state, int requestNo, const std::vector<char>& body, int records) {
   YearBooks& books = Books(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     const velk::testing::RawAnswer a = books.server.Request(requestNo, body);
@@ -65,9 +64,8 @@ void BM_RareKeyDetailBookFlat(benchmark::State& state) {
   for (auto _ : state) {
     velk::testing::RawAnswer a, b;
     smallTimes.Time([&] { a = small.server.Request(wire::REQ_LEDGER_DETAIL_BOOK, body); });
-    state.SetIterationTime(
-        largeTimes.Time([&] { b = large.server.Request(wire::REQ_LEDGER_DETAIL_BOOK, body); }) /
-        1000.0);
+    state.SetIterationTime(largeTimes.Time([&] { b = large.server.Request(wire::REQ_LEDGER_DETAIL_BOOK, body); }) /
+                           1000.0);
     if (!Answered(a, records) || !Answered(b, records)) {
       state.SkipWithError("unexpected answer");
       break;
@@ -93,10 +91,7 @@ void OnEveryYear(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_BalanceSheet)->Apply(OnEveryYear);
 BENCHMARK(BM_CustomerDetailBook)->Apply(OnEveryYear);
 BENCHMARK(BM_RareKeyDetailBook)->Apply(OnEveryYear);
-BENCHMARK(BM_RareKeyDetailBookFlat)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(200);
+BENCHMARK(BM_RareKeyDetailBookFlat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -40,8 +40,7 @@ namespace wire = velk::wire;
 // A sale on account with its cost, to one of 200 customers, of one of 20 goods in one of
 // two stores.
 std::vector<PostingLine> Sale(int n) {
-  return velk::bench::SaleOnAccount<PostingLine>(20000001 + n % 200, 30000001 + n % 20,
-                                                 11 + n % 2, 0);
+  return velk::bench::SaleOnAccount<PostingLine>(20000001 + n % 200, 30000001 + n % 20, 11 + n % 2, 0);
 }
 
 // Books of 2024 on its last financial day, `vouchers` sales spread over the year.
@@ -55,19 +54,18 @@ class ClosingBooks {
       velk::store::Database& db = server.dba().current();
       db.Begin();
       db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
-      db.Exec("update SystemPara set IsAccEstablished=1,CurrentAccDate='2024-12-31',"
-              "CurrentSystemTime='2024-12-31 08:00:00'");
+      db.Exec(
+          "update SystemPara set IsAccEstablished=1,CurrentAccDate='2024-12-31',"
+          "CurrentSystemTime='2024-12-31 08:00:00'");
       for (int n = 0; n < vouchers; ++n)
-        velk::bench::PostVoucher(db, At(2024, 12, 31), velk::bench::DayOf2024(n * 365 / vouchers),
-                                 n + 1, Sale(n));
+        velk::bench::PostVoucher(db, At(2024, 12, 31), velk::bench::DayOf2024(n * 365 / vouchers), n + 1, Sale(n));
       db.Commit();
     }
     server.Stop();
     std::filesystem::copy(server.dataDir(), kept_, std::filesystem::copy_options::recursive);
     const auto start = std::chrono::steady_clock::now();
     SendYearEnd().join();
-    yearEndSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    yearEndSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (answered != 1) {
       std::fprintf(stderr, "the year-end was refused: %d\n", answered);
       std::exit(1);
@@ -90,8 +88,8 @@ class ClosingBooks {
     body.Int(VELK_FIELD(wire::_NEXT_FIN_DAY_BODY, MemberId), 999);
     return std::thread([this, body = std::vector<char>(body)] {
       if (answered != 0) return;
-      const velk::testing::RawAnswer a = velk::testing::RawRequest(
-          server.requestPort(), server.Header(wire::REQ_NEXT_FIN_DAY), body, 600000);
+      const velk::testing::RawAnswer a =
+          velk::testing::RawRequest(server.requestPort(), server.Header(wire::REQ_NEXT_FIN_DAY), body, 600000);
       answered = a.ok ? a.status : 0;
     });
   }
@@ -110,8 +108,7 @@ void BM_StopDuringYearEnd(benchmark::State& state) {
   ClosingBooks& books = velk::bench::BooksWith<ClosingBooks>(static_cast<int>(state.range(0)));
   const double grace = velk::server::ServerSettings{}.stopGraceMs / 1000.0;
   // The year-end holds the database lock once its session steps are through.
-  const double wait =
-      std::max(0.3, books.yearEndSeconds * static_cast<double>(state.range(1)) / 100 - grace);
+  const double wait = std::max(0.3, books.yearEndSeconds * static_cast<double>(state.range(1)) / 100 - grace);
   double afterGrace = 0;
   int answered = 0;
   for (auto _ : state) {

@@ -58,8 +58,7 @@ class DoNothingPeer {
     socklen_t size = sizeof at;
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
-        ::listen(m_listener, 128) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+        ::listen(m_listener, 128) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size) != 0)
       std::abort();
     m_port = ntohs(at.sin_port);
     for (int i = 0; i < kClients; ++i) m_threads.emplace_back([this] { ServeUntilStopped(); });
@@ -139,8 +138,8 @@ void Requests(benchmark::State& state, std::uint16_t port) {
   state.SetItemsProcessed(state.iterations());
   // The threads start and end their loops together: one of them speaks for the process.
   if (state.thread_index() == 0 && state.iterations() > 0)
-    state.counters["cpu_us"] = (ProcessCpuSeconds() - cpuBefore) * 1e6 /
-                               static_cast<double>(state.iterations() * state.threads());
+    state.counters["cpu_us"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1e6 / static_cast<double>(state.iterations() * state.threads());
 }
 
 void BM_Peer(benchmark::State& state) { Requests(state, Peer().port()); }
@@ -175,16 +174,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const Median* peerN = Find("BM_Peer/" + std::to_string(kClients));
     const Median* serverN = Find("BM_Server/" + std::to_string(kClients));
     if (peer1 && server1)
-      std::printf("1 client: server %.1f us, peer %.1f us per request: %.2fx (goal <= 2x); "
-                  "CPU %.1f us, %.1f us: %.2fx\n",
-                  server1->time, peer1->time, server1->time / peer1->time, server1->cpu,
-                  peer1->cpu, server1->cpu / peer1->cpu);
+      std::printf(
+          "1 client: server %.1f us, peer %.1f us per request: %.2fx (goal <= 2x); "
+          "CPU %.1f us, %.1f us: %.2fx\n",
+          server1->time, peer1->time, server1->time / peer1->time, server1->cpu, peer1->cpu, server1->cpu / peer1->cpu);
     if (peerN && serverN && peerN->perSecond > 0)
-      std::printf("%d clients: server %.0f, peer %.0f requests/s: %.2fx (goal >= 0.5x); "
-                  "CPU %.1f us, %.1f us per request: %.2fx\n",
-                  kClients, serverN->perSecond, peerN->perSecond,
-                  serverN->perSecond / peerN->perSecond, serverN->cpu, peerN->cpu,
-                  serverN->cpu / peerN->cpu);
+      std::printf(
+          "%d clients: server %.0f, peer %.0f requests/s: %.2fx (goal >= 0.5x); "
+          "CPU %.1f us, %.1f us per request: %.2fx\n",
+          kClients, serverN->perSecond, peerN->perSecond, serverN->perSecond / peerN->perSecond, serverN->cpu,
+          peerN->cpu, serverN->cpu / peerN->cpu);
   }
 
  private:

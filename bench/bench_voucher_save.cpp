@@ -38,8 +38,7 @@ constexpr const char* kBenchDate = "2024-12-01";
 // The n-th sale: its customer, goods and storage area follow n.
 template <class Line>
 std::vector<Line> Sale(int n) {
-  return velk::bench::SaleOnAccount<Line>(20000001 + n % kCustomers,
-                                          30000001 + (n * 7) % kGoodsCount, 11 + n % kAreas,
+  return velk::bench::SaleOnAccount<Line>(20000001 + n % kCustomers, 30000001 + (n * 7) % kGoodsCount, 11 + n % kAreas,
                                           velk::wire::VFLAG_RECV);
 }
 
@@ -65,24 +64,24 @@ class Books {
     db.Exec("update SystemPara set CurrentAccDate=?", kBenchDate);
     db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
     for (int a = 0; a < kAreas; ++a)  // a voucher books only on sub-accounts that exist
-      db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-              "values(1405,?,'库区','',1)",
-              11 + a);
+      db.Exec(
+          "insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+          "values(1405,?,'库区','',1)",
+          11 + a);
     for (int g = 0; g < kGoodsCount; ++g) {
       db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,40)", 30000001 + g);
       for (int a = 0; a < kAreas; ++a) {
-        db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,InventoryId,OpenAmount,"
-                "OpenSum,CloseAmount,CloseSum,IdString) values('2024-01-01',1405,?,?,100000,"
-                "4000000,100000,4000000,?)",
-                11 + a, 30000001 + g,
-                velk::wire::FinancialSheetKey(1405, 11 + a, 0, 0, 30000001 + g));
+        db.Exec(
+            "insert into FinancialSheet(CountDate,LedgerId,SubId,InventoryId,OpenAmount,"
+            "OpenSum,CloseAmount,CloseSum,IdString) values('2024-01-01',1405,?,?,100000,"
+            "4000000,100000,4000000,?)",
+            11 + a, 30000001 + g, velk::wire::FinancialSheetKey(1405, 11 + a, 0, 0, 30000001 + g));
       }
     }
     const velk::clock::DateTime now{2024, 12, 1, 9, 0, 0};
     for (int n = 0; n < vouchers; ++n) {
       const int day = 1 + n * 330 / vouchers;  // day of the year, January to November
-      velk::bench::PostVoucher(db, now, velk::bench::DayOf2024(day), n + 1,
-                               Sale<velk::server::PostingLine>(n));
+      velk::bench::PostVoucher(db, now, velk::bench::DayOf2024(day), n + 1, Sale<velk::server::PostingLine>(n));
     }
     db.Commit();
   }
@@ -104,9 +103,7 @@ void BM_VoucherSave(benchmark::State& state) {
   for (auto _ : state) {
     const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++)).value();
     velk::testing::RawAnswer a;
-    state.SetIterationTime(
-        saves.Time([&] { a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body); }) /
-        1000.0);
+    state.SetIterationTime(saves.Time([&] { a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body); }) / 1000.0);
     if (!a.ok || a.status != 0) {
       state.SkipWithError(("voucher refused: " + a.Message()).c_str());
       break;

@@ -44,13 +44,10 @@ class YearBooks {
     Openings(books);
     for (int n = 0; n < vouchers; ++n)
       books.Voucher(DayOf2024(1 + n * 360 / vouchers),
-                    SaleAndExpense(kFirstCustomer + n % kCustomers, kFirstMember + n % kMembers,
-                                   kOfficeSub));
+                    SaleAndExpense(kFirstCustomer + n % kCustomers, kFirstMember + n % kMembers, kOfficeSub));
     for (int n = 0; n < kWatchedCustomerLines; ++n)
-      books.Voucher(DayOf2024(5 + n * 15),
-                    SaleAndExpense(kWatchedCustomer, kFirstMember + 1, kOfficeSub));
-    for (int n = 0; n < kRareLines; ++n)
-      books.Voucher(DayOf2024(3 + n * 6), Expense(kWatchedMember, kRareSub));
+      books.Voucher(DayOf2024(5 + n * 15), SaleAndExpense(kWatchedCustomer, kFirstMember + 1, kOfficeSub));
+    for (int n = 0; n < kRareLines; ++n) books.Voucher(DayOf2024(3 + n * 6), Expense(kWatchedMember, kRareSub));
     const auto lock = server.dba().LockDatabase();
     store::Database& db = server.dba().current();
     db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
@@ -82,8 +79,7 @@ class YearBooks {
     using namespace year_books;
     JournalLine receivable = Line(wire::ACTION_DEBIT, wire::LEDGER_RECEIVABLE, 0, 11700);
     receivable.relation = customer;
-    JournalLine revenue =
-        Line(wire::ACTION_CREDIT, wire::LEDGER_REVENUE, wire::SUBACC_GOODS_SALES, 11700);
+    JournalLine revenue = Line(wire::ACTION_CREDIT, wire::LEDGER_REVENUE, wire::SUBACC_GOODS_SALES, 11700);
     revenue.relation = customer;
     revenue.goods = kFirstGoods + customer % kGoodsCount;
     revenue.amount = 2;
@@ -98,8 +94,8 @@ class YearBooks {
     const std::string first = DayOf2024(0);
     constexpr std::int64_t kStock = 4000000;  // 40,000.00 a store and goods
     books.Opening(first, Line(wire::ACTION_DEBIT, wire::LEDGER_CASH, 1, 100000000));
-    books.Opening(first, Line(wire::ACTION_CREDIT, wire::LEDGER_PAID_IN_CAPITAL, 0,
-                              100000000 + kStock * kGoodsCount * kStores));
+    books.Opening(
+        first, Line(wire::ACTION_CREDIT, wire::LEDGER_PAID_IN_CAPITAL, 0, 100000000 + kStock * kGoodsCount * kStores));
     for (int g = 0; g < kGoodsCount; ++g) {
       for (int s = 0; s < kStores; ++s) {
         JournalLine stock = Line(wire::ACTION_DEBIT, wire::LEDGER_STOCK, 11 + s, kStock);
@@ -132,8 +128,7 @@ inline std::vector<char> WatchedCustomerDetailBody() {
 
 // The watched member's expenses on the rare sub-account: 60 lines and the opening.
 inline std::vector<char> RareMemberKeyDetailBody() {
-  return LedgerBookBody(1, year_books::kWatchedMember, wire::LEDGER_EXPENSE,
-                        year_books::kRareSub);
+  return LedgerBookBody(1, year_books::kWatchedMember, wire::LEDGER_EXPENSE, year_books::kRareSub);
 }
 
 inline std::vector<char> BalanceSheetBody(const char* date) {

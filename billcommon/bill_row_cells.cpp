@@ -16,8 +16,9 @@ constexpr int kMoneyColumn = 6;
 std::vector<std::string> CellTexts(const _SAS_BILLROWREC& r, bool trade) {
   const std::string amount = text::FormatInt(r.Amount);
   if (trade) {
-    return {r.AccountName, r.InvtName, r.InvtModel, r.InvtUnit, amount,
-            clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount), r.SumofMoney, r.Remark};
+    return {r.AccountName, r.InvtName, r.InvtModel,
+            r.InvtUnit,    amount,     clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount),
+            r.SumofMoney,  r.Remark};
   }
   return {r.AccountName,
           r.InvtName,

@@ -10,8 +10,8 @@
 
 #include "billcommon/active_page_setting.h"
 #include "billcommon/bill_list_view.h"
-#include "clientnet/business_colors.h"
 #include "billcommon/verified_bill_rows.h"
+#include "clientnet/business_colors.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
@@ -144,15 +144,16 @@ void CVerifiedBillPage::Query() {
   int pageCount = 0;
   const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
   std::vector<clientnet::_SAS_STOCKBILLREC> rows;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestStockBillList(NetPara(), from.substr(0, 4), from, to, BusinessTypeOfIndex(m_type->currentIndex()),
-                                      area, maker, &page, &pageCount, &rows);
+  const clientnet::_NET_RESULT r = clientnet::RequestStockBillList(NetPara(), from.substr(0, 4), from, to,
+                                                                   BusinessTypeOfIndex(m_type->currentIndex()), area,
+                                                                   maker, &page, &pageCount, &rows);
   const PageCombo combo = PageComboAfter(r.status, page, pageCount);
   ShowPages(combo.items, combo.selected);
   if (clientui::ShowIfFailed(this, r)) return;
   m_rows = std::move(rows);
   for (std::size_t i = 0; i < m_rows.size(); ++i)
-    AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]), clientnet::ShadeOfRow(clientnet::kVerifiedRows, static_cast<int>(i)));
+    AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]),
+                      clientnet::ShadeOfRow(clientnet::kVerifiedRows, static_cast<int>(i)));
   m_list->setFocus();
 }
 

@@ -90,7 +90,8 @@ RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {
     cells.textColors.push_back({kInColumn, clientnet::kRedColor});
     cells.textColors.push_back({kOutColumn, clientnet::kRedColor});
   }
-  if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney))) cells.textColors.push_back({kMoneyColumn, clientnet::kRedColor});
+  if (trade && clientnet::IsNegativeMoney(clientnet::MoneyOfField(r.SumofMoney)))
+    cells.textColors.push_back({kMoneyColumn, clientnet::kRedColor});
   return cells;
 }
 
@@ -100,12 +101,9 @@ bool MayReverseSingleRow(int businessType) {
   return businessType != wire::BT_SPLITMERGE && businessType != wire::BT_ALLOCATION;
 }
 
-std::string NegatedMoney(std::string_view money) {
-  return clientnet::MoneyText(-clientnet::MoneyOfField(money));
-}
+std::string NegatedMoney(std::string_view money) { return clientnet::MoneyText(-clientnet::MoneyOfField(money)); }
 
-clientnet::_SAS_BILLROWREC ReversalRow(const clientnet::_SAS_STOCKBILLREC& v,
-                                       const clientnet::_SAS_STOCKBILLREC& f) {
+clientnet::_SAS_BILLROWREC ReversalRow(const clientnet::_SAS_STOCKBILLREC& v, const clientnet::_SAS_STOCKBILLREC& f) {
   clientnet::_SAS_BILLROWREC r;
   r.OpStyle = f.OpStyle;
   r.OpId = f.OpId;

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/list_column.h"
 #include "billcommon/bill_list_cells.h"
 #include "clientnet/bill_requests.h"
 #include "platform/clock/clock.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::billcommon {
 

@@ -24,7 +24,7 @@ struct _ACCBOOK_NODE {
   std::uint8_t Kind = 0;   // ACCNODE_
   int LedgerId = 0;
   std::string LedgerName;
-  int SubId = 0;           // 0 for a node without one
+  int SubId = 0;  // 0 for a node without one
   std::string SubName;
   int MemberId = 0;
   std::string MemberName;

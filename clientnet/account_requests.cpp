@@ -38,11 +38,13 @@ _NET_RESULT RequestHoldings(int requestNo, const _NETSERVICE_PARA& para, std::st
 
 }  // namespace
 
-_NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, double salvageValue,
-                               int preciPeriod) {
+_NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, double salvageValue, int preciPeriod) {
   using B = wire::_ASSET_UPDATE_BODY;
   RecordWriter<B> body;
-  body.Int(&B::SubId, subId).Int(&B::MemberId, memberId).Money(&B::SalvageValue, salvageValue).Int(&B::PreciPeriod, preciPeriod);
+  body.Int(&B::SubId, subId)
+      .Int(&B::MemberId, memberId)
+      .Money(&B::SalvageValue, salvageValue)
+      .Int(&B::PreciPeriod, preciPeriod);
   return CallServer(para, "", wire::REQ_ASSET_UPDATE, body.Body()).result;
 }
 
@@ -79,8 +81,8 @@ _NET_RESULT RequestSubAccList(_NETSERVICE_PARA para, std::string_view year, int 
   return a.result;
 }
 
-_NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledgerId, int subId,
-                          int treeKind, std::vector<_ACCBOOK_NODE>* nodes) {
+_NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledgerId, int subId, int treeKind,
+                          std::vector<_ACCBOOK_NODE>* nodes) {
   using B = wire::_ID_TREE_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, year).Int(&B::LedgerId, ledgerId).Int(&B::Kind, treeKind).Int(&B::SubId, subId);
@@ -100,8 +102,8 @@ _NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledg
   return a.result;
 }
 
-_NET_RESULT RequestAssetList(_NETSERVICE_PARA para, std::string_view year, int listKind, int memberId,
-                             int memberStyle, std::vector<_FIXEDASSETREC>* assets) {
+_NET_RESULT RequestAssetList(_NETSERVICE_PARA para, std::string_view year, int listKind, int memberId, int memberStyle,
+                             std::vector<_FIXEDASSETREC>* assets) {
   using W = wire::_FIXEDASSET_ROW;
   return RequestHoldings<W>(wire::REQ_ASSET_LIST, para, year, listKind, memberId, memberStyle, assets,
                             [](const RecordReader<W>& r) {
@@ -119,8 +121,7 @@ _NET_RESULT RequestDeferredList(_NETSERVICE_PARA para, std::string_view year, in
                             ReadHolding<_DEFERREDITEMREC, W>);
 }
 
-_NET_RESULT RequestVoucherLastId(_NETSERVICE_PARA para, std::string_view code, std::string_view month,
-                                 int* serial) {
+_NET_RESULT RequestVoucherLastId(_NETSERVICE_PARA para, std::string_view code, std::string_view month, int* serial) {
   using B = wire::_VOUCHER_LAST_ID_BODY;
   RecordWriter<B> body;
   body.Text(&B::Month, month);

@@ -45,10 +45,10 @@ struct _FIXEDASSETREC {
   std::uint8_t Style = 0;  // the owner's member style
   int MemberId = 0;        // the owner
   std::string MemberName;
-  std::int64_t Amount = 0; // quantity held
-  double SumofMoney = 0;   // value
+  std::int64_t Amount = 0;  // quantity held
+  double SumofMoney = 0;    // value
   double SalvageValue = 0;
-  int PreciPeriod = 0;     // depreciation periods left
+  int PreciPeriod = 0;  // depreciation periods left
 };
 
 struct _DEFERREDITEMREC {
@@ -61,9 +61,7 @@ struct _DEFERREDITEMREC {
   int PreciPeriod = 0;  // amortisation periods left
 };
 
-
-_NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, double salvageValue,
-                               int preciPeriod);
+_NET_RESULT RequestAssetUpdate(_NETSERVICE_PARA para, int subId, int memberId, double salvageValue, int preciPeriod);
 _NET_RESULT RequestDeferredUpdate(_NETSERVICE_PARA para, int subId, int memberId, int preciPeriod);
 _NET_RESULT RequestLedgerList(_NETSERVICE_PARA para, std::string_view code, int ledgerStyle,
                               std::vector<_LEDGER_ITEM>* ledgers);
@@ -71,17 +69,16 @@ _NET_RESULT RequestSubAccList(_NETSERVICE_PARA para, std::string_view year, int 
                               std::vector<_SUBACCOUNT_ITEM>* accounts);
 // Appends one node per record: Id, Name, Style and ParentId from the answer, Kind the tree
 // kind asked for, LedgerId and SubId as asked; the other members stay empty.
-_NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledgerId, int subId,
-                          int treeKind, std::vector<_ACCBOOK_NODE>* nodes);
+_NET_RESULT RequestIdTree(_NETSERVICE_PARA para, std::string_view year, int ledgerId, int subId, int treeKind,
+                          std::vector<_ACCBOOK_NODE>* nodes);
 // List kind 0: the sub-accounts only (AccountId, AccountName); 1: the holdings with owners.
 // Owner id 0 takes every owner; a style of 32 or more that one member, a lower style every
 // member below that directory.
-_NET_RESULT RequestAssetList(_NETSERVICE_PARA para, std::string_view year, int listKind, int memberId,
-                             int memberStyle, std::vector<_FIXEDASSETREC>* assets);
+_NET_RESULT RequestAssetList(_NETSERVICE_PARA para, std::string_view year, int listKind, int memberId, int memberStyle,
+                             std::vector<_FIXEDASSETREC>* assets);
 _NET_RESULT RequestDeferredList(_NETSERVICE_PARA para, std::string_view year, int listKind, int memberId,
                                 int memberStyle, std::vector<_DEFERREDITEMREC>* items);
 // The serial is written only when the status is above 0 and the answer holds it.
-_NET_RESULT RequestVoucherLastId(_NETSERVICE_PARA para, std::string_view code, std::string_view month,
-                                 int* serial);
+_NET_RESULT RequestVoucherLastId(_NETSERVICE_PARA para, std::string_view code, std::string_view month, int* serial);
 
 }  // namespace velk::clientnet

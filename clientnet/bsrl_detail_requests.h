@@ -18,19 +18,18 @@ namespace velk::clientnet {
 
 // A business relation or relation directory with its member in charge.
 struct _SAS_BSRELATIONDETAIL {
-  int Id = 0;                   // BsRelationId; 0 for the whole relation tree
-  std::string Name;             // BsRelationName
-  std::uint8_t Style = 0;       // below 32 a directory
+  int Id = 0;              // BsRelationId; 0 for the whole relation tree
+  std::string Name;        // BsRelationName
+  std::uint8_t Style = 0;  // below 32 a directory
   int ParentId = 0;
   std::uint8_t ChargeStyle = 0;  // member style of the member in charge
   int ChargeId = 0;              // the member in charge; 0 when nobody is
   std::string ChargeName;
-  std::string CardId;            // kept as text: leading zeros and long numbers stay as they are
+  std::string CardId;  // kept as text: leading zeros and long numbers stay as they are
   std::string Address;
   std::string Postcode;
   std::string Remark;
 };
-
 
 _SAS_BSRELATIONDETAIL ReadBsRelationDetail(const text::FieldReader& record);
 

@@ -28,8 +28,8 @@ _NET_RESULT RequestYearCheck(_NETSERVICE_PARA para, std::string_view year, std::
   return a.result;
 }
 
-_NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* systemDate,
-                              std::string* finDate, std::string* timestamp) {
+_NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* systemDate, std::string* finDate,
+                              std::string* timestamp) {
   using B = wire::_NEXT_FIN_DAY_BODY;
   RecordWriter<B> body;
   body.Int(&B::MemberId, memberId);

@@ -25,11 +25,10 @@ struct _YEAR_ITEM {
   std::uint8_t IsCurrent = 0;  // 1 the current financial year, 0 a closed, archived year
 };
 
-
 _NET_RESULT RequestYearList(_NETSERVICE_PARA para, std::vector<_YEAR_ITEM>* years);
 _NET_RESULT RequestYearCheck(_NETSERVICE_PARA para, std::string_view year, std::vector<unsigned>* months);
 // The outputs are written only when the whole answer record came.
-_NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* systemDate,
-                              std::string* finDate, std::string* timestamp);
+_NET_RESULT RequestNextFinDay(_NETSERVICE_PARA para, int memberId, std::string* systemDate, std::string* finDate,
+                              std::string* timestamp);
 
 }  // namespace velk::clientnet

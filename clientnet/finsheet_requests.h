@@ -30,7 +30,7 @@ namespace velk::clientnet {
 // One line of the financial sheet with the names of its key. A request that appends lines
 // fills only the members its answer carries; the others stay empty or 0.
 struct _FINSHEETLINE {
-  std::string IdString;  // the finance queries' own text; no request fills it
+  std::string IdString;   // the finance queries' own text; no request fills it
   std::string CountDate;  // "YYYY-MM-DD"; for 50583 the date on or before which the line is wanted
   int LedgerId = 0;
   std::string LedgerName;
@@ -85,7 +85,6 @@ struct _GOODSCOSTLINE {
   std::uint8_t CostKnown = 0;     // 1 when a unit cost is known
   std::uint8_t CostEditable = 0;  // 1 when the user may type the unit cost
 };
-
 
 // Writes the eight quantities and sums of a sums record into the line.
 void ReadSheetSums(const text::FieldReader& sums, _FINSHEETLINE& line);

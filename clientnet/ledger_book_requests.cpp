@@ -58,7 +58,7 @@ void TakeDetailBook(Answer& a, bool headCounted, int* openAmount, double* openSu
   if (openSum) *openSum = head->Amount(&H::OpenSum);
   using W = wire::_LEDGERDETAIL_ROW;
   AppendRecordsUpTo<W>(a, sizeof(H), a.result.status - (headCounted ? 1LL : 0LL), items, [](const RecordReader<W>& r) {
-    return _LEDGERDETAIL_ITEM{r.Text(&W::AccDate), r.Text(&W::VoucherId), r.Byte(&W::ActionType),
+    return _LEDGERDETAIL_ITEM{r.Text(&W::AccDate), r.Text(&W::VoucherId),    r.Byte(&W::ActionType),
                               r.Int(&W::Amount),   r.Amount(&W::SumofMoney), r.Text(&W::Descript)};
   });
 }
@@ -129,8 +129,7 @@ _NET_RESULT RequestBsRlAccountDetail(_NETSERVICE_PARA para, int bsRelationId, in
 }
 
 _NET_RESULT RequestMemberReceivableSum(_NETSERVICE_PARA para, std::string_view code, int memberId, double* sum) {
-  Answer a =
-      CallServer(para, code, wire::REQ_MEMBER_RECEIVABLE_SUM, IdBody(&wire::_RECEIVABLE_ID_BODY::Id, memberId));
+  Answer a = CallServer(para, code, wire::REQ_MEMBER_RECEIVABLE_SUM, IdBody(&wire::_RECEIVABLE_ID_BODY::Id, memberId));
   using W = wire::_RECEIVABLE_SUM_ANSWER;
   if (auto r = SingleRecord<W>(a); r && sum) *sum = r->Amount(&W::Sum);
   return a.result;

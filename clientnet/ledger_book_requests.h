@@ -46,18 +46,17 @@ struct _RECEIVABLE_ITEM {
   std::string RecvItemId;
   int BsRelationId = 0;  // 0: none
   std::string BsRelationName;
-  int MemberId = 0;      // the member responsible; 0: none
+  int MemberId = 0;  // the member responsible; 0: none
   std::string MemberName;
-  int InventoryId = 0;   // 0: none
+  int InventoryId = 0;  // 0: none
   std::string InventoryName;
   std::string Model;
   std::string Unit;
   std::string Descript;
   std::uint8_t Style = 0;  // kind of the item
   std::int64_t Amount = 0;
-  double SumofMoney = 0;   // the item's open money
+  double SumofMoney = 0;  // the item's open money
 };
-
 
 _RECEIVABLE_ITEM ReadReceivableItem(const text::FieldReader& record);
 

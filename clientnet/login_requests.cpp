@@ -13,9 +13,8 @@ namespace velk::clientnet {
 using wire::_CHANGE_PASSWORD_BODY;
 using wire::_LOGIN_ANSWER;
 
-_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate,
-                         std::string* timestamp, int* memberId, std::uint8_t* memberStyle,
-                         int* notifyPort) {
+_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate, std::string* timestamp,
+                         int* memberId, std::uint8_t* memberStyle, int* notifyPort) {
   Answer a = CallServer(para, "", wire::REQ_LOGIN);
   if (auto r = SingleRecord<_LOGIN_ANSWER>(a)) {
     if (systemDate) *systemDate = r->Text(&_LOGIN_ANSWER::SystemDate);

@@ -20,9 +20,8 @@
 namespace velk::clientnet {
 
 // The six outputs are written only when the whole answer record came (status above 0).
-_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate,
-                         std::string* timestamp, int* memberId, std::uint8_t* memberStyle,
-                         int* notifyPort);
+_NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate, std::string* timestamp,
+                         int* memberId, std::uint8_t* memberStyle, int* notifyPort);
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword);
 
 // Puts a session timestamp as the login (or the next financial day, RequestNextFinDay) answered it: its

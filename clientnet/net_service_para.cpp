@@ -14,9 +14,7 @@ _NETSERVICE_PARA EmptyNetServicePara() {
   return para;
 }
 
-std::string ParaText(const char* field, std::size_t width) {
-  return text::FieldReader(field, width).Text(0, width);
-}
+std::string ParaText(const char* field, std::size_t width) { return text::FieldReader(field, width).Text(0, width); }
 
 void SetParaText(char* field, std::size_t width, std::string_view utf8) {
   std::string gbk = text::Utf8ToGbk(utf8);

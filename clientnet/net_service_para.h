@@ -16,23 +16,23 @@ namespace velk::clientnet {
 
 #pragma pack(push, 1)
 struct _NETSERVICE_PARA {
-  char ServerAddress[16];     //   0: "%d.%d.%d.%d", zero-terminated
-  std::int32_t RequestPort;   //  16: the server listens on 6666
-  std::int32_t NotifyPort;    //  20: the notification channel's port
-  std::int32_t TimeOut;       //  24: seconds, the bound of every wait of a transaction
-  char Identity[6];           //  28: copied unchanged into every request header
-  char Unused34;              //  34
-  char ClientKind;            //  35: '5' finance, '2' bills, '3' warehouse, '4' opening accounts
-  char Version[5];            //  36: client version text, "0.40"
-  char Unused41[3];           //  41
-  std::int32_t MemberId;      //  44: the signed-in user's member id
-  std::uint8_t MemberStyle;   //  48: the signed-in user's member style
-  char UserName[50];          //  49: followed by the zero byte at 99
-  char Unused99;              //  99
-  char Password[20];          // 100: followed by the zero byte at 120
-  char Unused120;             // 120
-  char Timestamp[16];         // 121: session timestamp, 16 characters, not terminated inside
-  char Unused137[3];          // 137
+  char ServerAddress[16];    //   0: "%d.%d.%d.%d", zero-terminated
+  std::int32_t RequestPort;  //  16: the server listens on 6666
+  std::int32_t NotifyPort;   //  20: the notification channel's port
+  std::int32_t TimeOut;      //  24: seconds, the bound of every wait of a transaction
+  char Identity[6];          //  28: copied unchanged into every request header
+  char Unused34;             //  34
+  char ClientKind;           //  35: '5' finance, '2' bills, '3' warehouse, '4' opening accounts
+  char Version[5];           //  36: client version text, "0.40"
+  char Unused41[3];          //  41
+  std::int32_t MemberId;     //  44: the signed-in user's member id
+  std::uint8_t MemberStyle;  //  48: the signed-in user's member style
+  char UserName[50];         //  49: followed by the zero byte at 99
+  char Unused99;             //  99
+  char Password[20];         // 100: followed by the zero byte at 120
+  char Unused120;            // 120
+  char Timestamp[16];        // 121: session timestamp, 16 characters, not terminated inside
+  char Unused137[3];         // 137
 };
 #pragma pack(pop)
 static_assert(sizeof(_NETSERVICE_PARA) == 140);

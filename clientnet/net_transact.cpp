@@ -79,21 +79,19 @@ net::IoStatus ReceiveBody(net::Socket& sock, long long length, int waitMs, std::
 
 }  // namespace
 
-wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
-                                 std::string_view identity, char kind, std::string_view version,
-                                 std::string_view userName, std::string_view password,
-                                 std::string_view timestamp, std::string_view code, int requestNumber,
-                                 const std::vector<char>& body, std::vector<char>& answerBody) {
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds, std::string_view identity,
+                                 char kind, std::string_view version, std::string_view userName,
+                                 std::string_view password, std::string_view timestamp, std::string_view code,
+                                 int requestNumber, const std::vector<char>& body, std::vector<char>& answerBody) {
   NetFailure failure = NetFailure::kNone;
   return NetTransact(address, port, timeoutSeconds, identity, kind, version, userName, password, timestamp, code,
                      requestNumber, body, answerBody, failure);
 }
 
-wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
-                                 std::string_view identity, char kind, std::string_view version,
-                                 std::string_view userName, std::string_view password,
-                                 std::string_view timestamp, std::string_view code, int requestNumber,
-                                 const std::vector<char>& body, std::vector<char>& answerBody,
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds, std::string_view identity,
+                                 char kind, std::string_view version, std::string_view userName,
+                                 std::string_view password, std::string_view timestamp, std::string_view code,
+                                 int requestNumber, const std::vector<char>& body, std::vector<char>& answerBody,
                                  NetFailure& failure) {
   const clock::DateTime started = clock::Now();
   failure = NetFailure::kUnsent;

@@ -33,17 +33,15 @@ inline constexpr long long kMaxAnswerBodyLength = 256LL * 1024 * 1024;
 // The header's texts (identity, version, user name, password) are UTF-8 and go out in GBK;
 // the timestamp and the data-set code are sent as their bytes ("CUR", a year, or empty).
 // answerBody is replaced by the answer's body (empty when the answer has none).
-wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
-                                 std::string_view identity, char kind, std::string_view version,
-                                 std::string_view userName, std::string_view password,
-                                 std::string_view timestamp, std::string_view code, int requestNumber,
-                                 const std::vector<char>& body, std::vector<char>& answerBody);
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds, std::string_view identity,
+                                 char kind, std::string_view version, std::string_view userName,
+                                 std::string_view password, std::string_view timestamp, std::string_view code,
+                                 int requestNumber, const std::vector<char>& body, std::vector<char>& answerBody);
 // The same, saying where a local failure happened (kNone when the server answered).
-wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds,
-                                 std::string_view identity, char kind, std::string_view version,
-                                 std::string_view userName, std::string_view password,
-                                 std::string_view timestamp, std::string_view code, int requestNumber,
-                                 const std::vector<char>& body, std::vector<char>& answerBody,
+wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeoutSeconds, std::string_view identity,
+                                 char kind, std::string_view version, std::string_view userName,
+                                 std::string_view password, std::string_view timestamp, std::string_view code,
+                                 int requestNumber, const std::vector<char>& body, std::vector<char>& answerBody,
                                  NetFailure& failure);
 
 }  // namespace velk::clientnet

@@ -29,8 +29,8 @@ _NET_RESULT RequestEstablishAccounts(_NETSERVICE_PARA para, std::string_view sta
   return CallServer(para, "", wire::REQ_ESTABLISH_ACCOUNTS, body.Body()).result;
 }
 
-_NET_RESULT RequestOpeningDelete(_NETSERVICE_PARA para, int ledgerId, int subId, int memberId,
-                                 int bsRelationId, int inventoryId) {
+_NET_RESULT RequestOpeningDelete(_NETSERVICE_PARA para, int ledgerId, int subId, int memberId, int bsRelationId,
+                                 int inventoryId) {
   using B = wire::_OPENING_KEY_BODY;
   RecordWriter<B> body;
   body.Int(&B::LedgerId, ledgerId)

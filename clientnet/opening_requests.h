@@ -30,8 +30,8 @@ struct _OPENING_ROW {
   int LedgerId = 0;
   std::string LedgerName;
   int SubId = 0;
-  std::string AccountName;      // empty when SubId is 0
-  std::uint8_t MemberStyle = 0; // 0 when MemberId is 0
+  std::string AccountName;       // empty when SubId is 0
+  std::uint8_t MemberStyle = 0;  // 0 when MemberId is 0
   int MemberId = 0;
   std::string MemberName;
   int BsRelationId = 0;
@@ -41,16 +41,16 @@ struct _OPENING_ROW {
   std::string InvtModel;
   std::string InvtUnit;
   double SumofMoney = 0;
-  int Amount = 0;        // quantity of goods or of fixed assets
-  int AmtPeriod = 0;     // months of amortisation or depreciation left
+  int Amount = 0;     // quantity of goods or of fixed assets
+  int AmtPeriod = 0;  // months of amortisation or depreciation left
   double SalvageValue = 0;
 };
 
 _NET_RESULT RequestOpeningAdd(_NETSERVICE_PARA para, const _OPENING_ROW& row);
 // startDate: "YYYY-MM-DD".
 _NET_RESULT RequestEstablishAccounts(_NETSERVICE_PARA para, std::string_view startDate);
-_NET_RESULT RequestOpeningDelete(_NETSERVICE_PARA para, int ledgerId, int subId, int memberId,
-                                 int bsRelationId, int inventoryId);
+_NET_RESULT RequestOpeningDelete(_NETSERVICE_PARA para, int ledgerId, int subId, int memberId, int bsRelationId,
+                                 int inventoryId);
 // Appends the rows; the array is not emptied first.
 _NET_RESULT RequestOpeningList(_NETSERVICE_PARA para, std::string_view code, int ledgerId,
                                std::vector<_OPENING_ROW>* rows);

@@ -21,8 +21,8 @@ RecordWriter<Body>& WriteYearPeriod(RecordWriter<Body>& body, std::string_view s
 // The goods a summary selects: a storage area (0 or less for every area) and a goods node by
 // its id and its style, whose field each body names its own way.
 template <class Body, std::size_t N>
-RecordWriter<Body>& WriteGoodsNode(RecordWriter<Body>& body, int storageArea, int goodsId,
-                                   char (Body::*styleField)[N], int goodsStyle) {
+RecordWriter<Body>& WriteGoodsNode(RecordWriter<Body>& body, int storageArea, int goodsId, char (Body::*styleField)[N],
+                                   int goodsStyle) {
   return body.Int(&Body::SubId, storageArea).Int(&Body::InventoryId, goodsId).Int(styleField, goodsStyle);
 }
 

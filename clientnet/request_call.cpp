@@ -7,20 +7,18 @@
 
 namespace velk::clientnet {
 
-Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
-                  const std::vector<char>& body) {
+Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo, const std::vector<char>& body) {
   Answer answer;
   if (std::optional<_NET_RESULT> outage = RefreshRound::Outage()) {
     answer.result = std::move(*outage);
     return answer;
   }
-  const std::string timestamp =
-      text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
+  const std::string timestamp = text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
   NetFailure failure = NetFailure::kNone;
   const wire::_ANSWER_HEADER header =
       NetTransact(ParaText(para.ServerAddress), para.RequestPort, para.TimeOut, ParaText(para.Identity),
-                  para.ClientKind, ParaText(para.Version), ParaText(para.UserName), ParaText(para.Password),
-                  timestamp, code, requestNo, body, answer.body, failure);
+                  para.ClientKind, ParaText(para.Version), ParaText(para.UserName), ParaText(para.Password), timestamp,
+                  code, requestNo, body, answer.body, failure);
   answer.result = ResultOf(header, answer.body);
   answer.result.failure = failure;
   if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo)) answer.result.message = kAnswerLostText;

@@ -86,9 +86,13 @@ class RecordReader {
   const text::FieldReader& fields() const { return r_; }
 
   template <std::size_t N>
-  std::string Text(const char (Record::*m)[N]) const { return r_.Text(FieldOffset(m), N); }
+  std::string Text(const char (Record::*m)[N]) const {
+    return r_.Text(FieldOffset(m), N);
+  }
   template <std::size_t N>
-  std::string Raw(const char (Record::*m)[N]) const { return r_.Raw(FieldOffset(m), N); }
+  std::string Raw(const char (Record::*m)[N]) const {
+    return r_.Raw(FieldOffset(m), N);
+  }
   // "integer": atoi of the field, as a signed 32-bit value.
   template <std::size_t N>
   int Int(const char (Record::*m)[N]) const {
@@ -97,15 +101,21 @@ class RecordReader {
   }
   // "byte": read as an integer and kept in 8 bits.
   template <std::size_t N>
-  std::uint8_t Byte(const char (Record::*m)[N]) const { return static_cast<std::uint8_t>(Int(m)); }
+  std::uint8_t Byte(const char (Record::*m)[N]) const {
+    return static_cast<std::uint8_t>(Int(m));
+  }
   // "amount": money as "%-.2f". A text that lost its ".dd" ending was cut to its field by
   // the server and is some other amount: it reads as kMoneyOverflow (money_text.h), which
   // every money display shows as "######". An empty field reads as 0.
   template <std::size_t N>
-  double Amount(const char (Record::*m)[N]) const { return MoneyOfField(r_.Raw(FieldOffset(m), N)); }
+  double Amount(const char (Record::*m)[N]) const {
+    return MoneyOfField(r_.Raw(FieldOffset(m), N));
+  }
   // A quantity, or a sum of quantities: 64-bit, since sums pass 2^31.
   template <std::size_t N>
-  std::int64_t Quantity(const char (Record::*m)[N]) const { return r_.Int(FieldOffset(m), N); }
+  std::int64_t Quantity(const char (Record::*m)[N]) const {
+    return r_.Int(FieldOffset(m), N);
+  }
   // A record nested in this one (a block with a layout of its own).
   template <class Inner>
   RecordReader<Inner> Nested(Inner Record::*m) const {
@@ -156,8 +166,8 @@ class RecordWriter {
 // returns it. A `width` below sizeof(Record) is an answer that sends each record without its
 // last fields; those read as empty.
 template <class Record, class Item, class Parse>
-std::size_t AppendRecordsUpTo(Answer& answer, std::size_t headSize, long long announced,
-                              std::vector<Item>* out, Parse parse, std::size_t width = sizeof(Record)) {
+std::size_t AppendRecordsUpTo(Answer& answer, std::size_t headSize, long long announced, std::vector<Item>* out,
+                              Parse parse, std::size_t width = sizeof(Record)) {
   if (!answer.HasRecords()) return 0;
   const std::size_t n = RecordCount(answer, headSize, width, announced);
   const text::FieldReader all = answer.Reader();

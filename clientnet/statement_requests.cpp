@@ -49,8 +49,8 @@ _NET_RESULT RequestIncomeStatement(_NETSERVICE_PARA para, std::string_view selec
   return a.result;
 }
 
-_NET_RESULT RequestOverdueReceivables(_NETSERVICE_PARA para, std::string_view selector, int days,
-                                      double minimumMoney, std::vector<_RECEIVABLE_ITEM>* items) {
+_NET_RESULT RequestOverdueReceivables(_NETSERVICE_PARA para, std::string_view selector, int days, double minimumMoney,
+                                      std::vector<_RECEIVABLE_ITEM>* items) {
   using B = wire::_OVERDUE_RECEIVABLES_BODY;
   RecordWriter<B> body;
   body.Text(&B::Year, selector).Int(&B::Days, days).Money(&B::MinMoney, minimumMoney);

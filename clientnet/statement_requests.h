@@ -23,14 +23,13 @@
 
 namespace velk::clientnet {
 
-
 _NET_RESULT RequestBalanceSheet(_NETSERVICE_PARA para, std::string_view selector, std::string_view date,
                                 std::vector<_FINSHEETLINE>* lines);
 _NET_RESULT RequestIncomeStatement(_NETSERVICE_PARA para, std::string_view selector, std::string_view fromDate,
                                    std::string_view toDate, int memberNodeId, int memberNodeStyle,
                                    std::vector<_FINSHEETLINE>* lines);
-_NET_RESULT RequestOverdueReceivables(_NETSERVICE_PARA para, std::string_view selector, int days,
-                                      double minimumMoney, std::vector<_RECEIVABLE_ITEM>* items);
+_NET_RESULT RequestOverdueReceivables(_NETSERVICE_PARA para, std::string_view selector, int days, double minimumMoney,
+                                      std::vector<_RECEIVABLE_ITEM>* items);
 _NET_RESULT RequestGoodsMoneySummary(_NETSERVICE_PARA para, std::string_view selector, int storageArea,
                                      int goodsNodeStyle, int goodsNodeId, std::string_view fromDate,
                                      std::string_view toDate, std::vector<_FINSHEETLINE>* lines);

@@ -44,8 +44,8 @@ constexpr ConsignSide kConsigned{wire::REQ_CONSIGN_OUT_SUMMARY, &_CONSIGNSUMMARY
                                  &_CONSIGNSUMMARY_ITEM::CloseConsigned};
 
 _NET_RESULT RequestConsignSummary(const ConsignSide& side, const _NETSERVICE_PARA& para, std::string_view code,
-                                  int relationStyle, int bsRelationId, int storageArea, int goodsStyle,
-                                  int goodsId, std::string_view startDate, std::string_view endDate,
+                                  int relationStyle, int bsRelationId, int storageArea, int goodsStyle, int goodsId,
+                                  std::string_view startDate, std::string_view endDate,
                                   std::vector<_CONSIGNSUMMARY_ITEM>* items) {
   using B = wire::_CONSIGNSUMMARY_QUERY;
   RecordWriter<B> body;
@@ -119,9 +119,9 @@ _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code,
   return a.result;
 }
 
-_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea,
-                                int goodsStyle, int goodsId, std::string_view startDate,
-                                std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items) {
+_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea, int goodsStyle,
+                                int goodsId, std::string_view startDate, std::string_view endDate,
+                                std::vector<_STOCKSUMMARY_ITEM>* items) {
   using B = wire::_STOCKSUMMARY_QUERY;
   RecordWriter<B> body;
   body.Text(&B::FromDate, startDate).Text(&B::ToDate, endDate);
@@ -131,20 +131,18 @@ _NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, in
   return a.result;
 }
 
-_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
-                                    int bsRelationId, int storageArea, int goodsStyle, int goodsId,
-                                    std::string_view startDate, std::string_view endDate,
-                                    std::vector<_CONSIGNSUMMARY_ITEM>* items) {
-  return RequestConsignSummary(kReceived, para, code, relationStyle, bsRelationId, storageArea, goodsStyle,
-                               goodsId, startDate, endDate, items);
+_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle, int bsRelationId,
+                                    int storageArea, int goodsStyle, int goodsId, std::string_view startDate,
+                                    std::string_view endDate, std::vector<_CONSIGNSUMMARY_ITEM>* items) {
+  return RequestConsignSummary(kReceived, para, code, relationStyle, bsRelationId, storageArea, goodsStyle, goodsId,
+                               startDate, endDate, items);
 }
 
-_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
-                                     int bsRelationId, int storageArea, int goodsStyle, int goodsId,
-                                     std::string_view startDate, std::string_view endDate,
-                                     std::vector<_CONSIGNSUMMARY_ITEM>* items) {
-  return RequestConsignSummary(kConsigned, para, code, relationStyle, bsRelationId, storageArea, goodsStyle,
-                               goodsId, startDate, endDate, items);
+_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle, int bsRelationId,
+                                     int storageArea, int goodsStyle, int goodsId, std::string_view startDate,
+                                     std::string_view endDate, std::vector<_CONSIGNSUMMARY_ITEM>* items) {
+  return RequestConsignSummary(kConsigned, para, code, relationStyle, bsRelationId, storageArea, goodsStyle, goodsId,
+                               startDate, endDate, items);
 }
 
 }  // namespace velk::clientnet

@@ -91,16 +91,14 @@ _SAS_STOCKBILLREC ReadStockBillRow(const text::FieldReader& record);
 
 _NET_RESULT RequestStockBillDetail(_NETSERVICE_PARA para, std::string_view code, int billType,
                                    std::vector<_SAS_STOCKBILLREC>* lines);
-_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea,
-                                int goodsStyle, int goodsId, std::string_view startDate,
-                                std::string_view endDate, std::vector<_STOCKSUMMARY_ITEM>* items);
-_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
-                                    int bsRelationId, int storageArea, int goodsStyle, int goodsId,
-                                    std::string_view startDate, std::string_view endDate,
-                                    std::vector<_CONSIGNSUMMARY_ITEM>* items);
-_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle,
-                                     int bsRelationId, int storageArea, int goodsStyle, int goodsId,
-                                     std::string_view startDate, std::string_view endDate,
-                                     std::vector<_CONSIGNSUMMARY_ITEM>* items);
+_NET_RESULT RequestStockSummary(_NETSERVICE_PARA para, std::string_view code, int storageArea, int goodsStyle,
+                                int goodsId, std::string_view startDate, std::string_view endDate,
+                                std::vector<_STOCKSUMMARY_ITEM>* items);
+_NET_RESULT RequestConsignInSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle, int bsRelationId,
+                                    int storageArea, int goodsStyle, int goodsId, std::string_view startDate,
+                                    std::string_view endDate, std::vector<_CONSIGNSUMMARY_ITEM>* items);
+_NET_RESULT RequestConsignOutSummary(_NETSERVICE_PARA para, std::string_view code, int relationStyle, int bsRelationId,
+                                     int storageArea, int goodsStyle, int goodsId, std::string_view startDate,
+                                     std::string_view endDate, std::vector<_CONSIGNSUMMARY_ITEM>* items);
 
 }  // namespace velk::clientnet

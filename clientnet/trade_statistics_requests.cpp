@@ -9,8 +9,8 @@
 namespace velk::clientnet {
 namespace {
 
-std::optional<std::vector<char>> TradeSummaryBody(std::string_view selector, std::string_view fromDate, std::string_view toDate,
-                                   int id) {
+std::optional<std::vector<char>> TradeSummaryBody(std::string_view selector, std::string_view fromDate,
+                                                  std::string_view toDate, int id) {
   using B = wire::_TRADE_SUMMARY_BODY;
   RecordWriter<B> body;
   WriteYearPeriod(body, selector, fromDate, toDate).Int(&B::Id, id);

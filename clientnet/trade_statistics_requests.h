@@ -24,9 +24,9 @@ struct _GOODSSALES_ITEM {
   std::string InventoryName;
   std::string Model;
   std::string Unit;
-  std::int64_t SAmount = 0;         // quantity
-  double SSumofMoney = 0;  // sales income, or the purchase money (50545, 50546)
-  double CSumofMoney = 0;  // cost of the goods sold; 0 for purchases
+  std::int64_t SAmount = 0;  // quantity
+  double SSumofMoney = 0;    // sales income, or the purchase money (50545, 50546)
+  double CSumofMoney = 0;    // cost of the goods sold; 0 for purchases
 };
 
 struct _CUSTOMERSALES_ITEM {
@@ -35,7 +35,6 @@ struct _CUSTOMERSALES_ITEM {
   double SSumofMoney = 0;  // sales income
   double CSumofMoney = 0;  // cost of the goods sold
 };
-
 
 _NET_RESULT RequestBsRlSalesByGoods(_NETSERVICE_PARA para, std::string_view selector, std::string_view fromDate,
                                     std::string_view toDate, int bsRelationId, std::vector<_GOODSSALES_ITEM>* items);

@@ -37,14 +37,12 @@ wire::VoucherLineFields WireFieldsOf(const _VOUCHERLINE& v) {
 }  // namespace
 
 _VOUCHERLINE MakeVoucherLine(std::uint8_t TabId, int LineId, int MakerId, std::uint8_t makerStyle,
-                             std::string makerName, std::string ServiceDate, std::string BillId,
-                             std::string Descript, int LedgerId, std::string ledgerName, int SubId,
-                             std::string subName, int MemberId, std::string memberName,
-                             std::uint8_t memberStyle, int BsRelationId, std::string relationName,
-                             int InventoryId, std::string goodsName, std::string goodsModel,
-                             std::string goodsUnit, int ActionType, int Amount, double SumofMoney,
-                             std::string Remark, std::string ReverseId, std::uint8_t Flag,
-                             std::string RecvItemId) {
+                             std::string makerName, std::string ServiceDate, std::string BillId, std::string Descript,
+                             int LedgerId, std::string ledgerName, int SubId, std::string subName, int MemberId,
+                             std::string memberName, std::uint8_t memberStyle, int BsRelationId,
+                             std::string relationName, int InventoryId, std::string goodsName, std::string goodsModel,
+                             std::string goodsUnit, int ActionType, int Amount, double SumofMoney, std::string Remark,
+                             std::string ReverseId, std::uint8_t Flag, std::string RecvItemId) {
   return _VOUCHERLINE{.TabId = TabId,
                       .LineId = LineId,
                       .MakerId = MakerId,

@@ -37,27 +37,27 @@ using wire::VFLAG_DEFERRED;
 using wire::VFLAG_RECV;
 
 struct _VOUCHERLINE {
-  std::string VoucherId;        // "%4d%02d%06d"; empty while made, the server allocates it
-  std::uint8_t TabId = 0;       // sent: voucher sub-number, 1 upward
-  int LineId = 0;               // sent: line number within the sub-number
-  std::string KeepTime;         // when the voucher was stored; empty while made
-  std::string AccDate;          // accounting date; empty while made
-  int MakerId = 0;              // sent
+  std::string VoucherId;   // "%4d%02d%06d"; empty while made, the server allocates it
+  std::uint8_t TabId = 0;  // sent: voucher sub-number, 1 upward
+  int LineId = 0;          // sent: line number within the sub-number
+  std::string KeepTime;    // when the voucher was stored; empty while made
+  std::string AccDate;     // accounting date; empty while made
+  int MakerId = 0;         // sent
   std::uint8_t MakerStyle = 0;
   std::string MakerName;
-  std::string ServiceDate;      // sent: business date "%4d-%02d-%02d"
-  std::string BillId;           // sent: the bill the line accounts for, or empty
-  std::string Descript;         // sent: summary of the voucher
-  int LedgerId = 0;             // sent: four-digit ledger code
+  std::string ServiceDate;  // sent: business date "%4d-%02d-%02d"
+  std::string BillId;       // sent: the bill the line accounts for, or empty
+  std::string Descript;     // sent: summary of the voucher
+  int LedgerId = 0;         // sent: four-digit ledger code
   std::string LedgerName;
-  int SubId = 0;                // sent
+  int SubId = 0;  // sent
   std::string SubName;
-  int MemberId = 0;             // sent
+  int MemberId = 0;  // sent
   std::string MemberName;
   std::uint8_t MemberStyle = 0;
-  int BsRelationId = 0;         // sent
+  int BsRelationId = 0;  // sent
   std::string BsRelationName;
-  int InventoryId = 0;          // sent
+  int InventoryId = 0;  // sent
   std::string InventoryName;
   std::string InventoryModel;
   std::string InventoryUnit;
@@ -75,14 +75,12 @@ struct _VOUCHERLINE {
 
 // A line as the voucher dialogs make it: VoucherId, KeepTime and AccDate empty, IsReversed 0.
 _VOUCHERLINE MakeVoucherLine(std::uint8_t TabId, int LineId, int MakerId, std::uint8_t makerStyle,
-                             std::string makerName, std::string ServiceDate, std::string BillId,
-                             std::string Descript, int LedgerId, std::string ledgerName, int SubId,
-                             std::string subName, int MemberId, std::string memberName,
-                             std::uint8_t memberStyle, int BsRelationId, std::string relationName,
-                             int InventoryId, std::string goodsName, std::string goodsModel,
-                             std::string goodsUnit, int ActionType, int Amount, double SumofMoney,
-                             std::string Remark, std::string ReverseId, std::uint8_t Flag,
-                             std::string RecvItemId);
+                             std::string makerName, std::string ServiceDate, std::string BillId, std::string Descript,
+                             int LedgerId, std::string ledgerName, int SubId, std::string subName, int MemberId,
+                             std::string memberName, std::uint8_t memberStyle, int BsRelationId,
+                             std::string relationName, int InventoryId, std::string goodsName, std::string goodsModel,
+                             std::string goodsUnit, int ActionType, int Amount, double SumofMoney, std::string Remark,
+                             std::string ReverseId, std::uint8_t Flag, std::string RecvItemId);
 
 // Request 50501: stores and posts the lines as one voucher (empty data-set code); the answer
 // is a status only. The server rolls the whole voucher back on any failure. A line whose

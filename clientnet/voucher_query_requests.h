@@ -16,7 +16,6 @@
 
 namespace velk::clientnet {
 
-
 _NET_RESULT RequestVoucherQuery(_NETSERVICE_PARA para, std::string_view code, std::string_view voucherId,
                                 std::vector<_VOUCHERLINE>* lines);
 

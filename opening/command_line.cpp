@@ -29,8 +29,8 @@ ArgumentCheck Refused(const std::string& error) { return {std::nullopt, "ostrel:
 
 ArgumentCheck CheckArguments(const std::vector<std::string>& args) {
   if (args.size() != kCommandLineArguments) return Refused("需要7个参数");
-  const std::string &address = args[0], &port = args[1], &member = args[2], &user = args[3],
-                    &password = args[4], &timeOut = args[5], &stamp = args[6];
+  const std::string &address = args[0], &port = args[1], &member = args[2], &user = args[3], &password = args[4],
+                    &timeOut = args[5], &stamp = args[6];
   _NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
   if (address.size() > 15 || !clientnet::IsServerAddress(address))
     return Refused("服务器地址不正确（应为点分十进制的IPv4地址，如192.168.1.10）：" + address);

@@ -10,9 +10,9 @@
 
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/figure_field.h"
+#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"

@@ -93,7 +93,8 @@ void CHoldingOpeningDlg::OnAdd() {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }
-  const _OPENING_ROW row = HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
+  const _OPENING_ROW row =
+      HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
   OnClear();
   FillRows();

@@ -54,8 +54,8 @@ class CHoldingOpeningDlg : public ui::CDialog {
   CListCtrlEx* m_list;
   QComboBox* m_items;
   selectlib::CSelectIdCtrl* m_member;
-  QLineEdit* m_quantity = nullptr;  // fixed assets
-  QLineEdit* m_unitValue = nullptr; // fixed assets
+  QLineEdit* m_quantity = nullptr;   // fixed assets
+  QLineEdit* m_unitValue = nullptr;  // fixed assets
   QLineEdit* m_value;
 };
 

@@ -17,9 +17,7 @@ using Factory = std::function<std::unique_ptr<ui::CDialog>(QWidget*)>;
 
 template <class Dialog>
 Factory Make() {
-  return [](QWidget* parent) {
-    return std::unique_ptr<ui::CDialog>(new Dialog(parent));
-  };
+  return [](QWidget* parent) { return std::unique_ptr<ui::CDialog>(new Dialog(parent)); };
 }
 
 struct LedgerDialog {

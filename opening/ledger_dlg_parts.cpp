@@ -110,9 +110,7 @@ void FillSubAccounts(QComboBox* combo, int ledger) {
 
 void SelectSubAccount(QComboBox* combo, int id) { combo->setCurrentIndex(combo->findData(id)); }
 
-int SelectedSubAccount(const QComboBox* combo) {
-  return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt();
-}
+int SelectedSubAccount(const QComboBox* combo) { return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt(); }
 
 QHBoxLayout* WithSelectButton(QWidget* field, int buttonId) {
   auto* row = new QHBoxLayout;

@@ -26,9 +26,9 @@ using clientnet::_OPENING_ROW;
 
 // What a column of a ledger dialog's rows list shows of a row.
 enum class RowField {
-  kRelation,   // BsRelationName
-  kArea,       // AccountName: the storage area or the item
-  kMember,     // MemberName
+  kRelation,  // BsRelationName
+  kArea,      // AccountName: the storage area or the item
+  kMember,    // MemberName
   kGoodsName,
   kModel,
   kUnit,
@@ -57,8 +57,8 @@ struct MoneyLedgerKind {
   const char* selectCaption;  // kinds B and C: the selection dialog's caption
 };
 
-extern const MoneyLedgerKind kCashSubAccKind, kBankAccKind, kReceivableKind, kPrepaymentKind,
-    kOtherReceivableKind, kShortLoanKind, kPayableKind, kAdvanceReceiptKind, kOtherPayableKind;
+extern const MoneyLedgerKind kCashSubAccKind, kBankAccKind, kReceivableKind, kPrepaymentKind, kOtherReceivableKind,
+    kShortLoanKind, kPayableKind, kAdvanceReceiptKind, kOtherPayableKind;
 
 // The part of a money-ledger row that identifies it besides the ledger.
 enum class KeyPart { kSubAccount, kMember, kBsRelation };
@@ -97,7 +97,7 @@ struct GoodsLedgerKind {
   const char* relationCaption;  // nullptr: no business relation in the key (1405)
   const char* relationPrompt;
   const char* quantityCaption;
-  bool hasMoney;                // unit cost and amount fields (1261, 1405)
+  bool hasMoney;  // unit cost and amount fields (1261, 1405)
   const char* unitCaption;
   std::vector<LedgerColumn> columns;
   std::vector<GoodsCheckKind> checks;  // in the order they are made

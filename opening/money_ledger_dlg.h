@@ -53,8 +53,8 @@ class CMoneyLedgerDlg : public ui::CDialog {
   std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
   std::optional<RowKey> m_chosen;    // kinds B and C
   CListCtrlEx* m_list;
-  QComboBox* m_subAccounts = nullptr;  // kind A
-  CListCtrlEx* m_chosenLine = nullptr; // kinds B and C
+  QComboBox* m_subAccounts = nullptr;   // kind A
+  CListCtrlEx* m_chosenLine = nullptr;  // kinds B and C
   QLineEdit* m_amount;
 };
 

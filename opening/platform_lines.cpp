@@ -28,30 +28,29 @@ std::string QuantityTimesPrice(const _OPENING_ROW& row) {
 
 std::string DetailName(int ledgerId, const _OPENING_ROW& row) {
   switch (ledgerId) {
-    case LEDGER_CASH: case LEDGER_BANK: case LEDGER_DEFERRED: case LEDGER_FIXED_ASSET:
-      return row.AccountName;
-    case LEDGER_RECEIVABLE: case LEDGER_PREPAYMENT: case LEDGER_LOAN: case LEDGER_PAYABLE:
-    case LEDGER_ADVANCE_RECEIPT:
-      return row.BsRelationName;
-    case LEDGER_OTHER_RECEIVABLE: case LEDGER_OTHER_PAYABLE:
-      return RelationElseMember(row);
-    case LEDGER_CONSIGNED_OUT:
-      return row.BsRelationName + "&" + GoodsText(row);
-    case LEDGER_STOCK:
-      return GoodsText(row);
-    default:
-      return {};
+    case LEDGER_CASH:
+    case LEDGER_BANK:
+    case LEDGER_DEFERRED:
+    case LEDGER_FIXED_ASSET: return row.AccountName;
+    case LEDGER_RECEIVABLE:
+    case LEDGER_PREPAYMENT:
+    case LEDGER_LOAN:
+    case LEDGER_PAYABLE:
+    case LEDGER_ADVANCE_RECEIPT: return row.BsRelationName;
+    case LEDGER_OTHER_RECEIVABLE:
+    case LEDGER_OTHER_PAYABLE: return RelationElseMember(row);
+    case LEDGER_CONSIGNED_OUT: return row.BsRelationName + "&" + GoodsText(row);
+    case LEDGER_STOCK: return GoodsText(row);
+    default: return {};
   }
 }
 
 std::string DetailNote(int ledgerId, const _OPENING_ROW& row) {
   switch (ledgerId) {
-    case LEDGER_CONSIGNED_OUT: case LEDGER_STOCK:
-      return QuantityTimesPrice(row);
-    case LEDGER_DEFERRED:
-      return "摊销期：" + text::FormatInt(row.AmtPeriod) + "个月";
-    default:
-      return {};
+    case LEDGER_CONSIGNED_OUT:
+    case LEDGER_STOCK: return QuantityTimesPrice(row);
+    case LEDGER_DEFERRED: return "摊销期：" + text::FormatInt(row.AmtPeriod) + "个月";
+    default: return {};
   }
 }
 
@@ -75,7 +74,8 @@ PlatformList PlatformLines(int style, const std::vector<LedgerEntry>& ledgers, c
       for (const _OPENING_ROW& row : rows) {
         sum.Add(row.SumofMoney);
         if (!ledger.Expanded) continue;
-        list.lines.push_back({LineKind::kDetail, index,
+        list.lines.push_back({LineKind::kDetail,
+                              index,
                               {"  " + DetailName(ledger.LedgerId, row), clientnet::MoneyText(row.SumofMoney),
                                DetailNote(ledger.LedgerId, row)}});
       }

@@ -20,7 +20,8 @@ namespace velk::opening {
 CStartAccountsDlg::CStartAccountsDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("开始建帐"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ui::MakeNote(QStringLiteral("本操作将清除掉系统中所有的库存和财务数据，请选择需要建帐的开始日期：")));
+  layout->addWidget(
+      ui::MakeNote(QStringLiteral("本操作将清除掉系统中所有的库存和财务数据，请选择需要建帐的开始日期：")));
   QFormLayout* form = ui::AddForm(layout);
   m_date = ui::AddField(form, QStringLiteral("帐务起始日期："), ui::WithId(new clientui::CDateCtrlEx, IDC_START_DATE));
   ui::AddOkCancelRow(layout);

@@ -31,8 +31,8 @@ class CPopupTreeDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CPopupTreeDlg(QWidget* parent, const std::string& caption, std::vector<_TREEITEMREC> entries,
-                ImageList images, std::uint8_t mode, int* chosenIndex);
+  CPopupTreeDlg(QWidget* parent, const std::string& caption, std::vector<_TREEITEMREC> entries, ImageList images,
+                std::uint8_t mode, int* chosenIndex);
 
   void Reload(std::vector<_TREEITEMREC> entries);
   // The list the popup shows now (the last one Reload gave).

@@ -40,8 +40,7 @@ void Person(QPainter& p, qreal x, qreal top, qreal scale, QColor colour) {
   p.setBrush(colour);
   QPainterPath body;
   body.moveTo(x - 4.6 * scale, top + 11 * scale);
-  body.cubicTo(x - 4.6 * scale, top + 6 * scale, x + 4.6 * scale, top + 6 * scale, x + 4.6 * scale,
-               top + 11 * scale);
+  body.cubicTo(x - 4.6 * scale, top + 6 * scale, x + 4.6 * scale, top + 6 * scale, x + 4.6 * scale, top + 11 * scale);
   body.closeSubpath();
   p.drawPath(body);
 }
@@ -146,8 +145,6 @@ ImageList MakeImageList(const IconList& icons) {
   return images;
 }
 
-QIcon ImageAt(const ImageList& images, std::uint8_t image) {
-  return image < images.size() ? images[image] : QIcon();
-}
+QIcon ImageAt(const ImageList& images, std::uint8_t image) { return image < images.size() ? images[image] : QIcon(); }
 
 }  // namespace velk::selectlib

@@ -14,7 +14,7 @@ namespace velk::selectlib {
 namespace {
 
 // The picker's own image list, and which image a choice shows by its type and Style.
-const IconList kPickerIcons{IDI_MEMBER_DIR, IDI_MEMBER_FEMALE, IDI_MEMBER, IDI_UNIT,
+const IconList kPickerIcons{IDI_MEMBER_DIR, IDI_MEMBER_FEMALE, IDI_MEMBER,    IDI_UNIT,
                             IDI_BSRL_DIR,   IDI_BSRL,          IDI_GOODS_DIR, IDI_GOODS};
 
 int ChoiceIcon(int type, int style) {

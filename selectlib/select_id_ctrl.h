@@ -45,10 +45,10 @@ class LINDQOR_EXPORT CSelectIdCtrl : public QComboBox {
   // the popup's caption, the connection record, the data-set code ("CUR") and the mode. The
   // record is the caller's, read at every drop-down (a session renewed on a new day signs the
   // next fetch), and must outlive the control.
-  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA& para,
-                   const char* code, std::uint8_t mode);
-  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA&& para,
-                   const char* code, std::uint8_t mode) = delete;
+  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA& para, const char* code,
+                   std::uint8_t mode);
+  void SetCtrlPara(std::uint8_t idType, const char* caption, const clientnet::_NETSERVICE_PARA&& para, const char* code,
+                   std::uint8_t mode) = delete;
   // Shows a choice and emits ItemInserted once; an id of -1 empties the control silently.
   void SetCurSelectedId(std::uint8_t idType, int id, int style, std::string name);
 

@@ -27,8 +27,6 @@ int CSelectMbBrRecDialog::DoSelect(std::uint8_t& idType, int& id, std::string& n
   return 1;
 }
 
-void CSelectMbBrRecDialog::RefreshTreeItem() {
-  RefreshPopup(m_popup, TreeKind::MembersOrBsRelations, m_para, m_code);
-}
+void CSelectMbBrRecDialog::RefreshTreeItem() { RefreshPopup(m_popup, TreeKind::MembersOrBsRelations, m_para, m_code); }
 
 }  // namespace velk::selectlib

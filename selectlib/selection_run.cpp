@@ -15,11 +15,11 @@ const _TREEITEMREC* PopupChoice::Entry() const {
   return &entries[index];
 }
 
-std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption,
-                                    TreeKind kind, std::uint8_t mode, std::vector<_TREEITEMREC> entries) {
+std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption, TreeKind kind,
+                                    std::uint8_t mode, std::vector<_TREEITEMREC> entries) {
   int chosen = -1;
-  auto popup = std::make_unique<CPopupTreeDlg>(parent, caption, std::move(entries), MakeImageList(IconsOf(kind)),
-                                               mode, &chosen);
+  auto popup =
+      std::make_unique<CPopupTreeDlg>(parent, caption, std::move(entries), MakeImageList(IconsOf(kind)), mode, &chosen);
   *slot = popup.get();
   const QPointer<CPopupTreeDlg> alive(popup.get());
   const int result = popup->DoModal();

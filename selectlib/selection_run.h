@@ -34,8 +34,8 @@ struct PopupChoice {
 // popup from just before it runs until it has closed (RefreshPopup reaches it through the
 // slot). Nothing when it ended other than with IDOK, or when the parent window was destroyed
 // while it ran (the popup went with it; the slot, which may have gone too, is left alone).
-std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption,
-                                    TreeKind kind, std::uint8_t mode, std::vector<_TREEITEMREC> entries);
+std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption, TreeKind kind,
+                                    std::uint8_t mode, std::vector<_TREEITEMREC> entries);
 
 // When a popup is open, fetches the kind's tree anew, hands its entries to the popup and
 // returns the tree (for the caller's record array); otherwise sends nothing and returns

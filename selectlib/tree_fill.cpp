@@ -12,15 +12,14 @@ namespace {
 
 // A directory as its children name it: its id within its tree.
 std::uint64_t KeyOf(int id, int treeCode) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(treeCode)) << 32) |
-         static_cast<std::uint32_t>(id);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(treeCode)) << 32) | static_cast<std::uint32_t>(id);
 }
 
 struct Frame {
-  int node;                       // the directory's node
-  std::uint64_t key;              // its (id, tree), on the path while the frame is open
+  int node;           // the directory's node
+  std::uint64_t key;  // its (id, tree), on the path while the frame is open
   const std::vector<int>* children;
-  std::size_t next = 0;           // the next child to place
+  std::size_t next = 0;  // the next child to place
 };
 
 }  // namespace

@@ -25,8 +25,7 @@ using IconList = std::vector<int>;
 inline const IconList kMemberIcons{IDI_MEMBER_DIR, IDI_MEMBER_FEMALE, IDI_MEMBER, IDI_UNIT};
 inline const IconList kBsRlIcons{IDI_BSRL_DIR, IDI_BSRL};
 inline const IconList kGoodsIcons{IDI_GOODS_DIR, IDI_GOODS};
-inline const IconList kMemberBsRlIcons{IDI_MEMBER_DIR, IDI_MEMBER_FEMALE, IDI_MEMBER,
-                                       IDI_UNIT,       IDI_BSRL_DIR,      IDI_BSRL};
+inline const IconList kMemberBsRlIcons{IDI_MEMBER_DIR, IDI_MEMBER_FEMALE, IDI_MEMBER, IDI_UNIT, IDI_BSRL_DIR, IDI_BSRL};
 
 // The position of the icon in the list; kNoImage when it is not there (or iconId is 0).
 inline std::uint8_t ImageOf(const IconList& icons, int iconId) {

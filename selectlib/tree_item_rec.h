@@ -21,12 +21,12 @@ inline constexpr int kRootParentId = -1;
 inline constexpr std::uint8_t kNoImage = 255;
 
 struct _TREEITEMREC {
-  int Id = 0;  // member, relation or goods id; 0 for a root
+  int Id = 0;              // member, relation or goods id; 0 for a root
   std::uint8_t Style = 0;  // below 32 a directory, which may have children
   int TreeCode = 0;
   int ParentId = 0;  // kRootParentId for a root
   std::string Text;
-  std::uint8_t Image = kNoImage;  // position in the opener's image list
+  std::uint8_t Image = kNoImage;          // position in the opener's image list
   std::uint8_t SelectedImage = kNoImage;  // always the same as Image
 };
 

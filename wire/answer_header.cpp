@@ -20,8 +20,8 @@ void MakeAnswerHeader(_ANSWER_HEADER& out, int status, const clock::DateTime& wh
   std::memset(&out, 0, sizeof out);
   // Integer conversions of printf do not depend on the locale.
   char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%4d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day,
-                when.hour, when.minute, when.second);
+  std::snprintf(stamp, sizeof stamp, "%4d-%02d-%02d %02d:%02d:%02d", when.year, when.month, when.day, when.hour,
+                when.minute, when.second);
   text::FieldWriter w(reinterpret_cast<char*>(&out), sizeof out);
   w.Raw(VELK_ANSWER_FIELD(DateTime), stamp);
   w.Int(VELK_ANSWER_FIELD(Status), status);
@@ -34,8 +34,8 @@ AnswerHeaderFields ParseAnswerHeader(const _ANSWER_HEADER& h) {
   f.dateTime = r.Raw(VELK_ANSWER_FIELD(DateTime));
   // Eight characters hold every status a server sends; clamp what a broken peer might send.
   long long status = r.Int(VELK_ANSWER_FIELD(Status));
-  f.status = static_cast<int>(std::clamp<long long>(status, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+  f.status =
+      static_cast<int>(std::clamp<long long>(status, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   f.bodyLength = ParseLengthField(h.BodyLength, sizeof h.BodyLength, std::numeric_limits<long long>::max());
   return f;
 }

@@ -9,8 +9,7 @@ void PutText(text::FieldWriter& w, FieldRef f, const std::string& v) { w.Text(f.
 void PutRaw(text::FieldWriter& w, FieldRef f, const std::string& v) { w.Raw(f.offset, f.width, v); }
 
 void WriteIds(text::FieldWriter& w, std::size_t offset, const std::vector<std::string>& ids) {
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    w.Raw(offset + sizeof(_BILLID_ITEM) * i, sizeof(_BILLID_ITEM), ids[i]);
+  for (std::size_t i = 0; i < ids.size(); ++i) w.Raw(offset + sizeof(_BILLID_ITEM) * i, sizeof(_BILLID_ITEM), ids[i]);
 }
 
 }  // namespace

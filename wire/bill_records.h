@@ -39,42 +39,42 @@ namespace velk::wire {
 
 #pragma pack(push, 1)
 
-struct _BILLMAKE_HEADER {   // head of the 31101 body, taken from the bill's first row
-  char Count[12];           //   0: number of rows n
-  char OpId[12];            //  12: member who handles the business
-  char MakerId[12];         //  24: member who made the bill (the server uses the signed-in one)
-  char BusinessType[4];     //  36: BT_ constant
-  char BsRlId[12];          //  40: business relation, 0 for none
-  char PaymentMode[4];      //  52: PAY_ constant
-  char Descript[101];       //  56: summary of the bill
+struct _BILLMAKE_HEADER {  // head of the 31101 body, taken from the bill's first row
+  char Count[12];          //   0: number of rows n
+  char OpId[12];           //  12: member who handles the business
+  char MakerId[12];        //  24: member who made the bill (the server uses the signed-in one)
+  char BusinessType[4];    //  36: BT_ constant
+  char BsRlId[12];         //  40: business relation, 0 for none
+  char PaymentMode[4];     //  52: PAY_ constant
+  char Descript[101];      //  56: summary of the bill
 };
 
-struct _BILLMAKE_ROW {      // one row of the 31101 body
-  char ActionType[4];       //   0: ACT_IN or ACT_OUT
-  char SubId[12];           //   4: storage area (sub-account of ledger 1405)
-  char InvtId[12];          //  16: goods
-  char Remark[61];          //  28
-  char Amount[12];          //  89: quantity, negative in a red-ink row
-  char SumofMoney[14];      // 101: money as text
-  char ReverseId[16];       // 115: verified row that a red-ink row reverses, or empty
+struct _BILLMAKE_ROW {  // one row of the 31101 body
+  char ActionType[4];   //   0: ACT_IN or ACT_OUT
+  char SubId[12];       //   4: storage area (sub-account of ledger 1405)
+  char InvtId[12];      //  16: goods
+  char Remark[61];      //  28
+  char Amount[12];      //  89: quantity, negative in a red-ink row
+  char SumofMoney[14];  // 101: money as text
+  char ReverseId[16];   // 115: verified row that a red-ink row reverses, or empty
 };
 
 struct _BILLID_LIST_HEAD {  // head of the 31121 and 31182 bodies
   char Count[12];
 };
 
-struct _BILLID_ITEM {       // one row id in 31121, 31182 and 32101
+struct _BILLID_ITEM {  // one row id in 31121, 31182 and 32101
   char BillId[15];
 };
 
-struct _BILLVERIFY_HEADER { // head of the 32101 body
+struct _BILLVERIFY_HEADER {  // head of the 32101 body
   char Count[12];
-  char VerifyId[12];        // the verifying keeper (the server uses the signed-in member)
+  char VerifyId[12];  // the verifying keeper (the server uses the signed-in member)
 };
 
-struct _BILLIMPORT_HEADER { // head of the 31131 body
+struct _BILLIMPORT_HEADER {  // head of the 31131 body
   char Count[12];
-  char Year[5];             // year of the verified bill being reversed
+  char Year[5];  // year of the verified bill being reversed
   char OpId[12];
   char BsRlId[12];
 };
@@ -84,22 +84,22 @@ struct _BILLIMPORT_ROW {
   char InvtId[12];
 };
 
-struct _BILLLIST_QUERY {    // 31141 to 31161
-  char MakerId[12];         // 0: all makers
-  char BusinessType[4];     // 1 lists 1 and 7, 2 lists 2 and 8
-  char SubId[12];           // 0: all storage areas
+struct _BILLLIST_QUERY {  // 31141 to 31161
+  char MakerId[12];       // 0: all makers
+  char BusinessType[4];   // 1 lists 1 and 7, 2 lists 2 and 8
+  char SubId[12];         // 0: all storage areas
 };
 
-struct _BILLPENDING_QUERY { // 31181
+struct _BILLPENDING_QUERY {  // 31181
   char BusinessType[4];
   char SubId[12];
 };
 
 struct _BILLPENDING_ANSWER {
-  char Count[12];           // pending rows (not bills)
+  char Count[12];  // pending rows (not bills)
 };
 
-struct _BILLLIST_ROW {      // answer record of 31141 to 31161 and 31182
+struct _BILLLIST_ROW {  // answer record of 31141 to 31161 and 31182
   char BillId[15];
   char OpStyle[4];
   char OpId[12];
@@ -115,7 +115,7 @@ struct _BILLLIST_ROW {      // answer record of 31141 to 31161 and 31182
   char Descript[101];
   char ActionType[4];
   char SubId[12];
-  char AccountName[51];     // storage area name
+  char AccountName[51];  // storage area name
   char InvtId[12];
   char InvtName[51];
   char InvtModel[51];
@@ -129,18 +129,18 @@ struct _BILLLIST_ROW {      // answer record of 31141 to 31161 and 31182
 struct _STOCKBILLLIST_QUERY {  // 32141 to 32164
   char FromDate[11];
   char ToDate[11];
-  char BusinessType[4];     // 0: all types
-  char SubId[12];           // 0: all storage areas
-  char MakerId[12];         // 0: all makers
-  char Page[12];            // from 1
+  char BusinessType[4];  // 0: all types
+  char SubId[12];        // 0: all storage areas
+  char MakerId[12];      // 0: all makers
+  char Page[12];         // from 1
 };
 
 struct _STOCKBILLLIST_PREFIX {
-  char Page[12];            // the page served
-  char Pages[12];           // number of pages
+  char Page[12];   // the page served
+  char Pages[12];  // number of pages
 };
 
-struct _STOCKBILLLIST_ROW { // answer record of 32141 to 32164; 32181 sends the first 708 bytes
+struct _STOCKBILLLIST_ROW {  // answer record of 32141 to 32164; 32181 sends the first 708 bytes
   char BillId[16];
   char VerifyTime[20];
   char VerifyStyle[4];
@@ -176,25 +176,25 @@ struct _STOCKBILLDETAIL_QUERY {  // 32181
   char BusinessType[4];
 };
 
-struct _STOCKSUMMARY_QUERY {     // 32183
+struct _STOCKSUMMARY_QUERY {  // 32183
   char FromDate[11];
   char ToDate[11];
-  char SubId[12];           // 0: all storage areas
-  char InventoryId[12];     // a goods record or a goods directory
-  char InvtStyle[4];        // Style of that id
+  char SubId[12];        // 0: all storage areas
+  char InventoryId[12];  // a goods record or a goods directory
+  char InvtStyle[4];     // Style of that id
 };
 
-struct _CONSIGNSUMMARY_QUERY {   // 32184 and 32185
+struct _CONSIGNSUMMARY_QUERY {  // 32184 and 32185
   char FromDate[11];
   char ToDate[11];
-  char BsRelationId[12];    // a relation, a relation directory, or a member in charge
+  char BsRelationId[12];  // a relation, a relation directory, or a member in charge
   char SubId[12];
   char InventoryId[12];
-  char BsRlStyle[4];        // Style of the relation id, or STYLE_CHARGE_PERSON
+  char BsRlStyle[4];  // Style of the relation id, or STYLE_CHARGE_PERSON
   char InvtStyle[4];
 };
 
-struct _STOCKSUMMARY_ITEM {      // answer record of 32183
+struct _STOCKSUMMARY_ITEM {  // answer record of 32183
   char InventoryId[12];
   char InventoryName[51];
   char Model[51];
@@ -261,10 +261,10 @@ static_assert(offsetof(_CONSIGNSUMMARY_ITEM, SOpen) == 188);
 inline constexpr std::size_t kStockBillDetailRowSize = offsetof(_STOCKBILLLIST_ROW, IsReversed);
 static_assert(kStockBillDetailRowSize == 708);
 
-inline constexpr int kMaxBillRows = 999;         // rows of one bill: row numbers 001 to 999
+inline constexpr int kMaxBillRows = 999;  // rows of one bill: row numbers 001 to 999
 inline constexpr std::size_t kBillRowIdLength = 14;
 inline constexpr std::size_t kStockBillRowIdLength = 15;
-inline constexpr int kStockBillPageRows = 200;   // rows per page of 32141 to 32164
+inline constexpr int kStockBillPageRows = 200;  // rows per page of 32141 to 32164
 
 // ---- Bodies as the clients write them ----
 
@@ -292,9 +292,7 @@ struct BillMakeRow {
 // characters), since a cut money is another amount.
 std::optional<std::vector<char>> MakeBillMakeBody(const BillMakeHead& head, const std::vector<BillMakeRow>& rows);
 // Where row i of a 31101 body starts.
-constexpr std::size_t BillMakeRowOffset(std::size_t i) {
-  return sizeof(_BILLMAKE_HEADER) + sizeof(_BILLMAKE_ROW) * i;
-}
+constexpr std::size_t BillMakeRowOffset(std::size_t i) { return sizeof(_BILLMAKE_HEADER) + sizeof(_BILLMAKE_ROW) * i; }
 
 // 31121 and 31182: the count and the row ids.
 std::vector<char> MakeBillIdListBody(const std::vector<std::string>& ids);

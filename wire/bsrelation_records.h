@@ -68,17 +68,17 @@ struct _BSRL_OF_CHARGE_ROW {
 
 // A row of 20243 and the answer of 20244.
 struct _BSRL_DETAIL_ROW {
-  char BsRelationId[12];      //   0
-  char BsRelationName[51];    //  12
-  char BsRelationsStyle[4];   //  63
-  char ParentId[12];          //  67
-  char ChargeStyle[4];        //  79
-  char ChargeId[12];          //  83
-  char ChargeName[51];        //  95
-  char CardId[21];            // 146
-  char Address[61];           // 167
-  char postcode[11];          // 228
-  char Remark[601];           // 239
+  char BsRelationId[12];     //   0
+  char BsRelationName[51];   //  12
+  char BsRelationsStyle[4];  //  63
+  char ParentId[12];         //  67
+  char ChargeStyle[4];       //  79
+  char ChargeId[12];         //  83
+  char ChargeName[51];       //  95
+  char CardId[21];           // 146
+  char Address[61];          // 167
+  char postcode[11];         // 228
+  char Remark[601];          // 239
 };
 
 #pragma pack(pop)

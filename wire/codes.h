@@ -55,11 +55,11 @@ constexpr bool IsAssetStyle(int ledgerStyle) { return ledgerStyle == LEDGER_STYL
 
 // Sides of the ledgers for the financial sheet. 1121, 1271 and 2201 are on neither list.
 inline constexpr std::array<int, 9> ASSET_SIDE_LEDGERS = {
-    LEDGER_CASH,    LEDGER_BANK,  LEDGER_RECEIVABLE, LEDGER_PREPAYMENT,  LEDGER_OTHER_RECEIVABLE,
-    LEDGER_CONSIGNED_OUT, LEDGER_STOCK, LEDGER_DEFERRED, LEDGER_FIXED_ASSET};
+    LEDGER_CASH,          LEDGER_BANK,  LEDGER_RECEIVABLE, LEDGER_PREPAYMENT, LEDGER_OTHER_RECEIVABLE,
+    LEDGER_CONSIGNED_OUT, LEDGER_STOCK, LEDGER_DEFERRED,   LEDGER_FIXED_ASSET};
 inline constexpr std::array<int, 7> LIABILITY_SIDE_LEDGERS = {
-    LEDGER_LOAN,           LEDGER_PAYABLE,        LEDGER_ADVANCE_RECEIPT, LEDGER_OTHER_PAYABLE,
-    LEDGER_PAID_IN_CAPITAL, LEDGER_CURRENT_PROFIT, LEDGER_PROFIT_DIST};
+    LEDGER_LOAN,           LEDGER_PAYABLE,    LEDGER_ADVANCE_RECEIPT, LEDGER_OTHER_PAYABLE, LEDGER_PAID_IN_CAPITAL,
+    LEDGER_CURRENT_PROFIT, LEDGER_PROFIT_DIST};
 
 template <std::size_t N>
 constexpr bool LedgerIn(const std::array<int, N>& list, int ledger) {
@@ -93,23 +93,27 @@ inline constexpr int KEYDIM_ALL = KEYDIM_MEMBER | KEYDIM_BSRL | KEYDIM_INVT;
 // A code the table does not name (1121 and 2201 among them) keeps all three dimensions.
 constexpr int LedgerKeyDimensions(int ledger) {
   switch (ledger) {
-    case LEDGER_CASH: case LEDGER_BANK: case LEDGER_PAID_IN_CAPITAL:
-    case LEDGER_CURRENT_PROFIT: case LEDGER_PROFIT_DIST: case LEDGER_NONOP_INCOME:
-    case LEDGER_TAXES: case LEDGER_NONOP_EXPENSE:
-      return KEYDIM_NONE;
-    case LEDGER_RECEIVABLE: case LEDGER_PREPAYMENT: case LEDGER_LOAN: case LEDGER_PAYABLE:
-    case LEDGER_ADVANCE_RECEIPT:
-      return KEYDIM_BSRL;
-    case LEDGER_OTHER_RECEIVABLE: case LEDGER_OTHER_PAYABLE:
-      return KEYDIM_MEMBER | KEYDIM_BSRL;
-    case LEDGER_CONSIGNED_OUT:
-      return KEYDIM_BSRL | KEYDIM_INVT;
-    case LEDGER_STOCK:
-      return KEYDIM_INVT;
-    case LEDGER_DEFERRED: case LEDGER_FIXED_ASSET: case LEDGER_EXPENSE:
-      return KEYDIM_MEMBER;
-    default:
-      return KEYDIM_ALL;
+    case LEDGER_CASH:
+    case LEDGER_BANK:
+    case LEDGER_PAID_IN_CAPITAL:
+    case LEDGER_CURRENT_PROFIT:
+    case LEDGER_PROFIT_DIST:
+    case LEDGER_NONOP_INCOME:
+    case LEDGER_TAXES:
+    case LEDGER_NONOP_EXPENSE: return KEYDIM_NONE;
+    case LEDGER_RECEIVABLE:
+    case LEDGER_PREPAYMENT:
+    case LEDGER_LOAN:
+    case LEDGER_PAYABLE:
+    case LEDGER_ADVANCE_RECEIPT: return KEYDIM_BSRL;
+    case LEDGER_OTHER_RECEIVABLE:
+    case LEDGER_OTHER_PAYABLE: return KEYDIM_MEMBER | KEYDIM_BSRL;
+    case LEDGER_CONSIGNED_OUT: return KEYDIM_BSRL | KEYDIM_INVT;
+    case LEDGER_STOCK: return KEYDIM_INVT;
+    case LEDGER_DEFERRED:
+    case LEDGER_FIXED_ASSET:
+    case LEDGER_EXPENSE: return KEYDIM_MEMBER;
+    default: return KEYDIM_ALL;
   }
 }
 
@@ -130,9 +134,8 @@ inline constexpr int SUBACC_BAD_DEBT = 20000003;
 // fixed and own sub-accounts of 6001, 6401, 6601 and 6603. The other ledgers book on
 // sub-account 0.
 inline constexpr std::array<int, 11> SUBACCOUNT_LEDGERS = {
-    LEDGER_CASH,    LEDGER_BANK,        LEDGER_CONSIGNED_OUT, LEDGER_CONSIGNED_IN,
-    LEDGER_STOCK,   LEDGER_DEFERRED,    LEDGER_FIXED_ASSET,   LEDGER_REVENUE,
-    LEDGER_COST,    LEDGER_EXPENSE,     LEDGER_FINANCE_COST};
+    LEDGER_CASH,        LEDGER_BANK,    LEDGER_CONSIGNED_OUT, LEDGER_CONSIGNED_IN, LEDGER_STOCK,       LEDGER_DEFERRED,
+    LEDGER_FIXED_ASSET, LEDGER_REVENUE, LEDGER_COST,          LEDGER_EXPENSE,      LEDGER_FINANCE_COST};
 constexpr bool KeepsSubAccounts(int ledger) { return LedgerIn(SUBACCOUNT_LEDGERS, ledger); }
 
 // SubAccounts.Flag of the rows made by request; only those may be changed or deleted by
@@ -164,15 +167,12 @@ inline constexpr int BT_ALLOCATION = 9;
 // The type a bill is listed with: consigned goods turned purchase or sale (7, 8) go with
 // the purchases and sales (7 mod 6 = 1, 8 mod 6 = 2); every other type is listed alone.
 constexpr int BusinessTypeClass(int businessType) {
-  return businessType == BT_CONSIGNIN_PURCHASE || businessType == BT_CONSIGNOUT_SALES
-             ? businessType % 6
-             : businessType;
+  return businessType == BT_CONSIGNIN_PURCHASE || businessType == BT_CONSIGNOUT_SALES ? businessType % 6 : businessType;
 }
 
 // Only trade bills carry a payment mode.
 constexpr bool HasPaymentMode(int businessType) {
-  return BusinessTypeClass(businessType) == BT_PURCHASE ||
-         BusinessTypeClass(businessType) == BT_SALES;
+  return BusinessTypeClass(businessType) == BT_PURCHASE || BusinessTypeClass(businessType) == BT_SALES;
 }
 
 // Every verified stock bill except one of type 5 waits in AccInvtBills for its voucher.
@@ -216,10 +216,10 @@ inline constexpr int VFLAG_DEFERRED = 8;  // keeps the deferred-item row (ledger
 
 // ---- Receivable memo items (Receivables.Style of a new item) ----
 
-inline constexpr int RECVITEM_BSRL = 1;              // a business relation's item without member
-inline constexpr int RECVITEM_REVENUE_TRANSIT = 2;   // 6001 / 10000003
-inline constexpr int RECVITEM_SALES_TRANSIT = 3;     // 6001 / 10000004
-inline constexpr int RECVITEM_MEMBER = 4;            // an item with a member
+inline constexpr int RECVITEM_BSRL = 1;             // a business relation's item without member
+inline constexpr int RECVITEM_REVENUE_TRANSIT = 2;  // 6001 / 10000003
+inline constexpr int RECVITEM_SALES_TRANSIT = 3;    // 6001 / 10000004
+inline constexpr int RECVITEM_MEMBER = 4;           // an item with a member
 // Description of every item made when the accounts are established (style 1).
 inline constexpr std::string_view RECVITEM_OPENING_DESCRIPT = "初始建帐转入";
 
@@ -235,18 +235,16 @@ constexpr int RecvItemSign(int ledger, int actionType) {
 // Style below 32 is a directory, 32 or more a leaf.
 inline constexpr int STYLE_LEAF_MIN = 32;
 constexpr bool IsDirectoryStyle(int style) { return style < STYLE_LEAF_MIN; }
-inline constexpr int STYLE_DIRECTORY = 1;          // every directory the server creates
-inline constexpr int STYLE_CHARGE_PERSON = 2;      // persons in the tree by person in charge
-inline constexpr int STYLE_MEMBER_FEMALE = 32;     // an employee whose sex is "女"
-inline constexpr int STYLE_MEMBER = 33;            // any other employee
+inline constexpr int STYLE_DIRECTORY = 1;       // every directory the server creates
+inline constexpr int STYLE_CHARGE_PERSON = 2;   // persons in the tree by person in charge
+inline constexpr int STYLE_MEMBER_FEMALE = 32;  // an employee whose sex is "女"
+inline constexpr int STYLE_MEMBER = 33;         // any other employee
 inline constexpr int STYLE_UNIT = 34;
 inline constexpr int STYLE_BSRL = 32;
 inline constexpr int STYLE_INVT = 32;
 
 inline constexpr std::string_view SEX_FEMALE = "女";
-constexpr int MemberStyleForSex(std::string_view sex) {
-  return sex == SEX_FEMALE ? STYLE_MEMBER_FEMALE : STYLE_MEMBER;
-}
+constexpr int MemberStyleForSex(std::string_view sex) { return sex == SEX_FEMALE ? STYLE_MEMBER_FEMALE : STYLE_MEMBER; }
 
 // Flag of a tree record: 0 outside a marking; marking a subtree sets 2 on its directories
 // and 1 on its leaves, and list and deletion requests then filter with "Flag = 1".
@@ -275,11 +273,9 @@ inline std::string ConsignSheetKey(int bsRelationId, int subId, int inventoryId)
 
 // FinancialSheet: "%4d%08d%08d%08d%08d" of LedgerId, SubId, MemberId, BsRelationId and
 // InventoryId.
-inline std::string FinancialSheetKey(int ledgerId, int subId, int memberId, int bsRelationId,
-                                     int inventoryId) {
+inline std::string FinancialSheetKey(int ledgerId, int subId, int memberId, int bsRelationId, int inventoryId) {
   char buf[80];
-  std::snprintf(buf, sizeof buf, "%4d%08d%08d%08d%08d", ledgerId, subId, memberId, bsRelationId,
-                inventoryId);
+  std::snprintf(buf, sizeof buf, "%4d%08d%08d%08d%08d", ledgerId, subId, memberId, bsRelationId, inventoryId);
   return buf;
 }
 

@@ -60,9 +60,9 @@ struct _EXPENSE_SUBACC_BODY {
 
 // A record of 50572: one sub-account of ledger 6601.
 struct _EXPENSE_SUBACC_ROW {
-  char AccountId[12];     //   0
-  char AccountName[115];  //  12
-  _SHEET_FIGURES Figures; // 127
+  char AccountId[12];      //   0
+  char AccountName[115];   //  12
+  _SHEET_FIGURES Figures;  // 127
 };
 
 // 50561.

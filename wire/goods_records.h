@@ -14,13 +14,13 @@ namespace velk::wire {
 
 // 30101; the editor's user name follows.
 struct _INVT_CREATE_BODY {
-  char ParentId[12];        //   0: 0 for the top level
-  char InventoryName[51];   //  12
-  char Model[51];           //  63
-  char Unit[11];            // 114
-  char Barcode[14];         // 125
-  char Maker[51];           // 139
-  char Descript[201];       // 190
+  char ParentId[12];       //   0: 0 for the top level
+  char InventoryName[51];  //  12
+  char Model[51];          //  63
+  char Unit[11];           // 114
+  char Barcode[14];        // 125
+  char Maker[51];          // 139
+  char Descript[201];      // 190
 };
 
 // 30102; the editor's user name follows.
@@ -36,33 +36,33 @@ struct _INVT_DIR_RENAME_BODY {
 
 // 30121; ItemCount _ID_STYLE_ITEM follow from offset 75.
 struct _INVT_MOVE_BODY {
-  char TargetId[12];         //  0: 0 moves to the top level
-  char TargetName[51];       // 12
-  char ItemCount[12];        // 63
+  char TargetId[12];    //  0: 0 moves to the top level
+  char TargetName[51];  // 12
+  char ItemCount[12];   // 63
 };
 
 // A row of 30142.
 struct _INVT_CHILD_ROW {
-  char InventoryId[12];     //   0
-  char InventoryName[51];   //  12
-  char Style[4];            //  63
-  char ParentId[12];        //  67
-  char Model[51];           //  79
-  char Unit[11];            // 130
+  char InventoryId[12];    //   0
+  char InventoryName[51];  //  12
+  char Style[4];           //  63
+  char ParentId[12];       //  67
+  char Model[51];          //  79
+  char Unit[11];           // 130
 };
 
 // A row of 30143, the answer of 30144, and the body of 30112 (the editor's user name
 // follows it there).
 struct _INVT_DETAIL_ROW {
-  char InventoryId[12];     //   0
-  char InventoryName[51];   //  12
-  char Style[4];            //  63
-  char ParentId[12];        //  67
-  char Model[51];           //  79
-  char Unit[11];            // 130
-  char Descript[201];       // 141
-  char BarCode[14];         // 342
-  char Maker[51];           // 356
+  char InventoryId[12];    //   0
+  char InventoryName[51];  //  12
+  char Style[4];           //  63
+  char ParentId[12];       //  67
+  char Model[51];          //  79
+  char Unit[11];           // 130
+  char Descript[201];      // 141
+  char BarCode[14];        // 342
+  char Maker[51];          // 356
 };
 using _INVT_UPDATE_BODY = _INVT_DETAIL_ROW;
 

@@ -7,8 +7,7 @@ namespace velk::wire {
 
 std::string RegistrationAnswer(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
   char text[kRegistrationAnswerSize + 1];
-  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3,
-                (b1 + b3) % 256);
+  std::snprintf(text, sizeof text, "%02X%02X%02X%02X", b1 | b2, b2 | b3, b1 | b3, (b1 + b3) % 256);
   return std::string(text, kRegistrationAnswerSize);
 }
 

@@ -42,23 +42,23 @@ struct _OPENING_LIST_BODY {
 
 // A record of 50241, with the names of what the row refers to.
 struct _OPENING_ROW {
-  char LedgerId[5];          //   0
-  char LedgerName[21];       //   5
-  char SubId[12];            //  26
-  char AccountName[115];     //  38: empty for SubId 0
-  char MemberStyle[4];       // 153: 0 for MemberId 0
-  char MemberId[12];         // 157
-  char MemberName[51];       // 169
-  char BsRelationId[12];     // 220
-  char BsRelationName[51];   // 232
-  char InventoryId[12];      // 283
-  char InventoryName[51];    // 295
-  char InventoryModel[51];   // 346
-  char InventoryUnit[11];    // 397
-  char SumofMoney[14];       // 408
-  char Amount[12];           // 422
-  char AmtPeriod[12];        // 434
-  char SalvageValue[14];     // 446
+  char LedgerId[5];         //   0
+  char LedgerName[21];      //   5
+  char SubId[12];           //  26
+  char AccountName[115];    //  38: empty for SubId 0
+  char MemberStyle[4];      // 153: 0 for MemberId 0
+  char MemberId[12];        // 157
+  char MemberName[51];      // 169
+  char BsRelationId[12];    // 220
+  char BsRelationName[51];  // 232
+  char InventoryId[12];     // 283
+  char InventoryName[51];   // 295
+  char InventoryModel[51];  // 346
+  char InventoryUnit[11];   // 397
+  char SumofMoney[14];      // 408
+  char Amount[12];          // 422
+  char AmtPeriod[12];       // 434
+  char SalvageValue[14];    // 446
 };
 
 // 50202: the start date "YYYY-MM-DD" and its terminator.

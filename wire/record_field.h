@@ -14,7 +14,6 @@ struct FieldRef {
 };
 
 // The field `member` of the packed record type `Record`.
-#define VELK_FIELD(Record, member) \
-  (::velk::wire::FieldRef{offsetof(Record, member), sizeof(Record::member)})
+#define VELK_FIELD(Record, member) (::velk::wire::FieldRef{offsetof(Record, member), sizeof(Record::member)})
 
 }  // namespace velk::wire

@@ -68,12 +68,8 @@ long long BodyLengthOf(const _REQUEST_HEADER& h, long long maxLength) {
   return ParseLengthField(h.BodyLength, sizeof h.BodyLength, maxLength);
 }
 
-std::string FieldText(const char* field, std::size_t width) {
-  return text::FieldReader(field, width).Text(0, width);
-}
+std::string FieldText(const char* field, std::size_t width) { return text::FieldReader(field, width).Text(0, width); }
 
-std::string FieldBytes(const char* field, std::size_t width) {
-  return text::FieldReader(field, width).Raw(0, width);
-}
+std::string FieldBytes(const char* field, std::size_t width) { return text::FieldReader(field, width).Raw(0, width); }
 
 }  // namespace velk::wire

@@ -58,7 +58,7 @@ _REQUEST_HEADER MakeRequestHeader(const RequestHeaderFields& f, std::uint8_t cha
 bool CheckRequestHeader(const _REQUEST_HEADER& h, std::uint8_t challenge);
 
 // Bounded reads of the header's fields (a field without terminator never runs on).
-int RequestNumberOf(const _REQUEST_HEADER& h);   // atoi of RequestNo
+int RequestNumberOf(const _REQUEST_HEADER& h);  // atoi of RequestNo
 // The body length from the digits of its field; -1 when it is malformed (no digits, a sign,
 // or other characters before the terminator) or greater than maxLength.
 long long BodyLengthOf(const _REQUEST_HEADER& h, long long maxLength);

@@ -17,8 +17,8 @@ namespace velk::wire {
 #pragma pack(push, 1)
 
 struct _BALANCE_SHEET_BODY {
-  char Year[5];  // 0
-  char Date[11]; // 5
+  char Year[5];   // 0
+  char Date[11];  // 5
 };
 
 struct _PROFIT_ITEMS_BODY {
@@ -45,12 +45,12 @@ struct _LEDGER_FIGURES_ROW {
 
 // A record of 50593.
 struct _INCOME_STATEMENT_ROW {
-  char LedgerId[5];  //  0
-  char SubId[12];    //  5: 0 for a whole ledger
-  char OpenSum[14];  // 17
-  char DSum[14];     // 31
-  char CSum[14];     // 45
-  char CloseSum[14]; // 59
+  char LedgerId[5];   //  0
+  char SubId[12];     //  5: 0 for a whole ledger
+  char OpenSum[14];   // 17
+  char DSum[14];      // 31
+  char CSum[14];      // 45
+  char CloseSum[14];  // 59
 };
 
 #pragma pack(pop)

@@ -11,9 +11,9 @@
 
 namespace velk::wire {
 
-inline constexpr std::size_t kIdWidth = 12;     // ids and counts
-inline constexpr std::size_t kStyleWidth = 4;   // Style
-inline constexpr std::size_t kNameWidth = 51;   // record names
+inline constexpr std::size_t kIdWidth = 12;    // ids and counts
+inline constexpr std::size_t kStyleWidth = 4;  // Style
+inline constexpr std::size_t kNameWidth = 51;  // record names
 
 #pragma pack(push, 1)
 
@@ -48,10 +48,10 @@ struct _TREE_DELETE_BODY {
 // The body of the member and business-relation creation (10101, 20201); the editor's user
 // name follows as text.
 struct _TREE_CREATE_BODY {
-  char Style[4];         //  0: Style of the new record
-  char ParentId[12];     //  4: its directory (0: the top level)
-  char ParentName[51];   // 16: the directory's name
-  char ParentStyle[4];   // 67: the directory's Style
+  char Style[4];        //  0: Style of the new record
+  char ParentId[12];    //  4: its directory (0: the top level)
+  char ParentName[51];  // 16: the directory's name
+  char ParentStyle[4];  // 67: the directory's Style
 };
 
 // A directory by id, name and Style: the body of the child lists (10142, 20242, 30142).

@@ -20,10 +20,9 @@ struct LineField {
 };
 
 constexpr LineField<int> kIntFields[] = {
-    VELK_LINE_FIELD(TabId),        VELK_LINE_FIELD(LineId),     VELK_LINE_FIELD(MakerId),
-    VELK_LINE_FIELD(LedgerId),     VELK_LINE_FIELD(SubId),      VELK_LINE_FIELD(MemberId),
-    VELK_LINE_FIELD(BsRelationId), VELK_LINE_FIELD(InventoryId), VELK_LINE_FIELD(ActionType),
-    VELK_LINE_FIELD(Amount),       VELK_LINE_FIELD(Flag),
+    VELK_LINE_FIELD(TabId),      VELK_LINE_FIELD(LineId),   VELK_LINE_FIELD(MakerId),      VELK_LINE_FIELD(LedgerId),
+    VELK_LINE_FIELD(SubId),      VELK_LINE_FIELD(MemberId), VELK_LINE_FIELD(BsRelationId), VELK_LINE_FIELD(InventoryId),
+    VELK_LINE_FIELD(ActionType), VELK_LINE_FIELD(Amount),   VELK_LINE_FIELD(Flag),
 };
 
 constexpr LineField<std::string> kTextFields[] = {
@@ -70,8 +69,7 @@ bool ReadVoucherBody(const text::FieldReader& body, std::vector<VoucherLineField
   const long long count = body.Int(0, kVoucherCountWidth);
   if (count < 0 || !body.Covers(kVoucherCountWidth, 0)) return false;
   // Compared by division so that a huge count cannot overflow the size it implies.
-  if (static_cast<unsigned long long>(count) > (body.size() - kVoucherCountWidth) / kVoucherLineSize)
-    return false;
+  if (static_cast<unsigned long long>(count) > (body.size() - kVoucherCountWidth) / kVoucherLineSize) return false;
   lines.reserve(static_cast<std::size_t>(count));
   for (long long i = 0; i < count; ++i)
     lines.push_back(ReadVoucherLine(body.Sub(VoucherLineOffset(static_cast<std::size_t>(i)), kVoucherLineSize)));

@@ -16,19 +16,24 @@ template <class Server>
 std::vector<std::string> MakeVerifiedBillsOfThreeTypes(Server& server, int purchasePaymentMode) {
   using velk::testing::BillLine;
   const velk::testing::StandardBooks& b = server.books();
-  std::vector<std::string> purchase = server.make().MakeAndVerifyBill(
-      {.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler, .paymentMode = purchasePaymentMode,
-       .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
-                BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
+  std::vector<std::string> purchase =
+      server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                       .relation = b.supplier,
+                                       .handler = b.handler,
+                                       .paymentMode = purchasePaymentMode,
+                                       .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
+                                                BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
+                                      b.keeper);
+  server.make().MakeAndVerifyBill(
+      {.type = wire::BT_SPLITMERGE,
+       .handler = b.handler,
+       .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2), BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
       b.keeper);
-  server.make().MakeAndVerifyBill({.type = wire::BT_SPLITMERGE, .handler = b.handler,
-                                   .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 2),
-                                            BillLine(wire::ACT_IN, b.area2, b.goods3, 1)}},
-                                  b.keeper);
-  server.make().MakeAndVerifyBill({.type = wire::BT_ALLOCATION, .handler = b.handler,
-                                   .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3),
-                                            BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
-                                  b.keeper);
+  server.make().MakeAndVerifyBill(
+      {.type = wire::BT_ALLOCATION,
+       .handler = b.handler,
+       .rows = {BillLine(wire::ACT_OUT, b.area2, b.goods1, 3), BillLine(wire::ACT_IN, b.area1, b.goods1, 3)}},
+      b.keeper);
   return purchase;
 }
 

@@ -45,12 +45,12 @@ struct VerifiedCase {
   int action;
   int amount;
   const char* money;
-  const char* business;     // column 2
-  ui::COLORREF color;       // of column 2
-  const char* in;           // column 8
-  const char* out;          // column 9
-  const char* price;        // column 10
-  const char* shownMoney;   // column 11
+  const char* business;    // column 2
+  ui::COLORREF color;      // of column 2
+  const char* in;          // column 8
+  const char* out;         // column 9
+  const char* price;       // column 10
+  const char* shownMoney;  // column 11
   bool redQuantity;
   bool redMoney;
 };
@@ -184,8 +184,7 @@ TEST(VerifiedBillRowsTest, ThePeriodStaysInOneYearAndThePageComboFollowsTheAnswe
       {"from into another year", PeriodCase::kFrom, Day(2023, 11, 20), Day(2024, 3, 4), Day(2023, 11, 20),
        Day(2023, 11, 30)},
       {"from after to", PeriodCase::kFrom, Day(2024, 2, 10), Day(2024, 1, 31), Day(2024, 2, 10), Day(2024, 2, 29)},
-      {"from inside the period", PeriodCase::kFrom, Day(2024, 1, 5), Day(2024, 3, 4), Day(2024, 1, 5),
-       Day(2024, 3, 4)},
+      {"from inside the period", PeriodCase::kFrom, Day(2024, 1, 5), Day(2024, 3, 4), Day(2024, 1, 5), Day(2024, 3, 4)},
       {"to into another year", PeriodCase::kTo, Day(2024, 3, 4), Day(2025, 2, 14), Day(2025, 2, 1), Day(2025, 2, 14)},
       {"to before from", PeriodCase::kTo, Day(2024, 3, 4), Day(2024, 1, 15), Day(2024, 1, 1), Day(2024, 1, 15)},
       {"to equal to from", PeriodCase::kTo, Day(2024, 3, 4), Day(2024, 3, 4), Day(2024, 3, 4), Day(2024, 3, 4)},
@@ -201,7 +200,8 @@ TEST(VerifiedBillRowsTest, ThePeriodStaysInOneYearAndThePageComboFollowsTheAnswe
       EXPECT_EQ(combo.selected, c.combo.selected);
       continue;
     }
-    const DateRange r = c.step == PeriodCase::kFrom ? AfterFromDateChange({c.from, c.to}) : AfterToDateChange({c.from, c.to});
+    const DateRange r =
+        c.step == PeriodCase::kFrom ? AfterFromDateChange({c.from, c.to}) : AfterToDateChange({c.from, c.to});
     EXPECT_EQ(clock::FormatDate(r.from), clock::FormatDate(c.wantFrom));
     EXPECT_EQ(clock::FormatDate(r.to), clock::FormatDate(c.wantTo));
   }

@@ -5,11 +5,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "billcommon/active_page_setting.h"
 #include "bills/app/about_dlg.h"
 #include "bills/app/change_password_dlg.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_pages.h"
-#include "billcommon/active_page_setting.h"
 
 namespace velk::bills {
 namespace {

@@ -237,8 +237,7 @@ void CBillEditorDlg::BuildBottomLine(QVBoxLayout* layout) {
   connect(m_quitAfterSave, &QCheckBox::clicked, this, &CBillEditorDlg::OnQuitAfterSaveClicked);
   bottom->addWidget(m_quitAfterSave);
   bottom->addStretch();
-  connect(ui::AddButton(bottom, IDC_BILL_SAVE, Q("保存单据")), &QPushButton::clicked, this,
-          &CBillEditorDlg::OnSave);
+  connect(ui::AddButton(bottom, IDC_BILL_SAVE, Q("保存单据")), &QPushButton::clicked, this, &CBillEditorDlg::OnSave);
   connect(ui::AddButton(bottom, IDC_BILL_EXIT, Q("退出")), &QPushButton::clicked, this, &CBillEditorDlg::OnExit);
   layout->addLayout(bottom);
 }
@@ -251,8 +250,8 @@ bool CBillEditorDlg::OnInitDialog() {
   m_head.MakerStyle = para.MemberStyle;
   m_head.MakerId = para.MemberId;
   m_head.MakerName = UserName();
-  if (m_party) m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear,
-                                    selectlib::SEL_ITEMS);
+  if (m_party)
+    m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
   m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
   LoadStorageAreas();
   m_quantity->SetCtrlPara(kQuantityDigits);
@@ -269,7 +268,8 @@ bool CBillEditorDlg::OnInitDialog() {
   // own person in charge then replaces.
   if (m_party && m_head.BsRlId != 0)
     m_party->SetCurSelectedId(selectlib::IDTYPE_BSRELATION, m_head.BsRlId, wire::STYLE_BSRL, m_head.BsRlName);
-  if (m_head.OpId != 0) m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, m_head.OpId, m_head.OpStyle, m_head.OpName);
+  if (m_head.OpId != 0)
+    m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, m_head.OpId, m_head.OpStyle, m_head.OpName);
   m_summary->setText(Q(m_head.Descript));
   RefillRows();
   if (IsReadOnly()) SetReadOnly();
@@ -294,9 +294,9 @@ void CBillEditorDlg::LoadStorageAreas() {
 }
 
 void CBillEditorDlg::SetReadOnly() {
-  for (QWidget* w : std::initializer_list<QWidget*>{m_party, m_person, m_payment, m_summary, m_area, m_inArea,
-                                                    m_model, m_lookup, m_action, m_quantity, m_price, m_money,
-                                                    m_remark, m_add, m_clear}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{m_party, m_person, m_payment, m_summary, m_area, m_inArea, m_model, m_lookup,
+                                       m_action, m_quantity, m_price, m_money, m_remark, m_add, m_clear}) {
     if (w) w->setEnabled(false);
   }
   m_quitAfterSave->hide();
@@ -525,8 +525,10 @@ bool CBillEditorDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_model && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     // The combo's own drop-down takes and gives back the focus: no rebuild, no resolution.
     if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-      if (event->type() == QEvent::FocusIn) RebuildGoodsList();
-      else ResolveGoods();
+      if (event->type() == QEvent::FocusIn)
+        RebuildGoodsList();
+      else
+        ResolveGoods();
     }
   }
   return ui::CDialog::eventFilter(watched, event);

@@ -13,8 +13,7 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet:
   return MakeBillEditor(parent, head.BusinessType, head, rows);
 }
 
-std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType,
-                                               const clientnet::_SAS_BILLROWREC& head,
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
   switch (editorType) {
     case wire::BT_PURCHASE: return std::make_unique<CPurchaseReceiptBillDlg>(parent, head, &rows);

@@ -22,8 +22,7 @@ namespace velk::bills {
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 // The editor of `editorType` whatever the head's type (a new bill's head may carry none).
-std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType,
-                                               const clientnet::_SAS_BILLROWREC& head,
+std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 // Makes it and runs it modally: its result (IDOK, IDCANCEL), or 0 for a type without one.
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,

@@ -32,14 +32,14 @@ struct BillEditorKind {
   int dialogId;           // the dialog template's id (the allocation editor has none: 0)
   const char* className;  // the editor class, for messages about it
   const char* caption;
-  int businessType;       // of every new row (0: the head's, as purchase and sales take it)
-  int actionType;         // of every new row of a trade editor; 0: chosen per row
+  int businessType;  // of every new row (0: the head's, as purchase and sales take it)
+  int actionType;    // of every new row of a trade editor; 0: chosen per row
   const char* makerLabel;
   const char* partyLabel;   // nullptr: no party (split/merge, profit/loss, allocation)
   const char* partyPrompt;  // the party picker's popup title
   const char* listLabel;
-  const char* groupCaption;  // the row editors' group box
-  const char* areaLabel;     // the storage-area list ("出库库区：" in the allocation editor)
+  const char* groupCaption;                  // the row editors' group box
+  const char* areaLabel;                     // the storage-area list ("出库库区：" in the allocation editor)
   std::array<const char*, 2> actionEntries;  // stock editors: entry 0 in, entry 1 out
   const char* firstColumnTitle;
   const char* inColumnTitle;   // stock and allocation editors: quantities moved in
@@ -47,7 +47,7 @@ struct BillEditorKind {
   const char* goodsPrompt;     // the goods selection dialog's title
   const char* noAreaText;
   const char* noGoodsText;
-  const char* noActionText;    // stock editors
+  const char* noActionText;  // stock editors
   const char* zeroQuantityText;
   const char* noPartyText;
   const char* noRowsText;

@@ -48,8 +48,7 @@ const char* CheckNewRow(const BillEditorKind& kind, const RowInputs& in, const s
 
 std::vector<_SAS_BILLROWREC> NewRows(const BillEditorKind& kind, int headType, const RowInputs& in) {
   switch (kind.family) {
-    case EditorFamily::kStock:
-      return {RowOf(kind.businessType, in.actionEntry + 1, *in.area, in)};
+    case EditorFamily::kStock: return {RowOf(kind.businessType, in.actionEntry + 1, *in.area, in)};
     case EditorFamily::kTrade: {
       _SAS_BILLROWREC r = RowOf(kind.businessType != 0 ? kind.businessType : headType, kind.actionType, *in.area, in);
       r.SumofMoney = in.money;

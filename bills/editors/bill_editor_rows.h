@@ -35,7 +35,7 @@ struct RowInputs {
   std::string goodsName, model, unit;
   int actionEntry = -1;  // stock editors: 0 in (action 1), 1 out (action 2), -1 none chosen
   int quantity = 0;
-  std::string money;     // trade editors: the money control's text
+  std::string money;  // trade editors: the money control's text
   std::string remark;
 };
 
@@ -58,8 +58,7 @@ RowSpan RowsTakenBack(const BillEditorKind& kind, const std::vector<_SAS_BILLROW
 // What the taken rows put back into the row editors: the hit row's goods, quantity, remark,
 // money and action; its storage area (an allocation: the out row's area and the in row's
 // area, each only when the span holds such a row).
-RowInputs InputsOf(const BillEditorKind& kind, const std::vector<_SAS_BILLROWREC>& rows, RowSpan span,
-                   std::size_t hit);
+RowInputs InputsOf(const BillEditorKind& kind, const std::vector<_SAS_BILLROWREC>& rows, RowSpan span, std::size_t hit);
 
 // A choice of a picker.
 struct PickedId {

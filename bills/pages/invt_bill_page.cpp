@@ -16,9 +16,7 @@
 namespace velk::bills {
 
 CInvtBillPage::CInvtBillPage(QWidget* parent)
-    : CVerifiedBillPage({.activePage = "9",
-                         .makerIcons = kTessaroMemberIcons,
-                         .openDialogs = Tessaro().openDialogs},
+    : CVerifiedBillPage({.activePage = "9", .makerIcons = kTessaroMemberIcons, .openDialogs = Tessaro().openDialogs},
                         parent) {}
 
 bool CInvtBillPage::OnInitDialog() {
@@ -49,8 +47,10 @@ void CInvtBillPage::OnContextMenu(const QPoint& at) {
   menu.exec(List()->viewport()->mapToGlobal(at));
   const int again = clicked.FindOneIn(Rows());
   if (again < 0) return;
-  if (chosen == whole) MakeRedInk(again, true);
-  else if (chosen == single && single->isEnabled()) MakeRedInk(again, false);
+  if (chosen == whole)
+    MakeRedInk(again, true);
+  else if (chosen == single && single->isEnabled())
+    MakeRedInk(again, false);
 }
 
 void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "bills/editors/bill_editor_factory.h"
-#include "billcommon/bill_list_view.h"
-#include "bills/pages/pending_bill_rows.h"
 #include "billcommon/active_page_setting.h"
+#include "billcommon/bill_list_view.h"
+#include "bills/editors/bill_editor_factory.h"
+#include "bills/pages/pending_bill_rows.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -33,7 +33,8 @@ bool CPendingBillPage::OnInitDialog() {
   m_scope = ui::WithId(new QComboBox, IDC_PENDING_SCOPE);
   for (const char* scope : kPendingScopes) m_scope->addItem(QString::fromUtf8(scope));
   top->addWidget(m_scope);
-  m_maker.emplace(top, billcommon::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER_LIST, IDC_PENDING_PICK_MAKER},
+  m_maker.emplace(top,
+                  billcommon::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER_LIST, IDC_PENDING_PICK_MAKER},
                   kTessaroMemberIcons);
   top->addStretch();
   if (m_kind.HasTurnedBill()) {

@@ -54,7 +54,8 @@ billcommon::RowCells PendingRowCells(const PendingPageKind& page, const clientne
   if (page.trade) {
     t.push_back(clientnet::UnitPriceText(clientnet::MoneyOfField(row.SumofMoney), row.Amount));
     t.push_back(row.SumofMoney);
-    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney))) cells.textColors.push_back({static_cast<int>(t.size()) - 1, clientnet::kRedColor});
+    if (clientnet::IsNegativeMoney(clientnet::MoneyOfField(row.SumofMoney)))
+      cells.textColors.push_back({static_cast<int>(t.size()) - 1, clientnet::kRedColor});
     t.emplace_back(wire::PaymentModeText(row.PaymentMode));
   }
   t.insert(t.end(), {row.Descript, row.Remark, row.MakerName, row.MakeTime});

@@ -11,10 +11,10 @@
 
 #include <vector>
 
-#include "platform/ui/list_column.h"
 #include "billcommon/bill_list_cells.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/bill_requests.h"
+#include "platform/ui/list_column.h"
 
 namespace velk::bills {
 

@@ -15,8 +15,8 @@
 
 #include <array>
 
-#include "clientnet/business_colors.h"
 #include "billcommon/member_icon_ids.h"
+#include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 
 namespace velk::bills {
@@ -68,7 +68,7 @@ extern const PendingPageKind kAllocPage;
 
 // The seven in sheet order.
 inline constexpr std::array<const PendingPageKind*, 7> kPendingPages{
-    &kPurchasePage, &kDeliveryPage, &kSplitMergePage, &kProfitLossPage,
+    &kPurchasePage,      &kDeliveryPage,       &kSplitMergePage, &kProfitLossPage,
     &kConsignmentInPage, &kConsignmentOutPage, &kAllocPage};
 
 // The scope combo's entries, by index: own bills, one other maker's, all makers'.

@@ -43,8 +43,8 @@ std::string BillSavedLine(const clientnet::_SAS_BILLROWREC& r) {
 }
 
 std::string BillTakenBackLine(const clientnet::_SAS_BILLROWREC& r, bool blankAfterColon) {
-  return "TS[D-" + text::FormatInt(r.BusinessType) + "-" + text::FormatInt(r.ActionType) + "]:" +
-         (blankAfterColon ? " " : "") + RowValues(r);
+  return "TS[D-" + text::FormatInt(r.BusinessType) + "-" + text::FormatInt(r.ActionType) +
+         "]:" + (blankAfterColon ? " " : "") + RowValues(r);
 }
 
 }  // namespace velk::bills

@@ -37,9 +37,20 @@ class AnswerParseTest : public ::testing::Test {
 };
 
 std::vector<char> ReceivableRecord(const std::string& recvItemId) {
-  return Layout(406, {{0, "2024-03-01"}, {11, recvItemId}, {24, "20000001"}, {36, "华东公司"}, {87, "10000002"},
-                      {99, "李四"}, {150, "30000001"}, {162, "螺丝"}, {213, "M6"}, {264, "盒"}, {275, "货款"},
-                      {376, "3"}, {380, "-12"}, {392, "4567.89"}});
+  return Layout(406, {{0, "2024-03-01"},
+                      {11, recvItemId},
+                      {24, "20000001"},
+                      {36, "华东公司"},
+                      {87, "10000002"},
+                      {99, "李四"},
+                      {150, "30000001"},
+                      {162, "螺丝"},
+                      {213, "M6"},
+                      {264, "盒"},
+                      {275, "货款"},
+                      {376, "3"},
+                      {380, "-12"},
+                      {392, "4567.89"}});
 }
 
 void ExpectReceivable(const _RECEIVABLE_ITEM& r, const std::string& recvItemId) {
@@ -61,8 +72,8 @@ void ExpectReceivable(const _RECEIVABLE_ITEM& r, const std::string& recvItemId) 
 
 // The eight quantities and sums as every sums block carries them, at `at`.
 std::vector<char> SumsAt(std::vector<char> record, std::size_t at) {
-  const std::vector<char> sums = Layout(104, {{0, "1"}, {12, "10.50"}, {26, "2"}, {38, "20.25"}, {52, "3"},
-                                              {64, "-30.75"}, {78, "4"}, {90, "40.00"}});
+  const std::vector<char> sums = Layout(
+      104, {{0, "1"}, {12, "10.50"}, {26, "2"}, {38, "20.25"}, {52, "3"}, {64, "-30.75"}, {78, "4"}, {90, "40.00"}});
   std::copy(sums.begin(), sums.end(), record.begin() + static_cast<long>(at));
   return record;
 }
@@ -109,9 +120,17 @@ TEST_F(AnswerParseTest, NextFinancialDayReadsTheWholeTimestamp) {
 // The voucher dialogs take the member in charge from this record; any status but 1 is no
 // answer to one relation and must leave the caller's record alone.
 TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
-  const std::vector<char> record =
-      Layout(840, {{0, "20000001"}, {12, "华东公司"}, {63, "32"}, {67, "20000000"}, {79, "33"}, {83, "10000002"},
-                   {95, "王五"}, {146, "0012345678901234567"}, {167, "上海路1号"}, {228, "200000"}, {239, "老客户"}});
+  const std::vector<char> record = Layout(840, {{0, "20000001"},
+                                                {12, "华东公司"},
+                                                {63, "32"},
+                                                {67, "20000000"},
+                                                {79, "33"},
+                                                {83, "10000002"},
+                                                {95, "王五"},
+                                                {146, "0012345678901234567"},
+                                                {167, "上海路1号"},
+                                                {228, "200000"},
+                                                {239, "老客户"}});
   Reply(1, record);
   _SAS_BSRELATIONDETAIL d;
   EXPECT_EQ(RequestBsRlDetail(para, "CUR", 20000001, &d).status, 1);
@@ -136,12 +155,33 @@ TEST_F(AnswerParseTest, BusinessRelationDetailFillsTheRecordOnlyOnStatusOne) {
 // The goods dialogs show and re-read the bill money as the server wrote it; the fields after
 // the long texts are where a wrong width would show first.
 TEST_F(AnswerParseTest, StockBillLineKeepsTheMoneyAsText) {
-  Reply(1, Layout(708, {{0, "202405000001001"}, {16, "2024-05-02 10:11:12"}, {36, "33"}, {40, "10000005"},
-                         {52, "库管"}, {103, "32"}, {107, "10000006"}, {119, "业务员"}, {170, "34"},
-                         {174, "10000007"}, {186, "制单人"}, {237, "2024-05-01 09:00:00"}, {257, "3"},
-                         {261, "20000001"}, {273, "华东公司"}, {324, "2"}, {328, "销售"}, {429, "2"},
-                         {433, "14050001"}, {445, "一号库"}, {496, "30000001"}, {508, "螺丝"}, {559, "M6"},
-                         {610, "盒"}, {621, "备注"}, {682, "-5"}, {694, "1234.50"}}));
+  Reply(1, Layout(708, {{0, "202405000001001"},
+                        {16, "2024-05-02 10:11:12"},
+                        {36, "33"},
+                        {40, "10000005"},
+                        {52, "库管"},
+                        {103, "32"},
+                        {107, "10000006"},
+                        {119, "业务员"},
+                        {170, "34"},
+                        {174, "10000007"},
+                        {186, "制单人"},
+                        {237, "2024-05-01 09:00:00"},
+                        {257, "3"},
+                        {261, "20000001"},
+                        {273, "华东公司"},
+                        {324, "2"},
+                        {328, "销售"},
+                        {429, "2"},
+                        {433, "14050001"},
+                        {445, "一号库"},
+                        {496, "30000001"},
+                        {508, "螺丝"},
+                        {559, "M6"},
+                        {610, "盒"},
+                        {621, "备注"},
+                        {682, "-5"},
+                        {694, "1234.50"}}));
   std::vector<_SAS_STOCKBILLREC> lines;
   EXPECT_EQ(RequestStockBillDetail(para, "CUR", 3, &lines).status, 1);
   ASSERT_EQ(lines.size(), 1u);
@@ -189,15 +229,23 @@ TEST_F(AnswerParseTest, StockSummaryReadsTheTwelveQuantitiesInOrder) {
   EXPECT_EQ(s.InventoryName, "螺丝");
   EXPECT_EQ(s.Model, "M6");
   EXPECT_EQ(s.Unit, "盒");
-  const std::int64_t got[] = {s.SOpen, s.SPurchase, s.SSell, s.SMerge, s.SSplit, s.SGain,
-                     s.SLost, s.SConsignmentOut, s.SConsignmentIn, s.SAllocIn, s.SAllocOut, s.SClose};
+  const std::int64_t got[] = {s.SOpen, s.SPurchase,       s.SSell,          s.SMerge,   s.SSplit,    s.SGain,
+                              s.SLost, s.SConsignmentOut, s.SConsignmentIn, s.SAllocIn, s.SAllocOut, s.SClose};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], 100 + i) << "quantity " << i;
 }
 
 // The two consignment summaries share one record; each must fill its own side only.
 TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
-  Reply(1, Layout(236, {{0, "20000001"}, {12, "华东公司"}, {63, "30000001"}, {75, "螺丝"}, {126, "M6"},
-                         {177, "盒"}, {188, "1"}, {200, "2"}, {212, "3"}, {224, "4"}}));
+  Reply(1, Layout(236, {{0, "20000001"},
+                        {12, "华东公司"},
+                        {63, "30000001"},
+                        {75, "螺丝"},
+                        {126, "M6"},
+                        {177, "盒"},
+                        {188, "1"},
+                        {200, "2"},
+                        {212, "3"},
+                        {224, "4"}}));
   std::vector<_CONSIGNSUMMARY_ITEM> in, out;
   RequestConsignInSummary(para, "CUR", 32, 20000001, 0, 1, 0, "2024-01-01", "2024-01-31", &in);
   RequestConsignOutSummary(para, "CUR", 32, 20000001, 0, 1, 0, "2024-01-01", "2024-01-31", &out);
@@ -206,11 +254,11 @@ TEST_F(AnswerParseTest, ConsignmentSummariesFillTheirOwnSide) {
   EXPECT_EQ(in[0].BsRelationName, "华东公司");
   EXPECT_EQ(in[0].InventoryId, 30000001);
   EXPECT_EQ(in[0].Unit, "盒");
-  EXPECT_EQ((std::vector<std::int64_t>{in[0].OpenReceived, in[0].DebitReceived, in[0].CreditReceived, in[0].CloseReceived,
-                              in[0].OpenConsigned, in[0].CloseConsigned}),
+  EXPECT_EQ((std::vector<std::int64_t>{in[0].OpenReceived, in[0].DebitReceived, in[0].CreditReceived,
+                                       in[0].CloseReceived, in[0].OpenConsigned, in[0].CloseConsigned}),
             (std::vector<std::int64_t>{1, 2, 3, 4, 0, 0}));
   EXPECT_EQ((std::vector<std::int64_t>{out[0].OpenConsigned, out[0].DebitConsigned, out[0].CreditConsigned,
-                              out[0].CloseConsigned, out[0].OpenReceived, out[0].CloseReceived}),
+                                       out[0].CloseConsigned, out[0].OpenReceived, out[0].CloseReceived}),
             (std::vector<std::int64_t>{1, 2, 3, 4, 0, 0}));
 }
 
@@ -253,8 +301,15 @@ TEST_F(AnswerParseTest, IdTreeNodesCarryTheTreeTheyCameFrom) {
 
 // The registers show value, salvage value and periods that the depreciation dialogs start from.
 TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
-  Reply(1, Layout(246, {{0, "16010001"}, {12, "办公设备"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
-                         {194, "2"}, {206, "12000.00"}, {220, "600.50"}, {234, "36"}}));
+  Reply(1, Layout(246, {{0, "16010001"},
+                        {12, "办公设备"},
+                        {127, "32"},
+                        {131, "10000002"},
+                        {143, "李四"},
+                        {194, "2"},
+                        {206, "12000.00"},
+                        {220, "600.50"},
+                        {234, "36"}}));
   std::vector<_FIXEDASSETREC> assets;
   RequestAssetList(para, "CUR", 1, 0, 1, &assets);
   ASSERT_EQ(assets.size(), 1u);
@@ -268,8 +323,13 @@ TEST_F(AnswerParseTest, AssetAndDeferredListsReadTheirRecords) {
   EXPECT_DOUBLE_EQ(assets[0].SalvageValue, 600.50);
   EXPECT_EQ(assets[0].PreciPeriod, 36);
 
-  Reply(1, Layout(220, {{0, "14720001"}, {12, "房租"}, {127, "32"}, {131, "10000002"}, {143, "李四"},
-                         {194, "3000.00"}, {208, "10"}}));
+  Reply(1, Layout(220, {{0, "14720001"},
+                        {12, "房租"},
+                        {127, "32"},
+                        {131, "10000002"},
+                        {143, "李四"},
+                        {194, "3000.00"},
+                        {208, "10"}}));
   std::vector<_DEFERREDITEMREC> items;
   RequestDeferredList(para, "CUR", 1, 0, 1, &items);
   ASSERT_EQ(items.size(), 1u);
@@ -294,13 +354,38 @@ TEST_F(AnswerParseTest, LastVoucherIdIsWrittenOnlyWhenTheServerFoundOne) {
 
 // A reversal is built from these lines; every one of the 32 members must come from its field.
 TEST_F(AnswerParseTest, VoucherQueryFillsAllMembersOfTheLine) {
-  Reply(1, Layout(785, {{0, "202405000012"}, {13, "2"}, {17, "3"}, {29, "2024-05-06 07:08"}, {46, "2024-05-06"},
-                         {57, "10000001"}, {69, "32"}, {73, "张三"}, {124, "2024-05-05"}, {135, "202405000001001"},
-                         {151, "销售商品"}, {252, "6001"}, {257, "主营业务收入"}, {278, "10000002"},
-                         {290, "商品销售"}, {405, "10000003"}, {417, "李四"}, {468, "33"}, {472, "20000001"},
-                         {484, "华东公司"}, {535, "30000001"}, {547, "螺丝"}, {598, "M6"}, {649, "盒"}, {660, "2"},
-                         {664, "-7"}, {676, "-1234.50"}, {690, "备注"}, {751, "1"}, {755, "202404000009"},
-                         {768, "6"}, {772, "R00000000001"}}));
+  Reply(1, Layout(785, {{0, "202405000012"},
+                        {13, "2"},
+                        {17, "3"},
+                        {29, "2024-05-06 07:08"},
+                        {46, "2024-05-06"},
+                        {57, "10000001"},
+                        {69, "32"},
+                        {73, "张三"},
+                        {124, "2024-05-05"},
+                        {135, "202405000001001"},
+                        {151, "销售商品"},
+                        {252, "6001"},
+                        {257, "主营业务收入"},
+                        {278, "10000002"},
+                        {290, "商品销售"},
+                        {405, "10000003"},
+                        {417, "李四"},
+                        {468, "33"},
+                        {472, "20000001"},
+                        {484, "华东公司"},
+                        {535, "30000001"},
+                        {547, "螺丝"},
+                        {598, "M6"},
+                        {649, "盒"},
+                        {660, "2"},
+                        {664, "-7"},
+                        {676, "-1234.50"},
+                        {690, "备注"},
+                        {751, "1"},
+                        {755, "202404000009"},
+                        {768, "6"},
+                        {772, "R00000000001"}}));
   std::vector<_VOUCHERLINE> lines(1);  // appended behind what the caller holds
   EXPECT_EQ(RequestVoucherQuery(para, "CUR", "202405000012", &lines).status, 1);
   ASSERT_EQ(lines.size(), 2u);
@@ -360,8 +445,15 @@ TEST_F(AnswerParseTest, ExpenseDetailAndBalancesReadTheirRecords) {
   EXPECT_EQ(expenses[0].SubName, "差旅费");
   EXPECT_DOUBLE_EQ(expenses[0].DebitSum, 88.80);
 
-  Reply(1, Layout(161, {{0, "20000001"}, {12, "华东公司"}, {63, "1.00"}, {77, "2.00"}, {91, "3.00"},
-                         {105, "4.00"}, {119, "5.00"}, {133, "6.00"}, {147, "7.00"}}));
+  Reply(1, Layout(161, {{0, "20000001"},
+                        {12, "华东公司"},
+                        {63, "1.00"},
+                        {77, "2.00"},
+                        {91, "3.00"},
+                        {105, "4.00"},
+                        {119, "5.00"},
+                        {133, "6.00"},
+                        {147, "7.00"}}));
   std::vector<_BSRLBALANCE_ITEM> balances;
   RequestBsRlBalances(para, "CUR", 2, 10000001, &balances);
   ASSERT_EQ(balances.size(), 1u);
@@ -437,7 +529,7 @@ TEST_F(AnswerParseTest, GoodsCostMakesAnUnknownCostEditable) {
 // date. Status 0 writes no opening.
 TEST_F(AnswerParseTest, SummaryLedgerBookReadsOpeningMoneyThenRecords) {
   Reply(2, Concat({Layout(14, {{0, "-100.25"}}), Layout(39, {{0, "2024-01-05"}, {11, "10.00"}, {25, "0.00"}}),
-                    Layout(39, {{0, "2024-01-09"}, {11, "0.00"}, {25, "3.50"}})}));
+                   Layout(39, {{0, "2024-01-09"}, {11, "0.00"}, {25, "3.50"}})}));
   double open = 0;
   std::vector<_LEDGERSUM_ITEM> items;
   EXPECT_EQ(RequestLedgerSummaryBook(para, "CUR", _ACCBOOK_NODE{}, &open, &items).status, 2);
@@ -643,11 +735,11 @@ TEST(AnswerOverflowTest, CutMoneyReadsAsOverflowAndQuantitySumsReadAs64Bits) {
     const char* sent;
     bool overflow;
     double value;
-  } cases[] = {{"-1234567890.1", true, 0}, {"123456789012.", true, 0}, {"12345678901", true, 0},
-               {"9999999999.99", false, 9999999999.99}, {"-0.50", false, -0.5}, {"", false, 0}};
+  } cases[] = {{"-1234567890.1", true, 0}, {"123456789012.", true, 0},
+               {"12345678901", true, 0},   {"9999999999.99", false, 9999999999.99},
+               {"-0.50", false, -0.5},     {"", false, 0}};
   for (const Case& c : cases) {
-    const std::vector<char> purchase =
-        Layout(151, {{0, "30000001"}, {12, "螺丝"}, {125, "3000000000"}, {137, c.sent}});
+    const std::vector<char> purchase = Layout(151, {{0, "30000001"}, {12, "螺丝"}, {125, "3000000000"}, {137, c.sent}});
     server.SetAnswer(AnswerBytes(1, scripted::Concat({purchase, Layout(14, {{0, "1.00"}})})));
     std::vector<_GOODSSALES_ITEM> sales;
     ASSERT_EQ(RequestMemberSalesLines(para, "CUR", "2024-01-01", "2024-01-31", 10000001, &sales).status, 1);

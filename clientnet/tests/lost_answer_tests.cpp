@@ -62,7 +62,8 @@ TEST(LostAnswerTest, ARequestThatChangesDataAndLostItsAnswerMayHaveBeenStored) {
     EXPECT_EQ(r.failure, c.failure);
     EXPECT_EQ(AnswerLost(r), c.failure == NetFailure::kUnanswered);
   }
-  ScriptedServer refusing(scripted::Answering(wire::RESULT_STALE_TIMESTAMP, scripted::GbkMessage("时间戳已过期，请重新登录！")));
+  ScriptedServer refusing(
+      scripted::Answering(wire::RESULT_STALE_TIMESTAMP, scripted::GbkMessage("时间戳已过期，请重新登录！")));
   const _NET_RESULT refused = Call(refusing.port(), wire::REQ_BILL_MAKE);
   EXPECT_EQ(refused.message, "时间戳已过期，请重新登录！");
   EXPECT_FALSE(IsNetworkFailure(refused));
@@ -98,7 +99,8 @@ TEST(LostAnswerTest, ARoundSendsNothingMoreOnceTheServerStoppedAnswering) {
     scripted::Answering(wire::RESULT_STALE_TIMESTAMP)(s, srv);
   });
   RefreshRound round;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Call(refusing.port(), wire::REQ_BILL_LIST).status, wire::RESULT_STALE_TIMESTAMP);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Call(refusing.port(), wire::REQ_BILL_LIST).status, wire::RESULT_STALE_TIMESTAMP);
   EXPECT_EQ(refusals, 3);
 }
 

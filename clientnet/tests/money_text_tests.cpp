@@ -16,11 +16,11 @@ namespace {
 // and every figure made from it, must show "######"; nothing else may show "-0.00".
 TEST(MoneyTextTest, AFieldReadsShowsDividesAndAddsUpTheSameWayEverywhere) {
   struct Case {
-    const char* field;      // an answer's money field, or a money text a client wrote
-    const char* shown;      // MoneyText of what it reads as
-    const char* plusOne;    // a CentSum of it and 1.00
-    const char* perThree;   // its unit price at a quantity of 3
-    bool negative;          // whether a list shows it red
+    const char* field;     // an answer's money field, or a money text a client wrote
+    const char* shown;     // MoneyText of what it reads as
+    const char* plusOne;   // a CentSum of it and 1.00
+    const char* perThree;  // its unit price at a quantity of 3
+    bool negative;         // whether a list shows it red
   };
   const Case cases[] = {
       {"12.50", "12.50", "13.50", "4.17", false},

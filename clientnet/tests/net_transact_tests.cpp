@@ -14,8 +14,8 @@
 
 #include "clientnet/net_result.h"
 #include "platform/text/field.h"
-#include "wire/request_header.h"
 #include "scripted_server.h"
+#include "wire/request_header.h"
 
 namespace velk::clientnet {
 namespace {
@@ -34,7 +34,7 @@ struct Transaction {
 
 // One transaction as the finance client sends it, with a one-second time-out.
 Transaction Transact(std::uint16_t port, int requestNo = 90241, const std::vector<char>& body = {},
-                std::string_view code = "") {
+                     std::string_view code = "") {
   Transaction t;
   const wire::_ANSWER_HEADER h = NetTransact("127.0.0.1", port, 1, "ABCDEF", '5', "0.40", "张三", "口令pw",
                                              "2024050612345678", code, requestNo, body, t.body);
@@ -100,16 +100,15 @@ TEST(NetTransactTest, EachBrokenExchangeGivesItsStepsMessage) {
          ScriptedServer::WaitForClientToClose(s);
        },
        MSG_ANSWER_TIMEOUT},
-      {"sends half an answer header", scripted::AnsweringBytes(std::vector<char>(headerOnly.begin(), headerOnly.begin() + 20)),
-       MSG_ANSWER_TIMEOUT},
+      {"sends half an answer header",
+       scripted::AnsweringBytes(std::vector<char>(headerOnly.begin(), headerOnly.begin() + 20)), MSG_ANSWER_TIMEOUT},
       {"sends a garbage answer header", scripted::AnsweringBytes(std::vector<char>(40, '#')), MSG_ANSWER_TIMEOUT},
       {"sends a status that is not a number", scripted::AnsweringBytes(AnswerHeaderBytes("ok", "0")),
        MSG_ANSWER_TIMEOUT},
       {"announces a negative length", scripted::AnsweringBytes(AnswerHeaderBytes("0", "-5")), MSG_ANSWER_TIMEOUT},
       {"announces a length beyond any answer", scripted::AnsweringBytes(AnswerHeaderBytes("1", "9999999999")),
        MSG_ANSWER_TIMEOUT},
-      {"announces a huge length and sends a few bytes",
-       scripted::AnsweringBytes([] {
+      {"announces a huge length and sends a few bytes", scripted::AnsweringBytes([] {
          std::vector<char> a = AnswerHeaderBytes("1", "200000000");
          a.insert(a.end(), 10, 'x');
          return a;
@@ -156,7 +155,8 @@ TEST(NetTransactTest, AnAnswerTrickledOverMoreThanTheTimeOutIsAbandoned) {
     Script script;
   } cases[] = {
       {"answer header", Trickling(header)},
-      {"answer body", [header](net::Socket& s, ScriptedServer& srv) {
+      {"answer body",
+       [header](net::Socket& s, ScriptedServer& srv) {
          if (!ScriptedServer::SendChallenge(s) || !srv.ReadRequest(s)) return;
          s.SendAll(header.data(), header.size(), 1000);
          for (int i = 0; i < 100; ++i) {
@@ -228,7 +228,9 @@ TEST(NetTransactTest, DataSetCodeTravelsAsFourBytes) {
   const struct {
     std::string_view code;
     std::string wire;
-  } cases[] = {{"CUR", std::string("CUR\0\0", 5)}, {"", std::string(5, '\0')}, {"2023", std::string("2023\0", 5)},
+  } cases[] = {{"CUR", std::string("CUR\0\0", 5)},
+               {"", std::string(5, '\0')},
+               {"2023", std::string("2023\0", 5)},
                {"202345", std::string("2023\0", 5)}};
   ScriptedServer server(scripted::Answering(0));
   for (const auto& c : cases) {

@@ -46,22 +46,57 @@ std::vector<BodyCase> Cases() {
   return {
       {"fixed asset of quantity 3 and value 100",
        [](auto& p) { RequestOpeningAdd(p, Opening(1601, 16010001, 10000002, 0, 0, 100, 3, 0, 33.33)); }, 50201, "",
-       Layout(105, {{0, "1601"}, {5, "16010001"}, {17, "10000002"}, {29, "0"}, {41, "0"}, {53, "100.00"}, {67, "3"},
-                    {79, "0"}, {91, "33.33"}})},
+       Layout(105, {{0, "1601"},
+                    {5, "16010001"},
+                    {17, "10000002"},
+                    {29, "0"},
+                    {41, "0"},
+                    {53, "100.00"},
+                    {67, "3"},
+                    {79, "0"},
+                    {91, "33.33"}})},
       {"kind C member key", [](auto& p) { RequestOpeningAdd(p, Opening(1221, 0, 35, 0, 0, -1234.567)); }, 50201, "",
-       Layout(105, {{0, "1221"}, {5, "0"}, {17, "35"}, {29, "0"}, {41, "0"}, {53, "-1234.57"}, {67, "0"}, {79, "0"},
+       Layout(105, {{0, "1221"},
+                    {5, "0"},
+                    {17, "35"},
+                    {29, "0"},
+                    {41, "0"},
+                    {53, "-1234.57"},
+                    {67, "0"},
+                    {79, "0"},
                     {91, "0.00"}})},
       {"kind C relation key", [](auto& p) { RequestOpeningAdd(p, Opening(2241, 0, 0, 35, 0, 0.5)); }, 50201, "",
-       Layout(105, {{0, "2241"}, {5, "0"}, {17, "0"}, {29, "35"}, {41, "0"}, {53, "0.50"}, {67, "0"}, {79, "0"},
+       Layout(105, {{0, "2241"},
+                    {5, "0"},
+                    {17, "0"},
+                    {29, "35"},
+                    {41, "0"},
+                    {53, "0.50"},
+                    {67, "0"},
+                    {79, "0"},
                     {91, "0.00"}})},
       {"goods consigned out with a deferred period",
        [](auto& p) { RequestOpeningAdd(p, Opening(1261, 14050001, 0, 20000001, 30000001, 50, -5, 12)); }, 50201, "",
-       Layout(105, {{0, "1261"}, {5, "14050001"}, {17, "0"}, {29, "20000001"}, {41, "30000001"}, {53, "50.00"},
-                    {67, "-5"}, {79, "12"}, {91, "0.00"}})},
+       Layout(105, {{0, "1261"},
+                    {5, "14050001"},
+                    {17, "0"},
+                    {29, "20000001"},
+                    {41, "30000001"},
+                    {53, "50.00"},
+                    {67, "-5"},
+                    {79, "12"},
+                    {91, "0.00"}})},
       {"money of 13 characters fills its field",
        [](auto& p) { RequestOpeningAdd(p, Opening(4001, 0, 0, 0, 0, -999999999.99)); }, 50201, "",
-       Layout(105, {{0, "4001"}, {5, "0"}, {17, "0"}, {29, "0"}, {41, "0"}, {53, "-999999999.99"}, {67, "0"},
-                    {79, "0"}, {91, "0.00"}})},
+       Layout(105, {{0, "4001"},
+                    {5, "0"},
+                    {17, "0"},
+                    {29, "0"},
+                    {41, "0"},
+                    {53, "-999999999.99"},
+                    {67, "0"},
+                    {79, "0"},
+                    {91, "0.00"}})},
       {"delete carries the five ids in the add's order",
        [](auto& p) { RequestOpeningDelete(p, 1261, 14050001, 35, 20000001, 30000001); }, 50221, "",
        Layout(53, {{0, "1261"}, {5, "14050001"}, {17, "35"}, {29, "20000001"}, {41, "30000001"}})},
@@ -95,8 +130,8 @@ TEST_F(OpeningRequestTest, BodiesHoldTheirFieldsAtTheirOffsets) {
 // Money whose "%-.2f" text is wider than its 13 characters (a cost times a quantity grows
 // past it) would be stored cut, as another amount: the add is refused before connecting.
 TEST_F(OpeningRequestTest, MoneyTooWideForItsFieldIsRefusedBeforeSending) {
-  for (const _OPENING_ROW& row : {Opening(1405, 1, 0, 0, 2, 12345678901.23, 1), Opening(1601, 1, 2, 0, 0, 1, 1, 0,
-                                                                                       -1234567890.12)}) {
+  for (const _OPENING_ROW& row :
+       {Opening(1405, 1, 0, 0, 2, 12345678901.23, 1), Opening(1601, 1, 2, 0, 0, 1, 1, 0, -1234567890.12)}) {
     const _NET_RESULT r = RequestOpeningAdd(para, row);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(r.message, "金额超出允许的范围！");
@@ -107,10 +142,23 @@ TEST_F(OpeningRequestTest, MoneyTooWideForItsFieldIsRefusedBeforeSending) {
 // The list record read field by field from a record placed by hand; a member style of 32
 // or more survives as one byte, and rows are appended to what the caller holds.
 TEST_F(OpeningRequestTest, ListReadsEveryFieldOfItsRecords) {
-  const std::vector<char> record =
-      Layout(460, {{0, "1601"}, {5, "固定资产"}, {26, "16010001"}, {38, "货车"}, {153, "33"}, {157, "10000002"},
-                   {169, "经办甲"}, {220, "0"}, {232, ""}, {283, "30000001"}, {295, "螺丝钉"}, {346, "M4"},
-                   {397, "盒"}, {408, "3600.00"}, {422, "-3"}, {434, "36"}, {446, "360.00"}});
+  const std::vector<char> record = Layout(460, {{0, "1601"},
+                                                {5, "固定资产"},
+                                                {26, "16010001"},
+                                                {38, "货车"},
+                                                {153, "33"},
+                                                {157, "10000002"},
+                                                {169, "经办甲"},
+                                                {220, "0"},
+                                                {232, ""},
+                                                {283, "30000001"},
+                                                {295, "螺丝钉"},
+                                                {346, "M4"},
+                                                {397, "盒"},
+                                                {408, "3600.00"},
+                                                {422, "-3"},
+                                                {434, "36"},
+                                                {446, "360.00"}});
   server.SetAnswer(AnswerBytes(2, Concat({record, record})));
   std::vector<_OPENING_ROW> rows(1);
   ASSERT_EQ(RequestOpeningList(para, "CUR", 1601, &rows).status, 2);

@@ -191,11 +191,20 @@ TEST_F(RealServerTest, EveryRequestFunctionGetsAnAnswer) {
       {"50548", [&] { return RequestMemberSalesLines(para, "CUR", from, to, 0, nullptr); }},
       {"50549", [&] { return RequestMemberCustomerSummary(para, "CUR", from, to, 0, nullptr); }},
       {"50561", [&] { return RequestExpenseDetail(para, from, to, nullptr); }},
-      {"50571", [&] { _FINSHEETLINE l; return RequestFinSheetSums(para, "CUR", from, to, &l); }},
+      {"50571",
+       [&] {
+         _FINSHEETLINE l;
+         return RequestFinSheetSums(para, "CUR", from, to, &l);
+       }},
       {"50572", [&] { return RequestExpenseSubAccSums(para, "CUR", from, to, 0, nullptr); }},
       {"50573", [&] { return RequestBsRlBalances(para, "CUR", 1, 0, nullptr); }},
       {"50581", [&] { return RequestGoodsCost(para, "CUR", 0, 0, nullptr); }},
-      {"50583", [&] { _FINSHEETLINE l; l.CountDate = to; return RequestFinSheetLatest(para, "CUR", &l); }},
+      {"50583",
+       [&] {
+         _FINSHEETLINE l;
+         l.CountDate = to;
+         return RequestFinSheetLatest(para, "CUR", &l);
+       }},
       {"50584", [&] { return RequestLedgerSummaryBook(para, "CUR", _ACCBOOK_NODE{}, nullptr, nullptr); }},
       {"50585", [&] { return RequestLedgerDetailBook(para, "CUR", _ACCBOOK_NODE{}, nullptr, nullptr, nullptr); }},
       {"50586", [&] { return RequestReceivableItems(para, "CUR", 0, nullptr); }},
@@ -276,8 +285,8 @@ TEST_F(RealServerTest, SavedVoucherIsReadBackLineByLine) {
   const std::vector<_VOUCHERLINE> lines = {
       MakeVoucherLine(1, 1, para.MemberId, 32, "", day, "", "股东投入", wire::LEDGER_CASH, "", cash, "", 0, "", 0, 0,
                       "", 0, "", "", "", 1, 0, 1234.5, "现金", "", 0, ""),
-      MakeVoucherLine(1, 2, para.MemberId, 32, "", day, "", "股东投入", wire::LEDGER_PAID_IN_CAPITAL, "", 0, "", 0,
-                      "", 0, 0, "", 0, "", "", "", 2, 0, 1234.5, "", "", 0, ""),
+      MakeVoucherLine(1, 2, para.MemberId, 32, "", day, "", "股东投入", wire::LEDGER_PAID_IN_CAPITAL, "", 0, "", 0, "",
+                      0, 0, "", 0, "", "", "", 2, 0, 1234.5, "", "", 0, ""),
   };
   const _NET_RESULT saved = RequestVoucherSave(para, &lines);
   ASSERT_SERVED(saved);
@@ -318,8 +327,8 @@ TEST_F(RealServerTest, PostedHoldingsAreListedInTheRegisters) {
   ASSERT_GT(rent, 0);
   const std::string day = "2024-01-15";
   auto line = [&](int lineId, int ledger, int sub, int member, int action, int amount, double money, int flag) {
-    return MakeVoucherLine(1, lineId, owner, 32, "", day, "", "购置", ledger, "", sub, "", member, "", 0, 0, "", 0,
-                           "", "", "", action, amount, money, "", "", static_cast<std::uint8_t>(flag), "");
+    return MakeVoucherLine(1, lineId, owner, 32, "", day, "", "购置", ledger, "", sub, "", member, "", 0, 0, "", 0, "",
+                           "", "", action, amount, money, "", "", static_cast<std::uint8_t>(flag), "");
   };
   const std::vector<_VOUCHERLINE> lines = {
       line(1, wire::LEDGER_FIXED_ASSET, computer, owner, 1, 2, 6000, VFLAG_ASSET),

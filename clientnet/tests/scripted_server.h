@@ -21,7 +21,7 @@ namespace velk::clientnet::scripted {
 
 // One request as the server received it.
 struct CapturedRequest {
-  bool checked = false;         // the check byte matched the challenge
+  bool checked = false;            // the check byte matched the challenge
   wire::_REQUEST_HEADER header{};  // unscrambled
   std::vector<char> body;
   bool bytesAfterBody = false;  // more arrived than the header announced

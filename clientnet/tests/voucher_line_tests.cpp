@@ -55,20 +55,33 @@ TEST_F(VoucherSaveTest, ALineBuiltByNameTravelsLikeThePositionalOne) {
   credit.ActionType = wire::ACTION_CREDIT;
   credit.SumofMoney = 10;
   credit.Flag = VFLAG_BILL;
-  const _VOUCHERLINE positional = MakeVoucherLine(1, 2, 10000001, 0, "", "2024-05-06", "", "销售商品", 6001, "", 0,
-                                                  "", 0, "", 0, 0, "", 0, "", "", "", 2, 0, 10, "", "", 2, "");
+  const _VOUCHERLINE positional = MakeVoucherLine(1, 2, 10000001, 0, "", "2024-05-06", "", "销售商品", 6001, "", 0, "",
+                                                  0, "", 0, 0, "", 0, "", "", "", 2, 0, 10, "", "", 2, "");
   EXPECT_EQ(SentBody({credit}), SentBody({positional}));
 }
 
 // One line: the count at 0, the line at 12, only the members that travel, money with two
 // decimals and its sign, small numbers as their digits.
 TEST_F(VoucherSaveTest, OneLineTravelsAtItsOffsets) {
-  const std::vector<char> expected =
-      Layout(342, {{0, "1"},          {12, "2"},          {16, "3"},          {28, "10000001"},
-                   {40, "202405000001001"}, {56, "2024-05-06"}, {67, "销售商品"}, {168, "6001"},
-                   {173, "10000002"}, {185, "10000003"}, {197, "20000001"}, {209, "30000001"},
-                   {221, "2"},        {225, "-7"},        {237, "-1234.50"}, {251, "备注"},
-                   {312, "202404000009"}, {325, "3"},     {329, "R00000000001"}});
+  const std::vector<char> expected = Layout(342, {{0, "1"},
+                                                  {12, "2"},
+                                                  {16, "3"},
+                                                  {28, "10000001"},
+                                                  {40, "202405000001001"},
+                                                  {56, "2024-05-06"},
+                                                  {67, "销售商品"},
+                                                  {168, "6001"},
+                                                  {173, "10000002"},
+                                                  {185, "10000003"},
+                                                  {197, "20000001"},
+                                                  {209, "30000001"},
+                                                  {221, "2"},
+                                                  {225, "-7"},
+                                                  {237, "-1234.50"},
+                                                  {251, "备注"},
+                                                  {312, "202404000009"},
+                                                  {325, "3"},
+                                                  {329, "R00000000001"}});
   EXPECT_EQ(SentBody({sample::MakeLine()}), expected);
 }
 
@@ -85,9 +98,14 @@ TEST_F(VoucherSaveTest, OverlongTextsAreCutInsideTheirFields) {
   v.SumofMoney = 1234.5;
   v.Flag = 0;
   const std::vector<char> body = SentBody({v});
-  const std::vector<char> expected = Layout(342, {{67, Repeat("摘", 50)}, {251, Repeat("备", 30)}, {40, Repeat("9", 15)},
-                                                  {312, Repeat("8", 12)}, {329, Repeat("7", 12)}, {56, "2024-05-06"},
-                                                  {237, "1234.50"}, {325, "0"}});
+  const std::vector<char> expected = Layout(342, {{67, Repeat("摘", 50)},
+                                                  {251, Repeat("备", 30)},
+                                                  {40, Repeat("9", 15)},
+                                                  {312, Repeat("8", 12)},
+                                                  {329, Repeat("7", 12)},
+                                                  {56, "2024-05-06"},
+                                                  {237, "1234.50"},
+                                                  {325, "0"}});
   for (std::size_t offset : {67u, 251u, 40u, 312u, 329u, 56u, 237u, 325u}) {
     SCOPED_TRACE(offset);
     EXPECT_EQ(std::string(&body[offset]), std::string(&expected[offset]));
@@ -106,9 +124,7 @@ TEST_F(VoucherSaveTest, LinesFollowEachOtherAtTheirStride) {
 }
 
 // An empty array is still a well-formed body: the count 0 and nothing else.
-TEST_F(VoucherSaveTest, AnEmptyVoucherSendsTheCountAlone) {
-  EXPECT_EQ(SentBody({}), Layout(12, {{0, "0"}}));
-}
+TEST_F(VoucherSaveTest, AnEmptyVoucherSendsTheCountAlone) { EXPECT_EQ(SentBody({}), Layout(12, {{0, "0"}})); }
 
 }  // namespace
 }  // namespace velk::clientnet

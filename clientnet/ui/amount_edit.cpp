@@ -23,8 +23,8 @@ CAmountEdit::CAmountEdit(QWidget* parent) : QLineEdit(parent) {
 void CAmountEdit::SetCtrlPara(unsigned char digits, bool allowNegative) {
   const int n = std::clamp<int>(digits, 1, 9);  // nine digits always fit the 32-bit value
   const QString sign = allowNegative ? QStringLiteral("-?") : QString();
-  setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^%1[0-9]{0,%2}$").arg(sign).arg(n)), this));
+  setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^%1[0-9]{0,%2}$").arg(sign).arg(n)), this));
 }
 
 void CAmountEdit::SetValue(int value) {

@@ -54,7 +54,7 @@ int RunMainWindow(QWidget* window) {
 }  // namespace
 
 void UseChineseFont() {
-  static const char* const kFamilies[] = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei",
+  static const char* const kFamilies[] = {"Noto Sans CJK SC",  "Noto Sans SC",      "WenQuanYi Micro Hei",
                                           "WenQuanYi Zen Hei", "Noto Serif CJK SC", "AR PL UMing CN"};
   const QStringList installed = QFontDatabase::families();
   for (const char* family : kFamilies) {
@@ -139,8 +139,7 @@ int RunClient(const ClientProgram& program) {
   PrepareApplication(program);
   ClientSession session;
   {
-    CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate,
-                    program.settingsFile);
+    CLoginDlg login(nullptr, program.login, &session.para, &session.sysDate, &session.finDate, program.settingsFile);
     if (login.DoModal() != ui::IDOK) return 0;
   }
   return RunMainPart(program, session);

@@ -59,8 +59,8 @@ struct ClientSession {
 
 // What each client program does differently.
 struct ClientProgram {
-  clientnet::_CLIENTMSG login;                         // caption, tag, client kind, version
-  std::string settingsFile = kDefaultSettingsFile;     // velk.ini: the login's remembered values
+  clientnet::_CLIENTMSG login;                      // caption, tag, client kind, version
+  std::string settingsFile = kDefaultSettingsFile;  // velk.ini: the login's remembered values
   // Runs once the user is signed in, before anything else of the program (program-wide
   // settings such as CListCtrlEx::SetFinanceStyle).
   std::function<void(ClientSession&)> beforeMainWindow;

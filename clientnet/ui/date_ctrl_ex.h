@@ -22,7 +22,7 @@ class CDateCtrlEx : public QDateEdit {
  public:
   explicit CDateCtrlEx(QWidget* parent = nullptr);  // shows today (the program's clock)
 
-  bool SetDateByString(const char* date);  // "%4d-%02d-%02d"; false leaves the date as it was
+  bool SetDateByString(const char* date);        // "%4d-%02d-%02d"; false leaves the date as it was
   int SetDateTime(const clock::DateTime& date);  // nonzero when it names a real date
   bool SetTime(const clock::DateTime& date) { return SetDateTime(date) != 0; }
   clock::DateTime GetDateTime() const;

@@ -96,8 +96,7 @@ bool CEchoscopeThread::FirstConnect() {
 bool CEchoscopeThread::ReadMessagePart() {
   std::size_t got = 0;
   // Only what has arrived: the wait before it said there is something (or a hang-up).
-  const net::IoStatus st =
-      m_socket.RecvSome(m_message + m_have, sizeof m_message - m_have, 0, got);
+  const net::IoStatus st = m_socket.RecvSome(m_message + m_have, sizeof m_message - m_have, 0, got);
   if (st == net::IoStatus::Timeout) return true;
   if (st != net::IoStatus::Ok) return false;
   m_have += got;
@@ -113,8 +112,7 @@ CEchoscopeThread::Wake CEchoscopeThread::WaitForEvent() {
   const std::size_t stop = poller.Add(m_stopEvent.fd(), true);
   if (m_socket.valid()) poller.Add(m_socket.fd(), true);
   // A failed wait counts as a time-out: start over with a new connection.
-  if (poller.Wait(net::Deadline::AfterMs(m_waitTimeoutMs)) != net::IoStatus::Ok)
-    return Wake::Timeout;
+  if (poller.Wait(net::Deadline::AfterMs(m_waitTimeoutMs)) != net::IoStatus::Ok) return Wake::Timeout;
   if (poller.Ready(stop)) return Wake::Stop;
   return Wake::Readable;  // data, hang-up or error: the read tells which
 }
@@ -124,9 +122,8 @@ void CEchoscopeThread::HandleMessage(const char (&msg)[wire::kNotifyMessageSize]
     ui::PostNotice(static_cast<int>(text::ParseInt(std::string_view(msg + 1, 3))));
   } else if (msg[0] == wire::kChallengeTag) {
     m_challenged = true;
-    const std::string answer = wire::RegistrationAnswer(static_cast<std::uint8_t>(msg[1]),
-                                                        static_cast<std::uint8_t>(msg[2]),
-                                                        static_cast<std::uint8_t>(msg[3]));
+    const std::string answer = wire::RegistrationAnswer(
+        static_cast<std::uint8_t>(msg[1]), static_cast<std::uint8_t>(msg[2]), static_cast<std::uint8_t>(msg[3]));
     // A failed send shows up as a broken connection at the next read.
     if (m_socket.SendAll(answer.data(), answer.size(), m_waitTimeoutMs) != net::IoStatus::Ok) return;
     if (m_registered && m_mayHaveMissed) ui::PostNotice(kNoticeRegisteredAgain);
@@ -142,11 +139,9 @@ bool CEchoscopeThread::Connect() {
   m_have = 0;  // a new connection starts with a new message
   m_challenged = false;
   in_addr ip{};
-  if (m_port <= 0 || m_port > 65535 || ::inet_pton(AF_INET, m_address.c_str(), &ip) != 1)
-    return false;
+  if (m_port <= 0 || m_port > 65535 || ::inet_pton(AF_INET, m_address.c_str(), &ip) != 1) return false;
   net::Socket sock;
-  if (net::Socket::Connect(m_address, static_cast<std::uint16_t>(m_port),
-                           net::Deadline::AfterMs(m_waitTimeoutMs), sock,
+  if (net::Socket::Connect(m_address, static_cast<std::uint16_t>(m_port), net::Deadline::AfterMs(m_waitTimeoutMs), sock,
                            &m_stopEvent) != net::IoStatus::Ok)
     return false;
   m_socket = std::move(sock);

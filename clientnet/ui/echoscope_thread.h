@@ -62,7 +62,7 @@ class CEchoscopeThread {
   void RunLoop();
   bool FirstConnect();
   bool ReadMessagePart();
-  bool Connect();       // closes the old connection first; false when it failed or stopping
+  bool Connect();  // closes the old connection first; false when it failed or stopping
   void Reconnect();
   void DropConnection();
   Wake WaitForEvent();
@@ -74,7 +74,7 @@ class CEchoscopeThread {
   int m_waitTimeoutMs;
   net::Socket m_socket;
   char m_message[wire::kNotifyMessageSize] = {};
-  std::size_t m_have = 0;  // bytes of the current message read so far
+  std::size_t m_have = 0;     // bytes of the current message read so far
   bool m_challenged = false;  // the current connection has had its challenge
   bool m_registered = false;  // a challenge has been answered since the thread started
   // Since the last registration the connection broke, a connect failed, or nothing came for

@@ -32,8 +32,7 @@ class CellDelegate : public QStyledItemDelegate {
  public:
   explicit CellDelegate(CListCtrlEx* list) : QStyledItemDelegate(list), m_list(list) {}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int row = index.row();
     const int column = index.column();
     const bool selected = option.state & QStyle::State_Selected;
@@ -65,8 +64,7 @@ class CellDelegate : public QStyledItemDelegate {
     }
     painter->setFont(CListCtrlEx::CellFont());
     painter->setPen(textColor);
-    painter->drawText(textRect,
-                      AlignmentOf(m_list->ColumnFormat(column)) | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(textRect, AlignmentOf(m_list->ColumnFormat(column)) | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();
   }
@@ -82,8 +80,8 @@ bool CListCtrlEx::FinanceStyle() { return g_financeStyle.load(); }
 
 QFont CListCtrlEx::CellFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
+                    QStringLiteral("Noto Serif CJK SC")});
   font.setPixelSize(12);
   return font;
 }
@@ -101,8 +99,7 @@ CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableWidget(parent) {
   setWordWrap(false);
   setItemDelegate(new CellDelegate(this));
   SetRowHeight(0);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-          &CListCtrlEx::QueuePositionEditWnd);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CListCtrlEx::QueuePositionEditWnd);
   connect(model(), &QAbstractItemModel::rowsInserted, this, &CListCtrlEx::QueuePositionEditWnd);
   connect(model(), &QAbstractItemModel::rowsRemoved, this, &CListCtrlEx::QueuePositionEditWnd);
 }

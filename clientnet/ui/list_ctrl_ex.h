@@ -74,11 +74,14 @@ class CListCtrlEx : public QTableWidget {
   QIcon GetItemIcon(int nItem) const;
   int GetItemCount() const { return rowCount(); }
   bool DeleteItem(int nItem);
-  bool DeleteAllItems();          // also forgets every cell colour (OnDeleteAllItems)
-  int GetSelectedItem() const;    // the first selected row, -1 when none
-  void SelectItem(int nItem);     // selects that row only (-1: none)
+  bool DeleteAllItems();        // also forgets every cell colour (OnDeleteAllItems)
+  int GetSelectedItem() const;  // the first selected row, -1 when none
+  void SelectItem(int nItem);   // selects that row only (-1: none)
   void EnsureVisible(int nItem);
-  void SetShowSelAlways(bool on) { m_showSelAlways = on; viewport()->update(); }
+  void SetShowSelAlways(bool on) {
+    m_showSelAlways = on;
+    viewport()->update();
+  }
   bool ShowSelAlways() const { return m_showSelAlways; }
   int ColumnFormat(int nCol) const;
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-
 #include "clientnet/login_requests.h"
 #include "clientnet/server_address.h"
 #include "platform/text/number.h"
@@ -28,8 +27,8 @@ int PortOf(const QString& text) {
 
 }  // namespace
 
-CLoginDlg::CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, _NETSERVICE_PARA* para,
-                     std::string* sysDate, std::string* finDate, std::string settingsFile)
+CLoginDlg::CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, _NETSERVICE_PARA* para, std::string* sysDate,
+                     std::string* finDate, std::string settingsFile)
     : ui::CDialog(parent),
       m_msg(std::move(msg)),
       m_para(para),
@@ -45,8 +44,8 @@ CLoginDlg::CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, _NETSERVICE_PAR
   m_requestPort = ui::AddTextField(form, QStringLiteral("请求端口："), IDC_LOGIN_REQUEST_PORT, 5);
   m_notifyPort = ui::AddTextField(form, QStringLiteral("通知端口："), IDC_LOGIN_NOTIFY_PORT, 5);
   m_user = ui::AddTextField(form, QStringLiteral("用户名："), IDC_LOGIN_USER, sizeof(_NETSERVICE_PARA::UserName));
-  m_password = ui::AddPasswordField(form, QStringLiteral("密码："), IDC_LOGIN_PASSWORD,
-                                    sizeof(_NETSERVICE_PARA::Password));
+  m_password =
+      ui::AddPasswordField(form, QStringLiteral("密码："), IDC_LOGIN_PASSWORD, sizeof(_NETSERVICE_PARA::Password));
   ui::AddOkCancelRow(layout, QStringLiteral("登录"));
 }
 

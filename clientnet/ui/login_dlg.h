@@ -39,9 +39,8 @@ class CLoginDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, clientnet::_NETSERVICE_PARA* para,
-            std::string* sysDate, std::string* finDate,
-            std::string settingsFile = kDefaultSettingsFile);
+  CLoginDlg(QWidget* parent, clientnet::_CLIENTMSG msg, clientnet::_NETSERVICE_PARA* para, std::string* sysDate,
+            std::string* finDate, std::string settingsFile = kDefaultSettingsFile);
 
  protected:
   bool OnInitDialog() override;

@@ -19,8 +19,7 @@ CModifyCurUserPwdDlg::CModifyCurUserPwdDlg(QWidget* parent, _NETSERVICE_PARA* pa
   setWindowTitle(QStringLiteral("修改当前用户密码"));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
-  form->addRow(QStringLiteral("当前用户："),
-               new QLabel(QString::fromStdString(clientnet::ParaText(m_para->UserName))));
+  form->addRow(QStringLiteral("当前用户："), new QLabel(QString::fromStdString(clientnet::ParaText(m_para->UserName))));
   constexpr std::size_t kWidth = sizeof(_NETSERVICE_PARA::Password);
   m_old = ui::AddPasswordField(form, QStringLiteral("原密码："), IDC_PWD_OLD, kWidth);
   m_new = ui::AddPasswordField(form, QStringLiteral("新密码："), IDC_PWD_NEW, kWidth);

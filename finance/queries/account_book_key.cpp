@@ -24,10 +24,8 @@ BookLayout DetailLayoutOf(const clientnet::_ACCBOOK_NODE& node) {
     case wire::LEDGER_REVENUE:
     case wire::LEDGER_COST:
       return node.Style >= 32 && node.Kind == clientnet::ACCNODE_GOODS ? BookLayout::kQuantity : BookLayout::kMoney;
-    case wire::LEDGER_FIXED_ASSET:
-      return node.SubId != 0 ? BookLayout::kQuantity : BookLayout::kMoney;
-    default:
-      return BookLayout::kMoney;
+    case wire::LEDGER_FIXED_ASSET: return node.SubId != 0 ? BookLayout::kQuantity : BookLayout::kMoney;
+    default: return BookLayout::kMoney;
   }
 }
 

@@ -54,15 +54,22 @@ class Builder {
   void SubTree(AccTreeItem& root) {
     using namespace wire;
     switch (m_ledger.LedgerId) {
-      case LEDGER_CASH: case LEDGER_BANK: case LEDGER_TAXES: case LEDGER_FINANCE_COST:
+      case LEDGER_CASH:
+      case LEDGER_BANK:
+      case LEDGER_TAXES:
+      case LEDGER_FINANCE_COST:
         for (const _SUBACCOUNT_ITEM& s : SubAccounts()) root.children.push_back(SubLeaf(s));
         break;
-      case LEDGER_RECEIVABLE: case LEDGER_PREPAYMENT: case LEDGER_LOAN: case LEDGER_PAYABLE:
+      case LEDGER_RECEIVABLE:
+      case LEDGER_PREPAYMENT:
+      case LEDGER_LOAN:
+      case LEDGER_PAYABLE:
       case LEDGER_ADVANCE_RECEIPT:
         Group(root, kByChargeDir, 2, clientnet::ACCNODE_BSRL_BY_CHARGE, {}, 2);
         Group(root, kByCategoryDir, 1, clientnet::ACCNODE_BSRL_BY_CATEGORY, {}, 3);
         break;
-      case LEDGER_OTHER_RECEIVABLE: case LEDGER_OTHER_PAYABLE:
+      case LEDGER_OTHER_RECEIVABLE:
+      case LEDGER_OTHER_PAYABLE:
         // The directories carry the grouping sub-accounts; their id trees are asked for and
         // rewritten without one.
         Group(root, kMemberDir, 1, clientnet::ACCNODE_SUBACC, {kAllMembersSub, kAllMembersName}, 1, SubRef{});
@@ -81,14 +88,16 @@ class Builder {
           root.children.push_back(std::move(dir));
         }
         break;
-      case LEDGER_DEFERRED: case LEDGER_FIXED_ASSET:
+      case LEDGER_DEFERRED:
+      case LEDGER_FIXED_ASSET:
         for (const _SUBACCOUNT_ITEM& s : SubAccounts()) {
           AccTreeItem dir = SubDirectory(s);
           Group(dir, kMemberDir, 1, clientnet::ACCNODE_MEMBER, RefOf(s), 1);
           root.children.push_back(std::move(dir));
         }
         break;
-      case LEDGER_REVENUE: case LEDGER_COST:
+      case LEDGER_REVENUE:
+      case LEDGER_COST:
         for (const _SUBACCOUNT_ITEM& s : SubAccounts()) {
           AccTreeItem dir = SubDirectory(s);
           Group(dir, kMemberDir, 1, clientnet::ACCNODE_MEMBER, RefOf(s), 1);
@@ -110,8 +119,7 @@ class Builder {
         root.children.push_back(std::move(salary));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -204,8 +212,7 @@ class Builder {
         r.InventoryId = r.Id;
         r.InventoryName = r.Name;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

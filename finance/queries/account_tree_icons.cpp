@@ -16,7 +16,7 @@ QIcon Folder() {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(QColor(150, 110, 20), 1));
   p.setBrush(QColor(240, 200, 90));
-  p.drawRect(QRectF(1.5, 3.5, 6, 3));    // the tab
+  p.drawRect(QRectF(1.5, 3.5, 6, 3));     // the tab
   p.drawRect(QRectF(1.5, 5.5, 13, 8.5));  // the body
   return QIcon(pixmap);
 }

@@ -67,8 +67,8 @@ const std::vector<SheetRow> kEquityRows = {
 };
 
 // The rows of one list and, last, its total.
-std::vector<ReportRow> ListOf(const std::vector<clientnet::_FINSHEETLINE>& lines,
-                              const std::vector<SheetRow>& table, const char* totalCaption) {
+std::vector<ReportRow> ListOf(const std::vector<clientnet::_FINSHEETLINE>& lines, const std::vector<SheetRow>& table,
+                              const char* totalCaption) {
   std::vector<ReportRow> rows;
   CentSum total;
   for (const SheetRow& row : table) {

@@ -30,8 +30,8 @@
 
 namespace velk::finance {
 
-using ConsignSummaryRequest = clientnet::_NET_RESULT (*)(clientnet::_NETSERVICE_PARA, std::string_view, int, int,
-                                                         int, int, int, std::string_view, std::string_view,
+using ConsignSummaryRequest = clientnet::_NET_RESULT (*)(clientnet::_NETSERVICE_PARA, std::string_view, int, int, int,
+                                                         int, int, std::string_view, std::string_view,
                                                          std::vector<clientnet::_CONSIGNSUMMARY_ITEM>*);
 
 struct ConsignStatKind {

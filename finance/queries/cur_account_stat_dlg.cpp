@@ -32,7 +32,8 @@ CCurAccountStatDlg::CCurAccountStatDlg(QWidget* parent) : ui::CDialog(parent) {
   m_list = MakeReportList(IDC_STAT_LIST, 23);
   ResetColumns(m_list, CurrentAccountStatColumns());
   root->addWidget(m_list, 1);
-  ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+  ui::AddButtonRow(root,
+                   {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { FillStat(); });
   connect(m_list, &QTableWidget::cellDoubleClicked, this,

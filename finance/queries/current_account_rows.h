@@ -22,8 +22,8 @@ namespace velk::finance {
 
 // What request 50583 answered for one ledger.
 struct LedgerBalanceAnswer {
-  int status = -1;       // negative: failed; 0 nothing found; above 0 found
-  double closeSum = 0;   // the signed balance, debit positive
+  int status = -1;      // negative: failed; 0 nothing found; above 0 found
+  double closeSum = 0;  // the signed balance, debit positive
 };
 
 // Rows 0 to 6 (ledger text, value) and row 7 (the total).

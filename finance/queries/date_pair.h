@@ -39,7 +39,7 @@ class DatePair : public QObject {
 
   std::string StartText() const;  // "%4d-%02d-%02d"
   std::string EndText() const;
-  std::string YearText() const;   // the start's year, as the requests send it
+  std::string YearText() const;  // the start's year, as the requests send it
 
  private:
   void OnStartChanged();

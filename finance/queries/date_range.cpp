@@ -16,9 +16,7 @@ clock::DateTime LastOfMonth(const clock::DateTime& d) {
   return out;
 }
 
-bool OutOfOrder(const DateRange& r) {
-  return r.start.year != r.end.year || clock::CompareDateTime(r.start, r.end) > 0;
-}
+bool OutOfOrder(const DateRange& r) { return r.start.year != r.end.year || clock::CompareDateTime(r.start, r.end) > 0; }
 
 }  // namespace
 

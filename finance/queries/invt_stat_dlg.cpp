@@ -11,8 +11,8 @@ CInvtStatDlg::CInvtStatDlg(QWidget* parent)
 
 clientnet::_NET_RESULT CInvtStatDlg::Fetch(const StockQuery& q, std::vector<StockRecord>* records) {
   std::vector<clientnet::_FINSHEETLINE> lines;
-  const clientnet::_NET_RESULT r = clientnet::RequestGoodsMoneySummary(
-      NetPara(), q.year, q.storageArea, q.goodsStyle, q.goodsId, q.startDate, q.endDate, &lines);
+  const clientnet::_NET_RESULT r = clientnet::RequestGoodsMoneySummary(NetPara(), q.year, q.storageArea, q.goodsStyle,
+                                                                       q.goodsId, q.startDate, q.endDate, &lines);
   for (const clientnet::_FINSHEETLINE& line : lines) records->push_back(InvtStatRecord(line));
   return r;
 }

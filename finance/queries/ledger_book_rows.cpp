@@ -64,10 +64,10 @@ std::vector<ReportRow> SummaryBookRows(int side, double openSum, const std::vect
 
 ReportColumns DetailBookColumns(int side, BookLayout layout) {
   if (layout == BookLayout::kQuantity)
-    return {{"记帐日期", kAlignLeft, 70},    {"凭证号", kAlignCenter, 48},  {"摘要", kAlignLeft, 154},
-            {"借数量", kAlignRight, 50},     {"借方金额", kAlignRight, 80}, {"贷数量", kAlignRight, 50},
-            {"贷方金额", kAlignRight, 80},   {"余数量", kAlignRight, 50},   {BalanceHeading(side), kAlignRight, 80}};
-  return {{"记帐日期", kAlignLeft, 70},   {"凭证号", kAlignCenter, 48},    {"摘要", kAlignLeft, 244},
+    return {{"记帐日期", kAlignLeft, 70},  {"凭证号", kAlignCenter, 48},  {"摘要", kAlignLeft, 154},
+            {"借数量", kAlignRight, 50},   {"借方金额", kAlignRight, 80}, {"贷数量", kAlignRight, 50},
+            {"贷方金额", kAlignRight, 80}, {"余数量", kAlignRight, 50},   {BalanceHeading(side), kAlignRight, 80}};
+  return {{"记帐日期", kAlignLeft, 70},   {"凭证号", kAlignCenter, 48},   {"摘要", kAlignLeft, 244},
           {"借方金额", kAlignRight, 100}, {"贷方金额", kAlignRight, 100}, {BalanceHeading(side), kAlignRight, 100}};
 }
 

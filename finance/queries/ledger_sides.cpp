@@ -8,12 +8,16 @@ namespace velk::finance {
 int LedgerSide(int ledgerId) {
   using namespace wire;
   switch (ledgerId) {
-    case LEDGER_LOAN: case LEDGER_PAYABLE: case LEDGER_ADVANCE_RECEIPT: case LEDGER_OTHER_PAYABLE:
-    case LEDGER_PAID_IN_CAPITAL: case LEDGER_CURRENT_PROFIT: case LEDGER_PROFIT_DIST:
-    case LEDGER_REVENUE: case LEDGER_NONOP_INCOME:
-      return SIDE_CREDIT;
-    default:
-      return SIDE_DEBIT;
+    case LEDGER_LOAN:
+    case LEDGER_PAYABLE:
+    case LEDGER_ADVANCE_RECEIPT:
+    case LEDGER_OTHER_PAYABLE:
+    case LEDGER_PAID_IN_CAPITAL:
+    case LEDGER_CURRENT_PROFIT:
+    case LEDGER_PROFIT_DIST:
+    case LEDGER_REVENUE:
+    case LEDGER_NONOP_INCOME: return SIDE_CREDIT;
+    default: return SIDE_DEBIT;
   }
 }
 

@@ -28,7 +28,8 @@ bool CMembReceivableDlg::OnInitDialog() {
   ResetColumns(m_list, ColumnsOf(MemberReceivableColumns()));
   std::vector<clientnet::_RECEIVABLE_ITEM> items;
   clientnet::RequestMemberReceivableItems(NetPara(), "CUR", m_memberId, &items);
-  for (const clientnet::_RECEIVABLE_ITEM& item : items) m_list->AppendItem(ReceivableRow(item, MemberReceivableColumns()));
+  for (const clientnet::_RECEIVABLE_ITEM& item : items)
+    m_list->AppendItem(ReceivableRow(item, MemberReceivableColumns()));
   return true;
 }
 

@@ -25,8 +25,8 @@ std::optional<std::string> InternalDebtText(const LedgerBalanceAnswer& otherRece
                                             const LedgerBalanceAnswer& otherPayables);
 
 struct MemberExpenses {
-  std::vector<ReportRow> rows;   // name, money
-  std::vector<int> itemData;     // one per row
+  std::vector<ReportRow> rows;  // name, money
+  std::vector<int> itemData;    // one per row
   std::string total;
 };
 

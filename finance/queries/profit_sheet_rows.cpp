@@ -71,17 +71,10 @@ std::vector<std::string> ProfitSheetColumn(const std::vector<clientnet::_FINSHEE
     CentSum amount;
     for (const SideTerm& t : item.terms) amount.Add(GetSheetLineSum(t.ledger, t.sub, t.side, lines));
     switch (item.profit) {
-      case Profit::Adds:
-        profit.Add(amount);
-        break;
-      case Profit::Subtracts:
-        profit.Add(amount.Negated());
-        break;
-      case Profit::Shown:
-        amount = profit;
-        break;
-      case Profit::Untouched:
-        break;
+      case Profit::Adds: profit.Add(amount); break;
+      case Profit::Subtracts: profit.Add(amount.Negated()); break;
+      case Profit::Shown: amount = profit; break;
+      case Profit::Untouched: break;
     }
     column.push_back(amount.Text());
   }

@@ -68,7 +68,8 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
   middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
-  ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+  ui::AddButtonRow(root,
+                   {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnPartnerChanged(); });
   connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
@@ -105,9 +106,9 @@ void CQueryBsRlFinanceDlg::FillBalances() {
   const std::vector<ReportRow> rows = PartnerBalanceRows(answers);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = m_balances->AppendItem(rows[i]);
-    const ui::COLORREF color = row == kTotalRow ? kTotalRowColor
+    const ui::COLORREF color = row == kTotalRow                                      ? kTotalRowColor
                                : CurrentAccountLedgerTable()[row].side == SIDE_DEBIT ? kDebitRowColor
-                                                                                      : kCreditRowColor;
+                                                                                     : kCreditRowColor;
     for (int column = 0; column < 2; ++column) m_balances->SetCellBkColor(column, row, color);
   }
 }

@@ -14,12 +14,12 @@
 #include "clientnet/ledger_book_requests.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/queries/cent_sum.h"
+#include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/latest_balance.h"
 #include "finance/queries/memb_receivable_dlg.h"
 #include "finance/queries/member_finance_rows.h"
 #include "finance/queries/operating_figures.h"
-#include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/query_bsrl_finance_dlg.h"
 #include "finance/queries/report_list.h"
 #include "finance/shell/voucher_view.h"
@@ -75,8 +75,8 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
   middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
-  ui::AddButtonRow(root, {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")},
-                          {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+  ui::AddButtonRow(root,
+                   {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnMemberChanged(); });
   // Anywhere on the figure's list, on its entry or beside it.
@@ -144,8 +144,8 @@ void CQueryMembFinanceDlg::FillExpenses() {
   m_expenses->DeleteAllItems();
   if (!HasMember()) return;
   std::vector<clientnet::_FINSHEETLINE> sums;
-  const clientnet::_NET_RESULT r = clientnet::RequestExpenseSubAccSums(NetPara(), m_dates->YearText(), m_dates->StartText(),
-                                                                      m_dates->EndText(), m_picker->GetId(), &sums);
+  const clientnet::_NET_RESULT r = clientnet::RequestExpenseSubAccSums(
+      NetPara(), m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(), &sums);
   if (r.status < 0) return;
   const MemberExpenses expenses = MemberExpenseRows(sums);
   for (std::size_t i = 0; i < expenses.rows.size(); ++i)

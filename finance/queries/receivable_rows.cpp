@@ -13,9 +13,9 @@ constexpr int kOpenGoodsSale = 3;
 
 const std::vector<RecvColumn>& PartnerReceivableColumns() {
   static const std::vector<RecvColumn> table = {
-      {{"款项类别", kAlignLeft, 60}, RecvCell::kStyle},   {{"发生日期", kAlignLeft, 70}, RecvCell::kDate},
+      {{"款项类别", kAlignLeft, 60}, RecvCell::kStyle},    {{"发生日期", kAlignLeft, 70}, RecvCell::kDate},
       {{"业务负责", kAlignCenter, 80}, RecvCell::kMember}, {{"未结金额", kAlignRight, 80}, RecvCell::kMoney},
-      {{"商品", kAlignLeft, 220}, RecvCell::kGoods},      {{"未结数量", kAlignRight, 75}, RecvCell::kAmount},
+      {{"商品", kAlignLeft, 220}, RecvCell::kGoods},       {{"未结数量", kAlignRight, 75}, RecvCell::kAmount},
       {{"销售单价", kAlignRight, 80}, RecvCell::kPrice},
   };
   return table;
@@ -62,8 +62,7 @@ std::string ReceivableCellText(const clientnet::_RECEIVABLE_ITEM& item, RecvCell
     case RecvCell::kGoods:
       return goodsSale ? item.InventoryName + "[" + item.Model + "][" + item.Unit + "]" : std::string();
     case RecvCell::kAmount: return goodsSale ? text::FormatInt(item.Amount) : std::string();
-    case RecvCell::kPrice:
-      return goodsSale ? clientnet::UnitPriceText(item.SumofMoney, item.Amount) : std::string();
+    case RecvCell::kPrice: return goodsSale ? clientnet::UnitPriceText(item.SumofMoney, item.Amount) : std::string();
   }
   return {};
 }

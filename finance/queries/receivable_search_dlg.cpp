@@ -54,10 +54,12 @@ bool CReceivableSearchDlg::OnInitDialog() {
 void CReceivableSearchDlg::OnSearch() {
   const int days = static_cast<int>(text::ParseInt(ui::TextOf(m_days)));
   std::vector<clientnet::_RECEIVABLE_ITEM> items;
-  const clientnet::_NET_RESULT r = clientnet::RequestOverdueReceivables(NetPara(), "CUR", days, m_money->m_dValue, &items);
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestOverdueReceivables(NetPara(), "CUR", days, m_money->m_dValue, &items);
   m_list->DeleteAllItems();
   if (clientui::ShowIfFailed(this, r)) return;
-  for (const clientnet::_RECEIVABLE_ITEM& item : items) m_list->AppendItem(ReceivableRow(item, SearchReceivableColumns()));
+  for (const clientnet::_RECEIVABLE_ITEM& item : items)
+    m_list->AppendItem(ReceivableRow(item, SearchReceivableColumns()));
 }
 
 }  // namespace velk::finance

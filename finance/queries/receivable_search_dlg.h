@@ -15,7 +15,7 @@ class QLineEdit;
 namespace velk::clientui {
 class CListCtrlEx;
 class CMoneyEdit;
-}
+}  // namespace velk::clientui
 
 namespace velk::finance {
 

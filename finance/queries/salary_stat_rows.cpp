@@ -20,7 +20,8 @@ std::vector<SalaryRow> SalaryRowsOf(const std::vector<clientnet::_SUBACCOUNT_ITE
                                     const std::vector<clientnet::_EXPENSE_ITEM>& items) {
   std::vector<SalaryRow> rows;
   for (const clientnet::_EXPENSE_ITEM& item : items) {
-    auto found = std::find_if(rows.begin(), rows.end(), [&](const SalaryRow& r) { return r.memberId == item.MemberId; });
+    auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const SalaryRow& r) { return r.memberId == item.MemberId; });
     SalaryRow* row = found == rows.end() ? nullptr : &*found;
     if (row == nullptr) {
       rows.push_back({item.MemberId, ReportRow(columns.size() + 1)});

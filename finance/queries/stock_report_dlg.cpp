@@ -40,7 +40,8 @@ CStockReportDlg::CStockReportDlg(QWidget* parent, const QString& caption, StockV
   m_list = MakeReportList(IDC_STOCK_LIST, 23);
   ResetColumns(m_list, StockReportColumns(view));
   root->addWidget(m_list, 1);
-  m_buttons = ui::AddButtonRow(root, {{IDC_EXPORT, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
+  m_buttons =
+      ui::AddButtonRow(root, {{IDC_EXPORT, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_goods, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { FillReport(); });
   resize(view == StockView::Money ? 960 : 1060, 480);

@@ -46,7 +46,7 @@ class CStockReportDlg : public ui::CDialog {
  protected:
   // What a report asks for: the selection of the controls.
   struct StockQuery {
-    std::string year;  // the start's year
+    std::string year;     // the start's year
     int storageArea = 0;  // 0: all areas
     int goodsStyle = 0;
     int goodsId = 0;

@@ -17,9 +17,8 @@ std::string FigureCell(const StockFigure& f) {
 }
 
 bool AllZero(const StockRecord& record) {
-  return std::all_of(record.figures.begin(), record.figures.end(), [](const StockFigure& f) {
-    return f.isMoney ? CentSum(f.money).IsZero() : f.quantity == 0;
-  });
+  return std::all_of(record.figures.begin(), record.figures.end(),
+                     [](const StockFigure& f) { return f.isMoney ? CentSum(f.money).IsZero() : f.quantity == 0; });
 }
 
 ReportColumns WithFigureColumns(ReportColumns columns, const std::vector<const char*>& headings,
@@ -50,9 +49,9 @@ StockRecord InvtSheetRecord(const clientnet::_STOCKSUMMARY_ITEM& i) {
 
 ReportColumns StockReportColumns(StockView view) {
   if (view == StockView::Money)
-    return WithFigureColumns({{"商品名称", kAlignLeft, 140}, {"规格型号", kAlignLeft, 160}, {"单位", kAlignCenter, 50}},
-                           {"期初数量", "期初金额", "借方数量", "借方金额", "贷方数量", "贷方金额", "期末数量", "期末金额"},
-                           {70, 80});
+    return WithFigureColumns(
+        {{"商品名称", kAlignLeft, 140}, {"规格型号", kAlignLeft, 160}, {"单位", kAlignCenter, 50}},
+        {"期初数量", "期初金额", "借方数量", "借方金额", "贷方数量", "贷方金额", "期末数量", "期末金额"}, {70, 80});
   return WithFigureColumns({{"商品名称", kAlignLeft, 95}, {"规格型号", kAlignLeft, 115}, {"单位", kAlignCenter, 45}},
                            {"期初数量", "采购入库", "销售出库", "拆并增加", "拆并减少", "盘点增益", "盘点损减",
                             "受托入库", "委托出库", "调拨入库", "调拨出库", "期末数量"},

@@ -43,7 +43,7 @@ struct StockRecord {
 
 enum class StockView { Money, StockTaking };
 
-StockRecord InvtStatRecord(const clientnet::_FINSHEETLINE& line);    // the money view's
+StockRecord InvtStatRecord(const clientnet::_FINSHEETLINE& line);        // the money view's
 StockRecord InvtSheetRecord(const clientnet::_STOCKSUMMARY_ITEM& item);  // the stock-taking sheet's
 
 ReportColumns StockReportColumns(StockView view);

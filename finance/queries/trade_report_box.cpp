@@ -38,9 +38,8 @@ struct GoodsReport {
 const GoodsReport* GoodsReportOf(TradeReport report) {
   static const GoodsReport partnerSales{clientnet::RequestBsRlSalesByGoods, clientnet::RequestBsRlSalesLines,
                                         GoodsSalesColumns, GoodsSalesRow};
-  static const GoodsReport partnerPurchases{clientnet::RequestBsRlPurchasesByGoods,
-                                            clientnet::RequestBsRlPurchaseLines, GoodsPurchaseColumns,
-                                            GoodsPurchaseRow};
+  static const GoodsReport partnerPurchases{clientnet::RequestBsRlPurchasesByGoods, clientnet::RequestBsRlPurchaseLines,
+                                            GoodsPurchaseColumns, GoodsPurchaseRow};
   static const GoodsReport memberSales{clientnet::RequestMemberSalesByGoods, clientnet::RequestMemberSalesLines,
                                        GoodsSalesColumns, GoodsSalesRow};
   switch (report) {

@@ -18,7 +18,7 @@ std::string Profit(double income, double cost) {
 
 ReportColumns GoodsSalesColumns() {
   return {{"商品名称", kAlignLeft, 130}, {"规格型号", kAlignLeft, 140}, {"单位", kAlignCenter, 40},
-          {"数量", kAlignRight, 50},     {"售价", kAlignRight, 60},      {"销售金额", kAlignRight, 70},
+          {"数量", kAlignRight, 50},     {"售价", kAlignRight, 60},     {"销售金额", kAlignRight, 70},
           {"销售成本", kAlignRight, 70}, {"销售利润", kAlignRight, 70}};
 }
 
@@ -35,7 +35,7 @@ ReportRow GoodsSalesRow(const clientnet::_GOODSSALES_ITEM& item) {
 
 ReportColumns GoodsPurchaseColumns() {
   return {{"商品名称", kAlignLeft, 180}, {"规格型号", kAlignLeft, 190}, {"单位", kAlignCenter, 50},
-          {"数量", kAlignRight, 60},     {"单价", kAlignRight, 70},      {"采购金额", kAlignRight, 80}};
+          {"数量", kAlignRight, 60},     {"单价", kAlignRight, 70},     {"采购金额", kAlignRight, 80}};
 }
 
 ReportRow GoodsPurchaseRow(const clientnet::_GOODSSALES_ITEM& item) {

@@ -53,9 +53,7 @@ TypeShow ShowOf(const TypeRule& rule, int actionType) {
   return {};
 }
 
-std::string_view BillNumberOf(const _SAS_STOCKBILLREC& line) {
-  return std::string_view(line.BillId).substr(0, 12);
-}
+std::string_view BillNumberOf(const _SAS_STOCKBILLREC& line) { return std::string_view(line.BillId).substr(0, 12); }
 
 BillChoice Refused(ChoiceStatus status) { return {status, {}}; }
 
@@ -127,9 +125,7 @@ BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {
   return v;
 }
 
-COLORREF RowBackground(int row) {
-  return clientnet::kVerifiedRows[static_cast<std::size_t>(((row % 3) + 3) % 3)];
-}
+COLORREF RowBackground(int row) { return clientnet::kVerifiedRows[static_cast<std::size_t>(((row % 3) + 3) % 3)]; }
 
 bool IsBillCommandEnabled(int businessType, int command) {
   switch (businessType) {

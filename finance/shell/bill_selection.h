@@ -41,14 +41,12 @@ using clientnet::_SAS_STOCKBILLREC;
 using ui::COLORREF;
 
 // The commands of the list's right-click menu.
-inline constexpr int ID_SELECT_SINGLE_LINE = 32800;  // "选择单行"
-inline constexpr int ID_SELECT_WHOLE_BILL = 32801;   // "选择整单"
-inline constexpr int ID_SELECT_PAIRED_LINES = 32863; // "选择多行(CTRL+左键)"
+inline constexpr int ID_SELECT_SINGLE_LINE = 32800;   // "选择单行"
+inline constexpr int ID_SELECT_WHOLE_BILL = 32801;    // "选择整单"
+inline constexpr int ID_SELECT_PAIRED_LINES = 32863;  // "选择多行(CTRL+左键)"
 
-inline constexpr const char* kLateBillText =
-    "不能处理晚于财务日期的单据，如果需要处理该单据，请先切换财务日期！";
-inline constexpr const char* kOddSelectionText =
-    "选择的单据行数必须为大于零的偶数，并且单据的出入库数据要完全对应！";
+inline constexpr const char* kLateBillText = "不能处理晚于财务日期的单据，如果需要处理该单据，请先切换财务日期！";
+inline constexpr const char* kOddSelectionText = "选择的单据行数必须为大于零的偶数，并且单据的出入库数据要完全对应！";
 inline constexpr const char* kUnpairedText = "单据的出入库数据要完全对应！";
 
 using clientnet::kInColor;

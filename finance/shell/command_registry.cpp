@@ -29,8 +29,10 @@ const F* Find(const std::map<int, F>& table, int id) {
 template <class F>
 F Swap(std::map<int, F>& table, int id, F factory) {
   F previous = table.count(id) ? table[id] : F{};
-  if (factory) table[id] = std::move(factory);
-  else table.erase(id);
+  if (factory)
+    table[id] = std::move(factory);
+  else
+    table.erase(id);
   return previous;
 }
 

@@ -52,9 +52,8 @@ bool RegisterVoucherDialogOf(int commandId) {
 }
 template <class Dialog>
 bool RegisterFrameDialogOf(int commandId) {
-  return RegisterFrameDialog(commandId, [](QWidget* frame) -> std::unique_ptr<ui::CDialog> {
-    return std::make_unique<Dialog>(frame);
-  });
+  return RegisterFrameDialog(
+      commandId, [](QWidget* frame) -> std::unique_ptr<ui::CDialog> { return std::make_unique<Dialog>(frame); });
 }
 
 // The registered factory, or nullptr.

@@ -52,64 +52,61 @@ clientnet::_NET_RESULT SaveDeferredItem(const clientnet::_NETSERVICE_PARA& para,
 }  // namespace
 
 const RegisterKind& FixedAssetRegister() {
-  static const RegisterKind kind{
-      IDD_FIXED_ASSET,
-      "固定资产管理",
-      IDC_FIXED_ASSET_LIST,
-      "请选择需要查询的固定资产管理归属范围",
-      "[点击对应单元格修改自动折旧周期和折旧周期结束时的残值]",
-      "固定资产项目设置",
-      {{{"固定资产名称", kLeft, 180}, false},
-       {{"管理归属", kLeft, 100}, false},
-       {{"当前数量", kRight, 60}, false},
-       {{"当前单价值", kRight, 80}, false},
-       {{"当前总价值", kRight, 80}, false},
-       {{"剩余折旧月", kCenter, 80}, true},
-       {{"单个残值", kRight, 80}, true}},
-      {{5, "购置", "FIXEDASSETBUY"},
-       {9, "增加或盘盈", "FIXEDASSETPROFIT"},
-       {6, "手工折旧", "FIXEDASSETPRECIATE"},
-       {7, "转让和处置", "FIXEDASSETHANDLE"},
-       {8, "减少或损失", "FIXEDASSETLOSS"},
-       {10, "内部调拨", "FIXEDASSETALLOC"},
-       {11, "更新改造", "FIXEDASSETRENEW"}},
-      5,
-      6,
-      kNegativeDepreciationText,
-      LoadAssets,
-      SaveAsset};
+  static const RegisterKind kind{IDD_FIXED_ASSET,
+                                 "固定资产管理",
+                                 IDC_FIXED_ASSET_LIST,
+                                 "请选择需要查询的固定资产管理归属范围",
+                                 "[点击对应单元格修改自动折旧周期和折旧周期结束时的残值]",
+                                 "固定资产项目设置",
+                                 {{{"固定资产名称", kLeft, 180}, false},
+                                  {{"管理归属", kLeft, 100}, false},
+                                  {{"当前数量", kRight, 60}, false},
+                                  {{"当前单价值", kRight, 80}, false},
+                                  {{"当前总价值", kRight, 80}, false},
+                                  {{"剩余折旧月", kCenter, 80}, true},
+                                  {{"单个残值", kRight, 80}, true}},
+                                 {{5, "购置", "FIXEDASSETBUY"},
+                                  {9, "增加或盘盈", "FIXEDASSETPROFIT"},
+                                  {6, "手工折旧", "FIXEDASSETPRECIATE"},
+                                  {7, "转让和处置", "FIXEDASSETHANDLE"},
+                                  {8, "减少或损失", "FIXEDASSETLOSS"},
+                                  {10, "内部调拨", "FIXEDASSETALLOC"},
+                                  {11, "更新改造", "FIXEDASSETRENEW"}},
+                                 5,
+                                 6,
+                                 kNegativeDepreciationText,
+                                 LoadAssets,
+                                 SaveAsset};
   return kind;
 }
 
 const RegisterKind& DeferredItemRegister() {
-  static const RegisterKind kind{
-      IDD_DEFERRED_ITEM,
-      "待摊费用和低值易耗品管理",
-      IDC_DEFERRED_ITEM_LIST,
-      "请选择需要查询的待摊项目管理归属范围",
-      "[点击对应单元格修改自动摊销周期]",
-      "待摊项目设置",
-      {{{"待摊项目", kLeft, 200}, false},
-       {{"管理归属", kLeft, 165}, false},
-       {{"当前价值", kRight, 80}, false},
-       {{"剩余折旧月", kCenter, 80}, true}},
-      {{5, "购置", "DEFERREDBUY"},
-       {9, "增加与盘盈", "DEFERREDPROFIT"},
-       {1103, "手工摊销", "DEFERREDAMORTIZE"},
-       {7, "转让和处置", "DEFERREDHANDLE"},
-       {8, "减少与损失", "DEFERREDLOSS"}},
-      3,
-      -1,
-      kNegativeAmortizationText,
-      LoadDeferredItems,
-      SaveDeferredItem};
+  static const RegisterKind kind{IDD_DEFERRED_ITEM,
+                                 "待摊费用和低值易耗品管理",
+                                 IDC_DEFERRED_ITEM_LIST,
+                                 "请选择需要查询的待摊项目管理归属范围",
+                                 "[点击对应单元格修改自动摊销周期]",
+                                 "待摊项目设置",
+                                 {{{"待摊项目", kLeft, 200}, false},
+                                  {{"管理归属", kLeft, 165}, false},
+                                  {{"当前价值", kRight, 80}, false},
+                                  {{"剩余折旧月", kCenter, 80}, true}},
+                                 {{5, "购置", "DEFERREDBUY"},
+                                  {9, "增加与盘盈", "DEFERREDPROFIT"},
+                                  {1103, "手工摊销", "DEFERREDAMORTIZE"},
+                                  {7, "转让和处置", "DEFERREDHANDLE"},
+                                  {8, "减少与损失", "DEFERREDLOSS"}},
+                                 3,
+                                 -1,
+                                 kNegativeAmortizationText,
+                                 LoadDeferredItems,
+                                 SaveDeferredItem};
   return kind;
 }
 
 HoldingRow RowOf(const clientnet::_FIXEDASSETREC& a) {
   // A holding without quantity has no unit value: the cell stays empty.
-  const std::string unitValue =
-      a.Amount != 0 ? Money(a.SumofMoney / static_cast<double>(a.Amount)) : std::string();
+  const std::string unitValue = a.Amount != 0 ? Money(a.SumofMoney / static_cast<double>(a.Amount)) : std::string();
   return {a.AccountId,
           a.MemberId,
           {a.AccountName, a.MemberName, text::FormatInt(a.Amount), unitValue, Money(a.SumofMoney),
@@ -117,8 +114,7 @@ HoldingRow RowOf(const clientnet::_FIXEDASSETREC& a) {
 }
 
 HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& d) {
-  return {d.AccountId, d.MemberId,
-          {d.AccountName, d.MemberName, Money(d.SumofMoney), text::FormatInt(d.PreciPeriod)}};
+  return {d.AccountId, d.MemberId, {d.AccountName, d.MemberName, Money(d.SumofMoney), text::FormatInt(d.PreciPeriod)}};
 }
 
 UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,

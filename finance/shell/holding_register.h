@@ -59,12 +59,12 @@ struct RegisterKind {
   const char* caption;
   int listId;
   const char* pickerTitle;
-  const char* hint;            // the note above the list
-  const char* settingsText;    // button 1126
+  const char* hint;          // the note above the list
+  const char* settingsText;  // button 1126
   std::vector<RegisterColumn> columns;
   std::vector<VoucherButton> voucherButtons;
   int monthsColumn;
-  int salvageColumn;           // -1: the register keeps no salvage value
+  int salvageColumn;  // -1: the register keeps no salvage value
   const char* negativeMonthsText;
   // 50161 / 50162: the holdings of an owner (id 0 every owner; a style below 32 a group);
   // a failure gives no rows.

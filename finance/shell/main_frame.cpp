@@ -98,14 +98,15 @@ void CMainFrame::RunCommand(int id) {
     case ID_NEXT_FIN_DAY: OnNextFinancialDay(); break;
     case ID_MODIFY_PASSWORD: OnModifyPassword(); break;
     case ID_APP_ABOUT: OnAppAbout(); break;
-    case ID_CASH_ACCOUNT_MANAGE: case ID_BANK_ACCOUNT_MANAGE: break;  // OnAccountManage: nothing
+    case ID_CASH_ACCOUNT_MANAGE:
+    case ID_BANK_ACCOUNT_MANAGE: break;  // OnAccountManage: nothing
     default: OnFrameDialog(id); break;
   }
 }
 
 void CMainFrame::RefreshLoginInfo() {
-  m_infoBar->SetInfo(QString::fromStdString(m_session.UserName()),
-                     QString::fromStdString(m_session.sysDate), QString::fromStdString(m_session.finDate));
+  m_infoBar->SetInfo(QString::fromStdString(m_session.UserName()), QString::fromStdString(m_session.sysDate),
+                     QString::fromStdString(m_session.finDate));
 }
 
 void CMainFrame::OnMakeVoucher() {
@@ -117,13 +118,18 @@ void CMainFrame::OnNextFinancialDay() {
   const char* question = nullptr;
   const char* caption = nullptr;
   switch (NextDayStep(m_session.finDate)) {
-    case DayStep::MonthEnd: question = kMonthEndQuestion; caption = kMonthEndCaption; break;
-    case DayStep::YearEnd: question = kYearEndQuestion; caption = kYearEndCaption; break;
+    case DayStep::MonthEnd:
+      question = kMonthEndQuestion;
+      caption = kMonthEndCaption;
+      break;
+    case DayStep::YearEnd:
+      question = kYearEndQuestion;
+      caption = kYearEndCaption;
+      break;
     case DayStep::SameMonth: break;
   }
-  if (question != nullptr &&
-      ui::MessageBox(this, QString::fromUtf8(question), QString::fromUtf8(caption), ui::MB_YESNO | ui::MB_ICONQUESTION) !=
-          ui::IDYES)
+  if (question != nullptr && ui::MessageBox(this, QString::fromUtf8(question), QString::fromUtf8(caption),
+                                            ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
     return;
   std::string sysDate, finDate, timestamp;
   const clientnet::_NET_RESULT r =

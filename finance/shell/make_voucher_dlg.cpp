@@ -64,8 +64,7 @@ CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLin
   root->addWidget(ui::MakeNote(QStringLiteral("提示：请录入适当的凭证摘要说明，以便在今后的查询中获取详细的辅助信息")));
 
   connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnSelchangeVoucherTab(); });
-  connect(GetDlgItem<QAbstractButton>(IDC_POST_VOUCHER), &QAbstractButton::clicked, this,
-          [this] { OnPostVoucher(); });
+  connect(GetDlgItem<QAbstractButton>(IDC_POST_VOUCHER), &QAbstractButton::clicked, this, [this] { OnPostVoucher(); });
   resize(820, 560);
 }
 

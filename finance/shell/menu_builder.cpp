@@ -8,16 +8,21 @@ namespace velk::finance {
 
 void FillMenu(QMenu* menu, const std::vector<MenuNode>& entries, const ActionFor& actionFor) {
   for (const MenuNode& n : entries) {
-    if (n.IsSeparator()) menu->addSeparator();
-    else if (n.IsPopup()) FillMenu(menu->addMenu(QString::fromStdString(n.text)), n.children, actionFor);
-    else menu->addAction(actionFor(n));
+    if (n.IsSeparator())
+      menu->addSeparator();
+    else if (n.IsPopup())
+      FillMenu(menu->addMenu(QString::fromStdString(n.text)), n.children, actionFor);
+    else
+      menu->addAction(actionFor(n));
   }
 }
 
 void FillMenuBar(QMenuBar* bar, const std::vector<MenuNode>& entries, const ActionFor& actionFor) {
   for (const MenuNode& n : entries) {
-    if (n.IsPopup()) FillMenu(bar->addMenu(QString::fromStdString(n.text)), n.children, actionFor);
-    else if (!n.IsSeparator()) bar->addAction(actionFor(n));
+    if (n.IsPopup())
+      FillMenu(bar->addMenu(QString::fromStdString(n.text)), n.children, actionFor);
+    else if (!n.IsSeparator())
+      bar->addAction(actionFor(n));
   }
 }
 

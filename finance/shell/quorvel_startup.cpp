@@ -20,9 +20,7 @@ clientui::ClientProgram QuorvelProgram(std::string settingsFile) {
   clientui::ClientProgram program;
   program.login = {"Quorvel平台登录", "Quorvel", '5', "0.40"};
   program.settingsFile = std::move(settingsFile);
-  program.beforeMainWindow = [](clientui::ClientSession&) {
-    clientui::CListCtrlEx::SetFinanceStyle(true);
-  };
+  program.beforeMainWindow = [](clientui::ClientSession&) { clientui::CListCtrlEx::SetFinanceStyle(true); };
   program.makeMainWindow = [frame](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
     auto window = std::make_unique<CMainFrame>();
     *frame = window.get();

@@ -47,8 +47,7 @@ class CSelectBillDlg : public ui::CDialog {
   Q_OBJECT
 
  public:
-  CSelectBillDlg(QWidget* pParent, std::uint8_t businessType,
-                 std::vector<clientnet::_SAS_STOCKBILLREC>* pOut);
+  CSelectBillDlg(QWidget* pParent, std::uint8_t businessType, std::vector<clientnet::_SAS_STOCKBILLREC>* pOut);
 
   // The right-click menu (objectName "161"; its actions carry the command ids as objectName).
   QMenu* BillMenu() const { return m_menu; }

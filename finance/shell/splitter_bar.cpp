@@ -48,16 +48,20 @@ SplitterOrientation OrientationFor(const QRect& rect) {
 
 QRect BarRectFor(const QRect& rect) {
   QRect bar = rect;
-  if (OrientationFor(rect) == SplitterOrientation::Vertical) bar.setWidth(kSplitterThickness);
-  else bar.setHeight(kSplitterThickness);
+  if (OrientationFor(rect) == SplitterOrientation::Vertical)
+    bar.setWidth(kSplitterThickness);
+  else
+    bar.setHeight(kSplitterThickness);
   return bar;
 }
 
 void MoveWndEdge(QWidget* window, int delta, int whence) {
   if (window == nullptr || window->parentWidget() == nullptr) return;
   QRect r = window->geometry();
-  if (whence == 1) r.setRight(r.right() + delta);
-  else if (whence == 2) r.setLeft(r.left() - delta);
+  if (whence == 1)
+    r.setRight(r.right() + delta);
+  else if (whence == 2)
+    r.setLeft(r.left() - delta);
   window->setGeometry(r);
   window->update();
 }
@@ -84,7 +88,8 @@ void CSplitterBar::SetDragRange(int before, int after, int centre) {
 
 int CSplitterBar::Middle() const {
   const QRect g = geometry();
-  return m_orientation == SplitterOrientation::Vertical ? (g.left() + g.right() + 1) / 2 : (g.top() + g.bottom() + 1) / 2;
+  return m_orientation == SplitterOrientation::Vertical ? (g.left() + g.right() + 1) / 2
+                                                        : (g.top() + g.bottom() + 1) / 2;
 }
 
 int CSplitterBar::AlongAxis(const QPoint& p) const {
@@ -130,8 +135,10 @@ void CSplitterBar::mouseReleaseEvent(QMouseEvent* event) {
     EraseTracker();
     m_dragging = false;
     const int delta = m_tracker - m_dragStart;
-    if (m_orientation == SplitterOrientation::Vertical) move(x() + delta, y());
-    else move(x(), y() + delta);
+    if (m_orientation == SplitterOrientation::Vertical)
+      move(x() + delta, y());
+    else
+      move(x(), y() + delta);
     emit dragged(delta);
   }
   QWidget::mouseReleaseEvent(event);
@@ -143,8 +150,10 @@ void CSplitterBar::DrawTracker(int at) {
   if (parent == nullptr) return;
   if (!m_trackerLine) m_trackerLine = new TrackerLine(parent, m_orientation);
   const QRect g = geometry();
-  if (m_orientation == SplitterOrientation::Vertical) m_trackerLine->setGeometry(at - 1, g.top(), 3, g.height());
-  else m_trackerLine->setGeometry(g.left(), at - 1, g.width(), 3);
+  if (m_orientation == SplitterOrientation::Vertical)
+    m_trackerLine->setGeometry(at - 1, g.top(), 3, g.height());
+  else
+    m_trackerLine->setGeometry(g.left(), at - 1, g.width(), 3);
   m_trackerLine->show();
   m_trackerLine->raise();
 }

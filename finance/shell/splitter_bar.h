@@ -59,9 +59,9 @@ class CSplitterBar : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  int Middle() const;                  // the bar's middle along its axis, parent coordinates
+  int Middle() const;  // the bar's middle along its axis, parent coordinates
   int AlongAxis(const QPoint& p) const;
-  void DrawTracker(int at);            // shows the tracking line at that position
+  void DrawTracker(int at);  // shows the tracking line at that position
   void EraseTracker();
 
   bool m_dragging = false;
@@ -70,7 +70,7 @@ class CSplitterBar : public QWidget {
   int m_dragMin = -1;
   int m_dragMax = -1;
   int m_dragStart = 0;
-  QPointer<QWidget> m_trackerLine;     // drawn over the parent while dragging
+  QPointer<QWidget> m_trackerLine;  // drawn over the parent while dragging
 };
 
 }  // namespace velk::finance

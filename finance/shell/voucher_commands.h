@@ -69,8 +69,8 @@ struct VoucherCommand {
   const char* menuText;
   const char* dialogClass;  // the sub-dialog's class
   int dialogResource;
-  const char* caption;      // the sub-dialog's caption
-  const char* startMode;    // the start mode that runs this command at once, or nullptr
+  const char* caption;    // the sub-dialog's caption
+  const char* startMode;  // the start mode that runs this command at once, or nullptr
   AfterCancel afterCancel;
 };
 
@@ -88,7 +88,7 @@ const std::vector<MenuNode>& VoucherMenu();
 
 // The make-voucher dialog's tool bar: purchase, sale, a separator (0), the query.
 struct ToolButton {
-  int id;                 // 0: separator
+  int id;  // 0: separator
   const char* toolTip;
 };
 const std::vector<ToolButton>& VoucherToolBar();

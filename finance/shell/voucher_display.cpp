@@ -21,30 +21,39 @@ std::string GoodsText(const _VOUCHERLINE& l) {
 std::string SecondLevel(const _VOUCHERLINE& l) {
   using namespace wire;
   switch (l.LedgerId) {
-    case LEDGER_CASH: case LEDGER_BANK: case LEDGER_STOCK: case LEDGER_DEFERRED: case LEDGER_FIXED_ASSET:
-    case LEDGER_REVENUE: case LEDGER_COST: case LEDGER_TAXES: case LEDGER_EXPENSE: case LEDGER_FINANCE_COST:
-      return l.SubName;
-    case LEDGER_RECEIVABLE: case LEDGER_PREPAYMENT: case LEDGER_CONSIGNED_OUT: case LEDGER_LOAN:
-    case LEDGER_PAYABLE: case LEDGER_ADVANCE_RECEIPT:
-      return l.BsRelationName;
-    case LEDGER_OTHER_RECEIVABLE: case LEDGER_OTHER_PAYABLE:
-      return l.MemberId != 0 ? l.MemberName : l.BsRelationName;
-    default:
-      return {};
+    case LEDGER_CASH:
+    case LEDGER_BANK:
+    case LEDGER_STOCK:
+    case LEDGER_DEFERRED:
+    case LEDGER_FIXED_ASSET:
+    case LEDGER_REVENUE:
+    case LEDGER_COST:
+    case LEDGER_TAXES:
+    case LEDGER_EXPENSE:
+    case LEDGER_FINANCE_COST: return l.SubName;
+    case LEDGER_RECEIVABLE:
+    case LEDGER_PREPAYMENT:
+    case LEDGER_CONSIGNED_OUT:
+    case LEDGER_LOAN:
+    case LEDGER_PAYABLE:
+    case LEDGER_ADVANCE_RECEIPT: return l.BsRelationName;
+    case LEDGER_OTHER_RECEIVABLE:
+    case LEDGER_OTHER_PAYABLE: return l.MemberId != 0 ? l.MemberName : l.BsRelationName;
+    default: return {};
   }
 }
 
 std::string ThirdLevel(const _VOUCHERLINE& l) {
   using namespace wire;
   switch (l.LedgerId) {
-    case LEDGER_CONSIGNED_OUT: case LEDGER_STOCK:
-      return GoodsText(l);
-    case LEDGER_DEFERRED: case LEDGER_FIXED_ASSET: case LEDGER_EXPENSE:
-      return l.MemberName;
-    case LEDGER_REVENUE: case LEDGER_COST:
-      return l.SubId == kGoodsRevenueSub || l.SubId == kGoodsRevenueSub2 ? GoodsText(l) : std::string();
-    default:
-      return {};
+    case LEDGER_CONSIGNED_OUT:
+    case LEDGER_STOCK: return GoodsText(l);
+    case LEDGER_DEFERRED:
+    case LEDGER_FIXED_ASSET:
+    case LEDGER_EXPENSE: return l.MemberName;
+    case LEDGER_REVENUE:
+    case LEDGER_COST: return l.SubId == kGoodsRevenueSub || l.SubId == kGoodsRevenueSub2 ? GoodsText(l) : std::string();
+    default: return {};
   }
 }
 
@@ -52,9 +61,14 @@ std::string ThirdLevel(const _VOUCHERLINE& l) {
 
 const std::array<VoucherColumn, kVoucherColumns>& VoucherLineColumns() {
   static const std::array<VoucherColumn, kVoucherColumns> columns = {{
-      {"总帐科目", ui::kAlignLeft, 100}, {"二级科目", ui::kAlignLeft, 140}, {"三级科目", ui::kAlignLeft, 140},
-      {"借方数量", ui::kAlignRight, 60}, {"借方金额", ui::kAlignRight, 72}, {"贷方数量", ui::kAlignRight, 60},
-      {"贷方金额", ui::kAlignRight, 72}, {"备注说明", ui::kAlignLeft, 118},
+      {"总帐科目", ui::kAlignLeft, 100},
+      {"二级科目", ui::kAlignLeft, 140},
+      {"三级科目", ui::kAlignLeft, 140},
+      {"借方数量", ui::kAlignRight, 60},
+      {"借方金额", ui::kAlignRight, 72},
+      {"贷方数量", ui::kAlignRight, 60},
+      {"贷方金额", ui::kAlignRight, 72},
+      {"备注说明", ui::kAlignLeft, 118},
   }};
   return columns;
 }

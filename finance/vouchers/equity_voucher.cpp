@@ -56,10 +56,8 @@ VoucherDraft MakeEquityVoucher(const EquityVoucherKind& entry, const EquityVouch
   }
   const EquityKind* kind = hasKinds ? &entry.kinds[static_cast<std::size_t>(in.kindPosition)] : nullptr;
   const int side = kind ? kind->line1Side : entry.line1Side;
-  const LineValues equity{.LedgerId = entry.ledger.id,
-                          .LedgerName = entry.ledger.name,
-                          .ActionType = side,
-                          .SumofMoney = in.amount};
+  const LineValues equity{
+      .LedgerId = entry.ledger.id, .LedgerName = entry.ledger.name, .ActionType = side, .SumofMoney = in.amount};
   LineValues payment = equity;
   payment.LedgerId = money->id;
   payment.LedgerName = money->name;

@@ -31,14 +31,14 @@ struct EquityVoucherKind {
   std::vector<EquityKind> kinds;  // empty: no kind combo
   const char* kindGroup;          // the group around the kind combo (and the money edit)
   const char* amountLabel;
-  const char* moneyGroup;         // the group around the money edit where there is no kind
+  const char* moneyGroup;  // the group around the money edit where there is no kind
   const char* accountGroup;
   const char* noKindText;
   const char* noDetailText;
   const char* zeroAmountText;
-  const char* descript;           // without kinds
+  const char* descript;  // without kinds
   LedgerRef ledger;
-  int line1Side;                  // without kinds
+  int line1Side;  // without kinds
 };
 
 extern const EquityVoucherKind kCapitalChangeVoucher;  // 32779

@@ -22,7 +22,7 @@ struct FinanceCostCategory {
   const char* text;  // the combo's item
   int subId;
   const char* subName;
-  int sign;          // -1 income, 1 expense
+  int sign;  // -1 income, 1 expense
 };
 // The six categories in combo order.
 const std::vector<FinanceCostCategory>& FinanceCostCategories();

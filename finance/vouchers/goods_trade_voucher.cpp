@@ -132,8 +132,13 @@ std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lin
     const _SAS_STOCKBILLREC& line = lines[i];
     const double money = clientnet::MoneyOfField(line.SumofMoney);
     GoodsRow row;
-    row.cells = {line.AccountName, line.InvtName, line.InvtModel, line.InvtUnit, text::FormatInt(line.Amount),
-                 clientnet::UnitPriceText(money, line.Amount), line.SumofMoney};
+    row.cells = {line.AccountName,
+                 line.InvtName,
+                 line.InvtModel,
+                 line.InvtUnit,
+                 text::FormatInt(line.Amount),
+                 clientnet::UnitPriceText(money, line.Amount),
+                 line.SumofMoney};
     row.negativeQuantity = line.Amount < 0;
     row.negativeMoney = clientnet::IsNegativeMoney(money);
     if (kind.sale) {

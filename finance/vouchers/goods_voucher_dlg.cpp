@@ -121,13 +121,14 @@ void CGoodsVoucherDlg::OnImportBill() {
   ShowBillLines();
   CSelectBillDlg select(this, m_kind.businessType, &m_billLines);
   if (select.DoModal() != ui::IDOK) return;
-  const goods::CostLookup lookup{
-      .goodsCost =
-          [](int area, int goodsId, clientnet::_GOODSCOSTLINE* cost) {
-            return clientnet::RequestGoodsCost(NetPara(), kCurrentYear, area, goodsId, cost);
-          },
-      .latestLine =
-          [](clientnet::_FINSHEETLINE* line) { return clientnet::RequestFinSheetLatest(NetPara(), kCurrentYear, line); }};
+  const goods::CostLookup lookup{.goodsCost =
+                                     [](int area, int goodsId, clientnet::_GOODSCOSTLINE* cost) {
+                                       return clientnet::RequestGoodsCost(NetPara(), kCurrentYear, area, goodsId, cost);
+                                     },
+                                 .latestLine =
+                                     [](clientnet::_FINSHEETLINE* line) {
+                                       return clientnet::RequestFinSheetLatest(NetPara(), kCurrentYear, line);
+                                     }};
   const std::string refusal = goods::CostImportedLines(m_kind.family, m_billLines, m_costs, lookup, FinDate());
   ShowBillLines();
   if (!refusal.empty()) ui::MessageBox(this, Q(refusal));
@@ -219,8 +220,8 @@ void CGoodsVoucherDlg::OnGenerateVoucher() {
     return;
   }
   const auto& para = NetPara();
-  *m_pLines = goods::GoodsVoucherLines(m_kind.family, m_billLines, m_costs,
-                                       {para.MemberId, para.MemberStyle, UserName()});
+  *m_pLines =
+      goods::GoodsVoucherLines(m_kind.family, m_billLines, m_costs, {para.MemberId, para.MemberStyle, UserName()});
   OnOK();
 }
 

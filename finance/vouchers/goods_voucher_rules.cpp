@@ -25,7 +25,6 @@ constexpr int kDateLength = 10;
 bool IsOut(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_OUT; }
 bool IsIn(const _SAS_STOCKBILLREC& line) { return line.ActionType == wire::ACT_IN; }
 
-
 // A cost line that waits for the user: nothing known, editable.
 _GOODSCOSTLINE UnknownCost(int goodsId) {
   _GOODSCOSTLINE cost;
@@ -163,8 +162,8 @@ _VOUCHERLINE StockLine(_VOUCHERLINE line, const _SAS_STOCKBILLREC& bill, int sid
 
 // One side of the profit-and-loss voucher: the lines of that side and, when their sum is not
 // 0, the closing line on the non-operating ledger.
-void AddProfitLossSide(VoucherLines& out, const BillLines& lines, const _VOUCHERLINE& common, int tab,
-                       int skipAction, int side, int closingLedger, const char* closingName) {
+void AddProfitLossSide(VoucherLines& out, const BillLines& lines, const _VOUCHERLINE& common, int tab, int skipAction,
+                       int side, int closingLedger, const char* closingName) {
   int lineId = 0;
   clientnet::CentSum sum;
   for (const _SAS_STOCKBILLREC& bill : lines) {
@@ -287,8 +286,7 @@ std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const C
     if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
     if (cost.CostKnown) {
       row.cells[kUnitCostColumn] = clientnet::MoneyText(cost.UnitCost);
-      row.cells[kCostAmountColumn] =
-          family == Family::Consignment ? SumText(line, cost.UnitCost) : line.SumofMoney;
+      row.cells[kCostAmountColumn] = family == Family::Consignment ? SumText(line, cost.UnitCost) : line.SumofMoney;
     }
     row.background.fill(kRowColors[i % kRowColors.size()]);
     if (cost.CostEditable) {
@@ -363,8 +361,7 @@ std::optional<GoodsRefusal> FirstGoodsRefusal(const GoodsVoucherKind& kind, cons
   return std::nullopt;
 }
 
-VoucherLines GoodsVoucherLines(Family family, const BillLines& lines, const CostLines& costs,
-                               const GoodsMaker& maker) {
+VoucherLines GoodsVoucherLines(Family family, const BillLines& lines, const CostLines& costs, const GoodsMaker& maker) {
   if (lines.empty()) return {};
   const _VOUCHERLINE common = CommonLine(lines.front(), maker);
   switch (family) {

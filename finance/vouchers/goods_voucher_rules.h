@@ -132,7 +132,6 @@ struct GoodsMaker {
   std::string name;
 };
 // The voucher of the imported lines; the caller has run the checks.
-VoucherLines GoodsVoucherLines(Family family, const BillLines& lines, const CostLines& costs,
-                               const GoodsMaker& maker);
+VoucherLines GoodsVoucherLines(Family family, const BillLines& lines, const CostLines& costs, const GoodsMaker& maker);
 
 }  // namespace velk::finance::goods

@@ -64,15 +64,13 @@ holding::PickedId Picked(const selectlib::CSelectIdCtrl* picker) {
 
 holding::ComboPick Pick(const QComboBox* combo) {
   if (combo == nullptr || combo->currentIndex() < 0) return {};
-  return {.index = combo->currentIndex(),
-          .id = combo->currentData().toInt(),
-          .text = combo->currentText().toStdString()};
+  return {
+      .index = combo->currentIndex(), .id = combo->currentData().toInt(), .text = combo->currentText().toStdString()};
 }
 
 }  // namespace
 
-CHoldingVoucherDlg::CHoldingVoucherDlg(QWidget* pParent, VoucherLines* pLines,
-                                       const holding::HoldingVoucherKind& kind)
+CHoldingVoucherDlg::CHoldingVoucherDlg(QWidget* pParent, VoucherLines* pLines, const holding::HoldingVoucherKind& kind)
     : ui::CDialog(pParent), m_pLines(pLines), m_kind(kind) {
   if (const VoucherCommand* command = FindVoucherCommand(kind.commandId)) setWindowTitle(Q(command->caption));
   auto* root = new QVBoxLayout(this);

@@ -135,8 +135,7 @@ const char* LedgerName(int ledger) {
 }
 
 VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
-                                 const std::string& summary, const HoldingVoucherInput& in,
-                                 const VoucherMaker& maker) {
+                                 const std::string& summary, const HoldingVoucherInput& in, const VoucherMaker& maker) {
   VoucherBuilder voucher(maker, summary);
   for (const LineRule& entry : entries) {
     LineValues line;

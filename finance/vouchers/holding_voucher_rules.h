@@ -130,7 +130,6 @@ const char* LedgerName(int ledger);
 
 // The lines of the voucher, in table order. The caller has run the checks.
 VoucherLines HoldingVoucherLines(const std::vector<LineRule>& entries, Settlement settlement,
-                                 const std::string& summary, const HoldingVoucherInput& in,
-                                 const VoucherMaker& maker);
+                                 const std::string& summary, const HoldingVoucherInput& in, const VoucherMaker& maker);
 
 }  // namespace velk::finance::holding

@@ -7,9 +7,7 @@
 
 namespace velk::finance {
 
-std::int64_t KindAndId(int kind, int id) {
-  return text::ParseInt(text::FormatInt(kind) + text::FormatInt(id));
-}
+std::int64_t KindAndId(int kind, int id) { return text::ParseInt(text::FormatInt(kind) + text::FormatInt(id)); }
 
 KindId SplitKindAndId(std::int64_t number) {
   const std::string digits = text::FormatInt(number);

@@ -36,8 +36,7 @@ void NameParties(const LookupVoucherKind& entry, const LookupVoucherInputs& in, 
 
 VoucherDraft MakeLookupVoucher(const LookupVoucherKind& entry, const LookupVoucherInputs& in,
                                const VoucherMaker& maker) {
-  const bool knownPosition =
-      in.accountPosition >= 0 && in.accountPosition < static_cast<int>(entry.accounts.size());
+  const bool knownPosition = in.accountPosition >= 0 && in.accountPosition < static_cast<int>(entry.accounts.size());
   if (const char* refusal = FirstFailure({
           {!in.party, entry.noPartyText},
           {!in.detail || !knownPosition, entry.noDetailText},

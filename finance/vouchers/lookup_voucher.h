@@ -38,10 +38,10 @@ struct SubAccountRef {
 };
 
 struct AccountChoice {
-  const char* text;           // the combo's item
-  LedgerRef ledger;           // what line 2 books
+  const char* text;  // the combo's item
+  LedgerRef ledger;  // what line 2 books
   DetailSource detail = DetailSource::SubAccounts;
-  SubAccountRef line1Sub{};   // line 1's sub-account at this position
+  SubAccountRef line1Sub{};  // line 1's sub-account at this position
   std::uint8_t line1Flag = 0;
   std::uint8_t line2Flag = 0;
 };
@@ -58,10 +58,10 @@ enum class HandlerMode {
 };
 
 struct LookupVoucherKind {
-  int command;               // the make-voucher dialog's command that opens it
+  int command;  // the make-voucher dialog's command that opens it
   const char* caption;
-  const char* note;          // explanation shown at the top, or nullptr
-  bool noteIcon;             // the explanation has its icon
+  const char* note;  // explanation shown at the top, or nullptr
+  bool noteIcon;     // the explanation has its icon
   PartyKind party;
   const char* partyLabel;
   const char* partySelectionTitle;
@@ -74,9 +74,9 @@ struct LookupVoucherKind {
   const char* noPartyText;
   const char* noDetailText;
   const char* zeroAmountText;
-  const char* descript;      // the proposed summary
+  const char* descript;  // the proposed summary
   LedgerRef line1Ledger;
-  int line1Side;             // wire::ACTION_DEBIT or ACTION_CREDIT; line 2 takes the other
+  int line1Side;  // wire::ACTION_DEBIT or ACTION_CREDIT; line 2 takes the other
 };
 
 // What the controls hold at Generate.

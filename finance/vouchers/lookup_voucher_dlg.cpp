@@ -93,9 +93,7 @@ void CLookupVoucherDlg::OnSelchangeAccount() {
   const AccountChoice* choice = CurrentChoice();
   if (choice == nullptr) return;
   switch (choice->detail) {
-    case DetailSource::SubAccounts:
-      FillSubAccounts(m_detailCombo, choice->ledger.id);
-      break;
+    case DetailSource::SubAccounts: FillSubAccounts(m_detailCombo, choice->ledger.id); break;
     case DetailSource::PartnerRow:
       m_detailCombo->clear();
       if (m_partnerList->HasRow()) SetOnlyItem(m_detailCombo, m_partnerList->RowText(), m_partnerList->RowData());
@@ -121,8 +119,7 @@ void CLookupVoucherDlg::OnLookupCounterpart() {
                                          selectlib::SEL_ITEMS);
   if (select.DoSelect(kind, id, name, style) != 1) return;
   const int image = kind == KIND_MEMBER ? MemberImage(style) : kPartnerImageOfCounterpart;
-  m_partnerList->SetRow(QString::fromStdString(name), KindAndId(kind, id), image,
-                        kind == KIND_MEMBER ? style : 0);
+  m_partnerList->SetRow(QString::fromStdString(name), KindAndId(kind, id), image, kind == KIND_MEMBER ? style : 0);
 }
 
 }  // namespace velk::finance

@@ -5,8 +5,8 @@
 
 #include "clientnet/bsrl_detail_requests.h"
 #include "clientnet/finsheet_requests.h"
-#include "clientnet/ui/money_edit.h"
 #include "clientnet/money_text.h"
+#include "clientnet/ui/money_edit.h"
 #include "clientnet/ui/program_context.h"
 #include "platform/ui/control_id.h"
 #include "selectlib/lindqor.h"
@@ -84,7 +84,8 @@ void CPickerShapeDlg::ShowPartyBalance(QLineEdit* edit, int ledger, bool creditS
   if (!party) return;
   clientnet::_FINSHEETLINE line = BalanceKey(ledger, *party, FinDate());
   const clientnet::_NET_RESULT r = clientnet::RequestFinSheetLatest(NetPara(), kCurrentYear, &line);
-  if (r.status > 0) edit->setText(QString::fromStdString(clientnet::MoneyText(ShownBalance(line.CloseSum, creditSide))));
+  if (r.status > 0)
+    edit->setText(QString::fromStdString(clientnet::MoneyText(ShownBalance(line.CloseSum, creditSide))));
 }
 
 std::optional<PickedParty> CPickerShapeDlg::Party() const {

@@ -84,16 +84,11 @@ const SettleWay* SettleWayAt(int index) {
 
 const char* StyleText(int style) {
   switch (style) {
-    case wire::RECVITEM_BSRL:
-      return "建帐转入";
-    case wire::RECVITEM_REVENUE_TRANSIT:
-      return "未结收入";
-    case wire::RECVITEM_SALES_TRANSIT:
-      return "未结销售";
-    case wire::RECVITEM_MEMBER:
-      return "资金借出";
-    default:
-      return "";
+    case wire::RECVITEM_BSRL: return "建帐转入";
+    case wire::RECVITEM_REVENUE_TRANSIT: return "未结收入";
+    case wire::RECVITEM_SALES_TRANSIT: return "未结销售";
+    case wire::RECVITEM_MEMBER: return "资金借出";
+    default: return "";
   }
 }
 
@@ -101,12 +96,9 @@ int EditableColumn(int style) {
   switch (style) {
     case wire::RECVITEM_BSRL:
     case wire::RECVITEM_REVENUE_TRANSIT:
-    case wire::RECVITEM_MEMBER:
-      return COL_MONEY;
-    case wire::RECVITEM_SALES_TRANSIT:
-      return COL_QUANTITY;
-    default:
-      return -1;
+    case wire::RECVITEM_MEMBER: return COL_MONEY;
+    case wire::RECVITEM_SALES_TRANSIT: return COL_QUANTITY;
+    default: return -1;
   }
 }
 

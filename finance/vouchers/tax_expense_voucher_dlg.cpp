@@ -28,8 +28,8 @@ CTaxExpenseVoucherDlg::CTaxExpenseVoucherDlg(QWidget* parent, VoucherLines* line
   m_expenseDetail = MakeDropDownList(IDC_EXPENSE_DETAIL);
   layout->addWidget(AccountGroup(QStringLiteral("支出帐户"), m_expenseCombo, m_expenseDetail));
 
-  MakeAccountCombo({QStringLiteral("现金"), QStringLiteral("银行存款"), QStringLiteral("其他应收款"),
-                    QStringLiteral("其他应付款")});
+  MakeAccountCombo(
+      {QStringLiteral("现金"), QStringLiteral("银行存款"), QStringLiteral("其他应收款"), QStringLiteral("其他应付款")});
   m_currentLookup = ui::MakeButton(IDC_CURRENT_ACCOUNT_LOOKUP, kLookupText);
   m_currentLookup->setFixedWidth(32);
   connect(m_currentLookup, &QPushButton::clicked, this, &CTaxExpenseVoucherDlg::OnLookupCurrentAccount);

@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/money_text.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/vouchers/money_ledgers.h"
-#include "clientnet/money_text.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "selectlib/lindqor.h"
@@ -23,8 +23,7 @@ void CVoucherDlg::OnGenerateVoucher() {
   VoucherDraft draft = MakeVoucher();
   if (draft.Refused()) {
     const unsigned buttons = draft.askYesNo ? ui::MB_YESNO : ui::MB_OK;
-    ui::MessageBox(this, QString::fromStdString(draft.refusal), ui::kDefaultCaption,
-                   buttons | ui::MB_ICONINFORMATION);
+    ui::MessageBox(this, QString::fromStdString(draft.refusal), ui::kDefaultCaption, buttons | ui::MB_ICONINFORMATION);
     return;
   }
   *m_pLines = std::move(draft.lines);

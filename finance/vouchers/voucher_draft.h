@@ -39,10 +39,10 @@ struct VoucherMaker {
 // The values a dialog's table gives one line; those left out keep the common values.
 struct LineValues {
   std::uint8_t TabId = 1;
-  int LineId = 0;            // 0: the next number within the line's sub-number
-  std::string ServiceDate{};   // empty: the maker's
+  int LineId = 0;             // 0: the next number within the line's sub-number
+  std::string ServiceDate{};  // empty: the maker's
   std::string BillId{};
-  std::string Descript{};      // empty: the builder's summary
+  std::string Descript{};  // empty: the builder's summary
   int LedgerId = 0;
   std::string LedgerName{};
   int SubId = 0;
@@ -56,11 +56,11 @@ struct LineValues {
   std::string InventoryName{};
   std::string InventoryModel{};
   std::string InventoryUnit{};
-  int ActionType = 0;        // wire::ACTION_DEBIT or ACTION_CREDIT
-  int Amount = 0;            // quantity
+  int ActionType = 0;  // wire::ACTION_DEBIT or ACTION_CREDIT
+  int Amount = 0;      // quantity
   double SumofMoney = 0;
   std::string Remark{};
-  std::uint8_t Flag = 0;     // wire::VFLAG_ bits
+  std::uint8_t Flag = 0;  // wire::VFLAG_ bits
   std::string RecvItemId{};
 };
 

@@ -9,8 +9,8 @@
 
 namespace velk::finance {
 
-inline constexpr const char* kNoHandlerText = "请选择此业务的业务负责！";         // handler list empty
-inline constexpr const char* kZeroAmountText = "发生金额不能为零！";             // amount 0
+inline constexpr const char* kNoHandlerText = "请选择此业务的业务负责！";          // handler list empty
+inline constexpr const char* kZeroAmountText = "发生金额不能为零！";               // amount 0
 inline constexpr const char* kNoReceivingDetailText = "请选择收款帐户明细科目！";  // receiving detail
 inline constexpr const char* kNoPayingDetailText = "请选择支付帐户明细科目！";     // paying detail
 // A goods line (row counted from 1) whose cost the books do not know.

@@ -25,13 +25,25 @@ TEST(CommandLineTest, EachArgumentIsRefusedWhenItIsNotWhatItsPlaceHolds) {
     std::string value;
     const char* says;
   } cases[] = {
-      {0, "localhost", "服务器地址"},       {0, "192.168.001.010", "服务器地址"}, {0, "1.2.3.4.5", "服务器地址"},
-      {1, "66a6", "请求端口"},              {1, "0", "请求端口"},                 {1, "65536", "请求端口"},
-      {1, "-1", "请求端口"},                {2, "0", "成员编号"},                 {2, "x1", "成员编号"},
-      {2, "99999999999", "成员编号"},       {3, "", "用户名"},                    {3, std::string(51, 'a'), "用户名"},
-      {3, std::string(26, 'a') + "张三张三张三张三张三张三张三", "用户名"},   // 54 GBK bytes
-      {4, "pw", "第5个参数"},               {4, "", "第5个参数"},                 {5, "0", "超时时间"},
-      {5, "86401", "超时时间"},             {5, "3s", "超时时间"},                {6, "20240304090000001", "时间戳"},
+      {0, "localhost", "服务器地址"},
+      {0, "192.168.001.010", "服务器地址"},
+      {0, "1.2.3.4.5", "服务器地址"},
+      {1, "66a6", "请求端口"},
+      {1, "0", "请求端口"},
+      {1, "65536", "请求端口"},
+      {1, "-1", "请求端口"},
+      {2, "0", "成员编号"},
+      {2, "x1", "成员编号"},
+      {2, "99999999999", "成员编号"},
+      {3, "", "用户名"},
+      {3, std::string(51, 'a'), "用户名"},
+      {3, std::string(26, 'a') + "张三张三张三张三张三张三张三", "用户名"},  // 54 GBK bytes
+      {4, "pw", "第5个参数"},
+      {4, "", "第5个参数"},
+      {5, "0", "超时时间"},
+      {5, "86401", "超时时间"},
+      {5, "3s", "超时时间"},
+      {6, "20240304090000001", "时间戳"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = Args();
@@ -75,9 +87,14 @@ TEST(CommandLineTest, ThePasswordIsOneLineOfInput) {
     bool read;
     const char* password;
   } cases[] = {
-      {"pw\nnext\n", true, "pw"},  {"pw\r\n", true, "pw"},   {"密码\n", true, "密码"},
-      {"\n", true, ""},            {"pw", true, "pw"},       {"", false, ""},
-      {std::string(21, 'x') + "\n", false, ""},              {std::string(20, 'x'), true, "xxxxxxxxxxxxxxxxxxxx"},
+      {"pw\nnext\n", true, "pw"},
+      {"pw\r\n", true, "pw"},
+      {"密码\n", true, "密码"},
+      {"\n", true, ""},
+      {"pw", true, "pw"},
+      {"", false, ""},
+      {std::string(21, 'x') + "\n", false, ""},
+      {std::string(20, 'x'), true, "xxxxxxxxxxxxxxxxxxxx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

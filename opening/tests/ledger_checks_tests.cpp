@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dialog_steps.h"
 #include "opening/ledger_dialogs.h"
 #include "opening/opening_ids.h"
-#include "dialog_steps.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -73,24 +73,51 @@ std::vector<FamilyCase> Cases() {
   const auto relation = [&](const char* refusal) { return Pick(refusal, kRelationPath, IDC_SELECT_KEY); };
   using R = testing::OpeningRecords;
   return {
-      {LEDGER_CASH, {Choose(noKeyA, "现金柜"), amount("100.5")},
-       [](const R& r) { return std::vector<std::string>{Ids(1001, r.cash, 0, 0, 0), "100.50 0 0 0.00"}; }},
-      {LEDGER_BANK, {Choose(noKeyA, "基本户"), amount("-20")},
-       [](const R& r) { return std::vector<std::string>{Ids(1002, r.bank, 0, 0, 0), "-20.00 0 0 0.00"}; }},
-      {LEDGER_RECEIVABLE, {relation(noKey), amount("3000")},
-       [](const R& r) { return std::vector<std::string>{Ids(1122, 0, 0, r.relation, 0), "3000.00 0 0 0.00"}; }},
-      {LEDGER_PREPAYMENT, {relation(noKey), amount("1")},
-       [](const R& r) { return std::vector<std::string>{Ids(1123, 0, 0, r.relation, 0), "1.00 0 0 0.00"}; }},
-      {LEDGER_OTHER_RECEIVABLE, {Pick(noKey, kHandlerPath, IDC_SELECT_KEY), amount("35")},
-       [](const R& r) { return std::vector<std::string>{Ids(1221, 0, r.handler, 0, 0), "35.00 0 0 0.00"}; }},
-      {LEDGER_LOAN, {relation(noKey), amount("2")},
-       [](const R& r) { return std::vector<std::string>{Ids(2001, 0, 0, r.relation, 0), "2.00 0 0 0.00"}; }},
-      {LEDGER_PAYABLE, {relation(noKey), amount("3")},
-       [](const R& r) { return std::vector<std::string>{Ids(2202, 0, 0, r.relation, 0), "3.00 0 0 0.00"}; }},
-      {LEDGER_ADVANCE_RECEIPT, {relation(noKey), amount("4")},
-       [](const R& r) { return std::vector<std::string>{Ids(2203, 0, 0, r.relation, 0), "4.00 0 0 0.00"}; }},
-      {LEDGER_OTHER_PAYABLE, {Pick(noKey, {"业务关系分类目录", "北方工厂"}, IDC_SELECT_KEY), amount("5")},
-       [](const R& r) { return std::vector<std::string>{Ids(2241, 0, 0, r.supplier, 0), "5.00 0 0 0.00"}; }},
+      {LEDGER_CASH,
+       {Choose(noKeyA, "现金柜"), amount("100.5")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1001, r.cash, 0, 0, 0), "100.50 0 0 0.00"};
+       }},
+      {LEDGER_BANK,
+       {Choose(noKeyA, "基本户"), amount("-20")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1002, r.bank, 0, 0, 0), "-20.00 0 0 0.00"};
+       }},
+      {LEDGER_RECEIVABLE,
+       {relation(noKey), amount("3000")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1122, 0, 0, r.relation, 0), "3000.00 0 0 0.00"};
+       }},
+      {LEDGER_PREPAYMENT,
+       {relation(noKey), amount("1")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1123, 0, 0, r.relation, 0), "1.00 0 0 0.00"};
+       }},
+      {LEDGER_OTHER_RECEIVABLE,
+       {Pick(noKey, kHandlerPath, IDC_SELECT_KEY), amount("35")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1221, 0, r.handler, 0, 0), "35.00 0 0 0.00"};
+       }},
+      {LEDGER_LOAN,
+       {relation(noKey), amount("2")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(2001, 0, 0, r.relation, 0), "2.00 0 0 0.00"};
+       }},
+      {LEDGER_PAYABLE,
+       {relation(noKey), amount("3")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(2202, 0, 0, r.relation, 0), "3.00 0 0 0.00"};
+       }},
+      {LEDGER_ADVANCE_RECEIPT,
+       {relation(noKey), amount("4")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(2203, 0, 0, r.relation, 0), "4.00 0 0 0.00"};
+       }},
+      {LEDGER_OTHER_PAYABLE,
+       {Pick(noKey, {"业务关系分类目录", "北方工厂"}, IDC_SELECT_KEY), amount("5")},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(2241, 0, 0, r.supplier, 0), "5.00 0 0 0.00"};
+       }},
       // The three goods dialogs check in three different orders.
       {LEDGER_CONSIGNED_OUT,
        {Choose("请选择委托库区！", "一号库"), Pick("请选择需要添加的商品！", kGoods1Path, IDC_SELECT_GOODS),
@@ -109,15 +136,21 @@ std::vector<FamilyCase> Cases() {
       {LEDGER_STOCK,
        {Pick("请选择需要添加的商品！", kGoods1Path, IDC_SELECT_GOODS), Choose("请选择所在库区！", "一号库"),
         Type("初始库存数量不能为零！", IDC_QUANTITY, "0", "-10"), Type(zero, IDC_AMOUNT, "0.00", "-100")},
-       [](const R& r) { return std::vector<std::string>{Ids(1405, r.area1, 0, 0, r.goods1), "-100.00 -10 0 0.00"}; }},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1405, r.area1, 0, 0, r.goods1), "-100.00 -10 0 0.00"};
+       }},
       {LEDGER_FIXED_ASSET,
        {Choose("请选择需要添加的固定资产项目！", "货车"), PickMember("请选择该项资产的管理负责成员！", kHandlerPath),
         Type("数量不能为零！", IDC_QUANTITY, "0", "3"), Type("当前价值不能小于等于零！", IDC_AMOUNT, "-5", "100")},
-       [](const R& r) { return std::vector<std::string>{Ids(1601, r.truck, r.handler, 0, 0), "100.00 3 0 33.33"}; }},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1601, r.truck, r.handler, 0, 0), "100.00 3 0 33.33"};
+       }},
       {LEDGER_DEFERRED,
        {Choose("请选择需要添加的待摊项目！", "预付房租"), PickMember("请选择该项待摊项目的管理归属！", kHandlerPath),
         Type("当前价值不能为零！", IDC_AMOUNT, "0", "-1200")},
-       [](const R& r) { return std::vector<std::string>{Ids(1472, r.rent, r.handler, 0, 0), "-1200.00 0 0 0.00"}; }},
+       [](const R& r) {
+         return std::vector<std::string>{Ids(1472, r.rent, r.handler, 0, 0), "-1200.00 0 0 0.00"};
+       }},
   };
 }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "clientnet/ui/figure_field.h"
+#include "dialog_steps.h"
 #include "opening/equity_opening_dlg.h"
 #include "opening/goods_ledger_dlg.h"
 #include "opening/holding_opening_dlg.h"
 #include "opening/money_ledger_dlg.h"
 #include "opening/opening_ids.h"
-#include "dialog_steps.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -233,8 +233,8 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
     int beeps;
   };
   const Case cases[] = {
-      {IDC_QUANTITY, "1.5", "15", 1},   {IDC_UNIT_COST, "1e5", "15", 1},    {IDC_AMOUNT, "1,000", "1000", 1},
-      {IDC_UNIT_COST, "2.345", "2.34", 1}, {IDC_AMOUNT, "12abc", "12", 3}, {IDC_QUANTITY, "3", "3", 0},
+      {IDC_QUANTITY, "1.5", "15", 1},      {IDC_UNIT_COST, "1e5", "15", 1}, {IDC_AMOUNT, "1,000", "1000", 1},
+      {IDC_UNIT_COST, "2.345", "2.34", 1}, {IDC_AMOUNT, "12abc", "12", 3},  {IDC_QUANTITY, "3", "3", 0},
       {IDC_UNIT_COST, "2.5", "2.5", 0},
   };
   CStockGoodsDlg stock(nullptr);

@@ -27,10 +27,9 @@ TEST(NumberEntryTest, TypedTextKeepsWhatTheFieldMayHold) {
     const char* quantity;
     const char* money;
   } cases[] = {
-      {"12a3", "123", "123"},     {"-5", "-5", "-5"},           {"5-", "5", "5"},
-      {"1.2.3", "123", "1.23"},   {"-.5", "-5", "-.5"},         {"１2", "2", "2"},
-      {"", "", ""},               {"--1", "-1", "-1"},          {" 7", "7", "7"},
-      {"1.234", "1234", "1.23"},  {"1.5", "15", "1.5"},         {"1e5", "15", "15"},
+      {"12a3", "123", "123"}, {"-5", "-5", "-5"},        {"5-", "5", "5"},     {"1.2.3", "123", "1.23"},
+      {"-.5", "-5", "-.5"},   {"１2", "2", "2"},         {"", "", ""},         {"--1", "-1", "-1"},
+      {" 7", "7", "7"},       {"1.234", "1234", "1.23"}, {"1.5", "15", "1.5"}, {"1e5", "15", "15"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -149,9 +148,9 @@ class PlatformListTest : public ::testing::Test {
 // expanded ledger, and 1271 stays out of the asset list.
 TEST_F(PlatformListTest, AssetHeadsSumTheirRowsAndOnlyExpandedLedgersShowDetails) {
   const PlatformList assets = Lines(1);
-  EXPECT_EQ(Texts(assets), (std::vector<std::string>{"【库存现金】 合计：|0.30|", "【库存商品】 合计：|79.50|",
-                                                     "  螺丝钉[M4][盒]|100.00|10 X 10.00",
-                                                     "  螺丝钉[M4][盒]|-20.50|2 X -10.25"}));
+  EXPECT_EQ(Texts(assets),
+            (std::vector<std::string>{"【库存现金】 合计：|0.30|", "【库存商品】 合计：|79.50|",
+                                      "  螺丝钉[M4][盒]|100.00|10 X 10.00", "  螺丝钉[M4][盒]|-20.50|2 X -10.25"}));
   EXPECT_EQ(assets.TotalText(), "合计：79.80");
   EXPECT_EQ(assets.lines[0].kind, LineKind::kHead);
   EXPECT_EQ(assets.lines[3].kind, LineKind::kDetail);

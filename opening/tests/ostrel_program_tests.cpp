@@ -41,8 +41,13 @@ class OstrelProgramTest : public ::testing::Test {
   }
   // The seven arguments of a launcher, the password's place "-".
   std::vector<std::string> Arguments(const std::string& port = "") const {
-    return {"127.0.0.1", port.empty() ? std::to_string(server.requestPort()) : port, std::to_string(memberId),
-            "admin", "-", "30", timestamp};
+    return {"127.0.0.1",
+            port.empty() ? std::to_string(server.requestPort()) : port,
+            std::to_string(memberId),
+            "admin",
+            "-",
+            "30",
+            timestamp};
   }
   // ostrel run to its end without a display; its exit status and standard error.
   velk::testing::ProgramRun RunWithoutDisplay(const std::vector<std::string>& args, const std::string& input) {

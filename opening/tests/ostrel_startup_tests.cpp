@@ -68,41 +68,67 @@ std::vector<LedgerCase> SeventeenLedgers() {
   const auto relation = PickWith(IDC_SELECT_KEY, kRelationPath);
   const auto supplier = PickWith(IDC_SELECT_KEY, kSupplierPath);
   return {
-      {LEDGER_CASH, A, {ChooseItem("现金柜"), amount("100")},
+      {LEDGER_CASH,
+       A,
+       {ChooseItem("现金柜"), amount("100")},
        [](const R& r) { return Stored(1001, r.cash, 0, 0, 0, "100.00 0 0 0.00"); }},
-      {LEDGER_BANK, A, {ChooseItem("基本户"), amount("2000")},
+      {LEDGER_BANK,
+       A,
+       {ChooseItem("基本户"), amount("2000")},
        [](const R& r) { return Stored(1002, r.bank, 0, 0, 0, "2000.00 0 0 0.00"); }},
-      {LEDGER_RECEIVABLE, A, {relation, amount("300")},
+      {LEDGER_RECEIVABLE,
+       A,
+       {relation, amount("300")},
        [](const R& r) { return Stored(1122, 0, 0, r.relation, 0, "300.00 0 0 0.00"); }},
-      {LEDGER_PREPAYMENT, A, {supplier, amount("40")},
+      {LEDGER_PREPAYMENT,
+       A,
+       {supplier, amount("40")},
        [](const R& r) { return Stored(1123, 0, 0, r.supplier, 0, "40.00 0 0 0.00"); }},
-      {LEDGER_OTHER_RECEIVABLE, A, {PickWith(IDC_SELECT_KEY, kHandlerPath), amount("5")},
+      {LEDGER_OTHER_RECEIVABLE,
+       A,
+       {PickWith(IDC_SELECT_KEY, kHandlerPath), amount("5")},
        [](const R& r) { return Stored(1221, 0, r.handler, 0, 0, "5.00 0 0 0.00"); }},
-      {LEDGER_CONSIGNED_OUT, A,
+      {LEDGER_CONSIGNED_OUT,
+       A,
        {ChooseItem("一号库"), relation, PickWith(IDC_SELECT_GOODS, kGoods1Path), TypeInto(IDC_QUANTITY, "5"),
         amount("12.5")},
        [](const R& r) { return Stored(1261, r.area1, 0, r.relation, r.goods1, "12.50 5 0 0.00"); }},
-      {LEDGER_STOCK, A,
-       {ChooseItem("二号库"), PickWith(IDC_SELECT_GOODS, kGoods2Path), TypeInto(IDC_QUANTITY, "10"),
-        amount("30")},
+      {LEDGER_STOCK,
+       A,
+       {ChooseItem("二号库"), PickWith(IDC_SELECT_GOODS, kGoods2Path), TypeInto(IDC_QUANTITY, "10"), amount("30")},
        [](const R& r) { return Stored(1405, r.area2, 0, 0, r.goods2, "30.00 10 0 0.00"); }},
-      {LEDGER_DEFERRED, A, {ChooseItem("预付房租"), PickMember(kHandlerPath), amount("1200")},
+      {LEDGER_DEFERRED,
+       A,
+       {ChooseItem("预付房租"), PickMember(kHandlerPath), amount("1200")},
        [](const R& r) { return Stored(1472, r.rent, r.handler, 0, 0, "1200.00 0 0 0.00"); }},
-      {LEDGER_FIXED_ASSET, A,
+      {LEDGER_FIXED_ASSET,
+       A,
        {ChooseItem("货车"), PickMember(kHandlerPath), TypeInto(IDC_QUANTITY, "3"), amount("100")},
        [](const R& r) { return Stored(1601, r.truck, r.handler, 0, 0, "100.00 3 0 33.33"); }},
-      {LEDGER_LOAN, L, {relation, amount("1000")},
+      {LEDGER_LOAN,
+       L,
+       {relation, amount("1000")},
        [](const R& r) { return Stored(2001, 0, 0, r.relation, 0, "1000.00 0 0 0.00"); }},
-      {LEDGER_PAYABLE, L, {supplier, amount("500")},
+      {LEDGER_PAYABLE,
+       L,
+       {supplier, amount("500")},
        [](const R& r) { return Stored(2202, 0, 0, r.supplier, 0, "500.00 0 0 0.00"); }},
-      {LEDGER_ADVANCE_RECEIPT, L, {relation, amount("60")},
+      {LEDGER_ADVANCE_RECEIPT,
+       L,
+       {relation, amount("60")},
        [](const R& r) { return Stored(2203, 0, 0, r.relation, 0, "60.00 0 0 0.00"); }},
-      {LEDGER_OTHER_PAYABLE, L, {PickWith(IDC_SELECT_KEY, {"业务关系分类目录", "北方工厂"}), amount("7")},
+      {LEDGER_OTHER_PAYABLE,
+       L,
+       {PickWith(IDC_SELECT_KEY, {"业务关系分类目录", "北方工厂"}), amount("7")},
        [](const R& r) { return Stored(2241, 0, 0, r.supplier, 0, "7.00 0 0 0.00"); }},
-      {LEDGER_PAID_IN_CAPITAL, E, {amount("2000")}, [](const R&) { return Stored(4001, 0, 0, 0, 0, "2000.00 0 0 0.00"); }},
+      {LEDGER_PAID_IN_CAPITAL,
+       E,
+       {amount("2000")},
+       [](const R&) { return Stored(4001, 0, 0, 0, 0, "2000.00 0 0 0.00"); }},
       {LEDGER_CURRENT_PROFIT, E, {amount("100")}, [](const R&) { return Stored(4103, 0, 0, 0, 0, "100.00 0 0 0.00"); }},
       {LEDGER_PROFIT_DIST, E, {amount("10")}, [](const R&) { return Stored(4104, 0, 0, 0, 0, "10.00 0 0 0.00"); }},
-      {LEDGER_CONSIGNED_IN, IDC_CONSIGNIN_LIST,
+      {LEDGER_CONSIGNED_IN,
+       IDC_CONSIGNIN_LIST,
        {PickWith(IDC_SELECT_GOODS, kGoods1Path), TypeInto(IDC_QUANTITY, "3"), relation, ChooseItem("一号库")},
        [](const R& r) { return Stored(1271, r.area1, 0, r.relation, r.goods1, "0.00 3 0 0.00"); }},
   };
@@ -136,7 +162,9 @@ class Platform {
     return lines;
   }
   QAbstractItemView* View(int list) const { return d_.Get<QAbstractItemView>(list); }
-  QPoint RowPoint(int list, int row) const { return View(list)->visualRect(View(list)->model()->index(row, 0)).center(); }
+  QPoint RowPoint(int list, int row) const {
+    return View(list)->visualRect(View(list)->model()->index(row, 0)).center();
+  }
   void RightClick(int list, int row) const {
     const QPoint at = RowPoint(list, row);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, View(list)->viewport()->mapToGlobal(at));
@@ -222,8 +250,9 @@ TEST_F(OstrelStartupTest, SevenArgumentsSignInWithoutTheLoginAndAnyOtherNumberOp
   ASSERT_EQ(clientnet::RequestLogin(para, nullptr, nullptr, nullptr, nullptr, &style, &notifyPort).status, 1);
   ASSERT_NE(style, 0);
   ASSERT_EQ(notifyPort, server.notifyPort());
-  const std::vector<std::string> seven = {"127.0.0.1", std::to_string(server.requestPort()),
-                                          std::to_string(admin.memberId()), "admin", "-", "30", admin.timestamp()};
+  const std::vector<std::string> seven = {
+      "127.0.0.1",      std::to_string(server.requestPort()), std::to_string(admin.memberId()), "admin", "-", "30",
+      admin.timestamp()};
   std::vector<std::string> eight = seven;
   eight.push_back("30");
   const struct {
@@ -348,7 +377,8 @@ TEST_F(OstrelStartupTest, EveryLedgerIsRecordedFromTheMainDialog) {
       l.Click(ui::IDCANCEL);
     });
     d.DoubleClickRow(IDC_ASSET_LIST, main.HeadRow(IDC_ASSET_LIST, 1001));
-    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, 1001), (std::vector<std::string>{"【现金】 合计：|100.00|", "  现金柜|100.00|"}));
+    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, 1001),
+              (std::vector<std::string>{"【现金】 合计：|100.00|", "  现金柜|100.00|"}));
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(RunOstrelWithoutArguments(), 0);

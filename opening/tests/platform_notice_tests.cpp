@@ -44,20 +44,48 @@ TEST(PlatformNoticeTest, ANoticeRefreshesTheOpenSelectionDialog) {
     int button;          // the "查" that opens the selection dialog
     const char* open;    // the selection dialog meanwhile
     std::function<void(testing::BooksBuilder&)> change;
-    int otherNotice;     // not this dialog's
+    int otherNotice;  // not this dialog's
     int notice;
-    QStringList path;    // of the new record in the popup
-    int shown;           // where the ledger dialog shows the choice
+    QStringList path;  // of the new record in the popup
+    int shown;         // where the ledger dialog shows the choice
     const char* chosen;
   } cases[] = {
-      {"应收帐款", IDC_SELECT_KEY, "relation", [](auto& make) { make.AddRelation("新客户"); }, wire::NOTICE_INVT,
-       wire::NOTICE_BSRL, {"分类目录", "新客户"}, IDC_CHOSEN_LIST, "新客户"},
-      {"库存商品", IDC_SELECT_GOODS, "goods", [](auto& make) { make.AddGoods("新商品", "X1", "只"); },
-       wire::NOTICE_BSRL, wire::NOTICE_INVT, {"商品分类目录", "新商品[X1][只]"}, IDC_GOODS_NAME, "新商品"},
-      {"其他应收款", IDC_SELECT_KEY, "memberOrRelation", [](auto& make) { make.AddMember("新成员"); }, wire::NOTICE_INVT,
-       wire::NOTICE_MEMBERS, {"企业成员目录", "新成员"}, IDC_CHOSEN_LIST, "新成员"},
-      {"其他应收款", IDC_SELECT_KEY, "memberOrRelation", [](auto& make) { make.AddRelation("新单位"); }, wire::NOTICE_INVT,
-       wire::NOTICE_BSRL, {"业务关系分类目录", "新单位"}, IDC_CHOSEN_LIST, "新单位"},
+      {"应收帐款",
+       IDC_SELECT_KEY,
+       "relation",
+       [](auto& make) { make.AddRelation("新客户"); },
+       wire::NOTICE_INVT,
+       wire::NOTICE_BSRL,
+       {"分类目录", "新客户"},
+       IDC_CHOSEN_LIST,
+       "新客户"},
+      {"库存商品",
+       IDC_SELECT_GOODS,
+       "goods",
+       [](auto& make) { make.AddGoods("新商品", "X1", "只"); },
+       wire::NOTICE_BSRL,
+       wire::NOTICE_INVT,
+       {"商品分类目录", "新商品[X1][只]"},
+       IDC_GOODS_NAME,
+       "新商品"},
+      {"其他应收款",
+       IDC_SELECT_KEY,
+       "memberOrRelation",
+       [](auto& make) { make.AddMember("新成员"); },
+       wire::NOTICE_INVT,
+       wire::NOTICE_MEMBERS,
+       {"企业成员目录", "新成员"},
+       IDC_CHOSEN_LIST,
+       "新成员"},
+      {"其他应收款",
+       IDC_SELECT_KEY,
+       "memberOrRelation",
+       [](auto& make) { make.AddRelation("新单位"); },
+       wire::NOTICE_INVT,
+       wire::NOTICE_BSRL,
+       {"业务关系分类目录", "新单位"},
+       IDC_CHOSEN_LIST,
+       "新单位"},
   };
   testing::OpeningServer s;
   ui::testing::DialogDriver driver;

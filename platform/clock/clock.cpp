@@ -86,8 +86,8 @@ bool Literal(std::string_view s, std::size_t& pos, char c) {
 }
 
 bool ParseDatePart(std::string_view s, std::size_t& pos, int& y, int& m, int& d) {
-  return Digits(s, pos, 4, y) && Literal(s, pos, '-') && Digits(s, pos, 2, m) &&
-         Literal(s, pos, '-') && Digits(s, pos, 2, d);
+  return Digits(s, pos, 4, y) && Literal(s, pos, '-') && Digits(s, pos, 2, m) && Literal(s, pos, '-') &&
+         Digits(s, pos, 2, d);
 }
 
 }  // namespace
@@ -118,8 +118,7 @@ std::string FormatDate(const DateTime& t) {
 
 std::string FormatDateTime(const DateTime& t) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return buf;
 }
 
@@ -150,8 +149,8 @@ bool ParseDateTime(std::string_view s, DateTime& out) {
   std::size_t pos = 0;
   int y, m, d, hh, mm, ss;
   bool shape = ParseDatePart(s, pos, y, m, d) && Literal(s, pos, ' ') && Digits(s, pos, 2, hh) &&
-               Literal(s, pos, ':') && Digits(s, pos, 2, mm) && Literal(s, pos, ':') &&
-               Digits(s, pos, 2, ss) && pos == s.size();
+               Literal(s, pos, ':') && Digits(s, pos, 2, mm) && Literal(s, pos, ':') && Digits(s, pos, 2, ss) &&
+               pos == s.size();
   if (!shape || hh > 23 || mm > 59 || ss > 59) return false;
   DateTime t;
   if (!MakeDate(y, m, d, t)) return false;

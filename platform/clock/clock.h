@@ -29,7 +29,7 @@ bool ParseDateTime(std::string_view s, DateTime& out);
 // A valid date/time value built from fields (computes dayOfWeek); false when not a real date.
 bool MakeDate(int year, int month, int day, DateTime& out);
 int DaysInMonth(int year, int month);
-DateTime AddDays(const DateTime& d, int days);  // date part only; time fields kept
+DateTime AddDays(const DateTime& d, int days);              // date part only; time fields kept
 int CompareDateTime(const DateTime& a, const DateTime& b);  // to the second: <0, 0, >0
 
 }  // namespace velk::clock

@@ -58,8 +58,7 @@ struct Position {
   std::size_t insertAt = 0;            // after the section's last non-blank line
 };
 
-Position Find(const std::vector<std::string>& lines, const std::string& section,
-              const std::string& key) {
+Position Find(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
   Position pos;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
@@ -99,8 +98,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
   while (std::getline(in, line)) lines_.push_back(line);
 }
 
-std::string IniFile::GetString(const std::string& section, const std::string& key,
-                               const std::string& def) const {
+std::string IniFile::GetString(const std::string& section, const std::string& key, const std::string& def) const {
   Position pos = Find(lines_, section, key);
   if (!pos.key) return def;
   return std::string(EntryOf(lines_[*pos.key])->value);
@@ -115,8 +113,7 @@ bool IniFile::Has(const std::string& section, const std::string& key) const {
   return Find(lines_, section, key).key.has_value();
 }
 
-void IniFile::SetString(const std::string& section, const std::string& key,
-                        const std::string& value) {
+void IniFile::SetString(const std::string& section, const std::string& key, const std::string& value) {
   // New lines follow the file's own line ends, so a file written on Windows stays CRLF.
   std::string eol = !lines_.empty() && lines_.front().ends_with('\r') ? "\r" : "";
   Position pos = Find(lines_, section, key);

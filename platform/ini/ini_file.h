@@ -12,8 +12,7 @@ class IniFile {
  public:
   explicit IniFile(std::string path);  // loads the file if it exists
 
-  std::string GetString(const std::string& section, const std::string& key,
-                        const std::string& def = "") const;
+  std::string GetString(const std::string& section, const std::string& key, const std::string& def = "") const;
   long long GetInt(const std::string& section, const std::string& key, long long def) const;
   bool Has(const std::string& section, const std::string& key) const;
 

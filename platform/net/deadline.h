@@ -19,9 +19,7 @@ class Deadline {
   static Deadline At(Clock::time_point when) { return Deadline(when); }
   static Deadline After(std::chrono::milliseconds span) { return Deadline(Clock::now() + span); }
   // A negative time-out means never, as the POSIX calls read it.
-  static Deadline AfterMs(long long ms) {
-    return ms < 0 ? Never() : After(std::chrono::milliseconds(ms));
-  }
+  static Deadline AfterMs(long long ms) { return ms < 0 ? Never() : After(std::chrono::milliseconds(ms)); }
 
   bool never() const { return m_never; }
   Clock::time_point when() const { return m_when; }

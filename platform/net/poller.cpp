@@ -26,8 +26,6 @@ IoStatus Poller::Wait(const Deadline& by) {
   }
 }
 
-bool Poller::Ready(std::size_t index) const {
-  return index < m_items.size() && m_items[index].revents != 0;
-}
+bool Poller::Ready(std::size_t index) const { return index < m_items.size() && m_items[index].revents != 0; }
 
 }  // namespace velk::net

@@ -39,9 +39,7 @@ IoStatus WaitFor(int fd, short events, const Deadline& by, const WakeEvent* stop
   }
 }
 
-bool IsPeerGone(int err) {
-  return err == EPIPE || err == ECONNRESET || err == ECONNABORTED || err == ENOTCONN;
-}
+bool IsPeerGone(int err) { return err == EPIPE || err == ECONNRESET || err == ECONNABORTED || err == ENOTCONN; }
 
 bool SetNonBlocking(int fd, bool on) {
   int flags = ::fcntl(fd, F_GETFL, 0);
@@ -97,8 +95,8 @@ Socket& Socket::operator=(Socket&& o) noexcept {
   return *this;
 }
 
-IoStatus Socket::Connect(const std::string& host, std::uint16_t port, const Deadline& by,
-                         Socket& out, const WakeEvent* stop) {
+IoStatus Socket::Connect(const std::string& host, std::uint16_t port, const Deadline& by, Socket& out,
+                         const WakeEvent* stop) {
   out.Close();
   in_addr ip{};
   if (!ResolveIPv4(host, ip)) return IoStatus::Error;
@@ -172,8 +170,7 @@ IoStatus Socket::RecvSome(void* data, std::size_t size, const Deadline& by, std:
     }
     if (n == 0) return IoStatus::Closed;
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-      return IsPeerGone(errno) ? IoStatus::Closed : IoStatus::Error;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return IsPeerGone(errno) ? IoStatus::Closed : IoStatus::Error;
     IoStatus w = WaitFor(fd_, POLLIN, by);
     if (w != IoStatus::Ok) return w;
   }
@@ -229,8 +226,7 @@ bool Listener::Listen(std::uint16_t port, const std::string& address, int backlo
   sockaddr_in bound{};
   socklen_t len = sizeof bound;
   if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-      ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(fd, backlog) != 0 ||
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
     ::close(fd);
     return false;
@@ -253,9 +249,7 @@ IoStatus Listener::Accept(const Deadline& by, Socket& out) {
       return IoStatus::Ok;
     }
     // A connection that was reset before we took it, or a signal: wait on for the next one.
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED ||
-        errno == EPROTO)
-      continue;
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EPROTO) continue;
     return IoStatus::Error;
   }
 }

@@ -29,10 +29,9 @@ class Socket {
 
   // Connects to an IPv4 dotted address or host name before the deadline; a signalled
   // `stop` ends the wait (Stopped).
-  static IoStatus Connect(const std::string& host, std::uint16_t port, const Deadline& by,
-                          Socket& out, const WakeEvent* stop = nullptr);
-  static IoStatus Connect(const std::string& host, std::uint16_t port, int timeoutMs,
-                          Socket& out) {
+  static IoStatus Connect(const std::string& host, std::uint16_t port, const Deadline& by, Socket& out,
+                          const WakeEvent* stop = nullptr);
+  static IoStatus Connect(const std::string& host, std::uint16_t port, int timeoutMs, Socket& out) {
     return Connect(host, port, Deadline::AfterMs(timeoutMs), out);
   }
 

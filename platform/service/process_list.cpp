@@ -31,8 +31,7 @@ std::string ExecutableName(const std::string& processDir) {
     std::string path(target, static_cast<std::size_t>(n));
     // The kernel marks an executable replaced or removed since the start.
     const std::string deleted = " (deleted)";
-    if (path.size() > deleted.size() && path.ends_with(deleted))
-      path.resize(path.size() - deleted.size());
+    if (path.size() > deleted.size() && path.ends_with(deleted)) path.resize(path.size() - deleted.size());
     return LastPart(path);
   }
   std::ifstream cmdline(processDir + "/cmdline", std::ios::binary);
@@ -51,8 +50,7 @@ bool IsProcessRunning(const std::string& name, const std::string& procRoot) {
   while (!found) {
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) break;
-    if (IsPidName(entry->d_name))
-      found = ExecutableName(procRoot + "/" + entry->d_name) == name;
+    if (IsPidName(entry->d_name)) found = ExecutableName(procRoot + "/" + entry->d_name) == name;
   }
   ::closedir(dir);
   return found;

@@ -21,8 +21,7 @@ constexpr int kExecFailed = 127;
 using SteadyClock = std::chrono::steady_clock;
 
 int MillisecondsLeft(SteadyClock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -39,8 +38,7 @@ bool ReadUntilClosed(int fd, SteadyClock::time_point deadline, std::string& outp
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return true;
     if (output.size() < kMaxOutput)
-      output.append(buf, std::min<std::size_t>(static_cast<std::size_t>(got),
-                                               kMaxOutput - output.size()));
+      output.append(buf, std::min<std::size_t>(static_cast<std::size_t>(got), kMaxOutput - output.size()));
   }
 }
 
@@ -64,8 +62,7 @@ void KillAndReap(pid_t pid) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args,
-                         int timeoutMs) {
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args, int timeoutMs) {
   CommandResult result;
   if (program.empty() || program[0] != '/') return result;
   std::vector<std::string> owned;

@@ -19,7 +19,6 @@ struct CommandResult {
 };
 
 // `program` must be an absolute path; anything else is not run (started stays false).
-CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args,
-                         int timeoutMs);
+CommandResult RunCommand(const std::string& program, const std::vector<std::string>& args, int timeoutMs);
 
 }  // namespace velk::service

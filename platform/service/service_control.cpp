@@ -41,10 +41,9 @@ ServiceControl::ServiceControl(std::string unit, ServiceOptions options)
 
 int ServiceControl::QueryState(ServiceState& state) {
   if (!configured()) return -1;
-  const CommandResult r = RunCommand(
-      m_options.systemctl,
-      {"show", "--property=LoadState", "--property=ActiveState", "--", m_unit},
-      m_options.commandTimeoutMs);
+  const CommandResult r =
+      RunCommand(m_options.systemctl, {"show", "--property=LoadState", "--property=ActiveState", "--", m_unit},
+                 m_options.commandTimeoutMs);
   if (!r.Succeeded()) return -1;
   const std::string load = PropertyOf(r.output, "LoadState");
   const std::string active = PropertyOf(r.output, "ActiveState");
@@ -55,9 +54,7 @@ int ServiceControl::QueryState(ServiceState& state) {
 
 bool ServiceControl::Systemctl(const char* verb) {
   if (!configured()) return false;
-  return RunCommand(m_options.systemctl, {verb, "--no-block", "--", m_unit},
-                    m_options.commandTimeoutMs)
-      .Succeeded();
+  return RunCommand(m_options.systemctl, {verb, "--no-block", "--", m_unit}, m_options.commandTimeoutMs).Succeeded();
 }
 
 bool ServiceControl::RequestStart() { return Systemctl("start"); }
@@ -65,8 +62,7 @@ bool ServiceControl::RequestStart() { return Systemctl("start"); }
 bool ServiceControl::RequestStop() { return Systemctl("stop"); }
 
 bool ServiceControl::WaitFor(ServiceState wanted) {
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.waitBoundMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.waitBoundMs);
   for (;;) {
     ServiceState state;
     if (QueryState(state) != 0) return false;

@@ -27,8 +27,7 @@ PrivateFile MakePrivateFile(const std::string& name) {
     return file;
   }
   const std::string path = folder + "/" + name;
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
   // The umask may have taken bits from 0600; the file must be writable again by its owner.
   if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
     file.failed = PrivateFile::Step::File;

@@ -28,8 +28,7 @@ std::string SheetNameOf(const std::string& caption) {
   int units = 0;
   std::string_view rest = caption;
   while (!rest.empty()) {
-    const std::size_t len =
-        std::min(SequenceLength(static_cast<unsigned char>(rest[0])), rest.size());
+    const std::size_t len = std::min(SequenceLength(static_cast<unsigned char>(rest[0])), rest.size());
     const int charUnits = len == 4 ? 2 : 1;  // beyond the basic plane: a surrogate pair
     if (units + charUnits > kMaxSheetNameUnits) break;
     if (len == 1 && kForbidden.find(rest[0]) != std::string_view::npos) {

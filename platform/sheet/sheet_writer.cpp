@@ -38,16 +38,14 @@ class CellWriter {
   explicit CellWriter(lxw_worksheet* sheet) : sheet_(sheet) {}
 
   void Text(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format = nullptr) {
-    if (error_ == LXW_NO_ERROR)
-      error_ = worksheet_write_string(sheet_, row, col, text.c_str(), format);
+    if (error_ == LXW_NO_ERROR) error_ = worksheet_write_string(sheet_, row, col, text.c_str(), format);
   }
   void Number(lxw_row_t row, lxw_col_t col, double value, lxw_format* format) {
     if (error_ == LXW_NO_ERROR) error_ = worksheet_write_number(sheet_, row, col, value, format);
   }
   void Width(lxw_col_t col, int px) {
     const auto pixels = static_cast<uint32_t>(px > 0 ? px : 0);
-    if (error_ == LXW_NO_ERROR)
-      error_ = worksheet_set_column_pixels(sheet_, col, col, pixels, nullptr);
+    if (error_ == LXW_NO_ERROR) error_ = worksheet_set_column_pixels(sheet_, col, col, pixels, nullptr);
   }
   lxw_error error() const { return error_; }
 
@@ -85,8 +83,8 @@ void Fill(CellWriter& cells, const SheetContent& content, const CellFormats& for
   const auto& rows = content.table.rows;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c)
-      ListCell(cells, kFirstListRow + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c],
-               columns[c].kind, formats);
+      ListCell(cells, kFirstListRow + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), rows[r][c], columns[c].kind,
+               formats);
   }
 }
 
@@ -126,8 +124,7 @@ SheetResult WriteSheet(const SheetContent& content) {
   }
   const PrivateFile file = MakePrivateFile(ShapeOf(content.layout).fileName);
   if (!file.ok()) {
-    result.status =
-        file.failed == PrivateFile::Step::Folder ? SheetStatus::NoFolder : SheetStatus::NoFile;
+    result.status = file.failed == PrivateFile::Step::Folder ? SheetStatus::NoFolder : SheetStatus::NoFile;
     result.error = file.error;
     return result;
   }

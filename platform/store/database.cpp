@@ -54,17 +54,14 @@ void MakePrivateFile(const std::string& path) {
 bool PathExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 // What follows the first statement of a text: nothing but blanks and semicolons is fine.
-bool OnlyBlanks(std::string_view rest) {
-  return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
-}
+bool OnlyBlanks(std::string_view rest) { return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
 }  // namespace
 
 Database::Database() = default;
 Database::~Database() { Close(); }
 
-void Database::Open(const std::string& path, const std::string& key, bool create,
-                    Proof proof) {
+void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof) {
   OpenKeyed(path, key, create, proof, Use::kOwner);
 }
 
@@ -72,8 +69,7 @@ void Database::OpenForQueries(const std::string& path, const std::string& key) {
   OpenKeyed(path, key, false, Proof::kKey, Use::kQueries);
 }
 
-void Database::OpenKeyed(const std::string& path, const std::string& key, bool create,
-                         Proof proof, Use use) {
+void Database::OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use) {
   Close();
   interrupted_->store(false);
   if (create) MakePrivateFile(path);
@@ -110,10 +106,8 @@ void Database::Configure(Proof proof, Use use) {
   // another connection has it open (the mode is then read as it stays). A connection for
   // queries only reads the mode its writer chose.
   {
-    Statement journal = Prepare(use == Use::kOwner ? "PRAGMA journal_mode=DELETE"
-                                                   : "PRAGMA journal_mode");
-    journalMode_ = journal.Step() && journal.Text(0) == "wal" ? JournalMode::kWriteAheadLog
-                                                              : JournalMode::kRollback;
+    Statement journal = Prepare(use == Use::kOwner ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode");
+    journalMode_ = journal.Step() && journal.Text(0) == "wal" ? JournalMode::kWriteAheadLog : JournalMode::kRollback;
   }
   for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
   if (use == Use::kQueries) ExecScript("PRAGMA query_only=ON");
@@ -191,8 +185,7 @@ bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_
 
 void Database::Interrupt() { interrupted_->store(true); }
 
-void Database::Attach(const std::string& path, const std::string& alias,
-                      const std::string& key) {
+void Database::Attach(const std::string& path, const std::string& alias, const std::string& key) {
   if (!IsIdentifier(alias)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
   if (!PathExists(path)) {
@@ -224,8 +217,7 @@ void Database::SetJournalMode(JournalMode mode) {
   }
   if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_);
   if (now != (toLog ? "wal" : "delete"))
-    detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " +
-                                             (toLog ? "wal" : "delete"));
+    detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + (toLog ? "wal" : "delete"));
   journalMode_ = mode;
 }
 

@@ -30,12 +30,12 @@ namespace velk::store {
 namespace detail {
 class StatementCache;
 class WalCheckpointer;
-}
+}  // namespace detail
 
 class DbError : public std::runtime_error {
  public:
   DbError(int code, std::string errstr, std::string detail);
-  int code() const { return code_; }                  // SQLite result code
+  int code() const { return code_; }                     // SQLite result code
   const std::string& errstr() const { return errstr_; }  // sqlite3_errstr(code)
   const std::string& detail() const { return detail_; }  // sqlite3_errmsg or our own text
  private:
@@ -110,8 +110,7 @@ class Database {
   // damaged: SQLITE_CORRUPT with the first fault found. A file that fails its proof is left
   // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
   // them the mode of their database).
-  void Open(const std::string& path, const std::string& key, bool create,
-            Proof proof = Proof::kKey);
+  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey);
   // Opens an existing file for queries beside the connection that writes it: the file keeps
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
@@ -137,7 +136,7 @@ class Database {
   // Runs several statements without parameters (DDL).
   void ExecScript(const std::string& sql);
 
-  void Begin();     // BEGIN IMMEDIATE
+  void Begin();  // BEGIN IMMEDIATE
   // BEGIN: a read transaction, whose snapshot is taken by its first read.
   void BeginRead();
   void Commit();
@@ -182,8 +181,7 @@ class Database {
 
  private:
   enum class Use { kOwner, kQueries };
-  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof,
-                 Use use);
+  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use);
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
 
@@ -193,8 +191,7 @@ class Database {
   std::shared_ptr<detail::StatementCache> cache_;
   std::string key_;  // for the checkpointer's connection
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
-  const std::shared_ptr<std::atomic<bool>> interrupted_ =
-      std::make_shared<std::atomic<bool>>(false);
+  const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // RAII transaction: rolls back unless committed.
@@ -208,6 +205,7 @@ class Transaction {
     db_.Commit();
     done_ = true;
   }
+
  private:
   Database& db_;
   bool done_ = false;

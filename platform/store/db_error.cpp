@@ -28,9 +28,7 @@ void ThrowSqliteError(sqlite3* db, int code) {
   throw DbError(code, std::move(errstr), std::move(detail));
 }
 
-void ThrowStoreError(int code, const std::string& detail) {
-  throw DbError(code, sqlite3_errstr(code), detail);
-}
+void ThrowStoreError(int code, const std::string& detail) { throw DbError(code, sqlite3_errstr(code), detail); }
 
 }  // namespace detail
 }  // namespace velk::store

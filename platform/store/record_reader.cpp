@@ -108,20 +108,12 @@ int CRecordReader::GetInt(std::string_view column) const {
   return static_cast<int>(v);
 }
 
-long long CRecordReader::GetInt64(std::string_view column) const {
-  return std::visit(AsInt64{}, Field(column));
-}
+long long CRecordReader::GetInt64(std::string_view column) const { return std::visit(AsInt64{}, Field(column)); }
 
-std::string CRecordReader::GetString(std::string_view column) const {
-  return std::visit(AsString{}, Field(column));
-}
+std::string CRecordReader::GetString(std::string_view column) const { return std::visit(AsString{}, Field(column)); }
 
-double CRecordReader::GetDouble(std::string_view column) const {
-  return std::visit(AsDouble{}, Field(column));
-}
+double CRecordReader::GetDouble(std::string_view column) const { return std::visit(AsDouble{}, Field(column)); }
 
-bool CRecordReader::GetBool(std::string_view column) const {
-  return std::visit(AsBool{}, Field(column));
-}
+bool CRecordReader::GetBool(std::string_view column) const { return std::visit(AsBool{}, Field(column)); }
 
 }  // namespace velk::store

@@ -72,8 +72,7 @@ Statement& Statement::Bind(int index, double v) {
 Statement& Statement::Bind(int index, std::string_view v) {
   // A null data pointer would bind NULL; an empty text must stay an empty text.
   const char* data = v.data() ? v.data() : "";
-  CheckBind(Checked(), sqlite3_bind_text64(stmt_, index, data, v.size(), SQLITE_TRANSIENT,
-                                           SQLITE_UTF8));
+  CheckBind(Checked(), sqlite3_bind_text64(stmt_, index, data, v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   return *this;
 }
 
@@ -104,9 +103,7 @@ std::string Statement::ColumnName(int i) const {
   return name ? name : "";
 }
 
-bool Statement::IsNull(int i) const {
-  return sqlite3_column_type(Checked(), i) == SQLITE_NULL;
-}
+bool Statement::IsNull(int i) const { return sqlite3_column_type(Checked(), i) == SQLITE_NULL; }
 
 int Statement::ColumnType(int i) const { return sqlite3_column_type(Checked(), i); }
 
@@ -117,8 +114,7 @@ double Statement::Double(int i) const { return sqlite3_column_double(Checked(), 
 std::string Statement::Text(int i) const {
   const unsigned char* p = sqlite3_column_text(Checked(), i);
   if (!p) return {};
-  return std::string(reinterpret_cast<const char*>(p),
-                     static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
+  return std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i)));
 }
 
 }  // namespace velk::store

@@ -14,13 +14,11 @@ constexpr int kBusyTimeoutMs = 5000;
 // A keyed connection for checkpoints only, or null. The schema read proves the key.
 sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) return db;
   sqlite3_close_v2(db);
@@ -84,8 +82,7 @@ bool WalCheckpointer::CheckpointOnce() {
   if (!own_) own_ = OpenForCheckpoints(path_, key_);
   if (!own_) return false;
   int logPages = 0, copied = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(own_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages,
-                                           &copied);
+  const int rc = sqlite3_wal_checkpoint_v2(own_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
   return rc == SQLITE_OK || rc == SQLITE_BUSY;
 }
 

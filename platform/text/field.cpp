@@ -32,17 +32,11 @@ std::string FieldReader::Raw(std::size_t offset, std::size_t width) const {
   return std::string(p, zero ? static_cast<const char*>(zero) - p : n);
 }
 
-std::string FieldReader::Text(std::size_t offset, std::size_t width) const {
-  return GbkToUtf8(Raw(offset, width));
-}
+std::string FieldReader::Text(std::size_t offset, std::size_t width) const { return GbkToUtf8(Raw(offset, width)); }
 
-long long FieldReader::Int(std::size_t offset, std::size_t width) const {
-  return ParseInt(Raw(offset, width));
-}
+long long FieldReader::Int(std::size_t offset, std::size_t width) const { return ParseInt(Raw(offset, width)); }
 
-double FieldReader::Double(std::size_t offset, std::size_t width) const {
-  return ParseDouble(Raw(offset, width));
-}
+double FieldReader::Double(std::size_t offset, std::size_t width) const { return ParseDouble(Raw(offset, width)); }
 
 FieldReader FieldReader::Sub(std::size_t offset, std::size_t width) const {
   std::size_t n = Clip(size_, offset, width);

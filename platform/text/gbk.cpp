@@ -93,8 +93,8 @@ class GbkCodes {
       if (toGbk.Convert(std::string_view(utf8, n), gbk) != n) continue;
       if (gbk.size() == 1) codes_[c] = static_cast<unsigned char>(gbk[0]);
       if (gbk.size() == 2)
-        codes_[c] = static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[0]) << 8 |
-                                               static_cast<unsigned char>(gbk[1]));
+        codes_[c] =
+            static_cast<std::uint16_t>(static_cast<unsigned char>(gbk[0]) << 8 | static_cast<unsigned char>(gbk[1]));
     }
   }
   std::uint16_t operator[](char32_t c) const { return c < 0x10000 ? codes_[c] : kNoGbk; }
@@ -199,8 +199,7 @@ int CompareAsGbk(std::string_view a, std::string_view b) {
   std::size_t same = 0;
   while (same < shorter && a[same] == b[same]) ++same;
   std::size_t start = same;
-  const bool bothBegin =
-      (same == a.size() || !continuation(a[same])) && (same == b.size() || !continuation(b[same]));
+  const bool bothBegin = (same == a.size() || !continuation(a[same])) && (same == b.size() || !continuation(b[same]));
   if (!bothBegin && start > 0) {
     do --start;
     while (start > 0 && continuation(a[start]));

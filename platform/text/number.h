@@ -8,8 +8,8 @@
 
 namespace velk::text {
 
-std::string FormatInt(long long v);   // "%-d"
-std::string FormatMoney(double v);    // "%-.2f"
+std::string FormatInt(long long v);  // "%-d"
+std::string FormatMoney(double v);   // "%-.2f"
 
 // atoi/atol semantics: leading white space, optional sign, digits; anything else stops.
 // A text without digits is 0. Saturates instead of overflowing.

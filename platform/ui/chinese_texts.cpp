@@ -65,12 +65,10 @@ class TableTranslator : public QTranslator {
  public:
   using QTranslator::QTranslator;
   bool isEmpty() const override { return false; }
-  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                    int /*n*/) const override {
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override {
     if (context == nullptr || source == nullptr) return {};
     for (const ChineseText& t : kTexts) {
-      if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, source) == 0)
-        return QString::fromUtf8(t.text);
+      if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, source) == 0) return QString::fromUtf8(t.text);
     }
     return {};
   }

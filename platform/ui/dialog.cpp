@@ -57,7 +57,7 @@ void CDialog::accept() { OnOK(); }
 void CDialog::reject() { OnCancel(); }
 
 void CDialog::showEvent(QShowEvent* event) {
-  RunInitDialog();  // a dialog shown without DoModal (modeless, or in a test) initialises too
+  RunInitDialog();       // a dialog shown without DoModal (modeless, or in a test) initialises too
   TurnOffAutoDefault();  // buttons added after the first run too
   if (!m_fitted && isWindow()) {
     m_fitted = true;

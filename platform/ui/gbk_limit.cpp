@@ -15,8 +15,6 @@ QValidator::State GbkLengthValidator::validate(QString& input, int& /*pos*/) con
   return text::FitsGbk(utf8) && text::GbkSize(utf8) <= m_maxBytes ? Acceptable : Invalid;
 }
 
-void LimitTextGbk(QLineEdit* edit, std::size_t maxBytes) {
-  edit->setValidator(new GbkLengthValidator(maxBytes, edit));
-}
+void LimitTextGbk(QLineEdit* edit, std::size_t maxBytes) { edit->setValidator(new GbkLengthValidator(maxBytes, edit)); }
 
 }  // namespace velk::ui

@@ -30,8 +30,7 @@ int ColumnsWidth(const QHeaderView& header) {
     width += header.sectionSize(logical);
     last = logical;
   }
-  if (last >= 0 && header.stretchLastSection())
-    width += header.sectionSizeHint(last) - header.sectionSize(last);
+  if (last >= 0 && header.stretchLastSection()) width += header.sectionSizeHint(last) - header.sectionSize(last);
   return width;
 }
 
@@ -59,8 +58,7 @@ int ListShortfall(const QAbstractItemView& view) {
   if (qobject_cast<const QTreeView*>(&view) && header->count() - header->hiddenSectionCount() < 2) return -1;
   int room = view.viewport()->width();
   const QScrollBar* bar = view.verticalScrollBar();
-  if (!bar->isVisible() && view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-    room -= bar->sizeHint().width();
+  if (!bar->isVisible() && view.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) room -= bar->sizeHint().width();
   return std::max(0, ColumnsWidth(*header) - room);
 }
 
@@ -83,13 +81,13 @@ void FitWindowToLists(QWidget* window) {
 
 QStringList ListsThatDoNotFit(QWidget* window) {
   QStringList lines;
-  const QString name = window->windowTitle().isEmpty() ? QString::fromUtf8(window->metaObject()->className())
-                                                       : window->windowTitle();
+  const QString name =
+      window->windowTitle().isEmpty() ? QString::fromUtf8(window->metaObject()->className()) : window->windowTitle();
   for (QAbstractItemView* view : ShownLists(window)) {
     const int lack = ListShortfall(*view);
     if (lack <= 0) continue;
-    const QString list = view->objectName().isEmpty() ? QString::fromUtf8(view->metaObject()->className())
-                                                      : view->objectName();
+    const QString list =
+        view->objectName().isEmpty() ? QString::fromUtf8(view->metaObject()->className()) : view->objectName();
     lines << QStringLiteral("%1: list %2 lacks %3 px").arg(name, list).arg(lack);
   }
   const QSize room = RoomOf(window);

@@ -23,8 +23,7 @@ const ButtonSet& ButtonsOf(unsigned type) {
   static const std::vector<ButtonSet> kSets = {
       {MB_OK, {QMessageBox::Ok}, QMessageBox::Ok},
       {MB_OKCANCEL, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel},
-      {MB_YESNOCANCEL, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel},
-       QMessageBox::Cancel},
+      {MB_YESNOCANCEL, {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel},
       {MB_YESNO, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No},
       {MB_RETRYCANCEL, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Cancel},
   };
@@ -87,8 +86,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, uns
   if (app == nullptr) return DefaultAnswer(type);  // no user interface to ask
   int answer = DefaultAnswer(type);
   QMetaObject::invokeMethod(
-      app, [&] { answer = ShowBox(parent, text, caption, type); },
-      Qt::BlockingQueuedConnection);
+      app, [&] { answer = ShowBox(parent, text, caption, type); }, Qt::BlockingQueuedConnection);
   return answer;
 }
 
@@ -96,8 +94,7 @@ void PostMessageBox(const QString& text, const QString& caption, unsigned type) 
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return;
   QMetaObject::invokeMethod(
-      app, [text, caption, type] { MessageBox(nullptr, text, caption, type); },
-      Qt::QueuedConnection);
+      app, [text, caption, type] { MessageBox(nullptr, text, caption, type); }, Qt::QueuedConnection);
 }
 
 MessageRecorder::MessageRecorder() { g_recorder.store(this); }

@@ -63,7 +63,8 @@ void DeliverNotice(int code) {
 void PostNotice(int code) {
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return;
-  QMetaObject::invokeMethod(app, [code] { DeliverNotice(code); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [code] { DeliverNotice(code); }, Qt::QueuedConnection);
 }
 
 }  // namespace velk::ui

@@ -34,8 +34,7 @@ TEST(RestartServiceTest, StopsTheRunningUnitThenStartsIt) {
     const std::vector<std::string> calls = systemd.Calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "show --property=LoadState --property=ActiveState -- kestrune.service");
-    const bool stopped = std::find(calls.begin(), calls.end(),
-                                   "stop --no-block -- kestrune.service") != calls.end();
+    const bool stopped = std::find(calls.begin(), calls.end(), "stop --no-block -- kestrune.service") != calls.end();
     EXPECT_EQ(stopped, std::string(before) == "active");
   }
 }

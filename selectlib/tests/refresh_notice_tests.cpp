@@ -40,7 +40,8 @@ class ClientWindow : public QWidget {
     const auto code = ui::NoticeCode(e);
     if (!code) return QWidget::customEvent(e);
     codes.push_back(*code);
-    if (refresh && (*code == wire::NOTICE_MEMBERS || *code == wire::NOTICE_BSRL || *code == wire::NOTICE_INVT)) refresh();
+    if (refresh && (*code == wire::NOTICE_MEMBERS || *code == wire::NOTICE_BSRL || *code == wire::NOTICE_INVT))
+      refresh();
   }
 };
 

@@ -90,7 +90,7 @@ TEST_F(SelectIdCtrlTest, APresetNotifiesOnceAndShowsTheImageOfItsTypeAndStyle) {
     int style;
     const char* icon;  // which picture; "" for none
   } cases[] = {{1, 1, "1002"}, {1, 32, "1003"}, {1, 33, "1004"}, {1, 34, "1005"}, {2, 1, "1006"},
-               {2, 2, "1006"}, {2, 32, "1007"}, {4, 1, "1009"}, {4, 32, "1008"}, {1, 2, ""},
+               {2, 2, "1006"}, {2, 32, "1007"}, {4, 1, "1009"},  {4, 32, "1008"}, {1, 2, ""},
                {2, 33, ""},    {4, 33, ""},     {3, 32, ""}};
   std::map<std::string, QImage> pictures;
   for (const Case& c : cases) {
@@ -127,19 +127,27 @@ TEST_F(SelectIdCtrlTest, ADropDownChoiceSetsTheChoiceOfItsTreeAndNotifiesOnce) {
     QStringList path;
     std::string shown;
   } cases[] = {
-      {IDTYPE_GOODS, SEL_ITEMS, {"商品分类目录", "电器", "电视机[TV-55][台]"},
+      {IDTYPE_GOODS,
+       SEL_ITEMS,
+       {"商品分类目录", "电器", "电视机[TV-55][台]"},
        "4/" + std::to_string(ids.tv) + "/32/电视机[TV-55][台]"},
       {IDTYPE_GOODS, SEL_ANY, {"商品分类目录"}, "4/0/1/所有商品"},
       {IDTYPE_MEMBER, SEL_ITEMS, {"企业成员目录", "销售部", "李四"}, "1/" + std::to_string(ids.li) + "/33/李四"},
       {IDTYPE_MEMBER, SEL_ANY, {"企业成员目录"}, "1/0/1/所有企业成员"},
       {IDTYPE_BSRELATION, SEL_ANY, {"分管目录"}, "2/0/1/所有业务关系"},
       {IDTYPE_BSRELATION, SEL_ANY, {"分类目录"}, "2/0/1/所有业务关系"},
-      {IDTYPE_BSRELATION, SEL_DIRECTORIES, {"分管目录", "[分管]张三"},
+      {IDTYPE_BSRELATION,
+       SEL_DIRECTORIES,
+       {"分管目录", "[分管]张三"},
        "2/" + std::to_string(ids.zhang) + "/2/[分管]张三"},
       {IDTYPE_BSRELATION, SEL_ITEMS, {"分类目录", "客户", "甲公司"}, "2/" + std::to_string(ids.jia) + "/32/甲公司"},
-      {IDTYPE_MEMBER_OR_BSRELATION, SEL_ITEMS, {"企业成员目录", "财务部", "华东分公司"},
+      {IDTYPE_MEMBER_OR_BSRELATION,
+       SEL_ITEMS,
+       {"企业成员目录", "财务部", "华东分公司"},
        "1/" + std::to_string(ids.unit) + "/34/华东分公司"},
-      {IDTYPE_MEMBER_OR_BSRELATION, SEL_ITEMS, {"业务关系分管目录", "乙商行"},
+      {IDTYPE_MEMBER_OR_BSRELATION,
+       SEL_ITEMS,
+       {"业务关系分管目录", "乙商行"},
        "2/" + std::to_string(ids.yi) + "/32/乙商行"},
       {IDTYPE_MEMBER_OR_BSRELATION, SEL_ANY, {"业务关系分类目录"}, "2/0/1/所有业务关系"},
   };
@@ -179,8 +187,8 @@ TEST_F(SelectIdCtrlTest, AClickOpensThePopupAndClosingItMovesTheFocusToTheNextCo
   ASSERT_TRUE(ui::testing::WaitUntil([&] { return dlg.picker->hasFocus(); }));
   testing::ChooseInNextPopup(driver, {"商品分类目录", "螺丝[M6][盒]"}, Press::DoubleClick);
   const QPointF centre = QRectF(dlg.picker->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, dlg.picker->mapToGlobal(centre), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, dlg.picker->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(dlg.picker, &press);  // returns once the popup has closed
   EXPECT_EQ(dlg.picker->GetId(), ids.screw);
   // The dialog's own focus widget, which has the focus whenever the dialog is active again.

@@ -84,8 +84,7 @@ class SelectionDialogsTest : public ::testing::Test {
     ChooseInNextPopup(path, press);
     return CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", mode).DoSelect(rec);
   }
-  int SelectRelation(std::uint8_t mode, const QStringList& path, _SAS_BSRELATIONDETAIL& rec,
-                     Press press = Press::Ok) {
+  int SelectRelation(std::uint8_t mode, const QStringList& path, _SAS_BSRELATIONDETAIL& rec, Press press = Press::Ok) {
     ChooseInNextPopup(path, press);
     return CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", mode).DoSelect(rec);
   }
@@ -114,12 +113,10 @@ TEST_F(SelectionDialogsTest, EachDialogShowsItsTreesInTheServersOrderCollapsed) 
   _SAS_BSRELATIONDETAIL r;
   _SAS_INVENTORYREC g;
   MbBrChoice c;
-  EXPECT_EQ(Shown([&] { CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m); }),
-            kMemberTree);
+  EXPECT_EQ(Shown([&] { CSelectMembRecDialog(nullptr, "选择成员", para, "CUR", SEL_ITEMS).DoSelect(m); }), kMemberTree);
   EXPECT_EQ(Shown([&] { CSelectBsRlRecDialog(nullptr, "选择业务关系", para, "CUR", SEL_ITEMS).DoSelect(r); }),
             RelationTrees("分管目录", "分类目录"));
-  EXPECT_EQ(Shown([&] { CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g); }),
-            kGoodsTree);
+  EXPECT_EQ(Shown([&] { CSelectInvtRecDialog(nullptr, "选择商品", para, "CUR", SEL_ITEMS).DoSelect(g); }), kGoodsTree);
   EXPECT_EQ(Shown([&] {
               CSelectMbBrRecDialog(nullptr, "选择", para, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style);
             }),
@@ -268,9 +265,8 @@ TEST_F(SelectionDialogsTest, ModesAdmittingDirectoriesReturnWholeTreesAndGroups)
 TEST_F(SelectionDialogsTest, TheItemsModeKeepsThePopupOpenOnARootOrAGroup) {
   std::vector<bool> stayedOpen;
   testing::OnNextPopup(driver, [&](PopupAt& popup) {
-    const std::pair<QStringList, Press> refused[] = {{{"分管目录"}, Press::Ok},
-                                                     {{"分管目录", "[分管]李四"}, Press::DoubleClick},
-                                                     {{"分类目录", "客户"}, Press::Ok}};
+    const std::pair<QStringList, Press> refused[] = {
+        {{"分管目录"}, Press::Ok}, {{"分管目录", "[分管]李四"}, Press::DoubleClick}, {{"分类目录", "客户"}, Press::Ok}};
     for (const auto& [path, press] : refused) {
       ASSERT_TRUE(popup.SelectPath(path));
       popup.Act(press);
@@ -347,7 +343,8 @@ TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
     popup.Act(Press::Cancel);
   });
   MbBrChoice c;
-  EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", wrong, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style), 0);
+  EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", wrong, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style),
+            0);
   EXPECT_EQ(shown, "企业成员目录\n业务关系分管目录\n业务关系分类目录\n");
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(driver.Messages().Count(), 0);

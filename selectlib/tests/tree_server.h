@@ -34,8 +34,8 @@ class TreeServer {
   velk::testing::ServerSession admin;  // another client's connection, for records made meanwhile
   velk::testing::BooksBuilder make;
   TreeIds ids;
-  _SAS_BSRELATIONDETAIL jia;  // 甲公司 with every detail, as the server keeps it
-  _SAS_INVENTORYREC tv;       // 电视机 likewise
+  _SAS_BSRELATIONDETAIL jia;         // 甲公司 with every detail, as the server keeps it
+  _SAS_INVENTORYREC tv;              // 电视机 likewise
   clientnet::_NETSERVICE_PARA para;  // signed in as the server's user
 
   // 20212: every field of the relation as the record gives it.

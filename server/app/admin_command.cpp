@@ -29,9 +29,7 @@ class HiddenInput {
     termios quiet = saved_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    if (active_)
-      std::fputs("(input hidden) management password, then the new password where one is set:\n",
-                 stderr);
+    if (active_) std::fputs("(input hidden) management password, then the new password where one is set:\n", stderr);
   }
   ~HiddenInput() {
     if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);

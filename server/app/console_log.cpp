@@ -37,9 +37,7 @@ struct ConsoleLog::State {
 };
 
 ConsoleLog::ConsoleLog(int fd, std::chrono::milliseconds closeBound)
-    : m_state(std::make_shared<State>(fd)),
-      m_closeBound(closeBound),
-      m_writer(&ConsoleLog::WriteLoop, m_state) {}
+    : m_state(std::make_shared<State>(fd)), m_closeBound(closeBound), m_writer(&ConsoleLog::WriteLoop, m_state) {}
 
 ConsoleLog::~ConsoleLog() {
   std::unique_lock<std::mutex> lock(m_state->mutex);

@@ -16,8 +16,7 @@ namespace velk::server {
 
 class ConsoleLog {
  public:
-  explicit ConsoleLog(int fd = STDOUT_FILENO,
-                      std::chrono::milliseconds closeBound = std::chrono::seconds(2));
+  explicit ConsoleLog(int fd = STDOUT_FILENO, std::chrono::milliseconds closeBound = std::chrono::seconds(2));
   ~ConsoleLog();
   ConsoleLog(const ConsoleLog&) = delete;
   ConsoleLog& operator=(const ConsoleLog&) = delete;

@@ -67,8 +67,7 @@ void PostStatusLine(CDBAccess& dba, ConsoleLog& log) {
 
 // Prints the status line every minute until a stop signal arrives or the watched program
 // (checked every second) is gone.
-void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log,
-                       const std::string& watchProcess) {
+void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log, const std::string& watchProcess) {
   for (int seconds = 1;; ++seconds) {
     const timespec wait{1, 0};
     const int sig = sigtimedwait(&signals, nullptr, &wait);
@@ -93,23 +92,18 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
   ConsoleLog log;  // before the server, whose monitor lines it takes until the server stops
   RuntimeSinks sinks;
   sinks.monitor = [&log](const std::string& line) { log.Post(line); };
-  sinks.warning = [](const std::string& text) {
-    std::fprintf(stderr, "kestrune: %s\n", text.c_str());
-  };
+  sinks.warning = [](const std::string& text) { std::fprintf(stderr, "kestrune: %s\n", text.c_str()); };
   ServerRuntime server(settings, handlers, std::move(sinks));
   std::string error;
   switch (server.Start(&error)) {
     case ServerRuntime::StartResult::kDatabaseFailed:
       std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
       return 1;
-    case ServerRuntime::StartResult::kListenFailed:
-      return Failed(error);
-    case ServerRuntime::StartResult::kStarted:
-      break;
+    case ServerRuntime::StartResult::kListenFailed: return Failed(error);
+    case ServerRuntime::StartResult::kStarted: break;
   }
-  log.Post("kestrune: listening on port " + std::to_string(server.requestPort()) +
-           ", notifications on port " + std::to_string(server.notifyPort()) + ", data folder " +
-           settings.dataDir);
+  log.Post("kestrune: listening on port " + std::to_string(server.requestPort()) + ", notifications on port " +
+           std::to_string(server.notifyPort()) + ", data folder " + settings.dataDir);
   PostStatusLine(server.dba(), log);
 
   WaitForStopSignal(signals, server.dba(), log, settings.watchProcess);

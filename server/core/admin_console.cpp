@@ -26,8 +26,12 @@ struct CommandShape {
 };
 
 constexpr CommandShape kCommands[] = {
-    {"add-employee", 3}, {"grant-admin", 2}, {"revoke-admin", 2},
-    {"set-password", 2}, {"change-management-password", 1}, {"list", 1},
+    {"add-employee", 3},
+    {"grant-admin", 2},
+    {"revoke-admin", 2},
+    {"set-password", 2},
+    {"change-management-password", 1},
+    {"list", 1},
 };
 
 constexpr const char* kUsageText =
@@ -88,8 +92,7 @@ class Console {
     int id = 0;
     const int status = ops_.AddEmployee(cut, sexCode, message_, &id);
     // The operation trims the name; the line names the member as stored.
-    return Done(status, "员工" + Bracketed(text::TrimSpaces(cut)) + "已添加，成员号 " +
-                            std::to_string(id) + "！");
+    return Done(status, "员工" + Bracketed(text::TrimSpaces(cut)) + "已添加，成员号 " + std::to_string(id) + "！");
   }
 
   int Grant(const std::string& name) {
@@ -104,8 +107,7 @@ class Console {
     const int id = MemberId(name);
     if (id == 0) return NotFound();
     if (!IsAdministrator(id)) return NotAdministrator();
-    return Done(ops_.RemoveAdministrator(id, name, message_),
-                Bracketed(name) + "已不再是系统管理员！");
+    return Done(ops_.RemoveAdministrator(id, name, message_), Bracketed(name) + "已不再是系统管理员！");
   }
 
   int SetPassword(const std::string& name) {
@@ -114,8 +116,7 @@ class Console {
     if (!IsAdministrator(id)) return NotAdministrator();
     std::string password;
     if (!ReadLine(in_, password)) return MissingPassword();
-    return Done(ops_.SetAdminPassword(name, password, message_),
-                "系统管理员" + Bracketed(name) + "的密码已设置！");
+    return Done(ops_.SetAdminPassword(name, password, message_), "系统管理员" + Bracketed(name) + "的密码已设置！");
   }
 
   int ChangeManagementPassword() {
@@ -164,9 +165,7 @@ class Console {
   int NotFound() { return Report(-1, message_.empty() ? kNoSuchMemberText : message_, err_); }
 
   // An employee outside the administrators, or the list could not be read.
-  int NotAdministrator() {
-    return Report(-1, message_.empty() ? kNotAdministrator : message_, err_);
-  }
+  int NotAdministrator() { return Report(-1, message_.empty() ? kNotAdministrator : message_, err_); }
 
   int MissingPassword() {
     err_ << "the new password is the second input line\n";
@@ -191,8 +190,8 @@ bool CheckAdminArguments(const std::vector<std::string>& args, std::ostream& err
   return ok;
 }
 
-int RunAdminConsole(CDBAccess& dba, const std::vector<std::string>& args, std::istream& in,
-                    std::ostream& out, std::ostream& err) {
+int RunAdminConsole(CDBAccess& dba, const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                    std::ostream& err) {
   if (!CheckAdminArguments(args, err)) return kUsage;
   return Console(dba, in, out, err).Run(args);
 }

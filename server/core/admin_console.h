@@ -32,7 +32,7 @@ class CDBAccess;
 // True when args (the words after "admin") form a command; otherwise writes the usage.
 bool CheckAdminArguments(const std::vector<std::string>& args, std::ostream& err);
 
-int RunAdminConsole(CDBAccess& dba, const std::vector<std::string>& args, std::istream& in,
-                    std::ostream& out, std::ostream& err);
+int RunAdminConsole(CDBAccess& dba, const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                    std::ostream& err);
 
 }  // namespace velk::server

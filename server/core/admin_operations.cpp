@@ -35,19 +35,16 @@ constexpr int kNameExistsStatus = -102;
 constexpr int kNoMoreMembersStatus = -103;
 constexpr int kNoSuchMemberStatus = -101;
 
-
 int Fail(std::string& message, const char* text, int status) {
   message = text;
   return status;
 }
 
 template <class... A>
-void ReadNameList(store::Database& db, std::vector<_MEMBERNAME_REC>& list, const char* sql,
-                  A&&... args) {
+void ReadNameList(store::Database& db, std::vector<_MEMBERNAME_REC>& list, const char* sql, A&&... args) {
   store::CRecordReader r;
   r.Open(db, sql, std::forward<A>(args)...);
-  for (; !r.IsEOF(); r.MoveNext())
-    list.push_back({r.GetInt("MemberId"), r.GetString("MemberName")});
+  for (; !r.IsEOF(); r.MoveNext()) list.push_back({r.GetInt("MemberId"), r.GetString("MemberName")});
 }
 
 bool IsOneMember(store::Database& db, int memberId, const std::string& name) {
@@ -81,26 +78,21 @@ int AdminOperations::InTransaction(std::string& message, Op op) {
 
 int AdminOperations::VerifyServerPassword(const std::string& password, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (m_dba.credentials().CheckPassword(db, IDENTITY_KIND_SERVER, "",
-                                          text::Utf8ToGbk(password)) == 1)
-      return 0;
+    if (m_dba.credentials().CheckPassword(db, IDENTITY_KIND_SERVER, "", text::Utf8ToGbk(password)) == 1) return 0;
     return Fail(message, kWrongServerPassword, kRefused);
   });
 }
 
 int AdminOperations::ChangeServerPassword(const std::string& newPassword, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_SERVER, "",
-                                        text::Utf8ToGbk(newPassword)) >= 0)
-      return 0;
+    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_SERVER, "", text::Utf8ToGbk(newPassword)) >= 0) return 0;
     return Fail(message, kServerPasswordNotChanged, kRefused);
   });
 }
 
 void AdminOperations::GetMemberList(std::vector<_MEMBERNAME_REC>& list, std::string& message) {
   InTransaction(message, [&](store::Database& db) {
-    ReadNameList(db, list,
-                 "select * from Members where Style>=32 order by MemberName collate GBK");
+    ReadNameList(db, list, "select * from Members where Style>=32 order by MemberName collate GBK");
     return 0;
   });
 }
@@ -115,8 +107,7 @@ void AdminOperations::GetAdminList(std::vector<_MEMBERNAME_REC>& list, std::stri
   });
 }
 
-int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message,
-                                 int* newId) {
+int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& message, int* newId) {
   const std::string trimmed = text::TrimSpaces(name);
   if (trimmed.empty()) return Fail(message, kEmptyName, kEmptyNameStatus);
   const int status = InTransaction(message, [&](store::Database& db) {
@@ -124,8 +115,7 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
     r.Open(db, "select * from Members where MemberName=?", trimmed);
     if (r.RecordCount() > 0) return Fail(message, kNameExists, kNameExistsStatus);
     std::string id;
-    if (AllocateId(db, IDKIND_MEMB, id) != 1)
-      return Fail(message, kNoMoreMembers, kNoMoreMembersStatus);
+    if (AllocateId(db, IDKIND_MEMB, id) != 1) return Fail(message, kNoMoreMembers, kNoMoreMembersStatus);
     const int style = sex == ADMIN_SEX_FEMALE ? wire::STYLE_MEMBER_FEMALE : wire::STYLE_MEMBER;
     const int memberId = static_cast<int>(text::ParseInt(id));
     db.Exec(
@@ -139,38 +129,28 @@ int AdminOperations::AddEmployee(const std::string& name, int sex, std::string& 
   return status;
 }
 
-int AdminOperations::AddAdministrator(int memberId, const std::string& name,
-                                      std::string& message) {
+int AdminOperations::AddAdministrator(int memberId, const std::string& name, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (!IsOneMember(db, memberId, name))
-      return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
+    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
     store::CRecordReader r;
-    r.Open(db, "select * from WGroupMembers where MemberId=? and WGroupId=?", memberId,
-           WGROUP_ADMINISTRATORS);
+    r.Open(db, "select * from WGroupMembers where MemberId=? and WGroupId=?", memberId, WGROUP_ADMINISTRATORS);
     if (r.RecordCount() == 0)
-      db.Exec("insert into WGroupMembers(WGroupId,MemberId) values(?,?)", WGROUP_ADMINISTRATORS,
-              memberId);
+      db.Exec("insert into WGroupMembers(WGroupId,MemberId) values(?,?)", WGROUP_ADMINISTRATORS, memberId);
     return 0;
   });
 }
 
-int AdminOperations::RemoveAdministrator(int memberId, const std::string& name,
-                                         std::string& message) {
+int AdminOperations::RemoveAdministrator(int memberId, const std::string& name, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (!IsOneMember(db, memberId, name))
-      return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
-    db.Exec("delete from WGroupMembers where MemberId=? and WGroupId=?", memberId,
-            WGROUP_ADMINISTRATORS);
+    if (!IsOneMember(db, memberId, name)) return Fail(message, kNoSuchMemberText, kNoSuchMemberStatus);
+    db.Exec("delete from WGroupMembers where MemberId=? and WGroupId=?", memberId, WGROUP_ADMINISTRATORS);
     return 0;
   });
 }
 
-int AdminOperations::SetAdminPassword(const std::string& name, const std::string& password,
-                                      std::string& message) {
+int AdminOperations::SetAdminPassword(const std::string& name, const std::string& password, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_MEMBER, name,
-                                        text::Utf8ToGbk(password)) >= 0)
-      return 0;
+    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_MEMBER, name, text::Utf8ToGbk(password)) >= 0) return 0;
     return Fail(message, kAdminPasswordNotSet, kRefused);
   });
 }

@@ -55,8 +55,7 @@ class AdminOperations {
   // 0 (also when not one); -101 "没查找到该成员的信息！" as above.
   int RemoveAdministrator(int memberId, const std::string& name, std::string& message);
   // 0 stored; -4 "设置管理员密码失败！" (also for a password of more than 20 GBK bytes).
-  int SetAdminPassword(const std::string& name, const std::string& password,
-                       std::string& message);
+  int SetAdminPassword(const std::string& name, const std::string& password, std::string& message);
 
  private:
   template <class Op>

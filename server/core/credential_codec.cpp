@@ -45,7 +45,9 @@ bool SameRun(const unsigned char* p, int n) {
 class Compressor {
  public:
   Compressor(const unsigned char* in, std::size_t size, unsigned char* out)
-      : in_(in), size_(size), out_(out),
+      : in_(in),
+        size_(size),
+        out_(out),
         lastByte_(static_cast<std::int64_t>(size) - 1),
         lastMatchStart_(lastByte_ - kUnconditionalMatchLen - kUncompressedEnd) {}
 
@@ -98,9 +100,8 @@ class Compressor {
     table_[hash].cache = fetch;
     const std::int64_t o = table_[hash].offset;
     table_[hash].offset = static_cast<std::uint32_t>(src_);
-    const bool usable =
-        cached == 0 && o != 0 &&
-        (src_ - o > 2 || (src_ == o + 1 && lits_ >= 3 && src_ > 3 && SameRun(in_ + src_ - 3, 6)));
+    const bool usable = cached == 0 && o != 0 &&
+                        (src_ - o > 2 || (src_ == o + 1 && lits_ >= 3 && src_ > 3 && SameRun(in_ + src_ - 3, 6)));
     if (!usable) return false;
     control_ = (control_ >> 1) | kControlEnd;
     if (in_[o + 3] != in_[src_ + 3]) {
@@ -162,7 +163,11 @@ constexpr std::array<unsigned, 16> kLiteralRun = {4, 0, 1, 0, 2, 0, 1, 0, 3, 0, 
 class Decompressor {
  public:
   Decompressor(const unsigned char* block, const CredentialBlockHeader& h, unsigned char* out)
-      : in_(block), end_(h.blockSize), begin_(h.headerSize), src_(h.headerSize), out_(out),
+      : in_(block),
+        end_(h.blockSize),
+        begin_(h.headerSize),
+        src_(h.headerSize),
+        out_(out),
         size_(static_cast<std::int64_t>(h.uncompressedSize)),
         lastMatchStart_(size_ - 1 - kUnconditionalMatchLen - kUncompressedEnd) {
     table_.fill(-1);
@@ -192,9 +197,7 @@ class Decompressor {
 
   // A compressed core shorter than 9 bytes is padded to 9; any other leftover means the
   // block holds more than its stated size.
-  bool UsedUp() const {
-    return src_ == end_ || (end_ - begin_ == kMinCoreSize && src_ <= end_);
-  }
+  bool UsedUp() const { return src_ == end_ || (end_ - begin_ == kMinCoreSize && src_ <= end_); }
 
   bool Has(std::size_t n) const { return src_ <= end_ && n <= end_ - src_; }
 
@@ -295,8 +298,7 @@ std::vector<unsigned char> CompressCredentialBlock(const unsigned char* input, s
   return out;
 }
 
-bool ReadCredentialBlockHeader(const unsigned char* data, std::size_t available,
-                               CredentialBlockHeader& h) {
+bool ReadCredentialBlockHeader(const unsigned char* data, std::size_t available, CredentialBlockHeader& h) {
   if (available < 3 || (data[0] & 0xFC) != 0x44) return false;
   const bool longHeader = (data[0] & 2) != 0;
   h.headerSize = longHeader ? 9 : 3;
@@ -310,8 +312,7 @@ bool ReadCredentialBlockHeader(const unsigned char* data, std::size_t available,
   return h.uncompressedSize / kMaxExpansion <= content;
 }
 
-bool DecompressCredentialBlock(const unsigned char* block, std::size_t size,
-                               std::vector<unsigned char>& out) {
+bool DecompressCredentialBlock(const unsigned char* block, std::size_t size, std::vector<unsigned char>& out) {
   out.clear();
   CredentialBlockHeader h;
   if (!ReadCredentialBlockHeader(block, size, h)) return false;

@@ -30,8 +30,8 @@ namespace velk::server {
 inline constexpr std::uint64_t kMaxCredentialBlockInput = 0xFFFFFFFFull - 400;
 
 struct CredentialBlockHeader {
-  std::size_t headerSize = 0;        // 3 or 9
-  std::size_t blockSize = 0;         // header included
+  std::size_t headerSize = 0;  // 3 or 9
+  std::size_t blockSize = 0;   // header included
   std::size_t uncompressedSize = 0;
   bool compressed = false;
 };
@@ -43,13 +43,11 @@ std::vector<unsigned char> CompressCredentialBlock(const unsigned char* input, s
 // the bytes cannot be a block of this format (too short, foreign flags, a block size that
 // disagrees with `available`, a stored block whose sizes do not add up, or an uncompressed
 // size that no block of this size can expand to).
-bool ReadCredentialBlockHeader(const unsigned char* data, std::size_t available,
-                               CredentialBlockHeader& header);
+bool ReadCredentialBlockHeader(const unsigned char* data, std::size_t available, CredentialBlockHeader& header);
 
 // Expands the block, which must fill exactly `size` bytes. False (and `out` empty) for a
 // damaged block: a bad header, a reference to a position not yet written, a match or a
 // literal run past either end.
-bool DecompressCredentialBlock(const unsigned char* block, std::size_t size,
-                               std::vector<unsigned char>& out);
+bool DecompressCredentialBlock(const unsigned char* block, std::size_t size, std::vector<unsigned char>& out);
 
 }  // namespace velk::server

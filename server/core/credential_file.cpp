@@ -71,8 +71,7 @@ void SyncDirectory(const std::string& path) {
 
 }  // namespace
 
-CredentialFileRead ReadCredentialFile(const std::string& path,
-                                      std::vector<unsigned char>& content) {
+CredentialFileRead ReadCredentialFile(const std::string& path, std::vector<unsigned char>& content) {
   content.clear();
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return CredentialFileRead::kMissing;
@@ -82,8 +81,7 @@ CredentialFileRead ReadCredentialFile(const std::string& path,
   if (st.st_size == 0) return CredentialFileRead::kRead;
   std::vector<unsigned char> block(static_cast<std::size_t>(st.st_size));
   if (!ReadAll(fd.get(), block)) return CredentialFileRead::kDamaged;
-  if (!DecompressCredentialBlock(block.data(), block.size(), content))
-    return CredentialFileRead::kDamaged;
+  if (!DecompressCredentialBlock(block.data(), block.size(), content)) return CredentialFileRead::kDamaged;
   return CredentialFileRead::kRead;
 }
 

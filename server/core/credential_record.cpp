@@ -13,8 +13,7 @@ constexpr std::size_t kScrambledPasswordBytes = 20;
 
 void Scramble(char* field, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
-    field[i] = static_cast<char>(static_cast<unsigned char>(field[i]) ^
-                                 static_cast<unsigned char>((i + 73) * 2));
+    field[i] = static_cast<char>(static_cast<unsigned char>(field[i]) ^ static_cast<unsigned char>((i + 73) * 2));
 }
 
 // Text of a field up to its terminator, never past the field.
@@ -49,9 +48,7 @@ void ScrambleIdentityRecord(_IDENTITY_REC& rec) {
   Scramble(rec.Password, kScrambledPasswordBytes);
 }
 
-std::string ServerPasswordKey(std::string_view createTime) {
-  return "0" + std::string(createTime);
-}
+std::string ServerPasswordKey(std::string_view createTime) { return "0" + std::string(createTime); }
 
 std::string MemberPasswordKey(int memberId, std::string_view createTime) {
   return "1" + text::FormatInt(memberId) + std::string(createTime);
@@ -63,8 +60,6 @@ std::string IdentityKey(const _IDENTITY_REC& rec) {
   return text::FormatInt(rec.Kind) + FieldText(rec.Owner, sizeof rec.Owner) + time;
 }
 
-std::string IdentityPassword(const _IDENTITY_REC& rec) {
-  return FieldText(rec.Password, sizeof rec.Password);
-}
+std::string IdentityPassword(const _IDENTITY_REC& rec) { return FieldText(rec.Password, sizeof rec.Password); }
 
 }  // namespace velk::server

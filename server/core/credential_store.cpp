@@ -38,23 +38,19 @@ CredentialStore::CredentialStore(std::string dataDir) : m_dataDir(std::move(data
   if (::stat(m_dataDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) SaveCredentialFiles();
 }
 
-std::string CredentialStore::PathOf(const std::string& fileName) const {
-  return m_dataDir + "/" + fileName;
-}
+std::string CredentialStore::PathOf(const std::string& fileName) const { return m_dataDir + "/" + fileName; }
 
 int CredentialStore::LoadCredentialFile(const std::string& fileName) {
   std::vector<unsigned char> content;
   switch (ReadCredentialFile(PathOf(fileName), content)) {
-    case CredentialFileRead::kMissing:
-      return 0;
+    case CredentialFileRead::kMissing: return 0;
     case CredentialFileRead::kDamaged:
       // Kept aside, since the save that follows a load would otherwise destroy it.
       std::fprintf(stderr, "credential file %s is damaged: it holds no records (kept as %s%s)\n",
                    PathOf(fileName).c_str(), fileName.c_str(), kDamagedSuffix);
       ::rename(PathOf(fileName).c_str(), (PathOf(fileName) + kDamagedSuffix).c_str());
       return 1;
-    case CredentialFileRead::kRead:
-      break;
+    case CredentialFileRead::kRead: break;
   }
   std::lock_guard<std::mutex> lock(m_mutex);
   Apply(content);
@@ -63,8 +59,7 @@ int CredentialStore::LoadCredentialFile(const std::string& fileName) {
 
 // Records in file order: a valid one sets its key's entry, any other removes it.
 void CredentialStore::Apply(const std::vector<unsigned char>& content) {
-  for (std::size_t at = 0; at + sizeof(_IDENTITY_REC) <= content.size();
-       at += sizeof(_IDENTITY_REC)) {
+  for (std::size_t at = 0; at + sizeof(_IDENTITY_REC) <= content.size(); at += sizeof(_IDENTITY_REC)) {
     _IDENTITY_REC rec;
     std::memcpy(&rec, content.data() + at, sizeof rec);
     ScrambleIdentityRecord(rec);
@@ -116,8 +111,7 @@ void CredentialStore::StartNewDatabase(const std::string& createTime) {
     ok = SaveCredentialFiles();
   }
   if (!ok)
-    throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
-                         "cannot write " + PathOf(kIdentitySysFile));
+    throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN), "cannot write " + PathOf(kIdentitySysFile));
 }
 
 int CredentialStore::CheckPassword(store::Database& db, int kind, const std::string& userName,
@@ -127,8 +121,7 @@ int CredentialStore::CheckPassword(store::Database& db, int kind, const std::str
     key = ServerPasswordKey(ReadServerCreateTime(db));
   } else {
     store::CRecordReader r;
-    r.Open(db, "select MemberId,Style,CreateTime from Members where Style>=32 and MemberName=?",
-           userName);
+    r.Open(db, "select MemberId,Style,CreateTime from Members where Style>=32 and MemberName=?", userName);
     if (r.RecordCount() != 1) return 0;
     key = MemberPasswordKey(r.GetInt("MemberId"), r.GetString("CreateTime"));
     if (memberId) *memberId = r.GetInt("MemberId");
@@ -142,8 +135,7 @@ int CredentialStore::CheckPassword(store::Database& db, int kind, const std::str
 
 int CredentialStore::SetPassword(store::Database& db, int kind, const std::string& userName,
                                  const std::string& newPasswordGbk) {
-  if (newPasswordGbk.size() > kMaxPasswordBytes ||
-      newPasswordGbk.find('\0') != std::string::npos)
+  if (newPasswordGbk.size() > kMaxPasswordBytes || newPasswordGbk.find('\0') != std::string::npos)
     return kSetPasswordRefused;
   _IDENTITY_REC rec;
   if (kind == IDENTITY_KIND_SERVER) {
@@ -156,11 +148,9 @@ int CredentialStore::SetPassword(store::Database& db, int kind, const std::strin
     std::memcpy(rec.Password, newPasswordGbk.data(), newPasswordGbk.size());
   } else {
     store::CRecordReader r;
-    r.Open(db, "select MemberId,CreateTime from Members where Style>=32 and MemberName=?",
-           userName);
+    r.Open(db, "select MemberId,CreateTime from Members where Style>=32 and MemberName=?", userName);
     const std::string owner = text::FormatInt(r.GetInt("MemberId"));  // throws without a row
-    if (!MakeIdentityRecord(IDENTITY_KIND_MEMBER, owner, r.GetString("CreateTime"),
-                            newPasswordGbk, rec))
+    if (!MakeIdentityRecord(IDENTITY_KIND_MEMBER, owner, r.GetString("CreateTime"), newPasswordGbk, rec))
       return kSetPasswordRefused;
   }
   return Store(rec);
@@ -172,8 +162,7 @@ int CredentialStore::Store(const _IDENTITY_REC& plain) {
   std::vector<unsigned char> content;
   if (ReadCredentialFile(PathOf(kIdentityAddFile), content) == CredentialFileRead::kDamaged) {
     // Its changes are all in the map: carry the whole map, so that none is lost at restart.
-    std::fprintf(stderr, "credential file %s is damaged: rewritten from memory\n",
-                 PathOf(kIdentityAddFile).c_str());
+    std::fprintf(stderr, "credential file %s is damaged: rewritten from memory\n", PathOf(kIdentityAddFile).c_str());
     content = MapContent();
   }
   content.resize(content.size() - content.size() % sizeof(_IDENTITY_REC));

@@ -60,15 +60,14 @@ class CredentialStore {
   // people (Style >= 32) and refuses unless exactly one row matches; the member's id and
   // style go to *memberId/*style when given. Kind 0 checks the management password of the
   // database (userName unused).
-  int CheckPassword(store::Database& db, int kind, const std::string& userName,
-                    const std::string& passwordGbk, int* memberId = nullptr, int* style = nullptr);
+  int CheckPassword(store::Database& db, int kind, const std::string& userName, const std::string& passwordGbk,
+                    int* memberId = nullptr, int* style = nullptr);
 
   // 0 when stored; -4 when there is nothing to change (kind 0 without a stored management
   // password), when the password does not fit (more than 20 bytes) or when Identity.add
   // could not be written (the map is then unchanged). Kind 1 binds the password to the first
   // person row of that name; a name without one raises store::DbError.
-  int SetPassword(store::Database& db, int kind, const std::string& userName,
-                  const std::string& newPasswordGbk);
+  int SetPassword(store::Database& db, int kind, const std::string& userName, const std::string& newPasswordGbk);
 
   // Keys currently held (tests and diagnostics; never the passwords).
   std::vector<std::string> Keys() const;

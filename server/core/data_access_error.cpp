@@ -6,8 +6,8 @@
 namespace velk::server {
 
 std::string DataAccessErrorText(const store::DbError& e) {
-  return "< 数据访问错误:" + text::FormatInt(e.code()) + ">" + "< 信息:" + e.errstr() + ">" +
-         "< 描述:" + e.detail() + ">";
+  return "< 数据访问错误:" + text::FormatInt(e.code()) + ">" + "< 信息:" + e.errstr() + ">" + "< 描述:" + e.detail() +
+         ">";
 }
 
 }  // namespace velk::server

@@ -7,16 +7,15 @@
 // SystemPara is empty has never been initialised and gets the first-start preparation
 // (business tables emptied, one SystemPara row); the indexes of a database made by an
 // earlier version (and of its archives) are brought to this version's; then the file is
-// compacted with VACUUM in place when a quarter of it or more is free pages. No file is ever copied over the live database, so a crash during compaction cannot
-// lose it.
+// compacted with VACUUM in place when a quarter of it or more is free pages. No file is ever copied over the live
+// database, so a crash during compaction cannot lose it.
 //
 // Journal: Current.db runs on the write-ahead log with synchronous=FULL: a committed request
 // survives a power cut with one sync of the log (the rollback journal needs three, which
-// made a voucher cost 2.5 ms), and queries read snapshots of it beside the writer. SQLite keeps a transaction that writes Current.db and an
-// attached archive all or nothing across both only on a rollback journal, so the rare
-// requests that do (the year-end, a reversal that marks a closed year's voucher or stock
-// bill) take Current.db off the log for their one commit (UseRollbackJournal) and put it
-// back afterwards. Archives never leave the rollback journal.
+// made a voucher cost 2.5 ms), and queries read snapshots of it beside the writer. SQLite keeps a transaction that
+// writes Current.db and an attached archive all or nothing across both only on a rollback journal, so the rare requests
+// that do (the year-end, a reversal that marks a closed year's voucher or stock bill) take Current.db off the log for
+// their one commit (UseRollbackJournal) and put it back afterwards. Archives never leave the rollback journal.
 //
 // An archive is named only by four ASCII digits that name a closed row of Years: outside
 // text never becomes a path or an SQL identifier by itself.
@@ -41,15 +40,12 @@ namespace {
 // A database that has never been initialised loses the rows of these tables (sub-accounts
 // only those with flag 1); every other table keeps what the schema seeded.
 constexpr const char* kFirstStartDeletes[] = {
-    "delete from Members",        "delete from WGroupMembers",
-    "delete from BsRelations",    "delete from Inventories",
-    "delete from Years",          "delete from SubAccounts where flag=1",
-    "delete from OstrelData",     "delete from InvcBills",
-    "delete from InvtBills",      "delete from InvtDetail",
-    "delete from InvtSheet",      "delete from AccInvtBills",
-    "delete from FixedAssets",    "delete from DeferredExp",
-    "delete from MovAvgCosts",    "delete from Receivables",
-    "delete from Vouchers",       "delete from FinancialSheet",
+    "delete from Members",     "delete from WGroupMembers", "delete from BsRelations",
+    "delete from Inventories", "delete from Years",         "delete from SubAccounts where flag=1",
+    "delete from OstrelData",  "delete from InvcBills",     "delete from InvtBills",
+    "delete from InvtDetail",  "delete from InvtSheet",     "delete from AccInvtBills",
+    "delete from FixedAssets", "delete from DeferredExp",   "delete from MovAvgCosts",
+    "delete from Receivables", "delete from Vouchers",      "delete from FinancialSheet",
 };
 
 bool FileExists(const std::string& path) {
@@ -192,8 +188,7 @@ void CDBAccess::InitialiseIfNew() {
 // A settlement still running is given the stop's grace, then rolled back: it must not
 // outlive the database it works on.
 void CDBAccess::CloseDatabase() {
-  StopSettlement(std::chrono::steady_clock::now() +
-                 std::chrono::milliseconds(m_settings.stopGraceMs));
+  StopSettlement(std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.stopGraceMs));
   m_readers.Close();
   std::lock_guard<std::mutex> lock(m_csDatabase);
   std::lock_guard<std::mutex> archives(m_archivesMutex);
@@ -238,9 +233,7 @@ std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& 
   return alias;
 }
 
-std::string CDBAccess::ArchivePath(const std::string& year) const {
-  return m_settings.dataDir + "/" + year + ".db";
-}
+std::string CDBAccess::ArchivePath(const std::string& year) const { return m_settings.dataDir + "/" + year + ".db"; }
 
 std::string CDBAccess::CurrentPath() const { return m_settings.dataDir + "/Current.db"; }
 

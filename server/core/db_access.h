@@ -48,26 +48,23 @@ class CDBAccess {
   // date and time, and returns the status. Never throws. The user name is UTF-8; the
   // password, timestamp and data-set selector are the header's bytes as sent (the password
   // GBK, compared byte for byte).
-  int DispatchRequest(const std::string& identity, const char clientKind4[4],
-                      const std::string& userName, const std::string& password,
-                      const std::string& timestamp, const std::string& dataSet, int requestNo,
-                      const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
+  int DispatchRequest(const std::string& identity, const char clientKind4[4], const std::string& userName,
+                      const std::string& password, const std::string& timestamp, const std::string& dataSet,
+                      int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
 
   // --- session checks (each runs on the current database under the lock) ---
   // 0 when the password of the kind (1: a member's) and owner is right, else -4.
-  int CheckPassword(store::Database& db, int kind, const std::string& userName,
-                    const std::string& password, Session& session);
-  int HandleLogin(store::Database& db, const char clientKind4[4], const std::string& userName,
-                  Reply& answer);
-  int CheckPermission(store::Database& db, const char clientKind4[4], int requestNo,
-                      const std::string& userName, Session& session);
+  int CheckPassword(store::Database& db, int kind, const std::string& userName, const std::string& password,
+                    Session& session);
+  int HandleLogin(store::Database& db, const char clientKind4[4], const std::string& userName, Reply& answer);
+  int CheckPermission(store::Database& db, const char clientKind4[4], int requestNo, const std::string& userName,
+                      Session& session);
   // storedSystemTime, when given, receives SystemPara's CurrentSystemTime as read.
-  int CheckTimestamp(store::Database& db, const std::string& timestamp,
-                     std::string* storedSystemTime = nullptr);
+  int CheckTimestamp(store::Database& db, const std::string& timestamp, std::string* storedSystemTime = nullptr);
   int CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message);
   // The clock step on a CurrentSystemTime read earlier under the same hold of the lock.
-  int CheckServerClockAgainst(store::Database& db, const std::string& storedText,
-                              clock::DateTime& now, std::string& message);
+  int CheckServerClockAgainst(store::Database& db, const std::string& storedText, clock::DateTime& now,
+                              std::string& message);
   // 1 when the year text names the current database (also "CUR", empty, unknown), else 0.
   int IsCurrentYear(store::Database& db, const std::string& year);
   // Four digits naming a closed row of Years of the current database, read on db.
@@ -78,7 +75,7 @@ class CDBAccess {
   // or the connection is that archive's own (its tables are then the unprefixed ones).
   std::string AttachClosedYear(store::Database& db, const std::string& year);
   std::string ArchivePath(const std::string& year) const;  // <dataDir>/<year>.db
-  std::string CurrentPath() const;                          // <dataDir>/Current.db
+  std::string CurrentPath() const;                         // <dataDir>/Current.db
 
   // Notices: the dispatcher, the clock step and the settlement post codes here; the
   // notification channel (or a test) listens.
@@ -135,40 +132,32 @@ class CDBAccess {
   // The clock step's verdict on the stored server time, with now read at the call: the
   // clock's fault status (message set), 0 when nothing is to be stored, kClockToStore.
   static constexpr int kClockToStore = 1;
-  static int JudgeClock(const std::string& storedText, clock::DateTime& now,
-                        std::string& message);
+  static int JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message);
 
   // The dispatcher's road (dispatcher.cpp).
-  int AnswerSettleProgress(const std::string& userName, const std::string& password,
-                           const text::FieldReader& body, Reply& answer);
-  int DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet,
-                     int requestNo, const text::FieldReader& body, Reply& answer,
-                     clock::DateTime& answerTime);
-  bool PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session,
-                        int requestNo, Reply& answer, clock::DateTime& answerTime, int& status);
-  bool PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session,
-                        int requestNo, Reply& answer, int& status, std::string& storedTime);
-  int RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo,
-                              const text::FieldReader& body, Reply& answer,
+  int AnswerSettleProgress(const std::string& userName, const std::string& password, const text::FieldReader& body,
+                           Reply& answer);
+  int DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
+                     const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
+  bool PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo, Reply& answer,
+                        clock::DateTime& answerTime, int& status);
+  bool PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo, Reply& answer,
+                        int& status, std::string& storedTime);
+  int RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo, const text::FieldReader& body, Reply& answer,
                               const clock::DateTime& now, Session& session);
-  int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo,
-                  const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
-                  Session& session, const std::string& year);
-  int RunHandler(store::Database& db, const std::string& year, int requestNo,
-                 const text::FieldReader& body, Reply& answer, const clock::DateTime& now,
-                 Session& session, PreparedFiles& prepared);
-  void AttachPlanned(store::Database& db, const HandlerEntry& entry,
-                     const text::FieldReader& body, std::vector<std::string>& attached);
+  int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
+                  Reply& answer, const clock::DateTime& now, Session& session, const std::string& year);
+  int RunHandler(store::Database& db, const std::string& year, int requestNo, const text::FieldReader& body,
+                 Reply& answer, const clock::DateTime& now, Session& session, PreparedFiles& prepared);
+  void AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
+                     std::vector<std::string>& attached);
 
   // Queries beside the writers (snapshot_dispatch.cpp). True when served, status set;
   // false when the request is to take the serial road, with nothing done.
   bool MayUseSnapshot(int requestNo);
-  bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry,
-                            const text::FieldReader& body);
-  bool DispatchOnSnapshot(const char clientKind4[4], Session& session,
-                          const std::string& dataSet, int requestNo,
-                          const text::FieldReader& body, Reply& answer,
-                          clock::DateTime& answerTime, int& status);
+  bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
+  bool DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
+                          const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime, int& status);
 
   std::mutex m_csDatabase;          // the database lock
   std::atomic<int> m_bSettling{0};  // 1 while a background settlement runs
@@ -180,7 +169,7 @@ class CDBAccess {
   SnapshotReaders m_readers;
   std::mutex m_writingQueriesMutex;
   std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
-  std::mutex m_archivesMutex;  // guards the map (InterruptWork runs without the database lock)
+  std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
   bool m_workInterrupted = false;  // under m_archivesMutex
   std::unique_ptr<CredentialStore> m_credentials;

@@ -106,15 +106,13 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
   prepared.backToLog = true;
 }
 
-int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4],
-                               const std::string& userName, const std::string& password,
-                               const std::string& timestamp, const std::string& dataSet,
+int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4], const std::string& userName,
+                               const std::string& password, const std::string& timestamp, const std::string& dataSet,
                                int requestNo, const text::FieldReader& body, Reply& answer,
                                clock::DateTime& answerTime) {
   answer.Clear();
   answerTime = clock::Now();
-  if (requestNo == wire::REQ_SETTLE_PROGRESS)
-    return AnswerSettleProgress(userName, password, body, answer);
+  if (requestNo == wire::REQ_SETTLE_PROGRESS) return AnswerSettleProgress(userName, password, body, answer);
 
   Session session;
   session.clientKind = clientKind4[0];
@@ -122,8 +120,7 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.password = password;
   session.timestamp = timestamp;
   int status;
-  if (!DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, answer, answerTime,
-                          status)) {
+  if (!DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, answer, answerTime, status)) {
     try {
       std::lock_guard<std::mutex> lock(m_csDatabase);
       status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);
@@ -153,17 +150,14 @@ int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::stri
 }
 
 // Everything that runs under the database lock; never throws.
-int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
-                              const std::string& dataSet, int requestNo,
-                              const text::FieldReader& body, Reply& answer,
-                              clock::DateTime& answerTime) {
+int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
+                              const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime) {
   store::Database* db = &m_current;
   PreparedFiles prepared;
   try {
     int status = 0;
     m_current.Begin();
-    if (!PassSessionSteps(m_current, clientKind4, session, requestNo, answer, answerTime,
-                          status)) {
+    if (!PassSessionSteps(m_current, clientKind4, session, requestNo, answer, answerTime, status)) {
       m_current.Commit();
       return status;
     }
@@ -199,12 +193,10 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session,
 // The checks of the session, each on the current database whatever the selector says,
 // inside the transaction the caller began. Returns false when the road ends here, with the
 // status set.
-bool CDBAccess::PassSessionSteps(store::Database& db, const char clientKind4[4],
-                                 Session& session, int requestNo, Reply& answer,
-                                 clock::DateTime& answerTime, int& status) {
+bool CDBAccess::PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo,
+                                 Reply& answer, clock::DateTime& answerTime, int& status) {
   std::string storedTime;
-  if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
-    return false;
+  if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime)) return false;
   std::string message;
   const int clockStatus = CheckServerClockAgainst(db, storedTime, answerTime, message);
   if (clockStatus < 0) return Refuse(answer, clockStatus, message, status);
@@ -213,9 +205,8 @@ bool CDBAccess::PassSessionSteps(store::Database& db, const char clientKind4[4],
 
 // The steps that only read: password, the login (which ends the road), permission and
 // timestamp. storedTime receives SystemPara's CurrentSystemTime as the timestamp step read it.
-bool CDBAccess::PassReadingSteps(store::Database& db, const char clientKind4[4],
-                                 Session& session, int requestNo, Reply& answer, int& status,
-                                 std::string& storedTime) {
+bool CDBAccess::PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo,
+                                 Reply& answer, int& status, std::string& storedTime) {
   if (CheckPassword(db, 1, session.userName, session.password, session) != 0)
     return Refuse(answer, wire::RESULT_BAD_PASSWORD, wire::MSG_BAD_PASSWORD, status);
   if (requestNo == wire::REQ_LOGIN) {
@@ -230,9 +221,8 @@ bool CDBAccess::PassReadingSteps(store::Database& db, const char clientKind4[4],
 }
 
 // The handler in the steps' own transaction on the current database (see above).
-int CDBAccess::RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo,
-                                       const text::FieldReader& body, Reply& answer,
-                                       const clock::DateTime& now, Session& session) {
+int CDBAccess::RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
+                                       Reply& answer, const clock::DateTime& now, Session& session) {
   m_current.Exec("SAVEPOINT handler");
   int status;
   try {
@@ -250,10 +240,8 @@ int CDBAccess::RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo,
   return status;
 }
 
-int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo,
-                           const text::FieldReader& body, Reply& answer,
-                           const clock::DateTime& now, Session& session,
-                           const std::string& year) {
+int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
+                           Reply& answer, const clock::DateTime& now, Session& session, const std::string& year) {
   if (entry && entry->handler) {
     RequestContext ctx{*this, db, now, body, answer, session, requestNo, year};
     return entry->handler(ctx);
@@ -262,17 +250,13 @@ int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int r
   return wire::RESULT_NO_FUNCTION;
 }
 
-int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo,
-                          const text::FieldReader& body, Reply& answer,
-                          const clock::DateTime& now, Session& session,
-                          PreparedFiles& prepared) {
+int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo, const text::FieldReader& body,
+                          Reply& answer, const clock::DateTime& now, Session& session, PreparedFiles& prepared) {
   const HandlerEntry* entry = m_handlers.Find(requestNo);
-  if (entry && (entry->archives || entry->archiveLookup))
-    AttachPlanned(db, *entry, body, prepared.attached);
+  if (entry && (entry->archives || entry->archiveLookup)) AttachPlanned(db, *entry, body, prepared.attached);
   // A change with a closed year attached may write into its archive (a reversal marks the
   // archived voucher or stock bill): one commit over both files.
-  if (!prepared.attached.empty() && ChangesData(requestNo))
-    UseRollbackJournal(*this, db, prepared);
+  if (!prepared.attached.empty() && ChangesData(requestNo)) UseRollbackJournal(*this, db, prepared);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   db.Begin();
   const int status = CallHandler(db, entry, requestNo, body, answer, now, session, year);
@@ -286,8 +270,8 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requ
 
 // Attaches each closed year the plan names once; texts that name no closed year are skipped
 // (the handler then finds no such schema and reads nothing from it).
-void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry,
-                              const text::FieldReader& body, std::vector<std::string>& attached) {
+void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
+                              std::vector<std::string>& attached) {
   for (const std::string& year : entry.PlannedYears(db, body)) {
     if (std::find(attached.begin(), attached.end(), "y" + year) != attached.end()) continue;
     std::string alias = AttachClosedYear(db, year);

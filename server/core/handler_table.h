@@ -34,9 +34,7 @@ using Installer = void (*)(CDBAccess& dba);
 
 class HandlerTable {
  public:
-  void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) {
-    AddRange(requestNo, requestNo, h, archives);
-  }
+  void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) { AddRange(requestNo, requestNo, h, archives); }
   void AddRange(int first, int last, Handler h, ArchivePlan archives = nullptr) {
     entries_.push_back({first, last, h, archives});
   }

@@ -20,11 +20,11 @@ struct Piece {
 
 struct IdKind {
   Source source;
-  int periodLength;          // the period: the first characters of the source
+  int periodLength;  // the period: the first characters of the source
   const char* periodColumn;
   const char* counterColumn;
   int largest;
-  const char* prefix;        // literal text opening the id
+  const char* prefix;           // literal text opening the id
   std::array<Piece, 3> pieces;  // unused places have length 0
   int counterWidth;
 };
@@ -39,8 +39,7 @@ constexpr std::array<IdKind, 10> kKinds = {{
     {kSystemTime, 4, "LastAllocBsRlYear", "LastAllocBsRlId", 999999, "", {kYY}, 6},
     {kSystemTime, 4, "LastAllocInvtYear", "LastAllocInvtId", 999999, "", {kYY}, 6},
     {kSystemTime, 4, "LastAllocAssetYear", "LastAllocAssetId", 999999, "", {kYY}, 6},
-    {kSystemTime, 10, "LastAllocInvcBillDate", "LastAllocInvcBillId", 99999, "", {kYY, kMM, kDD},
-     5},
+    {kSystemTime, 10, "LastAllocInvcBillDate", "LastAllocInvcBillId", 99999, "", {kYY, kMM, kDD}, 5},
     {kSystemTime, 7, "LastAllocInvtBillMonth", "LastAllocInvtBillId", 999999, "", {kYYYY, kMM}, 6},
     {kFinDate, 7, "LastAllocVchMonth", "LastAllocVchId", 999999, "", {kYYYY, kMM}, 6},
     {kSystemTime, 4, "LastAllocSalAccYear", "LastAllocSalAccId", 99999, "3", {kYY}, 5},
@@ -75,8 +74,7 @@ int AllocateId(store::Database& db, int kind, std::string& id) {
   const IdKind& k = kKinds[static_cast<std::size_t>(kind - 1)];
   store::CRecordReader para;
   para.Open(db, "select * from SystemPara");
-  const std::string source = para.GetString(
-      k.source == kSystemTime ? "CurrentSystemTime" : "CurrentAccDate");
+  const std::string source = para.GetString(k.source == kSystemTime ? "CurrentSystemTime" : "CurrentAccDate");
   const std::string period(Part(source, 0, k.periodLength));
   long long counter = 1;
   if (para.GetString(k.periodColumn) == period) {
@@ -84,8 +82,8 @@ int AllocateId(store::Database& db, int kind, std::string& id) {
     if (counter > k.largest) return 0;
   }
   para.Close();
-  db.Exec(std::string("update SystemPara set ") + k.periodColumn + "=?," + k.counterColumn + "=?",
-          period, static_cast<int>(counter));
+  db.Exec(std::string("update SystemPara set ") + k.periodColumn + "=?," + k.counterColumn + "=?", period,
+          static_cast<int>(counter));
   id = FormatId(k, source, static_cast<int>(counter));
   return 1;
 }

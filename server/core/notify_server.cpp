@@ -135,8 +135,7 @@ void NotifyServer::AcceptWaiting() {
     if (status == net::IoStatus::Error) m_acceptResume = SteadyClock::now() + kAcceptPause;
     if (status != net::IoStatus::Ok) return;
     // The one that has had longest to answer gives way (closed without a word).
-    if (m_pending.size() >= std::max<std::size_t>(1, m_options.maxClients))
-      m_pending.erase(m_pending.begin());
+    if (m_pending.size() >= std::max<std::size_t>(1, m_options.maxClients)) m_pending.erase(m_pending.begin());
     Challenge(std::move(sock));
   }
 }
@@ -150,8 +149,8 @@ void NotifyServer::Challenge(net::Socket sock) {
   // reading any more and is dropped instead of holding the server's memory.
   ::setsockopt(sock.fd(), SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
   const std::uint8_t b1 = NextChallengeByte(), b2 = NextChallengeByte(), b3 = NextChallengeByte();
-  const char challenge[wire::kNotifyMessageSize] = {
-      wire::kChallengeTag, static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3)};
+  const char challenge[wire::kNotifyMessageSize] = {wire::kChallengeTag, static_cast<char>(b1), static_cast<char>(b2),
+                                                    static_cast<char>(b3)};
   if (sock.SendNow(challenge, sizeof challenge) != static_cast<long>(sizeof challenge)) return;
   Pending p;
   p.who = {sock.PeerAddress(), sock.PeerPort()};
@@ -231,8 +230,7 @@ std::string NotifyServer::TakeQueuedNotices() {
 void NotifyServer::Broadcast(const std::string& messages) {
   const std::size_t before = m_registered.size();
   std::erase_if(m_registered, [&messages](Registered& r) {
-    return r.sock.SendNow(messages.data(), messages.size()) !=
-           static_cast<long>(messages.size());
+    return r.sock.SendNow(messages.data(), messages.size()) != static_cast<long>(messages.size());
   });
   if (m_registered.size() != before) PublishClients();
   if (m_sentSink) {

@@ -58,8 +58,7 @@ class NotifyServer {
   NotifyServer& operator=(const NotifyServer&) = delete;
 
   // Listens and starts the loop; port 0 picks a free port.
-  bool Start(std::uint16_t port, const std::string& address = "0.0.0.0",
-             std::string* error = nullptr);
+  bool Start(std::uint16_t port, const std::string& address = "0.0.0.0", std::string* error = nullptr);
   // Closes the listener and every connection; returns once the loop has ended (at once:
   // the loop never waits on a peer).
   void Stop();

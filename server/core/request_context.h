@@ -25,19 +25,19 @@ struct Session {
   std::string userName;
   std::string password;
   std::string timestamp;
-  int memberId = 0;     // the signed-in member (0 until the password step knows it)
+  int memberId = 0;  // the signed-in member (0 until the password step knows it)
   int memberStyle = 0;
 };
 
 struct RequestContext {
   CDBAccess& dba;
-  store::Database& db;    // the current database, or the closed year's the selector chose
-  clock::DateTime now;    // the request's date and time (taken by the clock step)
-  text::FieldReader body; // bounded: reads past the announced length give empty fields
+  store::Database& db;     // the current database, or the closed year's the selector chose
+  clock::DateTime now;     // the request's date and time (taken by the clock step)
+  text::FieldReader body;  // bounded: reads past the announced length give empty fields
   Reply& reply;
   Session& session;
   int requestNo = 0;
-  std::string dataSet;    // "" for the current year, else the closed year ("2023") in use
+  std::string dataSet;  // "" for the current year, else the closed year ("2023") in use
 };
 
 using Handler = int (*)(RequestContext&);
@@ -51,8 +51,7 @@ using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
 // The same for a request whose body names rows that say which years they need (a red-ink
 // bill being verified names its rows; the rows name the verified rows they reverse): called
 // at the same point with the database the handler will run on, to read them.
-using ArchiveLookup = std::vector<std::string> (*)(store::Database& db,
-                                                   const text::FieldReader& body);
+using ArchiveLookup = std::vector<std::string> (*)(store::Database& db, const text::FieldReader& body);
 
 // What a request's preparation did outside the transaction, for the dispatcher to undo
 // after the request: the archives it attached are detached, and the files it made are
@@ -80,8 +79,7 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
 // year-end attaches the new archive it is about to fill. Called after the plan's closed
 // years are attached, on the database the handler will run on; a store::DbError it throws
 // is answered -2 like the handler's own, and what it recorded is undone.
-using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body,
-                         PreparedFiles& prepared);
+using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body, PreparedFiles& prepared);
 // Detaches every recorded alias; unless committed (or the probe finds the work committed
 // after all), then deletes the made files (and their journals); puts the database back on
 // the write-ahead log if it was taken off. Never throws.

@@ -23,10 +23,9 @@
 // taken within answerDeadlineMs. The bodies held at once (being read or waiting for their
 // dispatch) may take maxBodyBytesHeld bytes together: a body that would pass it is dropped,
 // so many peers sending large bodies at once cannot take the server's memory. A header
-// whose check byte does not match the challenge, or whose body length is malformed or above kMaxBodyLength, is closed without an answer
-// and without a monitor line; so is a request that misses its deadline. A failed request
-// (negative status) is answered 100 ms late, which slows a client that guesses; the pause
-// holds no slot either.
+// whose check byte does not match the challenge, or whose body length is malformed or above kMaxBodyLength, is closed
+// without an answer and without a monitor line; so is a request that misses its deadline. A failed request (negative
+// status) is answered 100 ms late, which slows a client that guesses; the pause holds no slot either.
 //
 // Stop drops the connections still being read or waiting for a slot, gives those being
 // dispatched or answered until the grace ends, then runs the caller's grace-end work
@@ -71,16 +70,14 @@ net::Deadline NoWait() { return net::Deadline::At(Clock::time_point{}); }
 std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* header126) {
   std::string shown(reinterpret_cast<const char*>(header126), wire::kRequestHeaderSize - 1);
   std::replace(shown.begin(), shown.end(), '\0', '|');
-  std::fill_n(shown.begin() + offsetof(_REQUEST_HEADER, Password),
-              sizeof(_REQUEST_HEADER::Password) - 1, '*');
+  std::fill_n(shown.begin() + offsetof(_REQUEST_HEADER, Password), sizeof(_REQUEST_HEADER::Password) - 1, '*');
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%4d%02d%02d %02d:%02d:%02d ", when.year, when.month,
-                when.day, when.hour, when.minute, when.second);
+  std::snprintf(stamp, sizeof stamp, "%4d%02d%02d %02d:%02d:%02d ", when.year, when.month, when.day, when.hour,
+                when.minute, when.second);
   return std::string(stamp) + "收到请求包：[" + text::GbkToUtf8(shown) + "]";
 }
 
-RequestServer::BodyShare::BodyShare(BodyShare&& o) noexcept
-    : m_pool(o.m_pool), m_bytes(std::exchange(o.m_bytes, 0)) {}
+RequestServer::BodyShare::BodyShare(BodyShare&& o) noexcept : m_pool(o.m_pool), m_bytes(std::exchange(o.m_bytes, 0)) {}
 
 RequestServer::BodyShare& RequestServer::BodyShare::operator=(BodyShare&& o) noexcept {
   if (this != &o) {
@@ -110,17 +107,15 @@ void RequestServer::BodyShare::Release() {
   m_bytes = 0;
 }
 
-RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
-    : m_dba(dba), m_settings(settings) {}
+RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings) : m_dba(dba), m_settings(settings) {}
 
 RequestServer::~RequestServer() { Stop(); }
 
 bool RequestServer::Start(std::string* error) {
-  if (!m_wake.valid() ||
-      !m_listener.Listen(m_settings.requestPort, m_settings.listenAddress, 128)) {
+  if (!m_wake.valid() || !m_listener.Listen(m_settings.requestPort, m_settings.listenAddress, 128)) {
     if (error)
-      *error = "cannot listen on " + m_settings.listenAddress + ":" +
-               std::to_string(m_settings.requestPort) + ": " + std::strerror(errno);
+      *error = "cannot listen on " + m_settings.listenAddress + ":" + std::to_string(m_settings.requestPort) + ": " +
+               std::strerror(errno);
     return false;
   }
   m_port = m_listener.port();
@@ -143,8 +138,7 @@ bool RequestServer::StartWorkers() {
   m_answersCut = false;
   const int slots = std::max(1, m_settings.maxConnections);
   try {
-    while (static_cast<int>(m_workers.size()) < slots)
-      m_workers.emplace_back(&RequestServer::Worker, this);
+    while (static_cast<int>(m_workers.size()) < slots) m_workers.emplace_back(&RequestServer::Worker, this);
   } catch (const std::system_error&) {
   }
   return !m_workers.empty();
@@ -221,8 +215,8 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   poller.Clear();
   polled.clear();
   poller.Add(m_wake.fd(), true);
-  const bool accepting = !m_listenerClosed && now >= m_acceptResume &&
-                         (!AtOpenCap() || LongestWaitingForHeader() != m_open.end());
+  const bool accepting =
+      !m_listenerClosed && now >= m_acceptResume && (!AtOpenCap() || LongestWaitingForHeader() != m_open.end());
   listenerAt = poller.Add(m_listener.fd(), accepting);
   net::Deadline until;
   if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
@@ -251,8 +245,7 @@ bool RequestServer::AtOpenCap() const {
 
 // The connection that has waited longest without sending a whole header (m_open is in
 // accepting order); the end when every connection has sent one.
-std::map<std::uint64_t, RequestServer::Connection>::iterator
-RequestServer::LongestWaitingForHeader() {
+std::map<std::uint64_t, RequestServer::Connection>::iterator RequestServer::LongestWaitingForHeader() {
   return std::find_if(m_open.begin(), m_open.end(), [](const auto& entry) {
     const Connection& c = entry.second;
     return c.stage == Stage::Reading && c.headerHave < wire::kRequestHeaderSize;
@@ -313,8 +306,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
     } else {
       // The body grows as it arrives, so an announced length costs memory only once sent.
       const std::size_t have = c.body.size();
-      const std::size_t piece =
-          std::min(wire::kPieceSize, static_cast<std::size_t>(c.bodyLength) - have);
+      const std::size_t piece = std::min(wire::kPieceSize, static_cast<std::size_t>(c.bodyLength) - have);
       if (!c.share.Take(static_cast<long long>(piece), m_settings.maxBodyBytesHeld)) return false;
       c.body.resize(have + piece);
       st = c.sock.RecvSome(c.body.data() + have, piece, NoWait(), got);
@@ -480,25 +472,20 @@ void RequestServer::SendAtOnce(Answered& answered) {
   answered.sock.Close();
 }
 
-int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body,
-                            Reply& answer, clock::DateTime& answerTime) {
+int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,
+                            clock::DateTime& answerTime) {
   try {
     // The kind and the three bytes after it, as the session checks read them.
     char clientKind4[4];
-    std::memcpy(clientKind4,
-                reinterpret_cast<const char*>(&h) + offsetof(_REQUEST_HEADER, ClientKind),
+    std::memcpy(clientKind4, reinterpret_cast<const char*>(&h) + offsetof(_REQUEST_HEADER, ClientKind),
                 sizeof clientKind4);
     // A request without a body still gets a readable (empty) buffer.
     static const char kNoBody[1] = {0};
-    const text::FieldReader reader =
-        body.empty() ? text::FieldReader(kNoBody, 0) : text::FieldReader(body);
+    const text::FieldReader reader = body.empty() ? text::FieldReader(kNoBody, 0) : text::FieldReader(body);
     return m_dba.DispatchRequest(
-        wire::FieldBytes(h.Identity, sizeof h.Identity), clientKind4,
-        wire::FieldText(h.UserName, sizeof h.UserName),
-        wire::FieldBytes(h.Password, sizeof h.Password),
-        wire::FieldBytes(h.Timestamp, sizeof h.Timestamp),
-        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer,
-        answerTime);
+        wire::FieldBytes(h.Identity, sizeof h.Identity), clientKind4, wire::FieldText(h.UserName, sizeof h.UserName),
+        wire::FieldBytes(h.Password, sizeof h.Password), wire::FieldBytes(h.Timestamp, sizeof h.Timestamp),
+        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime);
   } catch (...) {
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();

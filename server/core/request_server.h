@@ -124,8 +124,7 @@ class RequestServer {
 
   void Loop();
   void RunLoop();
-  net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled,
-                          std::size_t& listenerAt);
+  net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled, std::size_t& listenerAt);
   bool AtOpenCap() const;
   std::map<std::uint64_t, Connection>::iterator LongestWaitingForHeader();
   void AcceptWaiting();
@@ -142,8 +141,8 @@ class RequestServer {
   void Worker();
   Answered Answer(Job& job, net::Socket sock);
   void SendAtOnce(Answered& answered);
-  int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body,
-               Reply& answer, clock::DateTime& answerTime);
+  int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
+               clock::DateTime& answerTime);
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
@@ -164,11 +163,11 @@ class RequestServer {
   // Shared between the loop and the workers, under m_mutex.
   std::mutex m_mutex;
   std::condition_variable m_jobQueued;  // or the workers are to end
-  std::deque<Job> m_ready;          // read whole, waiting for a slot
-  std::deque<Answered> m_answered;  // dispatched, for the loop to send
+  std::deque<Job> m_ready;              // read whole, waiting for a slot
+  std::deque<Answered> m_answered;      // dispatched, for the loop to send
   bool m_workersEnding = false;
   std::atomic<bool> m_answersCut{false};  // the grace is over: workers send nothing more
-  std::vector<std::thread> m_workers;  // the slots; touched only by Start and Stop
+  std::vector<std::thread> m_workers;     // the slots; touched only by Start and Stop
   bool m_stopping = false;
   TimePoint m_graceEnd{};
   std::function<void()> m_onGraceEnd;

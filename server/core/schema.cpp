@@ -37,11 +37,10 @@ using T = Type;
 // One row of a bill: InvcBills, and the first part of InvtBills and AccInvtBills.
 const std::vector<Column>& BillColumns() {
   static const std::vector<Column> columns = {
-      {"BillId", T::kText},      {"OpId", T::kLong},         {"MakerId", T::kLong},
-      {"MakeTime", T::kText},    {"BusinessType", T::kLong}, {"BsRlId", T::kLong},
-      {"PaymentMode", T::kLong}, {"Descript", T::kText},     {"ActionType", T::kLong},
-      {"SubId", T::kLong},       {"InvtId", T::kLong},       {"Remark", T::kText},
-      {"Amount", T::kLong},      {"SumofMoney", T::kDouble}, {"ReverseId", T::kText},
+      {"BillId", T::kText},       {"OpId", T::kLong},         {"MakerId", T::kLong},     {"MakeTime", T::kText},
+      {"BusinessType", T::kLong}, {"BsRlId", T::kLong},       {"PaymentMode", T::kLong}, {"Descript", T::kText},
+      {"ActionType", T::kLong},   {"SubId", T::kLong},        {"InvtId", T::kLong},      {"Remark", T::kText},
+      {"Amount", T::kLong},       {"SumofMoney", T::kDouble}, {"ReverseId", T::kText},
   };
   return columns;
 }
@@ -49,108 +48,187 @@ const std::vector<Column>& BillColumns() {
 // A verified bill row: the bill's columns and who verified it when.
 std::vector<Column> VerifiedBillColumns() {
   std::vector<Column> columns = BillColumns();
-  columns.insert(columns.end(),
-                 {{"VerifyId", T::kLong}, {"VerifyTime", T::kText}, {"IsReversed", T::kLong}});
+  columns.insert(columns.end(), {{"VerifyId", T::kLong}, {"VerifyTime", T::kText}, {"IsReversed", T::kLong}});
   return columns;
 }
 
 const std::vector<Table>& Tables() {
   static const std::vector<Table> tables = {
-      {"SystemPara",
-       {{"CreateTime", T::kText},           {"CurrentSystemTime", T::kText},
-        {"IsAccEstablished", T::kYesNo},    {"CurrentAccDate", T::kText},
-        {"OstrelDate", T::kText},           {"LastAllocMembYear", T::kText},
-        {"LastAllocMembId", T::kLong},      {"LastAllocBsRlYear", T::kText},
-        {"LastAllocBsRlId", T::kLong},      {"LastAllocInvtYear", T::kText},
-        {"LastAllocInvtId", T::kLong},      {"LastAllocAssetYear", T::kText},
-        {"LastAllocAssetId", T::kLong},     {"LastAllocSalAccYear", T::kText},
-        {"LastAllocSalAccId", T::kLong},    {"LastAllocStorageYear", T::kText},
-        {"LastAllocStorageId", T::kLong},   {"LastAllocInvcBillDate", T::kText},
-        {"LastAllocInvcBillId", T::kLong},  {"LastAllocInvtBillMonth", T::kText},
-        {"LastAllocInvtBillId", T::kLong},  {"LastAllocVchMonth", T::kText},
-        {"LastAllocVchId", T::kLong},       {"LastAllocRecvItemYear", T::kText},
-        {"LastAllocRecvItemId", T::kLong}}},
+      {"SystemPara", {{"CreateTime", T::kText},          {"CurrentSystemTime", T::kText},
+                      {"IsAccEstablished", T::kYesNo},   {"CurrentAccDate", T::kText},
+                      {"OstrelDate", T::kText},          {"LastAllocMembYear", T::kText},
+                      {"LastAllocMembId", T::kLong},     {"LastAllocBsRlYear", T::kText},
+                      {"LastAllocBsRlId", T::kLong},     {"LastAllocInvtYear", T::kText},
+                      {"LastAllocInvtId", T::kLong},     {"LastAllocAssetYear", T::kText},
+                      {"LastAllocAssetId", T::kLong},    {"LastAllocSalAccYear", T::kText},
+                      {"LastAllocSalAccId", T::kLong},   {"LastAllocStorageYear", T::kText},
+                      {"LastAllocStorageId", T::kLong},  {"LastAllocInvcBillDate", T::kText},
+                      {"LastAllocInvcBillId", T::kLong}, {"LastAllocInvtBillMonth", T::kText},
+                      {"LastAllocInvtBillId", T::kLong}, {"LastAllocVchMonth", T::kText},
+                      {"LastAllocVchId", T::kLong},      {"LastAllocRecvItemYear", T::kText},
+                      {"LastAllocRecvItemId", T::kLong}}},
       {"Years", {{"TheYear", T::kText}, {"IsCurrent", T::kLong}}},
       {"Members",
-       {{"MemberId", T::kLong}, {"MemberName", T::kName}, {"Style", T::kLong},
-        {"ParentId", T::kLong}, {"CreateTime", T::kText}, {"WorkState", T::kLong},
-        {"Flag", T::kLong}, {"LastEditName", T::kText}, {"LastEditTime", T::kText}}},
+       {{"MemberId", T::kLong},
+        {"MemberName", T::kName},
+        {"Style", T::kLong},
+        {"ParentId", T::kLong},
+        {"CreateTime", T::kText},
+        {"WorkState", T::kLong},
+        {"Flag", T::kLong},
+        {"LastEditName", T::kText},
+        {"LastEditTime", T::kText}}},
       {"WGroupMembers", {{"WGroupId", T::kLong}, {"MemberId", T::kLong}}},
       {"Employees", {{"EmployeeId", T::kLong}, {"EmployeeName", T::kText}}},
-      {"CommModes",
-       {{"CommModeId", T::kLong}, {"CommModeName", T::kText}, {"OrderID", T::kLong}}},
+      {"CommModes", {{"CommModeId", T::kLong}, {"CommModeName", T::kText}, {"OrderID", T::kLong}}},
       {"EmplCommList",
-       {{"AccountId", T::kCounter}, {"EmployeeId", T::kLong}, {"CommModeId", T::kLong},
-        {"Account", T::kText}, {"Remark", T::kText}}},
+       {{"AccountId", T::kCounter},
+        {"EmployeeId", T::kLong},
+        {"CommModeId", T::kLong},
+        {"Account", T::kText},
+        {"Remark", T::kText}}},
       {"BsRelations",
-       {{"BsRelationId", T::kLong}, {"BsRelationName", T::kName}, {"Style", T::kLong},
-        {"ParentId", T::kLong}, {"CreateTime", T::kText}, {"ChargeId", T::kLong},
-        {"CardId", T::kText}, {"Address", T::kText}, {"postcode", T::kText},
-        {"Remark", T::kText}, {"Flag", T::kLong}, {"LastEditName", T::kText},
+       {{"BsRelationId", T::kLong},
+        {"BsRelationName", T::kName},
+        {"Style", T::kLong},
+        {"ParentId", T::kLong},
+        {"CreateTime", T::kText},
+        {"ChargeId", T::kLong},
+        {"CardId", T::kText},
+        {"Address", T::kText},
+        {"postcode", T::kText},
+        {"Remark", T::kText},
+        {"Flag", T::kLong},
+        {"LastEditName", T::kText},
         {"LastEditTime", T::kText}}},
       {"Inventories",
-       {{"InventoryId", T::kLong}, {"InventoryName", T::kName}, {"Style", T::kLong},
-        {"ParentId", T::kLong}, {"Model", T::kName}, {"Unit", T::kName},
-        {"BarCode", T::kText}, {"Maker", T::kText}, {"Descript", T::kText},
-        {"CreateTime", T::kText}, {"Flag", T::kLong}, {"LastEditName", T::kText},
+       {{"InventoryId", T::kLong},
+        {"InventoryName", T::kName},
+        {"Style", T::kLong},
+        {"ParentId", T::kLong},
+        {"Model", T::kName},
+        {"Unit", T::kName},
+        {"BarCode", T::kText},
+        {"Maker", T::kText},
+        {"Descript", T::kText},
+        {"CreateTime", T::kText},
+        {"Flag", T::kLong},
+        {"LastEditName", T::kText},
         {"LastEditTime", T::kText}}},
-      {"LedgerAccounts",
-       {{"LedgerId", T::kLong}, {"LedgerName", T::kText}, {"Style", T::kLong},
-        {"Remark", T::kText}}},
+      {"LedgerAccounts", {{"LedgerId", T::kLong}, {"LedgerName", T::kText}, {"Style", T::kLong}, {"Remark", T::kText}}},
       {"SubAccounts",
-       {{"LedgerId", T::kLong}, {"AccountId", T::kLong}, {"AccountName", T::kName},
-        {"Remark", T::kName}, {"Flag", T::kLong}, {"CreateTime", T::kText},
-        {"LastEditName", T::kText}, {"LastEditTime", T::kText}}},
+       {{"LedgerId", T::kLong},
+        {"AccountId", T::kLong},
+        {"AccountName", T::kName},
+        {"Remark", T::kName},
+        {"Flag", T::kLong},
+        {"CreateTime", T::kText},
+        {"LastEditName", T::kText},
+        {"LastEditTime", T::kText}}},
       {"OstrelData",
-       {{"LedgerId", T::kLong}, {"SubId", T::kLong}, {"MemberId", T::kLong},
-        {"BsRelationId", T::kLong}, {"InventoryId", T::kLong}, {"SumofMoney", T::kDouble},
-        {"Amount", T::kLong}, {"AmtPeriod", T::kLong}, {"SalvageValue", T::kDouble}}},
+       {{"LedgerId", T::kLong},
+        {"SubId", T::kLong},
+        {"MemberId", T::kLong},
+        {"BsRelationId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"SumofMoney", T::kDouble},
+        {"Amount", T::kLong},
+        {"AmtPeriod", T::kLong},
+        {"SalvageValue", T::kDouble}}},
       {"InvcBills", BillColumns()},
       {"InvtBills", VerifiedBillColumns()},
       {"AccInvtBills", VerifiedBillColumns()},
       {"InvtDetail",
-       {{"Id", T::kCounter}, {"KeepTime", T::kText}, {"BillId", T::kText},
-        {"SubId", T::kLong}, {"InventoryId", T::kLong}, {"BusinessType", T::kLong},
-        {"ActionType", T::kLong}, {"Amount", T::kLong}, {"Descript", T::kText}}},
+       {{"Id", T::kCounter},
+        {"KeepTime", T::kText},
+        {"BillId", T::kText},
+        {"SubId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"BusinessType", T::kLong},
+        {"ActionType", T::kLong},
+        {"Amount", T::kLong},
+        {"Descript", T::kText}}},
       {"InvtSheet",
-       {{"TakeDate", T::kText}, {"SubId", T::kLong}, {"InventoryId", T::kLong},
-        {"Opening", T::kLong}, {"Purchasing", T::kLong}, {"Selling", T::kLong},
-        {"Merging", T::kLong}, {"Spliting", T::kLong}, {"Gain", T::kLong},
-        {"Lost", T::kLong}, {"ConsignmentIn", T::kLong}, {"ConsignmentOut", T::kLong},
-        {"AllocIn", T::kLong}, {"AllocOut", T::kLong}, {"Closing", T::kLong},
+       {{"TakeDate", T::kText},
+        {"SubId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"Opening", T::kLong},
+        {"Purchasing", T::kLong},
+        {"Selling", T::kLong},
+        {"Merging", T::kLong},
+        {"Spliting", T::kLong},
+        {"Gain", T::kLong},
+        {"Lost", T::kLong},
+        {"ConsignmentIn", T::kLong},
+        {"ConsignmentOut", T::kLong},
+        {"AllocIn", T::kLong},
+        {"AllocOut", T::kLong},
+        {"Closing", T::kLong},
         {"IdString", T::kText}}},
       {"ConsignSheet",
-       {{"TakeDate", T::kText}, {"SubId", T::kLong}, {"InventoryId", T::kLong},
-        {"BsRelationId", T::kLong}, {"OpenIn", T::kLong}, {"OpenOut", T::kLong},
-        {"DebitIn", T::kLong}, {"DebitOut", T::kLong}, {"CreditIn", T::kLong},
-        {"CreditOut", T::kLong}, {"CloseIn", T::kLong}, {"CloseOut", T::kLong},
+       {{"TakeDate", T::kText},
+        {"SubId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"BsRelationId", T::kLong},
+        {"OpenIn", T::kLong},
+        {"OpenOut", T::kLong},
+        {"DebitIn", T::kLong},
+        {"DebitOut", T::kLong},
+        {"CreditIn", T::kLong},
+        {"CreditOut", T::kLong},
+        {"CloseIn", T::kLong},
+        {"CloseOut", T::kLong},
         {"IdString", T::kText}}},
       {"Vouchers",
-       {{"VoucherId", T::kText},    {"TabId", T::kLong},        {"LineId", T::kLong},
-        {"KeepTime", T::kText},     {"AccDate", T::kText},      {"MakerId", T::kLong},
-        {"BillId", T::kText},       {"ServiceDate", T::kText},  {"Descript", T::kText},
-        {"LedgerId", T::kLong},     {"SubId", T::kLong},        {"MemberId", T::kLong},
-        {"BsRelationId", T::kLong}, {"InventoryId", T::kLong},  {"ActionType", T::kLong},
-        {"Amount", T::kLong},       {"SumofMoney", T::kDouble}, {"Remark", T::kText},
-        {"IsReversed", T::kLong},   {"ReverseId", T::kText},    {"Flag", T::kLong},
-        {"RecvItemId", T::kText}}},
+       {{"VoucherId", T::kText},    {"TabId", T::kLong},       {"LineId", T::kLong},     {"KeepTime", T::kText},
+        {"AccDate", T::kText},      {"MakerId", T::kLong},     {"BillId", T::kText},     {"ServiceDate", T::kText},
+        {"Descript", T::kText},     {"LedgerId", T::kLong},    {"SubId", T::kLong},      {"MemberId", T::kLong},
+        {"BsRelationId", T::kLong}, {"InventoryId", T::kLong}, {"ActionType", T::kLong}, {"Amount", T::kLong},
+        {"SumofMoney", T::kDouble}, {"Remark", T::kText},      {"IsReversed", T::kLong}, {"ReverseId", T::kText},
+        {"Flag", T::kLong},         {"RecvItemId", T::kText}}},
       {"FinancialSheet",
-       {{"CountDate", T::kText},     {"LedgerId", T::kLong},     {"SubId", T::kLong},
-        {"MemberId", T::kLong},      {"BsRelationId", T::kLong}, {"InventoryId", T::kLong},
-        {"OpenAmount", T::kLong},    {"DebitAmount", T::kLong},  {"CreditAmount", T::kLong},
-        {"CloseAmount", T::kLong},   {"OpenSum", T::kDouble},    {"DebitSum", T::kDouble},
-        {"CreditSum", T::kDouble},   {"CloseSum", T::kDouble},   {"IdString", T::kText}}},
+       {{"CountDate", T::kText},
+        {"LedgerId", T::kLong},
+        {"SubId", T::kLong},
+        {"MemberId", T::kLong},
+        {"BsRelationId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"OpenAmount", T::kLong},
+        {"DebitAmount", T::kLong},
+        {"CreditAmount", T::kLong},
+        {"CloseAmount", T::kLong},
+        {"OpenSum", T::kDouble},
+        {"DebitSum", T::kDouble},
+        {"CreditSum", T::kDouble},
+        {"CloseSum", T::kDouble},
+        {"IdString", T::kText}}},
       {"Receivables",
-       {{"CountDate", T::kText}, {"RecvItemId", T::kText}, {"BsRelationId", T::kLong},
-        {"MemberId", T::kLong}, {"InventoryId", T::kLong}, {"Descript", T::kText},
-        {"Style", T::kLong}, {"Amount", T::kLong}, {"SumofMoney", T::kDouble}}},
+       {{"CountDate", T::kText},
+        {"RecvItemId", T::kText},
+        {"BsRelationId", T::kLong},
+        {"MemberId", T::kLong},
+        {"InventoryId", T::kLong},
+        {"Descript", T::kText},
+        {"Style", T::kLong},
+        {"Amount", T::kLong},
+        {"SumofMoney", T::kDouble}}},
       {"FixedAssets",
-       {{"SubId", T::kLong}, {"MemberId", T::kLong}, {"Amount", T::kLong},
-        {"SumofMoney", T::kDouble}, {"SalvageValue", T::kDouble}, {"PreciPeriod", T::kLong},
-        {"OrgAmount", T::kLong}, {"OrgCost", T::kDouble}, {"OrgPeriod", T::kLong}}},
+       {{"SubId", T::kLong},
+        {"MemberId", T::kLong},
+        {"Amount", T::kLong},
+        {"SumofMoney", T::kDouble},
+        {"SalvageValue", T::kDouble},
+        {"PreciPeriod", T::kLong},
+        {"OrgAmount", T::kLong},
+        {"OrgCost", T::kDouble},
+        {"OrgPeriod", T::kLong}}},
       {"DeferredExp",
-       {{"SubId", T::kLong}, {"MemberId", T::kLong}, {"SumofMoney", T::kDouble},
-        {"PreciPeriod", T::kLong}, {"OrgCost", T::kDouble}, {"OrgPeriod", T::kLong}}},
+       {{"SubId", T::kLong},
+        {"MemberId", T::kLong},
+        {"SumofMoney", T::kDouble},
+        {"PreciPeriod", T::kLong},
+        {"OrgCost", T::kDouble},
+        {"OrgPeriod", T::kLong}}},
       {"MovAvgCosts", {{"InventoryId", T::kLong}, {"MovAvgCost", T::kDouble}}},
   };
   return tables;
@@ -316,8 +394,7 @@ struct CommModeSeed {
 };
 
 constexpr CommModeSeed kCommModes[] = {
-    {1, "办公电话", 1}, {2, "手机", 2}, {3, "住宅电话", 3},
-    {4, "传真", 4},     {5, "电子邮件", 5}, {6, "QQ", 6},
+    {1, "办公电话", 1}, {2, "手机", 2}, {3, "住宅电话", 3}, {4, "传真", 4}, {5, "电子邮件", 5}, {6, "QQ", 6},
 };
 
 // Nothing in the system adds employees; one row lets the communication accounts be used.
@@ -333,9 +410,7 @@ constexpr EmployeeSeed kEmployees[] = {
 // ---------------------------------------------------------------------------------------
 
 bool IsIdentifier(std::string_view s) {
-  auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-  };
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (s.empty() || !letter(s[0])) return false;
   for (char c : s) {
     if (!letter(c) && !(c >= '0' && c <= '9')) return false;
@@ -346,16 +421,11 @@ bool IsIdentifier(std::string_view s) {
 const char* TypeSql(Type type) {
   switch (type) {
     case Type::kLong:
-    case Type::kYesNo:
-      return "INTEGER DEFAULT 0";
-    case Type::kDouble:
-      return "REAL DEFAULT 0";
-    case Type::kText:
-      return "TEXT";
-    case Type::kName:
-      return "TEXT COLLATE GBK";
-    case Type::kCounter:
-      return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    case Type::kYesNo: return "INTEGER DEFAULT 0";
+    case Type::kDouble: return "REAL DEFAULT 0";
+    case Type::kText: return "TEXT";
+    case Type::kName: return "TEXT COLLATE GBK";
+    case Type::kCounter: return "INTEGER PRIMARY KEY AUTOINCREMENT";
   }
   return "TEXT";
 }
@@ -370,8 +440,7 @@ std::string CreateTableSql(const std::string& schema, const Table& table) {
 }
 
 std::string CreateIndexSql(const std::string& schema, const Index& index) {
-  return "CREATE INDEX " + schema + "." + index.name + " ON " + index.table + "(" +
-         index.columns + ")";
+  return "CREATE INDEX " + schema + "." + index.name + " ON " + index.table + "(" + index.columns + ")";
 }
 
 // The columns of the main schema's index, as kIndexes spells them ("" when there is none).
@@ -384,8 +453,8 @@ std::string IndexColumns(store::Database& db, const char* name) {
 }
 
 void InsertSeedRows(store::Database& db, const std::string& schema) {
-  const std::string ledgers = "insert into " + schema +
-                              ".LedgerAccounts(LedgerId,LedgerName,Style,Remark) values(?,?,?,?)";
+  const std::string ledgers =
+      "insert into " + schema + ".LedgerAccounts(LedgerId,LedgerName,Style,Remark) values(?,?,?,?)";
   for (const LedgerSeed& l : kLedgers) db.Exec(ledgers, l.id, l.name, l.style, l.remark);
 
   const std::string subAccounts = "insert into " + schema +
@@ -395,12 +464,10 @@ void InsertSeedRows(store::Database& db, const std::string& schema) {
     db.Exec(subAccounts, s.ledger, s.id, s.name, kFixedSubAccountFlag);
   }
 
-  const std::string commModes =
-      "insert into " + schema + ".CommModes(CommModeId,CommModeName,OrderID) values(?,?,?)";
+  const std::string commModes = "insert into " + schema + ".CommModes(CommModeId,CommModeName,OrderID) values(?,?,?)";
   for (const CommModeSeed& c : kCommModes) db.Exec(commModes, c.id, c.name, c.order);
 
-  const std::string employees =
-      "insert into " + schema + ".Employees(EmployeeId,EmployeeName) values(?,?)";
+  const std::string employees = "insert into " + schema + ".Employees(EmployeeId,EmployeeName) values(?,?)";
   for (const EmployeeSeed& e : kEmployees) db.Exec(employees, e.id, e.name);
 }
 
@@ -414,8 +481,7 @@ void CreateAll(store::Database& db, const std::string& schema, SeedRows seed) {
 
 void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows seed) {
   if (!IsIdentifier(schemaName)) {
-    throw store::DbError(SQLITE_MISUSE, sqlite3_errstr(SQLITE_MISUSE),
-                         "not a schema name: \"" + schemaName + "\"");
+    throw store::DbError(SQLITE_MISUSE, sqlite3_errstr(SQLITE_MISUSE), "not a schema name: \"" + schemaName + "\"");
   }
   // A savepoint nests in the caller's transaction or opens one of its own, so the schema
   // appears whole or not at all, and with one sync instead of one per statement.
@@ -435,8 +501,7 @@ void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows s
 
 void UpdateIndexes(store::Database& db) {
   store::Transaction tx(db);
-  for (const char* name : kRetiredIndexes)
-    db.ExecScript(std::string("DROP INDEX IF EXISTS main.") + name);
+  for (const char* name : kRetiredIndexes) db.ExecScript(std::string("DROP INDEX IF EXISTS main.") + name);
   for (const Index& index : kIndexes) {
     const std::string columns = IndexColumns(db, index.name);
     if (columns == index.columns) continue;

@@ -29,8 +29,7 @@ enum class SeedRows {
 // inside or outside an open transaction. schemaName is "main" or the alias of an attached
 // archive ("y2024"); anything but [A-Za-z_][A-Za-z0-9_]* is refused with DbError before
 // any SQL runs. The tables must not exist yet.
-void CreateSchema(store::Database& db, const std::string& schemaName = "main",
-                  SeedRows seed = SeedRows::kWith);
+void CreateSchema(store::Database& db, const std::string& schemaName = "main", SeedRows seed = SeedRows::kWith);
 
 // Brings the indexes of the connection's main database to the ones CreateSchema makes: an
 // index missing or made on other columns is made, one that earlier databases had and no

@@ -16,8 +16,7 @@ namespace {
 // than the channel's usual 256. Real clients beyond the cap would push one another out.
 std::size_t NotifyClientLimit(std::size_t openFileLimit, int requestConnections) {
   constexpr std::size_t kOwnFiles = 64;
-  const std::size_t reserved =
-      static_cast<std::size_t>(std::max(0, requestConnections)) + kOwnFiles;
+  const std::size_t reserved = static_cast<std::size_t>(std::max(0, requestConnections)) + kOwnFiles;
   const std::size_t usual = NotifyOptions{}.maxClients;
   if (openFileLimit <= reserved) return usual;
   return std::max(usual, (openFileLimit - reserved) / 2);
@@ -25,12 +24,9 @@ std::size_t NotifyClientLimit(std::size_t openFileLimit, int requestConnections)
 
 }  // namespace
 
-bool UsesBuiltInKey(const ServerSettings& settings) {
-  return settings.dbPassword == ServerSettings{}.dbPassword;
-}
+bool UsesBuiltInKey(const ServerSettings& settings) { return settings.dbPassword == ServerSettings{}.dbPassword; }
 
-ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handlers,
-                             RuntimeSinks sinks)
+ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handlers, RuntimeSinks sinks)
     : m_settings(std::move(settings)), m_handlers(handlers), m_sinks(std::move(sinks)) {
   KeepAnswerMemory();
 }
@@ -77,8 +73,7 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
 
 void ServerRuntime::Stop() {
   if (!m_dba) return;
-  const auto graceEnd =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.stopGraceMs);
+  const auto graceEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.stopGraceMs);
   CDBAccess& dba = *m_dba;
   if (m_requests) m_requests->Stop(graceEnd, [&dba] { dba.InterruptWork(); });
   dba.StopSettlement(graceEnd);

@@ -12,13 +12,11 @@
 namespace velk::server {
 
 std::string FormatStatusLine(int status, const clock::DateTime& when) {
-  const char* format = status == wire::RESULT_DATA_ACCESS_ERROR
-                           ? "%4d年%02d月%02d日 %02d时%02d分 [数据库异常] "
-                       : status == 0 ? "%4d年%02d月%02d日 %02d时%02d分 [时钟正常] "
-                                     : "%4d年%02d月%02d日 %02d时%02d分 [时钟异常]";
+  const char* format = status == wire::RESULT_DATA_ACCESS_ERROR ? "%4d年%02d月%02d日 %02d时%02d分 [数据库异常] "
+                       : status == 0                            ? "%4d年%02d月%02d日 %02d时%02d分 [时钟正常] "
+                                                                : "%4d年%02d月%02d日 %02d时%02d分 [时钟异常]";
   char line[128];
-  std::snprintf(line, sizeof line, format, when.year, when.month, when.day, when.hour,
-                when.minute);
+  std::snprintf(line, sizeof line, format, when.year, when.month, when.day, when.hour, when.minute);
   return line;
 }
 

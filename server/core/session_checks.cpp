@@ -34,9 +34,7 @@ constexpr const char* kNotEstablished = "系统还没有财务建帐，不能登
 
 // The bill, warehouse and finance clients need established accounts; the opening-accounts
 // client and every other kind may log in before.
-bool NeedsEstablishedAccounts(char clientKind) {
-  return clientKind == '2' || clientKind == '3' || clientKind == '5';
-}
+bool NeedsEstablishedAccounts(char clientKind) { return clientKind == '2' || clientKind == '3' || clientKind == '5'; }
 
 // "%-5d": left-aligned, padded with blanks to five characters.
 std::string PortText(int port) {
@@ -47,8 +45,8 @@ std::string PortText(int port) {
 
 }  // namespace
 
-int CDBAccess::CheckPassword(store::Database& db, int kind, const std::string& userName,
-                             const std::string& password, Session& session) {
+int CDBAccess::CheckPassword(store::Database& db, int kind, const std::string& userName, const std::string& password,
+                             Session& session) {
   int memberId = 0, style = 0;
   if (m_credentials->CheckPassword(db, kind, userName, password, &memberId, &style) != 1)
     return wire::RESULT_BAD_PASSWORD;
@@ -57,8 +55,7 @@ int CDBAccess::CheckPassword(store::Database& db, int kind, const std::string& u
   return 0;
 }
 
-int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
-                           const std::string& userName, Reply& answer) {
+int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4], const std::string& userName, Reply& answer) {
   store::CRecordReader r;
   r.Open(db, "select IsAccEstablished,CurrentSystemTime,CurrentAccDate from SystemPara");
   if (!r.GetBool("IsAccEstablished") && NeedsEstablishedAccounts(clientKind4[0])) {
@@ -69,8 +66,7 @@ int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
   const std::string finDate = r.GetString("CurrentAccDate");
   answer.AppendReplyField(sizeof(Login::SystemDate), systemDate);
   answer.AppendReplyField(sizeof(Login::AccDate), finDate);
-  answer.AppendReplyField(sizeof(Login::Timestamp),
-                          MakeTimestamp(DateDigits(systemDate), DateDigits(finDate)));
+  answer.AppendReplyField(sizeof(Login::Timestamp), MakeTimestamp(DateDigits(systemDate), DateDigits(finDate)));
   r.Open(db, "select MemberId,Style from Members where MemberName=? and Style>=32", userName);
   answer.AppendReplyField(sizeof(Login::MemberId), text::FormatInt(r.GetInt("MemberId")));
   answer.AppendReplyField(sizeof(Login::Style), text::FormatInt(r.GetInt("Style")));
@@ -80,17 +76,15 @@ int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4],
 
 // The password step has found the one person of the user's name and put its id in the
 // session: the group row of that id is all there is left to read.
-int CDBAccess::CheckPermission(store::Database& db, const char* /*clientKind4*/,
-                               int /*requestNo*/, const std::string& /*userName*/,
-                               Session& session) {
+int CDBAccess::CheckPermission(store::Database& db, const char* /*clientKind4*/, int /*requestNo*/,
+                               const std::string& /*userName*/, Session& session) {
   store::CRecordReader r;
-  r.Open(db, "select MemberId from WGroupMembers where WGroupId=? and MemberId=?",
-         WGROUP_ADMINISTRATORS, session.memberId);
+  r.Open(db, "select MemberId from WGroupMembers where WGroupId=? and MemberId=?", WGROUP_ADMINISTRATORS,
+         session.memberId);
   return r.RecordCount() < 1 ? 0 : 1;
 }
 
-int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp,
-                              std::string* storedSystemTime) {
+int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp, std::string* storedSystemTime) {
   store::CRecordReader r;
   r.Open(db, "select CurrentSystemTime,CurrentAccDate from SystemPara");
   const std::string systemTime = r.GetString("CurrentSystemTime");
@@ -107,8 +101,7 @@ int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::
   return CheckServerClockAgainst(db, storedText, now, message);
 }
 
-int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now,
-                          std::string& message) {
+int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message) {
   now = clock::Now();
   // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   clock::DateTime stored;
@@ -121,8 +114,8 @@ int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now,
   return clock::FormatDateTime(now) != storedText ? kClockToStore : 0;
 }
 
-int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText,
-                                       clock::DateTime& now, std::string& message) {
+int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText, clock::DateTime& now,
+                                       std::string& message) {
   const int judged = JudgeClock(storedText, now, message);
   if (judged != kClockToStore) return judged;
   db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));

@@ -12,22 +12,22 @@ struct ServerSettings {
   std::uint16_t notifyPort = 6668;
   std::string dataDir = "data";
   std::string dbPassword = "qmudoq ohwnezyjv";  // the SQLCipher key of every database file
-  std::string serviceUnit;                     // systemd unit; empty: no service control
-  std::string watchProcess;                    // process name to watch; empty: no watch
+  std::string serviceUnit;                      // systemd unit; empty: no service control
+  std::string watchProcess;                     // process name to watch; empty: no watch
   std::string listenAddress = "0.0.0.0";
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
-  int maxConnections = 64;            // requests answered (dispatched) at once
-  int maxOpenConnections = 512;       // connections held at once, in any stage; a new one
-                                      // takes the place of the one that has waited longest
-                                      // for its header, or waits in the listen queue
+  int maxConnections = 64;                 // requests answered (dispatched) at once
+  int maxOpenConnections = 512;            // connections held at once, in any stage; a new one
+                                           // takes the place of the one that has waited longest
+                                           // for its header, or waits in the listen queue
   long long maxBodyBytesHeld = 1LL << 30;  // request bodies held at once (being read or
-                                          // awaiting dispatch); a body past it is dropped
-  int requestWaitMs = 100 * 1000;     // the longest wait for a peer's next bytes
-  int requestDeadlineMs = 120 * 1000; // header and body whole, from the connection
-  int answerDeadlineMs = 100 * 1000;  // the whole answer sent, from its first byte
-  int stopGraceMs = 3000;             // what a stop gives running work before it is cut
-                                      // (requests) or rolled back (a settlement)
+                                           // awaiting dispatch); a body past it is dropped
+  int requestWaitMs = 100 * 1000;          // the longest wait for a peer's next bytes
+  int requestDeadlineMs = 120 * 1000;      // header and body whole, from the connection
+  int answerDeadlineMs = 100 * 1000;       // the whole answer sent, from its first byte
+  int stopGraceMs = 3000;                  // what a stop gives running work before it is cut
+                                           // (requests) or rolled back (a settlement)
 };
 
 ServerSettings LoadServerSettings(const std::string& iniPath = "kestrune.ini");

@@ -34,9 +34,7 @@
 namespace velk::server {
 
 bool CDBAccess::MayUseSnapshot(int requestNo) {
-  if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD ||
-      ChangesData(requestNo))
-    return false;
+  if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD || ChangesData(requestNo)) return false;
   const HandlerEntry* entry = m_handlers.Find(requestNo);
   if (!entry || !entry->handler || entry->prepare) return false;
   std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
@@ -44,16 +42,13 @@ bool CDBAccess::MayUseSnapshot(int requestNo) {
 }
 
 // Whether the handler's plan names a closed year, read on the snapshot.
-bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry,
-                                     const text::FieldReader& body) {
+bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body) {
   const std::vector<std::string> years = entry.PlannedYears(db, body);
-  return std::any_of(years.begin(), years.end(),
-                     [&](const std::string& year) { return IsClosedYear(db, year); });
+  return std::any_of(years.begin(), years.end(), [&](const std::string& year) { return IsClosedYear(db, year); });
 }
 
-bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
-                                   const std::string& dataSet, int requestNo,
-                                   const text::FieldReader& body, Reply& answer,
+bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet,
+                                   int requestNo, const text::FieldReader& body, Reply& answer,
                                    clock::DateTime& answerTime, int& status) {
   if (!MayUseSnapshot(requestNo)) return false;
   const clock::DateTime arrived = answerTime;
@@ -63,8 +58,7 @@ bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
     store::Database& db = lease.db();
     db.BeginRead();
     std::string storedTime;
-    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
-      return true;
+    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime)) return true;
     std::string message;
     const int clockStep = JudgeClock(storedTime, answerTime, message);
     if (clockStep < 0) {
@@ -73,8 +67,7 @@ bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
       return true;
     }
     const HandlerEntry* entry = m_handlers.Find(requestNo);
-    if (clockStep == kClockToStore || IsClosedYear(db, dataSet) ||
-        PlanNamesAClosedYear(db, *entry, body)) {
+    if (clockStep == kClockToStore || IsClosedYear(db, dataSet) || PlanNamesAClosedYear(db, *entry, body)) {
       answer.Clear();
       answerTime = arrived;
       return false;

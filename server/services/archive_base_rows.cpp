@@ -47,8 +47,7 @@ std::string Where(const ArchiveTable& t) {
   return " where " + std::string(t.key) + "=?1" + (t.byLedger ? " and LedgerId=?2" : "");
 }
 
-store::Statement Bound(store::Database& db, const std::string& sql, const ArchiveTable& t, int id,
-                       int ledger) {
+store::Statement Bound(store::Database& db, const std::string& sql, const ArchiveTable& t, int id, int ledger) {
   store::Statement s = db.Prepare(sql);
   s.Bind(1, id);
   if (t.byLedger) s.Bind(2, ledger);
@@ -56,19 +55,16 @@ store::Statement Bound(store::Database& db, const std::string& sql, const Archiv
 }
 
 bool Present(store::Database& db, const ArchiveTable& t, int id, int ledger) {
-  store::Statement s =
-      Bound(db, "select count(*) from main." + std::string(t.table) + Where(t), t, id, ledger);
+  store::Statement s = Bound(db, "select count(*) from main." + std::string(t.table) + Where(t), t, id, ledger);
   return s.Step() && s.Int(0) == 1;
 }
 
 // Copies the archive's row (archive: the "y<year>." prefix); true when exactly one row was
 // copied.
-bool CopyOne(store::Database& db, const std::string& archive, const ArchiveTable& t, int id,
-             int ledger) {
+bool CopyOne(store::Database& db, const std::string& archive, const ArchiveTable& t, int id, int ledger) {
   const std::string table(t.table);
-  store::Statement s = Bound(
-      db, "insert into main." + table + " select * from " + archive + table + Where(t), t, id,
-      ledger);
+  store::Statement s =
+      Bound(db, "insert into main." + table + " select * from " + archive + table + Where(t), t, id, ledger);
   while (s.Step()) {
   }
   return db.Changes() == 1;

@@ -8,9 +8,7 @@
 
 namespace velk::server {
 
-std::string ArchiveSchema(std::string_view year) {
-  return text::IsDigits(year, 4) ? "y" + std::string(year) : "";
-}
+std::string ArchiveSchema(std::string_view year) { return text::IsDigits(year, 4) ? "y" + std::string(year) : ""; }
 
 std::string ArchivePrefix(store::Database& db, const std::string& year) {
   const std::string schema = ArchiveSchema(year);
@@ -21,8 +19,8 @@ std::string ArchivePrefix(store::Database& db, const std::string& year) {
 }
 
 bool IsTablePrefix(std::string_view prefix) {
-  return prefix.empty() || (prefix.size() == 6 && prefix.back() == '.' &&
-                            ArchiveSchema(prefix.substr(1, 4)) == prefix.substr(0, 5));
+  return prefix.empty() ||
+         (prefix.size() == 6 && prefix.back() == '.' && ArchiveSchema(prefix.substr(1, 4)) == prefix.substr(0, 5));
 }
 
 YearStanding StandingOfYear(store::Database& db, const std::string& year) {
@@ -32,9 +30,7 @@ YearStanding StandingOfYear(store::Database& db, const std::string& year) {
   return rs.GetInt("IsCurrent") == 1 ? YearStanding::kCurrent : YearStanding::kClosed;
 }
 
-std::vector<std::string> YearAtBodyStart(const text::FieldReader& body) {
-  return {body.Raw(0, kBodyYearWidth)};
-}
+std::vector<std::string> YearAtBodyStart(const text::FieldReader& body) { return {body.Raw(0, kBodyYearWidth)}; }
 
 std::string YearPrefixAtBodyStart(store::Database& db, const text::FieldReader& body) {
   return ArchivePrefix(db, body.Raw(0, kBodyYearWidth));

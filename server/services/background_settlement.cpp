@@ -63,14 +63,10 @@ class Settlements {
   using TimePoint = std::chrono::steady_clock::time_point;
 
   explicit Settlements(CDBAccess& dba) : dba_(dba) {}
-  ~Settlements() {
-    Stop(std::chrono::steady_clock::now() +
-         std::chrono::milliseconds(dba_.settings().stopGraceMs));
-  }
+  ~Settlements() { Stop(std::chrono::steady_clock::now() + std::chrono::milliseconds(dba_.settings().stopGraceMs)); }
 
   int Start(RequestContext& ctx);
-  int Progress(const std::string& userName, const std::string& password,
-               const text::FieldReader& body, Reply& reply);
+  int Progress(const std::string& userName, const std::string& password, const text::FieldReader& body, Reply& reply);
   void Stop(TimePoint graceEnd);
 
  private:
@@ -123,8 +119,8 @@ int Settlements::Start(RequestContext& ctx) {
   return 1;
 }
 
-int Settlements::Progress(const std::string& userName, const std::string& password,
-                          const text::FieldReader& body, Reply& reply) {
+int Settlements::Progress(const std::string& userName, const std::string& password, const text::FieldReader& body,
+                          Reply& reply) {
   const wire::FieldRef field = VELK_FIELD(wire::_SETTLE_PROGRESS_BODY, Handle);
   const long long handle = body.Int(field.offset, field.width);
   std::unique_lock<std::mutex> lock(mutex_);
@@ -133,9 +129,8 @@ int Settlements::Progress(const std::string& userName, const std::string& passwo
   const std::shared_ptr<Run> run = found->second;
   if (run->userName != userName || run->password != password) return wire::RESULT_BAD_PASSWORD;
 
-  changed_.wait_for(lock, std::chrono::seconds(kPollWaitSeconds), [&] {
-    return stopping_ || run->ended || run->reached > run->reported;
-  });
+  changed_.wait_for(lock, std::chrono::seconds(kPollWaitSeconds),
+                    [&] { return stopping_ || run->ended || run->reached > run->reported; });
   if (run->failed) {
     reply.SetReplyMessage(run->failure);
     return wire::RESULT_DATA_ACCESS_ERROR;
@@ -143,8 +138,7 @@ int Settlements::Progress(const std::string& userName, const std::string& passwo
   if (run->reached > run->reported) ++run->reported;
   if (run->reported == 0) return 0;
   const Step& step = kSteps[run->reported - 1];
-  reply.AppendReplyField(sizeof(wire::_SETTLE_PROGRESS_ANSWER::Progress),
-                         text::FormatInt(step.progress));
+  reply.AppendReplyField(sizeof(wire::_SETTLE_PROGRESS_ANSWER::Progress), text::FormatInt(step.progress));
   AppendMessage(reply, step.message);
   return 1;
 }
@@ -283,12 +277,9 @@ void InstallSettlements(CDBAccess& dba) {
   auto settlements = std::make_shared<Settlements>(dba);
   Registry::Instance().Put(&dba, settlements);
   dba.SetSettleProgress([settlements](const std::string& user, const std::string& password,
-                                      const text::FieldReader& body, Reply& answer) {
-    return settlements->Progress(user, password, body, answer);
-  });
-  dba.SetSettlementStop([settlements](std::chrono::steady_clock::time_point graceEnd) {
-    settlements->Stop(graceEnd);
-  });
+                                      const text::FieldReader& body,
+                                      Reply& answer) { return settlements->Progress(user, password, body, answer); });
+  dba.SetSettlementStop([settlements](std::chrono::steady_clock::time_point graceEnd) { settlements->Stop(graceEnd); });
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ int HandleBillList(RequestContext& ctx) {
   using Q = wire::_BILLLIST_QUERY;
   const BodyFields body(ctx.body);
   store::CRecordReader rs;
-  rs.Open(ctx.db, BillRowQuery(kListCondition), body.Int(VELK_FIELD(Q, MakerId)),
-          body.Int(VELK_FIELD(Q, BusinessType)), body.Int(VELK_FIELD(Q, SubId)));
+  rs.Open(ctx.db, BillRowQuery(kListCondition), body.Int(VELK_FIELD(Q, MakerId)), body.Int(VELK_FIELD(Q, BusinessType)),
+          body.Int(VELK_FIELD(Q, SubId)));
   return AppendBillListRows(rs, ctx.reply);
 }
 

@@ -56,8 +56,8 @@ using Head = wire::_BILLMAKE_HEADER;
 using Row = wire::_BILLMAKE_ROW;
 
 bool IsStorageArea(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select AccountId from SubAccounts where LedgerId=? and AccountId=?",
-                       wire::LEDGER_STOCK, id);
+  return ExactlyOneRow(db, "select AccountId from SubAccounts where LedgerId=? and AccountId=?", wire::LEDGER_STOCK,
+                       id);
 }
 
 struct BillHead {
@@ -66,15 +66,12 @@ struct BillHead {
 };
 
 // Checks one row and stores it; 0 or the failure status (message set).
-int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId,
-             const BodyFields& row) {
+int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId, const BodyFields& row) {
   const int subId = row.Int(VELK_FIELD(Row, SubId));
   const int invtId = row.Int(VELK_FIELD(Row, InvtId));
   const std::string reverseId = row.Text(VELK_FIELD(Row, ReverseId));
-  if (!IsStorageArea(ctx.db, subId))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 6), kNoStorageArea);
-  if (!HasRecord(ctx.db, kInvtTree, invtId))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
+  if (!IsStorageArea(ctx.db, subId)) return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 6), kNoStorageArea);
+  if (!HasRecord(ctx.db, kInvtTree, invtId)) return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 7), kNoGoods);
   if (!reverseId.empty() && !IsStockBillRowId(reverseId))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
   if (!row.MoneyFits(VELK_FIELD(Row, SumofMoney)))
@@ -83,9 +80,9 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"
       "Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) "
       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-      rowId, head.opId, head.makerId, head.makeTime, head.businessType, head.bsRlId,
-      head.paymentMode, head.descript, row.Int(VELK_FIELD(Row, ActionType)), subId, invtId,
-      row.Text(VELK_FIELD(Row, Remark)), row.Int(VELK_FIELD(Row, Amount)), row.Money(VELK_FIELD(Row, SumofMoney)), reverseId);
+      rowId, head.opId, head.makerId, head.makeTime, head.businessType, head.bsRlId, head.paymentMode, head.descript,
+      row.Int(VELK_FIELD(Row, ActionType)), subId, invtId, row.Text(VELK_FIELD(Row, Remark)),
+      row.Int(VELK_FIELD(Row, Amount)), row.Money(VELK_FIELD(Row, SumofMoney)), reverseId);
   return 0;
 }
 
@@ -106,8 +103,7 @@ int CheckHead(RequestContext& ctx, const BillHead& head) {
 int HandleBillMake(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int n = body.Int(VELK_FIELD(Head, Count));
-  if (!body.Holds(sizeof(Head)) || n < 0 || n > wire::kMaxBillRows ||
-      !body.HoldsItems(sizeof(Head), sizeof(Row), n))
+  if (!body.Holds(sizeof(Head)) || n < 0 || n > wire::kMaxBillRows || !body.HoldsItems(sizeof(Head), sizeof(Row), n))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 1), MSG_NO_RECORD);
   std::string number;
   if (AllocateId(ctx.db, IDKIND_INVCBILL, number) != 1)
@@ -131,8 +127,7 @@ int HandleBillMake(RequestContext& ctx) {
 int HandleBillDelete(RequestContext& ctx) {
   std::vector<std::string> ids;
   const int changed = HandlerFailure(REQ_BILL_DELETE, 1);
-  if (!ReadRowIds(ctx.body, sizeof(wire::_BILLID_LIST_HEAD), ids))
-    return Refuse(ctx.reply, changed, MSG_BILL_CHANGED);
+  if (!ReadRowIds(ctx.body, sizeof(wire::_BILLID_LIST_HEAD), ids)) return Refuse(ctx.reply, changed, MSG_BILL_CHANGED);
   for (const std::string& id : ids) {
     if (!IsBillRowId(id) || !ExactlyOneRow(ctx.db, "select BillId from InvcBills where BillId=?", id))
       return Refuse(ctx.reply, changed, MSG_BILL_CHANGED);
@@ -149,22 +144,18 @@ int HandleBillImportHistory(RequestContext& ctx) {
   auto fail = [&](int step) {
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_IMPORT_HISTORY, step), MSG_HISTORY_COPY_FAILED);
   };
-  if (!body.Holds(sizeof(ImportHead)) || n < 0 ||
-      !body.HoldsItems(sizeof(ImportHead), sizeof(ImportRow), n))
+  if (!body.Holds(sizeof(ImportHead)) || n < 0 || !body.HoldsItems(sizeof(ImportHead), sizeof(ImportRow), n))
     return fail(1);
   const std::string year = body.Text(VELK_FIELD(ImportHead, Year));
   store::Database& db = ctx.db;
-  if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_MEMBER, 0, body.Int(VELK_FIELD(ImportHead, OpId)), year))
-    return fail(1);
-  if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_BSRL, 0, body.Int(VELK_FIELD(ImportHead, BsRlId)), year))
-    return fail(2);
+  if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_MEMBER, 0, body.Int(VELK_FIELD(ImportHead, OpId)), year)) return fail(1);
+  if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_BSRL, 0, body.Int(VELK_FIELD(ImportHead, BsRlId)), year)) return fail(2);
   for (int i = 0; i < n; ++i) {
     const BodyFields row = body.Item(sizeof(ImportHead), sizeof(ImportRow), i);
-    if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_SUBACCOUNT, wire::LEDGER_STOCK,
-                            row.Int(VELK_FIELD(ImportRow, SubId)), year))
+    if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_SUBACCOUNT, wire::LEDGER_STOCK, row.Int(VELK_FIELD(ImportRow, SubId)),
+                            year))
       return fail(3);
-    if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_INVT, 0, row.Int(VELK_FIELD(ImportRow, InvtId)), year))
-      return fail(4);
+    if (!CopyArchiveBaseRow(db, ARCHIVE_ROW_INVT, 0, row.Int(VELK_FIELD(ImportRow, InvtId)), year)) return fail(4);
   }
   return 0;
 }

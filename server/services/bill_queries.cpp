@@ -15,17 +15,14 @@ namespace {
 #define BILL_FIELD(Record, member, cell) VELK_RECORD_FIELD(Record, member, cell)
 
 // The fields between the row id (and the verification) and the reversal fields.
-#define BILL_SHARED_FIELDS(R)                                                               \
-  BILL_FIELD(R, OpStyle, kInt), BILL_FIELD(R, OpId, kInt), BILL_FIELD(R, OpName, kText),    \
-      BILL_FIELD(R, MakerStyle, kInt), BILL_FIELD(R, MakerId, kInt),                        \
-      BILL_FIELD(R, MakerName, kText), BILL_FIELD(R, MakeTime, kText),                      \
-      BILL_FIELD(R, BusinessType, kInt), BILL_FIELD(R, BsRlId, kInt),                       \
-      BILL_FIELD(R, BsRlName, kText), BILL_FIELD(R, PaymentMode, kInt),                     \
-      BILL_FIELD(R, Descript, kText), BILL_FIELD(R, ActionType, kInt),                      \
-      BILL_FIELD(R, SubId, kInt), BILL_FIELD(R, AccountName, kText),                        \
-      BILL_FIELD(R, InvtId, kInt), BILL_FIELD(R, InvtName, kText),                          \
-      BILL_FIELD(R, InvtModel, kText), BILL_FIELD(R, InvtUnit, kText),                      \
-      BILL_FIELD(R, Remark, kText), BILL_FIELD(R, Amount, kInt),                            \
+#define BILL_SHARED_FIELDS(R)                                                                           \
+  BILL_FIELD(R, OpStyle, kInt), BILL_FIELD(R, OpId, kInt), BILL_FIELD(R, OpName, kText),                \
+      BILL_FIELD(R, MakerStyle, kInt), BILL_FIELD(R, MakerId, kInt), BILL_FIELD(R, MakerName, kText),   \
+      BILL_FIELD(R, MakeTime, kText), BILL_FIELD(R, BusinessType, kInt), BILL_FIELD(R, BsRlId, kInt),   \
+      BILL_FIELD(R, BsRlName, kText), BILL_FIELD(R, PaymentMode, kInt), BILL_FIELD(R, Descript, kText), \
+      BILL_FIELD(R, ActionType, kInt), BILL_FIELD(R, SubId, kInt), BILL_FIELD(R, AccountName, kText),   \
+      BILL_FIELD(R, InvtId, kInt), BILL_FIELD(R, InvtName, kText), BILL_FIELD(R, InvtModel, kText),     \
+      BILL_FIELD(R, InvtUnit, kText), BILL_FIELD(R, Remark, kText), BILL_FIELD(R, Amount, kInt),        \
       BILL_FIELD(R, SumofMoney, kMoney)
 
 constexpr RecordField kBillListFields[] = {
@@ -36,10 +33,10 @@ constexpr RecordField kBillListFields[] = {
 
 using StockRow = wire::_STOCKBILLLIST_ROW;
 constexpr RecordField kStockBillFields[] = {
-    BILL_FIELD(StockRow, BillId, kText),      BILL_FIELD(StockRow, VerifyTime, kText),
-    BILL_FIELD(StockRow, VerifyStyle, kInt),  BILL_FIELD(StockRow, VerifyId, kInt),
-    BILL_FIELD(StockRow, VerifyName, kText),  BILL_SHARED_FIELDS(StockRow),
-    BILL_FIELD(StockRow, IsReversed, kInt),   BILL_FIELD(StockRow, ReverseId, kText),
+    BILL_FIELD(StockRow, BillId, kText),     BILL_FIELD(StockRow, VerifyTime, kText),
+    BILL_FIELD(StockRow, VerifyStyle, kInt), BILL_FIELD(StockRow, VerifyId, kInt),
+    BILL_FIELD(StockRow, VerifyName, kText), BILL_SHARED_FIELDS(StockRow),
+    BILL_FIELD(StockRow, IsReversed, kInt),  BILL_FIELD(StockRow, ReverseId, kText),
 };
 constexpr std::size_t kReversalFields = 2;  // the last two of kStockBillFields
 
@@ -75,16 +72,17 @@ constexpr std::string_view kVerifierJoin =
 }  // namespace
 
 std::string BillRowQuery(std::string_view condition) {
-  return Joined({"select b.BillId as BillId,", kSharedColumns, ",b.ReverseId as ReverseId",
-                 " from InvcBills b", kSharedJoins, " where ", condition, " order by b.BillId"});
+  return Joined({"select b.BillId as BillId,", kSharedColumns, ",b.ReverseId as ReverseId", " from InvcBills b",
+                 kSharedJoins, " where ", condition, " order by b.BillId"});
 }
 
 std::string VerifiedRowQuery(std::string_view table, std::string_view condition) {
-  return Joined({"select b.BillId as BillId,b.VerifyTime as VerifyTime,"
-                 "Verifies.VerifyStyle as VerifyStyle,b.VerifyId as VerifyId,"
-                 "Verifies.VerifyName as VerifyName,",
-                 kSharedColumns, ",b.IsReversed as IsReversed,b.ReverseId as ReverseId from ",
-                 table, " b", kVerifierJoin, kSharedJoins, " where ", condition});
+  return Joined(
+      {"select b.BillId as BillId,b.VerifyTime as VerifyTime,"
+       "Verifies.VerifyStyle as VerifyStyle,b.VerifyId as VerifyId,"
+       "Verifies.VerifyName as VerifyName,",
+       kSharedColumns, ",b.IsReversed as IsReversed,b.ReverseId as ReverseId from ", table, " b", kVerifierJoin,
+       kSharedJoins, " where ", condition});
 }
 
 int AppendBillListRows(store::CRecordReader& rs, Reply& reply) {
@@ -92,11 +90,9 @@ int AppendBillListRows(store::CRecordReader& rs, Reply& reply) {
 }
 
 int AppendStockBillRows(store::CRecordReader& rs, Reply& reply, Reversal reversal) {
-  if (reversal == Reversal::kWith)
-    return AppendRecords(rs, reply, sizeof(StockRow), kStockBillFields);
+  if (reversal == Reversal::kWith) return AppendRecords(rs, reply, sizeof(StockRow), kStockBillFields);
   const std::span<const RecordField> fields(kStockBillFields);
-  return AppendRecords(rs, reply, wire::kStockBillDetailRowSize,
-                       fields.first(fields.size() - kReversalFields));
+  return AppendRecords(rs, reply, wire::kStockBillDetailRowSize, fields.first(fields.size() - kReversalFields));
 }
 
 }  // namespace velk::server

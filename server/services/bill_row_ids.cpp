@@ -11,9 +11,7 @@ namespace velk::server {
 
 bool IsBillRowId(std::string_view id) { return text::IsDigits(id, wire::kBillRowIdLength); }
 
-bool IsStockBillRowId(std::string_view id) {
-  return text::IsDigits(id, wire::kStockBillRowIdLength);
-}
+bool IsStockBillRowId(std::string_view id) { return text::IsDigits(id, wire::kStockBillRowIdLength); }
 
 std::string RowIdOf(const std::string& number, int index) {
   char row[16];
@@ -21,8 +19,7 @@ std::string RowIdOf(const std::string& number, int index) {
   return number + row;
 }
 
-bool ReadRowIds(const text::FieldReader& body, std::size_t first, std::vector<std::string>& ids,
-                int maxCount) {
+bool ReadRowIds(const text::FieldReader& body, std::size_t first, std::vector<std::string>& ids, int maxCount) {
   ids.clear();
   const BodyFields fields(body);
   const long long count = fields.Int(VELK_FIELD(wire::_BILLID_LIST_HEAD, Count));

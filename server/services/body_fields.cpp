@@ -28,9 +28,7 @@ int BodyFields::Int(wire::FieldRef f) const {
   return static_cast<int>(v > Limits::max() ? Limits::max() : v < Limits::min() ? Limits::min() : v);
 }
 
-double BodyFields::Money(wire::FieldRef f) const {
-  return text::RoundToCents(body_.Double(f.offset, f.width));
-}
+double BodyFields::Money(wire::FieldRef f) const { return text::RoundToCents(body_.Double(f.offset, f.width)); }
 
 bool BodyFields::MoneyFits(wire::FieldRef f) const {
   return text::FitsMoneyField(body_.Double(f.offset, f.width), f.width);

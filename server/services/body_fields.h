@@ -26,8 +26,8 @@ class BodyFields {
   // holds no items and always fits.
   bool HoldsItems(std::size_t first, std::size_t itemWidth, long long count) const;
 
-  int Int(wire::FieldRef f) const;           // clamped to int
-  double Money(wire::FieldRef f) const;      // read as atof reads it, rounded to cents
+  int Int(wire::FieldRef f) const;       // clamped to int
+  double Money(wire::FieldRef f) const;  // read as atof reads it, rounded to cents
   // True when the field's amount, rounded to cents, can be written back into the field as
   // "%-.2f" (text::FitsMoneyField). A writer refuses a body whose money does not: stored,
   // such an amount would be cut on its way out or overflow a sum.

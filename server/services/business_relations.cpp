@@ -31,8 +31,7 @@ constexpr RecordKind kDirCreateKinds[] = {
 
 // Steps 1 to 3 of the rename and the update: the record, a name, and a name no other
 // record bears. 0 when all hold, else failure 1, 2 or 3 of the request.
-int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id,
-                const std::string& name) {
+int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id, const std::string& name) {
   if (!bodyWhole || !HasRecord(ctx.db, kBsRlTree, id))
     return Refuse(ctx.reply, HandlerFailure(requestNo, 1), MSG_NO_RECORD);
   if (name.empty()) return Refuse(ctx.reply, HandlerFailure(requestNo, 2), "名称不能为空！");
@@ -42,15 +41,13 @@ int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id,
 }
 
 static_assert(OpensWithTreeHead(offsetof(_BSRL_DETAIL_ROW, BsRelationName),
-                                offsetof(_BSRL_DETAIL_ROW, BsRelationsStyle),
-                                offsetof(_BSRL_DETAIL_ROW, ParentId),
+                                offsetof(_BSRL_DETAIL_ROW, BsRelationsStyle), offsetof(_BSRL_DETAIL_ROW, ParentId),
                                 offsetof(_BSRL_DETAIL_ROW, ChargeStyle)));
 
 // The columns of _BSRL_DETAIL_ROW, as both detail statements name them.
 void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
   using Row = _BSRL_DETAIL_ROW;
-  PutTreeHead(row, r,
-              {.id = "BsRelationId", .name = "BsRelationName", .style = "BsRelationsStyle"});
+  PutTreeHead(row, r, {.id = "BsRelationId", .name = "BsRelationName", .style = "BsRelationsStyle"});
   PutInt(row, VELK_FIELD(Row, ChargeStyle), r.GetInt("ChargeStyle"));
   PutInt(row, VELK_FIELD(Row, ChargeId), r.GetInt("ChargeId"));
   PutText(row, VELK_FIELD(Row, ChargeName), r.GetString("ChargeName"));
@@ -67,17 +64,15 @@ int HandleBsRlCreate(RequestContext& ctx) {
   constexpr int r = REQ_BSRL_CREATE;
   const BodyFields body(ctx.body);
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
-  if (!body.Holds(sizeof(B)) ||
-      !ExactlyOneRow(ctx.db,
-                     "select CreateTime from Members where MemberId=? and MemberName=? and "
-                     "Style>=32",
-                     chargeId, body.Text(VELK_FIELD(B, MemberName))))
+  if (!body.Holds(sizeof(B)) || !ExactlyOneRow(ctx.db,
+                                               "select CreateTime from Members where MemberId=? and MemberName=? and "
+                                               "Style>=32",
+                                               chargeId, body.Text(VELK_FIELD(B, MemberName))))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "分管记录不存在！");
 
   // Named over the whole table, not among relations only as in 20201.
-  return AddRecord(ctx, kBsRlTree, HandlerFailure(r, 2),
-                   {STYLE_BSRL, NameScope::kWholeTable, kRelationBase}, 0, chargeId,
-                   body.TrailingText(sizeof(B)));
+  return AddRecord(ctx, kBsRlTree, HandlerFailure(r, 2), {STYLE_BSRL, NameScope::kWholeTable, kRelationBase}, 0,
+                   chargeId, body.TrailingText(sizeof(B)));
 }
 
 int HandleBsRlSetCharge(RequestContext& ctx) {
@@ -87,8 +82,7 @@ int HandleBsRlSetCharge(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int count = body.Int(VELK_FIELD(B, ItemCount));
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
-  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) ||
-      (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId)))
+  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) || (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId)))
     return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定分管的记录！");
   if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), "业务关系记录数为空！");
 
@@ -142,8 +136,7 @@ int HandleBsRlRename(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int id = body.Int(VELK_FIELD(B, BsRelationId));
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
-  if (int status = CheckRename(ctx, REQ_BSRL_RENAME, body.Holds(sizeof(B)), id, name))
-    return status;
+  if (int status = CheckRename(ctx, REQ_BSRL_RENAME, body.Holds(sizeof(B)), id, name)) return status;
   WriteName(ctx.db, kBsRlTree, id, std::nullopt, name, body.TrailingText(sizeof(B)), ctx.now);
   return 0;
 }
@@ -162,15 +155,14 @@ int HandleBsRlUpdate(RequestContext& ctx) {
 
   const int style = body.Int(VELK_FIELD(B, Style));
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (int status = CheckPlacement(ctx.db, ctx.reply, kBsRlTree, r, 5, id, style, parentId))
-    return status;
+  if (int status = CheckPlacement(ctx.db, ctx.reply, kBsRlTree, r, 5, id, style, parentId)) return status;
 
   ctx.db.Exec(
       "update BsRelations set BsRelationName=?,Style=?,ParentId=?,ChargeId=?,CardId=?,Address=?,"
       "postcode=?,Remark=?,LastEditName=?,LastEditTime=? where BsRelationId=?",
-      name, style, parentId, chargeId, body.Text(VELK_FIELD(B, CardId)),
-      body.Text(VELK_FIELD(B, Address)), body.Text(VELK_FIELD(B, postcode)),
-      body.Text(VELK_FIELD(B, Remark)), body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+      name, style, parentId, chargeId, body.Text(VELK_FIELD(B, CardId)), body.Text(VELK_FIELD(B, Address)),
+      body.Text(VELK_FIELD(B, postcode)), body.Text(VELK_FIELD(B, Remark)), body.TrailingText(sizeof(B)),
+      EditTime(ctx.now), id);
   return 0;
 }
 

@@ -6,9 +6,14 @@
 namespace velk::server {
 
 CentFigures CentFigures::Of(const SheetFigures& f) {
-  return {f.OpenAmount,           f.DebitAmount,           f.CreditAmount,
-          f.CloseAmount,          text::ToCents(f.OpenSum), text::ToCents(f.DebitSum),
-          text::ToCents(f.CreditSum), text::ToCents(f.CloseSum)};
+  return {f.OpenAmount,
+          f.DebitAmount,
+          f.CreditAmount,
+          f.CloseAmount,
+          text::ToCents(f.OpenSum),
+          text::ToCents(f.DebitSum),
+          text::ToCents(f.CreditSum),
+          text::ToCents(f.CloseSum)};
 }
 
 void CentFigures::Add(const CentFigures& o) {
@@ -23,9 +28,14 @@ void CentFigures::Add(const CentFigures& o) {
 }
 
 SheetFigures CentFigures::ToFigures() const {
-  return {openAmount,           debitAmount,           creditAmount,
-          closeAmount,          text::FromCents(open), text::FromCents(debit),
-          text::FromCents(credit), text::FromCents(close)};
+  return {openAmount,
+          debitAmount,
+          creditAmount,
+          closeAmount,
+          text::FromCents(open),
+          text::FromCents(debit),
+          text::FromCents(credit),
+          text::FromCents(close)};
 }
 
 }  // namespace velk::server

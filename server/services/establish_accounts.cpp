@@ -39,10 +39,9 @@ bool IsEstablished(store::Database& db) {
 // ledger, in whole cents.
 bool OpeningBalanced(store::Database& db) {
   std::int64_t asset = 0, other = 0;
-  store::Statement s = db.Prepare(
-      "select O.SumofMoney,L.Style from OstrelData O,LedgerAccounts L where O.LedgerId=L.LedgerId");
-  while (s.Step())
-    (IsAssetStyle(static_cast<int>(s.Int(1))) ? asset : other) += text::ToCents(s.Double(0));
+  store::Statement s =
+      db.Prepare("select O.SumofMoney,L.Style from OstrelData O,LedgerAccounts L where O.LedgerId=L.LedgerId");
+  while (s.Step()) (IsAssetStyle(static_cast<int>(s.Int(1))) ? asset : other) += text::ToCents(s.Double(0));
   return asset == other;
 }
 
@@ -62,11 +61,19 @@ void MarkEstablished(store::Database& db, const std::string& date) {
 // The tables of movements and running balances. InvtDetail's numbering restarts with its
 // sqlite_sequence row.
 constexpr const char* kEmptiedTables[] = {
-    "delete from InvcBills",   "delete from InvtBills",    "delete from AccInvtBills",
-    "delete from InvtSheet",   "delete from ConsignSheet", "delete from InvtDetail",
+    "delete from InvcBills",
+    "delete from InvtBills",
+    "delete from AccInvtBills",
+    "delete from InvtSheet",
+    "delete from ConsignSheet",
+    "delete from InvtDetail",
     "delete from sqlite_sequence where name='InvtDetail'",
-    "delete from MovAvgCosts", "delete from FixedAssets",  "delete from DeferredExp",
-    "delete from Vouchers",    "delete from Receivables",  "delete from FinancialSheet",
+    "delete from MovAvgCosts",
+    "delete from FixedAssets",
+    "delete from DeferredExp",
+    "delete from Vouchers",
+    "delete from Receivables",
+    "delete from FinancialSheet",
 };
 
 void EmptyMovements(store::Database& db) {
@@ -85,8 +92,7 @@ void OpenRows(store::Database& db, store::CRecordReader& rs, int ledger) {
 
 // Adds opening stock to the goods' sheet row of the storage area, making the row when
 // there is none.
-void AddOpeningStock(store::Database& db, const std::string& date, int sub, int goods,
-                     int amount) {
+void AddOpeningStock(store::Database& db, const std::string& date, int sub, int goods, int amount) {
   const int changed = db.Exec(
       "update InvtSheet set Opening=Opening+?1,Closing=Closing+?1 where SubId=?2 and "
       "InventoryId=?3",
@@ -100,8 +106,7 @@ void AddOpeningStock(store::Database& db, const std::string& date, int sub, int 
 
 // Adds consigned quantities (in: held for others, positive; out: given to others,
 // negative) to the consignment row, making the row when there is none.
-void AddConsignment(store::Database& db, const std::string& date, int sub, int relation,
-                    int goods, int in, int out) {
+void AddConsignment(store::Database& db, const std::string& date, int sub, int relation, int goods, int in, int out) {
   const int changed = db.Exec(
       "update ConsignSheet set OpenIn=OpenIn+?1,CloseIn=CloseIn+?1,OpenOut=OpenOut+?2,"
       "CloseOut=CloseOut+?2 where SubId=?3 and InventoryId=?4 and BsRelationId=?5",
@@ -143,8 +148,8 @@ void OpenMovingAverageCosts(store::Database& db) {
 void OpenConsignments(store::Database& db, const std::string& date) {
   store::CRecordReader rs;
   for (OpenRows(db, rs, LEDGER_CONSIGNED_OUT); !rs.IsEOF(); rs.MoveNext()) {
-    AddConsignment(db, date, rs.GetInt("SubId"), rs.GetInt("BsRelationId"),
-                   rs.GetInt("InventoryId"), 0, -rs.GetInt("Amount"));
+    AddConsignment(db, date, rs.GetInt("SubId"), rs.GetInt("BsRelationId"), rs.GetInt("InventoryId"), 0,
+                   -rs.GetInt("Amount"));
   }
   for (OpenRows(db, rs, LEDGER_CONSIGNED_IN); !rs.IsEOF(); rs.MoveNext()) {
     const int sub = rs.GetInt("SubId"), goods = rs.GetInt("InventoryId");
@@ -163,8 +168,7 @@ void OpenRegisters(store::Database& db) {
     db.Exec(
         "insert into DeferredExp(SubId,MemberId,SumofMoney,PreciPeriod,OrgCost,OrgPeriod) "
         "values(?,?,?,?,?,?)",
-        rs.GetInt("SubId"), rs.GetInt("MemberId"), money, rs.GetInt("AmtPeriod"), money,
-        rs.GetInt("AmtPeriod"));
+        rs.GetInt("SubId"), rs.GetInt("MemberId"), money, rs.GetInt("AmtPeriod"), money, rs.GetInt("AmtPeriod"));
   }
   for (OpenRows(db, rs, LEDGER_FIXED_ASSET); !rs.IsEOF(); rs.MoveNext()) {
     const double money = text::RoundToCents(rs.GetDouble("SumofMoney"));
@@ -172,8 +176,8 @@ void OpenRegisters(store::Database& db) {
         "insert into FixedAssets(SubId,MemberId,Amount,SumofMoney,SalvageValue,PreciPeriod,"
         "OrgAmount,OrgCost,OrgPeriod) values(?,?,?,?,?,?,?,?,?)",
         rs.GetInt("SubId"), rs.GetInt("MemberId"), rs.GetInt("Amount"), money,
-        text::RoundToCents(rs.GetDouble("SalvageValue")), rs.GetInt("AmtPeriod"),
-        rs.GetInt("Amount"), money, rs.GetInt("AmtPeriod"));
+        text::RoundToCents(rs.GetDouble("SalvageValue")), rs.GetInt("AmtPeriod"), rs.GetInt("Amount"), money,
+        rs.GetInt("AmtPeriod"));
   }
 }
 
@@ -207,9 +211,9 @@ std::map<std::string, OpeningBalance> OpeningBalances(store::Database& db) {
     const std::int64_t cents = text::ToCents(s.Double(6));
     if (cents == 0) continue;
     const int sign = IsAssetStyle(static_cast<int>(s.Int(7))) ? 1 : -1;
-    const SheetKey key = OpeningSheetKey(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)),
-                                         static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
-                                         static_cast<int>(s.Int(4)));
+    const SheetKey key =
+        OpeningSheetKey(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)),
+                        static_cast<int>(s.Int(3)), static_cast<int>(s.Int(4)));
     OpeningBalance& b = balances[key.IdString()];
     b.key = key;
     b.amount += sign * s.Int(5);
@@ -225,8 +229,8 @@ void OpenFinancialSheet(store::Database& db, const std::string& date) {
         "insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,InventoryId,"
         "OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,CloseAmount,CloseSum,"
         "IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
-        date, b.key.LedgerId, b.key.SubId, b.key.MemberId, b.key.BsRelationId,
-        b.key.InventoryId, b.amount, money, b.amount, money, idString);
+        date, b.key.LedgerId, b.key.SubId, b.key.MemberId, b.key.BsRelationId, b.key.InventoryId, b.amount, money,
+        b.amount, money, idString);
   }
 }
 

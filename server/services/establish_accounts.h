@@ -34,8 +34,7 @@ namespace velk::server {
 
 inline constexpr const char* MSG_ALREADY_ESTABLISHED =
     "系统已经建立了帐目，如果需要重新进行建帐操作，请在服务器端重置系统的建帐状态。";
-inline constexpr const char* MSG_OPENING_UNBALANCED =
-    "初始数据资产余额不等于负债和所有者权益余额之和，请检查！";
+inline constexpr const char* MSG_OPENING_UNBALANCED = "初始数据资产余额不等于负债和所有者权益余额之和，请检查！";
 inline constexpr const char* MSG_START_AFTER_CLOCK =
     "为避免帐目时间次序混乱，建帐时间不能晚于当前实际的时钟时间(服务器的系统时间)！";
 inline constexpr const char* MSG_BAD_START_DATE = "建帐日期不是有效的日期(YYYY-MM-DD)！";

@@ -11,8 +11,7 @@ namespace velk::server {
 namespace {
 
 [[noreturn]] void ThrowDamaged(const std::string& what) {
-  throw store::DbError(SQLITE_CORRUPT, sqlite3_errstr(SQLITE_CORRUPT),
-                       "SystemPara." + what + " is not a date");
+  throw store::DbError(SQLITE_CORRUPT, sqlite3_errstr(SQLITE_CORRUPT), "SystemPara." + what + " is not a date");
 }
 
 void Report(const MoveStage& stage, int n) {
@@ -28,8 +27,7 @@ FinancialDates ReadFinancialDates(store::Database& db) {
   FinancialDates d;
   d.systemTime = rs.GetString("CurrentSystemTime");
   if (!clock::ParseDateTime(d.systemTime, d.system)) ThrowDamaged("CurrentSystemTime");
-  if (!clock::ParseDate(rs.GetString("CurrentAccDate"), d.financial))
-    ThrowDamaged("CurrentAccDate");
+  if (!clock::ParseDate(rs.GetString("CurrentAccDate"), d.financial)) ThrowDamaged("CurrentAccDate");
   return d;
 }
 
@@ -39,25 +37,21 @@ clock::DateTime LastDayOfMonth(const clock::DateTime& d) {
   return last;
 }
 
-clock::DateTime FirstDayOfNextMonth(const clock::DateTime& d) {
-  return clock::AddDays(LastDayOfMonth(d), 1);
-}
+clock::DateTime FirstDayOfNextMonth(const clock::DateTime& d) { return clock::AddDays(LastDayOfMonth(d), 1); }
 
 bool LaterMonth(const clock::DateTime& a, const clock::DateTime& b) {
   return b.year != a.year ? b.year > a.year : b.month > a.month;
 }
 
-MoveResult MoveFinancialDate(store::Database& db, const clock::DateTime& now, int makerId,
-                             const clock::DateTime& from, const clock::DateTime& to,
-                             std::string& message, const MoveStage& stage) {
+MoveResult MoveFinancialDate(store::Database& db, const clock::DateTime& now, int makerId, const clock::DateTime& from,
+                             const clock::DateTime& to, std::string& message, const MoveStage& stage) {
   if (LaterMonth(from, to)) {
     const std::string day = clock::FormatDate(LastDayOfMonth(from));
     if (!SettleMonth(db, now, makerId, day, message)) return MoveResult::kMonthRefused;
   }
   Report(stage, 1);
   if (to.year != from.year) {
-    if (!CloseYear(db, from.year, clock::FormatDate(to), message))
-      return MoveResult::kYearRefused;
+    if (!CloseYear(db, from.year, clock::FormatDate(to), message)) return MoveResult::kYearRefused;
   }
   Report(stage, 2);
   db.Exec("update SystemPara set CurrentAccDate=?", clock::FormatDate(to));

@@ -14,8 +14,8 @@
 namespace velk::server {
 
 struct FinancialDates {
-  std::string systemTime;   // CurrentSystemTime as stored, "YYYY-MM-DD hh:mm:ss"
-  clock::DateTime system;   // the same, parsed
+  std::string systemTime;  // CurrentSystemTime as stored, "YYYY-MM-DD hh:mm:ss"
+  clock::DateTime system;  // the same, parsed
   clock::DateTime financial;
 };
 
@@ -38,8 +38,7 @@ using MoveStage = std::function<void(int stage)>;
 // Moves the financial date from `from` to `to` (at most into the next month). The month-end
 // entries are made by makerId at `now` and dated the closing month's last day. On a refusal
 // the message is set and the caller rolls back.
-MoveResult MoveFinancialDate(store::Database& db, const clock::DateTime& now, int makerId,
-                             const clock::DateTime& from, const clock::DateTime& to,
-                             std::string& message, const MoveStage& stage = {});
+MoveResult MoveFinancialDate(store::Database& db, const clock::DateTime& now, int makerId, const clock::DateTime& from,
+                             const clock::DateTime& to, std::string& message, const MoveStage& stage = {});
 
 }  // namespace velk::server

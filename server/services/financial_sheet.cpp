@@ -8,16 +8,14 @@
 #include <cstdio>
 
 #include "platform/text/number.h"
-#include "server/services/cent_figures.h"
 #include "server/services/archive_prefix.h"
+#include "server/services/cent_figures.h"
 #include "wire/codes.h"
 
 namespace velk::server {
 namespace {
 
-std::int64_t Cents(const store::Statement& s, int column) {
-  return text::ToCents(s.Double(column));
-}
+std::int64_t Cents(const store::Statement& s, int column) { return text::ToCents(s.Double(column)); }
 
 // The prefix, when it is one ArchivePrefix gives; anything else never reaches a statement.
 std::string CheckedPrefix(std::string_view prefix) {
@@ -42,28 +40,26 @@ std::string KeyPrefix(const SheetFilter& f) {
 
 bool Passes(const SheetKey& k, const SheetFilter& f) {
   return k.LedgerId == f.LedgerId && (f.SubId == 0 || k.SubId == f.SubId) &&
-         (f.MemberId == 0 || k.MemberId == f.MemberId) &&
-         (f.BsRelationId == 0 || k.BsRelationId == f.BsRelationId) &&
+         (f.MemberId == 0 || k.MemberId == f.MemberId) && (f.BsRelationId == 0 || k.BsRelationId == f.BsRelationId) &&
          (f.InventoryId == 0 || k.InventoryId == f.InventoryId);
 }
 
 // The next key after `after` below `end`, by the (IdString, CountDate) index.
-bool NextKey(store::Database& db, const std::string& prefix, const std::string& after,
-             const std::string& end, std::string& idString, SheetKey& key) {
-  store::Statement s = db.Prepare(
-      "select IdString,LedgerId,SubId,MemberId,BsRelationId,InventoryId from " +
-      Table(prefix) + " where IdString>? and IdString<? order by IdString limit 1");
+bool NextKey(store::Database& db, const std::string& prefix, const std::string& after, const std::string& end,
+             std::string& idString, SheetKey& key) {
+  store::Statement s = db.Prepare("select IdString,LedgerId,SubId,MemberId,BsRelationId,InventoryId from " +
+                                  Table(prefix) + " where IdString>? and IdString<? order by IdString limit 1");
   s.BindAll(after, end);
   if (!s.Step()) return false;
   idString = s.Text(0);
-  key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
-         static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5))};
+  key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)), static_cast<int>(s.Int(4)),
+         static_cast<int>(s.Int(5))};
   return true;
 }
 
 // The figures of one key over [from, to]; `moved` tells whether a row lies inside it.
-bool KeyFigures(store::Database& db, const std::string& prefix, const std::string& idString,
-                std::string_view from, std::string_view to, CentFigures& out, bool& moved) {
+bool KeyFigures(store::Database& db, const std::string& prefix, const std::string& idString, std::string_view from,
+                std::string_view to, CentFigures& out, bool& moved) {
   out = {};
   bool before = false;
   {
@@ -79,8 +75,8 @@ bool KeyFigures(store::Database& db, const std::string& prefix, const std::strin
   }
   store::Statement s = db.Prepare(
       "select OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,CloseAmount,"
-      "CloseSum from " + Table(prefix) +
-      " where IdString=? and CountDate>=? and CountDate<=? order by CountDate");
+      "CloseSum from " +
+      Table(prefix) + " where IdString=? and CountDate>=? and CountDate<=? order by CountDate");
   s.BindAll(idString, from, to);
   moved = false;
   while (s.Step()) {
@@ -102,8 +98,8 @@ bool KeyFigures(store::Database& db, const std::string& prefix, const std::strin
 // Calls visit(idString, key, figures, moved) for every key that passes the filter and has a row on
 // or before `to`, walking the keys of the filter's IdString prefix one index seek at a time.
 template <class Visit>
-void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from,
-              std::string_view to, const SheetFilter& filter, Visit visit) {
+void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from, std::string_view to,
+              const SheetFilter& filter, Visit visit) {
   const std::string prefix = CheckedPrefix(tablePrefix);
   std::string cursor = KeyPrefix(filter);
   const std::string end = cursor + "\x7f";
@@ -126,37 +122,33 @@ std::string SheetKey::IdString() const {
 
 SheetKey PostingKey(int ledgerId, int subId, int memberId, int bsRelationId, int inventoryId) {
   const int kept = wire::LedgerKeyDimensions(ledgerId);
-  return {ledgerId, subId, (kept & wire::KEYDIM_MEMBER) ? memberId : 0,
-          (kept & wire::KEYDIM_BSRL) ? bsRelationId : 0,
+  return {ledgerId, subId, (kept & wire::KEYDIM_MEMBER) ? memberId : 0, (kept & wire::KEYDIM_BSRL) ? bsRelationId : 0,
           (kept & wire::KEYDIM_INVT) ? inventoryId : 0};
 }
 
-void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::string_view from,
-                     std::string_view to, const SheetFilter& filter,
-                     const std::function<void(const SheetKeyFigures&)>& visit) {
+void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::string_view from, std::string_view to,
+                     const SheetFilter& filter, const std::function<void(const SheetKeyFigures&)>& visit) {
   WalkKeys(db, tablePrefix, from, to, filter,
-           [&](const std::string& idString, const SheetKey& key, const CentFigures& figures,
-               bool moved) { visit(SheetKeyFigures{key, idString, figures.ToFigures(), moved}); });
+           [&](const std::string& idString, const SheetKey& key, const CentFigures& figures, bool moved) {
+             visit(SheetKeyFigures{key, idString, figures.ToFigures(), moved});
+           });
 }
 
-SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix,
-                               std::string_view from, std::string_view to,
-                               const SheetFilter& filter) {
+SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix, std::string_view from,
+                               std::string_view to, const SheetFilter& filter) {
   CentFigures total;
   WalkKeys(db, tablePrefix, from, to, filter,
-           [&](const std::string&, const SheetKey&, const CentFigures& figures, bool) {
-             total.Add(figures);
-           });
+           [&](const std::string&, const SheetKey&, const CentFigures& figures, bool) { total.Add(figures); });
   return total.ToFigures();
 }
 
-std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix,
-                                       const SheetKey& key, std::string_view onOrBefore) {
+std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix, const SheetKey& key,
+                                       std::string_view onOrBefore) {
   const std::string prefix = CheckedPrefix(tablePrefix);
   store::Statement s = db.Prepare(
       "select CountDate,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-      "CloseAmount,CloseSum from " + Table(prefix) +
-      " where IdString=? and CountDate<=? order by CountDate desc limit 1");
+      "CloseAmount,CloseSum from " +
+      Table(prefix) + " where IdString=? and CountDate<=? order by CountDate desc limit 1");
   s.BindAll(key.IdString(), onOrBefore);
   if (!s.Step()) return std::nullopt;
   SheetRow row;

@@ -69,23 +69,21 @@ using SheetFilter = SheetKey;
 // Sums of the figures of every key that passes the filter. The SumFinancialSheet of the
 // statements: OpenAmount/OpenSum, DebitAmount/DebitSum, CreditAmount/CreditSum and
 // CloseAmount/CloseSum of one ledger (and its filters) over [from, to].
-SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix,
-                               std::string_view from, std::string_view to,
-                               const SheetFilter& filter);
+SheetFigures SumFinancialSheet(store::Database& db, std::string_view tablePrefix, std::string_view from,
+                               std::string_view to, const SheetFilter& filter);
 
 // Calls visit for every key that passes the filter and has a row on or before `to`, in
 // IdString order, with its figures over [from, to]. The month-end's "latest row of every
 // key" is this with from = to = the day.
-void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::string_view from,
-                     std::string_view to, const SheetFilter& filter,
-                     const std::function<void(const SheetKeyFigures&)>& visit);
+void ForEachSheetKey(store::Database& db, std::string_view tablePrefix, std::string_view from, std::string_view to,
+                     const SheetFilter& filter, const std::function<void(const SheetKeyFigures&)>& visit);
 
 // The key's latest row on or before the date.
 struct SheetRow {
   std::string CountDate;
   SheetFigures figures;
 };
-std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix,
-                                       const SheetKey& key, std::string_view onOrBefore);
+std::optional<SheetRow> LatestSheetRow(store::Database& db, std::string_view tablePrefix, const SheetKey& key,
+                                       std::string_view onOrBefore);
 
 }  // namespace velk::server

@@ -28,9 +28,8 @@ constexpr int kExpenseDetailFromAfterTo = -5054301;
 template <class B>
 SheetKey KeyOfBody(const text::FieldReader& bytes) {
   const BodyFields body(bytes);
-  return {body.Int(VELK_FIELD(B, LedgerId)), body.Int(VELK_FIELD(B, SubId)),
-          body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, BsRelationId)),
-          body.Int(VELK_FIELD(B, InventoryId))};
+  return {body.Int(VELK_FIELD(B, LedgerId)), body.Int(VELK_FIELD(B, SubId)), body.Int(VELK_FIELD(B, MemberId)),
+          body.Int(VELK_FIELD(B, BsRelationId)), body.Int(VELK_FIELD(B, InventoryId))};
 }
 
 int AnswerFigures(RequestContext& ctx, const SheetFigures& f) {
@@ -44,10 +43,18 @@ int AnswerFigures(RequestContext& ctx, const SheetFigures& f) {
 std::string ExpenseRowsOf(const YearSlice& slice) {
   const std::string& p = slice.prefix;
   return "select F.MemberId as MemberId,M.MemberName as MemberName,F.SubId as SubId,"
-         "S.AccountName as SubName," + text::FormatInt(slice.rank) + " as YearRank,"
-         "cast(round(F.DebitSum*100) as integer) as Cents from " + p + "FinancialSheet F"
-         " join " + p + "Members M on M.MemberId=F.MemberId"
-         " join " + p + "SubAccounts S on S.LedgerId=F.LedgerId and S.AccountId=F.SubId"
+         "S.AccountName as SubName," +
+         text::FormatInt(slice.rank) +
+         " as YearRank,"
+         "cast(round(F.DebitSum*100) as integer) as Cents from " +
+         p +
+         "FinancialSheet F"
+         " join " +
+         p +
+         "Members M on M.MemberId=F.MemberId"
+         " join " +
+         p +
+         "SubAccounts S on S.LedgerId=F.LedgerId and S.AccountId=F.SubId"
          " where F.LedgerId=6601 and substr(cast(F.SubId as text),1,1)='3'"
          " and F.CountDate between ? and ?";
 }
@@ -56,15 +63,13 @@ std::string ExpenseRowsOf(const YearSlice& slice) {
 // (SQLite takes the bare columns from the row that gives max()).
 std::string ExpenseDetailSql(const std::vector<YearSlice>& slices) {
   std::string rows;
-  for (const YearSlice& slice : slices)
-    rows += (rows.empty() ? "" : " union all ") + ExpenseRowsOf(slice);
+  for (const YearSlice& slice : slices) rows += (rows.empty() ? "" : " union all ") + ExpenseRowsOf(slice);
   return "select MemberId,MemberName,SubId,SubName,max(YearRank),sum(Cents) from (" + rows +
          ") group by MemberId,SubId"
          " order by MemberName collate GBK,SubName collate GBK,MemberId,SubId";
 }
 
-std::vector<std::string> ExpenseDetailArchives(store::Database& db,
-                                               const text::FieldReader& body) {
+std::vector<std::string> ExpenseDetailArchives(store::Database& db, const text::FieldReader& body) {
   using B = wire::_EXPENSE_DETAIL_BODY;
   return ClosedYearsOfRange(db, body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
 }
@@ -74,18 +79,15 @@ std::vector<std::string> ExpenseDetailArchives(store::Database& db,
 int HandleFinSheetSums(RequestContext& ctx) {
   using B = wire::_FINSHEET_SUMS_BODY;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const SheetFilter filter = KeyOfBody<B>(ctx.body);
-  return AnswerFigures(
-      ctx, SumFinancialSheet(ctx.db, BodyYearPrefix(ctx), period.from, period.to, filter));
+  return AnswerFigures(ctx, SumFinancialSheet(ctx.db, BodyYearPrefix(ctx), period.from, period.to, filter));
 }
 
 int HandleFinSheetLatest(RequestContext& ctx) {
   using B = wire::_FINSHEET_LATEST_BODY;
   const std::string date = DateField(ctx.body, VELK_FIELD(B, CountDate));
-  if (const int refused = CheckDate(ctx, date, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckDate(ctx, date, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const SheetKey key = KeyOfBody<B>(ctx.body);
   const std::optional<SheetRow> row = LatestSheetRow(ctx.db, "", key, date);
   return AnswerFigures(ctx, row ? row->figures : SheetFigures{});
@@ -95,8 +97,7 @@ int HandleExpenseSubAccSums(RequestContext& ctx) {
   using B = wire::_EXPENSE_SUBACC_BODY;
   using Row = wire::_EXPENSE_SUBACC_ROW;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const int member = BodyFields(ctx.body).Int(VELK_FIELD(B, MemberId));
   const std::string prefix = BodyYearPrefix(ctx);
   store::CRecordReader rs;
@@ -107,8 +108,7 @@ int HandleExpenseSubAccSums(RequestContext& ctx) {
     PutInt(row, VELK_FIELD(Row, AccountId), account);
     PutText(row, VELK_FIELD(Row, AccountName), r.GetString("AccountName"));
     const SheetFilter filter{wire::LEDGER_EXPENSE, account, member, 0, 0};
-    PutSheetFigures(row, offsetof(Row, Figures),
-                    SumFinancialSheet(ctx.db, prefix, period.from, period.to, filter));
+    PutSheetFigures(row, offsetof(Row, Figures), SumFinancialSheet(ctx.db, prefix, period.from, period.to, filter));
   });
 }
 
@@ -116,8 +116,7 @@ int HandleExpenseDetail(RequestContext& ctx) {
   using B = wire::_EXPENSE_DETAIL_BODY;
   using Row = wire::_EXPENSE_DETAIL_ROW;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1),
-                                      kExpenseDetailFromAfterTo))
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1), kExpenseDetailFromAfterTo))
     return refused;
   const std::vector<YearSlice> slices = RangeSlices(ctx, period);
   store::Statement s = ctx.db.Prepare(ExpenseDetailSql(slices));

@@ -25,13 +25,10 @@ constexpr const char* kParentGone = "当前操作所在的目录已经不存在�
 
 // Goods directories are of Style 1 exactly.
 bool IsGoodsDirectory(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=? and Style=1",
-                       id);
+  return ExactlyOneRow(db, "select InventoryId from Inventories where InventoryId=? and Style=1", id);
 }
 
-bool ParentIsDirectory(store::Database& db, int parentId) {
-  return parentId == 0 || IsGoodsDirectory(db, parentId);
-}
+bool ParentIsDirectory(store::Database& db, int parentId) { return parentId == 0 || IsGoodsDirectory(db, parentId); }
 
 // Name, model and unit must each hold more than white space; the first empty one answers
 // failure firstN, firstN + 1 or firstN + 2 of the request with its message.
@@ -55,14 +52,10 @@ constexpr const char* kDetailColumns =
     "select InventoryId,InventoryName,Style,ParentId,Model,Unit,Descript,BarCode,Maker "
     "from Inventories";
 
-static_assert(OpensWithTreeHead(offsetof(_INVT_CHILD_ROW, InventoryName),
-                                offsetof(_INVT_CHILD_ROW, Style),
-                                offsetof(_INVT_CHILD_ROW, ParentId),
-                                offsetof(_INVT_CHILD_ROW, Model)));
-static_assert(OpensWithTreeHead(offsetof(_INVT_DETAIL_ROW, InventoryName),
-                                offsetof(_INVT_DETAIL_ROW, Style),
-                                offsetof(_INVT_DETAIL_ROW, ParentId),
-                                offsetof(_INVT_DETAIL_ROW, Model)));
+static_assert(OpensWithTreeHead(offsetof(_INVT_CHILD_ROW, InventoryName), offsetof(_INVT_CHILD_ROW, Style),
+                                offsetof(_INVT_CHILD_ROW, ParentId), offsetof(_INVT_CHILD_ROW, Model)));
+static_assert(OpensWithTreeHead(offsetof(_INVT_DETAIL_ROW, InventoryName), offsetof(_INVT_DETAIL_ROW, Style),
+                                offsetof(_INVT_DETAIL_ROW, ParentId), offsetof(_INVT_DETAIL_ROW, Model)));
 
 void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
   using Row = _INVT_DETAIL_ROW;
@@ -86,15 +79,13 @@ int HandleInvtCreate(RequestContext& ctx) {
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, InventoryName)));
   const std::string model = TrimSpaces(body.Text(VELK_FIELD(B, Model)));
   const std::string unit = TrimSpaces(body.Text(VELK_FIELD(B, Unit)));
-  if (int status = CheckRequired(ctx.reply, r, 2,
-                                 {{&name, "商品名称不能为空！"},
-                                  {&model, "规格型号不能为空！"},
-                                  {&unit, "计量单位不能为空！"}}))
+  if (int status =
+          CheckRequired(ctx.reply, r, 2,
+                        {{&name, "商品名称不能为空！"}, {&model, "规格型号不能为空！"}, {&unit, "计量单位不能为空！"}}))
     return status;
 
-  if (AnyRow(ctx.db,
-             "select 1 from Inventories where InventoryName=? and Model=? and Unit=? limit 1",
-             name, model, unit))
+  if (AnyRow(ctx.db, "select 1 from Inventories where InventoryName=? and Model=? and Unit=? limit 1", name, model,
+             unit))
     return Refuse(ctx.reply, HandlerFailure(r, 5), "该商品记录已经存在！");
 
   int id = 0;
@@ -106,8 +97,8 @@ int HandleInvtCreate(RequestContext& ctx) {
       "insert into Inventories(ParentId,InventoryName,Model,Unit,BarCode,Maker,Descript,"
       "CreateTime,InventoryId,Style,LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?,?,?,?,?)",
       body.Int(VELK_FIELD(B, ParentId)), name, model, unit, body.Text(VELK_FIELD(B, Barcode)),
-      body.Text(VELK_FIELD(B, Maker)), body.Text(VELK_FIELD(B, Descript)), at, id,
-      STYLE_INVT, body.TrailingText(sizeof(B)), at);
+      body.Text(VELK_FIELD(B, Maker)), body.Text(VELK_FIELD(B, Descript)), at, id, STYLE_INVT,
+      body.TrailingText(sizeof(B)), at);
   return 0;
 }
 
@@ -119,9 +110,8 @@ int HandleInvtDirCreate(RequestContext& ctx) {
   if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, parentId))
     return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
 
-  return AddRecord(ctx, kInvtTree, HandlerFailure(r, 2),
-                   {STYLE_DIRECTORY, NameScope::kDirectories, "商品目录"}, parentId, 0,
-                   body.TrailingText(sizeof(B)));
+  return AddRecord(ctx, kInvtTree, HandlerFailure(r, 2), {STYLE_DIRECTORY, NameScope::kDirectories, "商品目录"},
+                   parentId, 0, body.TrailingText(sizeof(B)));
 }
 
 int HandleInvtDirRename(RequestContext& ctx) {
@@ -129,12 +119,10 @@ int HandleInvtDirRename(RequestContext& ctx) {
   constexpr int r = REQ_INVT_DIR_RENAME;
   const BodyFields body(ctx.body);
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
-  if (!body.Holds(sizeof(B)) || name.empty())
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "目录名称不能为空！");
+  if (!body.Holds(sizeof(B)) || name.empty()) return Refuse(ctx.reply, HandlerFailure(r, 1), "目录名称不能为空！");
 
   const int id = body.Int(VELK_FIELD(B, InventoryId));
-  if (!IsGoodsDirectory(ctx.db, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 2), "未找到指定的目录！");
+  if (!IsGoodsDirectory(ctx.db, id)) return Refuse(ctx.reply, HandlerFailure(r, 2), "未找到指定的目录！");
   if (NameTaken(ctx.db, kInvtTree, NameScope::kDirectories, name, id))
     return Refuse(ctx.reply, HandlerFailure(r, 3), "该名称的目录已经存在！");
 
@@ -155,23 +143,20 @@ int HandleInvtUpdate(RequestContext& ctx) {
   const std::string model = body.Text(VELK_FIELD(B, Model));
   const std::string unit = body.Text(VELK_FIELD(B, Unit));
   const std::string trimmedModel = TrimSpaces(model), trimmedUnit = TrimSpaces(unit);
-  if (int status = CheckRequired(ctx.reply, r, 2,
-                                 {{&name, "名称不能为空！"},
-                                  {&trimmedModel, "型号不能为空！"},
-                                  {&trimmedUnit, "计量单位不能为空！"}}))
+  if (int status = CheckRequired(
+          ctx.reply, r, 2,
+          {{&name, "名称不能为空！"}, {&trimmedModel, "型号不能为空！"}, {&trimmedUnit, "计量单位不能为空！"}}))
     return status;
 
   const int style = body.Int(VELK_FIELD(B, Style));
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (int status = CheckPlacement(ctx.db, ctx.reply, kInvtTree, r, 5, id, style, parentId))
-    return status;
+  if (int status = CheckPlacement(ctx.db, ctx.reply, kInvtTree, r, 5, id, style, parentId)) return status;
 
   ctx.db.Exec(
       "update Inventories set InventoryName=?,Style=?,ParentId=?,Model=?,Unit=?,Descript=?,"
       "BarCode=?,Maker=?,LastEditName=?,LastEditTime=? where InventoryId=?",
-      name, style, parentId, model, unit, body.Text(VELK_FIELD(B, Descript)),
-      body.Text(VELK_FIELD(B, BarCode)), body.Text(VELK_FIELD(B, Maker)),
-      body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
+      name, style, parentId, model, unit, body.Text(VELK_FIELD(B, Descript)), body.Text(VELK_FIELD(B, BarCode)),
+      body.Text(VELK_FIELD(B, Maker)), body.TrailingText(sizeof(B)), EditTime(ctx.now), id);
   return 0;
 }
 
@@ -217,8 +202,7 @@ int HandleInvtList(RequestContext& ctx) {
 int HandleInvtDetail(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   store::CRecordReader rs;
-  rs.Open(ctx.db, std::string(kDetailColumns) + " where InventoryId=?",
-          body.Int(VELK_FIELD(_ID_BODY, Id)));
+  rs.Open(ctx.db, std::string(kDetailColumns) + " where InventoryId=?", body.Int(VELK_FIELD(_ID_BODY, Id)));
   return AnswerOneRecord<_INVT_DETAIL_ROW>(rs, ctx.reply, REQ_INVT_DETAIL, PutDetailRow);
 }
 

@@ -25,28 +25,23 @@ using Body = wire::_GOODS_MONEY_SUMMARY_BODY;
 using Row = wire::_GOODS_MONEY_ROW;
 
 // The sums of every goods record with a key of 1405 (in the area, when one is chosen).
-std::map<int, CentFigures> StockSums(store::Database& db, const std::string& prefix,
-                                   const QueryPeriod& period, int area) {
+std::map<int, CentFigures> StockSums(store::Database& db, const std::string& prefix, const QueryPeriod& period,
+                                     int area) {
   std::map<int, CentFigures> sums;
-  ForEachSheetKey(db, prefix, period.from, period.to,
-                  {.LedgerId = wire::LEDGER_STOCK, .SubId = area > 0 ? area : 0},
-                  [&](const SheetKeyFigures& k) {
-                    sums[k.key.InventoryId].Add(CentFigures::Of(k.figures));
-                  });
+  ForEachSheetKey(db, prefix, period.from, period.to, {.LedgerId = wire::LEDGER_STOCK, .SubId = area > 0 ? area : 0},
+                  [&](const SheetKeyFigures& k) { sums[k.key.InventoryId].Add(CentFigures::Of(k.figures)); });
   return sums;
 }
 
 }  // namespace
 
 int HandleGoodsMoneySummary(RequestContext& ctx) {
-  const QueryPeriod period =
-      PeriodFields(ctx.body, VELK_FIELD(Body, FromDate), VELK_FIELD(Body, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2),
-                                      wire::HandlerFailure(ctx.requestNo, 1)))
+  const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(Body, FromDate), VELK_FIELD(Body, ToDate));
+  if (const int refused =
+          CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2), wire::HandlerFailure(ctx.requestNo, 1)))
     return refused;
   const BodyFields body(ctx.body);
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Body, InventoryId)),
-             body.Int(VELK_FIELD(Body, Style)));
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Body, InventoryId)), body.Int(VELK_FIELD(Body, Style)));
   const std::map<int, CentFigures> sums =
       StockSums(ctx.db, BodyYearPrefix(ctx), period, body.Int(VELK_FIELD(Body, SubId)));
 

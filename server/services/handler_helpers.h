@@ -44,9 +44,7 @@ bool AnyRow(store::Database& db, std::string_view sql, A&&... args) {
 }
 
 // Writing one field of an answer row.
-inline void PutInt(text::FieldWriter& row, wire::FieldRef f, long long v) {
-  row.Int(f.offset, f.width, v);
-}
+inline void PutInt(text::FieldWriter& row, wire::FieldRef f, long long v) { row.Int(f.offset, f.width, v); }
 inline void PutText(text::FieldWriter& row, wire::FieldRef f, std::string_view utf8) {
   row.Text(f.offset, f.width, utf8);
 }
@@ -70,8 +68,7 @@ int AnswerRows(store::CRecordReader& rs, Reply& reply, Fill fill) {
 // holds no record, or more than one, answers failure 1 of the request with MSG_NO_RECORD.
 template <class Row, class Fill>
 int AnswerOneRecord(store::CRecordReader& rs, Reply& reply, int requestNo, Fill fill) {
-  if (rs.RecordCount() != 1)
-    return Refuse(reply, wire::HandlerFailure(requestNo, 1), MSG_NO_RECORD);
+  if (rs.RecordCount() != 1) return Refuse(reply, wire::HandlerFailure(requestNo, 1), MSG_NO_RECORD);
   return AnswerRows<Row>(rs, reply, fill);
 }
 

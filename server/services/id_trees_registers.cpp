@@ -25,8 +25,8 @@ namespace {
 // The ids of the column that have financial-sheet rows under the ledger ?1 (and the
 // sub-account ?2 when `sub` names it).
 std::string LeavesWithRows(const std::string& p, const char* column, const std::string& sub) {
-  return std::string("(select ") + column + " from " + p + "FinancialSheet where " + column +
-         ">0 and LedgerId=?1" + sub + ")";
+  return std::string("(select ") + column + " from " + p + "FinancialSheet where " + column + ">0 and LedgerId=?1" +
+         sub + ")";
 }
 
 std::string TreeSql(int kind, const std::string& p, const std::string& sub) {
@@ -34,28 +34,27 @@ std::string TreeSql(int kind, const std::string& p, const std::string& sub) {
   switch (kind) {
     case 1:
       return "select * from (select MemberId as Id,MemberName as Name,Style,ParentId from " + p +
-             "Members where Style<32 or (Style>=32 and MemberId in " +
-             LeavesWithRows(p, "MemberId", sub) + ")" + order;
+             "Members where Style<32 or (Style>=32 and MemberId in " + LeavesWithRows(p, "MemberId", sub) + ")" + order;
     case 2: {
       const std::string relations = LeavesWithRows(p, "BsRelationId", sub);
       return "select * from (select BsRelationId as Id,BsRelationName as Name,Style,"
-             "ChargeId as ParentId from " + p + "BsRelations where Style>=32 and BsRelationId in " +
-             relations + " union select MemberId as Id,MemberName as Name,2 as Style,ParentId from " +
-             p + "Members where Style>=32 and MemberId in (select ChargeId from " + p +
+             "ChargeId as ParentId from " +
+             p + "BsRelations where Style>=32 and BsRelationId in " + relations +
+             " union select MemberId as Id,MemberName as Name,2 as Style,ParentId from " + p +
+             "Members where Style>=32 and MemberId in (select ChargeId from " + p +
              "BsRelations where Style>=32 and BsRelationId in " + relations + ")" + order;
     }
     case 3:
-      return "select * from (select BsRelationId as Id,BsRelationName as Name,Style,ParentId from " +
-             p + "BsRelations where Style<32 or (Style>=32 and BsRelationId in " +
-             LeavesWithRows(p, "BsRelationId", sub) + ")" + order;
+      return "select * from (select BsRelationId as Id,BsRelationName as Name,Style,ParentId from " + p +
+             "BsRelations where Style<32 or (Style>=32 and BsRelationId in " + LeavesWithRows(p, "BsRelationId", sub) +
+             ")" + order;
     case 4:
-      return "select * from (select InventoryId as Id,InventoryName as Name,Style,ParentId from " +
-             p + "Inventories where Style<32 union select InventoryId as Id,"
+      return "select * from (select InventoryId as Id,InventoryName as Name,Style,ParentId from " + p +
+             "Inventories where Style<32 union select InventoryId as Id,"
              "(InventoryName||'['||ifnull(Model,'')||']['||ifnull(Unit,'')||']') as Name,Style,"
-             "ParentId from " + p + "Inventories where Style>=32 and InventoryId in " +
-             LeavesWithRows(p, "InventoryId", sub) + order;
-    default:
-      return "";
+             "ParentId from " +
+             p + "Inventories where Style>=32 and InventoryId in " + LeavesWithRows(p, "InventoryId", sub) + order;
+    default: return "";
   }
 }
 
@@ -80,30 +79,24 @@ struct RegisterList {
 
 using AssetRow = wire::_FIXEDASSET_ROW;
 constexpr RecordField kAssetFields[] = {
-    VELK_RECORD_FIELD(AssetRow, AccountId, kInt),
-    VELK_RECORD_FIELD(AssetRow, AccountName, kText),
-    VELK_RECORD_FIELD(AssetRow, Style, kInt),
-    VELK_RECORD_FIELD(AssetRow, MemberId, kInt),
-    VELK_RECORD_FIELD(AssetRow, MemberName, kText),
-    VELK_RECORD_FIELD(AssetRow, Amount, kInt),
-    VELK_RECORD_FIELD(AssetRow, SumofMoney, kMoney),
-    VELK_RECORD_FIELD(AssetRow, SalvageValue, kMoney),
+    VELK_RECORD_FIELD(AssetRow, AccountId, kInt),    VELK_RECORD_FIELD(AssetRow, AccountName, kText),
+    VELK_RECORD_FIELD(AssetRow, Style, kInt),        VELK_RECORD_FIELD(AssetRow, MemberId, kInt),
+    VELK_RECORD_FIELD(AssetRow, MemberName, kText),  VELK_RECORD_FIELD(AssetRow, Amount, kInt),
+    VELK_RECORD_FIELD(AssetRow, SumofMoney, kMoney), VELK_RECORD_FIELD(AssetRow, SalvageValue, kMoney),
     VELK_RECORD_FIELD(AssetRow, PreciPeriod, kInt),
 };
 
 using DeferredRow = wire::_DEFERREDITEM_ROW;
 constexpr RecordField kDeferredFields[] = {
-    VELK_RECORD_FIELD(DeferredRow, AccountId, kInt),
-    VELK_RECORD_FIELD(DeferredRow, AccountName, kText),
-    VELK_RECORD_FIELD(DeferredRow, Style, kInt),
-    VELK_RECORD_FIELD(DeferredRow, MemberId, kInt),
-    VELK_RECORD_FIELD(DeferredRow, MemberName, kText),
-    VELK_RECORD_FIELD(DeferredRow, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(DeferredRow, AccountId, kInt),   VELK_RECORD_FIELD(DeferredRow, AccountName, kText),
+    VELK_RECORD_FIELD(DeferredRow, Style, kInt),       VELK_RECORD_FIELD(DeferredRow, MemberId, kInt),
+    VELK_RECORD_FIELD(DeferredRow, MemberName, kText), VELK_RECORD_FIELD(DeferredRow, SumofMoney, kMoney),
     VELK_RECORD_FIELD(DeferredRow, PreciPeriod, kInt),
 };
 
 const RegisterList kAssetList = {
-    wire::LEDGER_FIXED_ASSET, "F.MemberId",
+    wire::LEDGER_FIXED_ASSET,
+    "F.MemberId",
     "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as Amount,"
     "0 as SumofMoney,0 as SalvageValue,0 as PreciPeriod from SubAccounts where LedgerId=?1 "
     "order by AccountName",
@@ -111,17 +104,20 @@ const RegisterList kAssetList = {
     "F.SalvageValue,F.PreciPeriod from %PFixedAssets F,%PSubAccounts S,%PMembers M "
     "where S.LedgerId=1601 and F.SubId=S.AccountId and F.MemberId=M.MemberId%X "
     "order by M.MemberName,S.AccountName",
-    kAssetFields, sizeof(AssetRow)};
+    kAssetFields,
+    sizeof(AssetRow)};
 
 const RegisterList kDeferredList = {
-    wire::LEDGER_DEFERRED, "D.MemberId",
+    wire::LEDGER_DEFERRED,
+    "D.MemberId",
     "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as SumofMoney,"
     "0 as PreciPeriod from SubAccounts where LedgerId=?1 order by AccountName",
     "select S.AccountId,S.AccountName,M.Style,M.MemberId,M.MemberName,D.SumofMoney,"
     "D.PreciPeriod from %PDeferredExp D,%PSubAccounts S,%PMembers M "
     "where S.LedgerId=1472 and D.SubId=S.AccountId and D.MemberId=M.MemberId%X "
     "order by M.MemberName,S.AccountName",
-    kDeferredFields, sizeof(DeferredRow)};
+    kDeferredFields,
+    sizeof(DeferredRow)};
 
 int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
   using Body = wire::_REGISTER_LIST_BODY;
@@ -142,13 +138,11 @@ int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
     // just written.
     ResetMarks(ctx.db, kMemberTree);
     MarkMemberSubtree(ctx.db, memberId);
-    filter = std::string(" and ") + list.memberColumn +
-             " in (select MemberId from Members where Flag=1)";
+    filter = std::string(" and ") + list.memberColumn + " in (select MemberId from Members where Flag=1)";
   } else if (memberId != 0) {
     filter = std::string(" and ") + list.memberColumn + "=?";
   }
-  const std::string sql =
-      Filled(list.listSql, {{"%P", YearPrefixAtBodyStart(ctx.db, ctx.body)}, {"%X", filter}});
+  const std::string sql = Filled(list.listSql, {{"%P", YearPrefixAtBodyStart(ctx.db, ctx.body)}, {"%X", filter}});
   if (filter.empty() || wire::IsDirectoryStyle(style))
     rs.Open(ctx.db, sql);
   else
@@ -164,8 +158,7 @@ int HandleIdTree(RequestContext& ctx) {
   const int ledger = body.Int(VELK_FIELD(Body, LedgerId));
   const int kind = body.Int(VELK_FIELD(Body, Kind));
   const int subId = body.Int(VELK_FIELD(Body, SubId));
-  const std::string sql =
-      TreeSql(kind, YearPrefixAtBodyStart(ctx.db, ctx.body), subId > 0 ? " and SubId=?2" : "");
+  const std::string sql = TreeSql(kind, YearPrefixAtBodyStart(ctx.db, ctx.body), subId > 0 ? " and SubId=?2" : "");
   if (sql.empty()) return 0;
   store::CRecordReader rs;
   if (subId > 0)
@@ -179,11 +172,10 @@ int HandleAssetUpdate(RequestContext& ctx) {
   using Body = wire::_ASSET_UPDATE_BODY;
   const BodyFields body(ctx.body);
   if (!body.MoneyFits(VELK_FIELD(Body, SalvageValue)))
-    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_ASSET_UPDATE, 1),
-                  MSG_MONEY_OUT_OF_RANGE);
+    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_ASSET_UPDATE, 1), MSG_MONEY_OUT_OF_RANGE);
   ctx.db.Exec("update FixedAssets set SalvageValue=?,PreciPeriod=? where SubId=? and MemberId=?",
-              body.Money(VELK_FIELD(Body, SalvageValue)), body.Int(VELK_FIELD(Body, PreciPeriod)), body.Int(VELK_FIELD(Body, SubId)),
-              body.Int(VELK_FIELD(Body, MemberId)));
+              body.Money(VELK_FIELD(Body, SalvageValue)), body.Int(VELK_FIELD(Body, PreciPeriod)),
+              body.Int(VELK_FIELD(Body, SubId)), body.Int(VELK_FIELD(Body, MemberId)));
   return 0;
 }
 

@@ -47,8 +47,7 @@ Selection MarkedSelection(store::Database& db, const TreeTable& tree, const Book
   ResetMarks(db, tree);
   MarkSubtree(db, tree, k.id);
   const std::string id(tree.idColumn), table(tree.table);
-  return WithSubFilter(k, id + " in (select " + id + " from " + table + " where Flag=1)" +
-                              " and LedgerId=?",
+  return WithSubFilter(k, id + " in (select " + id + " from " + table + " where Flag=1)" + " and LedgerId=?",
                        {k.ledger});
 }
 
@@ -66,22 +65,19 @@ Selection SpecialSelection(const BookKey& k) {
   if (k.ledger == wire::LEDGER_EXPENSE && k.subId == 3 && k.style == 3)
     return {"LedgerId=? and substr(cast(SubId as text),1,1)='3'", {k.ledger}};
   if (memberAndRelationLedger && wire::IsDirectoryStyle(k.style)) {
-    if (k.subId == 1)
-      return {"LedgerId=? and MemberId in (select MemberId from Members where Style>=32)",
-              {k.ledger}};
-    return {"LedgerId=? and BsRelationId in (select BsRelationId from BsRelations "
-            "where Style>=32)",
-            {k.ledger}};
+    if (k.subId == 1) return {"LedgerId=? and MemberId in (select MemberId from Members where Style>=32)", {k.ledger}};
+    return {
+        "LedgerId=? and BsRelationId in (select BsRelationId from BsRelations "
+        "where Style>=32)",
+        {k.ledger}};
   }
   return WithSubFilter(k, "LedgerId=?", {k.ledger});
 }
 
 std::optional<Selection> ChooseSelection(store::Database& db, const BookKey& k) {
   switch (k.kind) {
-    case kLedger:
-      return Selection{"LedgerId=?", {k.ledger}};
-    case kMember:
-      return RecordOrDirectory(db, kMemberTree, k);
+    case kLedger: return Selection{"LedgerId=?", {k.ledger}};
+    case kMember: return RecordOrDirectory(db, kMemberTree, k);
     case kRelationOrCharge:
       if (!wire::IsDirectoryStyle(k.style)) return RecordOrDirectory(db, kBsRlTree, k);
       if (k.style != wire::STYLE_CHARGE_PERSON) return std::nullopt;
@@ -89,14 +85,10 @@ std::optional<Selection> ChooseSelection(store::Database& db, const BookKey& k) 
                            "BsRelationId in (select BsRelationId from BsRelations "
                            "where ChargeId=?) and LedgerId=?",
                            {k.id, k.ledger});
-    case kRelation:
-      return RecordOrDirectory(db, kBsRlTree, k);
-    case kGoods:
-      return RecordOrDirectory(db, kInvtTree, k);
-    case kSpecial:
-      return SpecialSelection(k);
-    default:
-      return std::nullopt;
+    case kRelation: return RecordOrDirectory(db, kBsRlTree, k);
+    case kGoods: return RecordOrDirectory(db, kInvtTree, k);
+    case kSpecial: return SpecialSelection(k);
+    default: return std::nullopt;
   }
 }
 
@@ -114,12 +106,11 @@ struct Opening {
 
 // The sum over the selection's keys of each key's first opening in the year.
 Opening SelectionOpening(store::Database& db, const std::string& prefix, const Selection& sel) {
-  store::Statement s = Run(
-      db,
-      "select sum(OpenAmount),sum(cast(round(OpenSum*100) as integer)) from "
-      "(select OpenAmount,OpenSum,min(CountDate) from " + prefix + "FinancialSheet where " +
-          sel.where + " group by IdString)",
-      sel);
+  store::Statement s = Run(db,
+                           "select sum(OpenAmount),sum(cast(round(OpenSum*100) as integer)) from "
+                           "(select OpenAmount,OpenSum,min(CountDate) from " +
+                               prefix + "FinancialSheet where " + sel.where + " group by IdString)",
+                           sel);
   Opening o;
   if (s.Step()) {
     o.amount = s.Int(0);
@@ -129,12 +120,12 @@ Opening SelectionOpening(store::Database& db, const std::string& prefix, const S
 }
 
 int AnswerSummary(RequestContext& ctx, const std::string& prefix, const Selection& sel) {
-  store::Statement dates = Run(
-      ctx.db,
-      "select CountDate,sum(cast(round(DebitSum*100) as integer)),"
-      "sum(cast(round(CreditSum*100) as integer)) from " + prefix + "FinancialSheet where " +
-          sel.where + " group by CountDate order by CountDate",
-      sel);
+  store::Statement dates =
+      Run(ctx.db,
+          "select CountDate,sum(cast(round(DebitSum*100) as integer)),"
+          "sum(cast(round(CreditSum*100) as integer)) from " +
+              prefix + "FinancialSheet where " + sel.where + " group by CountDate order by CountDate",
+          sel);
   using Row = wire::_LEDGERSUM_ROW;
   int count = 0;
   while (dates.Step()) {
@@ -161,11 +152,10 @@ int AnswerDetail(RequestContext& ctx, const std::string& prefix, const Selection
     PutInt(head, VELK_FIELD(Head, OpenAmount), opening.amount);
     head.Money(offsetof(Head, OpenSum), sizeof(Head::OpenSum), text::FromCents(opening.cents));
   }
-  store::Statement lines = Run(
-      ctx.db,
-      "select AccDate,VoucherId,ActionType,Amount,SumofMoney,Descript from " + prefix +
-          "Vouchers where " + sel.where + " order by VoucherId,TabId,LineId",
-      sel);
+  store::Statement lines = Run(ctx.db,
+                               "select AccDate,VoucherId,ActionType,Amount,SumofMoney,Descript from " + prefix +
+                                   "Vouchers where " + sel.where + " order by VoucherId,TabId,LineId",
+                               sel);
   int count = 0;
   for (; lines.Step(); ++count) {
     text::FieldWriter row = ctx.reply.AddRecord(sizeof(Row));
@@ -181,16 +171,14 @@ int AnswerDetail(RequestContext& ctx, const std::string& prefix, const Selection
 
 BookKey BookKeyOf(const text::FieldReader& raw) {
   const BodyFields body(raw);
-  return {body.Int(VELK_FIELD(Body, Kind)), body.Int(VELK_FIELD(Body, Style)),
-          body.Int(VELK_FIELD(Body, Id)), body.Int(VELK_FIELD(Body, LedgerId)),
-          body.Int(VELK_FIELD(Body, SubId))};
+  return {body.Int(VELK_FIELD(Body, Kind)), body.Int(VELK_FIELD(Body, Style)), body.Int(VELK_FIELD(Body, Id)),
+          body.Int(VELK_FIELD(Body, LedgerId)), body.Int(VELK_FIELD(Body, SubId))};
 }
 
 // "LedgerId in (1122,1123,1221,2001,2202,2203,2241)".
 std::string CurrentAccountLedgers() {
   std::string list;
-  for (int ledger : wire::RELATION_CURRENT_LEDGERS)
-    list += (list.empty() ? "" : ",") + text::FormatInt(ledger);
+  for (int ledger : wire::RELATION_CURRENT_LEDGERS) list += (list.empty() ? "" : ",") + text::FormatInt(ledger);
   return "LedgerId in (" + list + ")";
 }
 
@@ -210,8 +198,7 @@ int HandleLedgerDetailBook(RequestContext& ctx) {
 
 int HandleBsRlAccountDetail(RequestContext& ctx) {
   static const std::string kLedgers = CurrentAccountLedgers();
-  const int relation =
-      BodyFields(ctx.body).Int(VELK_FIELD(wire::_BSRL_ACCOUNT_DETAIL_BODY, BsRelationId));
+  const int relation = BodyFields(ctx.body).Int(VELK_FIELD(wire::_BSRL_ACCOUNT_DETAIL_BODY, BsRelationId));
   return AnswerDetail(ctx, "", Selection{"BsRelationId=? and " + kLedgers, {relation}});
 }
 

@@ -43,8 +43,7 @@ int HandleMemberRename(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int id = body.Int(VELK_FIELD(B, MemberId));
   const int style = body.Int(VELK_FIELD(B, Style));
-  if (!body.Holds(sizeof(B)) ||
-      !RecordNamed(ctx.db, kMemberTree, id, body.Text(VELK_FIELD(B, MemberName)), style))
+  if (!body.Holds(sizeof(B)) || !RecordNamed(ctx.db, kMemberTree, id, body.Text(VELK_FIELD(B, MemberName)), style))
     return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_RECORD);
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
@@ -78,30 +77,25 @@ int HandleEmplCommAdd(RequestContext& ctx) {
   if (!body.Holds(sizeof(B)) || account.empty()) return HandlerFailure(kEmplCommStatusBase, 1);
 
   const int employeeId = body.Int(VELK_FIELD(B, EmployeeId));
-  if (!ExactlyOneRow(ctx.db,
-                     "select EmployeeId from Employees where EmployeeId=? and EmployeeName=?",
-                     employeeId, body.Text(VELK_FIELD(B, EmployeeName))))
+  if (!ExactlyOneRow(ctx.db, "select EmployeeId from Employees where EmployeeId=? and EmployeeName=?", employeeId,
+                     body.Text(VELK_FIELD(B, EmployeeName))))
     return HandlerFailure(kEmplCommStatusBase, 2);
 
   const int modeId = body.Int(VELK_FIELD(B, CommModeId));
-  if (!ExactlyOneRow(ctx.db,
-                     "select CommModeId from CommModes where CommModeId=? and CommModeName=?",
-                     modeId, body.Text(VELK_FIELD(B, CommModeName))))
+  if (!ExactlyOneRow(ctx.db, "select CommModeId from CommModes where CommModeId=? and CommModeName=?", modeId,
+                     body.Text(VELK_FIELD(B, CommModeName))))
     return HandlerFailure(kEmplCommStatusBase, 3);
 
   constexpr const char* kSameAccount =
       "select AccountId from EmplCommList where EmployeeId=? and CommModeId=? and Account=?";
-  if (AnyRow(ctx.db, kSameAccount, employeeId, modeId, account))
-    return HandlerFailure(kEmplCommStatusBase, 4);
+  if (AnyRow(ctx.db, kSameAccount, employeeId, modeId, account)) return HandlerFailure(kEmplCommStatusBase, 4);
 
-  ctx.db.Exec("insert into EmplCommList(EmployeeId,CommModeId,Account,Remark) values(?,?,?,?)",
-              employeeId, modeId, account,
-              body.Text({sizeof(B), kEmplCommRemarkWidth}));
+  ctx.db.Exec("insert into EmplCommList(EmployeeId,CommModeId,Account,Remark) values(?,?,?,?)", employeeId, modeId,
+              account, body.Text({sizeof(B), kEmplCommRemarkWidth}));
   store::CRecordReader rs;
   rs.Open(ctx.db, kSameAccount, employeeId, modeId, account);
   if (rs.RecordCount() != 1) return RESULT_DATA_ACCESS_ERROR;
-  ctx.reply.AppendReplyField(sizeof(_EMPLCOMM_ADD_ANSWER::AccountId),
-                             text::FormatInt(rs.GetInt("AccountId")));
+  ctx.reply.AppendReplyField(sizeof(_EMPLCOMM_ADD_ANSWER::AccountId), text::FormatInt(rs.GetInt("AccountId")));
   return 1;
 }
 
@@ -112,9 +106,9 @@ int HandleEmplCommDelete(RequestContext& ctx) {
       "delete from EmplCommList where AccountId=? and Account=? and EmployeeId in "
       "(select EmployeeId from Employees where EmployeeId=? and EmployeeName=?) and CommModeId in "
       "(select CommModeId from CommModes where CommModeId=? and CommModeName=?)",
-      body.Int(VELK_FIELD(B, AccountId)), body.Text(VELK_FIELD(B, Account)),
-      body.Int(VELK_FIELD(B, EmployeeId)), body.Text(VELK_FIELD(B, EmployeeName)),
-      body.Int(VELK_FIELD(B, CommModeId)), body.Text(VELK_FIELD(B, CommModeName)));
+      body.Int(VELK_FIELD(B, AccountId)), body.Text(VELK_FIELD(B, Account)), body.Int(VELK_FIELD(B, EmployeeId)),
+      body.Text(VELK_FIELD(B, EmployeeName)), body.Int(VELK_FIELD(B, CommModeId)),
+      body.Text(VELK_FIELD(B, CommModeName)));
   return 0;
 }
 

@@ -28,8 +28,8 @@ struct EntryLine {
 
 class SettlementBook {
  public:
-  SettlementBook(store::Database& db, const clock::DateTime& now, int makerId,
-                 const std::string& day, std::string& message)
+  SettlementBook(store::Database& db, const clock::DateTime& now, int makerId, const std::string& day,
+                 std::string& message)
       : db_(db), now_(now), makerId_(makerId), day_(day), message_(message) {}
 
   // One voucher of the two lines. False with the message when it was not booked.
@@ -123,10 +123,8 @@ constexpr RegisterPass kRegisterPasses[] = {
 bool RunRegisterPass(SettlementBook& book, const RegisterPass& pass) {
   for (const RegisterRow& row : Shares(book.db(), pass.rowsSql, pass.withSalvage)) {
     const double money = text::FromCents(row.share);
-    const EntryLine credit{ACTION_CREDIT, {pass.ledger, row.subId, row.memberId, 0, 0}, money,
-                           pass.flag};
-    const EntryLine debit{ACTION_DEBIT, {LEDGER_EXPENSE, pass.expenseSub, row.memberId, 0, 0},
-                          money};
+    const EntryLine credit{ACTION_CREDIT, {pass.ledger, row.subId, row.memberId, 0, 0}, money, pass.flag};
+    const EntryLine debit{ACTION_DEBIT, {LEDGER_EXPENSE, pass.expenseSub, row.memberId, 0, 0}, money};
     if (!book.Post(pass.descript, credit, debit)) return false;
     book.db().Exec(pass.periodSql, row.subId, row.memberId);
   }
@@ -171,10 +169,8 @@ bool RunClosingPass(SettlementBook& book, const ClosingPass& pass) {
     // Debit side: credit the key with its balance; credit side: debit it with the negated
     // (positive) balance. Either way the key ends at 0 and the profit of the year takes it.
     const bool ok = pass.debitSide
-                        ? book.Post(pass.descript, {ACTION_CREDIT, b.key, b.close},
-                                    {ACTION_DEBIT, profit, b.close})
-                        : book.Post(pass.descript, {ACTION_DEBIT, b.key, -b.close},
-                                    {ACTION_CREDIT, profit, -b.close});
+                        ? book.Post(pass.descript, {ACTION_CREDIT, b.key, b.close}, {ACTION_DEBIT, profit, b.close})
+                        : book.Post(pass.descript, {ACTION_DEBIT, b.key, -b.close}, {ACTION_CREDIT, profit, -b.close});
     if (!ok) return false;
   }
   return true;
@@ -182,8 +178,8 @@ bool RunClosingPass(SettlementBook& book, const ClosingPass& pass) {
 
 }  // namespace
 
-bool SettleMonth(store::Database& db, const clock::DateTime& now, int makerId,
-                 const std::string& day, std::string& message) {
+bool SettleMonth(store::Database& db, const clock::DateTime& now, int makerId, const std::string& day,
+                 std::string& message) {
   SettlementBook book(db, now, makerId, day, message);
   for (const RegisterPass& pass : kRegisterPasses) {
     if (!RunRegisterPass(book, pass)) return false;

@@ -38,7 +38,7 @@ namespace velk::server {
 // True when every entry was booked; false with the message ("分配凭证号失败！" or the
 // posting engine's refusal) when one was not; what was booked before stays in the open
 // transaction for the caller to roll back. `day` is "YYYY-MM-DD".
-bool SettleMonth(store::Database& db, const clock::DateTime& now, int makerId,
-                 const std::string& day, std::string& message);
+bool SettleMonth(store::Database& db, const clock::DateTime& now, int makerId, const std::string& day,
+                 std::string& message);
 
 }  // namespace velk::server

@@ -34,22 +34,17 @@ int HandleNextFinDay(RequestContext& ctx) {
 
   std::string message;
   switch (MoveFinancialDate(ctx.db, ctx.now, ctx.session.memberId, d.financial, next, message)) {
-    case MoveResult::kMonthRefused:
-      return Refuse(ctx.reply, kSettlementFailure, message);
-    case MoveResult::kYearRefused:
-      return Refuse(ctx.reply, HandlerFailure(wire::REQ_NEXT_FIN_DAY, 2), message);
-    case MoveResult::kMoved:
-      break;
+    case MoveResult::kMonthRefused: return Refuse(ctx.reply, kSettlementFailure, message);
+    case MoveResult::kYearRefused: return Refuse(ctx.reply, HandlerFailure(wire::REQ_NEXT_FIN_DAY, 2), message);
+    case MoveResult::kMoved: break;
   }
   Answer(ctx.reply, d.systemTime, clock::FormatDate(next));
   return 1;
 }
 
-void PrepareNextFinDay(CDBAccess& dba, store::Database& db, const text::FieldReader&,
-                       PreparedFiles& prepared) {
+void PrepareNextFinDay(CDBAccess& dba, store::Database& db, const text::FieldReader&, PreparedFiles& prepared) {
   const FinancialDates d = ReadFinancialDates(db);
-  if (clock::AddDays(d.financial, 1).year != d.financial.year)
-    AttachNewArchive(dba, db, d.financial.year, prepared);
+  if (clock::AddDays(d.financial, 1).year != d.financial.year) AttachNewArchive(dba, db, d.financial.year, prepared);
 }
 
 }  // namespace velk::server

@@ -24,7 +24,6 @@ inline constexpr const char* MSG_DATE_AFTER_CLOCK = "财务日期不能晚于系
 int HandleNextFinDay(RequestContext& ctx);
 
 // Attaches the new archive when tomorrow opens a new financial year.
-void PrepareNextFinDay(CDBAccess& dba, store::Database& db, const text::FieldReader& body,
-                       PreparedFiles& prepared);
+void PrepareNextFinDay(CDBAccess& dba, store::Database& db, const text::FieldReader& body, PreparedFiles& prepared);
 
 }  // namespace velk::server

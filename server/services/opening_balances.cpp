@@ -31,9 +31,8 @@ struct OpeningKey {
 OpeningKey ReadKey(const text::FieldReader& raw) {
   using Body = _OPENING_KEY_BODY;
   const BodyFields body(raw);
-  return {body.Int(VELK_FIELD(Body, LedgerId)), body.Int(VELK_FIELD(Body, SubId)),
-          body.Int(VELK_FIELD(Body, MemberId)), body.Int(VELK_FIELD(Body, BsRelationId)),
-          body.Int(VELK_FIELD(Body, InventoryId))};
+  return {body.Int(VELK_FIELD(Body, LedgerId)), body.Int(VELK_FIELD(Body, SubId)), body.Int(VELK_FIELD(Body, MemberId)),
+          body.Int(VELK_FIELD(Body, BsRelationId)), body.Int(VELK_FIELD(Body, InventoryId))};
 }
 
 // ---- what a row must refer to ----
@@ -86,33 +85,27 @@ const LedgerChecks* ChecksOf(int ledger) {
 // The message of a failed check, or nullptr when it passes (or does not apply).
 const char* FailedCheck(store::Database& db, Check check, const OpeningKey& k) {
   switch (check) {
-    case Check::kNone:
-      return nullptr;
+    case Check::kNone: return nullptr;
     case Check::kSubAccount:
-      return ExactlyOneRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?",
-                           k.ledger, k.sub)
+      return ExactlyOneRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?", k.ledger, k.sub)
                  ? nullptr
                  : MSG_NO_SUBACCOUNT;
     case Check::kMemberWithoutRelation:
       if (k.relation != 0) return nullptr;
       [[fallthrough]];
     case Check::kMember:
-      return ExactlyOneRow(db, "select 1 from Members where MemberId=? and Style>=32", k.member)
-                 ? nullptr
-                 : MSG_NO_MEMBER;
+      return ExactlyOneRow(db, "select 1 from Members where MemberId=? and Style>=32", k.member) ? nullptr
+                                                                                                 : MSG_NO_MEMBER;
     case Check::kRelationWithoutMember:
       if (k.member != 0) return nullptr;
       [[fallthrough]];
     case Check::kRelation:
-      return ExactlyOneRow(db, "select 1 from BsRelations where BsRelationId=? and Style>=32",
-                           k.relation)
+      return ExactlyOneRow(db, "select 1 from BsRelations where BsRelationId=? and Style>=32", k.relation)
                  ? nullptr
                  : MSG_NO_RELATION;
     case Check::kGoods:
-      return ExactlyOneRow(db, "select 1 from Inventories where InventoryId=? and Style>=32",
-                           k.goods)
-                 ? nullptr
-                 : MSG_NO_GOODS;
+      return ExactlyOneRow(db, "select 1 from Inventories where InventoryId=? and Style>=32", k.goods) ? nullptr
+                                                                                                       : MSG_NO_GOODS;
   }
   return nullptr;
 }
@@ -151,22 +144,14 @@ constexpr const char* kListSql =
 
 using OpeningRow = _OPENING_ROW;
 constexpr RecordField kOpeningFields[] = {
-    VELK_RECORD_FIELD(OpeningRow, LedgerId, kInt),
-    VELK_RECORD_FIELD(OpeningRow, LedgerName, kText),
-    VELK_RECORD_FIELD(OpeningRow, SubId, kInt),
-    VELK_RECORD_FIELD(OpeningRow, AccountName, kText),
-    VELK_RECORD_FIELD(OpeningRow, MemberStyle, kInt),
-    VELK_RECORD_FIELD(OpeningRow, MemberId, kInt),
-    VELK_RECORD_FIELD(OpeningRow, MemberName, kText),
-    VELK_RECORD_FIELD(OpeningRow, BsRelationId, kInt),
-    VELK_RECORD_FIELD(OpeningRow, BsRelationName, kText),
-    VELK_RECORD_FIELD(OpeningRow, InventoryId, kInt),
-    VELK_RECORD_FIELD(OpeningRow, InventoryName, kText),
-    VELK_RECORD_FIELD(OpeningRow, InventoryModel, kText),
-    VELK_RECORD_FIELD(OpeningRow, InventoryUnit, kText),
-    VELK_RECORD_FIELD(OpeningRow, SumofMoney, kMoney),
-    VELK_RECORD_FIELD(OpeningRow, Amount, kInt),
-    VELK_RECORD_FIELD(OpeningRow, AmtPeriod, kInt),
+    VELK_RECORD_FIELD(OpeningRow, LedgerId, kInt),        VELK_RECORD_FIELD(OpeningRow, LedgerName, kText),
+    VELK_RECORD_FIELD(OpeningRow, SubId, kInt),           VELK_RECORD_FIELD(OpeningRow, AccountName, kText),
+    VELK_RECORD_FIELD(OpeningRow, MemberStyle, kInt),     VELK_RECORD_FIELD(OpeningRow, MemberId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, MemberName, kText),     VELK_RECORD_FIELD(OpeningRow, BsRelationId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, BsRelationName, kText), VELK_RECORD_FIELD(OpeningRow, InventoryId, kInt),
+    VELK_RECORD_FIELD(OpeningRow, InventoryName, kText),  VELK_RECORD_FIELD(OpeningRow, InventoryModel, kText),
+    VELK_RECORD_FIELD(OpeningRow, InventoryUnit, kText),  VELK_RECORD_FIELD(OpeningRow, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(OpeningRow, Amount, kInt),          VELK_RECORD_FIELD(OpeningRow, AmtPeriod, kInt),
     VELK_RECORD_FIELD(OpeningRow, SalvageValue, kMoney),
 };
 
@@ -178,8 +163,7 @@ int HandleOpeningAdd(RequestContext& ctx) {
   const LedgerChecks* rule = ChecksOf(k.ledger);
   if (!rule) return 0;
   const BodyFields body(ctx.body);
-  if (!body.MoneyFits(VELK_FIELD(Body, SumofMoney)) ||
-      !body.MoneyFits(VELK_FIELD(Body, SalvageValue)))
+  if (!body.MoneyFits(VELK_FIELD(Body, SumofMoney)) || !body.MoneyFits(VELK_FIELD(Body, SalvageValue)))
     return Refuse(ctx.reply, HandlerFailure(REQ_OPENING_ADD, 3), MSG_MONEY_OUT_OF_RANGE);
   for (Check check : rule->checks) {
     if (const char* message = FailedCheck(ctx.db, check, k))

@@ -38,15 +38,13 @@ int64_t LineCents(const PostingLine& line) { return text::ToCents(line.SumofMone
 // ---- 1. the stock-bill queue ----
 
 bool BookStockBill(store::Database& db, const std::string& billId, std::string& message) {
-  if (db.Exec("delete from AccInvtBills where BillId=?", billId) != 1)
-    return Refuse(message, MSG_BILL_NOT_WAITING);
+  if (db.Exec("delete from AccInvtBills where BillId=?", billId) != 1) return Refuse(message, MSG_BILL_NOT_WAITING);
   return true;
 }
 
 // The bill goes back to waiting, or cancels against a waiting bill of the same pair.
 bool RestoreStockBill(store::Database& db, const std::string& billId, std::string& message) {
-  if (AnyRow(db, "select 1 from AccInvtBills where BillId=?", billId))
-    return Refuse(message, MSG_BILL_ALREADY_WAITING);
+  if (AnyRow(db, "select 1 from AccInvtBills where BillId=?", billId)) return Refuse(message, MSG_BILL_ALREADY_WAITING);
 
   const std::string prefix = ArchivePrefix(db, billId.substr(0, 4));
   std::string reversedBill;  // the stock bill that this one reverses
@@ -55,8 +53,7 @@ bool RestoreStockBill(store::Database& db, const std::string& billId, std::strin
     rs.Open(db, "select ReverseId from " + prefix + "InvtBills where BillId=?", billId);
     if (rs.RecordCount() > 0) reversedBill = rs.GetString("ReverseId");
   }
-  if (!reversedBill.empty() &&
-      ExactlyOneRow(db, "select BillId from AccInvtBills where BillId=?", reversedBill)) {
+  if (!reversedBill.empty() && ExactlyOneRow(db, "select BillId from AccInvtBills where BillId=?", reversedBill)) {
     db.Exec("delete from AccInvtBills where BillId=?", reversedBill);
     return true;
   }
@@ -64,8 +61,7 @@ bool RestoreStockBill(store::Database& db, const std::string& billId, std::strin
     db.Exec("delete from AccInvtBills where ReverseId=?", billId);
     return true;
   }
-  if (db.Exec("insert into AccInvtBills select * from " + prefix + "InvtBills where BillId=?",
-              billId) != 1)
+  if (db.Exec("insert into AccInvtBills select * from " + prefix + "InvtBills where BillId=?", billId) != 1)
     return Refuse(message, MSG_BILL_NOT_RESTORED);
   return true;
 }
@@ -73,8 +69,7 @@ bool RestoreStockBill(store::Database& db, const std::string& billId, std::strin
 bool KeepStockBill(store::Database& db, const PostingLine& line, std::string& message) {
   const std::string billId = TrimSpaces(line.BillId);
   if (billId.empty()) return true;
-  return (line.Flag & wire::VFLAG_BILL) ? RestoreStockBill(db, billId, message)
-                                        : BookStockBill(db, billId, message);
+  return (line.Flag & wire::VFLAG_BILL) ? RestoreStockBill(db, billId, message) : BookStockBill(db, billId, message);
 }
 
 // ---- 2. and 3. the deferred-item and fixed-asset registers ----
@@ -82,34 +77,33 @@ bool KeepStockBill(store::Database& db, const PostingLine& line, std::string& me
 void KeepDeferredItem(store::Database& db, const PostingLine& line) {
   const int sign = RegisterSign(line.ActionType);
   store::CRecordReader rs;
-  rs.Open(db, "select SumofMoney from DeferredExp where SubId=? and MemberId=?", line.SubId,
-          line.MemberId);
+  rs.Open(db, "select SumofMoney from DeferredExp where SubId=? and MemberId=?", line.SubId, line.MemberId);
   if (rs.RecordCount() == 0) {
     if (sign == 0) return;
-    db.Exec("insert into DeferredExp(SubId,MemberId,SumOfMoney,PreciPeriod) values(?,?,?,0)",
-            line.SubId, line.MemberId, text::FromCents(sign * LineCents(line)));
+    db.Exec("insert into DeferredExp(SubId,MemberId,SumOfMoney,PreciPeriod) values(?,?,?,0)", line.SubId, line.MemberId,
+            text::FromCents(sign * LineCents(line)));
     return;
   }
   const int64_t balance = text::ToCents(rs.GetDouble("SumofMoney")) + sign * LineCents(line);
   if (balance == 0)
     db.Exec("delete from DeferredExp where SubId=? and MemberId=?", line.SubId, line.MemberId);
   else
-    db.Exec("update DeferredExp set SumofMoney=? where SubId=? and MemberId=?",
-            text::FromCents(balance), line.SubId, line.MemberId);
+    db.Exec("update DeferredExp set SumofMoney=? where SubId=? and MemberId=?", text::FromCents(balance), line.SubId,
+            line.MemberId);
 }
 
 void KeepFixedAsset(store::Database& db, const PostingLine& line) {
   const int sign = RegisterSign(line.ActionType);
   store::CRecordReader rs;
-  rs.Open(db, "select Amount,SumofMoney from FixedAssets where SubId=? and MemberId=?",
-          line.SubId, line.MemberId);
+  rs.Open(db, "select Amount,SumofMoney from FixedAssets where SubId=? and MemberId=?", line.SubId, line.MemberId);
   if (rs.RecordCount() == 0) {
     if (sign == 0) return;
     const double sum = text::FromCents(sign * LineCents(line));
     // The salvage value starts equal to the asset's value.
-    db.Exec("insert into FixedAssets(SubId,MemberId,Amount,SumOfMoney,SalvageValue,PreciPeriod) "
-            "values(?,?,?,?,?,0)",
-            line.SubId, line.MemberId, static_cast<long long>(sign) * line.Amount, sum, sum);
+    db.Exec(
+        "insert into FixedAssets(SubId,MemberId,Amount,SumOfMoney,SalvageValue,PreciPeriod) "
+        "values(?,?,?,?,?,0)",
+        line.SubId, line.MemberId, static_cast<long long>(sign) * line.Amount, sum, sum);
     return;
   }
   const long long amount = rs.GetInt64("Amount") + static_cast<long long>(sign) * line.Amount;
@@ -117,8 +111,8 @@ void KeepFixedAsset(store::Database& db, const PostingLine& line) {
   if (amount == 0 && sum == 0)
     db.Exec("delete from FixedAssets where SubId=? and MemberId=?", line.SubId, line.MemberId);
   else
-    db.Exec("update FixedAssets set Amount=?,SumofMoney=? where SubId=? and MemberId=?", amount,
-            text::FromCents(sum), line.SubId, line.MemberId);
+    db.Exec("update FixedAssets set Amount=?,SumofMoney=? where SubId=? and MemberId=?", amount, text::FromCents(sum),
+            line.SubId, line.MemberId);
 }
 
 // ---- 4. receivable memo items ----
@@ -132,15 +126,13 @@ int NewItemStyle(const PostingLine& line) {
 }
 
 bool KeepReceivable(store::Database& db, PostingLine& line, std::string& message) {
-  const int sign =
-      RegisterSign(line.ActionType) == 0 ? 0 : wire::RecvItemSign(line.LedgerId, line.ActionType);
+  const int sign = RegisterSign(line.ActionType) == 0 ? 0 : wire::RecvItemSign(line.LedgerId, line.ActionType);
   long long amount = static_cast<long long>(sign) * line.Amount;
   int64_t sum = sign * LineCents(line);
 
   bool existing = false;
   if (line.RecvItemId.empty()) {
-    if (AllocateId(db, IDKIND_RECVITEM, line.RecvItemId) != 1)
-      return Refuse(message, MSG_NO_RECVITEM_ID);
+    if (AllocateId(db, IDKIND_RECVITEM, line.RecvItemId) != 1) return Refuse(message, MSG_NO_RECVITEM_ID);
   } else {
     store::CRecordReader rs;
     rs.Open(db, "select Amount,SumofMoney from Receivables where RecvItemId=?", line.RecvItemId);
@@ -154,13 +146,14 @@ bool KeepReceivable(store::Database& db, PostingLine& line, std::string& message
   if (existing && zero) {
     db.Exec("delete from Receivables where RecvItemId=?", line.RecvItemId);
   } else if (existing) {
-    db.Exec("update Receivables set Amount=?,SumofMoney=? where RecvItemId=?", amount,
-            text::FromCents(sum), line.RecvItemId);
+    db.Exec("update Receivables set Amount=?,SumofMoney=? where RecvItemId=?", amount, text::FromCents(sum),
+            line.RecvItemId);
   } else if (!zero) {
-    db.Exec("insert into Receivables(CountDate,RecvItemId,BsRelationId,MemberId,InventoryId,"
-            "Descript,Style,Amount,SumofMoney) values(?,?,?,?,?,?,?,?,?)",
-            line.AccDate, line.RecvItemId, line.BsRelationId, line.MemberId, line.InventoryId,
-            line.Descript, NewItemStyle(line), amount, text::FromCents(sum));
+    db.Exec(
+        "insert into Receivables(CountDate,RecvItemId,BsRelationId,MemberId,InventoryId,"
+        "Descript,Style,Amount,SumofMoney) values(?,?,?,?,?,?,?,?,?)",
+        line.AccDate, line.RecvItemId, line.BsRelationId, line.MemberId, line.InventoryId, line.Descript,
+        NewItemStyle(line), amount, text::FromCents(sum));
   }
   return true;
 }
@@ -168,15 +161,15 @@ bool KeepReceivable(store::Database& db, PostingLine& line, std::string& message
 // ---- 5. the journal ----
 
 void WriteJournal(store::Database& db, const clock::DateTime& now, const PostingLine& line) {
-  db.Exec("insert into Vouchers(VoucherId,TabId,LineId,KeepTime,AccDate,MakerId,BillId,"
-          "ServiceDate,Descript,LedgerId,SubId,MemberId,BsRelationId,InventoryId,ActionType,"
-          "Amount,SumofMoney,Remark,IsReversed,ReverseId,Flag,RecvItemId) "
-          "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?)",
-          line.VoucherId, line.TabId, line.LineId, clock::FormatDateTime(now), line.AccDate,
-          line.MakerId, TrimSpaces(line.BillId), line.ServiceDate, line.Descript, line.LedgerId,
-          line.SubId, line.MemberId, line.BsRelationId, line.InventoryId, line.ActionType,
-          line.Amount, text::RoundToCents(line.SumofMoney), line.Remark, line.ReverseId,
-          line.Flag, line.RecvItemId);
+  db.Exec(
+      "insert into Vouchers(VoucherId,TabId,LineId,KeepTime,AccDate,MakerId,BillId,"
+      "ServiceDate,Descript,LedgerId,SubId,MemberId,BsRelationId,InventoryId,ActionType,"
+      "Amount,SumofMoney,Remark,IsReversed,ReverseId,Flag,RecvItemId) "
+      "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?)",
+      line.VoucherId, line.TabId, line.LineId, clock::FormatDateTime(now), line.AccDate, line.MakerId,
+      TrimSpaces(line.BillId), line.ServiceDate, line.Descript, line.LedgerId, line.SubId, line.MemberId,
+      line.BsRelationId, line.InventoryId, line.ActionType, line.Amount, text::RoundToCents(line.SumofMoney),
+      line.Remark, line.ReverseId, line.Flag, line.RecvItemId);
 }
 
 // ---- 6. the running balance ----
@@ -195,19 +188,22 @@ constexpr const char* kKeyColumnsMatch =
 
 // The key's latest row on or before the day, read by one seek: the day's own row, or the
 // row whose closing a new day opens with.
-DayRow ReadDayRow(store::Database& db, const SheetKey& key, const std::string& idString,
-                  const std::string& day) {
+DayRow ReadDayRow(store::Database& db, const SheetKey& key, const std::string& idString, const std::string& day) {
   DayRow row;
-  store::Statement latest = db.Prepare(
-      std::string("select CountDate,rowid,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,"
-                  "CreditSum,CloseAmount,CloseSum from FinancialSheet where IdString=? and "
-                  "CountDate<=?") + kKeyColumnsMatch + " order by CountDate desc limit 1");
-  latest.BindAll(idString, day, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId,
-                 key.InventoryId);
+  store::Statement latest =
+      db.Prepare(std::string("select CountDate,rowid,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,"
+                             "CreditSum,CloseAmount,CloseSum from FinancialSheet where IdString=? and "
+                             "CountDate<=?") +
+                 kKeyColumnsMatch + " order by CountDate desc limit 1");
+  latest.BindAll(idString, day, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId, key.InventoryId);
   if (!latest.Step()) return row;
   if (latest.Text(0) == day) {
-    return {latest.Int(1), latest.Int(2), latest.Int(4), latest.Int(6),
-            text::ToCents(latest.Double(3)), text::ToCents(latest.Double(5)),
+    return {latest.Int(1),
+            latest.Int(2),
+            latest.Int(4),
+            latest.Int(6),
+            text::ToCents(latest.Double(3)),
+            text::ToCents(latest.Double(5)),
             text::ToCents(latest.Double(7))};
   }
   row.openAmount = latest.Int(8);
@@ -216,8 +212,7 @@ DayRow ReadDayRow(store::Database& db, const SheetKey& key, const std::string& i
 }
 
 void PostRunningBalance(store::Database& db, const PostingLine& line) {
-  const SheetKey key =
-      PostingKey(line.LedgerId, line.SubId, line.MemberId, line.BsRelationId, line.InventoryId);
+  const SheetKey key = PostingKey(line.LedgerId, line.SubId, line.MemberId, line.BsRelationId, line.InventoryId);
   const std::string idString = key.IdString();
   DayRow row = ReadDayRow(db, key, idString, line.AccDate);
   if (wire::IsDebit(line.ActionType)) {
@@ -230,19 +225,20 @@ void PostRunningBalance(store::Database& db, const PostingLine& line) {
   const long long closeAmount = row.openAmount + row.debitAmount - row.creditAmount;
   const int64_t close = row.open + row.debit - row.credit;
   if (row.rowid != 0) {
-    db.Exec("update FinancialSheet set DebitAmount=?,DebitSum=?,CreditAmount=?,CreditSum=?,"
-            "CloseAmount=?,CloseSum=? where rowid=?",
-            row.debitAmount, text::FromCents(row.debit), row.creditAmount,
-            text::FromCents(row.credit), closeAmount, text::FromCents(close), row.rowid);
+    db.Exec(
+        "update FinancialSheet set DebitAmount=?,DebitSum=?,CreditAmount=?,CreditSum=?,"
+        "CloseAmount=?,CloseSum=? where rowid=?",
+        row.debitAmount, text::FromCents(row.debit), row.creditAmount, text::FromCents(row.credit), closeAmount,
+        text::FromCents(close), row.rowid);
     return;
   }
-  db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-          "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-          line.AccDate, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId, key.InventoryId,
-          row.openAmount, text::FromCents(row.open), row.debitAmount, text::FromCents(row.debit),
-          row.creditAmount, text::FromCents(row.credit), closeAmount, text::FromCents(close),
-          idString);
+  db.Exec(
+      "insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+      "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+      "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      line.AccDate, key.LedgerId, key.SubId, key.MemberId, key.BsRelationId, key.InventoryId, row.openAmount,
+      text::FromCents(row.open), row.debitAmount, text::FromCents(row.debit), row.creditAmount,
+      text::FromCents(row.credit), closeAmount, text::FromCents(close), idString);
 }
 
 // ---- 7. the moving-average cost ----
@@ -275,8 +271,7 @@ void UpdateMovingAverage(store::Database& db, int inventoryId) {
 
 }  // namespace
 
-int PostVoucherLines(store::Database& db, const clock::DateTime& now, PostingLine& line,
-                     std::string& message) {
+int PostVoucherLines(store::Database& db, const clock::DateTime& now, PostingLine& line, std::string& message) {
   line.Flag &= 0xFF;
   if (!KeepStockBill(db, line, message)) return 0;
   if (line.Flag & wire::VFLAG_DEFERRED) KeepDeferredItem(db, line);

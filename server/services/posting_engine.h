@@ -37,8 +37,8 @@ namespace velk::server {
 
 // One voucher line as the engine books it (one value per column of Vouchers).
 struct PostingLine {
-  std::string AccDate;      // financial date of the posting "YYYY-MM-DD"
-  std::string VoucherId;    // "%4d%02d%06d", shared by the voucher's lines
+  std::string AccDate;    // financial date of the posting "YYYY-MM-DD"
+  std::string VoucherId;  // "%4d%02d%06d", shared by the voucher's lines
   int TabId = 0;
   int LineId = 0;
   int MakerId = 0;
@@ -50,20 +50,18 @@ struct PostingLine {
   int MemberId = 0;
   int BsRelationId = 0;
   int InventoryId = 0;
-  int ActionType = 0;       // 1 debit, anything else credit
-  int Amount = 0;           // quantity
+  int ActionType = 0;  // 1 debit, anything else credit
+  int Amount = 0;      // quantity
   double SumofMoney = 0;
   std::string Remark;
-  std::string ReverseId;    // the voucher this voucher reverses, or empty
-  int Flag = 0;             // VFLAG_ bits (low byte)
-  std::string RecvItemId;   // in/out: a new memo item's id is written here
+  std::string ReverseId;   // the voucher this voucher reverses, or empty
+  int Flag = 0;            // VFLAG_ bits (low byte)
+  std::string RecvItemId;  // in/out: a new memo item's id is written here
 };
 
 // The engine's refusals.
-inline constexpr const char* MSG_BILL_NOT_WAITING =
-    "相关库存单据已经不存在，可能已经被冲正或记帐！";
-inline constexpr const char* MSG_BILL_ALREADY_WAITING =
-    "相关库存单据不能被多次恢复到未记帐的状态！";
+inline constexpr const char* MSG_BILL_NOT_WAITING = "相关库存单据已经不存在，可能已经被冲正或记帐！";
+inline constexpr const char* MSG_BILL_ALREADY_WAITING = "相关库存单据不能被多次恢复到未记帐的状态！";
 inline constexpr const char* MSG_BILL_NOT_RESTORED = "提取相关库存单据失败！";
 inline constexpr const char* MSG_NO_RECVITEM_ID = "分配应收备忘条目编号失败！";
 
@@ -74,7 +72,6 @@ inline constexpr const char* MSG_NO_VOUCHER_NUMBER = "分配凭证号失败！";
 // Books one line. 1 when booked; 0 when refused, with the message set (what the line wrote
 // before the refusal stays in the open transaction: the caller rolls back). `now` is the
 // request's time, written as KeepTime. A database error throws store::DbError.
-int PostVoucherLines(store::Database& db, const clock::DateTime& now, PostingLine& line,
-                     std::string& message);
+int PostVoucherLines(store::Database& db, const clock::DateTime& now, PostingLine& line, std::string& message);
 
 }  // namespace velk::server

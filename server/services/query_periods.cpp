@@ -11,8 +11,7 @@ namespace velk::server {
 namespace {
 
 // Closed years of Years between two year texts, ascending.
-std::vector<std::string> ClosedYearsBetween(store::Database& db, const std::string& first,
-                                            const std::string& last) {
+std::vector<std::string> ClosedYearsBetween(store::Database& db, const std::string& first, const std::string& last) {
   std::vector<std::string> years;
   store::Statement s = db.Prepare(
       "select TheYear from Years where IsCurrent<>1 and TheYear between ? and ? "
@@ -29,9 +28,7 @@ bool IsRealDate(std::string_view text) {
   return clock::ParseDate(text, parsed);
 }
 
-std::string DateField(const text::FieldReader& body, wire::FieldRef f) {
-  return body.Raw(f.offset, f.width);
-}
+std::string DateField(const text::FieldReader& body, wire::FieldRef f) { return body.Raw(f.offset, f.width); }
 
 QueryPeriod PeriodFields(const text::FieldReader& body, wire::FieldRef from, wire::FieldRef to) {
   return {DateField(body, from), DateField(body, to)};
@@ -41,12 +38,9 @@ int CheckDate(RequestContext& ctx, std::string_view date, int badDateStatus) {
   return IsRealDate(date) ? 0 : Refuse(ctx.reply, badDateStatus, MSG_BAD_DATE);
 }
 
-int CheckPeriod(RequestContext& ctx, const QueryPeriod& period, int badDateStatus,
-                int fromAfterToStatus) {
-  if (!IsRealDate(period.from) || !IsRealDate(period.to))
-    return Refuse(ctx.reply, badDateStatus, MSG_BAD_DATE);
-  if (fromAfterToStatus != 0 && period.from > period.to)
-    return Refuse(ctx.reply, fromAfterToStatus, MSG_FROM_AFTER_TO);
+int CheckPeriod(RequestContext& ctx, const QueryPeriod& period, int badDateStatus, int fromAfterToStatus) {
+  if (!IsRealDate(period.from) || !IsRealDate(period.to)) return Refuse(ctx.reply, badDateStatus, MSG_BAD_DATE);
+  if (fromAfterToStatus != 0 && period.from > period.to) return Refuse(ctx.reply, fromAfterToStatus, MSG_FROM_AFTER_TO);
   return 0;
 }
 
@@ -57,8 +51,8 @@ std::string BodyYearPrefix(const RequestContext& ctx) {
   return ArchivePrefix(ctx.db, year);
 }
 
-std::vector<std::string> ClosedYearsOfRange(store::Database& db, const text::FieldReader& body,
-                                            wire::FieldRef from, wire::FieldRef to) {
+std::vector<std::string> ClosedYearsOfRange(store::Database& db, const text::FieldReader& body, wire::FieldRef from,
+                                            wire::FieldRef to) {
   const QueryPeriod period = PeriodFields(body, from, to);
   if (!IsRealDate(period.from) || !IsRealDate(period.to)) return {};
   return ClosedYearsBetween(db, period.from.substr(0, 4), period.to.substr(0, 4));
@@ -67,15 +61,12 @@ std::vector<std::string> ClosedYearsOfRange(store::Database& db, const text::Fie
 std::vector<YearSlice> RangeSlices(RequestContext& ctx, const QueryPeriod& period) {
   std::vector<YearSlice> slices;
   int rank = 0;
-  for (const std::string& year :
-       ClosedYearsBetween(ctx.db, period.from.substr(0, 4), period.to.substr(0, 4))) {
+  for (const std::string& year : ClosedYearsBetween(ctx.db, period.from.substr(0, 4), period.to.substr(0, 4))) {
     if (year == ctx.dataSet) continue;  // the request's own database, read below
     std::string prefix = ArchivePrefix(ctx.db, year);
     if (prefix.empty()) continue;
     const std::string first = year + "-01-01", last = year + "-12-31";
-    slices.push_back({std::move(prefix),
-                      {std::max(period.from, first), std::min(period.to, last)},
-                      ++rank});
+    slices.push_back({std::move(prefix), {std::max(period.from, first), std::min(period.to, last)}, ++rank});
   }
   slices.push_back({"", period, ++rank});
   return slices;

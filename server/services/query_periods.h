@@ -45,8 +45,7 @@ QueryPeriod PeriodFields(const text::FieldReader& body, wire::FieldRef from, wir
 // 0 when both dates are real; else refuses with badDateStatus and MSG_BAD_DATE. With a
 // fromAfterToStatus other than 0, a from date later than the to date is refused with it and
 // MSG_FROM_AFTER_TO.
-int CheckPeriod(RequestContext& ctx, const QueryPeriod& period, int badDateStatus,
-                int fromAfterToStatus = 0);
+int CheckPeriod(RequestContext& ctx, const QueryPeriod& period, int badDateStatus, int fromAfterToStatus = 0);
 // 0 when the date is real; else refuses with the status and MSG_BAD_DATE.
 int CheckDate(RequestContext& ctx, std::string_view date, int badDateStatus);
 
@@ -64,8 +63,8 @@ struct YearSlice {
 
 // The closed years of Years (of this database) from the from date's year to the to date's,
 // ascending; nothing when a date is not real. The ArchiveLookup of range requests.
-std::vector<std::string> ClosedYearsOfRange(store::Database& db, const text::FieldReader& body,
-                                            wire::FieldRef from, wire::FieldRef to);
+std::vector<std::string> ClosedYearsOfRange(store::Database& db, const text::FieldReader& body, wire::FieldRef from,
+                                            wire::FieldRef to);
 // The databases a range reads: every closed year of the range whose archive is attached,
 // clipped to that year, then the request's own database with the whole range.
 std::vector<YearSlice> RangeSlices(RequestContext& ctx, const QueryPeriod& period);

@@ -38,20 +38,13 @@ constexpr std::string_view kItemsHead =
     "and (r.InventoryId=0 or I.InventoryId is not null) and ";
 
 const RecordField kItemFields[] = {
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, CountDate, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, RecvItemId, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, BsRelationId, kInt),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, BsRelationName, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, MemberId, kInt),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, MemberName, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, InventoryId, kInt),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, InventoryName, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Model, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Unit, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Descript, kText),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Style, kInt),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Amount, kInt),
-    VELK_RECORD_FIELD(_RECEIVABLE_ROW, SumofMoney, kMoney),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, CountDate, kText),   VELK_RECORD_FIELD(_RECEIVABLE_ROW, RecvItemId, kText),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, BsRelationId, kInt), VELK_RECORD_FIELD(_RECEIVABLE_ROW, BsRelationName, kText),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, MemberId, kInt),     VELK_RECORD_FIELD(_RECEIVABLE_ROW, MemberName, kText),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, InventoryId, kInt),  VELK_RECORD_FIELD(_RECEIVABLE_ROW, InventoryName, kText),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Model, kText),       VELK_RECORD_FIELD(_RECEIVABLE_ROW, Unit, kText),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Descript, kText),    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Style, kInt),
+    VELK_RECORD_FIELD(_RECEIVABLE_ROW, Amount, kInt),       VELK_RECORD_FIELD(_RECEIVABLE_ROW, SumofMoney, kMoney),
 };
 
 template <class... A>
@@ -59,13 +52,10 @@ int AnswerItems(RequestContext& ctx, std::string_view tail, A&&... args) {
   store::CRecordReader rs;
   rs.Open(ctx.db, std::string(kItemsHead) + std::string(tail), std::forward<A>(args)...);
   return AnswerRows<_RECEIVABLE_ROW>(
-      rs, ctx.reply,
-      [](text::FieldWriter& row, const store::CRecordReader& r) { WriteRecord(r, row, kItemFields); });
+      rs, ctx.reply, [](text::FieldWriter& row, const store::CRecordReader& r) { WriteRecord(r, row, kItemFields); });
 }
 
-int BodyId(const RequestContext& ctx) {
-  return BodyFields(ctx.body).Int(VELK_FIELD(wire::_RECEIVABLE_ID_BODY, Id));
-}
+int BodyId(const RequestContext& ctx) { return BodyFields(ctx.body).Int(VELK_FIELD(wire::_RECEIVABLE_ID_BODY, Id)); }
 
 // Keeps the date arithmetic inside the calendar whatever the body says.
 constexpr int kMaxDays = 3650000;
@@ -90,8 +80,8 @@ int HandleMemberReceivableItems(RequestContext& ctx) {
 }
 
 int HandleMemberReceivableSum(RequestContext& ctx) {
-  store::Statement s = ctx.db.Prepare(
-      "select sum(cast(round(SumofMoney*100) as integer)) from Receivables where MemberId=?");
+  store::Statement s =
+      ctx.db.Prepare("select sum(cast(round(SumofMoney*100) as integer)) from Receivables where MemberId=?");
   s.BindAll(BodyId(ctx));
   const long long cents = s.Step() ? s.Int(0) : 0;
   using A = wire::_RECEIVABLE_SUM_ANSWER;

@@ -28,12 +28,10 @@ struct RecordField {
   ::velk::server::RecordField { #member, VELK_FIELD(Record, member), ::velk::server::Cell::cell }
 
 // Writes the current row of rs into the record.
-void WriteRecord(const store::CRecordReader& rs, text::FieldWriter record,
-                 std::span<const RecordField> fields);
+void WriteRecord(const store::CRecordReader& rs, text::FieldWriter record, std::span<const RecordField> fields);
 
 // Appends one zero-filled record of `width` bytes per row of rs, from its first row on, each
 // written by WriteRecord. Returns the number of rows.
-int AppendRecords(store::CRecordReader& rs, Reply& reply, std::size_t width,
-                  std::span<const RecordField> fields);
+int AppendRecords(store::CRecordReader& rs, Reply& reply, std::size_t width, std::span<const RecordField> fields);
 
 }  // namespace velk::server

@@ -40,11 +40,9 @@ const wire::FieldRef kBalanceFields[kLedgers] = {
 std::map<int, Balances> RelationBalances(store::Database& db) {
   std::map<int, Balances> balances;
   for (std::size_t i = 0; i < kLedgers; ++i) {
-    ForEachSheetKey(db, "", kAfterEveryDate, kAfterEveryDate,
-                    {.LedgerId = wire::RELATION_CURRENT_LEDGERS[i]},
+    ForEachSheetKey(db, "", kAfterEveryDate, kAfterEveryDate, {.LedgerId = wire::RELATION_CURRENT_LEDGERS[i]},
                     [&](const SheetKeyFigures& k) {
-                      if (k.key.BsRelationId > 0)
-                        balances[k.key.BsRelationId][i] += text::ToCents(k.figures.CloseSum);
+                      if (k.key.BsRelationId > 0) balances[k.key.BsRelationId][i] += text::ToCents(k.figures.CloseSum);
                     });
   }
   return balances;
@@ -89,16 +87,15 @@ std::optional<double> MovingAverageCost(store::Database& db, int goods) {
 
 // Closing money per piece of the goods in the area, when it comes to at least a cent.
 std::optional<double> AreaCost(store::Database& db, int area, int goods) {
-  const std::optional<SheetRow> row = LatestSheetRow(
-      db, "", PostingKey(wire::LEDGER_STOCK, area, 0, 0, goods), kAfterEveryDate);
+  const std::optional<SheetRow> row =
+      LatestSheetRow(db, "", PostingKey(wire::LEDGER_STOCK, area, 0, 0, goods), kAfterEveryDate);
   if (!row || row->figures.CloseAmount == 0) return std::nullopt;
   const double cost = row->figures.CloseSum / static_cast<double>(row->figures.CloseAmount);
   if (text::ToCents(cost) == 0) return std::nullopt;
   return cost;
 }
 
-const char* const kGoodsNamesSql =
-    "select InventoryName,Model,Unit from Inventories where InventoryId=?";
+const char* const kGoodsNamesSql = "select InventoryName,Model,Unit from Inventories where InventoryId=?";
 
 // The names and the moving-average cost of one goods record, read together.
 const char* const kGoodsWithCostSql =
@@ -115,17 +112,16 @@ int HandleBsRlBalances(RequestContext& ctx) {
   store::CRecordReader rs;
   OpenChosenRelations(ctx.db, body.Int(VELK_FIELD(B, Mode)), body.Int(VELK_FIELD(B, Id)), rs);
   const std::map<int, Balances> balances = RelationBalances(ctx.db);
-  return AnswerRows<_BSRL_BALANCE_ROW>(
-      rs, ctx.reply, [&](text::FieldWriter& row, const store::CRecordReader& r) {
-        const int relation = r.GetInt("BsRelationId");
-        PutInt(row, VELK_FIELD(_BSRL_BALANCE_ROW, BsRelationId), relation);
-        PutText(row, VELK_FIELD(_BSRL_BALANCE_ROW, BsRelationName), r.GetString("BsRelationName"));
-        const auto found = balances.find(relation);
-        for (std::size_t i = 0; i < kLedgers; ++i) {
-          const std::int64_t cents = found == balances.end() ? 0 : found->second[i];
-          row.Money(kBalanceFields[i].offset, kBalanceFields[i].width, text::FromCents(cents));
-        }
-      });
+  return AnswerRows<_BSRL_BALANCE_ROW>(rs, ctx.reply, [&](text::FieldWriter& row, const store::CRecordReader& r) {
+    const int relation = r.GetInt("BsRelationId");
+    PutInt(row, VELK_FIELD(_BSRL_BALANCE_ROW, BsRelationId), relation);
+    PutText(row, VELK_FIELD(_BSRL_BALANCE_ROW, BsRelationName), r.GetString("BsRelationName"));
+    const auto found = balances.find(relation);
+    for (std::size_t i = 0; i < kLedgers; ++i) {
+      const std::int64_t cents = found == balances.end() ? 0 : found->second[i];
+      row.Money(kBalanceFields[i].offset, kBalanceFields[i].width, text::FromCents(cents));
+    }
+  });
 }
 
 int HandleGoodsCost(RequestContext& ctx) {
@@ -135,8 +131,7 @@ int HandleGoodsCost(RequestContext& ctx) {
   const int goods = body.Int(VELK_FIELD(B, InventoryId));
   store::CRecordReader rs;
   rs.Open(ctx.db, kGoodsNamesSql, goods);
-  if (rs.RecordCount() != 1)
-    return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 1), MSG_GOODS_NOT_FOUND);
+  if (rs.RecordCount() != 1) return Refuse(ctx.reply, wire::HandlerFailure(ctx.requestNo, 1), MSG_GOODS_NOT_FOUND);
   text::FieldWriter row = ctx.reply.Records(1, sizeof(_GOODS_COST_ROW));
   PutGoods(row, goods, rs);
   std::optional<double> cost = AreaCost(ctx.db, area, goods);
@@ -155,15 +150,13 @@ int HandleGoodsAvgCost(RequestContext& ctx) {
   // The answer grows by the records found: ids that name nothing cost no answer bytes.
   int found = 0;
   for (int i = 0; i < count; ++i) {
-    const int goods =
-        body.Item(kFirst, kItem, i).Int(VELK_FIELD(wire::_GOODS_AVG_COST_ITEM, InventoryId));
+    const int goods = body.Item(kFirst, kItem, i).Int(VELK_FIELD(wire::_GOODS_AVG_COST_ITEM, InventoryId));
     store::CRecordReader rs;
     rs.Open(ctx.db, kGoodsWithCostSql, goods);
     if (rs.RecordCount() < 1) continue;
     text::FieldWriter row = ctx.reply.AddRecord(sizeof(_GOODS_COST_ROW));
     PutGoods(row, goods, rs);
-    PutCost(row, rs.GetInt("HasCost") ? std::optional<double>(rs.GetDouble("MovAvgCost"))
-                                      : std::nullopt);
+    PutCost(row, rs.GetInt("HasCost") ? std::optional<double>(rs.GetDouble("MovAvgCost")) : std::nullopt);
     ++found;
   }
   return found;

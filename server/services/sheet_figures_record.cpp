@@ -7,12 +7,8 @@ namespace velk::server {
 
 void PutSheetFigures(text::FieldWriter& record, std::size_t offset, const SheetFigures& f) {
   using B = wire::_SHEET_FIGURES;
-  const auto amount = [&](wire::FieldRef field, long long v) {
-    record.Int(offset + field.offset, field.width, v);
-  };
-  const auto money = [&](wire::FieldRef field, double v) {
-    record.Money(offset + field.offset, field.width, v);
-  };
+  const auto amount = [&](wire::FieldRef field, long long v) { record.Int(offset + field.offset, field.width, v); };
+  const auto money = [&](wire::FieldRef field, double v) { record.Money(offset + field.offset, field.width, v); };
   amount(VELK_FIELD(B, OpenAmount), f.OpenAmount);
   money(VELK_FIELD(B, OpenSum), f.OpenSum);
   amount(VELK_FIELD(B, DebitAmount), f.DebitAmount);

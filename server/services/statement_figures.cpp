@@ -33,8 +33,8 @@ using LedgerPart = std::pair<int, int>;
 
 // The balance sheet's fixed parts after the ledgers.
 constexpr int kSalesLedgers[] = {wire::LEDGER_REVENUE, wire::LEDGER_COST};
-constexpr int kSalesSubAccounts[] = {wire::SUBACC_OPERATING, wire::SUBACC_GOODS_SALES,
-                                     wire::SUBACC_OPERATING_TRANSIT, wire::SUBACC_GOODS_TRANSIT};
+constexpr int kSalesSubAccounts[] = {wire::SUBACC_OPERATING, wire::SUBACC_GOODS_SALES, wire::SUBACC_OPERATING_TRANSIT,
+                                     wire::SUBACC_GOODS_TRANSIT};
 
 std::vector<int> IntColumn(store::Database& db, const std::string& sql) {
   std::vector<int> values;
@@ -44,8 +44,8 @@ std::vector<int> IntColumn(store::Database& db, const std::string& sql) {
 }
 
 // One ledger-figures record per part, each over [from, to] of the year's sheet.
-int AnswerLedgerFigures(RequestContext& ctx, const std::vector<LedgerPart>& parts,
-                        const std::string& prefix, const QueryPeriod& period) {
+int AnswerLedgerFigures(RequestContext& ctx, const std::vector<LedgerPart>& parts, const std::string& prefix,
+                        const QueryPeriod& period) {
   using Row = _LEDGER_FIGURES_ROW;
   text::FieldWriter all = ctx.reply.Records(static_cast<int>(parts.size()), sizeof(Row));
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -54,8 +54,7 @@ int AnswerLedgerFigures(RequestContext& ctx, const std::vector<LedgerPart>& part
     PutInt(row, VELK_FIELD(Row, LedgerId), ledger);
     PutInt(row, VELK_FIELD(Row, SubId), sub);
     PutSheetFigures(row, offsetof(Row, Figures),
-                    SumFinancialSheet(ctx.db, prefix, period.from, period.to,
-                                      {.LedgerId = ledger, .SubId = sub}));
+                    SumFinancialSheet(ctx.db, prefix, period.from, period.to, {.LedgerId = ledger, .SubId = sub}));
   }
   return static_cast<int>(parts.size());
 }
@@ -89,16 +88,15 @@ MemberChoice ChooseMembers(store::Database& db, int member, int style) {
 }
 
 // The sums of one ledger's chosen keys, per sub-account for the sales ledgers.
-void AddLedger(store::Database& db, const std::string& prefix, const QueryPeriod& period,
-               int ledger, const MemberChoice& members, std::map<LedgerPart, IncomeSums>& out) {
+void AddLedger(store::Database& db, const std::string& prefix, const QueryPeriod& period, int ledger,
+               const MemberChoice& members, std::map<LedgerPart, IncomeSums>& out) {
   const bool perSubAccount = ledger == wire::LEDGER_REVENUE || ledger == wire::LEDGER_COST;
-  ForEachSheetKey(db, prefix, period.from, period.to, {.LedgerId = ledger},
-                  [&](const SheetKeyFigures& k) {
-                    if (!members.Takes(k.key.MemberId)) return;
-                    IncomeSums& s = out[{ledger, perSubAccount ? k.key.SubId : 0}];
-                    s.figures.Add(CentFigures::Of(k.figures));
-                    s.moved = s.moved || k.moved;
-                  });
+  ForEachSheetKey(db, prefix, period.from, period.to, {.LedgerId = ledger}, [&](const SheetKeyFigures& k) {
+    if (!members.Takes(k.key.MemberId)) return;
+    IncomeSums& s = out[{ledger, perSubAccount ? k.key.SubId : 0}];
+    s.figures.Add(CentFigures::Of(k.figures));
+    s.moved = s.moved || k.moved;
+  });
 }
 
 void PutIncomeRow(text::FieldWriter row, const LedgerPart& part, const IncomeSums& s) {
@@ -111,8 +109,7 @@ void PutIncomeRow(text::FieldWriter row, const LedgerPart& part, const IncomeSum
       {VELK_FIELD(Row, CSum), s.figures.credit},
       {VELK_FIELD(Row, CloseSum), s.figures.close},
   };
-  for (const auto& [field, cents] : money)
-    row.Money(field.offset, field.width, text::FromCents(cents));
+  for (const auto& [field, cents] : money) row.Money(field.offset, field.width, text::FromCents(cents));
 }
 
 }  // namespace
@@ -120,8 +117,7 @@ void PutIncomeRow(text::FieldWriter row, const LedgerPart& part, const IncomeSum
 int HandleBalanceSheet(RequestContext& ctx) {
   using B = wire::_BALANCE_SHEET_BODY;
   const std::string date = DateField(ctx.body, VELK_FIELD(B, Date));
-  if (const int refused = CheckDate(ctx, date, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckDate(ctx, date, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   std::vector<LedgerPart> parts;
   for (int ledger : IntColumn(ctx.db,
                               "select LedgerId from LedgerAccounts "
@@ -135,8 +131,7 @@ int HandleBalanceSheet(RequestContext& ctx) {
 int HandleProfitItems(RequestContext& ctx) {
   using B = wire::_PROFIT_ITEMS_BODY;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   std::vector<LedgerPart> parts;
   store::Statement s = ctx.db.Prepare(
       "select LedgerId,AccountId from SubAccounts "
@@ -148,11 +143,9 @@ int HandleProfitItems(RequestContext& ctx) {
 int HandleIncomeStatement(RequestContext& ctx) {
   using B = wire::_INCOME_STATEMENT_BODY;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const BodyFields body(ctx.body);
-  const MemberChoice members =
-      ChooseMembers(ctx.db, body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, Style)));
+  const MemberChoice members = ChooseMembers(ctx.db, body.Int(VELK_FIELD(B, MemberId)), body.Int(VELK_FIELD(B, Style)));
   const std::string prefix = BodyYearPrefix(ctx);
   std::map<LedgerPart, IncomeSums> sums;
   for (int ledger : IntColumn(ctx.db, "select LedgerId from " + prefix +

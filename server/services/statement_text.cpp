@@ -15,8 +15,7 @@ std::string Filled(std::string_view pattern,
   for (const auto& [token, text] : tokens) {
     if (token.empty()) continue;
     // Searching on after the inserted text, so a text that holds its token ends the loop.
-    for (std::size_t at = s.find(token); at != std::string::npos;
-         at = s.find(token, at + text.size()))
+    for (std::size_t at = s.find(token); at != std::string::npos; at = s.find(token, at + text.size()))
       s.replace(at, token.size(), text);
   }
   return s;

@@ -37,9 +37,7 @@ constexpr std::string_view kListCondition =
     " and (?2=0 or b.SubId=?2) and (?3=0 or b.MakerId=?3)"
     " and b.VerifyTime between ?4 and ?5";
 
-std::string CountQuery() {
-  return "select count(*) from InvtBills b where " + std::string(kListCondition);
-}
+std::string CountQuery() { return "select count(*) from InvtBills b where " + std::string(kListCondition); }
 
 // The page: the last ?7 rows of the first ?6 rows in row-id order, again in row-id order.
 std::string PageQuery() {
@@ -64,10 +62,8 @@ Page PageOf(long long count, int wanted) {
 int HandleStockBillList(RequestContext& ctx) {
   using Q = wire::_STOCKBILLLIST_QUERY;
   const BodyFields body(ctx.body);
-  const QueryPeriod period =
-      PeriodFields(ctx.body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate));
-  if (int status = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)); status < 0)
-    return status;
+  const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate));
+  if (int status = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)); status < 0) return status;
   const int type = body.Int(VELK_FIELD(Q, BusinessType));
   const int area = body.Int(VELK_FIELD(Q, SubId));
   const int maker = body.Int(VELK_FIELD(Q, MakerId));
@@ -81,8 +77,8 @@ int HandleStockBillList(RequestContext& ctx) {
 
   const Page page = PageOf(total, body.Int(VELK_FIELD(Q, Page)));
   store::CRecordReader rs;
-  rs.Open(ctx.db, PageQuery(), type, area, maker, first, last,
-          static_cast<long long>(page.served) * kPageRows, page.rows);
+  rs.Open(ctx.db, PageQuery(), type, area, maker, first, last, static_cast<long long>(page.served) * kPageRows,
+          page.rows);
   if (rs.RecordCount() == 0) return 0;
   using Prefix = wire::_STOCKBILLLIST_PREFIX;
   text::FieldWriter prefix = ctx.reply.AddRecord(sizeof(Prefix));

@@ -36,21 +36,17 @@ struct SheetLayout {
 
 // ---- InvtSheet ----
 constexpr std::string_view kInvtKeys[] = {"SubId", "InventoryId"};
-constexpr std::string_view kInvtMoves[] = {"Purchasing",    "Selling",        "Merging",
-                                           "Spliting",      "Gain",           "Lost",
-                                           "ConsignmentIn", "ConsignmentOut", "AllocIn",
-                                           "AllocOut"};
+constexpr std::string_view kInvtMoves[] = {"Purchasing", "Selling",       "Merging",        "Spliting", "Gain",
+                                           "Lost",       "ConsignmentIn", "ConsignmentOut", "AllocIn",  "AllocOut"};
 static_assert(std::size(kInvtMoves) == kInvtMoveCount);
-constexpr Term kStockTerms[] = {{kPurchasing, 1},    {kSelling, -1},        {kMerging, 1},
-                                {kSpliting, -1},     {kGain, 1},            {kLost, -1},
-                                {kConsignmentIn, 1}, {kConsignmentOut, -1}, {kAllocIn, 1},
-                                {kAllocOut, -1}};
+constexpr Term kStockTerms[] = {{kPurchasing, 1}, {kSelling, -1}, {kMerging, 1},       {kSpliting, -1},
+                                {kGain, 1},       {kLost, -1},    {kConsignmentIn, 1}, {kConsignmentOut, -1},
+                                {kAllocIn, 1},    {kAllocOut, -1}};
 constexpr Balance kInvtBalances[] = {{"Closing", "Opening", kStockTerms, 1}};
 
 std::string InvtIdString(std::span<const int> k) { return wire::InvtSheetKey(k[0], k[1]); }
 
-constexpr SheetLayout kInvtSheet = {"InvtSheet", kInvtKeys, kInvtMoves, kInvtBalances,
-                                    InvtIdString};
+constexpr SheetLayout kInvtSheet = {"InvtSheet", kInvtKeys, kInvtMoves, kInvtBalances, InvtIdString};
 
 // ---- ConsignSheet ----
 constexpr std::string_view kConsignKeys[] = {"SubId", "InventoryId", "BsRelationId"};
@@ -58,15 +54,11 @@ constexpr std::string_view kConsignMoves[] = {"DebitIn", "DebitOut", "CreditIn",
 static_assert(std::size(kConsignMoves) == kConsignMoveCount);
 constexpr Term kHeldTerms[] = {{kDebitIn, 1}, {kCreditIn, -1}};
 constexpr Term kGivenTerms[] = {{kDebitOut, 1}, {kCreditOut, -1}};
-constexpr Balance kConsignBalances[] = {{"CloseIn", "OpenIn", kHeldTerms, 1},
-                                        {"CloseOut", "OpenOut", kGivenTerms, -1}};
+constexpr Balance kConsignBalances[] = {{"CloseIn", "OpenIn", kHeldTerms, 1}, {"CloseOut", "OpenOut", kGivenTerms, -1}};
 
-std::string ConsignIdString(std::span<const int> k) {
-  return wire::ConsignSheetKey(k[2], k[0], k[1]);
-}
+std::string ConsignIdString(std::span<const int> k) { return wire::ConsignSheetKey(k[2], k[0], k[1]); }
 
-constexpr SheetLayout kConsignSheet = {"ConsignSheet", kConsignKeys, kConsignMoves,
-                                       kConsignBalances, ConsignIdString};
+constexpr SheetLayout kConsignSheet = {"ConsignSheet", kConsignKeys, kConsignMoves, kConsignBalances, ConsignIdString};
 
 // ---- the shared routine ----
 
@@ -105,14 +97,14 @@ struct SheetSql {
     const std::string table(s.table);
     const std::string day = " where TakeDate=?1" + KeyCondition(s, 2);
     today = "select " + Joined(Openings(s)) + "," + Joined(s.moves) + " from " + table + day;
-    latest = "select " + Joined(Closings(s)) + " from " + table + " where 1=1" +
-             KeyCondition(s, 1) + " order by TakeDate desc limit 1";
+    latest = "select " + Joined(Closings(s)) + " from " + table + " where 1=1" + KeyCondition(s, 1) +
+             " order by TakeDate desc limit 1";
     remove = "delete from " + table + day;
     const std::size_t values = 2 + s.keys.size() + 2 * s.balances.size() + s.moves.size();
     std::string marks;
     for (std::size_t i = 1; i <= values; ++i) marks += (i > 1 ? ",?" : "?") + std::to_string(i);
-    insert = "insert into " + table + "(TakeDate," + Joined(s.keys) + "," + Joined(Openings(s)) +
-             "," + Joined(s.moves) + "," + Joined(Closings(s)) + ",IdString) values(" + marks + ")";
+    insert = "insert into " + table + "(TakeDate," + Joined(s.keys) + "," + Joined(Openings(s)) + "," +
+             Joined(s.moves) + "," + Joined(Closings(s)) + ",IdString) values(" + marks + ")";
   }
 };
 
@@ -128,8 +120,8 @@ struct DayRow {
 
 // The day's row when there is exactly one, else a fresh row that opens with the latest
 // earlier closings (0 for a key that never moved).
-DayRow ReadDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql,
-                  const std::string& date, std::span<const int> keys) {
+DayRow ReadDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql, const std::string& date,
+                  std::span<const int> keys) {
   DayRow row;
   store::Statement today = db.Prepare(sql.today);
   today.Bind(1, date);
@@ -160,9 +152,8 @@ void Run(store::Statement& st) {
   }
 }
 
-bool MoveDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql,
-                const std::string& date, std::span<const int> keys,
-                std::span<const long long> deltas) {
+bool MoveDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql, const std::string& date,
+                std::span<const int> keys, std::span<const long long> deltas) {
   DayRow row = ReadDayRow(db, s, sql, date, keys);
   for (std::size_t i = 0; i < row.moves.size(); ++i) row.moves[i] += deltas[i];
   std::vector<long long> closings;
@@ -191,15 +182,14 @@ bool MoveDayRow(store::Database& db, const SheetLayout& s, const SheetSql& sql,
 
 }  // namespace
 
-bool MoveInvtSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
-                   const InvtDeltas& deltas) {
+bool MoveInvtSheet(store::Database& db, const std::string& date, int subId, int inventoryId, const InvtDeltas& deltas) {
   static const SheetSql sql(kInvtSheet);  // the statements never change: made once
   const int keys[] = {subId, inventoryId};
   return MoveDayRow(db, kInvtSheet, sql, date, keys, deltas);
 }
 
-bool MoveConsignSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
-                      int bsRelationId, const ConsignDeltas& deltas) {
+bool MoveConsignSheet(store::Database& db, const std::string& date, int subId, int inventoryId, int bsRelationId,
+                      const ConsignDeltas& deltas) {
   static const SheetSql sql(kConsignSheet);
   const int keys[] = {subId, inventoryId, bsRelationId};
   return MoveDayRow(db, kConsignSheet, sql, date, keys, deltas);

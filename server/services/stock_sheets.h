@@ -26,8 +26,16 @@ namespace velk::server {
 
 // Movement columns of InvtSheet, in table order.
 enum InvtMove {
-  kPurchasing, kSelling, kMerging, kSpliting, kGain, kLost,
-  kConsignmentIn, kConsignmentOut, kAllocIn, kAllocOut,
+  kPurchasing,
+  kSelling,
+  kMerging,
+  kSpliting,
+  kGain,
+  kLost,
+  kConsignmentIn,
+  kConsignmentOut,
+  kAllocIn,
+  kAllocOut,
   kInvtMoveCount
 };
 // Movement columns of ConsignSheet, in table order.
@@ -38,11 +46,10 @@ using ConsignDeltas = std::array<long long, kConsignMoveCount>;
 
 // Adds the movements to the day's row of the storage area and goods. False, with nothing
 // written, when the closing would fall below 0.
-bool MoveInvtSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
-                   const InvtDeltas& deltas);
+bool MoveInvtSheet(store::Database& db, const std::string& date, int subId, int inventoryId, const InvtDeltas& deltas);
 // Adds the movements to the day's row of the storage area, goods and relation. False, with
 // nothing written, when CloseIn would fall below 0 or CloseOut rise above 0.
-bool MoveConsignSheet(store::Database& db, const std::string& date, int subId, int inventoryId,
-                      int bsRelationId, const ConsignDeltas& deltas);
+bool MoveConsignSheet(store::Database& db, const std::string& date, int subId, int inventoryId, int bsRelationId,
+                      const ConsignDeltas& deltas);
 
 }  // namespace velk::server

@@ -117,11 +117,11 @@ struct ConsignSide {
 };
 
 constexpr ConsignSide kHeldForConsignors = {
-    "OpenIn", "DebitIn", "CreditIn", "CloseIn",
-    "R.OpenIn>0 or R.DebitIn>0 or R.CreditIn>0 or R.CloseIn>0", "x.CloseIn>0", ""};
+    "OpenIn",      "DebitIn", "CreditIn", "CloseIn", "R.OpenIn>0 or R.DebitIn>0 or R.CreditIn>0 or R.CloseIn>0",
+    "x.CloseIn>0", ""};
 constexpr ConsignSide kAtConsignees = {
-    "OpenOut", "DebitOut", "CreditOut", "CloseOut",
-    "R.OpenOut<0 or R.DebitOut>0 or R.CreditOut>0 or R.CloseOut<0", "x.CloseOut<0", "abs"};
+    "OpenOut",      "DebitOut", "CreditOut", "CloseOut", "R.OpenOut<0 or R.DebitOut>0 or R.CreditOut>0 or R.CloseOut<0",
+    "x.CloseOut<0", "abs"};
 
 std::string ConsignSummarySql(const ConsignSide& side) {
   return Filled(kConsignSummary, {{"{open}", side.open},
@@ -135,44 +135,29 @@ std::string ConsignSummarySql(const ConsignSide& side) {
 
 using StockItem = wire::_STOCKSUMMARY_ITEM;
 constexpr RecordField kStockItemFields[] = {
-    VELK_RECORD_FIELD(StockItem, InventoryId, kInt),
-    VELK_RECORD_FIELD(StockItem, InventoryName, kText),
-    VELK_RECORD_FIELD(StockItem, Model, kText),
-    VELK_RECORD_FIELD(StockItem, Unit, kText),
-    VELK_RECORD_FIELD(StockItem, SOpen, kInt),
-    VELK_RECORD_FIELD(StockItem, SPurchase, kInt),
-    VELK_RECORD_FIELD(StockItem, SSell, kInt),
-    VELK_RECORD_FIELD(StockItem, SMerge, kInt),
-    VELK_RECORD_FIELD(StockItem, SSplit, kInt),
-    VELK_RECORD_FIELD(StockItem, SGain, kInt),
-    VELK_RECORD_FIELD(StockItem, SLost, kInt),
-    VELK_RECORD_FIELD(StockItem, SConsignmentOut, kInt),
-    VELK_RECORD_FIELD(StockItem, SConsignmentIn, kInt),
-    VELK_RECORD_FIELD(StockItem, SAllocIn, kInt),
-    VELK_RECORD_FIELD(StockItem, SAllocOut, kInt),
-    VELK_RECORD_FIELD(StockItem, SClose, kInt),
+    VELK_RECORD_FIELD(StockItem, InventoryId, kInt),    VELK_RECORD_FIELD(StockItem, InventoryName, kText),
+    VELK_RECORD_FIELD(StockItem, Model, kText),         VELK_RECORD_FIELD(StockItem, Unit, kText),
+    VELK_RECORD_FIELD(StockItem, SOpen, kInt),          VELK_RECORD_FIELD(StockItem, SPurchase, kInt),
+    VELK_RECORD_FIELD(StockItem, SSell, kInt),          VELK_RECORD_FIELD(StockItem, SMerge, kInt),
+    VELK_RECORD_FIELD(StockItem, SSplit, kInt),         VELK_RECORD_FIELD(StockItem, SGain, kInt),
+    VELK_RECORD_FIELD(StockItem, SLost, kInt),          VELK_RECORD_FIELD(StockItem, SConsignmentOut, kInt),
+    VELK_RECORD_FIELD(StockItem, SConsignmentIn, kInt), VELK_RECORD_FIELD(StockItem, SAllocIn, kInt),
+    VELK_RECORD_FIELD(StockItem, SAllocOut, kInt),      VELK_RECORD_FIELD(StockItem, SClose, kInt),
 };
 
 using ConsignItem = wire::_CONSIGNSUMMARY_ITEM;
 constexpr RecordField kConsignItemFields[] = {
-    VELK_RECORD_FIELD(ConsignItem, BsRelationId, kInt),
-    VELK_RECORD_FIELD(ConsignItem, BsRelationName, kText),
-    VELK_RECORD_FIELD(ConsignItem, InventoryId, kInt),
-    VELK_RECORD_FIELD(ConsignItem, InventoryName, kText),
-    VELK_RECORD_FIELD(ConsignItem, Model, kText),
-    VELK_RECORD_FIELD(ConsignItem, Unit, kText),
-    VELK_RECORD_FIELD(ConsignItem, SOpen, kInt),
-    VELK_RECORD_FIELD(ConsignItem, SDebit, kInt),
-    VELK_RECORD_FIELD(ConsignItem, SCredit, kInt),
-    VELK_RECORD_FIELD(ConsignItem, SClose, kInt),
+    VELK_RECORD_FIELD(ConsignItem, BsRelationId, kInt), VELK_RECORD_FIELD(ConsignItem, BsRelationName, kText),
+    VELK_RECORD_FIELD(ConsignItem, InventoryId, kInt),  VELK_RECORD_FIELD(ConsignItem, InventoryName, kText),
+    VELK_RECORD_FIELD(ConsignItem, Model, kText),       VELK_RECORD_FIELD(ConsignItem, Unit, kText),
+    VELK_RECORD_FIELD(ConsignItem, SOpen, kInt),        VELK_RECORD_FIELD(ConsignItem, SDebit, kInt),
+    VELK_RECORD_FIELD(ConsignItem, SCredit, kInt),      VELK_RECORD_FIELD(ConsignItem, SClose, kInt),
 };
 
 // The period of the body; 0 or the failure status (message set).
-int ReadPeriod(RequestContext& ctx, wire::FieldRef fromField, wire::FieldRef toField,
-               QueryPeriod& period) {
+int ReadPeriod(RequestContext& ctx, wire::FieldRef fromField, wire::FieldRef toField, QueryPeriod& period) {
   period = PeriodFields(ctx.body, fromField, toField);
-  return CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2),
-                     wire::HandlerFailure(ctx.requestNo, 1));
+  return CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2), wire::HandlerFailure(ctx.requestNo, 1));
 }
 
 void SelectRelations(store::Database& db, int id, int style) {
@@ -185,12 +170,9 @@ int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
   using Q = wire::_CONSIGNSUMMARY_QUERY;
   const BodyFields body(ctx.body);
   QueryPeriod period;
-  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
-      status < 0)
-    return status;
+  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period); status < 0) return status;
   SelectRelations(ctx.db, body.Int(VELK_FIELD(Q, BsRelationId)), body.Int(VELK_FIELD(Q, BsRlStyle)));
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)),
-             body.Int(VELK_FIELD(Q, InvtStyle)));
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, ConsignSummarySql(side), period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
   return AppendRecords(rs, ctx.reply, sizeof(ConsignItem), kConsignItemFields);
@@ -202,11 +184,8 @@ int HandleStockSummary(RequestContext& ctx) {
   using Q = wire::_STOCKSUMMARY_QUERY;
   const BodyFields body(ctx.body);
   QueryPeriod period;
-  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period);
-      status < 0)
-    return status;
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)),
-             body.Int(VELK_FIELD(Q, InvtStyle)));
+  if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period); status < 0) return status;
+  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
   rs.Open(ctx.db, kStockSummary, period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
   return AppendRecords(rs, ctx.reply, sizeof(StockItem), kStockItemFields);

@@ -6,8 +6,8 @@
 
 namespace velk::server {
 
-int HandleStockSummary(RequestContext& ctx);         // 32183
-int HandleConsignInSummary(RequestContext& ctx);     // 32184
-int HandleConsignOutSummary(RequestContext& ctx);    // 32185
+int HandleStockSummary(RequestContext& ctx);       // 32183
+int HandleConsignInSummary(RequestContext& ctx);   // 32184
+int HandleConsignOutSummary(RequestContext& ctx);  // 32185
 
 }  // namespace velk::server

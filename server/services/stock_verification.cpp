@@ -63,8 +63,8 @@ constexpr std::size_t kFirstId = sizeof(wire::_BILLVERIFY_HEADER);
 struct Verification {
   std::string number;  // the stock-bill number
   int verifyId = 0;
-  std::string time;    // the request's date and time
-  std::string date;    // its date: the day of the sheet rows
+  std::string time;  // the request's date and time
+  std::string date;  // its date: the day of the sheet rows
 };
 
 struct SourceRow {
@@ -93,8 +93,8 @@ std::optional<SourceRow> ReadSource(store::Database& db, const std::string& id) 
 }
 
 // The source row under its verified id, into InvtBills or AccInvtBills.
-void CopyVerified(store::Database& db, std::string_view table, const Verification& v,
-                  const std::string& verifiedId, const std::string& sourceId) {
+void CopyVerified(store::Database& db, std::string_view table, const Verification& v, const std::string& verifiedId,
+                  const std::string& sourceId) {
   db.Exec("insert into " + std::string(table) +
               "(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,Descript,"
               "ActionType,SubId,InvtId,Remark,Amount,SumofMoney,VerifyId,VerifyTime,ReverseId) "
@@ -106,14 +106,12 @@ void CopyVerified(store::Database& db, std::string_view table, const Verificatio
 
 // Marks the reversed row; 0 or the failure status (message set).
 int MarkReversed(RequestContext& ctx, const std::string& reverseId) {
-  if (!IsStockBillRowId(reverseId))
-    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
+  if (!IsStockBillRowId(reverseId)) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
   const std::string table = ArchivePrefix(ctx.db, reverseId.substr(0, 4)) + "InvtBills";
   store::CRecordReader rs;
   rs.Open(ctx.db, "select IsReversed from " + table + " where BillId=?", reverseId);
   if (rs.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
-  if (rs.GetInt("IsReversed") == 1)
-    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 5), kReversedBefore);
+  if (rs.GetInt("IsReversed") == 1) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 5), kReversedBefore);
   ctx.db.Exec("update " + table + " set IsReversed=1 where BillId=?", reverseId);
   return 0;
 }
@@ -121,21 +119,19 @@ int MarkReversed(RequestContext& ctx, const std::string& reverseId) {
 // True when the red-ink row undoes the row it reverses whole while that one still waits for
 // its voucher: same type, action, area and goods, negated quantity and money (in cents).
 bool UndoesQueuedRow(store::Database& db, const SourceRow& row) {
-  return ExactlyOneRow(
-      db,
-      "select q.BillId from AccInvtBills q,InvcBills b where q.BillId=? and b.BillId=? "
-      "and q.BusinessType=b.BusinessType and q.ActionType=b.ActionType and q.SubId=b.SubId "
-      "and q.InvtId=b.InvtId and q.Amount+b.Amount=0 "
-      "and round(q.SumofMoney*100)+round(b.SumofMoney*100)=0",
-      row.reverseId, row.id);
+  return ExactlyOneRow(db,
+                       "select q.BillId from AccInvtBills q,InvcBills b where q.BillId=? and b.BillId=? "
+                       "and q.BusinessType=b.BusinessType and q.ActionType=b.ActionType and q.SubId=b.SubId "
+                       "and q.InvtId=b.InvtId and q.Amount+b.Amount=0 "
+                       "and round(q.SumofMoney*100)+round(b.SumofMoney*100)=0",
+                       row.reverseId, row.id);
 }
 
 // Puts the verified row in the posting queue, or cancels it against the row it reverses
 // while that one is still queued. Only a whole reversal cancels: a part reversal cancelled
 // against the whole row would keep the part that stays in stock out of the accounts, so it
 // is queued beside the row it reverses.
-void QueueForVoucher(store::Database& db, const Verification& v, const SourceRow& row,
-                     const std::string& verifiedId) {
+void QueueForVoucher(store::Database& db, const Verification& v, const SourceRow& row, const std::string& verifiedId) {
   if (!wire::WaitsForVoucher(row.type)) return;
   if (!row.reverseId.empty() && UndoesQueuedRow(db, row)) {
     db.Exec("delete from AccInvtBills where BillId=?", row.reverseId);
@@ -160,8 +156,7 @@ int MoveSheets(RequestContext& ctx, const Verification& v, const SourceRow& row)
   return 0;
 }
 
-void Journal(store::Database& db, const Verification& v, const SourceRow& row,
-             const std::string& verifiedId) {
+void Journal(store::Database& db, const Verification& v, const SourceRow& row, const std::string& verifiedId) {
   for (const JournalEntry& e : JournalOf(row.type, row.action))
     db.Exec(
         "insert into InvtDetail(KeepTime,BillId,SubId,InventoryId,BusinessType,ActionType,Amount) "
@@ -196,8 +191,7 @@ int HandleBillVerify(RequestContext& ctx) {
   v.time = clock::FormatDateTime(ctx.now);
   v.date = clock::FormatDate(ctx.now);
   for (int i = 0; i < static_cast<int>(ids.size()); ++i)
-    if (int status = VerifyRow(ctx, v, i, ids[static_cast<std::size_t>(i)]); status < 0)
-      return status;
+    if (int status = VerifyRow(ctx, v, i, ids[static_cast<std::size_t>(i)]); status < 0) return status;
   return 0;
 }
 

@@ -47,8 +47,7 @@ constexpr HoldingTest kHoldingTests[] = {
 
 bool StillHeld(store::Database& db, int ledger, int account) {
   for (const HoldingTest& t : kHoldingTests) {
-    if (t.ledger == 0 ? AnyRow(db, t.sql, ledger, account)
-                      : t.ledger == ledger && AnyRow(db, t.sql, account))
+    if (t.ledger == 0 ? AnyRow(db, t.sql, ledger, account) : t.ledger == ledger && AnyRow(db, t.sql, account))
       return true;
   }
   return false;
@@ -113,15 +112,14 @@ int HandleSubAccUpdate(RequestContext& ctx) {
   const int account = body.Int(VELK_FIELD(Body, AccountId));
   const std::string name = body.Text(VELK_FIELD(Body, AccountName));
   const int statusBase = 50143;
-  if (name.empty())
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 1), "明细科目名称不能为空！");
+  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(statusBase, 1), "明细科目名称不能为空！");
   if (ledger == 0 || account == 0)
     return Refuse(ctx.reply, HandlerFailure(statusBase, 2), "总账科目和明细科目不能为空！");
   ctx.db.Exec(
       "update SubAccounts set AccountName=?,Remark=?,LastEditName=?,LastEditTime=? "
       "where Flag=? and LedgerId=? and AccountId=?",
-      name, body.Text(VELK_FIELD(Body, Remark)), body.TrailingText(sizeof(Body)),
-      EditTime(ctx.now), wire::SUBACC_FLAG_REQUEST, ledger, account);
+      name, body.Text(VELK_FIELD(Body, Remark)), body.TrailingText(sizeof(Body)), EditTime(ctx.now),
+      wire::SUBACC_FLAG_REQUEST, ledger, account);
   return 0;
 }
 
@@ -134,18 +132,14 @@ int HandleSubAccDelete(RequestContext& ctx) {
   const int statusBase = 50144;
   if (ledger == 0 || account == 0)
     return Refuse(ctx.reply, HandlerFailure(statusBase, 3), "总账科目编号和明细科目不能为空！");
-  if (AnyRow(ctx.db, "select 1 from Vouchers where LedgerId=? and SubId=? limit 1", ledger,
-             account))
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 1),
-                  "总账科目和明细科目已经存在凭证表中，不能被删除！");
-  if (AnyRow(ctx.db, "select 1 from FinancialSheet where LedgerId=? and SubId=? limit 1", ledger,
-             account))
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 2),
-                  "总账科目和明细科目已经存在财务统计表中，不能被删除！");
+  if (AnyRow(ctx.db, "select 1 from Vouchers where LedgerId=? and SubId=? limit 1", ledger, account))
+    return Refuse(ctx.reply, HandlerFailure(statusBase, 1), "总账科目和明细科目已经存在凭证表中，不能被删除！");
+  if (AnyRow(ctx.db, "select 1 from FinancialSheet where LedgerId=? and SubId=? limit 1", ledger, account))
+    return Refuse(ctx.reply, HandlerFailure(statusBase, 2), "总账科目和明细科目已经存在财务统计表中，不能被删除！");
   if (StillHeld(ctx.db, ledger, account))
     return Refuse(ctx.reply, HandlerFailure(statusBase, 5), MSG_SUBACC_STILL_HELD);
-  ctx.db.Exec("delete from SubAccounts where Flag=? and LedgerId=? and AccountId=?",
-              wire::SUBACC_FLAG_REQUEST, ledger, account);
+  ctx.db.Exec("delete from SubAccounts where Flag=? and LedgerId=? and AccountId=?", wire::SUBACC_FLAG_REQUEST, ledger,
+              account);
   return 0;
 }
 
@@ -162,8 +156,7 @@ int HandleLedgerList(RequestContext& ctx) {
 int HandleSubAccList(RequestContext& ctx) {
   const std::string prefix = YearPrefixAtBodyStart(ctx.db, ctx.body);
   const int ledger = BodyFields(ctx.body).Int(VELK_FIELD(wire::_SUBACC_LIST_BODY, LedgerId));
-  const char* order = ledger == wire::LEDGER_EXPENSE ? " order by Remark,AccountId"
-                                                     : " order by AccountName";
+  const char* order = ledger == wire::LEDGER_EXPENSE ? " order by Remark,AccountId" : " order by AccountName";
   store::CRecordReader rs;
   rs.Open(ctx.db, "select * from " + prefix + "SubAccounts where LedgerId=?" + order, ledger);
   return AppendRecords(rs, ctx.reply, sizeof(SubAccountRow), kSubAccountFields);

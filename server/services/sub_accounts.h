@@ -29,8 +29,7 @@
 
 namespace velk::server {
 
-inline constexpr const char* MSG_SUBACC_STILL_HELD =
-    "总账科目和明细科目还有余额或登记记录，不能被删除！";
+inline constexpr const char* MSG_SUBACC_STILL_HELD = "总账科目和明细科目还有余额或登记记录，不能被删除！";
 
 void RegisterSubAccountHandlers(HandlerTable& table);
 

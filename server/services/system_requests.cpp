@@ -59,8 +59,7 @@ int HandleChangePassword(RequestContext& ctx) {
   std::string password;
   int status = wire::RESULT_BAD_PASSWORD;
   if (NewPasswordOf(ctx.body, password) && password.size() <= kMaxPasswordBytes)
-    status = ctx.dba.credentials().SetPassword(ctx.dba.current(), IDENTITY_KIND_MEMBER,
-                                               ctx.session.userName, password);
+    status = ctx.dba.credentials().SetPassword(ctx.dba.current(), IDENTITY_KIND_MEMBER, ctx.session.userName, password);
   if (status < 0) ctx.reply.SetReplyMessage(kPasswordNotChanged);
   return status;
 }
@@ -68,8 +67,7 @@ int HandleChangePassword(RequestContext& ctx) {
 int HandleYearList(RequestContext& ctx) {
   store::CRecordReader r;
   r.Open(ctx.db, "select * from Years order by TheYear desc");
-  if (r.RecordCount() < 1)
-    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_LIST, 1), kNoYears);
+  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_LIST, 1), kNoYears);
   using Row = wire::_YEAR_LIST_ROW;
   return AnswerRows<Row>(r, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& y) {
     PutText(row, VELK_FIELD(Row, TheYear), y.GetString("TheYear"));
@@ -81,19 +79,16 @@ int HandleYearCheck(RequestContext& ctx) {
   const std::string year = ctx.body.Text(0, ctx.body.size());
   store::CRecordReader r;
   r.Open(ctx.db, "SELECT IsCurrent from Years where TheYear=?", year);
-  if (r.RecordCount() < 1)
-    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1), kNotAYear);
+  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1), kNotAYear);
   const bool isCurrent = r.GetInt("IsCurrent") == 1;
   r.Open(ctx.db, "SELECT OstrelDate,CurrentAccDate from SystemPara");
   const std::string established = r.GetString("OstrelDate");
-  const int first = text::ParseInt(year) == NumberAt(established, 0, 4)
-                        ? NumberAt(established, 5, 2) : 1;
+  const int first = text::ParseInt(year) == NumberAt(established, 0, 4) ? NumberAt(established, 5, 2) : 1;
   const int last = isCurrent ? NumberAt(r.GetString("CurrentAccDate"), 5, 2) : 12;
   if (first > last) return 0;  // inconsistent dates: no month
   using Row = wire::_YEAR_CHECK_ROW;
   text::FieldWriter out = ctx.reply.Records(last - first + 1, sizeof(Row));
-  for (int month = first; month <= last; ++month)
-    out.Int((month - first) * sizeof(Row), sizeof(Row::Month), month);
+  for (int month = first; month <= last; ++month) out.Int((month - first) * sizeof(Row), sizeof(Row::Month), month);
   return last - first + 1;
 }
 

@@ -35,8 +35,7 @@ constexpr std::string_view kSalesFilter =
     "LedgerId=6001 and SubId=10000002 and ActionType=2 and $ID=?1 and AccDate between ?2 and ?3";
 constexpr std::string_view kCostFilter =
     "LedgerId=6401 and SubId=10000002 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
-constexpr std::string_view kPurchaseFilter =
-    "LedgerId=1405 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
+constexpr std::string_view kPurchaseFilter = "LedgerId=1405 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
 
 constexpr std::string_view kGoodsColumns =
     "select I.InventoryId as InventoryId,I.InventoryName as InventoryName,I.Model as Model,"
@@ -48,64 +47,61 @@ constexpr std::string_view kGoodsOrder =
 // Sums per goods of the lines the filter takes: InventoryId, SAmount, SSumofMoney.
 std::string GoodsSums(std::string_view filter) {
   return Joined({"(select InventoryId,sum(Amount) as SAmount,", CENTS_SUM("SumofMoney"),
-               " as SSumofMoney from $PVouchers where ", filter, " group by InventoryId)"});
+                 " as SSumofMoney from $PVouchers where ", filter, " group by InventoryId)"});
 }
 // The lines the filter takes: VoucherId, TabId, LineId, InventoryId, SAmount, SSumofMoney.
 std::string GoodsLines(std::string_view filter) {
-  return Joined({"(select VoucherId,TabId,LineId,InventoryId,Amount as SAmount,",
-               CENTS("SumofMoney"), " as SSumofMoney from $PVouchers where ", filter, ")"});
+  return Joined({"(select VoucherId,TabId,LineId,InventoryId,Amount as SAmount,", CENTS("SumofMoney"),
+                 " as SSumofMoney from $PVouchers where ", filter, ")"});
 }
 
 std::string SalesByGoodsSql() {
-  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
-               GoodsSums(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
-               "(select InventoryId,", CENTS_SUM("SumofMoney"),
-               " as CSumofMoney from $PVouchers where ", kCostFilter,
-               " group by InventoryId) C on C.InventoryId=I.InventoryId where V.SAmount<>0",
-               kGoodsOrder});
+  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ", GoodsSums(kSalesFilter),
+                 " V on V.InventoryId=I.InventoryId join ", "(select InventoryId,", CENTS_SUM("SumofMoney"),
+                 " as CSumofMoney from $PVouchers where ", kCostFilter,
+                 " group by InventoryId) C on C.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
 }
 
 std::string SalesLinesSql() {
-  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ",
-               GoodsLines(kSalesFilter), " V on V.InventoryId=I.InventoryId join ",
-               "(select VoucherId,InventoryId,TabId,LineId,", CENTS("SumofMoney"),
-               " as CSumofMoney from $PVouchers where ", kCostFilter,
-               ") C on C.VoucherId=V.VoucherId and C.InventoryId=V.InventoryId"
-               " where (V.SAmount<>0 or V.SSumofMoney<>0)",
-               kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId,C.TabId,C.LineId"});
+  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ", GoodsLines(kSalesFilter),
+                 " V on V.InventoryId=I.InventoryId join ", "(select VoucherId,InventoryId,TabId,LineId,",
+                 CENTS("SumofMoney"), " as CSumofMoney from $PVouchers where ", kCostFilter,
+                 ") C on C.VoucherId=V.VoucherId and C.InventoryId=V.InventoryId"
+                 " where (V.SAmount<>0 or V.SSumofMoney<>0)",
+                 kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId,C.TabId,C.LineId"});
 }
 
 std::string PurchasesByGoodsSql() {
   return Joined({kGoodsColumns, " from $PInventories I join ", GoodsSums(kPurchaseFilter),
-               " V on V.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
+                 " V on V.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
 }
 
 std::string PurchaseLinesSql() {
   return Joined({kGoodsColumns, " from $PInventories I join ", GoodsLines(kPurchaseFilter),
-               " V on V.InventoryId=I.InventoryId where (V.SAmount<>0 or V.SSumofMoney<>0)",
-               kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId"});
+                 " V on V.InventoryId=I.InventoryId where (V.SAmount<>0 or V.SSumofMoney<>0)", kGoodsOrder,
+                 ",V.VoucherId,V.TabId,V.LineId"});
 }
 
 std::string CustomerSummarySql() {
-  return Joined({"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
-               "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from $PBsRelations B"
-               " join (select BsRelationId,", CENTS_SUM("SumofMoney"),
-               " as SSumofMoney from $PVouchers where ", kSalesFilter,
-               " group by BsRelationId) V on V.BsRelationId=B.BsRelationId"
-               " join (select BsRelationId,", CENTS_SUM("SumofMoney"),
-               " as CSumofMoney from $PVouchers where ", kCostFilter,
-               " group by BsRelationId) C on C.BsRelationId=B.BsRelationId"
-               " order by B.BsRelationName collate GBK,B.BsRelationId"});
+  return Joined(
+      {"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
+       "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from $PBsRelations B"
+       " join (select BsRelationId,",
+       CENTS_SUM("SumofMoney"), " as SSumofMoney from $PVouchers where ", kSalesFilter,
+       " group by BsRelationId) V on V.BsRelationId=B.BsRelationId"
+       " join (select BsRelationId,",
+       CENTS_SUM("SumofMoney"), " as CSumofMoney from $PVouchers where ", kCostFilter,
+       " group by BsRelationId) C on C.BsRelationId=B.BsRelationId"
+       " order by B.BsRelationName collate GBK,B.BsRelationId"});
 }
 
 #undef CENTS_SUM
 #undef CENTS
 
 std::string Expand(std::string sql, std::string_view prefix, std::string_view idColumn) {
-  for (auto [token, value] : {std::pair{std::string_view("$P"), prefix},
-                              std::pair{std::string_view("$ID"), idColumn}}) {
-    for (std::size_t at = sql.find(token); at != std::string::npos;
-         at = sql.find(token, at + value.size()))
+  for (auto [token, value] :
+       {std::pair{std::string_view("$P"), prefix}, std::pair{std::string_view("$ID"), idColumn}}) {
+    for (std::size_t at = sql.find(token); at != std::string::npos; at = sql.find(token, at + value.size()))
       sql.replace(at, token.size(), value);
   }
   return sql;
@@ -127,9 +123,7 @@ const RecordField kCustomerFields[] = {
     VELK_RECORD_FIELD(_CUSTOMER_SALES_ROW, CSumofMoney, kMoney),
 };
 
-void FillPurchase(text::FieldWriter& row, const store::CRecordReader& rs) {
-  WriteRecord(rs, row, kGoodsFields);
-}
+void FillPurchase(text::FieldWriter& row, const store::CRecordReader& rs) { WriteRecord(rs, row, kGoodsFields); }
 
 void FillSale(text::FieldWriter& row, const store::CRecordReader& rs) {
   WriteRecord(rs, row.Sub(0, sizeof(_GOODS_PURCHASE_ROW)), kGoodsFields);
@@ -137,9 +131,7 @@ void FillSale(text::FieldWriter& row, const store::CRecordReader& rs) {
             rs.GetDouble("CSumofMoney"));
 }
 
-void FillCustomer(text::FieldWriter& row, const store::CRecordReader& rs) {
-  WriteRecord(rs, row, kCustomerFields);
-}
+void FillCustomer(text::FieldWriter& row, const store::CRecordReader& rs) { WriteRecord(rs, row, kCustomerFields); }
 
 // One member of the family: its statement, the id column and how a row is written.
 template <class Row>
@@ -147,8 +139,7 @@ int AnswerTrade(RequestContext& ctx, const std::string& sql, std::string_view id
                 void (*fill)(text::FieldWriter&, const store::CRecordReader&)) {
   using B = wire::_TRADE_SUMMARY_BODY;
   const QueryPeriod period = PeriodFields(ctx.body, VELK_FIELD(B, FromDate), VELK_FIELD(B, ToDate));
-  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1)))
-    return refused;
+  if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const int id = BodyFields(ctx.body).Int(VELK_FIELD(B, Id));
   store::CRecordReader rs;
   rs.Open(ctx.db, Expand(sql, BodyYearPrefix(ctx), idColumn), id, period.from, period.to);

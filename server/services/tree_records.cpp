@@ -28,14 +28,18 @@ constexpr UsageRef kMemberBills[] = {{"InvcBills", {"OpId", "MakerId"}}};
 constexpr UsageRef kMemberStockBills[] = {{"InvtBills", {"VerifyId", "OpId", "MakerId"}}};
 constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId"}}};
 constexpr UsageRef kMemberBalances[] = {
-    {"FinancialSheet", {"MemberId"}}, {"Receivables", {"MemberId"}},
-    {"FixedAssets", {"MemberId"}},    {"DeferredExp", {"MemberId"}},
+    {"FinancialSheet", {"MemberId"}},
+    {"Receivables", {"MemberId"}},
+    {"FixedAssets", {"MemberId"}},
+    {"DeferredExp", {"MemberId"}},
     {"AccInvtBills", {"VerifyId", "OpId", "MakerId"}},
     {"BsRelations", {"ChargeId"}},
 };
 constexpr UsageTest kMemberUsage[] = {
-    {kOpening, kMemberOpening},   {kBills, kMemberBills},
-    {kStockBills, kMemberStockBills}, {kVouchers, kMemberVouchers},
+    {kOpening, kMemberOpening},
+    {kBills, kMemberBills},
+    {kStockBills, kMemberStockBills},
+    {kVouchers, kMemberVouchers},
     {"帐户余额或业务关系分管", kMemberBalances},
 };
 
@@ -44,13 +48,14 @@ constexpr UsageRef kBsRlBills[] = {{"InvcBills", {"BsRlId"}}};
 constexpr UsageRef kBsRlStockBills[] = {{"InvtBills", {"BsRlId"}}};
 constexpr UsageRef kBsRlVouchers[] = {{"Vouchers", {"BsRelationId"}}};
 constexpr UsageRef kBsRlBalances[] = {
-    {"FinancialSheet", {"BsRelationId"}}, {"ConsignSheet", {"BsRelationId"}},
-    {"Receivables", {"BsRelationId"}},    {"AccInvtBills", {"BsRlId"}},
+    {"FinancialSheet", {"BsRelationId"}},
+    {"ConsignSheet", {"BsRelationId"}},
+    {"Receivables", {"BsRelationId"}},
+    {"AccInvtBills", {"BsRlId"}},
 };
 constexpr UsageTest kBsRlUsage[] = {
-    {kOpening, kBsRlOpening},     {kBills, kBsRlBills},
-    {kStockBills, kBsRlStockBills}, {kVouchers, kBsRlVouchers},
-    {"帐户余额", kBsRlBalances},
+    {kOpening, kBsRlOpening},   {kBills, kBsRlBills},        {kStockBills, kBsRlStockBills},
+    {kVouchers, kBsRlVouchers}, {"帐户余额", kBsRlBalances},
 };
 
 constexpr UsageRef kInvtOpening[] = {{"OstrelData", {"InventoryId"}}};
@@ -58,13 +63,11 @@ constexpr UsageRef kInvtBills[] = {{"InvcBills", {"InvtId"}}};
 constexpr UsageRef kInvtStockBills[] = {{"InvtBills", {"InvtId"}}};
 constexpr UsageRef kInvtVouchers[] = {{"Vouchers", {"InventoryId"}}};
 constexpr UsageRef kInvtBalances[] = {
-    {"FinancialSheet", {"InventoryId"}}, {"InvtSheet", {"InventoryId"}},
-    {"ConsignSheet", {"InventoryId"}},   {"Receivables", {"InventoryId"}},
-    {"AccInvtBills", {"InvtId"}},
+    {"FinancialSheet", {"InventoryId"}}, {"InvtSheet", {"InventoryId"}}, {"ConsignSheet", {"InventoryId"}},
+    {"Receivables", {"InventoryId"}},    {"AccInvtBills", {"InvtId"}},
 };
 constexpr UsageTest kInvtUsage[] = {
-    {kOpening, kInvtOpening},     {kBills, kInvtBills},
-    {kStockBills, kInvtStockBills}, {kVouchers, kInvtVouchers},
+    {kOpening, kInvtOpening},          {kBills, kInvtBills}, {kStockBills, kInvtStockBills}, {kVouchers, kInvtVouchers},
     {"帐户或库存余额", kInvtBalances},
 };
 
@@ -79,23 +82,19 @@ std::string ScopeCondition(NameScope scope) {
   return "1=1";
 }
 
-std::string NumberedName(std::string_view base, long long n) {
-  return S(base) + "(" + text::FormatInt(n) + ")";
-}
+std::string NumberedName(std::string_view base, long long n) { return S(base) + "(" + text::FormatInt(n) + ")"; }
 
 // The recursive query of every directory below ?1 (a chain that comes back on itself ends,
 // as UNION keeps each row once).
 std::string DirectoriesBelow(const TreeTable& tree) {
   const std::string t = S(tree.table), id = S(tree.idColumn);
-  return "with recursive sub(id) as (select " + id + " from " + t +
-         " where ParentId=?1 and Style<32 union select c." + id + " from " + t +
-         " c join sub on c.ParentId=sub.id where c.Style<32) select id from sub";
+  return "with recursive sub(id) as (select " + id + " from " + t + " where ParentId=?1 and Style<32 union select c." +
+         id + " from " + t + " c join sub on c.ParentId=sub.id where c.Style<32) select id from sub";
 }
 
 // "c1=?1 or c2=?1" for a leaf, "c1 in (marked leaves) or ..." for a marked subtree.
 std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf) {
-  const std::string marked =
-      " in (select " + S(tree.idColumn) + " from " + S(tree.table) + " where Flag=1)";
+  const std::string marked = " in (select " + S(tree.idColumn) + " from " + S(tree.table) + " where Flag=1)";
   std::string condition;
   for (std::string_view column : ref.columns) {
     if (column.empty()) continue;
@@ -107,16 +106,14 @@ std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf
 
 bool InUse(store::Database& db, const TreeTable& tree, const UsageTest& test, bool leaf, int id) {
   for (const UsageRef& ref : test.refs) {
-    const std::string sql =
-        "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1";
+    const std::string sql = "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1";
     if (leaf ? AnyRow(db, sql, id) : AnyRow(db, sql)) return true;
   }
   return false;
 }
 
 std::string InUseMessage(const TreeTable& tree, const UsageTest& test, bool leaf) {
-  return (leaf ? "该" : "该目录下的子") + S(tree.noun) + "在" + S(test.place) +
-         "中已被使用，不能删除！";
+  return (leaf ? "该" : "该目录下的子") + S(tree.noun) + "在" + S(test.place) + "中已被使用，不能删除！";
 }
 
 std::optional<TreeNode> ReadNode(store::Statement& s, int id) {
@@ -124,18 +121,16 @@ std::optional<TreeNode> ReadNode(store::Statement& s, int id) {
   return TreeNode{id, static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1))};
 }
 
-std::optional<TreeNode> FindMoveItem(store::Database& db, const TreeTable& tree,
-                                     const MoveItem& item) {
+std::optional<TreeNode> FindMoveItem(store::Database& db, const TreeTable& tree, const MoveItem& item) {
   if (!item.name) return FindNode(db, tree, item.id);
-  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " +
-                                  S(tree.idColumn) + "=? and " + S(tree.nameColumn) + "=?");
+  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " + S(tree.idColumn) +
+                                  "=? and " + S(tree.nameColumn) + "=?");
   s.BindAll(item.id, *item.name);
   return ReadNode(s, item.id);
 }
 
 void SetParent(store::Database& db, const TreeTable& tree, const MoveItem& item, int target) {
-  const std::string sql = "update " + S(tree.table) + " set ParentId=? where " +
-                          S(tree.idColumn) + "=?";
+  const std::string sql = "update " + S(tree.table) + " set ParentId=? where " + S(tree.idColumn) + "=?";
   if (item.name)
     db.Exec(sql + " and " + S(tree.nameColumn) + "=?", target, item.id, *item.name);
   else
@@ -176,13 +171,11 @@ const TreeTable kInvtTree = {.table = "Inventories",
 
 // ---- names ----
 
-std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope,
-                          std::string_view base) {
+std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope, std::string_view base) {
   // One read of every name that could be taken, then the first free number in memory. The
   // bases hold no LIKE wildcard.
-  store::Statement s = db.Prepare("select " + S(tree.nameColumn) + " from " + S(tree.table) +
-                                  " where " + ScopeCondition(scope) + " and " +
-                                  S(tree.nameColumn) + " like ?");
+  store::Statement s = db.Prepare("select " + S(tree.nameColumn) + " from " + S(tree.table) + " where " +
+                                  ScopeCondition(scope) + " and " + S(tree.nameColumn) + " like ?");
   s.BindAll(S(base) + "(%");
   std::set<std::string> taken;
   while (s.Step()) taken.insert(s.Text(0));
@@ -191,11 +184,10 @@ std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope 
   return NumberedName(base, n);
 }
 
-bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
-               std::string_view name, int exceptId) {
+bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope, std::string_view name, int exceptId) {
   return AnyRow(db,
-                "select 1 from " + S(tree.table) + " where " + S(tree.nameColumn) + "=? and " +
-                    S(tree.idColumn) + "<>? and " + ScopeCondition(scope) + " limit 1",
+                "select 1 from " + S(tree.table) + " where " + S(tree.nameColumn) + "=? and " + S(tree.idColumn) +
+                    "<>? and " + ScopeCondition(scope) + " limit 1",
                 name, exceptId);
 }
 
@@ -209,27 +201,23 @@ bool AllocateRecordId(store::Database& db, int kind, int& id) {
 }
 
 bool HasRecord(store::Database& db, const TreeTable& tree, int id) {
-  return ExactlyOneRow(db,
-                       "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " +
-                           S(tree.idColumn) + "=?",
-                       id);
+  return ExactlyOneRow(
+      db, "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " + S(tree.idColumn) + "=?", id);
 }
 
-bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
-                 int style) {
+bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style) {
   return ExactlyOneRow(db,
-                       "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " +
-                           S(tree.idColumn) + "=? and " + S(tree.nameColumn) + "=? and Style=?",
+                       "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " + S(tree.idColumn) +
+                           "=? and " + S(tree.nameColumn) + "=? and Style=?",
                        id, name, style);
 }
 
-bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
-                          std::string_view name, int style) {
+bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style) {
   return wire::IsDirectoryStyle(style) && RecordNamed(db, tree, id, name, style);
 }
 
-void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style,
-               std::string_view name, std::string_view editor, const clock::DateTime& now) {
+void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style, std::string_view name,
+               std::string_view editor, const clock::DateTime& now) {
   const std::string sql = "update " + S(tree.table) + " set " + S(tree.nameColumn) +
                           "=?,LastEditName=?,LastEditTime=? where " + S(tree.idColumn) + "=?";
   if (style)
@@ -246,48 +234,42 @@ const RecordKind* KindOf(std::span<const RecordKind> kinds, int style) {
   return nullptr;
 }
 
-int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind,
-              int parentId, int createValue, std::string_view editor) {
+int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind, int parentId,
+              int createValue, std::string_view editor) {
   int id = 0;
-  if (!AllocateRecordId(ctx.db, tree.idKind, id))
-    return Refuse(ctx.reply, failure, tree.usedUpMessage);
+  if (!AllocateRecordId(ctx.db, tree.idKind, id)) return Refuse(ctx.reply, failure, tree.usedUpMessage);
 
   const std::string name = FirstFreeName(ctx.db, tree, kind.scope, kind.base);
   const std::string at = EditTime(ctx.now);
-  const std::string sql = "insert into " + S(tree.table) + "(" + S(tree.idColumn) + "," +
-                          S(tree.nameColumn) + ",Style,ParentId,CreateTime,";
+  const std::string sql = "insert into " + S(tree.table) + "(" + S(tree.idColumn) + "," + S(tree.nameColumn) +
+                          ",Style,ParentId,CreateTime,";
   if (tree.createColumn.empty())
-    ctx.db.Exec(sql + "LastEditName,LastEditTime) values(?,?,?,?,?,?,?)", id, name, kind.style,
-                parentId, at, editor, at);
+    ctx.db.Exec(sql + "LastEditName,LastEditTime) values(?,?,?,?,?,?,?)", id, name, kind.style, parentId, at, editor,
+                at);
   else
-    ctx.db.Exec(sql + S(tree.createColumn) + ",LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?)",
-                id, name, kind.style, parentId, at, createValue, editor, at);
+    ctx.db.Exec(sql + S(tree.createColumn) + ",LastEditName,LastEditTime) values(?,?,?,?,?,?,?,?)", id, name,
+                kind.style, parentId, at, createValue, editor, at);
   return 0;
 }
 
-int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo,
-                     std::span<const RecordKind> kinds) {
+int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo, std::span<const RecordKind> kinds) {
   using B = wire::_TREE_CREATE_BODY;
   const BodyFields body(ctx.body);
-  const RecordKind* kind = body.Holds(sizeof(B)) ? KindOf(kinds, body.Int(VELK_FIELD(B, Style)))
-                                                 : nullptr;
+  const RecordKind* kind = body.Holds(sizeof(B)) ? KindOf(kinds, body.Int(VELK_FIELD(B, Style))) : nullptr;
   if (!kind) return Refuse(ctx.reply, wire::HandlerFailure(requestNo, 1), MSG_WRONG_CREATE_STYLE);
 
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
-  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, tree, parentId,
-                                             body.Text(VELK_FIELD(B, ParentName)),
+  if (parentId != 0 && !ParentDirectoryNamed(ctx.db, tree, parentId, body.Text(VELK_FIELD(B, ParentName)),
                                              body.Int(VELK_FIELD(B, ParentStyle))))
     return Refuse(ctx.reply, wire::HandlerFailure(requestNo, 2), MSG_NO_PARENT_DIRECTORY);
 
-  return AddRecord(ctx, tree, wire::HandlerFailure(requestNo, 3), *kind, parentId, 0,
-                   body.TrailingText(sizeof(B)));
+  return AddRecord(ctx, tree, wire::HandlerFailure(requestNo, 3), *kind, parentId, 0, body.TrailingText(sizeof(B)));
 }
 
 // ---- structure ----
 
 std::optional<TreeNode> FindNode(store::Database& db, const TreeTable& tree, int id) {
-  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " +
-                                  S(tree.idColumn) + "=?");
+  store::Statement s = db.Prepare("select Style,ParentId from " + S(tree.table) + " where " + S(tree.idColumn) + "=?");
   s.BindAll(id);
   return ReadNode(s, id);
 }
@@ -308,26 +290,23 @@ bool IsSelfOrAncestor(store::Database& db, const TreeTable& tree, int ancestor, 
   }
 }
 
-int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo,
-                   int firstN, int id, int newStyle, int newParent) {
+int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo, int firstN, int id,
+                   int newStyle, int newParent) {
   if (newParent != 0) {
     const std::optional<TreeNode> parent = FindNode(db, tree, newParent);
     if (!parent || !wire::IsDirectoryStyle(parent->style))
       return Refuse(reply, wire::HandlerFailure(requestNo, firstN), MSG_NO_PARENT_DIRECTORY);
     if (IsSelfOrAncestor(db, tree, id, newParent))
-      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1),
-                    "所属目录不能是该记录自身或其下级目录！");
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1), "所属目录不能是该记录自身或其下级目录！");
   }
   if (!wire::IsDirectoryStyle(newStyle) && HasChildren(db, tree, id))
-    return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2),
-                  "该目录下还有记录，不能改为非目录记录！");
+    return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2), "该目录下还有记录，不能改为非目录记录！");
   return 0;
 }
 
 // ---- move ----
 
-void MoveItems(store::Database& db, const TreeTable& tree, int target,
-               std::span<const MoveItem> items) {
+void MoveItems(store::Database& db, const TreeTable& tree, int target, std::span<const MoveItem> items) {
   for (const MoveItem& item : items) {
     if (!FindMoveItem(db, tree, item)) continue;
     if (target != 0 && IsSelfOrAncestor(db, tree, item.id, target)) continue;
@@ -353,8 +332,8 @@ std::vector<MoveItem> MoveItemsOf(const BodyFields& body, std::size_t first, int
   return items;
 }
 
-bool IsMoveTarget(store::Database& db, const TreeTable& tree, const BodyFields& body,
-                  const MoveBodyLayout& layout, int target) {
+bool IsMoveTarget(store::Database& db, const TreeTable& tree, const BodyFields& body, const MoveBodyLayout& layout,
+                  int target) {
   const std::string id = S(tree.idColumn);
   std::string sql = "select " + id + " from " + S(tree.table) + " where " + id + "=?";
   if (layout.targetName) sql += " and " + S(tree.nameColumn) + "=?";
@@ -382,18 +361,12 @@ int HandleTreeMove(RequestContext& ctx, const TreeTable& tree, const MoveBodyLay
 
 // ---- subtree marking ----
 
-void ResetMarks(store::Database& db, const TreeTable& tree) {
-  db.Exec("update " + S(tree.table) + " set Flag=0");
-}
+void ResetMarks(store::Database& db, const TreeTable& tree) { db.Exec("update " + S(tree.table) + " set Flag=0"); }
 
 void MarkSubtree(store::Database& db, const TreeTable& tree, int parent) {
   const std::string t = S(tree.table), below = DirectoriesBelow(tree);
-  db.Exec("update " + t + " set Flag=2 where Style<32 and " + S(tree.idColumn) + " in (" +
-              below + ")",
-          parent);
-  db.Exec("update " + t + " set Flag=1 where Style>=32 and (ParentId=?1 or ParentId in (" +
-              below + "))",
-          parent);
+  db.Exec("update " + t + " set Flag=2 where Style<32 and " + S(tree.idColumn) + " in (" + below + ")", parent);
+  db.Exec("update " + t + " set Flag=1 where Style>=32 and (ParentId=?1 or ParentId in (" + below + "))", parent);
 }
 
 void MarkMemberSubtree(store::Database& db, int parent) { MarkSubtree(db, kMemberTree, parent); }
@@ -446,26 +419,22 @@ int HandleTreeDelete(RequestContext& ctx, const TreeTable& tree) {
 namespace {
 
 std::string ListColumns(const TreeTable& tree, std::string_view extraColumns) {
-  return "select " + S(tree.idColumn) + " as Id," + S(tree.nameColumn) +
-         " as Name,Style,ParentId" + S(extraColumns) + " from " + S(tree.table);
+  return "select " + S(tree.idColumn) + " as Id," + S(tree.nameColumn) + " as Name,Style,ParentId" + S(extraColumns) +
+         " from " + S(tree.table);
 }
 
 std::string DirListSql(const TreeTable& tree) {
-  return ListColumns(tree, {}) + " where Style<32 order by " + S(tree.nameColumn) +
-         " collate GBK";
+  return ListColumns(tree, {}) + " where Style<32 order by " + S(tree.nameColumn) + " collate GBK";
 }
 
 // The records under the top level (`top`) or under the directory given by id, name and
 // Style (three parameters).
-std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns,
-                         std::string_view extraOrder) {
+std::string ChildListSql(const TreeTable& tree, bool top, std::string_view extraColumns, std::string_view extraOrder) {
   const std::string t = S(tree.table), id = S(tree.idColumn), name = S(tree.nameColumn);
   const std::string where =
       top ? " where ParentId=0"
-          : " where ParentId in (select " + id + " from " + t + " where " + id + "=? and " +
-                name + "=? and Style=?)";
-  return ListColumns(tree, extraColumns) + where + " order by Style>=32," + name +
-         " collate GBK" + S(extraOrder);
+          : " where ParentId in (select " + id + " from " + t + " where " + id + "=? and " + name + "=? and Style=?)";
+  return ListColumns(tree, extraColumns) + where + " order by Style>=32," + name + " collate GBK" + S(extraOrder);
 }
 
 }  // namespace
@@ -475,16 +444,16 @@ std::string FullListSql(const TreeTable& tree) {
   return ListColumns(tree, {}) + " order by Style>=32," + S(tree.nameColumn) + " collate GBK";
 }
 
-void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTable& tree,
-                   std::string_view extraColumns, std::string_view extraOrder) {
+void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTable& tree, std::string_view extraColumns,
+                   std::string_view extraOrder) {
   using B = wire::_TREE_CHILD_LIST_BODY;
   const BodyFields body(ctx.body);
   const int id = body.Int(VELK_FIELD(B, Id));
   if (id == 0)
     rs.Open(ctx.db, ChildListSql(tree, true, extraColumns, extraOrder));
   else
-    rs.Open(ctx.db, ChildListSql(tree, false, extraColumns, extraOrder), id,
-            body.Text(VELK_FIELD(B, Name)), body.Int(VELK_FIELD(B, Style)));
+    rs.Open(ctx.db, ChildListSql(tree, false, extraColumns, extraOrder), id, body.Text(VELK_FIELD(B, Name)),
+            body.Int(VELK_FIELD(B, Style)));
 }
 
 void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHeadColumns& columns) {
@@ -496,8 +465,8 @@ void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHead
 }
 
 int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
-  return AnswerRows<wire::_TREE_LIST_ROW>(
-      rs, reply, [](text::FieldWriter& row, store::CRecordReader& r) { PutTreeHead(row, r); });
+  return AnswerRows<wire::_TREE_LIST_ROW>(rs, reply,
+                                          [](text::FieldWriter& row, store::CRecordReader& r) { PutTreeHead(row, r); });
 }
 
 int HandleTreeDirList(RequestContext& ctx, const TreeTable& tree) {

@@ -55,9 +55,9 @@ struct TreeTable {
   std::string_view noun;        // "成员", as in "该成员在...中已被使用，不能删除！"
   int deleteStatusBase;         // the deletion's n-th failure is -(base * 100 + n)
   std::span<const UsageTest> usageTests;
-  int idKind;                       // the id_allocator.h kind of new records' ids
-  std::string_view usedUpMessage;   // a creation's failure when that kind is used up
-  std::string_view createColumn;    // one more column a creation fills ("WorkState"), or empty
+  int idKind;                      // the id_allocator.h kind of new records' ids
+  std::string_view usedUpMessage;  // a creation's failure when that kind is used up
+  std::string_view createColumn;   // one more column a creation fills ("WorkState"), or empty
 };
 
 // The failure texts the three trees' handlers share.
@@ -79,11 +79,9 @@ enum class NameScope {
 };
 
 // "<base>(n)" with the first n from 1 that no record of the scope bears: gaps are filled.
-std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope,
-                          std::string_view base);
+std::string FirstFreeName(store::Database& db, const TreeTable& tree, NameScope scope, std::string_view base);
 // True when a record of the scope other than `exceptId` bears the name.
-bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope,
-               std::string_view name, int exceptId);
+bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope, std::string_view name, int exceptId);
 
 // ---- records ----
 
@@ -94,18 +92,16 @@ bool AllocateRecordId(store::Database& db, int kind, int& id);
 bool HasRecord(store::Database& db, const TreeTable& tree, int id);
 // True when exactly one record bears the id, the name and the Style: the directory a
 // creation names, the record a rename names.
-bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name,
-                 int style);
+bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style);
 // The parent a creation names (id, name and Style): exactly one record that bears them, and a
 // directory. A record under a leaf would be outside every marking, so deleting the leaf or
 // its directory would leave it behind with a parent that no longer exists.
-bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id,
-                          std::string_view name, int style);
+bool ParentDirectoryNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style);
 
 // Writes the new name, the editor and the edit time into the record `id`; with `style`, only
 // into a record of that Style.
-void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style,
-               std::string_view name, std::string_view editor, const clock::DateTime& now);
+void WriteName(store::Database& db, const TreeTable& tree, int id, std::optional<int> style, std::string_view name,
+               std::string_view editor, const clock::DateTime& now);
 
 // ---- creation ----
 
@@ -124,15 +120,14 @@ const RecordKind* KindOf(std::span<const RecordKind> kinds, int style);
 // name, the creation time as its edit time and the editor; the tree's createColumn, where it
 // has one, takes `createValue`. When the id kind is used up, adds nothing and answers
 // `failure` with the tree's usedUpMessage.
-int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind,
-              int parentId, int createValue, std::string_view editor);
+int AddRecord(RequestContext& ctx, const TreeTable& tree, int failure, const RecordKind& kind, int parentId,
+              int createValue, std::string_view editor);
 
 // The creation requests of _TREE_CREATE_BODY (10101, 20201): a record of one of `kinds`
 // under the top level or under the directory the body names by id, name and Style. Failure
 // 1 for a short body or a Style not among `kinds`, 2 for a parent that names no directory,
 // 3 when the id kind is used up; the new record's createColumn takes 0.
-int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo,
-                     std::span<const RecordKind> kinds);
+int HandleTreeCreate(RequestContext& ctx, const TreeTable& tree, int requestNo, std::span<const RecordKind> kinds);
 
 // ---- structure ----
 
@@ -152,8 +147,8 @@ bool IsSelfOrAncestor(store::Database& db, const TreeTable& tree, int ancestor, 
 // record `id` may take them; otherwise refuses with the request's failures firstN (the
 // parent is not 0 and names no directory), firstN + 1 (the parent is the record itself or
 // lies below it) or firstN + 2 (a directory that still holds records would become a leaf).
-int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo,
-                   int firstN, int id, int newStyle, int newParent);
+int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo, int firstN, int id,
+                   int newStyle, int newParent);
 
 // ---- move ----
 
@@ -168,8 +163,7 @@ struct MoveItem {
 // the target lies inside its subtree, in which case it stays where it is. Whether an item
 // is a leaf is what its row says, not what the body claims. An item that matches no row
 // changes nothing.
-void MoveItems(store::Database& db, const TreeTable& tree, int target,
-               std::span<const MoveItem> items);
+void MoveItems(store::Database& db, const TreeTable& tree, int target, std::span<const MoveItem> items);
 
 // How a tree's move request lays out its body: the target directory by id (relations), by
 // id and name (goods) or by id, name and Style (members), then ItemCount items matched by id
@@ -230,15 +224,13 @@ struct TreeHeadColumns {
 };
 // Writes the fields that open every tree's rows, _TREE_LIST_ROW's id, name, Style and
 // ParentId (the goods and relation rows that go on after them assert that they share them).
-void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r,
-                 const TreeHeadColumns& columns = {});
+void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHeadColumns& columns = {});
 // True when a row that opens with its id has its name, Style and ParentId where
 // _TREE_LIST_ROW has them, and its next field where that row ends: a row PutTreeHead opens.
-constexpr bool OpensWithTreeHead(std::size_t name, std::size_t style, std::size_t parentId,
-                                 std::size_t next) {
+constexpr bool OpensWithTreeHead(std::size_t name, std::size_t style, std::size_t parentId, std::size_t next) {
   using H = wire::_TREE_LIST_ROW;
-  return name == offsetof(H, Name) && style == offsetof(H, Style) &&
-         parentId == offsetof(H, ParentId) && next == sizeof(H);
+  return name == offsetof(H, Name) && style == offsetof(H, Style) && parentId == offsetof(H, ParentId) &&
+         next == sizeof(H);
 }
 // Answers the rows of a list of the columns Id, Name, Style and ParentId as _TREE_LIST_ROW;
 // returns the row count.

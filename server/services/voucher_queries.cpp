@@ -46,22 +46,17 @@ constexpr const char* kVoucherLinesSql =
 
 // Every field of the answer record, filled from the result column of its name.
 constexpr RecordField kLineFields[] = {
-    VELK_LINE_FIELD(VoucherId, kText),    VELK_LINE_FIELD(TabId, kInt),
-    VELK_LINE_FIELD(LineId, kInt),        VELK_LINE_FIELD(KeepTime, kText),
-    VELK_LINE_FIELD(AccDate, kText),      VELK_LINE_FIELD(MakerId, kInt),
-    VELK_LINE_FIELD(MakerStyle, kInt),    VELK_LINE_FIELD(MakerName, kText),
-    VELK_LINE_FIELD(ServiceDate, kText),  VELK_LINE_FIELD(BillId, kText),
-    VELK_LINE_FIELD(Descript, kText),     VELK_LINE_FIELD(LedgerId, kInt),
-    VELK_LINE_FIELD(LedName, kText),      VELK_LINE_FIELD(SubId, kInt),
-    VELK_LINE_FIELD(AccName, kText),      VELK_LINE_FIELD(MemberId, kInt),
-    VELK_LINE_FIELD(MemName, kText),      VELK_LINE_FIELD(MemberStyle, kInt),
-    VELK_LINE_FIELD(BsRelationId, kInt),  VELK_LINE_FIELD(BsRlName, kText),
-    VELK_LINE_FIELD(InventoryId, kInt),   VELK_LINE_FIELD(InvtName, kText),
-    VELK_LINE_FIELD(InvtModel, kText),    VELK_LINE_FIELD(InvtUnit, kText),
-    VELK_LINE_FIELD(ActionType, kInt),    VELK_LINE_FIELD(Amount, kInt),
-    VELK_LINE_FIELD(SumofMoney, kMoney),  VELK_LINE_FIELD(Remark, kText),
-    VELK_LINE_FIELD(IsReversed, kInt),    VELK_LINE_FIELD(ReverseId, kText),
-    VELK_LINE_FIELD(Flag, kInt),          VELK_LINE_FIELD(RecvItemId, kText),
+    VELK_LINE_FIELD(VoucherId, kText),   VELK_LINE_FIELD(TabId, kInt),       VELK_LINE_FIELD(LineId, kInt),
+    VELK_LINE_FIELD(KeepTime, kText),    VELK_LINE_FIELD(AccDate, kText),    VELK_LINE_FIELD(MakerId, kInt),
+    VELK_LINE_FIELD(MakerStyle, kInt),   VELK_LINE_FIELD(MakerName, kText),  VELK_LINE_FIELD(ServiceDate, kText),
+    VELK_LINE_FIELD(BillId, kText),      VELK_LINE_FIELD(Descript, kText),   VELK_LINE_FIELD(LedgerId, kInt),
+    VELK_LINE_FIELD(LedName, kText),     VELK_LINE_FIELD(SubId, kInt),       VELK_LINE_FIELD(AccName, kText),
+    VELK_LINE_FIELD(MemberId, kInt),     VELK_LINE_FIELD(MemName, kText),    VELK_LINE_FIELD(MemberStyle, kInt),
+    VELK_LINE_FIELD(BsRelationId, kInt), VELK_LINE_FIELD(BsRlName, kText),   VELK_LINE_FIELD(InventoryId, kInt),
+    VELK_LINE_FIELD(InvtName, kText),    VELK_LINE_FIELD(InvtModel, kText),  VELK_LINE_FIELD(InvtUnit, kText),
+    VELK_LINE_FIELD(ActionType, kInt),   VELK_LINE_FIELD(Amount, kInt),      VELK_LINE_FIELD(SumofMoney, kMoney),
+    VELK_LINE_FIELD(Remark, kText),      VELK_LINE_FIELD(IsReversed, kInt),  VELK_LINE_FIELD(ReverseId, kText),
+    VELK_LINE_FIELD(Flag, kInt),         VELK_LINE_FIELD(RecvItemId, kText),
 };
 
 #undef VELK_LINE_FIELD
@@ -86,8 +81,7 @@ int HandleVoucherLastId(RequestContext& ctx) {
 }
 
 int HandleVoucherQuery(RequestContext& ctx) {
-  const std::string voucherId =
-      ctx.body.Raw(0, sizeof(wire::_VOUCHER_QUERY_BODY::VoucherId) - 1);
+  const std::string voucherId = ctx.body.Raw(0, sizeof(wire::_VOUCHER_QUERY_BODY::VoucherId) - 1);
   store::CRecordReader rs;
   rs.Open(ctx.db, kVoucherLinesSql, voucherId);
   return AppendRecords(rs, ctx.reply, sizeof(_VOUCHER_QUERY_ROW), kLineFields);

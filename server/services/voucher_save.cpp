@@ -44,8 +44,7 @@ bool MoneyFitsItsField(double money) {
 }
 
 bool InExactForm(const VoucherLineFields& line) {
-  return MoneyFitsItsField(line.SumofMoney) &&
-         DigitsOrEmpty(TrimSpaces(line.BillId), wire::kStockBillRowIdLength) &&
+  return MoneyFitsItsField(line.SumofMoney) && DigitsOrEmpty(TrimSpaces(line.BillId), wire::kStockBillRowIdLength) &&
          IsRealDate(line.ServiceDate) && DigitsOrEmpty(line.ReverseId, wire::kVoucherIdLength) &&
          DigitsOrEmpty(line.RecvItemId, kRecvItemIdLength);
 }
@@ -64,8 +63,7 @@ bool Balanced(const std::vector<VoucherLineFields>& lines) {
 bool BooksOnAKnownAccount(store::Database& db, const VoucherLineFields& line) {
   if (!AnyRow(db, "select 1 from LedgerAccounts where LedgerId=?", line.LedgerId)) return false;
   if (!wire::KeepsSubAccounts(line.LedgerId) || line.SubId == 0) return true;
-  return AnyRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?", line.LedgerId,
-                line.SubId);
+  return AnyRow(db, "select 1 from SubAccounts where LedgerId=? and AccountId=?", line.LedgerId, line.SubId);
 }
 
 // ---- reversal ----
@@ -73,15 +71,12 @@ bool BooksOnAKnownAccount(store::Database& db, const VoucherLineFields& line) {
 // The base records a line of a closed year's voucher names: its sub-account (for the
 // ledgers whose sub-accounts are the business's own accounts and assets), member, business
 // relation and goods.
-bool CopyBaseRecordsOfLine(store::Database& db, const std::string& year,
-                           const VoucherLineFields& line) {
-  static constexpr int kOwnSubAccountLedgers[] = {wire::LEDGER_CASH, wire::LEDGER_BANK,
-                                                  wire::LEDGER_DEFERRED, wire::LEDGER_FIXED_ASSET};
-  const bool ownSubAccount = std::find(std::begin(kOwnSubAccountLedgers),
-                                       std::end(kOwnSubAccountLedgers),
+bool CopyBaseRecordsOfLine(store::Database& db, const std::string& year, const VoucherLineFields& line) {
+  static constexpr int kOwnSubAccountLedgers[] = {wire::LEDGER_CASH, wire::LEDGER_BANK, wire::LEDGER_DEFERRED,
+                                                  wire::LEDGER_FIXED_ASSET};
+  const bool ownSubAccount = std::find(std::begin(kOwnSubAccountLedgers), std::end(kOwnSubAccountLedgers),
                                        line.LedgerId) != std::end(kOwnSubAccountLedgers);
-  return (!ownSubAccount ||
-          CopyArchiveBaseRow(db, ARCHIVE_ROW_SUBACCOUNT, line.LedgerId, line.SubId, year)) &&
+  return (!ownSubAccount || CopyArchiveBaseRow(db, ARCHIVE_ROW_SUBACCOUNT, line.LedgerId, line.SubId, year)) &&
          CopyArchiveBaseRow(db, ARCHIVE_ROW_MEMBER, 0, line.MemberId, year) &&
          CopyArchiveBaseRow(db, ARCHIVE_ROW_BSRL, 0, line.BsRelationId, year) &&
          CopyArchiveBaseRow(db, ARCHIVE_ROW_INVT, 0, line.InventoryId, year);
@@ -97,9 +92,7 @@ int MarkReversed(RequestContext& ctx, const std::vector<VoucherLineFields>& line
     return Fail(ctx, 3, MSG_REVERSE_TARGET_MISSING);
 
   store::CRecordReader rs;
-  rs.Open(ctx.db,
-          "select count(*) as N,max(IsReversed) as R from " + prefix + "Vouchers where VoucherId=?",
-          target);
+  rs.Open(ctx.db, "select count(*) as N,max(IsReversed) as R from " + prefix + "Vouchers where VoucherId=?", target);
   if (rs.GetInt("N") == 0) return Fail(ctx, 3, MSG_REVERSE_TARGET_MISSING);
   if (rs.GetInt("R") == 1) return Fail(ctx, 1, MSG_ALREADY_REVERSED);
   ctx.db.Exec("update " + prefix + "Vouchers set IsReversed=1 where VoucherId=?", target);
@@ -113,8 +106,8 @@ int MarkReversed(RequestContext& ctx, const std::vector<VoucherLineFields>& line
 
 // ---- posting ----
 
-PostingLine ToPostingLine(const VoucherLineFields& w, const std::string& accDate,
-                          const std::string& voucherId, int makerId) {
+PostingLine ToPostingLine(const VoucherLineFields& w, const std::string& accDate, const std::string& voucherId,
+                          int makerId) {
   PostingLine p;
   p.AccDate = accDate;
   p.VoucherId = voucherId;
@@ -143,10 +136,8 @@ PostingLine ToPostingLine(const VoucherLineFields& w, const std::string& accDate
 
 int HandleVoucherSave(RequestContext& ctx) {
   std::vector<VoucherLineFields> lines;
-  if (!wire::ReadVoucherBody(ctx.body, lines) || lines.empty())
-    return Fail(ctx, 4, MSG_VOUCHER_BODY_SHORT);
-  if (!std::all_of(lines.begin(), lines.end(), InExactForm))
-    return Fail(ctx, 5, MSG_VOUCHER_LINE_FORM);
+  if (!wire::ReadVoucherBody(ctx.body, lines) || lines.empty()) return Fail(ctx, 4, MSG_VOUCHER_BODY_SHORT);
+  if (!std::all_of(lines.begin(), lines.end(), InExactForm)) return Fail(ctx, 5, MSG_VOUCHER_LINE_FORM);
   if (!Balanced(lines)) return Fail(ctx, 2, MSG_VOUCHER_UNBALANCED);
 
   std::string voucherId;

@@ -31,8 +31,7 @@ void CopyIntoArchive(store::Database& db, const std::string& a) {
 }
 
 // Stock bills and detail lines belong to the year of their number.
-void DeleteStockBillsOfYear(store::Database& db, const std::string& schema,
-                            const std::string& year) {
+void DeleteStockBillsOfYear(store::Database& db, const std::string& schema, const std::string& year) {
   db.Exec("delete from " + schema + ".InvtBills where substr(BillId,1,4)=?", year);
   db.Exec("delete from " + schema + ".InvtDetail where substr(BillId,1,4)=?", year);
 }
@@ -44,11 +43,9 @@ void EmptyCurrentYear(store::Database& db, const std::string& closing) {
 }
 
 // Rows of the sheet dated in the new year go back to the current database.
-void MoveNewYearRowsBack(store::Database& db, const std::string& a, const char* sheet,
-                         const std::string& newYear) {
+void MoveNewYearRowsBack(store::Database& db, const std::string& a, const char* sheet, const std::string& newYear) {
   const std::string where = " where substr(TakeDate,1,4)=?";
-  db.Exec(std::string("insert into main.") + sheet + " select * from " + a + "." + sheet + where,
-          newYear);
+  db.Exec(std::string("insert into main.") + sheet + " select * from " + a + "." + sheet + where, newYear);
   db.Exec("delete from " + a + "." + sheet + where, newYear);
 }
 
@@ -56,40 +53,44 @@ void MoveNewYearRowsBack(store::Database& db, const std::string& a, const char* 
 std::string LatestCarriedRows(const std::string& a, const char* sheet, const char* nonZero) {
   return std::string(" from ") + a + "." + sheet + " A where (" + nonZero +
          ") and A.TakeDate=(select max(B.TakeDate) from " + a + "." + sheet +
-         " B where B.IdString=A.IdString) and A.IdString not in (select IdString from main." +
-         sheet + ")";
+         " B where B.IdString=A.IdString) and A.IdString not in (select IdString from main." + sheet + ")";
 }
 
 void CarryStock(store::Database& db, const std::string& a, const std::string& newDate) {
   const std::string newYear = newDate.substr(0, 4);
   MoveNewYearRowsBack(db, a, "InvtSheet", newYear);
-  db.Exec("insert into main.InvtSheet(TakeDate,SubId,InventoryId,Opening,Closing,IdString) "
-          "select ?,A.SubId,A.InventoryId,A.Closing,A.Closing,A.IdString" +
-              LatestCarriedRows(a, "InvtSheet", "A.Closing<>0"),
-          newDate);
+  db.Exec(
+      "insert into main.InvtSheet(TakeDate,SubId,InventoryId,Opening,Closing,IdString) "
+      "select ?,A.SubId,A.InventoryId,A.Closing,A.Closing,A.IdString" +
+          LatestCarriedRows(a, "InvtSheet", "A.Closing<>0"),
+      newDate);
   MoveNewYearRowsBack(db, a, "ConsignSheet", newYear);
-  db.Exec("insert into main.ConsignSheet(TakeDate,SubId,InventoryId,BsRelationId,OpenIn,"
-          "OpenOut,CloseIn,CloseOut,IdString) select ?,A.SubId,A.InventoryId,A.BsRelationId,"
-          "A.CloseIn,A.CloseOut,A.CloseIn,A.CloseOut,A.IdString" +
-              LatestCarriedRows(a, "ConsignSheet", "A.CloseIn<>0 or A.CloseOut<>0"),
-          newDate);
+  db.Exec(
+      "insert into main.ConsignSheet(TakeDate,SubId,InventoryId,BsRelationId,OpenIn,"
+      "OpenOut,CloseIn,CloseOut,IdString) select ?,A.SubId,A.InventoryId,A.BsRelationId,"
+      "A.CloseIn,A.CloseOut,A.CloseIn,A.CloseOut,A.IdString" +
+          LatestCarriedRows(a, "ConsignSheet", "A.CloseIn<>0 or A.CloseOut<>0"),
+      newDate);
 }
 
 void CarryBalances(store::Database& db, const std::string& a, const std::string& newDate) {
-  db.Exec("insert into main.FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-          "CloseAmount,CloseSum,IdString) select ?,F.LedgerId,F.SubId,F.MemberId,"
-          "F.BsRelationId,F.InventoryId,F.CloseAmount,F.CloseSum,0,0,0,0,F.CloseAmount,"
-          "F.CloseSum,F.IdString from " + a + ".FinancialSheet F where "
+  db.Exec(
+      "insert into main.FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+      "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+      "CloseAmount,CloseSum,IdString) select ?,F.LedgerId,F.SubId,F.MemberId,"
+      "F.BsRelationId,F.InventoryId,F.CloseAmount,F.CloseSum,0,0,0,0,F.CloseAmount,"
+      "F.CloseSum,F.IdString from " +
+          a +
+          ".FinancialSheet F where "
           "(round(F.CloseSum*100)<>0 or F.CloseAmount<>0) and F.CountDate=(select "
-          "max(G.CountDate) from " + a + ".FinancialSheet G where G.IdString=F.IdString)",
-          newDate);
+          "max(G.CountDate) from " +
+          a + ".FinancialSheet G where G.IdString=F.IdString)",
+      newDate);
 }
 
 }  // namespace
 
-void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
-                      PreparedFiles& prepared) {
+void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear, PreparedFiles& prepared) {
   const std::string year = std::to_string(closingYear);
   const std::string schema = ArchiveSchema(year);
   if (schema.empty()) return;
@@ -118,8 +119,7 @@ void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
   if (IsNewArchive(db, year)) prepared.madeFiles.push_back(path);  // an interrupted one's
 }
 
-bool CloseYear(store::Database& db, int closingYear, const std::string& newDate,
-               std::string& message) {
+bool CloseYear(store::Database& db, int closingYear, const std::string& newDate, std::string& message) {
   const std::string closing = std::to_string(closingYear);
   const std::string a = ArchiveSchema(closing);
   if (a.empty() || !IsNewArchive(db, closing)) {

@@ -35,17 +35,14 @@
 
 namespace velk::server {
 
-inline constexpr const char* MSG_ARCHIVE_EXISTS =
-    "年度数据文件已经存在或不能建立，不能进行年终结转！";
+inline constexpr const char* MSG_ARCHIVE_EXISTS = "年度数据文件已经存在或不能建立，不能进行年终结转！";
 
 // Records the file in `prepared` before attaching it, so that a failed attach leaves nothing
 // behind either. Leaves unattached an existing file it may not take over.
-void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear,
-                      PreparedFiles& prepared);
+void AttachNewArchive(CDBAccess& dba, store::Database& db, int closingYear, PreparedFiles& prepared);
 
 // False with MSG_ARCHIVE_EXISTS when the new archive of the year is not attached or not
 // empty. `newDate` is January 1 of the new year, "YYYY-MM-DD".
-bool CloseYear(store::Database& db, int closingYear, const std::string& newDate,
-               std::string& message);
+bool CloseYear(store::Database& db, int closingYear, const std::string& newDate, std::string& message);
 
 }  // namespace velk::server

@@ -95,8 +95,8 @@ inline std::vector<TreeRow> TreeRows(const RawAnswer& a, std::size_t width) {
   std::vector<TreeRow> out;
   for (const text::FieldReader& r : Rows(a, width)) {
     auto at = [&](wire::FieldRef f) { return r.Text(f.offset, f.width); };
-    out.push_back({static_cast<int>(r.Int(0, 12)), at(VELK_FIELD(R, Name)),
-                   static_cast<int>(r.Int(63, 4)), static_cast<int>(r.Int(67, 12))});
+    out.push_back({static_cast<int>(r.Int(0, 12)), at(VELK_FIELD(R, Name)), static_cast<int>(r.Int(63, 4)),
+                   static_cast<int>(r.Int(67, 12))});
   }
   return out;
 }
@@ -108,12 +108,8 @@ inline std::vector<std::string> Names(const std::vector<TreeRow>& rows) {
 }
 
 // A text field of a row (UTF-8).
-inline std::string Field(const text::FieldReader& row, wire::FieldRef f) {
-  return row.Text(f.offset, f.width);
-}
-inline long long IntField(const text::FieldReader& row, wire::FieldRef f) {
-  return row.Int(f.offset, f.width);
-}
+inline std::string Field(const text::FieldReader& row, wire::FieldRef f) { return row.Text(f.offset, f.width); }
+inline long long IntField(const text::FieldReader& row, wire::FieldRef f) { return row.Int(f.offset, f.width); }
 
 // Statements on the test server's current database, under its database lock.
 template <class... A>
@@ -131,8 +127,7 @@ long long Scalar(TestServer& server, std::string_view sql, A&&... args) {
 }
 
 // A failure answer: the status, the message, and no notice posted.
-inline void ExpectRefused(TestServer& server, const RawAnswer& a, int status,
-                          std::string_view message) {
+inline void ExpectRefused(TestServer& server, const RawAnswer& a, int status, std::string_view message) {
   EXPECT_TRUE(a.ok);
   EXPECT_EQ(a.status, status) << a.Message();
   EXPECT_EQ(a.Message(), message);

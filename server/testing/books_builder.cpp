@@ -89,10 +89,14 @@ wire::BillMakeRow BillLine(int action, int area, int goods, int amount, const st
 Body OpeningAddBody(const OpeningEntry& e) {
   using B = wire::_OPENING_ADD_BODY;
   Body b(sizeof(B));
-  b.Int(VELK_FIELD(B, LedgerId), e.ledger).Int(VELK_FIELD(B, SubId), e.sub)
-      .Int(VELK_FIELD(B, MemberId), e.member).Int(VELK_FIELD(B, BsRelationId), e.relation)
-      .Int(VELK_FIELD(B, InventoryId), e.goods).Text(VELK_FIELD(B, SumofMoney), e.money)
-      .Int(VELK_FIELD(B, Amount), e.amount).Int(VELK_FIELD(B, AmtPeriod), e.periods)
+  b.Int(VELK_FIELD(B, LedgerId), e.ledger)
+      .Int(VELK_FIELD(B, SubId), e.sub)
+      .Int(VELK_FIELD(B, MemberId), e.member)
+      .Int(VELK_FIELD(B, BsRelationId), e.relation)
+      .Int(VELK_FIELD(B, InventoryId), e.goods)
+      .Text(VELK_FIELD(B, SumofMoney), e.money)
+      .Int(VELK_FIELD(B, Amount), e.amount)
+      .Int(VELK_FIELD(B, AmtPeriod), e.periods)
       .Text(VELK_FIELD(B, SalvageValue), e.salvage);
   return b;
 }
@@ -117,8 +121,8 @@ bool BooksBuilder::Expect(const RawAnswer& a, int requestNo, int status) {
   return false;
 }
 
-int BooksBuilder::MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo,
-                             const Body& create, int renameNo, const RenameBody& rename) {
+int BooksBuilder::MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo, const Body& create,
+                             int renameNo, const RenameBody& rename) {
   if (!Expect(session_.Request(createNo, create), createNo)) return 0;
   const TreeRow row = NewRow(before, list(session_), createNo);
   if (!rename || row.id == 0) return row.id;
@@ -129,8 +133,8 @@ int BooksBuilder::AddMember(const std::string& name, int style, int directory) {
   const std::vector<TreeRow> before = Members(session_);
   using B = wire::_MEMBER_RENAME_BODY;
   return MakeRecord(before, Members, wire::REQ_MEMBER_CREATE,
-                    TreeCreateBody(session_, style, FindRow(before, directory)),
-                    wire::REQ_MEMBER_RENAME, [&](const TreeRow& row) {
+                    TreeCreateBody(session_, style, FindRow(before, directory)), wire::REQ_MEMBER_RENAME,
+                    [&](const TreeRow& row) {
                       Body b(sizeof(B));
                       b.Int(VELK_FIELD(B, MemberId), row.id).Text(VELK_FIELD(B, MemberName), row.name);
                       return b.Int(VELK_FIELD(B, Style), row.style).Text(VELK_FIELD(B, NewName), name);
@@ -160,21 +164,19 @@ int BooksBuilder::AddRelationDirectory(const std::string& name, int parent) {
 int BooksBuilder::AddRelationRecord(const std::string& name, int parent, int style) {
   const std::vector<TreeRow> before = Relations(session_);
   using B = wire::_BSRL_RENAME_BODY;
-  return MakeRecord(before, Relations, wire::REQ_BSRL_DIR_CREATE,
-                    TreeCreateBody(session_, style, FindRow(before, parent)), wire::REQ_BSRL_RENAME,
-                    [&](const TreeRow& row) {
-                      return Body(sizeof(B)).Int(VELK_FIELD(B, BsRelationId), row.id).Text(VELK_FIELD(B, NewName), name);
-                    });
+  return MakeRecord(
+      before, Relations, wire::REQ_BSRL_DIR_CREATE, TreeCreateBody(session_, style, FindRow(before, parent)),
+      wire::REQ_BSRL_RENAME, [&](const TreeRow& row) {
+        return Body(sizeof(B)).Int(VELK_FIELD(B, BsRelationId), row.id).Text(VELK_FIELD(B, NewName), name);
+      });
 }
 
-int BooksBuilder::AddGoods(const std::string& name, const std::string& model, const std::string& unit,
-                           int directory) {
+int BooksBuilder::AddGoods(const std::string& name, const std::string& model, const std::string& unit, int directory) {
   using B = wire::_INVT_CREATE_BODY;
   Body b(sizeof(B));
   b.Int(VELK_FIELD(B, ParentId), directory).Text(VELK_FIELD(B, InventoryName), name);
   b.Text(VELK_FIELD(B, Model), model).Text(VELK_FIELD(B, Unit), unit);
-  return MakeRecord(GoodsRecords(session_), GoodsRecords, wire::REQ_INVT_CREATE,
-                    b.Tail(session_.userName()), 0, {});
+  return MakeRecord(GoodsRecords(session_), GoodsRecords, wire::REQ_INVT_CREATE, b.Tail(session_.userName()), 0, {});
 }
 
 int BooksBuilder::AddGoodsDirectory(const std::string& name, int parent) {
@@ -202,8 +204,7 @@ int BooksBuilder::AddSubAccount(int ledger, const std::string& name, const std::
   Body b(sizeof(B));
   b.Int(VELK_FIELD(B, LedgerId), ledger).Text(VELK_FIELD(B, AccountName), name);
   b.Text(VELK_FIELD(B, Remark), remark);
-  if (!Expect(session_.Request(wire::REQ_SUBACC_CREATE, b.Tail(session_.userName())),
-              wire::REQ_SUBACC_CREATE))
+  if (!Expect(session_.Request(wire::REQ_SUBACC_CREATE, b.Tail(session_.userName())), wire::REQ_SUBACC_CREATE))
     return 0;
   for (int id : ids())
     if (!before.count(id)) return id;
@@ -294,8 +295,7 @@ std::string BooksBuilder::PostVoucher(std::vector<wire::VoucherLineFields> lines
   // Numbered in the month of the financial date the session signed in on.
   const std::string month = session_.finDate().substr(0, 7);
   using B = wire::_VOUCHER_LAST_ID_BODY;
-  const RawAnswer last = session_.Request(wire::REQ_VOUCHER_LAST_ID,
-                                          Body(sizeof(B)).Text(VELK_FIELD(B, Month), month));
+  const RawAnswer last = session_.Request(wire::REQ_VOUCHER_LAST_ID, Body(sizeof(B)).Text(VELK_FIELD(B, Month), month));
   if (!last.ok || last.status != 1 || last.body.size() < sizeof(wire::_VOUCHER_LAST_ID_ANSWER)) {
     ADD_FAILURE() << "50541 gives no voucher number for " << month << ": " << last.Message();
     return "";

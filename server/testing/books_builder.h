@@ -43,17 +43,17 @@ struct OpeningEntry {
 
 // A bill as a bill editor sends it (31101). The maker is the signed-in member.
 struct BillPlan {
-  int type = 0;        // business type, wire::BT_*
-  int relation = 0;    // business relation (types 1, 2, 5 to 8)
-  int handler = 0;     // the member who handles the business (OpId)
-  int paymentMode = 0; // wire::PAY_* for types 1, 2, 7 and 8
+  int type = 0;         // business type, wire::BT_*
+  int relation = 0;     // business relation (types 1, 2, 5 to 8)
+  int handler = 0;      // the member who handles the business (OpId)
+  int paymentMode = 0;  // wire::PAY_* for types 1, 2, 7 and 8
   std::string descript = "测试单据";
   std::vector<wire::BillMakeRow> rows;
 };
 
 // A bill row: action 1 into the storage area, 2 out of it; money as the editor holds it.
-wire::BillMakeRow BillLine(int action, int area, int goods, int amount,
-                           const std::string& money = "0.00", const std::string& reverseId = "");
+wire::BillMakeRow BillLine(int action, int area, int goods, int amount, const std::string& money = "0.00",
+                           const std::string& reverseId = "");
 
 // The bodies of 50201 and 50202, for tests that send them on a session of their own.
 Body OpeningAddBody(const OpeningEntry& e);
@@ -112,8 +112,8 @@ class BooksBuilder {
   bool Expect(const RawAnswer& a, int requestNo, int status = 0);
   // The creating request; the new record found in the tree's list (before, after); then the
   // renaming request, when the tree names new records by default.
-  int MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo, const Body& create,
-                 int renameNo, const RenameBody& rename);
+  int MakeRecord(const std::vector<TreeRow>& before, ListOf list, int createNo, const Body& create, int renameNo,
+                 const RenameBody& rename);
   int AddRelationRecord(const std::string& name, int parent, int style);
   ServerSession& session_;
 };

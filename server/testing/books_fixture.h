@@ -56,8 +56,7 @@ L LineOf(const char* descript, int action, int ledger, int sub, double money, co
   return l;
 }
 
-inline server::PostingLine Line(int action, int ledger, int sub, double money,
-                                const LineParts& p = {}) {
+inline server::PostingLine Line(int action, int ledger, int sub, double money, const LineParts& p = {}) {
   return LineOf<server::PostingLine>("测试", action, ledger, sub, money, p);
 }
 
@@ -71,13 +70,13 @@ inline server::PostingLine Reversing(server::PostingLine l) {
 
 // An opening balance as establishing writes it (money and quantity already signed): one
 // row dated kOpeningDate whose opening and closing are the balance.
-inline void InsertOpening(store::Database& db, int ledger, int sub, double money,
-                          const LineParts& p = {}) {
-  db.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-          "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
-          kOpeningDate, ledger, sub, p.member, p.relation, p.goods, p.amount, money, p.amount,
-          money, wire::FinancialSheetKey(ledger, sub, p.member, p.relation, p.goods));
+inline void InsertOpening(store::Database& db, int ledger, int sub, double money, const LineParts& p = {}) {
+  db.Exec(
+      "insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+      "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+      "CloseAmount,CloseSum,IdString) values(?,?,?,?,?,?,?,?,0,0,0,0,?,?,?)",
+      kOpeningDate, ledger, sub, p.member, p.relation, p.goods, p.amount, money, p.amount, money,
+      wire::FinancialSheetKey(ledger, sub, p.member, p.relation, p.goods));
 }
 
 class BooksTest : public ::testing::Test {
@@ -86,8 +85,9 @@ class BooksTest : public ::testing::Test {
     dir_ = MakeTempFolder("velk-books");
     db.Open((dir_ / "Current.db").string(), "books-key", true);
     server::CreateSchema(db);
-    db.Exec("insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
-            "values('2024-01-01 08:00:00','2024-03-01 08:00:00',1,'2024-03-01')");
+    db.Exec(
+        "insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
+        "values('2024-01-01 08:00:00','2024-03-01 08:00:00',1,'2024-03-01')");
     db.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
   }
   void TearDown() override {
@@ -95,9 +95,7 @@ class BooksTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  void Opening(int ledger, int sub, double money, const LineParts& p = {}) {
-    InsertOpening(db, ledger, sub, money, p);
-  }
+  void Opening(int ledger, int sub, double money, const LineParts& p = {}) { InsertOpening(db, ledger, sub, money, p); }
 
   // A verified stock bill row waiting in the queue (and kept in InvtBills).
   void WaitingBill(const std::string& billId, const std::string& reverseId = "") {

@@ -63,13 +63,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 int OpenOutput(const std::string& path) {
-  return ::open(path.empty() ? "/dev/null" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                0600);
+  return ::open(path.empty() ? "/dev/null" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void ExecChild(pid_t parent, const char* workDir, int in, int out, int err, int pass,
-                            char** argv, char** envp) {
+[[noreturn]] void ExecChild(pid_t parent, const char* workDir, int in, int out, int err, int pass, char** argv,
+                            char** envp) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != parent) ::_exit(126);  // the parent is already gone
   sigset_t none;
@@ -84,8 +83,8 @@ int OpenOutput(const std::string& path) {
   out = ::fcntl(out, F_DUPFD, 10);
   err = ::fcntl(err, F_DUPFD, 10);
   if (pass >= 0) pass = ::fcntl(pass, F_DUPFD, 10);
-  if (in < 0 || out < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
-      ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
+  if (in < 0 || out < 0 || err < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
+      ::dup2(err, STDERR_FILENO) < 0)
     ::_exit(126);
   if (pass >= 0 && ::dup2(pass, kPassedFd) < 0) ::_exit(126);
   ::close_range(pass >= 0 ? kPassedFd + 1 : kPassedFd, ~0U, 0);
@@ -114,8 +113,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const ChildOpti
     const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0)
-      ExecChild(parent, options.workDir.c_str(), input[0], out, err, options.passFd, argv.data(),
-                envp.data());
+      ExecChild(parent, options.workDir.c_str(), input[0], out, err, options.passFd, argv.data(), envp.data());
     if (pid_ < 0) error_ = "fork: " + std::string(std::strerror(errno));
   }
   // The read end stays open here while the input is written: a child that ends without
@@ -183,8 +181,7 @@ std::optional<ExitStatus> ChildProcess::Terminate(std::chrono::milliseconds boun
   return std::nullopt;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, ChildOptions options,
-                      std::chrono::milliseconds bound) {
+ProgramRun RunProgram(const std::vector<std::string>& argv, ChildOptions options, std::chrono::milliseconds bound) {
   std::string ownFolder;
   if (options.outFile.empty() || options.errFile.empty()) {
     ownFolder = MakeTempFolder("velk-run");

@@ -32,8 +32,8 @@ using ExitStatus = int;
 class ChildProcess {
  public:
   ChildProcess() = default;
-  // Starts argv[0] (a path, or a name looked up in PATH) with the arguments; valid() is false with error() when it could
-  // not be started (a program that cannot be executed ends with 127).
+  // Starts argv[0] (a path, or a name looked up in PATH) with the arguments; valid() is false with error() when it
+  // could not be started (a program that cannot be executed ends with 127).
   ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options);
   ChildProcess(ChildProcess&& o) noexcept;
   ChildProcess& operator=(ChildProcess&& o) noexcept;

@@ -14,8 +14,7 @@ EstablishedServer::EstablishedServer(const clock::DateTime& start, TestServer::E
   server_ = std::make_unique<TestServer>(server::ServerSettings{}, std::move(extra));
   if (!server_->SignInAsAdministrator(kAdministrator, kAdministratorPassword))
     ADD_FAILURE() << "the test server signs no administrator in";
-  admin_ = std::make_unique<ServerSession>(server_->requestPort(), kAdministrator,
-                                           kAdministratorPassword, '4');
+  admin_ = std::make_unique<ServerSession>(server_->requestPort(), kAdministrator, kAdministratorPassword, '4');
   if (admin_->Login() != 1) ADD_FAILURE() << "administrator login: " << admin_->lastMessage();
   make_ = std::make_unique<BooksBuilder>(*admin_);
   books_ = MakeStandardBooks(*admin_, clock::FormatDate(start));

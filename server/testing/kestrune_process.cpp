@@ -58,9 +58,8 @@ KestruneProcess::~KestruneProcess() {
 }
 
 void KestruneProcess::WriteSettings() {
-  std::ofstream(workDir_ + "/kestrune.ini") << "[Server]\nRequestPort=" << requestPort_
-                                            << "\nNotifyPort=" << notifyPort_
-                                            << "\nDataDir=data\n";
+  std::ofstream(workDir_ + "/kestrune.ini")
+      << "[Server]\nRequestPort=" << requestPort_ << "\nNotifyPort=" << notifyPort_ << "\nDataDir=data\n";
 }
 
 ProgramRun KestruneProcess::Admin(const std::vector<std::string>& args, const std::string& input) {
@@ -81,8 +80,7 @@ bool KestruneProcess::AddAdministrator(const std::string& name, const std::strin
   for (const auto& [args, input] : steps) {
     const ProgramRun run = Admin(args, input);
     if (run.exitStatus != 0) {
-      lastError_ = "kestrune admin " + args[0] + " ended with " + std::to_string(run.exitStatus) +
-                   ": " + run.err;
+      lastError_ = "kestrune admin " + args[0] + " ended with " + std::to_string(run.exitStatus) + ": " + run.err;
       return false;
     }
   }
@@ -144,8 +142,8 @@ bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
 
 // "kestrune: listening on port N, ..." is written once both listeners are open.
 bool KestruneProcess::Serving() const {
-  return ReadTextFile(workDir_ + "/" + kOutFile)
-             .find("kestrune: listening on port " + std::to_string(requestPort_)) != std::string::npos;
+  return ReadTextFile(workDir_ + "/" + kOutFile).find("kestrune: listening on port " + std::to_string(requestPort_)) !=
+         std::string::npos;
 }
 
 int KestruneProcess::Stop(std::chrono::milliseconds bound) {

@@ -69,8 +69,7 @@ class KestruneProcess {
   const std::string& lastError() const { return lastError_; }
 
   // A session of the user on this server (not signed in yet).
-  ServerSession Session(const std::string& userName, const std::string& password,
-                        char clientKind = '5') const;
+  ServerSession Session(const std::string& userName, const std::string& password, char clientKind = '5') const;
   // Signs in as the opening-accounts client and establishes the accounts on today's date
   // with no opening balances (50202); false with the server's message in lastError().
   bool EstablishAccounts(const std::string& userName, const std::string& password);

@@ -28,8 +28,8 @@ namespace velk::testing {
 
 // Base records of the books.
 inline constexpr int kClerkA = 10000005, kClerkB = 10000006, kClerkC = 10000007;
-inline constexpr int kSalesDept = 10000009;  // member directory of A and B
-inline constexpr int kCustomer = 20000007;   // in A's charge, at the top
+inline constexpr int kSalesDept = 10000009;     // member directory of A and B
+inline constexpr int kCustomer = 20000007;      // in A's charge, at the top
 inline constexpr int kEastCustomer = 20000008;  // in B's charge, under kEastDir
 inline constexpr int kEastDir = 20000001;
 inline constexpr int kSupplier = 20000009;
@@ -44,31 +44,25 @@ inline constexpr const char* kOpeningItem = "202300000017";  // carried from the
 inline std::int64_t CentsAt(const text::FieldReader& r, wire::FieldRef f) {
   return text::ToCents(r.Double(f.offset, f.width));
 }
-inline long long IntAt(const text::FieldReader& r, wire::FieldRef f) {
-  return r.Int(f.offset, f.width);
-}
-inline std::string TextAt(const text::FieldReader& r, wire::FieldRef f) {
-  return r.Text(f.offset, f.width);
-}
+inline long long IntAt(const text::FieldReader& r, wire::FieldRef f) { return r.Int(f.offset, f.width); }
+inline std::string TextAt(const text::FieldReader& r, wire::FieldRef f) { return r.Text(f.offset, f.width); }
 
 // The records of `width` bytes after a head of `head` bytes; fails the test when the body
 // is not exactly the head and `count` records.
-inline std::vector<text::FieldReader> RecordsOf(const RawAnswer& a, std::size_t head,
-                                                std::size_t width, long long count) {
+inline std::vector<text::FieldReader> RecordsOf(const RawAnswer& a, std::size_t head, std::size_t width,
+                                                long long count) {
   std::vector<text::FieldReader> rows;
   EXPECT_TRUE(a.ok);
   EXPECT_GE(a.status, 0) << a.Message();
   if (count < 0) return rows;
   EXPECT_EQ(a.body.size(), head + static_cast<std::size_t>(count) * width);
   const text::FieldReader all(a.body);
-  for (std::size_t at = head; at + width <= a.body.size(); at += width)
-    rows.push_back(all.Sub(at, width));
+  for (std::size_t at = head; at + width <= a.body.size(); at += width) rows.push_back(all.Sub(at, width));
   return rows;
 }
 
 // The rows point into the answer's body, which must outlive them.
-std::vector<text::FieldReader> RecordsOf(RawAnswer&& a, std::size_t head, std::size_t width,
-                                         long long count) = delete;
+std::vector<text::FieldReader> RecordsOf(RawAnswer&& a, std::size_t head, std::size_t width, long long count) = delete;
 
 class QueryBooksTest : public ServerBooksTest {
  protected:
@@ -84,26 +78,23 @@ class QueryBooksTest : public ServerBooksTest {
     for (auto [id, name, style, parent] :
          {std::tuple{kClerkA, "王五", 33, kSalesDept}, std::tuple{kClerkB, "李四", 32, kSalesDept},
           std::tuple{kClerkC, "赵六", 33, 0}, std::tuple{kSalesDept, "销售部", 1, 0}})
-      Sql("insert into Members(MemberId,MemberName,Style,ParentId) values(?,?,?,?)", id, name,
-          style, parent);
+      Sql("insert into Members(MemberId,MemberName,Style,ParentId) values(?,?,?,?)", id, name, style, parent);
     for (auto [id, name, style, parent, charge] :
          {std::tuple{kCustomer, "长河商行", 32, 0, kClerkA},
-          std::tuple{kEastCustomer, "东方公司", 32, kEastDir, kClerkB},
-          std::tuple{kEastDir, "华东客户", 1, 0, 0}, std::tuple{kSupplier, "北方工厂", 32, 0, 0}})
+          std::tuple{kEastCustomer, "东方公司", 32, kEastDir, kClerkB}, std::tuple{kEastDir, "华东客户", 1, 0, 0},
+          std::tuple{kSupplier, "北方工厂", 32, 0, 0}})
       Sql("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId) "
           "values(?,?,?,?,?)",
           id, name, style, parent, charge);
     for (auto [id, name, style, parent, model] :
-         {std::tuple{kWire, "铜线", 32, kWireDir, "2.5mm"},
-          std::tuple{kCable, "铝线", 32, kWireDir, "4mm"},
+         {std::tuple{kWire, "铜线", 32, kWireDir, "2.5mm"}, std::tuple{kCable, "铝线", 32, kWireDir, "4mm"},
           std::tuple{kSwitch, "开关", 32, 0, "86型"}, std::tuple{kWireDir, "线材", 1, 0, ""}})
       Sql("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) "
           "values(?,?,?,?,?,'卷')",
           id, name, style, parent, model);
-    for (auto [ledger, id, name] :
-         {std::tuple{1001, 1, "基本现金"}, std::tuple{1002, 1, "工商银行"},
-          std::tuple{1405, kStore1, "一号库"}, std::tuple{1405, kStore2, "二号库"},
-          std::tuple{6601, kTravel, "差旅费"}, std::tuple{6601, kHosting, "招待费"}})
+    for (auto [ledger, id, name] : {std::tuple{1001, 1, "基本现金"}, std::tuple{1002, 1, "工商银行"},
+                                    std::tuple{1405, kStore1, "一号库"}, std::tuple{1405, kStore2, "二号库"},
+                                    std::tuple{6601, kTravel, "差旅费"}, std::tuple{6601, kHosting, "招待费"}})
       Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
           "values(?,?,?,'',1)",
           ledger, id, name);
@@ -127,18 +118,17 @@ class QueryBooksTest : public ServerBooksTest {
   // The vouchers of the quarter, each on its own financial day.
   void PostQuarter() {
     PostSale("2024-03-02", kClerkA, kCustomer, kWire, kStore1, 3, 500.00, 30.00);
-    const std::string item = TextOf(
-        "select RecvItemId from Receivables where BsRelationId=20000007 and CountDate='2024-03-02'");
-    PostOn("2024-03-05", {WireLine(kDebit, 1002, 1, 300.00),
-                          WireLine(kCredit, 1122, 0, 300.00,
-                                   {.relation = kCustomer, .flag = wire::VFLAG_RECV,
-                                    .recvItem = item})});
-    PostOn("2024-03-08", {WireLine(kDebit, 1405, kStore2, 210.00,
-                                   {.relation = kSupplier, .goods = kCable, .amount = 10}),
-                          WireLine(kCredit, 2202, 0, 210.00, {.relation = kSupplier})});
-    PostOn("2024-03-10", {WireLine(kDebit, 6601, kTravel, 120.00, {.member = kClerkA}),
-                          WireLine(kDebit, 6601, kHosting, 80.00, {.member = kClerkB}),
-                          WireLine(kCredit, 1001, 1, 200.00)});
+    const std::string item =
+        TextOf("select RecvItemId from Receivables where BsRelationId=20000007 and CountDate='2024-03-02'");
+    PostOn("2024-03-05",
+           {WireLine(kDebit, 1002, 1, 300.00),
+            WireLine(kCredit, 1122, 0, 300.00, {.relation = kCustomer, .flag = wire::VFLAG_RECV, .recvItem = item})});
+    PostOn("2024-03-08",
+           {WireLine(kDebit, 1405, kStore2, 210.00, {.relation = kSupplier, .goods = kCable, .amount = 10}),
+            WireLine(kCredit, 2202, 0, 210.00, {.relation = kSupplier})});
+    PostOn("2024-03-10",
+           {WireLine(kDebit, 6601, kTravel, 120.00, {.member = kClerkA}),
+            WireLine(kDebit, 6601, kHosting, 80.00, {.member = kClerkB}), WireLine(kCredit, 1001, 1, 200.00)});
     PostSale("2024-03-15", kClerkB, kEastCustomer, kCable, kStore1, 4, 160.00, 80.00);
   }
 
@@ -178,13 +168,11 @@ class QueryBooksTest : public ServerBooksTest {
   // item is opened on the receivables line with the clerk, so it is of the member kind
   // (style 4, listed as "资金借出"); the sales dialog instead flags its transit revenue
   // lines, one "未结销售" item (style 3) per goods line.
-  void PostSale(const std::string& day, int clerk, int customer, int goods, int store,
-                int amount, double income, double cost) {
+  void PostSale(const std::string& day, int clerk, int customer, int goods, int store, int amount, double income,
+                double cost) {
     const LineParts trade{.member = clerk, .relation = customer, .goods = goods, .amount = amount};
-    PostOn(day, {WireLine(kDebit, 1122, 0, income,
-                          {.member = clerk, .relation = customer, .flag = wire::VFLAG_RECV}),
-                 WireLine(kCredit, 6001, kGoodsSales, income, trade),
-                 WireLine(kDebit, 6401, kGoodsSales, cost, trade),
+    PostOn(day, {WireLine(kDebit, 1122, 0, income, {.member = clerk, .relation = customer, .flag = wire::VFLAG_RECV}),
+                 WireLine(kCredit, 6001, kGoodsSales, income, trade), WireLine(kDebit, 6401, kGoodsSales, cost, trade),
                  WireLine(kCredit, 1405, store, cost, {.goods = goods, .amount = amount})});
   }
 
@@ -202,8 +190,7 @@ class QueryBooksTest : public ServerBooksTest {
   // The closed year 2023: an archive with the schema, the chart and this year's base
   // records, its row in Years, the openings of cash 800.00 and capital -800.00 on 2023-01-01
   // and the vouchers given, posted by the engine on the archive's own connection.
-  void CloseYear2023(const std::vector<std::pair<std::string, std::vector<server::PostingLine>>>&
-                         vouchers) {
+  void CloseYear2023(const std::vector<std::pair<std::string, std::vector<server::PostingLine>>>& vouchers) {
     WithDb([&](store::Database& db) {
       db.Attach(server.dba().ArchivePath("2023"), "y2023", server.dba().settings().dbPassword);
       server::CreateSchema(db, "y2023");
@@ -216,18 +203,18 @@ class QueryBooksTest : public ServerBooksTest {
     store::Database archive;
     archive.Open(server.dba().ArchivePath("2023"), server.dba().settings().dbPassword, false);
     for (auto [ledger, money] : {std::pair{1001, 800.0}, std::pair{4001, -800.0}}) {
-      archive.Exec("insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
-                   "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
-                   "CloseAmount,CloseSum,IdString) values('2023-01-01',?,?,0,0,0,0,?,0,0,0,0,0,?,?)",
-                   ledger, ledger == 1001 ? 1 : 0, money, money,
-                   wire::FinancialSheetKey(ledger, ledger == 1001 ? 1 : 0, 0, 0, 0));
+      archive.Exec(
+          "insert into FinancialSheet(CountDate,LedgerId,SubId,MemberId,BsRelationId,"
+          "InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,"
+          "CloseAmount,CloseSum,IdString) values('2023-01-01',?,?,0,0,0,0,?,0,0,0,0,0,?,?)",
+          ledger, ledger == 1001 ? 1 : 0, money, money,
+          wire::FinancialSheetKey(ledger, ledger == 1001 ? 1 : 0, 0, 0, 0));
     }
     int serial = 0;
     for (const auto& [day, lines] : vouchers) {
       store::Transaction t(archive);
       char id[16];
-      std::snprintf(id, sizeof id, "%s%02d%06d", day.substr(0, 4).c_str(),
-                    std::stoi(day.substr(5, 2)), ++serial);
+      std::snprintf(id, sizeof id, "%s%02d%06d", day.substr(0, 4).c_str(), std::stoi(day.substr(5, 2)), ++serial);
       int lineNo = 0;
       for (server::PostingLine l : lines) {
         l.AccDate = day;
@@ -251,8 +238,7 @@ class QueryBooksTest : public ServerBooksTest {
   }
 
   // The figures of a sum of keys straight from the engine's reader, on the current books.
-  server::SheetFigures EngineSums(const std::string& from, const std::string& to,
-                                  const server::SheetFilter& filter) {
+  server::SheetFigures EngineSums(const std::string& from, const std::string& to, const server::SheetFilter& filter) {
     server::SheetFigures f;
     WithDb([&](store::Database& db) { f = server::SumFinancialSheet(db, "", from, to, filter); });
     return f;

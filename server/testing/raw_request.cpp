@@ -15,12 +15,11 @@ std::string RawAnswer::Message() const {
   return text::GbkToUtf8(bytes.substr(0, bytes.find('\0')));
 }
 
-RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header,
-                     const std::vector<char>& body, int timeoutMs) {
+RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                     int timeoutMs) {
   RawAnswer answer;
   net::Socket sock;
-  if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok)
-    return answer;
+  if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok) return answer;
   std::uint8_t challenge = 0;
   if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return answer;
 
@@ -42,15 +41,14 @@ RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {
   answer.status = fields.status;
   answer.dateTime = fields.dateTime;
   answer.body.resize(static_cast<std::size_t>(fields.bodyLength));
-  if (!answer.body.empty() &&
-      sock.RecvAll(answer.body.data(), answer.body.size(), timeoutMs) != net::IoStatus::Ok)
+  if (!answer.body.empty() && sock.RecvAll(answer.body.data(), answer.body.size(), timeoutMs) != net::IoStatus::Ok)
     return answer;
   answer.ok = true;
   return answer;
 }
 
-wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName,
-                                       const std::string& password, char clientKind) {
+wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName, const std::string& password,
+                                       char clientKind) {
   wire::RequestHeaderFields f;
   f.identity = "VELK01";
   f.clientKind = clientKind;

@@ -12,9 +12,9 @@ void WriteLastRunSettings(const std::string& folder, const std::string& section,
   if (!userName.empty()) ini << "UserName=" << userName << "\n";
 }
 
-::testing::AssertionResult SignInByTyping(VirtualScreen& screen, ScreenProgram& program,
-                                          const std::string& loginTitle, const std::string& userName,
-                                          const std::string& password, const std::string& screenshot) {
+::testing::AssertionResult SignInByTyping(VirtualScreen& screen, ScreenProgram& program, const std::string& loginTitle,
+                                          const std::string& userName, const std::string& password,
+                                          const std::string& screenshot) {
   const auto failed = [&](const char* step) {
     return ::testing::AssertionFailure() << step << ": " << screen.error() << "\n" << program.Output();
   };

@@ -27,8 +27,8 @@ void WriteLastRunSettings(const std::string& folder, const std::string& section,
 // password and Return. An empty user name types only the password (the last user is filled
 // in and the focus starts in the password). A screenshot name saves the filled-in login
 // before Return. A failed step says which, with the screen's error and the program's output.
-::testing::AssertionResult SignInByTyping(VirtualScreen& screen, ScreenProgram& program,
-                                          const std::string& loginTitle, const std::string& userName,
-                                          const std::string& password, const std::string& screenshot = "");
+::testing::AssertionResult SignInByTyping(VirtualScreen& screen, ScreenProgram& program, const std::string& loginTitle,
+                                          const std::string& userName, const std::string& password,
+                                          const std::string& screenshot = "");
 
 }  // namespace velk::testing

@@ -13,18 +13,16 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
-#include "server/testing/test_server.h"
 #include "server/testing/books_fixture.h"
+#include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/voucher_line.h"
 
 namespace velk::testing {
 
 // A voucher line as the client sends it; TabId 1 and LineId are set by Voucher().
-inline wire::VoucherLineFields WireLine(int action, int ledger, int sub, double money,
-                                        const LineParts& p = {}) {
-  wire::VoucherLineFields l =
-      LineOf<wire::VoucherLineFields>("收到货款", action, ledger, sub, money, p);
+inline wire::VoucherLineFields WireLine(int action, int ledger, int sub, double money, const LineParts& p = {}) {
+  wire::VoucherLineFields l = LineOf<wire::VoucherLineFields>("收到货款", action, ledger, sub, money, p);
   l.MakerId = 999;  // the server takes the signed-in member instead
   return l;
 }

@@ -11,12 +11,8 @@
 
 namespace velk::testing {
 
-ServerSession::ServerSession(std::uint16_t requestPort, std::string userName, std::string password,
-                             char clientKind)
-    : port_(requestPort),
-      userName_(std::move(userName)),
-      password_(std::move(password)),
-      clientKind_(clientKind) {}
+ServerSession::ServerSession(std::uint16_t requestPort, std::string userName, std::string password, char clientKind)
+    : port_(requestPort), userName_(std::move(userName)), password_(std::move(password)), clientKind_(clientKind) {}
 
 int ServerSession::Login() {
   using A = wire::_LOGIN_ANSWER;
@@ -37,8 +33,7 @@ int ServerSession::Login() {
   return 1;
 }
 
-RawAnswer ServerSession::Request(int requestNo, const std::vector<char>& body,
-                                 const std::string& dataSet) const {
+RawAnswer ServerSession::Request(int requestNo, const std::vector<char>& body, const std::string& dataSet) const {
   wire::RequestHeaderFields f = ClientHeader(requestNo, userName_, password_, clientKind_);
   f.timestamp = timestamp_;
   f.dataSet = dataSet;

@@ -16,16 +16,14 @@ class ServerSession {
  public:
   // clientKind: '4' opening accounts (the only one admitted before the accounts are
   // established), '5' finance, '2' bills, '3' warehouse.
-  ServerSession(std::uint16_t requestPort, std::string userName, std::string password,
-                char clientKind = '5');
+  ServerSession(std::uint16_t requestPort, std::string userName, std::string password, char clientKind = '5');
 
   // 91001; on success keeps the timestamp, the dates and the member id. Returns the status
   // (1 signed in), the server's message in lastMessage() otherwise.
   int Login();
   // One request with the session's header; dataSet "" is the current year, "2023" that
   // closed year.
-  RawAnswer Request(int requestNo, const std::vector<char>& body = {},
-                    const std::string& dataSet = "") const;
+  RawAnswer Request(int requestNo, const std::vector<char>& body = {}, const std::string& dataSet = "") const;
 
   void SetClientKind(char kind) { clientKind_ = kind; }
   void SetPort(std::uint16_t requestPort) { port_ = requestPort; }  // a restarted server

@@ -13,25 +13,25 @@
 namespace velk::testing {
 
 struct StandardBooks {
-  int admin = 0;       // the signed-in administrator (member "admin")
-  int salesDept = 0;   // member directory "销售部"
-  int handler = 0;     // "经办甲" in 销售部: handles the business, in charge of `relation`
-  int clerk = 0;       // "制单乙" in 销售部
-  int keeper = 0;      // "保管丙" at the top level: the warehouse keeper
-  int eastDir = 0;     // business-relation directory "华东客户"
-  int relation = 0;    // "华东商贸" in 华东客户: a customer, consignee and consignor
-  int supplier = 0;    // "北方工厂" at the top level
-  int hardware = 0;    // goods directory "五金"
-  int goods1 = 0;      // "螺丝钉" M4 盒, in 五金
-  int goods2 = 0;      // "螺母" M4 盒, in 五金
-  int goods3 = 0;      // "开关" 86型 个, at the top level
-  int area1 = 0;       // storage area "一号库" (1405, 1261 and 1271)
-  int area2 = 0;       // storage area "二号库"
-  int cash = 0;        // "现金柜" under 1001
-  int bank = 0;        // "基本户" under 1002
-  int rent = 0;        // "预付房租" under 1472
-  int truck = 0;       // "货车" under 1601
-  int travel = 0;      // "差旅费" under 6601
+  int admin = 0;          // the signed-in administrator (member "admin")
+  int salesDept = 0;      // member directory "销售部"
+  int handler = 0;        // "经办甲" in 销售部: handles the business, in charge of `relation`
+  int clerk = 0;          // "制单乙" in 销售部
+  int keeper = 0;         // "保管丙" at the top level: the warehouse keeper
+  int eastDir = 0;        // business-relation directory "华东客户"
+  int relation = 0;       // "华东商贸" in 华东客户: a customer, consignee and consignor
+  int supplier = 0;       // "北方工厂" at the top level
+  int hardware = 0;       // goods directory "五金"
+  int goods1 = 0;         // "螺丝钉" M4 盒, in 五金
+  int goods2 = 0;         // "螺母" M4 盒, in 五金
+  int goods3 = 0;         // "开关" 86型 个, at the top level
+  int area1 = 0;          // storage area "一号库" (1405, 1261 and 1271)
+  int area2 = 0;          // storage area "二号库"
+  int cash = 0;           // "现金柜" under 1001
+  int bank = 0;           // "基本户" under 1002
+  int rent = 0;           // "预付房租" under 1472
+  int truck = 0;          // "货车" under 1601
+  int travel = 0;         // "差旅费" under 6601
   std::string startDate;  // the first financial date
 };
 

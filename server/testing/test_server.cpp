@@ -25,8 +25,7 @@ server::ServerSettings ForTests(server::ServerSettings settings, const std::stri
   return settings;
 }
 
-server::HandlerTable& WithAllHandlers(server::HandlerTable& table,
-                                      const TestServer::ExtraHandlers& extra) {
+server::HandlerTable& WithAllHandlers(server::HandlerTable& table, const TestServer::ExtraHandlers& extra) {
   if (extra) extra(table);
   server::RegisterAllHandlers(table);
   return table;
@@ -107,8 +106,7 @@ int TestServer::Login(char clientKind) {
   if (!a.ok) return wire::RESULT_SYSTEM_ERROR;
   if (a.status == 1) {
     text::FieldReader r(a.body);
-    timestamp = r.Raw(offsetof(wire::_LOGIN_ANSWER, Timestamp),
-                      sizeof(wire::_LOGIN_ANSWER::Timestamp));
+    timestamp = r.Raw(offsetof(wire::_LOGIN_ANSWER, Timestamp), sizeof(wire::_LOGIN_ANSWER::Timestamp));
   }
   return a.status;
 }

@@ -19,24 +19,24 @@
 namespace velk::testing {
 
 struct RawAnswer {
-  bool ok = false;          // a whole answer arrived
+  bool ok = false;  // a whole answer arrived
   int status = 0;
   std::string dateTime;
-  std::vector<char> body;   // GBK bytes as sent
+  std::vector<char> body;       // GBK bytes as sent
   std::string Message() const;  // the body as a UTF-8 message (up to its zero byte)
 };
 
 // One request over TCP: connect, read the challenge, send the scrambled header and body,
 // read the answer. Fields not given are left zero.
-RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header,
-                     const std::vector<char>& body = {}, int timeoutMs = 10000);
+RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body = {},
+                     int timeoutMs = 10000);
 // Reads the answer header and body from a connection whose request has been sent; `ok`
 // only when both arrived whole.
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs);
 // The header fields a client program of the kind fills for a signed-in user: identity,
 // version, user and password (no timestamp, body length 0).
-wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName,
-                                       const std::string& password, char clientKind = '5');
+wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName, const std::string& password,
+                                       char clientKind = '5');
 
 class TestServer {
  public:
@@ -101,7 +101,7 @@ class TestServer {
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;
   std::uint16_t m_lastRequestPort = 0, m_lastNotifyPort = 0;  // of the latest start
-  std::unique_ptr<server::ServerRuntime> m_runtime;  // last: it stops before what its sinks use goes
+  std::unique_ptr<server::ServerRuntime> m_runtime;           // last: it stops before what its sinks use goes
 };
 
 }  // namespace velk::testing

@@ -59,17 +59,11 @@ std::string ScreenshotFolder() {
 ScreenProgram::ScreenProgram(const std::vector<std::string>& argv, const ChildOptions& options)
     : child_(argv, options), outFile_(options.outFile), errFile_(options.errFile) {}
 
-std::optional<ExitStatus> ScreenProgram::WaitForExit(std::chrono::milliseconds bound) {
-  return child_.WaitFor(bound);
-}
+std::optional<ExitStatus> ScreenProgram::WaitForExit(std::chrono::milliseconds bound) { return child_.WaitFor(bound); }
 
-std::optional<ExitStatus> ScreenProgram::Terminate(std::chrono::milliseconds bound) {
-  return child_.Terminate(bound);
-}
+std::optional<ExitStatus> ScreenProgram::Terminate(std::chrono::milliseconds bound) { return child_.Terminate(bound); }
 
-std::string ScreenProgram::Output() const {
-  return ReadTextFile(outFile_) + ReadTextFile(errFile_) + child_.error();
-}
+std::string ScreenProgram::Output() const { return ReadTextFile(outFile_) + ReadTextFile(errFile_) + child_.error(); }
 
 VirtualScreen::VirtualScreen(int width, int height) : workDir_(MakeTempFolder("velk-screen")) {
   StartServer(width, height);
@@ -106,9 +100,9 @@ bool VirtualScreen::TryDisplay(int number, int width, int height) {
   options.errFile = workDir_ + "/Xvfb.err";
   options.passFd = pipe[1];
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  server_ = ChildProcess({"Xvfb", ":" + std::to_string(number), "-displayfd", "3", "-screen", "0",
-                          screen, "-nolisten", "tcp", "-noreset"},
-                         options);
+  server_ = ChildProcess(
+      {"Xvfb", ":" + std::to_string(number), "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+      options);
   // -noreset: an X server resets itself whenever its last client leaves, and refuses
   // connections meanwhile; each xdotool call is a client that comes and goes.
   ::close(pipe[1]);  // the child holds its copy: the read below ends when Xvfb does
@@ -121,8 +115,7 @@ bool VirtualScreen::TryDisplay(int number, int width, int height) {
     display_.clear();
   }
   error_ = "Xvfb did not start on :" + std::to_string(number) +
-           " (is the Debian package xvfb installed?): " + server_.error() +
-           ReadTextFile(options.errFile) + error_;
+           " (is the Debian package xvfb installed?): " + server_.error() + ReadTextFile(options.errFile) + error_;
   server_.Terminate(5s);
   return false;
 }
@@ -132,16 +125,14 @@ ScreenProgram& VirtualScreen::Start(const std::string& program, const std::vecto
   const std::string runtimeDir = workDir_ + "/runtime";
   std::filesystem::create_directories(runtimeDir);
   ::chmod(runtimeDir.c_str(), 0700);
-  const std::string name = std::filesystem::path(program).filename().string() + "-" +
-                           std::to_string(programs_.size());
+  const std::string name = std::filesystem::path(program).filename().string() + "-" + std::to_string(programs_.size());
   ChildOptions options;
   options.workDir = workDir_;
   options.input = input;
   options.outFile = workDir_ + "/" + name + ".out";
   options.errFile = workDir_ + "/" + name + ".err";
   // The real X platform, not the offscreen one the widget tests are run with.
-  options.env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtimeDir,
-                 "WAYLAND_DISPLAY"};
+  options.env = {"DISPLAY=" + display_, "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtimeDir, "WAYLAND_DISPLAY"};
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   programs_.push_back(std::make_unique<ScreenProgram>(argv, options));
@@ -155,8 +146,8 @@ std::optional<std::string> VirtualScreen::Tool(const std::vector<std::string>& a
   options.env = {"DISPLAY=" + display_};
   const ProgramRun run = RunProgram(argv, options, kToolBound);
   if (run.exitStatus == 0) return run.out;
-  error_ = argv[0] + " " + (argv.size() > 1 ? argv[1] : "") + " ended with " +
-           std::to_string(run.exitStatus) + ": " + run.err;
+  error_ = argv[0] + " " + (argv.size() > 1 ? argv[1] : "") + " ended with " + std::to_string(run.exitStatus) + ": " +
+           run.err;
   return std::nullopt;
 }
 
@@ -164,8 +155,7 @@ std::string VirtualScreen::FindWindow(const std::string& titlePattern, std::chro
   const auto until = Clock::now() + bound;
   do {
     // Exit status 1 and no output while nothing matches.
-    const std::optional<std::string> ids =
-        Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+    const std::optional<std::string> ids = Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
     if (ids && !Trimmed(*ids).empty()) {
       const std::string all = Trimmed(*ids);
       return all.substr(all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1);
@@ -179,8 +169,7 @@ std::string VirtualScreen::FindWindow(const std::string& titlePattern, std::chro
 bool VirtualScreen::WaitUntilGone(const std::string& titlePattern, std::chrono::milliseconds bound) {
   const auto until = Clock::now() + bound;
   do {
-    const std::optional<std::string> ids =
-        Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+    const std::optional<std::string> ids = Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
     if (!ids || Trimmed(*ids).empty()) return true;
     std::this_thread::sleep_for(kPollEvery);
   } while (Clock::now() < until);
@@ -193,8 +182,7 @@ std::string VirtualScreen::Title(const std::string& window) {
   return name ? Trimmed(*name) : "";
 }
 
-bool VirtualScreen::WaitForTitle(const std::string& window, const std::string& title,
-                                 std::chrono::milliseconds bound) {
+bool VirtualScreen::WaitForTitle(const std::string& window, const std::string& title, std::chrono::milliseconds bound) {
   const auto until = Clock::now() + bound;
   std::string last;
   do {
@@ -232,8 +220,7 @@ bool VirtualScreen::Type(const std::string& text) {
       end = at + 1;
       while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     }
-    if (!Tool({"xdotool", "type", "--delay", ascii ? "30" : "150", "--", text.substr(at, end - at)}))
-      return false;
+    if (!Tool({"xdotool", "type", "--delay", ascii ? "30" : "150", "--", text.substr(at, end - at)})) return false;
     at = end;
   }
   return true;
@@ -257,11 +244,10 @@ std::string VirtualScreen::Screenshot(const std::string& name) {
   // Written beside and renamed into place: whoever reads the picture meanwhile (a person, or
   // another run of the same test) sees the old one or the new one, never half of one.
   const std::string path = ScreenshotFolder() + "/" + name + ".png";
-  const std::string partial = ScreenshotFolder() + "/." + name + "-" + std::to_string(::getpid()) +
-                              display_.substr(1) + ".part";
+  const std::string partial =
+      ScreenshotFolder() + "/." + name + "-" + std::to_string(::getpid()) + display_.substr(1) + ".part";
   std::error_code ec;
-  if (!Tool({"import", "-window", "root", "png:" + partial}) ||
-      (std::filesystem::rename(partial, path, ec), ec)) {
+  if (!Tool({"import", "-window", "root", "png:" + partial}) || (std::filesystem::rename(partial, path, ec), ec)) {
     std::filesystem::remove(partial, ec);
     return "";
   }

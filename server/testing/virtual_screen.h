@@ -76,11 +76,9 @@ class VirtualScreen {
 
   // The id of a visible window whose title matches the pattern (a regular expression, as
   // `xdotool search --name` takes it); "" when none is shown within the bound.
-  std::string FindWindow(const std::string& titlePattern,
-                         std::chrono::milliseconds bound = std::chrono::seconds(20));
+  std::string FindWindow(const std::string& titlePattern, std::chrono::milliseconds bound = std::chrono::seconds(20));
   // True once no visible window matches any more (a dialog closed).
-  bool WaitUntilGone(const std::string& titlePattern,
-                     std::chrono::milliseconds bound = std::chrono::seconds(20));
+  bool WaitUntilGone(const std::string& titlePattern, std::chrono::milliseconds bound = std::chrono::seconds(20));
   std::string Title(const std::string& window);
   // True once the window's title is exactly `title` within the bound.
   bool WaitForTitle(const std::string& window, const std::string& title,

@@ -7,15 +7,14 @@
 #include <QVBoxLayout>
 
 #include "platform/text/gbk.h"
-#include "server/core/admin_operations.h"
 #include "platform/ui/dialog_builders.h"
+#include "server/core/admin_operations.h"
 #include "server/window/admin_operation_result.h"
 #include "server/window/server_main_dlg.h"
 
 namespace velk::server {
 
-CAddEmployeeDlg::CAddEmployeeDlg(CServerMainDlg* mainDlg)
-    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg) {
+CAddEmployeeDlg::CAddEmployeeDlg(CServerMainDlg* mainDlg) : ui::CDialog(mainDlg), m_pMainDlg(mainDlg) {
   setWindowTitle(QStringLiteral("添加员工"));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
@@ -35,8 +34,7 @@ void CAddEmployeeDlg::OnOK() {
   const int sex = m_comboSex->currentText() == QStringLiteral("女") ? ADMIN_SEX_FEMALE : ADMIN_SEX_MALE;
   const std::string name = text::CutToGbkBytes(ui::TextOf(m_editName), kEmployeeNameLimit);
   std::string message;
-  const int result = m_pMainDlg->RunOperation(
-      [&] { return m_pMainDlg->Admin().AddEmployee(name, sex, message); });
+  const int result = m_pMainDlg->RunOperation([&] { return m_pMainDlg->Admin().AddEmployee(name, sex, message); });
   EndAfterOperation(this, result, message);
 }
 

@@ -23,8 +23,7 @@ constexpr const char* kNote =
 }  // namespace
 
 CChangeServerPasswordDlg::CChangeServerPasswordDlg(CServerMainDlg* mainDlg)
-    : ui::CDialog(mainDlg),
-      m_pMainDlg(mainDlg) {
+    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg) {
   setWindowTitle(QStringLiteral("修改服务器端管理口令"));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
@@ -45,8 +44,7 @@ void CChangeServerPasswordDlg::OnOK() {
     ShowOperationError(this, message);
   } else if (newPassword != ui::TextOf(m_editAgain)) {
     ShowOperationError(this, "两次输入的新口令不一致！");
-  } else if (m_pMainDlg->RunOperation(
-                 [&] { return admin.ChangeServerPassword(newPassword, message); }) < 0) {
+  } else if (m_pMainDlg->RunOperation([&] { return admin.ChangeServerPassword(newPassword, message); }) < 0) {
     ShowOperationError(this, message);
   } else {
     ui::MessageBox(this, QString::fromUtf8(kServerPasswordChangedText), QStringLiteral("操作成功"),

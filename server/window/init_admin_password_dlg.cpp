@@ -12,9 +12,7 @@
 namespace velk::server {
 
 CInitAdminPasswordDlg::CInitAdminPasswordDlg(CServerMainDlg* mainDlg, QString adminName)
-    : ui::CDialog(mainDlg),
-      m_pMainDlg(mainDlg),
-      m_strAdminName(std::move(adminName)) {
+    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg), m_strAdminName(std::move(adminName)) {
   setWindowTitle(QStringLiteral("初始化系统管理员密码"));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
@@ -35,8 +33,8 @@ void CInitAdminPasswordDlg::OnOK() {
   } else {
     const std::string name = m_strAdminName.toStdString();
     std::string message;
-    const int result = m_pMainDlg->RunOperation(
-        [&] { return m_pMainDlg->Admin().SetAdminPassword(name, password, message); });
+    const int result =
+        m_pMainDlg->RunOperation([&] { return m_pMainDlg->Admin().SetAdminPassword(name, password, message); });
     if (result < 0) ShowOperationError(this, message);
   }
   EndDialog(ui::IDOK);

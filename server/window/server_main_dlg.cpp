@@ -37,12 +37,11 @@ constexpr const char* kCaption = "Velk服务端-网络版";
 
 }  // namespace
 
-CServerMainDlg::CServerMainDlg(ServerSettings settings, const HandlerTable& handlers,
-                               QWidget* parent)
+CServerMainDlg::CServerMainDlg(ServerSettings settings, const HandlerTable& handlers, QWidget* parent)
     : ui::CDialog(parent), m_settings(std::move(settings)), m_handlers(handlers) {
   setWindowTitle(QString::fromUtf8(kCaption));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setWindowIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
   BuildControls();
 }
@@ -74,10 +73,10 @@ void CServerMainDlg::BuildControls() {
   auto* buttons = new QHBoxLayout;
   connect(ui::AddButton(buttons, IDC_SYSTEM_ADMIN, "系统操作员管理"), &QPushButton::clicked, this,
           &CServerMainDlg::OnSystemAdmin);
-  connect(ui::AddButton(buttons, IDC_CHANGE_SYSTEM_STATE, "变更系统状态"), &QPushButton::clicked,
-          this, &CServerMainDlg::OnChangeSystemState);
-  connect(ui::AddButton(buttons, IDC_CHANGE_SERVER_PASSWORD, "修改管理口令"), &QPushButton::clicked,
-          this, &CServerMainDlg::OnChangeServerPassword);
+  connect(ui::AddButton(buttons, IDC_CHANGE_SYSTEM_STATE, "变更系统状态"), &QPushButton::clicked, this,
+          &CServerMainDlg::OnChangeSystemState);
+  connect(ui::AddButton(buttons, IDC_CHANGE_SERVER_PASSWORD, "修改管理口令"), &QPushButton::clicked, this,
+          &CServerMainDlg::OnChangeServerPassword);
   connect(ui::AddButton(buttons, IDC_CLEAR_MONITOR, "清空监视"), &QPushButton::clicked, this,
           &CServerMainDlg::OnClearMonitor);
   buttons->addStretch(1);
@@ -126,10 +125,12 @@ RuntimeSinks CServerMainDlg::Sinks() {
   sinks.clients = [this](const std::vector<std::string>& addresses) {
     QStringList list;
     for (const std::string& a : addresses) list << QString::fromStdString(a);
-    QMetaObject::invokeMethod(this, [this, list] { ShowClients(list); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, list] { ShowClients(list); }, Qt::QueuedConnection);
   };
   sinks.notice = [this](int code) {
-    QMetaObject::invokeMethod(this, [this, code] { OnNotice(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, code] { OnNotice(code); }, Qt::QueuedConnection);
   };
   // The operator sees it where he looks at the server, and the service log has it too.
   sinks.warning = [this](const std::string& text) {
@@ -147,7 +148,9 @@ void CServerMainDlg::QueueMonitorLine(const std::string& line) {
     m_monitorLines.push_back(line);
     if (m_monitorLines.size() > kMonitorBacklog) m_monitorLines.erase(m_monitorLines.begin());
   }
-  if (first) QMetaObject::invokeMethod(this, [this] { TakeMonitorLines(); }, Qt::QueuedConnection);
+  if (first)
+    QMetaObject::invokeMethod(
+        this, [this] { TakeMonitorLines(); }, Qt::QueuedConnection);
 }
 
 void CServerMainDlg::StartTimers() {
@@ -218,9 +221,7 @@ void CServerMainDlg::OnChangeServerPassword() {
 void CServerMainDlg::OnStopService() { StopServerService(); }
 
 int CServerMainDlg::StopServerService() {
-  return RunOperation([unit = m_settings.serviceUnit] {
-    return service::ServiceControl(unit).StopServerService();
-  });
+  return RunOperation([unit = m_settings.serviceUnit] { return service::ServiceControl(unit).StopServerService(); });
 }
 
 void CServerMainDlg::OnShowServiceWindow() {

@@ -56,8 +56,7 @@ inline constexpr int ID_SHOW_SERVICE_WINDOW = 32771;
 inline constexpr int ID_SET_SERVER_TIME = 32772;
 
 // What the set-time command says instead of opening a clock applet.
-inline constexpr const char* kSetClockWithSystemTools =
-    "请使用操作系统自带的日期和时间工具设置服务器时间。";
+inline constexpr const char* kSetClockWithSystemTools = "请使用操作系统自带的日期和时间工具设置服务器时间。";
 
 class CServerMainDlg : public ui::CDialog {
   Q_OBJECT
@@ -140,7 +139,7 @@ class CServerMainDlg : public ui::CDialog {
   QListWidget* m_listClients = nullptr;
   QLineEdit* m_editStatus = nullptr;
   QPlainTextEdit* m_editMonitor = nullptr;
-  QMenu* m_trayMenu = nullptr;   // the tray's menu; made even where no tray exists
+  QMenu* m_trayMenu = nullptr;  // the tray's menu; made even where no tray exists
   QSystemTrayIcon* m_tray = nullptr;
   QTimer* m_statusTimer = nullptr;
   QTimer* m_watchTimer = nullptr;

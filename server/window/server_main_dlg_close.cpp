@@ -19,7 +19,8 @@ constexpr int kCloseRetryMs = 100;
 }  // namespace
 
 void CServerMainDlg::RequestClose() {
-  QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { Close(); }, Qt::QueuedConnection);
 }
 
 void CServerMainDlg::OnCancel() { Close(); }

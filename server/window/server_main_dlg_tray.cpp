@@ -12,8 +12,7 @@
 namespace velk::server {
 namespace {
 
-void AddCommand(QMenu* menu, int id, const char* text, CServerMainDlg* dlg,
-                void (CServerMainDlg::*handler)()) {
+void AddCommand(QMenu* menu, int id, const char* text, CServerMainDlg* dlg, void (CServerMainDlg::*handler)()) {
   QAction* action = menu->addAction(QString::fromUtf8(text));
   action->setObjectName(QString::number(id));
   QObject::connect(action, &QAction::triggered, dlg, handler);
@@ -24,11 +23,9 @@ void AddCommand(QMenu* menu, int id, const char* text, CServerMainDlg* dlg,
 void CServerMainDlg::AddTrayIcon() {
   if (m_trayMenu == nullptr) {
     m_trayMenu = new QMenu(this);
-    AddCommand(m_trayMenu, ID_SHOW_SERVICE_WINDOW, "显示服务窗口", this,
-               &CServerMainDlg::OnShowServiceWindow);
+    AddCommand(m_trayMenu, ID_SHOW_SERVICE_WINDOW, "显示服务窗口", this, &CServerMainDlg::OnShowServiceWindow);
     m_trayMenu->addSeparator();
-    AddCommand(m_trayMenu, ID_SET_SERVER_TIME, "设置服务器时间", this,
-               &CServerMainDlg::OnSetServerTime);
+    AddCommand(m_trayMenu, ID_SET_SERVER_TIME, "设置服务器时间", this, &CServerMainDlg::OnSetServerTime);
     m_trayMenu->addSeparator();
     AddCommand(m_trayMenu, IDC_STOP_SERVICE, "关闭服务", this, &CServerMainDlg::OnStopService);
   }

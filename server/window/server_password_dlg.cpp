@@ -12,7 +12,9 @@
 namespace velk::server {
 
 CServerPasswordDlg::CServerPasswordDlg(CServerMainDlg* mainDlg)
-    : ui::CDialog(mainDlg), m_pMainDlg(mainDlg), m_editPassword(ui::MakePasswordEdit(IDC_SERVER_PASSWORD, kPasswordLimit)) {
+    : ui::CDialog(mainDlg),
+      m_pMainDlg(mainDlg),
+      m_editPassword(ui::MakePasswordEdit(IDC_SERVER_PASSWORD, kPasswordLimit)) {
   setWindowTitle(QStringLiteral("口令验证"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("请输入服务器端操作口令：")));
@@ -28,8 +30,8 @@ bool CServerPasswordDlg::OnInitDialog() {
 void CServerPasswordDlg::OnOK() {
   const std::string password = ui::TextOf(m_editPassword);
   std::string message;
-  const int result = m_pMainDlg->RunOperation(
-      [&] { return m_pMainDlg->Admin().VerifyServerPassword(password, message); });
+  const int result =
+      m_pMainDlg->RunOperation([&] { return m_pMainDlg->Admin().VerifyServerPassword(password, message); });
   EndAfterOperation(this, result, message);
 }
 

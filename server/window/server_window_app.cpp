@@ -88,9 +88,7 @@ class StopSignalWatch {
 
 }  // namespace
 
-bool HasDisplay() {
-  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
-}
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
 // Qt picks the X platform unless told otherwise; a platform named explicitly that is
 // neither X nor Wayland (offscreen, a list of fallbacks) is Qt's to open.
@@ -111,8 +109,8 @@ bool CanOpenDisplay(std::string* why) {
   return false;
 }
 
-int RunServerWindow(int& argc, char** argv, const ServerSettings& settings,
-                    const HandlerTable& handlers, const sigset_t& stopSignals) {
+int RunServerWindow(int& argc, char** argv, const ServerSettings& settings, const HandlerTable& handlers,
+                    const sigset_t& stopSignals) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   ui::UseChineseTexts();

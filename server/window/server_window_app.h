@@ -23,7 +23,7 @@ bool CanOpenDisplay(std::string* why);
 
 // Runs the window until it closes; the program's exit code (0, or 1 when the server could
 // not start).
-int RunServerWindow(int& argc, char** argv, const ServerSettings& settings,
-                    const HandlerTable& handlers, const sigset_t& stopSignals);
+int RunServerWindow(int& argc, char** argv, const ServerSettings& settings, const HandlerTable& handlers,
+                    const sigset_t& stopSignals);
 
 }  // namespace velk::server

@@ -123,8 +123,8 @@ void CSystemAdminDlg::OnAddAdmin() {
   const int memberId = item->data(Qt::UserRole).toInt();
   const std::string name = item->text().toStdString();
   std::string message;
-  const int result = m_pMainDlg->RunOperation(
-      [&] { return m_pMainDlg->Admin().AddAdministrator(memberId, name, message); });
+  const int result =
+      m_pMainDlg->RunOperation([&] { return m_pMainDlg->Admin().AddAdministrator(memberId, name, message); });
   if (result < 0) {
     ShowOperationError(this, message);
     return;

@@ -86,8 +86,8 @@ void CDravelSheet::RefreshPendingCounts() {
   clientnet::RefreshRound round;
   for (const PendingPageKind* kind : PendingPageKinds()) {
     int count = -1;
-    clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(kind->businessType),
-                                      Dravel().storageAreaId, &count);
+    clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(kind->businessType), Dravel().storageAreaId,
+                                      &count);
     SetTabText(kind->tab, QString::fromStdString(SheetTabText(*kind, count)));
   }
 }

@@ -8,12 +8,12 @@
 namespace velk::warehouse {
 
 std::unique_ptr<ui::CPropertyPage> MakeVerifiedBillPage() {
-  return std::make_unique<billcommon::CVerifiedBillPage>(billcommon::VerifiedPageSetup{
-      .activePage = "7",
-      .makerIcons = kDravelMemberIcons,
-      .openDialogs = Dravel().openDialogs,
-      .storageArea = [] { return Dravel().storageAreaId; },
-      .scopeChangeQueries = true});
+  return std::make_unique<billcommon::CVerifiedBillPage>(
+      billcommon::VerifiedPageSetup{.activePage = "7",
+                                    .makerIcons = kDravelMemberIcons,
+                                    .openDialogs = Dravel().openDialogs,
+                                    .storageArea = [] { return Dravel().storageAreaId; },
+                                    .scopeChangeQueries = true});
 }
 
 }  // namespace velk::warehouse

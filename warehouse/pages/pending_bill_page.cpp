@@ -17,8 +17,8 @@
 #include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_rows.h"
-#include "warehouse/verify/warehouse_icons.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
+#include "warehouse/verify/warehouse_icons.h"
 #include "wire/notices.h"
 
 namespace velk::warehouse {

@@ -26,20 +26,32 @@ std::vector<ui::ListColumn> PendingPageKind::Columns() const {
   switch (layout) {
     case PendingLayout::kTrade:
       // Fifteen columns within the page of a maximised window on a 1366x768 screen.
-      return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
-              {"业务负责", L, 60},  {"摘要说明", L, 100}, {"商品名称", L, 100}, {"规格型号", L, 100},
-              {"计量单位", C, 60},  {"数量", R, 40},      {"单价", R, 60},      {"金额", R, 70},
-              {"备注", L, 100},     {"制单", L, 60},      {"制单时间", L, kMakeTimeWidth}};
+      return {{"单据编号", L, kBillIdWidth},
+              {areaTitle, L, 100},
+              {"业务类别", C, 70},
+              {partyTitle, L, 120},
+              {"业务负责", L, 60},
+              {"摘要说明", L, 100},
+              {"商品名称", L, 100},
+              {"规格型号", L, 100},
+              {"计量单位", C, 60},
+              {"数量", R, 40},
+              {"单价", R, 60},
+              {"金额", R, 70},
+              {"备注", L, 100},
+              {"制单", L, 60},
+              {"制单时间", L, kMakeTimeWidth}};
     case PendingLayout::kConsignment:
-      return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70},  {partyTitle, L, 120},
-              {"业务负责", L, 60},  {"商品名称", L, 116}, {"规格型号", L, 140}, {"计量单位", C, 60},
-              {"数量", R, 40},      {"摘要说明", L, 130}, {"备注", L, 100},     {"制单", L, 60},
+      return {{"单据编号", L, kBillIdWidth},  {areaTitle, L, 100}, {"业务类别", C, 70},
+              {partyTitle, L, 120},           {"业务负责", L, 60}, {"商品名称", L, 116},
+              {"规格型号", L, 140},           {"计量单位", C, 60}, {"数量", R, 40},
+              {"摘要说明", L, 130},           {"备注", L, 100},    {"制单", L, 60},
               {"制单时间", L, kMakeTimeWidth}};
     case PendingLayout::kStock: break;
   }
   return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70}, {"业务负责", L, 60},
-          {"商品名称", L, 116}, {"规格型号", L, 140}, {"计量单位", C, 60}, {"数量", R, 40},
-          {"摘要说明", L, 130}, {"备注", L, 100},     {"制单", L, 60},     {"制单时间", L, kMakeTimeWidth}};
+          {"商品名称", L, 116},          {"规格型号", L, 140}, {"计量单位", C, 60}, {"数量", R, 40},
+          {"摘要说明", L, 130},          {"备注", L, 100},     {"制单", L, 60},     {"制单时间", L, kMakeTimeWidth}};
 }
 
 int PendingPageKind::QuantityColumn() const {

@@ -31,24 +31,24 @@ struct TypeText {
 };
 
 struct PendingPageKind {
-  int tab;                 // index in the sheet, and the value stored under "ActivePage"
-  const char* className;   // CPendingPBillPage ...
-  const char* caption;     // the tab's caption before its count
-  int businessType;        // asked for with 31141-31161 and counted with 31181
+  int tab;                // index in the sheet, and the value stored under "ActivePage"
+  const char* className;  // CPendingPBillPage ...
+  const char* caption;    // the tab's caption before its count
+  int businessType;       // asked for with 31141-31161 and counted with 31181
   TypeColumnBy typeBy;
   TypeText first;
   TypeText second;
   PendingLayout layout;
-  const char* areaTitle;   // column 1
-  const char* partyTitle;  // nullptr on the stock layout
+  const char* areaTitle;           // column 1
+  const char* partyTitle;          // nullptr on the stock layout
   clientnet::RowShades rowColors;  // background by row number modulo 3
-  bool singleRowMode;      // offers "单行审核模式"
+  bool singleRowMode;              // offers "单行审核模式"
   // Every other value's type cell gets RGB(0,0,128) (purchase and sales pages).
   bool marksOtherTypes;
 
   std::vector<ui::ListColumn> Columns() const;
-  int QuantityColumn() const;   // "数量"
-  int MoneyColumn() const;      // "金额"; -1 off the trade layout
+  int QuantityColumn() const;  // "数量"
+  int MoneyColumn() const;     // "金额"; -1 off the trade layout
 };
 
 extern const PendingPageKind kPendingPBill;   // 待核购入

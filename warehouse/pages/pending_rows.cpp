@@ -35,16 +35,40 @@ std::vector<std::string> PendingCells(const PendingPageKind& kind, const _SAS_BI
   const std::string amount = text::FormatInt(r.Amount);
   switch (kind.layout) {
     case PendingLayout::kTrade:
-      return {ShownBillId(r.BillId), r.AccountName, typeText,    r.BsRlName, r.OpName,
-              r.Descript,            r.InvtName,    r.InvtModel, r.InvtUnit, amount,
-              clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount), r.SumofMoney, r.Remark, r.MakerName, r.MakeTime};
+      return {ShownBillId(r.BillId),
+              r.AccountName,
+              typeText,
+              r.BsRlName,
+              r.OpName,
+              r.Descript,
+              r.InvtName,
+              r.InvtModel,
+              r.InvtUnit,
+              amount,
+              clientnet::UnitPriceText(clientnet::MoneyOfField(r.SumofMoney), r.Amount),
+              r.SumofMoney,
+              r.Remark,
+              r.MakerName,
+              r.MakeTime};
     case PendingLayout::kConsignment:
-      return {ShownBillId(r.BillId), r.AccountName, typeText, r.BsRlName, r.OpName,    r.InvtName, r.InvtModel,
-              r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
+      return {ShownBillId(r.BillId),
+              r.AccountName,
+              typeText,
+              r.BsRlName,
+              r.OpName,
+              r.InvtName,
+              r.InvtModel,
+              r.InvtUnit,
+              amount,
+              r.Descript,
+              r.Remark,
+              r.MakerName,
+              r.MakeTime};
     case PendingLayout::kStock: break;
   }
-  return {ShownBillId(r.BillId), r.AccountName, typeText,   r.OpName, r.InvtName,  r.InvtModel,
-          r.InvtUnit,            amount,        r.Descript, r.Remark, r.MakerName, r.MakeTime};
+  return {ShownBillId(r.BillId), r.AccountName, typeText, r.OpName,   r.InvtName,
+          r.InvtModel,           r.InvtUnit,    amount,   r.Descript, r.Remark,
+          r.MakerName,           r.MakeTime};
 }
 
 std::optional<ui::COLORREF> TypeCellColour(const PendingPageKind& kind, const _SAS_BILLROWREC& row) {
@@ -61,7 +85,9 @@ std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLR
   return red;
 }
 
-ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) { return clientnet::ShadeOfRow(kind.rowColors, line); }
+ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) {
+  return clientnet::ShadeOfRow(kind.rowColors, line);
+}
 
 std::string PageTabText(const PendingPageKind& kind, int count) {
   return WithCount(kind, count < 0 ? "?" : text::FormatInt(count));

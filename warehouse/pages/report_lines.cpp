@@ -15,8 +15,8 @@ using clientnet::_STOCKSUMMARY_ITEM;
 constexpr std::size_t kStockQuantities = 12;
 
 std::array<std::int64_t, kStockQuantities> QuantitiesOf(const _STOCKSUMMARY_ITEM& s) {
-  return {s.SOpen,  s.SPurchase, s.SSell,          s.SMerge,          s.SSplit,   s.SGain,
-          s.SLost,  s.SConsignmentIn, s.SConsignmentOut, s.SAllocIn, s.SAllocOut, s.SClose};
+  return {s.SOpen, s.SPurchase,      s.SSell,           s.SMerge,   s.SSplit,    s.SGain,
+          s.SLost, s.SConsignmentIn, s.SConsignmentOut, s.SAllocIn, s.SAllocOut, s.SClose};
 }
 
 ui::COLORREF StockShade(int line) {

@@ -18,7 +18,7 @@ std::vector<ui::ListColumn> StockColumns() {
 
 std::vector<ui::ListColumn> ConsignColumns(const char* partner, const char* moved) {
   return {{partner, L, 180},   {"商品名称", L, 180}, {"规格型号", L, 180}, {"计量单位", C, 60},
-          {"期初数量", R, 70}, {moved, R, 70},      {"返还数量", R, 70}, {"期末数量", R, 70}};
+          {"期初数量", R, 70}, {moved, R, 70},       {"返还数量", R, 70},  {"期末数量", R, 70}};
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace velk::warehouse {
 enum class ReportKind { kStockSheet, kConsignIn, kConsignOut };
 struct ReportPageKind {
   ReportKind report;
-  int tab;                 // index in the sheet, and the value stored under "ActivePage"
-  const char* className;   // CInvtSheetPage ...
+  int tab;                // index in the sheet, and the value stored under "ActivePage"
+  const char* className;  // CInvtSheetPage ...
   const char* caption;
   sheet::SheetLayout layout;  // of the export
   std::vector<ui::ListColumn> columns;

@@ -78,8 +78,8 @@ class CVerifyBillDlg : public ui::CDialog {
   const VerifyBillKind& m_kind;
   const clientnet::_NETSERVICE_PARA& m_para;
   VerifyBillState m_state;
-  bool m_loading = false;     // a load runs (its failure box may let a notice in)
-  bool m_loadAgain = false;   // a notice came meanwhile
+  bool m_loading = false;    // a load runs (its failure box may let a notice in)
+  bool m_loadAgain = false;  // a notice came meanwhile
 
   QLineEdit* m_makerEdit = nullptr;
   QListWidget* m_makerList = nullptr;

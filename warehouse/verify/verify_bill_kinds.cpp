@@ -16,18 +16,18 @@ constexpr ui::ColumnFormat R = ui::kAlignRight;
 
 std::vector<ui::ListColumn> TradeColumns() {
   return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 140}, {"单位", C, 50},
-          {"数量", R, 50},     {"单价", R, 70},     {"金额", R, 80},     {"备注", L, 80}};
+          {"数量", R, 50},      {"单价", R, 70},      {"金额", R, 80},      {"备注", L, 80}};
 }
 
 // The stock dialogs' seven columns: the "in" and the "out" quantity between unit and remark.
 std::vector<ui::ListColumn> StockColumns(const char* in, const char* out) {
   return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 130}, {"单位", C, 50},
-          {in, R, 72},         {out, R, 72},         {"备注", L, 80}};
+          {in, R, 72},          {out, R, 72},         {"备注", L, 80}};
 }
 
 std::vector<ui::ListColumn> ConsignColumns(const char* in, const char* out) {
   return {{"操作库区", L, 100}, {"商品名称", L, 130}, {"规格型号", L, 160}, {"单位", C, 50},
-          {in, R, 70},         {out, R, 70},         {"备注", L, 100}};
+          {in, R, 70},          {out, R, 70},         {"备注", L, 100}};
 }
 
 }  // namespace
@@ -118,9 +118,8 @@ const VerifyBillKind kVerifyABill{
 };
 
 const std::vector<const VerifyBillKind*>& VerifyKinds() {
-  static const std::vector<const VerifyBillKind*> kAll = {&kVerifyPBill,  &kVerifyDBill,  &kVerifySMBill,
-                                                          &kVerifyPLBill, &kVerifyCIBill, &kVerifyCOBill,
-                                                          &kVerifyABill};
+  static const std::vector<const VerifyBillKind*> kAll = {
+      &kVerifyPBill, &kVerifyDBill, &kVerifySMBill, &kVerifyPLBill, &kVerifyCIBill, &kVerifyCOBill, &kVerifyABill};
   return kAll;
 }
 

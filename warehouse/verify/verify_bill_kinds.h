@@ -23,14 +23,14 @@ namespace velk::warehouse {
 enum class VerifyShape { kTrade, kStock, kConsignment };
 
 struct VerifyBillKind {
-  const char* className;   // the dialog's name, CVerifyPBillDlg ...
-  int businessType;        // the type the pending page lists (1 takes 7 along, 2 takes 8)
+  const char* className;  // the dialog's name, CVerifyPBillDlg ...
+  int businessType;       // the type the pending page lists (1 takes 7 along, 2 takes 8)
   const char* caption;
   VerifyShape shape;
   const char* makerLabel;
   const char* relationLabel;  // nullptr: no business relation shown
   const char* detailsLabel;
-  const char* totalLabel;     // trade dialogs only
+  const char* totalLabel;  // trade dialogs only
   std::vector<ui::ListColumn> columns;
   clientnet::RowShades rowColors;  // background by row number modulo 3
 

@@ -29,7 +29,6 @@ struct VerifyHead {
 
 VerifyHead HeadOf(const _SAS_BILLROWREC& first);
 
-
 // The row ids of the rows, in order.
 std::vector<std::string> RowIdsOf(const std::vector<_SAS_BILLROWREC>& rows);
 

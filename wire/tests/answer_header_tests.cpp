@@ -23,8 +23,8 @@ TEST(AnswerHeaderTest, NegativeStatusLayoutIsPinnedByteForByte) {
   _ANSWER_HEADER h;
   std::memset(&h, 0x55, sizeof h);  // leftovers must not leak into the answer
   MakeAnswerHeader(h, HandlerFailure(REQ_VOUCHER_SAVE, 1), At(2024, 3, 5, 7, 8, 9), 50);
-  const std::string expected = std::string("2024-03-05 07:08:09\0", 20) +
-                               std::string("-5050101\0", 9) + std::string("50\0\0\0\0\0\0\0\0\0", 11);
+  const std::string expected =
+      std::string("2024-03-05 07:08:09\0", 20) + std::string("-5050101\0", 9) + std::string("50\0\0\0\0\0\0\0\0\0", 11);
   EXPECT_EQ(BytesOf(h), expected);
 }
 

@@ -43,7 +43,11 @@ TEST(Codes, ActionTypesOtherThanDebitAreCredits) {
 // Two postings of one sheet row must produce the same key, or balances split in two.
 TEST(Codes, SheetKeysFollowTheirFixedFormats) {
   EXPECT_EQ(FinancialSheetKey(LEDGER_CASH, 24000001, 0, 0, 0),
-            "1001" "24000001" "00000000" "00000000" "00000000");
+            "1001"
+            "24000001"
+            "00000000"
+            "00000000"
+            "00000000");
   EXPECT_EQ(FinancialSheetKey(LEDGER_STOCK, 24000007, 0, 0, 24000123).size(), 36u);
   EXPECT_EQ(InvtSheetKey(24000007, 24000123), "2400000724000123");
   EXPECT_EQ(ConsignSheetKey(24000001, 24000007, 24000123), "240000012400000724000123");

@@ -13,8 +13,6 @@ inline std::string Repeat(const std::string& s, int n) {
   return all;
 }
 
-inline std::string Padded(const std::string& s, std::size_t width) {
-  return s + std::string(width - s.size(), '\0');
-}
+inline std::string Padded(const std::string& s, std::size_t width) { return s + std::string(width - s.size(), '\0'); }
 
 }  // namespace velk::wire

@@ -35,8 +35,10 @@ class ChangePasswordDlgTest : public ::testing::Test {
       d.Type(IDC_NEW_PASSWORD, fresh);
       d.Type(IDC_NEW_PASSWORD_AGAIN, again);
       d.Click(ui::IDOK);
-      if (d->isVisible()) d.Click(ui::IDCANCEL);
-      else result = ui::IDOK;
+      if (d->isVisible())
+        d.Click(ui::IDCANCEL);
+      else
+        result = ui::IDOK;
     });
     CChangePasswordDlg dlg(nullptr, &session.para);
     dlg.DoModal();
@@ -53,8 +55,9 @@ TEST_F(ChangePasswordDlgTest, RefusalsSayWhyAndSendNothing) {
     const char* again;
     const char* text;
   };
-  for (const Case& c : {Case{"px", "new1", "new1", kWrongOldPasswordText}, Case{"", "new1", "new1", kWrongOldPasswordText},
-                        Case{"pw", "new1", "new2", kPasswordsDifferText}}) {
+  for (const Case& c :
+       {Case{"px", "new1", "new1", kWrongOldPasswordText}, Case{"", "new1", "new1", kWrongOldPasswordText},
+        Case{"pw", "new1", "new2", kPasswordsDifferText}}) {
     SCOPED_TRACE(c.text);
     driver.Messages().Clear();
     EXPECT_EQ(Submit(c.old, c.fresh, c.again), 0);

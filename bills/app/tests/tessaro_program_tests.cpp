@@ -49,7 +49,9 @@ TEST(TessaroProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSess
   velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
-  server.make().MakeBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
+  server.make().MakeBill({.type = wire::BT_PURCHASE,
+                          .relation = b.supplier,
+                          .handler = b.handler,
                           .paymentMode = wire::PAY_ON_ACCOUNT,
                           .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
 

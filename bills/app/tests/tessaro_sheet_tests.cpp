@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "billcommon/active_page_setting.h"
 #include "bills/app/about_dlg.h"
 #include "bills/app/change_password_dlg.h"
 #include "bills/app/tessaro_sheet.h"
 #include "bills/app/tessaro_startup.h"
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_page.h"
-#include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/notice_event.h"

@@ -16,14 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "billcommon/active_page_setting.h"
+#include "billcommon/testing/verified_bills.h"
 #include "bills/app/tessaro_sheet.h"
 #include "bills/app/tessaro_startup.h"
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_page.h"
 #include "bills/pages/tests/page_fixture.h"
-#include "billcommon/testing/verified_bills.h"
-#include "billcommon/active_page_setting.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/ui/login_dlg.h"
@@ -115,8 +115,10 @@ class TessaroStartupTest : public ::testing::Test {
   // Fills the open editor with one row of the screws and saves.
   void FillAndSave(EditorAt& d) {
     const BillEditorKind& kind = d->kind();
-    if (kind.HasParty()) PresetParty(d, b.relation, "华东商贸");
-    else PresetPerson(d, b.handler, "经办甲");
+    if (kind.HasParty())
+      PresetParty(d, b.relation, "华东商贸");
+    else
+      PresetPerson(d, b.handler, "经办甲");
     ChooseArea(d, kind.family == EditorFamily::kAllocation ? "二号库" : "一号库");
     if (kind.family == EditorFamily::kAllocation) ChooseArea(d, "一号库", IDC_BILL_IN_AREA);
     LookUpGoods(driver, d, kScrewPath);
@@ -142,8 +144,7 @@ TEST_F(TessaroStartupTest, ABillMadeOnEachPageIsListedUnderEveryScope) {
       ui::testing::Controls c(page);
       EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 0);
       std::vector<std::pair<int, NewBillButton>> buttons = {{IDC_PENDING_NEW_BILL, page->kind().newBill}};
-      if (page->kind().HasTurnedBill())
-        buttons.push_back({IDC_PENDING_NEW_TURNED_BILL, page->kind().newTurnedBill});
+      if (page->kind().HasTurnedBill()) buttons.push_back({IDC_PENDING_NEW_TURNED_BILL, page->kind().newTurnedBill});
       std::vector<int> types;
       for (const auto& [id, button] : buttons) {
         const int type = button.editorType;
@@ -195,15 +196,18 @@ TEST_F(TessaroStartupTest, TakingABillBackDeletesItLogsItsRowsAndOpensItsEditor)
     for (const Case& k :
          {Case{0, wire::BT_PURCHASE, "TS[D-1-1]: ", "TS[D-1-1]: 一号库 螺丝钉 M4 盒 1 10.00 北方工厂 经办甲",
                &kPurchaseReceiptBill},
-          Case{4, wire::BT_CONSIGNIN, "TS[D-5-1]:", "TS[D-5-1]:一号库 螺丝钉 M4 盒 1 0.00 华东商贸 经办甲", &kConsignInBill}}) {
+          Case{4, wire::BT_CONSIGNIN, "TS[D-5-1]:", "TS[D-5-1]:一号库 螺丝钉 M4 盒 1 0.00 华东商贸 经办甲",
+               &kConsignInBill}}) {
       SCOPED_TRACE(k.type);
       CPendingBillPage* page = PendingPage(s, k.pageIndex);
       const bool trade = k.type == wire::BT_PURCHASE;
-      const std::vector<std::string> ids = server.make().MakeBill(
-          {.type = k.type, .relation = trade ? b.supplier : b.relation, .handler = b.handler,
-           .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1, trade ? "10.00" : "0.00"),
-                    BillLine(wire::ACT_IN, b.area1, b.goods2, 2, trade ? "20.00" : "0.00"),
-                    BillLine(wire::ACT_IN, b.area2, b.goods3, 3, trade ? "30.00" : "0.00")}});
+      const std::vector<std::string> ids =
+          server.make().MakeBill({.type = k.type,
+                                  .relation = trade ? b.supplier : b.relation,
+                                  .handler = b.handler,
+                                  .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1, trade ? "10.00" : "0.00"),
+                                           BillLine(wire::ACT_IN, b.area1, b.goods2, 2, trade ? "20.00" : "0.00"),
+                                           BillLine(wire::ACT_IN, b.area2, b.goods3, 3, trade ? "30.00" : "0.00")}});
       ASSERT_EQ(ids.size(), 3u);
       ASSERT_TRUE(WaitForRow(*page, ids[2]));  // the other session's bill, by its notice
 
@@ -307,7 +311,9 @@ TEST_F(TessaroStartupTest, NoticesRefillTheActivePageAndTheSessionOutlivesTheNex
     CPendingBillPage* sales = PendingPage(s, 1);
     CPendingBillPage* purchases = PendingPage(s, 0);
     const auto purchase = [&](const char* money) {
-      return server.make().MakeBill({.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
+      return server.make().MakeBill({.type = wire::BT_PURCHASE,
+                                     .relation = b.supplier,
+                                     .handler = b.handler,
                                      .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1, money)}});
     };
 
@@ -323,7 +329,9 @@ TEST_F(TessaroStartupTest, NoticesRefillTheActivePageAndTheSessionOutlivesTheNex
     const std::vector<std::string> first = purchase("10.00");
     ASSERT_TRUE(WaitForRow(*purchases, first[0]));
     const std::vector<std::string> sale =
-        server.make().MakeBill({.type = wire::BT_SALES, .relation = b.relation, .handler = b.handler,
+        server.make().MakeBill({.type = wire::BT_SALES,
+                                .relation = b.relation,
+                                .handler = b.handler,
                                 .rows = {BillLine(wire::ACT_OUT, b.area1, b.goods1, 1, "9.00")}});
     const std::vector<std::string> second = purchase("20.00");
     ASSERT_TRUE(WaitForRow(*purchases, second[0]));

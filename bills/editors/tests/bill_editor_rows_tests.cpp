@@ -55,8 +55,8 @@ TEST(BillEditorRowsTest, AddChecksRefuseInTheirOrderWithTheEditorsTexts) {
       {"trade: zero quantity", &kPurchaseReceiptBill, [](RowInputs& in) { in.quantity = 0; }, "采购数量不能为零！"},
       {"trade: no action list, money 0 accepted", &kPurchaseReceiptBill,
        [](RowInputs& in) { in.actionEntry = -1, in.money = "0.00"; }, nullptr},
-      {"trade: money its field cannot carry", &kPurchaseReceiptBill,
-       [](RowInputs& in) { in.money = "12345678901.00"; }, "金额超出允许的范围！"},
+      {"trade: money its field cannot carry", &kPurchaseReceiptBill, [](RowInputs& in) { in.money = "12345678901.00"; },
+       "金额超出允许的范围！"},
       {"trade: thirteen characters fit", &kPurchaseReceiptBill, [](RowInputs& in) { in.money = "-123456789.00"; },
        nullptr},
       {"allocation: no in area", &kAllocBill, [](RowInputs& in) { in.inArea.reset(), in.goodsId = -1; },
@@ -96,12 +96,9 @@ TEST(BillEditorRowsTest, NewRowsCarryTheTypesOfTheirEditor) {
     std::vector<std::pair<int, int>> typeAndAction;
   };
   const std::vector<Case> cases = {
-      {&kConsignOutBill, 0, {{6, 2}}},
-      {&kPurchaseReceiptBill, 1, {{1, 1}}},
-      {&kSalesDeliveryBill, 2, {{2, 2}}},
-      {&kConsignInToPurchaseBill, 1, {{7, 3}}},   // whatever the head holds
-      {&kConsignOutToSalesBill, 2, {{8, 3}}},
-      {&kAllocBill, 0, {{9, 2}, {9, 1}}},
+      {&kConsignOutBill, 0, {{6, 2}}},        {&kPurchaseReceiptBill, 1, {{1, 1}}},
+      {&kSalesDeliveryBill, 2, {{2, 2}}},     {&kConsignInToPurchaseBill, 1, {{7, 3}}},  // whatever the head holds
+      {&kConsignOutToSalesBill, 2, {{8, 3}}}, {&kAllocBill, 0, {{9, 2}, {9, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind->className);
@@ -140,10 +137,10 @@ _SAS_BILLROWREC Alloc(int action, int area, int goods, int amount) {
 // read past the rows.
 TEST(BillEditorRowsTest, AllocationRowsAreTakenBackAsAPairOnlyWhenThePartnerCompletesIt) {
   const std::vector<_SAS_BILLROWREC> rows = {
-      Alloc(2, kAreaA.id, 1, 5), Alloc(1, kAreaB.id, 1, 5),   // a line
-      Alloc(2, kAreaA.id, 2, 3), Alloc(1, kAreaB.id, 9, 3),   // partner of other goods
-      Alloc(2, kAreaB.id, 4, 1), Alloc(2, kAreaA.id, 4, 1),   // the same direction twice
-      Alloc(2, kAreaA.id, 5, 7)};                             // alone at the end
+      Alloc(2, kAreaA.id, 1, 5), Alloc(1, kAreaB.id, 1, 5),  // a line
+      Alloc(2, kAreaA.id, 2, 3), Alloc(1, kAreaB.id, 9, 3),  // partner of other goods
+      Alloc(2, kAreaB.id, 4, 1), Alloc(2, kAreaA.id, 4, 1),  // the same direction twice
+      Alloc(2, kAreaA.id, 5, 7)};                            // alone at the end
   struct Case {
     std::size_t hit, first, count;
   };
@@ -250,7 +247,8 @@ TEST(BillEditorRowsTest, EachEditorsColumnsHoldItsRowsCells) {
     const BillEditorKind* kind = EditorKindOf(type);
     ASSERT_NE(kind, nullptr) << type;
     SCOPED_TRACE(kind->className);
-    EXPECT_EQ(ColumnsOf(*kind).size(), billcommon::BillRowCells(Alloc(2, kAreaA.id, 1, -5), kind->IsTrade()).texts.size());
+    EXPECT_EQ(ColumnsOf(*kind).size(),
+              billcommon::BillRowCells(Alloc(2, kAreaA.id, 1, -5), kind->IsTrade()).texts.size());
   }
   EXPECT_EQ(ColumnsOf(kConsignInToPurchaseBill).size(), 8u);
   EXPECT_STREQ(ColumnsOf(kSalesDeliveryBill)[0].heading, "出库库区");

@@ -16,11 +16,11 @@
 #include "bills/editors/stock_bill_dlg.h"
 #include "bills/editors/trade_bill_dlg.h"
 #include "bills/shell/tessaro_context.h"
-#include "selectlib/open_selection_dialogs.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "editor_fixture.h"
 #include "platform/ui/notice_event.h"
+#include "selectlib/open_selection_dialogs.h"
 #include "server/testing/established_server.h"
 #include "wire/codes.h"
 #include "wire/notices.h"
@@ -152,8 +152,8 @@ TEST_F(EditorFrameTest, ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem
     int answer;
     int result;  // 0: still open
   };
-  for (const Case& c : {Case{false, ui::IDCANCEL, 0}, Case{false, ui::IDOK, ui::IDOK},
-                        Case{true, ui::IDCANCEL, 0}, Case{true, ui::IDOK, ui::IDCANCEL}}) {
+  for (const Case& c : {Case{false, ui::IDCANCEL, 0}, Case{false, ui::IDOK, ui::IDOK}, Case{true, ui::IDCANCEL, 0},
+                        Case{true, ui::IDOK, ui::IDCANCEL}}) {
     SCOPED_TRACE(::testing::Message() << (c.closeBox ? "close box" : "退出") << " answered " << c.answer);
     CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
     ui::MessageRecorder& messages = driver.Messages();
@@ -161,15 +161,19 @@ TEST_F(EditorFrameTest, ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem
     driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
       AddRow(d, kProfitLossBill, kSwitchPath, 3);
       messages.PushAnswer(c.answer);
-      if (c.closeBox) d->close();
-      else d.Click(IDC_BILL_EXIT);
+      if (c.closeBox)
+        d->close();
+      else
+        d.Click(IDC_BILL_EXIT);
       if (c.result != 0) return;
       EXPECT_TRUE(d->isVisible());
       EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
       d.DoubleClickRow(IDC_BILL_ROWS, 0);  // the only row back in the editors: nothing to lose
       EXPECT_EQ(d.Text(IDC_BILL_MODEL), "86型");
-      if (c.closeBox) d->close();
-      else d.Click(IDC_BILL_EXIT);
+      if (c.closeBox)
+        d->close();
+      else
+        d.Click(IDC_BILL_EXIT);
     });
     const int result = dlg.DoModal();
     EXPECT_EQ(result, c.result != 0 ? c.result : (c.closeBox ? ui::IDCANCEL : ui::IDOK));
@@ -207,10 +211,11 @@ TEST_F(EditorFrameTest, EnterAndEscapeDoNothing) {
 // setting says to stay.
 TEST_F(EditorFrameTest, ARedInkEditorOnlySavesAndClosesAfterItsSave) {
   const int verified = books.goods1;
-  const std::vector<std::string> rowIds = server.make().MakeAndVerifyBill(
-      {.type = wire::BT_PROFITLOSS, .handler = books.handler,
-       .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, verified, 4)}},
-      books.keeper);
+  const std::vector<std::string> rowIds =
+      server.make().MakeAndVerifyBill({.type = wire::BT_PROFITLOSS,
+                                       .handler = books.handler,
+                                       .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, verified, 4)}},
+                                      books.keeper);
   ASSERT_EQ(rowIds.size(), 1u);
   _SAS_BILLROWREC red = NewHead(4);
   red.OpId = books.handler;
@@ -385,8 +390,10 @@ TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130Ref
       ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
       EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
       EXPECT_TRUE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
-      if (popup.SelectPath({"商品分类目录", "垫圈[A1][包]"})) popup.Act(selectlib::testing::Press::Ok);
-      else popup.Act(selectlib::testing::Press::Cancel);
+      if (popup.SelectPath({"商品分类目录", "垫圈[A1][包]"}))
+        popup.Act(selectlib::testing::Press::Ok);
+      else
+        popup.Act(selectlib::testing::Press::Cancel);
     });
     d.Click(IDC_BILL_LOOKUP);
     EXPECT_EQ(open.goods, nullptr);

@@ -75,7 +75,8 @@ class EditorsOnKestruneTest : public ::testing::Test {
     const bool trade = EditorKindOf(type)->family == EditorFamily::kTrade;
     switch (type) {
       case wire::BT_ALLOCATION:
-        return {BillLine(wire::ACT_OUT, books.area2, books.goods1, 2), BillLine(wire::ACT_IN, books.area1, books.goods1, 2)};
+        return {BillLine(wire::ACT_OUT, books.area2, books.goods1, 2),
+                BillLine(wire::ACT_IN, books.area1, books.goods1, 2)};
       case wire::BT_SALES: return {BillLine(wire::ACT_OUT, books.area2, books.goods1, 2, "30.00")};
       case wire::BT_CONSIGNIN_PURCHASE: return {BillLine(ACT_TURNED, books.area1, books.goods1, 1, "8.00")};
       case wire::BT_CONSIGNOUT_SALES: return {BillLine(ACT_TURNED, books.area1, books.goods2, 1, "12.00")};
@@ -84,9 +85,12 @@ class EditorsOnKestruneTest : public ::testing::Test {
     }
   }
   BillPlan PlanOf(int type, int handler, const std::string& descript) {
-    return {.type = type, .relation = HasParty(type) ? books.relation : 0, .handler = handler,
+    return {.type = type,
+            .relation = HasParty(type) ? books.relation : 0,
+            .handler = handler,
             .paymentMode = EditorKindOf(type)->family == EditorFamily::kTrade ? wire::PAY_BANK_TRANSFER : 0,
-            .descript = descript, .rows = PlanRows(type)};
+            .descript = descript,
+            .rows = PlanRows(type)};
   }
   // A row as the pending list names it, from what a bill was made of.
   _SAS_BILLROWREC Expected(int type, const wire::BillMakeRow& line, const BillPlan& plan) {
@@ -128,8 +132,10 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveNew(int type) {
   _SAS_BILLROWREC head;
   head.BusinessType = type;
   RunEditor(head, {}, [&](EditorAt& d) {
-    if (kind.HasParty()) PresetParty(d, books.relation, "华东商贸");
-    else PresetPerson(d, books.handler, "经办甲");
+    if (kind.HasParty())
+      PresetParty(d, books.relation, "华东商贸");
+    else
+      PresetPerson(d, books.handler, "经办甲");
     d.SetText(IDC_BILL_SUMMARY, QString::fromStdString(plan.descript));
     if (kind.family == EditorFamily::kTrade) d.Choose(IDC_BILL_PAYMENT, plan.paymentMode);
     const wire::BillMakeRow& line = plan.rows.front();

@@ -6,10 +6,10 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "bills/editors/tests/editor_fixture.h"
-#include "bills/pages/invt_bill_page.h"
 #include "billcommon/active_page_setting.h"
 #include "billcommon/testing/verified_bills.h"
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/invt_bill_page.h"
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
@@ -31,9 +31,7 @@ class InvtBillPageTest : public EditorOnServerTest {
  protected:
   const velk::testing::StandardBooks& b = books;
 
-  void SetUp() override {
-    billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT);
-  }
+  void SetUp() override { billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT); }
 
   std::string Setting(const char* section) const {
     return ini::IniFile(client.program.SettingsFile()).GetString(section, kActivePageKey);
@@ -58,7 +56,7 @@ TEST_F(InvtBillPageTest, TheBillClientsPageListsByTypeAndMakerAndRemembersItself
   EXPECT_EQ(TypesOf(*page), (std::vector<int>{1, 1, 3, 3, 9, 9}));
   EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 6);
   EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 0).size(), 16);  // 12-character number, "-", row
-  EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 14), "admin");  // the server's verifier: who signed 32101
+  EXPECT_EQ(c.CellText(IDC_INVT_LIST, 0, 14), "admin");   // the server's verifier: who signed 32101
   EXPECT_EQ(DateText(c, IDC_INVT_FROM_DATE), "2024-03-04");
   EXPECT_EQ(Setting("Tessaro"), "9");
 
@@ -106,7 +104,8 @@ TEST_F(InvtBillPageTest, ThePageComboFollowsEachAnswer) {
   server.server().Stop();
   c.Choose(IDC_INVT_TYPE, 1);
   ASSERT_EQ(driver.Messages().Count(), 1);
-  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯")) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯"))
+      << driver.Messages().Texts().join("|").toStdString();
   EXPECT_EQ(c.RowCount(IDC_INVT_LIST), 0);
   EXPECT_EQ(pages->count(), 1);
   EXPECT_EQ(pages->currentText(), "1");
@@ -178,12 +177,21 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
   const QString refused = QStringLiteral("密码不正确！");
   const std::vector<Case> cases = {
       {"the row refilled in place: its bill is reversed", ID_RED_INK_WHOLE_BILL, [] {}, {}, 2},
-      {"the sign-in refused, single row", ID_RED_INK_SINGLE_ROW,
-       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); }, {refused}, 0},
-      {"the sign-in refused, whole bill", ID_RED_INK_WHOLE_BILL,
-       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); }, {refused}, 0},
-      {"the server stopped, whole bill", ID_RED_INK_WHOLE_BILL, [&] { server.server().Stop(); },
-       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)}, 0},
+      {"the sign-in refused, single row",
+       ID_RED_INK_SINGLE_ROW,
+       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); },
+       {refused},
+       0},
+      {"the sign-in refused, whole bill",
+       ID_RED_INK_WHOLE_BILL,
+       [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); },
+       {refused},
+       0},
+      {"the server stopped, whole bill",
+       ID_RED_INK_WHOLE_BILL,
+       [&] { server.server().Stop(); },
+       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)},
+       0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

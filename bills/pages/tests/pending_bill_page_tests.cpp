@@ -5,8 +5,8 @@
 
 #include <QDir>
 
-#include "bills/editors/tests/editor_fixture.h"
 #include "bills/editors/bill_editor_kinds.h"
+#include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_pages.h"
 #include "clientnet/request_call.h"
 #include "page_fixture.h"
@@ -28,7 +28,8 @@ class PendingBillPageTest : public EditorOnServerTest {
   // A profit/loss bill of `rows` rows by the administrator; its row ids.
   std::vector<std::string> MakeBill(int rows) {
     std::vector<wire::BillMakeRow> lines;
-    for (int i = 0; i < rows; ++i) lines.push_back(BillLine(i % 2 ? wire::ACT_OUT : wire::ACT_IN, b.area1, b.goods1, i + 1));
+    for (int i = 0; i < rows; ++i)
+      lines.push_back(BillLine(i % 2 ? wire::ACT_OUT : wire::ACT_IN, b.area1, b.goods1, i + 1));
     return server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler, .rows = lines});
   }
 };
@@ -108,7 +109,8 @@ TEST_F(PendingBillPageTest, AFailedRefillShowsWhyAndListsNothing) {
   server.server().Stop();
   host.sheet->SetActivePage(1);
   ASSERT_EQ(driver.Messages().Count(), 1);
-  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯")) << driver.Messages().Texts().front().toStdString();
+  EXPECT_TRUE(driver.Messages().Texts().front().startsWith("网络通讯"))
+      << driver.Messages().Texts().front().toStdString();
   EXPECT_TRUE(other->Rows().empty());
 }
 

@@ -98,9 +98,8 @@ TEST_F(TessaroSettingsTest, QuitAfterSaveBillIsWrittenAsOneOrZeroAndOtherLinesSt
 
 // Any non-zero number ticks the box, read from at most nine characters.
 TEST_F(TessaroSettingsTest, QuitAfterSaveBillReadsANumberOfAtMostNineCharacters) {
-  const std::pair<const char*, bool> cases[] = {{"1", true},   {"2", true},          {"-1", true},
-                                                {"0", false},  {"", false},          {"yes", false},
-                                                {"7abc", true}, {"0000000001", false}};
+  const std::pair<const char*, bool> cases[] = {{"1", true}, {"2", true},    {"-1", true},   {"0", false},
+                                                {"", false}, {"yes", false}, {"7abc", true}, {"0000000001", false}};
   for (auto [value, ticked] : cases) {
     SCOPED_TRACE(value);
     std::ofstream(File()) << "[Tessaro]\nQuitAfterSaveBill=" << value << "\n";

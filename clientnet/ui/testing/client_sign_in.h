@@ -17,8 +17,7 @@ namespace velk::clientui::testing {
 
 // The login 91001 of a client of that kind ('2' the bill client, '3' the warehouse client)
 // against the loopback port; a refused login fails the test.
-inline ClientSession SignInClient(std::uint16_t port, const std::string& user, const std::string& password,
-                                  char kind) {
+inline ClientSession SignInClient(std::uint16_t port, const std::string& user, const std::string& password, char kind) {
   ClientSession s;
   clientnet::_NETSERVICE_PARA& p = s.para;
   clientnet::SetServerAddress(p, "127.0.0.1");

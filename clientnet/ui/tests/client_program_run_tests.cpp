@@ -2,7 +2,6 @@
 // screen, signing in by typing against the built kestrune started as a process.
 #include <gtest/gtest.h>
 
-
 #include "server/testing/kestrune_process.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
@@ -29,8 +28,8 @@ TEST(ClientProgramRunTest, SignsInByTypingAndShowsTheMainWindow) {
   velk::testing::WriteLastRunSettings(screen.workDir(), "VelkSample", server);
   velk::testing::ScreenProgram& program = screen.Start(VELK_SAMPLE_CLIENT);
   ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Velk示例客户端登录$", "admin", "pw",
-                                            "sample_client_login"));
+  ASSERT_TRUE(
+      velk::testing::SignInByTyping(screen, program, "^Velk示例客户端登录$", "admin", "pw", "sample_client_login"));
 
   const std::string main = screen.FindWindow("^Velk示例客户端 - admin ");
   ASSERT_FALSE(main.empty()) << screen.error() << program.Output();

@@ -27,8 +27,7 @@ using ui::testing::WaitUntil;
 
 // For the script threads: waits (bounded) until the test's side has got this far.
 void WaitUntilFlag(const std::atomic<bool>& flag) {
-  for (int i = 0; i < 3000 && !flag.load(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 3000 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 class RecordingWindow : public QWidget {

@@ -34,12 +34,10 @@ TEST(CMoneyEditTest, KeepsOnlyWhatFitsAndHoldsTheTypedAmountInCents) {
     const char* shown;
     double value;
   } cases[] = {
-      {"12.345", "12.34", 12.34},                 // a third decimal is refused
-      {"1a2b", "12", 12.0},                       // letters are refused
-      {"-7.5", "-7.5", -7.5},
-      {"12345678901", "1234567890", 1234567890.0},  // 10 digits + ".00" fill the 13
-      {"0.1", "0.1", 0.1},
-      {"", "", 0.0},
+      {"12.345", "12.34", 12.34},                                               // a third decimal is refused
+      {"1a2b", "12", 12.0},                                                     // letters are refused
+      {"-7.5", "-7.5", -7.5},     {"12345678901", "1234567890", 1234567890.0},  // 10 digits + ".00" fill the 13
+      {"0.1", "0.1", 0.1},        {"", "", 0.0},
   };
   for (const auto& c : cases) {
     CMoneyEdit edit;

@@ -49,8 +49,7 @@ bool CellHasInk(CListCtrlEx& list, int row, int column, QColor ink) {
   for (int y = cell.top(); y <= cell.bottom(); ++y)
     for (int x = cell.left(); x <= cell.right(); ++x) {
       QColor c = img.pixelColor(x, y);
-      if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) +
-              std::abs(c.blue() - ink.blue()) < 90)
+      if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 90)
         return true;
     }
   return false;
@@ -192,10 +191,10 @@ class CellEditDlg : public ui::CDialog {
 
 void ClickCell(CListCtrlEx* list, int row, int column) {
   const QPoint at = list->visualRect(list->model()->index(row, column)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(list->viewport(), &press);
   QApplication::sendEvent(list->viewport(), &release);
 }

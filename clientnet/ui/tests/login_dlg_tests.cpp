@@ -37,12 +37,13 @@ class LoginDlgTest : public ::testing::Test {
   }
 
   // Types the inputs into an open login dialog (nullptr: leave the field as it is).
-  static void Fill(CLoginDlg& dlg, const char* server, const char* requestPort, const char* user,
-                   const char* password, const char* notifyPort = "6668") {
-    const std::pair<int, const char*> fields[] = {
-        {IDC_LOGIN_SERVER, server},  {IDC_LOGIN_REQUEST_PORT, requestPort},
-        {IDC_LOGIN_NOTIFY_PORT, notifyPort}, {IDC_LOGIN_USER, user},
-        {IDC_LOGIN_PASSWORD, password}};
+  static void Fill(CLoginDlg& dlg, const char* server, const char* requestPort, const char* user, const char* password,
+                   const char* notifyPort = "6668") {
+    const std::pair<int, const char*> fields[] = {{IDC_LOGIN_SERVER, server},
+                                                  {IDC_LOGIN_REQUEST_PORT, requestPort},
+                                                  {IDC_LOGIN_NOTIFY_PORT, notifyPort},
+                                                  {IDC_LOGIN_USER, user},
+                                                  {IDC_LOGIN_PASSWORD, password}};
     for (auto [id, value] : fields)
       if (value) dlg.GetDlgItem<QLineEdit>(id)->setText(QString::fromUtf8(value));
   }
@@ -214,8 +215,7 @@ TEST_F(LoginDlgTest, PasswordDialogChangesThePasswordOnTheServerAndInTheRecord) 
   EXPECT_EQ(clientnet::RequestLogin(para, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).status, 1);
   _NETSERVICE_PARA old = para;
   clientnet::SetParaText(old.Password, "pw");
-  EXPECT_EQ(clientnet::RequestLogin(old, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).message,
-            "密码不正确！");
+  EXPECT_EQ(clientnet::RequestLogin(old, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).message, "密码不正确！");
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ TEST(QuorvelScreenFitTest, EveryDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   for (BookLayout layout : {BookLayout::kQuantity, BookLayout::kMoney})
     unfit << UnfitListsWhenShown(
         std::make_unique<CBrowseAccDetailDlg>(nullptr, "往来明细", 0, 0.0, &detail, 1, layout).get());
-  unfit << UnfitListsWhenShown(
-      std::make_unique<CMembReceivableDlg>(nullptr, books.ids().handler, "经办甲").get());
+  unfit << UnfitListsWhenShown(std::make_unique<CMembReceivableDlg>(nullptr, books.ids().handler, "经办甲").get());
   unfit << UnfitListsWhenShown(std::make_unique<CAboutDlg>(nullptr, QIcon(), kAboutTexts).get());
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join('\n').toStdString();
 }

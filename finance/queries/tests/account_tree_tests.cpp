@@ -82,8 +82,8 @@ const _ACCBOOK_NODE& NodeAt(const AccountTree& tree, const std::string& path) {
 // directory only under the goods sales sub-accounts, "工资" always with the pay items.
 TEST(AccountTree, HangsEachLedgersRecordsAsItsCodeSays) {
   FakeBooks books;
-  books.ledgers = {{1001, "库存现金", 1, ""}, {1271, "受托代销商品", 1, ""}, {1405, "库存商品", 1, ""},
-                   {6001, "主营业务收入", 4, ""}, {6601, "销售费用", 4, ""}, {4001, "实收资本", 2, ""}};
+  books.ledgers = {{1001, "库存现金", 1, ""},     {1271, "受托代销商品", 1, ""}, {1405, "库存商品", 1, ""},
+                   {6001, "主营业务收入", 4, ""}, {6601, "销售费用", 4, ""},     {4001, "实收资本", 2, ""}};
   books.subs[1001] = {{1001, 1, "基本现金", ""}};
   books.subs[1405] = {{1405, 11, "一号库", ""}};
   books.subs[6001] = {{6001, 10000001, "营业收入", ""}, {6001, 10000002, "商品销售", ""}};
@@ -129,14 +129,14 @@ TEST(AccountTree, HangsEachLedgersRecordsAsItsCodeSays) {
   EXPECT_EQ(wire.LedgerName, "库存商品");
   EXPECT_EQ(wire.Kind, clientnet::ACCNODE_GOODS);
   const _ACCBOOK_NODE& salary = NodeAt(tree, "销售费用/工资");
-  EXPECT_EQ(std::tie(salary.Id, salary.Style, salary.Kind, salary.SubId), std::make_tuple(3, std::uint8_t{3},
-            clientnet::ACCNODE_SUBACC, 3));
+  EXPECT_EQ(std::tie(salary.Id, salary.Style, salary.Kind, salary.SubId),
+            std::make_tuple(3, std::uint8_t{3}, clientnet::ACCNODE_SUBACC, 3));
   EXPECT_EQ(salary.SubName, "工资");
   const _ACCBOOK_NODE& cash = NodeAt(tree, "库存现金/基本现金");
   EXPECT_EQ(std::tie(cash.Id, cash.SubId, cash.Style, cash.ParentId), std::make_tuple(1, 1, std::uint8_t{32}, 1001));
   const _ACCBOOK_NODE& root = NodeAt(tree, "实收资本");
-  EXPECT_EQ(std::tie(root.Id, root.LedgerId, root.Style, root.Kind), std::make_tuple(4001, 4001, std::uint8_t{1},
-            clientnet::ACCNODE_LEDGER));
+  EXPECT_EQ(std::tie(root.Id, root.LedgerId, root.Style, root.Kind),
+            std::make_tuple(4001, 4001, std::uint8_t{1}, clientnet::ACCNODE_LEDGER));
 }
 
 // Members in charge come from the server as directories somewhere in the member tree; each
@@ -207,8 +207,8 @@ TEST(AccountTree, OtherReceivablesGroupByMembersAndRelations) {
   const AccountTree tree = BuildAccountTree(books.Source());
   EXPECT_EQ(books.asked, (std::vector<std::tuple<int, int, int>>{{2241, 0, 1}, {2241, 0, 2}, {2241, 0, 3}}));
   const _ACCBOOK_NODE& members = NodeAt(tree, "其他应付款/企业成员目录");
-  EXPECT_EQ(std::tie(members.Kind, members.SubId, members.Style), std::make_tuple(clientnet::ACCNODE_SUBACC, 1,
-            std::uint8_t{1}));
+  EXPECT_EQ(std::tie(members.Kind, members.SubId, members.Style),
+            std::make_tuple(clientnet::ACCNODE_SUBACC, 1, std::uint8_t{1}));
   EXPECT_EQ(members.SubName, "所有企业成员");
   const _ACCBOOK_NODE& byCharge = NodeAt(tree, "其他应付款/业务关系分管目录");
   EXPECT_EQ(std::tie(byCharge.SubId, byCharge.Style), std::make_tuple(2, std::uint8_t{2}));
@@ -232,8 +232,8 @@ TEST(AccountTree, SurvivesARecordThatIsItsOwnParent) {
 // The progress dialog shows how far the build is before each ledger.
 TEST(AccountTree, ReportsProgressBeforeEachLedger) {
   FakeBooks books;
-  books.ledgers = {{1001, "库存现金", 1, ""}, {1002, "银行存款", 1, ""}, {1271, "受托代销商品", 1, ""},
-                   {4001, "实收资本", 2, ""}};
+  books.ledgers = {
+      {1001, "库存现金", 1, ""}, {1002, "银行存款", 1, ""}, {1271, "受托代销商品", 1, ""}, {4001, "实收资本", 2, ""}};
   std::vector<int> seen;
   BuildAccountTree(books.Source(), [&](int percent) { seen.push_back(percent); });
   EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));

@@ -79,13 +79,12 @@ std::vector<std::string> Rows(const std::vector<ReportRow>& rows) {
 // characters; the total is the plain signed sum; a ledger without a line leaves its cell
 // empty; a failed request leaves the total empty rather than a sum of the others.
 TEST(PartnerBalanceRows, SignEachBalanceAndTotalThemAllOrNone) {
-  std::array<LedgerBalanceAnswer, kCurrentAccountLedgers> answers = {
-      Found(3200.00), Found(0), {0, 0}, Found(0), Found(-1200.50), Found(0), Found(0)};
+  std::array<LedgerBalanceAnswer, kCurrentAccountLedgers> answers = {Found(3200.00),  Found(0), {0, 0},  Found(0),
+                                                                     Found(-1200.50), Found(0), Found(0)};
   EXPECT_EQ(Rows(PartnerBalanceRows(answers)),
             (std::vector<std::string>{"应收帐款|加      3200.00", "预付帐款|加         0.00", "其他应收款|",
                                       "融资借款|减         0.00", "应付帐款|减      1200.50",
-                                      "预收帐款|减         0.00", "其他应付款|减         0.00",
-                                      "往来帐合计|1999.50"}));
+                                      "预收帐款|减         0.00", "其他应付款|减         0.00", "往来帐合计|1999.50"}));
   answers[1] = {-1, 0};
   const std::vector<ReportRow> failed = PartnerBalanceRows(answers);
   EXPECT_EQ(Joined(failed[1]), "预付帐款|");
@@ -128,8 +127,8 @@ clientnet::_FINSHEETLINE Expense(int sub, const char* name, double money) {
 TEST(MemberExpenseRows, FoldPayItemsIntoTheWagesRow) {
   const MemberExpenses e = MemberExpenseRows({Expense(30000001, "差旅费", 120.00), Expense(20000001, "折旧费", 50.00),
                                               Expense(30000002, "招待费", 80.00), Expense(10000001, "办公费", 0.0)});
-  EXPECT_EQ(Rows(e.rows), (std::vector<std::string>{"工资|       200.00", "折旧费|        50.00",
-                                                    "办公费|         0.00"}));
+  EXPECT_EQ(Rows(e.rows),
+            (std::vector<std::string>{"工资|       200.00", "折旧费|        50.00", "办公费|         0.00"}));
   EXPECT_EQ(e.itemData, (std::vector<int>{3, 20000001, 10000001}));
   EXPECT_EQ(e.total, "250.00");
   const MemberExpenses none = MemberExpenseRows({});

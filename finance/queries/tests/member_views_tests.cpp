@@ -77,9 +77,11 @@ TEST_F(MemberViewTest, ShowsAMembersFinanceFigures) {
     EXPECT_EQ(d.RowCount(IDC_REPORT_LIST), 2);
     d.Get<QTabBar>(IDC_REPORT_TABS)->setCurrentIndex(1);
     EXPECT_EQ(Headings(d.Get<CListCtrlEx>(IDC_REPORT_LIST)), "客户名称|销售金额|销售成本|销售利润");
-    EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)), (std::vector<std::string>{"长河商行|800.00|50.00|750.00"}));
+    EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)),
+              (std::vector<std::string>{"长河商行|800.00|50.00|750.00"}));
     d.Click(IDC_MERGE_GOODS);  // the customer report ignores it
-    EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)), (std::vector<std::string>{"长河商行|800.00|50.00|750.00"}));
+    EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)),
+              (std::vector<std::string>{"长河商行|800.00|50.00|750.00"}));
 
     ChooseMember(driver, d, kClerkCInPopup);
     EXPECT_EQ(d.CellText(IDC_INTERNAL_DEBT, 0, 0), "      -200.00");
@@ -99,7 +101,8 @@ TEST_F(MemberViewTest, OpensTheReceivablesInTheMembersCharge) {
     ChooseMember(driver, d, kClerkAInPopup);
     driver.OnNext<CMembReceivableDlg>([](DialogAt<CMembReceivableDlg>& r) {
       EXPECT_EQ(r->windowTitle(), "王五负责的应收帐款业务明细");
-      EXPECT_EQ(Headings(r.Get<CListCtrlEx>(1087)), "单位名称|款项类别|发生日期|业务负责|未结金额|商品|未结数量|销售单价");
+      EXPECT_EQ(Headings(r.Get<CListCtrlEx>(1087)),
+                "单位名称|款项类别|发生日期|业务负责|未结金额|商品|未结数量|销售单价");
       EXPECT_EQ(RowTexts(r.Get<CListCtrlEx>(1087)),
                 (std::vector<std::string>{"长河商行|资金借出|2024-03-02|王五|200.00|||",
                                           "长河商行|未结销售|2024-03-15|王五|45.00|开关[86型][卷]|3|15.00",

@@ -71,16 +71,18 @@ TEST_F(PartnerViewTest, ShowsAPartnersBalancesFiguresAndReports) {
     // before a partner is chosen: the report's columns, nothing else, nothing asked
     EXPECT_EQ(d.RowCount(IDC_BALANCE_LIST), 0);
     EXPECT_EQ(d.RowCount(IDC_REPORT_LIST), 0);
-    EXPECT_EQ(Headings(d.Get<CListCtrlEx>(IDC_REPORT_LIST)), "商品名称|规格型号|单位|数量|售价|销售金额|销售成本|销售利润");
+    EXPECT_EQ(Headings(d.Get<CListCtrlEx>(IDC_REPORT_LIST)),
+              "商品名称|规格型号|单位|数量|售价|销售金额|销售成本|销售利润");
     EXPECT_EQ(DateText(d, IDC_START_DATE), "2024-03-01");
     EXPECT_EQ(DateText(d, IDC_END_DATE), "2024-03-15");
     EXPECT_TRUE(d.IsChecked(IDC_MERGE_GOODS));
 
     ChooseInPicker(driver, d, IDC_PARTNER_PICKER, kCustomerInPopup);
-    EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_BALANCE_LIST)),
-              (std::vector<std::string>{"应收帐款|加      3645.00", "预付帐款|加         0.00", "其他应收款|加         0.00",
-                                        "融资借款|减         0.00", "应付帐款|减         0.00", "预收帐款|减         0.00",
-                                        "其他应付款|减         0.00", "往来帐合计|3645.00"}));
+    EXPECT_EQ(
+        RowTexts(d.Get<CListCtrlEx>(IDC_BALANCE_LIST)),
+        (std::vector<std::string>{"应收帐款|加      3645.00", "预付帐款|加         0.00", "其他应收款|加         0.00",
+                                  "融资借款|减         0.00", "应付帐款|减         0.00", "预收帐款|减         0.00",
+                                  "其他应付款|减         0.00", "往来帐合计|3645.00"}));
     EXPECT_EQ(d.CellText(IDC_INCOME_FIGURE, 0, 0), "       100.00");
     EXPECT_EQ(d.CellText(IDC_COST_FIGURE, 0, 0), "        40.00");
     EXPECT_EQ(RowTexts(d.Get<CListCtrlEx>(IDC_REPORT_LIST)),
@@ -129,9 +131,15 @@ void RunView(DialogDriver& driver, const std::function<void(ui::testing::Control
 // member's expenses); the balances, on the financial date, are not asked again.
 TEST_F(PartnerViewTest, EitherDateMovesTheOtherAndRefillsOnce) {
   const DatedView views[] = {
-      {"partner", RunView<CQueryBsRlFinanceDlg>, IDC_PARTNER_PICKER, kCustomerInPopup,
+      {"partner",
+       RunView<CQueryBsRlFinanceDlg>,
+       IDC_PARTNER_PICKER,
+       kCustomerInPopup,
        {{wire::REQ_FINSHEET_SUMS, 2}, {wire::REQ_BSRL_SALES_BY_GOODS, 1}, {wire::REQ_FINSHEET_LATEST, 0}}},
-      {"member", RunView<CQueryMembFinanceDlg>, IDC_MEMBER_PICKER, {"企业成员目录", "销售部", "王五"},
+      {"member",
+       RunView<CQueryMembFinanceDlg>,
+       IDC_MEMBER_PICKER,
+       {"企业成员目录", "销售部", "王五"},
        {{wire::REQ_FINSHEET_SUMS, 2},
         {wire::REQ_EXPENSE_SUBACC_SUMS, 1},
         {wire::REQ_MEMBER_SALES_BY_GOODS, 1},
@@ -305,18 +313,17 @@ TEST_F(PartnerViewTest, TheReceivableSheetAsksForEachPageWhenFirstShown) {
     EXPECT_EQ(Asked(wire::REQ_LEDGER_DETAIL_BOOK), 1);
     EXPECT_EQ(Asked(wire::REQ_RECEIVABLE_ITEMS), 0);
     EXPECT_EQ(RowTexts(s.Get<CListCtrlEx>(IDC_BOOK_LIST)),
-              (std::vector<std::string>{"||上期结转|||3000.00", "2024-03-02|000001|收到货款|500.00||3500.00",
-                                        "2024-03-05|000002|收到货款||300.00|3200.00",
-                                        "2024-03-15|000006|收到货款|45.00||3245.00",
-                                        "2024-03-15|000007|收到货款|100.00||3345.00",
-                                        "2024-03-15|000008|收到货款|300.00||3645.00"}));
+              (std::vector<std::string>{
+                  "||上期结转|||3000.00", "2024-03-02|000001|收到货款|500.00||3500.00",
+                  "2024-03-05|000002|收到货款||300.00|3200.00", "2024-03-15|000006|收到货款|45.00||3245.00",
+                  "2024-03-15|000007|收到货款|100.00||3345.00", "2024-03-15|000008|收到货款|300.00||3645.00"}));
     s->tabs()->setCurrentIndex(1);
     auto* items = s.Get<CListCtrlEx>(IDC_RECEIVABLE_LIST);
     EXPECT_EQ(Headings(items), "款项类别|发生日期|业务负责|未结金额|商品|未结数量|销售单价");
-    EXPECT_EQ(RowTexts(items), (std::vector<std::string>{"建帐转入|2024-01-01||3000.00|||",
-                                                         "资金借出|2024-03-02|王五|200.00|||",
-                                                         "未结销售|2024-03-15|王五|45.00|开关[86型][卷]|3|15.00",
-                                                         "资金借出|2024-03-15|王五|300.00|||"}));
+    EXPECT_EQ(RowTexts(items),
+              (std::vector<std::string>{"建帐转入|2024-01-01||3000.00|||", "资金借出|2024-03-02|王五|200.00|||",
+                                        "未结销售|2024-03-15|王五|45.00|开关[86型][卷]|3|15.00",
+                                        "资金借出|2024-03-15|王五|300.00|||"}));
     ui::COLORREF color = 0;
     EXPECT_TRUE(items->GetCellTextColor(3, 0, color));
     EXPECT_EQ(color, ui::RGB(0, 0, 192));

@@ -112,7 +112,8 @@ TEST_F(AccBookDialogTest, BuildsTheChartAsATreeOfTheBooksRecords) {
               "      线材\n"
               "        铝线[4mm][卷]\n"
               "        铜线[2.5mm][卷]\n");
-    EXPECT_EQ(TreeText(tree, TreeItemAt(tree, {"营业和销售收入", "营业收入"})), "    企业成员目录\n    业务关系分类目录\n");
+    EXPECT_EQ(TreeText(tree, TreeItemAt(tree, {"营业和销售收入", "营业收入"})),
+              "    企业成员目录\n    业务关系分类目录\n");
     EXPECT_EQ(TreeText(tree, TreeItemAt(tree, {"经营管理费用"})),
               "  固定资产折旧\n  待摊摊销\n  坏帐计提\n  工资\n    差旅费\n    招待费\n");
     EXPECT_EQ(TreeText(tree, TreeItemAt(tree, {"预付帐款"})), "  业务关系分管目录\n  业务关系分类目录\n");
@@ -161,34 +162,63 @@ struct BookCase {
 // running balance on the book's side, and the name of the book.
 TEST_F(AccBookDialogTest, ShowsTheBooksOfTheSelectedItemWithTheirRunningBalance) {
   const std::vector<BookCase> cases = {
-      {"a debit-side ledger's summary", kCustomer, false, "应收帐款与票据-长河商行",
+      {"a debit-side ledger's summary",
+       kCustomer,
+       false,
+       "应收帐款与票据-长河商行",
        "汇总日期|摘要|借方金额|贷方金额|余额(借方)",
        {"|上期结转|||3000.00", "2024-03-02|2024年03月02日汇总|500.00|0.00|3500.00",
         "2024-03-05|2024年03月05日汇总|0.00|300.00|3200.00"}},
-      {"its detail", kCustomer, true, "应收帐款与票据-长河商行", "记帐日期|凭证号|摘要|借方金额|贷方金额|余额(借方)",
+      {"its detail",
+       kCustomer,
+       true,
+       "应收帐款与票据-长河商行",
+       "记帐日期|凭证号|摘要|借方金额|贷方金额|余额(借方)",
        {"||上期结转|||3000.00", "2024-03-02|000001|收到货款|500.00||3500.00",
         "2024-03-05|000002|收到货款||300.00|3200.00"}},
-      {"a credit-side ledger's summary", kSupplierPath, false, "应付帐款与票据-北方工厂",
+      {"a credit-side ledger's summary",
+       kSupplierPath,
+       false,
+       "应付帐款与票据-北方工厂",
        "汇总日期|摘要|借方金额|贷方金额|余额(贷方)",
        {"|上期结转|||2000.00", "2024-03-08|2024年03月08日汇总|0.00|210.00|2210.00"}},
-      {"its detail", kSupplierPath, true, "应付帐款与票据-北方工厂", "记帐日期|凭证号|摘要|借方金额|贷方金额|余额(贷方)",
+      {"its detail",
+       kSupplierPath,
+       true,
+       "应付帐款与票据-北方工厂",
+       "记帐日期|凭证号|摘要|借方金额|贷方金额|余额(贷方)",
        {"||上期结转|||2000.00", "2024-03-08|000003|收到货款||210.00|2210.00"}},
-      {"a goods leaf's summary: money only", kWireInStore1, false, "库存商品-一号库-铜线[2.5mm][卷]",
+      {"a goods leaf's summary: money only",
+       kWireInStore1,
+       false,
+       "库存商品-一号库-铜线[2.5mm][卷]",
        "汇总日期|摘要|借方金额|贷方金额|余额(借方)",
        {"|上期结转|||100.00", "2024-03-02|2024年03月02日汇总|0.00|30.00|70.00"}},
-      {"its detail, with quantities", kWireInStore1, true, "库存商品-一号库-铜线[2.5mm][卷]",
+      {"its detail, with quantities",
+       kWireInStore1,
+       true,
+       "库存商品-一号库-铜线[2.5mm][卷]",
        "记帐日期|凭证号|摘要|借数量|借方金额|贷数量|贷方金额|余数量|余额(借方)",
        {"||上期结转|||||10|100.00", "2024-03-02|000001|收到货款|||3|30.00|7|70.00"}},
-      {"a goods category: money only", {"库存商品", "一号库", "商品分类目录", "线材"}, true, "库存商品-一号库-线材",
+      {"a goods category: money only",
+       {"库存商品", "一号库", "商品分类目录", "线材"},
+       true,
+       "库存商品-一号库-线材",
        "记帐日期|凭证号|摘要|借方金额|贷方金额|余额(借方)",
-       {"||上期结转|||500.00", "2024-03-02|000001|收到货款||30.00|470.00",
-        "2024-03-15|000005|收到货款||80.00|390.00"}},
-      {"a grouping directory: its ledger's whole book", {"应收帐款与票据", "业务关系分类目录"}, false, "应收帐款与票据",
+       {"||上期结转|||500.00", "2024-03-02|000001|收到货款||30.00|470.00", "2024-03-15|000005|收到货款||80.00|390.00"}},
+      {"a grouping directory: its ledger's whole book",
+       {"应收帐款与票据", "业务关系分类目录"},
+       false,
+       "应收帐款与票据",
        "汇总日期|摘要|借方金额|贷方金额|余额(借方)",
        {"|上期结转|||3000.00", "2024-03-02|2024年03月02日汇总|500.00|0.00|3500.00",
         "2024-03-05|2024年03月05日汇总|0.00|300.00|3200.00", "2024-03-15|2024年03月15日汇总|160.00|0.00|3360.00"}},
-      {"the pay items together", {"经营管理费用", "工资"}, false, "经营管理费用-工资",
-       "汇总日期|摘要|借方金额|贷方金额|余额(借方)", {"2024-03-10|2024年03月10日汇总|200.00|0.00|200.00"}},
+      {"the pay items together",
+       {"经营管理费用", "工资"},
+       false,
+       "经营管理费用-工资",
+       "汇总日期|摘要|借方金额|贷方金额|余额(借方)",
+       {"2024-03-10|2024年03月10日汇总|200.00|0.00|200.00"}},
   };
   DialogDriver driver;
   RunBook(driver, [&](Book& d) {
@@ -218,8 +248,9 @@ TEST_F(AccBookDialogTest, ShowsTheBooksOfTheSelectedItemWithTheirRunningBalance)
 // A closed year's books are read through the year chosen in the combo; switching the
 // radio buttons shows the other book of the same item at once.
 TEST_F(AccBookDialogTest, ReadsTheBooksOfTheYearChosen) {
-  CloseYear2023({{"2023-06-01", {velk::testing::Line(velk::testing::kDebit, 1001, 1, 50.00),
-                                 velk::testing::Line(velk::testing::kCredit, 4001, 0, 50.00)}}});
+  CloseYear2023({{"2023-06-01",
+                  {velk::testing::Line(velk::testing::kDebit, 1001, 1, 50.00),
+                   velk::testing::Line(velk::testing::kCredit, 4001, 0, 50.00)}}});
   DialogDriver driver;
   RunBook(driver, [&](Book& d) {
     auto* year = d.Get<QComboBox>(IDC_BOOK_YEAR);

@@ -4,9 +4,9 @@
 #include <cstddef>
 
 #include "server/services/finsheet_queries.h"
+#include "server/services/goods_money_summary.h"
 #include "server/services/ledger_books.h"
 #include "server/services/receivable_items.h"
-#include "server/services/goods_money_summary.h"
 #include "server/services/relation_balances.h"
 #include "server/services/statement_figures.h"
 #include "server/services/stock_summaries.h"
@@ -39,7 +39,8 @@ void AddFailingHandlers(server::HandlerTable& table) {
   table.Add(wire::REQ_BSRL_BALANCES, FailWhenNamed<wire::REQ_BSRL_BALANCES, server::HandleBsRlBalances>);
   table.Add(wire::REQ_FINSHEET_LATEST, FailWhenNamed<wire::REQ_FINSHEET_LATEST, server::HandleFinSheetLatest>);
   table.Add(wire::REQ_LEDGER_DETAIL_BOOK, FailWhenNamed<wire::REQ_LEDGER_DETAIL_BOOK, server::HandleLedgerDetailBook>);
-  table.Add(wire::REQ_BSRL_ACCOUNT_DETAIL, FailWhenNamed<wire::REQ_BSRL_ACCOUNT_DETAIL, server::HandleBsRlAccountDetail>);
+  table.Add(wire::REQ_BSRL_ACCOUNT_DETAIL,
+            FailWhenNamed<wire::REQ_BSRL_ACCOUNT_DETAIL, server::HandleBsRlAccountDetail>);
   table.Add(wire::REQ_EXPENSE_SUBACC_SUMS,
             FailWhenNamed<wire::REQ_EXPENSE_SUBACC_SUMS, server::HandleExpenseSubAccSums>);
   table.Add(wire::REQ_YEAR_LIST, FailWhenNamed<wire::REQ_YEAR_LIST, server::HandleYearList>);
@@ -51,8 +52,7 @@ void AddFailingHandlers(server::HandlerTable& table) {
   table.Add(wire::REQ_GOODS_MONEY_SUMMARY,
             FailWhenNamed<wire::REQ_GOODS_MONEY_SUMMARY, server::HandleGoodsMoneySummary>);
   table.Add(wire::REQ_STOCK_SUMMARY, FailWhenNamed<wire::REQ_STOCK_SUMMARY, server::HandleStockSummary>);
-  table.Add(wire::REQ_CONSIGN_IN_SUMMARY,
-            FailWhenNamed<wire::REQ_CONSIGN_IN_SUMMARY, server::HandleConsignInSummary>);
+  table.Add(wire::REQ_CONSIGN_IN_SUMMARY, FailWhenNamed<wire::REQ_CONSIGN_IN_SUMMARY, server::HandleConsignInSummary>);
   table.Add(wire::REQ_CONSIGN_OUT_SUMMARY,
             FailWhenNamed<wire::REQ_CONSIGN_OUT_SUMMARY, server::HandleConsignOutSummary>);
 }

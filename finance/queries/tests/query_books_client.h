@@ -51,19 +51,21 @@ class QueryBooksClientTest : public velk::testing::QueryBooksTest {
   // in-transit goods sale of 3 开关 for 45.00 (an open goods sale item), an operating income
   // of 100.00 with its cost of 40.00, and a second sale of 2 铜线 for 300.00 at cost 20.00.
   void PostMoreSales() {
-    using velk::testing::WireLine;
     using velk::testing::kCredit;
     using velk::testing::kDebit;
+    using velk::testing::WireLine;
     const velk::testing::LineParts partner{.relation = kCustomer};
-    PostOn("2024-03-15",
-           {WireLine(kDebit, 1122, 0, 45.00, {.member = kClerkA, .relation = kCustomer}),
-            WireLine(kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, 45.00,
-                     {.member = kClerkA, .relation = kCustomer, .goods = velk::testing::kSwitch, .amount = 3,
-                      .flag = wire::VFLAG_RECV})});
-    PostOn("2024-03-15", {WireLine(kDebit, 1122, 0, 100.00, partner),
-                          WireLine(kCredit, 6001, wire::SUBACC_OPERATING, 100.00, partner),
-                          WireLine(kDebit, 6401, wire::SUBACC_OPERATING, 40.00, partner),
-                          WireLine(kCredit, 1001, 1, 40.00)});
+    PostOn("2024-03-15", {WireLine(kDebit, 1122, 0, 45.00, {.member = kClerkA, .relation = kCustomer}),
+                          WireLine(kCredit, 6001, wire::SUBACC_GOODS_TRANSIT, 45.00,
+                                   {.member = kClerkA,
+                                    .relation = kCustomer,
+                                    .goods = velk::testing::kSwitch,
+                                    .amount = 3,
+                                    .flag = wire::VFLAG_RECV})});
+    PostOn(
+        "2024-03-15",
+        {WireLine(kDebit, 1122, 0, 100.00, partner), WireLine(kCredit, 6001, wire::SUBACC_OPERATING, 100.00, partner),
+         WireLine(kDebit, 6401, wire::SUBACC_OPERATING, 40.00, partner), WireLine(kCredit, 1001, 1, 40.00)});
     PostSale("2024-03-15", kClerkA, kCustomer, velk::testing::kWire, velk::testing::kStore1, 2, 300.00, 20.00);
   }
 

@@ -58,10 +58,11 @@ TEST_F(QueryCommandsTest, EachQueryCommandOpensItsDialogInTheProgram) {
   QWidget* frameWidget = nullptr;
   EXPECT_EQ(quorvel.Run([&](CMainFrame& frame) {
     frameWidget = &frame;
-    for (int id : {ID_QUERY_ACC_BOOK, ID_CUR_ACCOUNT_STAT, ID_QUERY_BSRL_FINANCE, ID_QUERY_MEMB_FINANCE,
-                   ID_RECEIVABLE_SEARCH})
+    for (int id :
+         {ID_QUERY_ACC_BOOK, ID_CUR_ACCOUNT_STAT, ID_QUERY_BSRL_FINANCE, ID_QUERY_MEMB_FINANCE, ID_RECEIVABLE_SEARCH})
       TriggerCommand(&frame, id);
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(frameSeen, frameWidget);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();

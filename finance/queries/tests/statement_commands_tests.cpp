@@ -63,9 +63,8 @@ TEST_F(StatementCommandsTest, EachStatementCommandOpensItsDialogInTheProgram) {
   });
   ExpectOpened<CConsignInStatDlg>(driver, "受托商品统计表", &parents[3]);
   ExpectOpened<CConsignOutStatDlg>(driver, "委托商品统计表", &parents[4]);
-  ExpectOpened<CInvtStatDlg>(driver, "库存商品统计表", &parents[5], [](DialogAt<CInvtStatDlg>& d) {
-    EXPECT_EQ(DateText(d, 1038), "2024-03-20");
-  });
+  ExpectOpened<CInvtStatDlg>(driver, "库存商品统计表", &parents[5],
+                             [](DialogAt<CInvtStatDlg>& d) { EXPECT_EQ(DateText(d, 1038), "2024-03-20"); });
   // No folder can take the file: the spreadsheet "cannot be started", under quorvel's title.
   ExpectOpened<CInvtSheetDlg>(driver, "库存盘点表", &parents[6], [&](DialogAt<CInvtSheetDlg>& d) {
     d.Get<selectlib::CSelectIdCtrl>(CStockReportDlg::IDC_GOODS_PICKER)
@@ -81,7 +80,8 @@ TEST_F(StatementCommandsTest, EachStatementCommandOpensItsDialogInTheProgram) {
     for (int id : {ID_BALANCE_SHEET, ID_PROFIT_SHEET, ID_SALARY_STAT, ID_CONSIGN_IN_STAT, ID_CONSIGN_OUT_STAT,
                    ID_INVT_STAT, ID_INVT_SHEET})
       TriggerCommand(&frame, id);
-  }), 0);
+  }),
+            0);
   for (QWidget* parent : parents) EXPECT_EQ(parent, frameWidget);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();

@@ -39,11 +39,12 @@ TEST_F(StatementsTest, TheBalanceSheetShowsTheFinancialDateAndAnyDayPicked) {
     EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_ASSET_LIST),
               (Texts{"现金|9800.00", "银行存款|50300.00", "应收帐款与票据|3360.00", "预付帐款|0.00", "其他应收款|0.00",
                      "委托商品|0.00", "库存商品|645.00", "待摊项目|0.00", "固定资产|0.00", "资产合计：|64105.00"}));
-    EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_LIABILITY_LIST),
-              (Texts{"融资借款|0.00", "应付帐款与票据|2210.00", "预收帐款|0.00", "其他应付款|0.00", "负债合计：|2210.00"}));
-    EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_EQUITY_LIST),
-              (Texts{"实收资本|61545.00", "本年利润|350.00", "在途利润|0.00", "利润分配|0.00",
-                     "所有者权益合计：|61895.00"}));
+    EXPECT_EQ(
+        Lists(d, CBalanceSheetDlg::IDC_LIABILITY_LIST),
+        (Texts{"融资借款|0.00", "应付帐款与票据|2210.00", "预收帐款|0.00", "其他应付款|0.00", "负债合计：|2210.00"}));
+    EXPECT_EQ(
+        Lists(d, CBalanceSheetDlg::IDC_EQUITY_LIST),
+        (Texts{"实收资本|61545.00", "本年利润|350.00", "在途利润|0.00", "利润分配|0.00", "所有者权益合计：|61895.00"}));
     d.SaveScreenshot("balance_sheet");
 
     const int asked = Asked(wire::REQ_BALANCE_SHEET);
@@ -52,11 +53,12 @@ TEST_F(StatementsTest, TheBalanceSheetShowsTheFinancialDateAndAnyDayPicked) {
     EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_ASSET_LIST),
               (Texts{"现金|10000.00", "银行存款|50300.00", "应收帐款与票据|3200.00", "预付帐款|0.00", "其他应收款|0.00",
                      "委托商品|0.00", "库存商品|515.00", "待摊项目|0.00", "固定资产|0.00", "资产合计：|64015.00"}));
-    EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_LIABILITY_LIST),
-              (Texts{"融资借款|0.00", "应付帐款与票据|2000.00", "预收帐款|0.00", "其他应付款|0.00", "负债合计：|2000.00"}));
-    EXPECT_EQ(Lists(d, CBalanceSheetDlg::IDC_EQUITY_LIST),
-              (Texts{"实收资本|61545.00", "本年利润|470.00", "在途利润|0.00", "利润分配|0.00",
-                     "所有者权益合计：|62015.00"}));
+    EXPECT_EQ(
+        Lists(d, CBalanceSheetDlg::IDC_LIABILITY_LIST),
+        (Texts{"融资借款|0.00", "应付帐款与票据|2000.00", "预收帐款|0.00", "其他应付款|0.00", "负债合计：|2000.00"}));
+    EXPECT_EQ(
+        Lists(d, CBalanceSheetDlg::IDC_EQUITY_LIST),
+        (Texts{"实收资本|61545.00", "本年利润|470.00", "在途利润|0.00", "利润分配|0.00", "所有者权益合计：|62015.00"}));
   });
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
@@ -83,8 +85,8 @@ TEST_F(StatementsTest, AFailedBalanceSheetShowsTheServersTextAndNoRows) {
   Fail(wire::REQ_BALANCE_SHEET);
   DialogDriver driver;
   RunDialog<CBalanceSheetDlg>(driver, [&](DialogAt<CBalanceSheetDlg>& d) {
-    for (int id : {CBalanceSheetDlg::IDC_ASSET_LIST, CBalanceSheetDlg::IDC_LIABILITY_LIST,
-                   CBalanceSheetDlg::IDC_EQUITY_LIST})
+    for (int id :
+         {CBalanceSheetDlg::IDC_ASSET_LIST, CBalanceSheetDlg::IDC_LIABILITY_LIST, CBalanceSheetDlg::IDC_EQUITY_LIST})
       EXPECT_EQ(d.RowCount(id), 0) << id;
   });
   ASSERT_EQ(driver.Messages().Count(), 1);
@@ -92,7 +94,9 @@ TEST_F(StatementsTest, AFailedBalanceSheetShowsTheServersTextAndNoRows) {
   EXPECT_EQ(driver.Messages().Messages()[0].caption, "提示");
 }
 
-Texts ProfitRows(const DialogAt<CProfitSheetDlg>& d) { return RowTexts(d.Get<CListCtrlEx>(CProfitSheetDlg::IDC_PROFIT_LIST)); }
+Texts ProfitRows(const DialogAt<CProfitSheetDlg>& d) {
+  return RowTexts(d.Get<CListCtrlEx>(CProfitSheetDlg::IDC_PROFIT_LIST));
+}
 
 const Texts kQuarterProfit = {"一、主营业务收入|660.00|660.00",
                               "    其中：商品销售收入|660.00|660.00",
@@ -128,29 +132,20 @@ TEST_F(StatementsTest, TheIncomeStatementShowsThePeriodAndTheYearOfTheScope) {
 
     UserSetsDate(d, 1036, 2024, 3, 6);
     EXPECT_EQ(Asked(wire::REQ_INCOME_STATEMENT), 4);
-    EXPECT_EQ(ProfitRows(d), (Texts{"一、主营业务收入|160.00|660.00",
-                                    "    其中：商品销售收入|160.00|660.00",
-                                    "    其中：营业收入（服务与劳务收入）|0.00|0.00",
-                                    "    减：主营业务成本|80.00|110.00",
-                                    "    减：税金及附加|0.00|0.00",
-                                    "二、主营业务利润（亏损为负）|80.00|550.00",
-                                    "    加：营业外收入|0.00|0.00",
-                                    "    减：营业外支出|0.00|0.00",
-                                    "    减：经营和管理费用|200.00|200.00",
-                                    "    减：财务费用（收入为负）|0.00|0.00",
-                                    "三、净利润（亏损为负）|-120.00|350.00"}));
+    EXPECT_EQ(
+        ProfitRows(d),
+        (Texts{"一、主营业务收入|160.00|660.00", "    其中：商品销售收入|160.00|660.00",
+               "    其中：营业收入（服务与劳务收入）|0.00|0.00", "    减：主营业务成本|80.00|110.00",
+               "    减：税金及附加|0.00|0.00", "二、主营业务利润（亏损为负）|80.00|550.00",
+               "    加：营业外收入|0.00|0.00", "    减：营业外支出|0.00|0.00", "    减：经营和管理费用|200.00|200.00",
+               "    减：财务费用（收入为负）|0.00|0.00", "三、净利润（亏损为负）|-120.00|350.00"}));
 
     d->findChild<selectlib::CSelectIdCtrl*>()->SetCurSelectedId(selectlib::IDTYPE_MEMBER, kClerkA, 33, "王五");
-    EXPECT_EQ(ProfitRows(d), (Texts{"一、主营业务收入|0.00|500.00",
-                                    "    其中：商品销售收入|0.00|500.00",
-                                    "    其中：营业收入（服务与劳务收入）|0.00|0.00",
-                                    "    减：主营业务成本|0.00|30.00",
-                                    "    减：税金及附加|0.00|0.00",
-                                    "二、主营业务利润（亏损为负）|0.00|470.00",
-                                    "    加：营业外收入|0.00|0.00",
-                                    "    减：营业外支出|0.00|0.00",
-                                    "    减：经营和管理费用|120.00|120.00",
-                                    "    减：财务费用（收入为负）|0.00|0.00",
+    EXPECT_EQ(ProfitRows(d), (Texts{"一、主营业务收入|0.00|500.00", "    其中：商品销售收入|0.00|500.00",
+                                    "    其中：营业收入（服务与劳务收入）|0.00|0.00", "    减：主营业务成本|0.00|30.00",
+                                    "    减：税金及附加|0.00|0.00", "二、主营业务利润（亏损为负）|0.00|470.00",
+                                    "    加：营业外收入|0.00|0.00", "    减：营业外支出|0.00|0.00",
+                                    "    减：经营和管理费用|120.00|120.00", "    减：财务费用（收入为负）|0.00|0.00",
                                     "三、净利润（亏损为负）|-120.00|350.00"}));
     d.Click(ui::IDCANCEL);
   });

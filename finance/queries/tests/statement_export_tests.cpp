@@ -47,7 +47,8 @@ XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver,
   const int before = driver.Messages().Count();
   d.Click(1023);
   const auto messages = driver.Messages().Messages();
-  if (messages.size() != static_cast<std::size_t>(before + 1) || !messages.back().text.startsWith(ui::kSheetSavedText)) {
+  if (messages.size() != static_cast<std::size_t>(before + 1) ||
+      !messages.back().text.startsWith(ui::kSheetSavedText)) {
     ADD_FAILURE() << "no saved-file message: " << driver.Messages().Texts().join("|").toStdString();
     return {};
   }
@@ -135,9 +136,11 @@ TEST_F(StatementExportTest, TheStockTakingSheetExportsItsShownRowsAndTotals) {
     ASSERT_EQ(list->GetItemCount(), 3);
     const XlsxReadBack book = ExportAndRead(d, driver, folder);
     EXPECT_EQ(book.sheetNames, Texts{"库存盘点表"});
-    EXPECT_EQ(book.Text("A1"), "查询范围：一号库--所有商品" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-20");
+    EXPECT_EQ(book.Text("A1"),
+              "查询范围：一号库--所有商品" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-20");
     EXPECT_EQ(book.Text("F1"), "");
-    EXPECT_EQ(book.Row(5, 15), (Texts{"【合  计】", "", "", "29", "0", "7", "0", "0", "0", "0", "0", "2", "0", "0", "20"}));
+    EXPECT_EQ(book.Row(5, 15),
+              (Texts{"【合  计】", "", "", "29", "0", "7", "0", "0", "0", "0", "0", "2", "0", "0", "20"}));
     ExpectListBelowHeading(book, list, 3);
     d.Click(ui::IDCANCEL);
   });

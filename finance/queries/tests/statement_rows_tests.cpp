@@ -48,18 +48,36 @@ std::vector<std::string> Amounts(const Rows& rows) {
 // each total equals the sum of its rows to the cent (0.10 + 0.20 is 0.30, not 0.30000000000000004
 // rounded down); the profit rows take revenue and cost only from the sub-accounts they name.
 TEST(BalanceSheetRowsTest, FillsTheFixedRowsFromTheClosingBalances) {
-  const BalanceSheetRows sheet = BalanceSheetOf({
-      Closing(1001, 0, 0.10), Closing(1002, 0, 0.20), Closing(1122, 0, 3360.00), Closing(1261, 0, 5.00),
-      Closing(1405, 0, 645.00), Closing(1472, 0, 12.00), Closing(1601, 0, 1000.00), Closing(1271, 0, 77.00),
-      Closing(2001, 0, -100.00), Closing(2202, 0, -2210.00), Closing(2203, 0, -1.50), Closing(2241, 0, 30.00),
-      Closing(4001, 0, -61545.00), Closing(4103, 0, -10.00), Closing(4104, 0, 4.00),
-      Closing(6001, 0, -9999.00),  // the ledger's own line: not a profit term
-      Closing(6001, wire::SUBACC_OPERATING, -100.00), Closing(6001, wire::SUBACC_GOODS_SALES, -660.00),
-      Closing(6401, wire::SUBACC_OPERATING, 40.00), Closing(6401, wire::SUBACC_GOODS_SALES, 110.00),
-      Closing(6301, 0, -7.00), Closing(6403, 0, 3.00), Closing(6601, 0, 200.00), Closing(6603, 0, 1.00),
-      Closing(6711, 0, 2.00),
-      Closing(6001, wire::SUBACC_GOODS_TRANSIT, -45.00), Closing(6401, wire::SUBACC_GOODS_TRANSIT, 30.00),
-      Closing(6001, wire::SUBACC_OPERATING_TRANSIT, -8.00), Closing(6401, wire::SUBACC_OPERATING_TRANSIT, 1.00)});
+  const BalanceSheetRows sheet =
+      BalanceSheetOf({Closing(1001, 0, 0.10),
+                      Closing(1002, 0, 0.20),
+                      Closing(1122, 0, 3360.00),
+                      Closing(1261, 0, 5.00),
+                      Closing(1405, 0, 645.00),
+                      Closing(1472, 0, 12.00),
+                      Closing(1601, 0, 1000.00),
+                      Closing(1271, 0, 77.00),
+                      Closing(2001, 0, -100.00),
+                      Closing(2202, 0, -2210.00),
+                      Closing(2203, 0, -1.50),
+                      Closing(2241, 0, 30.00),
+                      Closing(4001, 0, -61545.00),
+                      Closing(4103, 0, -10.00),
+                      Closing(4104, 0, 4.00),
+                      Closing(6001, 0, -9999.00),  // the ledger's own line: not a profit term
+                      Closing(6001, wire::SUBACC_OPERATING, -100.00),
+                      Closing(6001, wire::SUBACC_GOODS_SALES, -660.00),
+                      Closing(6401, wire::SUBACC_OPERATING, 40.00),
+                      Closing(6401, wire::SUBACC_GOODS_SALES, 110.00),
+                      Closing(6301, 0, -7.00),
+                      Closing(6403, 0, 3.00),
+                      Closing(6601, 0, 200.00),
+                      Closing(6603, 0, 1.00),
+                      Closing(6711, 0, 2.00),
+                      Closing(6001, wire::SUBACC_GOODS_TRANSIT, -45.00),
+                      Closing(6401, wire::SUBACC_GOODS_TRANSIT, 30.00),
+                      Closing(6001, wire::SUBACC_OPERATING_TRANSIT, -8.00),
+                      Closing(6401, wire::SUBACC_OPERATING_TRANSIT, 1.00)});
   EXPECT_EQ(sheet.assets, (Rows{{"现金", "0.10"},
                                 {"银行存款", "0.20"},
                                 {"应收帐款与票据", "3360.00"},
@@ -130,14 +148,15 @@ TEST(ProfitSheetRowsTest, WorksOutTheElevenItemsAndALoss) {
                        Sums(6711, 0, 0.20, 0),
                        Sums(6601, 0, 200.00, 0),
                        Sums(6603, 0, -2.00, 0)};  // interest received: a negative finance cost
-  EXPECT_EQ(ProfitSheetColumn(lines), (std::vector<std::string>{"260.00", "160.00", "100.00", "120.00", "10.00",
-                                                                "130.00", "0.30", "0.20", "200.00", "-2.00",
-                                                                "-67.90"}));
-  EXPECT_EQ(ProfitSheetCaptions(),
-            (std::vector<std::string>{"一、主营业务收入", "    其中：商品销售收入", "    其中：营业收入（服务与劳务收入）",
-                                      "    减：主营业务成本", "    减：税金及附加", "二、主营业务利润（亏损为负）",
-                                      "    加：营业外收入", "    减：营业外支出", "    减：经营和管理费用",
-                                      "    减：财务费用（收入为负）", "三、净利润（亏损为负）"}));
+  EXPECT_EQ(ProfitSheetColumn(lines),
+            (std::vector<std::string>{"260.00", "160.00", "100.00", "120.00", "10.00", "130.00", "0.30", "0.20",
+                                      "200.00", "-2.00", "-67.90"}));
+  EXPECT_EQ(
+      ProfitSheetCaptions(),
+      (std::vector<std::string>{"一、主营业务收入", "    其中：商品销售收入", "    其中：营业收入（服务与劳务收入）",
+                                "    减：主营业务成本", "    减：税金及附加", "二、主营业务利润（亏损为负）",
+                                "    加：营业外收入", "    减：营业外支出", "    减：经营和管理费用",
+                                "    减：财务费用（收入为负）", "三、净利润（亏损为负）"}));
   EXPECT_EQ(ProfitSheetColumn({}), (std::vector<std::string>(kProfitSheetRows, "0.00")));
   EXPECT_EQ(GetSheetLineSum(6601, 0, 3, lines), 0);
 }
@@ -151,16 +170,15 @@ clientnet::_EXPENSE_ITEM Paid(int member, const char* name, int sub, double mone
 // items has one row with two cells; an element of a sub-account without a column still
 // makes its employee's row, with that cell left out.
 TEST(SalaryStatRowsTest, OneRowPerEmployeeAndOneColumnPerPayItem) {
-  const auto columns = SalaryColumnsOf({SubAccount(wire::SUBACC_DEPRECIATION, "折旧费"), SubAccount(30000001, "基本工资"),
-                                        SubAccount(3, "奖金"), SubAccount(13000001, "办公费"),
-                                        SubAccount(30000002, "津贴")});
+  const auto columns =
+      SalaryColumnsOf({SubAccount(wire::SUBACC_DEPRECIATION, "折旧费"), SubAccount(30000001, "基本工资"),
+                       SubAccount(3, "奖金"), SubAccount(13000001, "办公费"), SubAccount(30000002, "津贴")});
   ASSERT_EQ(columns.size(), 3u);
   EXPECT_EQ(columns[0].AccountName, "基本工资");
   EXPECT_EQ(columns[1].AccountName, "奖金");
-  const std::vector<SalaryRow> rows = SalaryRowsOf(columns, {Paid(7, "李四", 30000002, 80.00),
-                                                             Paid(5, "王五", 30000001, 1200.00),
-                                                             Paid(9, "赵六", 13000001, 55.00),
-                                                             Paid(5, "王五", 3, 300.50)});
+  const std::vector<SalaryRow> rows =
+      SalaryRowsOf(columns, {Paid(7, "李四", 30000002, 80.00), Paid(5, "王五", 30000001, 1200.00),
+                             Paid(9, "赵六", 13000001, 55.00), Paid(5, "王五", 3, 300.50)});
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].memberId, 7);
   EXPECT_EQ(rows[0].cells, (ReportRow{"李四", "", "", "80.00"}));
@@ -202,7 +220,7 @@ clientnet::_STOCKSUMMARY_ITEM Stock(const char* name, std::vector<std::int64_t> 
   i.InventoryName = name;
   i.Model = "M";
   i.Unit = "个";
-  std::int64_t* fields[] = {&i.SOpen, &i.SPurchase, &i.SSell, &i.SMerge, &i.SSplit, &i.SGain,
+  std::int64_t* fields[] = {&i.SOpen, &i.SPurchase,       &i.SSell,          &i.SMerge,   &i.SSplit,    &i.SGain,
                             &i.SLost, &i.SConsignmentOut, &i.SConsignmentIn, &i.SAllocIn, &i.SAllocOut, &i.SClose};
   for (std::size_t k = 0; k < q.size(); ++k) *fields[k] = q[k];
   return i;
@@ -212,10 +230,9 @@ clientnet::_STOCKSUMMARY_ITEM Stock(const char* name, std::vector<std::int64_t> 
 // out, the record the other way round); with zero rows hidden a hidden record counts in no
 // total and the shades follow the shown rows.
 TEST(StockReportRowsTest, HiddenZeroRowsCountNowhere) {
-  const std::vector<StockRecord> records = {
-      InvtSheetRecord(Stock("甲", {5, 1, 0, 0, 0, 0, 0, 7, 3, 0, 0, 2})),
-      InvtSheetRecord(Stock("乙", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
-      InvtSheetRecord(Stock("丙", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}))};
+  const std::vector<StockRecord> records = {InvtSheetRecord(Stock("甲", {5, 1, 0, 0, 0, 0, 0, 7, 3, 0, 0, 2})),
+                                            InvtSheetRecord(Stock("乙", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
+                                            InvtSheetRecord(Stock("丙", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}))};
   const StockReport all = StockReportOf(StockView::StockTaking, records, false);
   ASSERT_EQ(all.rows.size(), 3u);
   EXPECT_EQ(all.rows[0], (ReportRow{"甲", "M", "个", "5", "1", "0", "0", "0", "0", "0", "3", "7", "0", "0", "2"}));

@@ -28,9 +28,7 @@ using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 
 // Opens the picker's popup tree, where the step queued after the dialog's chooses.
-void DropDown(const ui::testing::Controls& d, int pickerId) {
-  d.Get<selectlib::CSelectIdCtrl>(pickerId)->showPopup();
-}
+void DropDown(const ui::testing::Controls& d, int pickerId) { d.Get<selectlib::CSelectIdCtrl>(pickerId)->showPopup(); }
 
 struct ConsignCase {
   const char* what;
@@ -73,12 +71,14 @@ void StockStatisticsTest::CheckConsignStat(const ConsignCase& c) {
 // Goods held for 北方工厂 (6 taken in, 2 returned); goods at 长河商行 (2 given out in March)
 // and at 东方公司 (1 given out in February, carried).
 TEST_F(StockStatisticsTest, TheConsignmentStatisticsShowEachPartnersGoodsOnTheirSide) {
-  CheckConsignStat<CConsignInStatDlg>({"in", wire::REQ_CONSIGN_IN_SUMMARY,
-              "委托单位|商品名称|规格型号|计量单位|期初数量|受托数量|返还数量|期末数量",
-              {"北方工厂|开关|86型|卷|0|6|2|4"}});
-  CheckConsignStat<CConsignOutStatDlg>({"out", wire::REQ_CONSIGN_OUT_SUMMARY,
-              "受托单位|商品名称|规格型号|计量单位|期初数量|委托数量|返还数量|期末数量",
-              {"长河商行|铜线|2.5mm|卷|0|2|0|2", "东方公司|铜线|2.5mm|卷|1|0|0|1"}});
+  CheckConsignStat<CConsignInStatDlg>({"in",
+                                       wire::REQ_CONSIGN_IN_SUMMARY,
+                                       "委托单位|商品名称|规格型号|计量单位|期初数量|受托数量|返还数量|期末数量",
+                                       {"北方工厂|开关|86型|卷|0|6|2|4"}});
+  CheckConsignStat<CConsignOutStatDlg>({"out",
+                                        wire::REQ_CONSIGN_OUT_SUMMARY,
+                                        "受托单位|商品名称|规格型号|计量单位|期初数量|委托数量|返还数量|期末数量",
+                                        {"长河商行|铜线|2.5mm|卷|0|2|0|2", "东方公司|铜线|2.5mm|卷|1|0|0|1"}});
 }
 
 TEST_F(StockStatisticsTest, AFailedConsignmentStatisticShowsTheServersTextAndNoRows) {
@@ -118,7 +118,8 @@ TEST_F(StockStatisticsTest, TheStockMoneyViewShowsLedger1405PerGoodsWithItsTotal
   driver.OnNext<CInvtStatDlg>([&](DialogAt<CInvtStatDlg>& d) {
     EXPECT_EQ(d->windowTitle(), "库存商品统计表");
     auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
-    EXPECT_EQ(Headings(list), "商品名称|规格型号|单位|期初数量|期初金额|借方数量|借方金额|贷方数量|贷方金额|期末数量|期末金额");
+    EXPECT_EQ(Headings(list),
+              "商品名称|规格型号|单位|期初数量|期初金额|借方数量|借方金额|贷方数量|贷方金额|期末数量|期末金额");
     auto* area = d.Get<QComboBox>(CStockReportDlg::IDC_STORAGE_AREA);
     EXPECT_EQ(area->currentIndex(), -1);
     ASSERT_EQ(area->count(), 3);
@@ -136,9 +137,9 @@ TEST_F(StockStatisticsTest, TheStockMoneyViewShowsLedger1405PerGoodsWithItsTotal
                                      "【合  计】|||35|545.00|10|210.00|7|110.00|38|645.00"}));
     EXPECT_EQ(Shades(list), "235 245 -");
     d.Choose(CStockReportDlg::IDC_STORAGE_AREA, "二号库");
-    EXPECT_EQ(RowTexts(list), (Texts{"铝线|4mm|卷|0|0.00|10|210.00|0|0.00|10|210.00",
-                                     "铜线|2.5mm|卷|5|45.00|0|0.00|0|0.00|5|45.00",
-                                     "【合  计】|||5|45.00|10|210.00|0|0.00|15|255.00"}));
+    EXPECT_EQ(RowTexts(list),
+              (Texts{"铝线|4mm|卷|0|0.00|10|210.00|0|0.00|10|210.00", "铜线|2.5mm|卷|5|45.00|0|0.00|0|0.00|5|45.00",
+                     "【合  计】|||5|45.00|10|210.00|0|0.00|15|255.00"}));
     d.Click(ui::IDCANCEL);
   });
   ChooseInNextPopup(driver, {"商品分类目录"});
@@ -156,25 +157,23 @@ TEST_F(StockStatisticsTest, TheStockTakingSheetHidesZeroRowsFromRowsShadesAndTot
   driver.OnNext<CInvtSheetDlg>([&](DialogAt<CInvtSheetDlg>& d) {
     EXPECT_EQ(d->windowTitle(), "库存盘点表");
     auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
-    EXPECT_EQ(Headings(list), "商品名称|规格型号|单位|期初数量|采购入库|销售出库|拆并增加|拆并减少|盘点增益|盘点损减|"
-                              "受托入库|委托出库|调拨入库|调拨出库|期末数量");
+    EXPECT_EQ(Headings(list),
+              "商品名称|规格型号|单位|期初数量|采购入库|销售出库|拆并增加|拆并减少|盘点增益|盘点损减|"
+              "受托入库|委托出库|调拨入库|调拨出库|期末数量");
     d.Choose(CStockReportDlg::IDC_STORAGE_AREA, 0);
     EXPECT_EQ(Asked(wire::REQ_STOCK_SUMMARY), 0);  // no goods scope yet
     DropDown(d, CStockReportDlg::IDC_GOODS_PICKER);
-    EXPECT_EQ(RowTexts(list), (Texts{"开关|86型|卷|0|0|0|0|0|0|0|4|0|0|0|4",
-                                     "铝线|4mm|卷|20|10|4|0|0|0|0|0|0|0|0|26",
-                                     "铜线|2.5mm|卷|14|0|3|0|0|0|0|0|2|0|0|9",
-                                     "【合  计】|||34|10|7|0|0|0|0|4|2|0|0|39"}));
+    EXPECT_EQ(RowTexts(list),
+              (Texts{"开关|86型|卷|0|0|0|0|0|0|0|4|0|0|0|4", "铝线|4mm|卷|20|10|4|0|0|0|0|0|0|0|0|26",
+                     "铜线|2.5mm|卷|14|0|3|0|0|0|0|0|2|0|0|9", "【合  计】|||34|10|7|0|0|0|0|4|2|0|0|39"}));
     d.SaveScreenshot("stock_taking_sheet");
     d.Choose(CStockReportDlg::IDC_STORAGE_AREA, "一号库");
-    EXPECT_EQ(RowTexts(list), (Texts{"开关|86型|卷|0|0|0|0|0|0|0|0|0|0|0|0",
-                                     "铝线|4mm|卷|20|0|4|0|0|0|0|0|0|0|0|16",
-                                     "铜线|2.5mm|卷|9|0|3|0|0|0|0|0|2|0|0|4",
-                                     "【合  计】|||29|0|7|0|0|0|0|0|2|0|0|20"}));
+    EXPECT_EQ(RowTexts(list),
+              (Texts{"开关|86型|卷|0|0|0|0|0|0|0|0|0|0|0|0", "铝线|4mm|卷|20|0|4|0|0|0|0|0|0|0|0|16",
+                     "铜线|2.5mm|卷|9|0|3|0|0|0|0|0|2|0|0|4", "【合  计】|||29|0|7|0|0|0|0|0|2|0|0|20"}));
     EXPECT_EQ(Shades(list), "235 245 255 -");
     d.Click(CInvtSheetDlg::IDC_HIDE_ZERO_ROWS);
-    EXPECT_EQ(RowTexts(list), (Texts{"铝线|4mm|卷|20|0|4|0|0|0|0|0|0|0|0|16",
-                                     "铜线|2.5mm|卷|9|0|3|0|0|0|0|0|2|0|0|4",
+    EXPECT_EQ(RowTexts(list), (Texts{"铝线|4mm|卷|20|0|4|0|0|0|0|0|0|0|0|16", "铜线|2.5mm|卷|9|0|3|0|0|0|0|0|2|0|0|4",
                                      "【合  计】|||29|0|7|0|0|0|0|0|2|0|0|20"}));
     EXPECT_EQ(Shades(list), "235 245 -");
     d.Click(ui::IDCANCEL);

@@ -1,6 +1,6 @@
-// What the finance queries' dialog tests do: a dialog opened with steps run inside it; with lists and trees as a user would, and read
-// back from them: a row's cells joined by "|", a double-click on one cell, an item chosen
-// in a tree by its path of texts, the tree as indented text.
+// What the finance queries' dialog tests do: a dialog opened with steps run inside it; with lists and trees as a user
+// would, and read back from them: a row's cells joined by "|", a double-click on one cell, an item chosen in a tree by
+// its path of texts, the tree as indented text.
 #pragma once
 
 #include <gtest/gtest.h>

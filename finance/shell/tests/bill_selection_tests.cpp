@@ -11,8 +11,8 @@
 namespace velk::finance {
 namespace {
 
-_SAS_STOCKBILLREC Line(std::string billId, int type, int action, int goods, int amount,
-                       std::string money = "0.00", std::string verifyTime = "2024-03-05 09:00:00") {
+_SAS_STOCKBILLREC Line(std::string billId, int type, int action, int goods, int amount, std::string money = "0.00",
+                       std::string verifyTime = "2024-03-05 09:00:00") {
   _SAS_STOCKBILLREC l;
   l.BillId = std::move(billId);
   l.BusinessType = type;
@@ -85,11 +85,8 @@ TEST(BillRowViewTest, RedInkLinesShowRedAndAZeroQuantityHasNoUnitPrice) {
     bool redAmount, redMoney;
   };
   const Case cases[] = {
-      {-3, "-36.00", "12.00", true, true},
-      {3, "-36.00", "-12.00", false, true},
-      {0, "5.00", "", false, false},
-      {3, "0.00", "0.00", false, false},
-      {-3, "0.00", "0.00", true, false},  // never "-0.00"
+      {-3, "-36.00", "12.00", true, true}, {3, "-36.00", "-12.00", false, true}, {0, "5.00", "", false, false},
+      {3, "0.00", "0.00", false, false},   {-3, "0.00", "0.00", true, false},  // never "-0.00"
       {3, "10.00", "3.33", false, false},
   };
   for (const Case& c : cases) {
@@ -145,9 +142,8 @@ TEST(BillChoiceTest, ALineVerifiedAfterTheFinancialDayIsRefusedByEveryCommand) {
 // row of it; its neighbours' lines stay out.
 TEST(BillChoiceTest, AWholeBillIsEveryLineOfTheClickedLinesBill) {
   const std::vector<_SAS_STOCKBILLREC> lines = {
-      Line("202403000001001", 3, 2, 7, 2), Line("202403000002001", 3, 2, 7, 4),
-      Line("202403000002002", 3, 1, 8, 1), Line("202403000002003", 3, 1, 9, 1),
-      Line("202403000003001", 3, 1, 9, 1),
+      Line("202403000001001", 3, 2, 7, 2), Line("202403000002001", 3, 2, 7, 4), Line("202403000002002", 3, 1, 8, 1),
+      Line("202403000002003", 3, 1, 9, 1), Line("202403000003001", 3, 1, 9, 1),
   };
   for (int mark : {1, 2, 3}) EXPECT_EQ(ChooseWholeBill(lines, mark, kFinDate).rows, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(ChooseWholeBill(lines, 0, kFinDate).rows, std::vector<int>{0});
@@ -173,9 +169,9 @@ TEST(BillChoiceTest, PairedLinesComeBackAsOutInPairsOrAreRefused) {
   };
   const Case cases[] = {
       {{0, 1, 2, 3}, ChoiceStatus::kChosen, {0, 3, 1, 2}},
-      {{0, 2}, ChoiceStatus::kUnpaired, {}},                // other goods
-      {{1, 4}, ChoiceStatus::kUnpaired, {}},                // other quantity
-      {{3, 5}, ChoiceStatus::kUnpaired, {}},                // no out line
+      {{0, 2}, ChoiceStatus::kUnpaired, {}},  // other goods
+      {{1, 4}, ChoiceStatus::kUnpaired, {}},  // other quantity
+      {{3, 5}, ChoiceStatus::kUnpaired, {}},  // no out line
       {{0, 1, 2}, ChoiceStatus::kOddCount, {}},
       {{}, ChoiceStatus::kOddCount, {}},
   };

@@ -34,10 +34,10 @@ TEST(VoucherCommandsTest, EveryCommandIsInTheMenuOnceAndInTableOrder) {
 // the caller meant none.
 TEST(VoucherCommandsTest, EachStartModeRunsItsCommandAndNothingElseMatches) {
   const std::pair<const char*, int> modes[] = {
-      {"FIXEDASSETBUY", 32857},      {"FIXEDASSETPROFIT", 32837}, {"FIXEDASSETPRECIATE", 32836},
-      {"FIXEDASSETHANDLE", 32838},   {"FIXEDASSETLOSS", 32839},   {"FIXEDASSETALLOC", 32860},
-      {"FIXEDASSETRENEW", 32861},    {"DEFERREDBUY", 32858},      {"DEFERREDPROFIT", 32840},
-      {"DEFERREDAMORTIZE", 32841},   {"DEFERREDHANDLE", 32842},   {"DEFERREDLOSS", 32843},
+      {"FIXEDASSETBUY", 32857},    {"FIXEDASSETPROFIT", 32837}, {"FIXEDASSETPRECIATE", 32836},
+      {"FIXEDASSETHANDLE", 32838}, {"FIXEDASSETLOSS", 32839},   {"FIXEDASSETALLOC", 32860},
+      {"FIXEDASSETRENEW", 32861},  {"DEFERREDBUY", 32858},      {"DEFERREDPROFIT", 32840},
+      {"DEFERREDAMORTIZE", 32841}, {"DEFERREDHANDLE", 32842},   {"DEFERREDLOSS", 32843},
   };
   for (auto [mode, id] : modes) {
     const VoucherCommand* c = VoucherCommandOfStartMode(mode);
@@ -58,11 +58,9 @@ TEST(VoucherCommandsTest, ACancelEndsTheMakeVoucherDialogOnlyWhereTheRuleSays) {
     bool ends;
   };
   const Case cases[] = {
-      {ID_FUND_TRANSFER, false, true},      {ID_FUND_TRANSFER, true, true},
-      {ID_FIXED_ASSET_LOSS, true, true},    {ID_FIXED_ASSET_LOSS, false, false},
-      {ID_DEFERRED_BUY, true, true},        {ID_DEFERRED_BUY, false, false},
-      {ID_GOODS_PURCHASE, true, false},     {ID_LOAN, false, false},
-      {ID_QUERY_VOUCHER, true, false},
+      {ID_FUND_TRANSFER, false, true},     {ID_FUND_TRANSFER, true, true}, {ID_FIXED_ASSET_LOSS, true, true},
+      {ID_FIXED_ASSET_LOSS, false, false}, {ID_DEFERRED_BUY, true, true},  {ID_DEFERRED_BUY, false, false},
+      {ID_GOODS_PURCHASE, true, false},    {ID_LOAN, false, false},        {ID_QUERY_VOUCHER, true, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(EndsAfterCancel(*FindVoucherCommand(c.id), c.startModeSet), c.ends) << c.id << " " << c.startModeSet;

@@ -160,8 +160,8 @@ TEST_F(HoldingRegisterDlgTest, AnOwnerChosenInThePickerListsItsHoldings) {
         EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|制单乙|2|2500.00|5000.00|0|5000.00"});
         EXPECT_EQ(d.Get<CListCtrlEx>(IDC_FIXED_ASSET_LIST)->GetItemData(0), b().truck);
         OpenPicker(d);
-        EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), (QStringList{"货车|经办甲|1|3600.00|3600.00|36|360.00",
-                                                              "货车|制单乙|2|2500.00|5000.00|0|5000.00"}));
+        EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST),
+                  (QStringList{"货车|经办甲|1|3600.00|3600.00|36|360.00", "货车|制单乙|2|2500.00|5000.00|0|5000.00"}));
         ui::COLORREF c = 0;
         EXPECT_TRUE(d.Get<CListCtrlEx>(IDC_FIXED_ASSET_LIST)->GetCellBkColor(5, 1, c));
         EXPECT_EQ(c, ui::RGB(220, 240, 220));
@@ -214,7 +214,9 @@ TEST_F(HoldingRegisterDlgTest, EnterSavesACellAndNegativesAreRefusedUnsent) {
         EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|经办甲|1|3600.00|3600.00|24|100.00"});
         EXPECT_EQ(UpdatesSent(), 4);
       },
-      [](DialogDriver& driver) { ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"}); });
+      [](DialogDriver& driver) {
+        ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
+      });
   EXPECT_EQ(messages, (QStringList{"折旧周期不能小于零！", "折旧结束后的剩余残值不能小于零！"}));
 }
 
@@ -299,7 +301,8 @@ TEST(HoldingRegisterMenuTest, TheFramesMenuOpensBothRegisters) {
       EXPECT_TRUE(frame.CommandAction(ID_FIXED_ASSET_MANAGE)->isEnabled());
       frame.RunCommand(ID_FIXED_ASSET_MANAGE);
       frame.RunCommand(ID_DEFERRED_ITEM_MANAGE);
-    }), 0);
+    }),
+              0);
     EXPECT_TRUE(quorvel.driver().AllDone());
   }
   RegisterFrameDialog(ID_FIXED_ASSET_MANAGE, {});

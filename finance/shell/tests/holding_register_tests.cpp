@@ -33,13 +33,16 @@ TEST(HoldingRowTest, AFixedAssetShowsItsUnitValueExceptAtQuantityZero) {
     const char* unit;
     const char* total;
   };
-  const Case cases[] = {{3, 100.00, "33.33", "100.00"}, {1, 3240.00, "3240.00", "3240.00"},
-                        {0, 12.30, "", "12.30"}, {0, 0.0, "", "0.00"}, {2, -0.001, "0.00", "0.00"}};
+  const Case cases[] = {{3, 100.00, "33.33", "100.00"},
+                        {1, 3240.00, "3240.00", "3240.00"},
+                        {0, 12.30, "", "12.30"},
+                        {0, 0.0, "", "0.00"},
+                        {2, -0.001, "0.00", "0.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     const HoldingRow row = RowOf(Asset(c.amount, c.value));
-    EXPECT_EQ(row.cells, (std::vector<std::string>{"货车", "经办甲", std::to_string(c.amount), c.unit, c.total,
-                                                   "36", "50.00"}));
+    EXPECT_EQ(row.cells,
+              (std::vector<std::string>{"货车", "经办甲", std::to_string(c.amount), c.unit, c.total, "36", "50.00"}));
     EXPECT_EQ(row.accountId, 16010001);
     EXPECT_EQ(row.memberId, 24000011);
   }

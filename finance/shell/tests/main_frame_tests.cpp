@@ -84,9 +84,11 @@ TEST_F(MainFrameTest, SignsInAndOpensTheMaximisedFrameWithUserAndDates) {
     EXPECT_TRUE(clientui::CListCtrlEx::FinanceStyle());
     // maximised: the frame takes the screen once the window system has placed it
     const QSize screen = frame.screen()->availableGeometry().size();
-    EXPECT_TRUE(WaitUntil([&] { return frame.frameGeometry().size() == screen; })) << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(WaitUntil([&] { return frame.frameGeometry().size() == screen; }))
+        << frame.width() << "x" << frame.height();
     c.SaveScreenshot("quorvel_frame");
-  }), 0);
+  }),
+            0);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
@@ -132,7 +134,8 @@ TEST_F(MainFrameTest, EachCommandOpensItsDialogAndTheInertOnesNothing) {
     frame.RunCommand(ID_BANK_ACCOUNT_MANAGE);
     frame.RunCommand(ID_EXPENSE_SHEET);
     frame.RunCommand(ID_QUERY_ACC_BOOK);
-  }), 0);
+  }),
+            0);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   EXPECT_EQ(probeParent, frameSeen);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
@@ -156,13 +159,13 @@ TEST_F(MainFrameTest, ACancelledLoginEndsWithoutAWindowOrAMessage) {
 TEST_F(MainFrameTest, TheNextFinancialDayAsksAtMonthAndYearEndsAndShowsTheNewDates) {
   struct Case {
     const char* finDate;
-    const char* clockDate;   // where the clock stands when the command runs
-    int answer;              // to the question, if one comes
-    const char* question;    // nullptr: none expected
+    const char* clockDate;  // where the clock stands when the command runs
+    int answer;             // to the question, if one comes
+    const char* question;   // nullptr: none expected
     const char* caption;
     bool sent;
     const char* finAfter;
-    const char* refusal;     // the server's message, or nullptr
+    const char* refusal;  // the server's message, or nullptr
   };
   const Case cases[] = {
       {"2024-02-28", "2024-02-29", ui::IDYES, nullptr, nullptr, true, "2024-02-29", nullptr},
@@ -194,7 +197,8 @@ TEST_F(MainFrameTest, TheNextFinancialDayAsksAtMonthAndYearEndsAndShowsTheNewDat
         EXPECT_EQ(clientnet::RequestLogin(NetPara(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).status, 1);
       }
       timestampAfter = clientnet::ParaText(NetPara().Timestamp);
-    }), 0);
+    }),
+              0);
     std::vector<ui::MessageRecorder::Message> messages = driver.Messages().Messages();
     std::size_t next = 0;
     if (c.question) {
@@ -238,7 +242,8 @@ TEST_F(MainFrameTest, TheFrameRenewsItsSessionAfterAnotherSessionsNextDay) {
     EXPECT_EQ(Controls(&frame).Text(IDC_INFO_SYS_DATE), "2024-03-06");
     const testing::VoucherLines lines = books.CashToBank(10);
     EXPECT_EQ(clientnet::RequestVoucherSave(NetPara(), &lines).status, 0);
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 
@@ -263,7 +268,8 @@ TEST_F(MainFrameTest, ARefusedRenewalLeavesTheSessionAndItsBarAsTheyWere) {
     EXPECT_EQ(c.Text(IDC_INFO_USER), "admin");
     EXPECT_EQ(c.Text(IDC_INFO_SYS_DATE), "2024-03-05");
     EXPECT_EQ(c.Text(IDC_INFO_FIN_DATE), "2024-03-05");
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 

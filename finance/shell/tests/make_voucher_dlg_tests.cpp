@@ -265,14 +265,14 @@ TEST_F(MakeVoucherDlgTest, TheStartModeAndTheAfterCancelRulesDecideWhetherTheDia
       TriggerCommand(d.root(), ID_LOAN);              // generated
       TriggerCommand(d.root(), ID_FIXED_ASSET_LOSS);  // cancelled
       EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "第一张");
-      TriggerCommand(d.root(), ID_PREPAY);            // cancelled
+      TriggerCommand(d.root(), ID_PREPAY);  // cancelled
       EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "100.00");
       EXPECT_EQ(dlg.Lines(), first);
-      TriggerCommand(d.root(), ID_PREPAY);            // generated: replaces the voucher
+      TriggerCommand(d.root(), ID_PREPAY);  // generated: replaces the voucher
       EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "第二张");
       EXPECT_EQ(d.Text(IDC_DEBIT_TOTAL), "7.00");
       EXPECT_EQ(dlg.Lines(), second);
-      TriggerCommand(d.root(), ID_FUND_TRANSFER);     // cancelled: ends the dialog
+      TriggerCommand(d.root(), ID_FUND_TRANSFER);  // cancelled: ends the dialog
     });
     driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
     driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(ui::IDCANCEL); });

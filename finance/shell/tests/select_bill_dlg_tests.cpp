@@ -30,16 +30,16 @@ namespace {
 
 using clientnet::_SAS_STOCKBILLREC;
 using clientui::CListCtrlEx;
-using ui::testing::App;
-using ui::testing::DialogAt;
-using ui::testing::DialogDriver;
-using ui::testing::WaitUntil;
-using velk::testing::BillLine;
 using testing::BillMenuState;
 using testing::ChooseBillCommand;
 using testing::RightClickBillRow;
 using testing::SelectBillRows;
 using testing::TakeBillLines;
+using ui::testing::App;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using ui::testing::WaitUntil;
+using velk::testing::BillLine;
 using wire::ACT_IN;
 using wire::ACT_OUT;
 
@@ -60,11 +60,11 @@ class SelectBillDlgTest : public ::testing::Test {
   // A bill of the type made and verified by the warehouse keeper; its verified row ids.
   std::vector<std::string> Verified(int type, std::vector<wire::BillMakeRow> rows, int relation = 0) {
     return books.make().MakeAndVerifyBill({.type = type,
-                                            .relation = relation,
-                                            .handler = b().handler,
-                                            .paymentMode = wire::PAY_CASH,
-                                            .rows = std::move(rows)},
-                                           b().keeper);
+                                           .relation = relation,
+                                           .handler = b().handler,
+                                           .paymentMode = wire::PAY_CASH,
+                                           .rows = std::move(rows)},
+                                          b().keeper);
   }
 
   // Opens the dialog for the type and runs the steps on it; DoModal's answer.
@@ -91,9 +91,10 @@ class SelectBillDlgTest : public ::testing::Test {
 // the server sent it, the type text in green with the quantity under "入库数量", a unit
 // price worked out from the money, and rows striped in the three colours.
 TEST_F(SelectBillDlgTest, AVerifiedPurchaseShowsItsColumnsAndColours) {
-  const auto ids = Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00"),
-                                                BillLine(ACT_IN, b().area2, b().goods3, 3, "10.00")},
-                            b().supplier);
+  const auto ids = Verified(
+      wire::BT_PURCHASE,
+      {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00"), BillLine(ACT_IN, b().area2, b().goods3, 3, "10.00")},
+      b().supplier);
   Run(wire::BT_PURCHASE, [&](Dlg& d) {
     ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 2);
     auto* list = d.Get<CListCtrlEx>(IDC_BILL_LIST);
@@ -102,10 +103,12 @@ TEST_F(SelectBillDlgTest, AVerifiedPurchaseShowsItsColumnsAndColours) {
       headings << list->horizontalHeaderItem(col)->text();
       row0 << d.CellText(IDC_BILL_LIST, 0, col);
     }
-    EXPECT_EQ(headings.join("|"), "单据编号|操作库区|业务类别|业务方名称|业务负责|商品名称|规格型号|单位|入库数量|"
-                                  "出库数量|单价|金额|摘要说明|备注|库审|库审时间|制单|制单时间");
+    EXPECT_EQ(headings.join("|"),
+              "单据编号|操作库区|业务类别|业务方名称|业务负责|商品名称|规格型号|单位|入库数量|"
+              "出库数量|单价|金额|摘要说明|备注|库审|库审时间|制单|制单时间");
     const QString number = QString::fromStdString(ids[0].substr(0, 12));
-    EXPECT_EQ(row0.mid(0, 14).join("|"), number + "-001|一号库|采购入库|北方工厂|经办甲|螺丝钉|M4|盒|4||12.50|50.00|测试单据|");
+    EXPECT_EQ(row0.mid(0, 14).join("|"),
+              number + "-001|一号库|采购入库|北方工厂|经办甲|螺丝钉|M4|盒|4||12.50|50.00|测试单据|");
     EXPECT_EQ(row0[14], "admin");  // the server keeps the signed-in verifier
     EXPECT_TRUE(row0[15].startsWith("2024-03-04 "));
     EXPECT_EQ(row0[16], "admin");
@@ -123,8 +126,10 @@ TEST_F(SelectBillDlgTest, AVerifiedPurchaseShowsItsColumnsAndColours) {
 // transfer as out/in pairs, a purchase not as pairs.
 TEST_F(SelectBillDlgTest, TheRightClickMenuIsGreyedByTheRowsType) {
   Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
-  Verified(wire::BT_SPLITMERGE, {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area1, b().goods3, 2)});
-  Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area2, b().goods1, 1)});
+  Verified(wire::BT_SPLITMERGE,
+           {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area1, b().goods3, 2)});
+  Verified(wire::BT_ALLOCATION,
+           {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area2, b().goods1, 1)});
   struct Case {
     int type;
     std::vector<bool> enabled;  // whole bill, single line, paired lines
@@ -139,10 +144,9 @@ TEST_F(SelectBillDlgTest, TheRightClickMenuIsGreyedByTheRowsType) {
 // A transfer is taken as out/in pairs of one goods and quantity whatever their order in the
 // list; other selections are refused with their messages and the dialog stays open.
 TEST_F(SelectBillDlgTest, ATransferIsTakenAsOutInPairsOrRefused) {
-  const auto ids = Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area2, b().goods1, 5),
-                                                  BillLine(ACT_OUT, b().area1, b().goods1, 3),
-                                                  BillLine(ACT_IN, b().area2, b().goods1, 3),
-                                                  BillLine(ACT_IN, b().area1, b().goods1, 5)});
+  const auto ids = Verified(wire::BT_ALLOCATION,
+                            {BillLine(ACT_OUT, b().area2, b().goods1, 5), BillLine(ACT_OUT, b().area1, b().goods1, 3),
+                             BillLine(ACT_IN, b().area2, b().goods1, 3), BillLine(ACT_IN, b().area1, b().goods1, 5)});
   const int code = Run(wire::BT_ALLOCATION, [&](Dlg& d) {
     TakeBillLines(d, {0, 1, 2}, ID_SELECT_PAIRED_LINES);
     TakeBillLines(d, {0, 2}, ID_SELECT_PAIRED_LINES);  // out 5 against in 3
@@ -160,8 +164,8 @@ TEST_F(SelectBillDlgTest, ATransferIsTakenAsOutInPairsOrRefused) {
 // did not) is refused by every way of taking it, the double-click included; a bill of the
 // financial day is taken whole by a double-click on any of its rows.
 TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
-  const auto today = Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 1),
-                                                    BillLine(ACT_OUT, b().area1, b().goods1, 1)});
+  const auto today = Verified(
+      wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 1), BillLine(ACT_OUT, b().area1, b().goods1, 1)});
   books.established().MoveClockTo(clock::At(2024, 3, 5));
   Verified(wire::BT_PROFITLOSS, {BillLine(ACT_IN, b().area1, b().goods1, 2)});
   books.SignIn();  // the new day's timestamp; the financial day stays
@@ -188,11 +192,12 @@ TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
 TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsPickedOrNothing) {
   // The purchase right-clicked stands below another, so that no row 0 stands in for it.
   Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
-  const auto second = Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 1, "10.00"),
-                                                   BillLine(ACT_IN, b().area1, b().goods2, 2, "20.00")},
-                               b().supplier);
-  const auto transfer = Verified(wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area1, b().goods1, 1),
-                                                       BillLine(ACT_IN, b().area2, b().goods1, 1)});
+  const auto second = Verified(
+      wire::BT_PURCHASE,
+      {BillLine(ACT_IN, b().area1, b().goods1, 1, "10.00"), BillLine(ACT_IN, b().area1, b().goods2, 2, "20.00")},
+      b().supplier);
+  const auto transfer = Verified(
+      wire::BT_ALLOCATION, {BillLine(ACT_OUT, b().area1, b().goods1, 1), BillLine(ACT_IN, b().area2, b().goods1, 1)});
   struct Case {
     const char* name;
     int type;
@@ -208,8 +213,12 @@ TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsP
       {"paired lines, reloaded in place", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, [] {}, transfer},
       {"whole bill, the sign-in refused", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, refuseSignIn, {}},
       {"paired lines, the sign-in refused", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, refuseSignIn, {}},
-      {"paired lines, the server stopped", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES,
-       [&] { books.server().Stop(); }, {}},
+      {"paired lines, the server stopped",
+       wire::BT_ALLOCATION,
+       {0, 1},
+       ID_SELECT_PAIRED_LINES,
+       [&] { books.server().Stop(); },
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

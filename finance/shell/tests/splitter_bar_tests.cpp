@@ -50,7 +50,7 @@ TEST(SplitterBarTest, ADragIsClampedToItsRangeAndMovesTheNeighbours) {
   struct Case {
     std::optional<int> moveTo;  // parent x the mouse is moved to; none: a click
     bool press;
-    std::optional<int> delta;   // reported; none: nothing
+    std::optional<int> delta;  // reported; none: nothing
   };
   const Case cases[] = {
       {std::nullopt, true, 0}, {250, true, 48}, {1000, true, 200}, {-100, true, -50}, {160, false, std::nullopt},

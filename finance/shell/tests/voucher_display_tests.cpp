@@ -15,9 +15,18 @@ namespace {
 using clientnet::_VOUCHERLINE;
 
 _VOUCHERLINE Named(int ledger, int side, int amount, double money) {
-  _VOUCHERLINE l{.TabId = 1, .LedgerId = ledger, .LedgerName = "科目", .SubId = 77, .SubName = "明细",
-                 .MemberId = 5, .MemberName = "张三", .BsRelationId = 9, .BsRelationName = "华东商贸",
-                 .InventoryName = "螺丝钉", .InventoryModel = "M4", .InventoryUnit = "盒"};
+  _VOUCHERLINE l{.TabId = 1,
+                 .LedgerId = ledger,
+                 .LedgerName = "科目",
+                 .SubId = 77,
+                 .SubName = "明细",
+                 .MemberId = 5,
+                 .MemberName = "张三",
+                 .BsRelationId = 9,
+                 .BsRelationName = "华东商贸",
+                 .InventoryName = "螺丝钉",
+                 .InventoryModel = "M4",
+                 .InventoryUnit = "盒"};
   l.ActionType = side;
   l.Amount = amount;
   l.SumofMoney = money;
@@ -71,12 +80,9 @@ TEST(VoucherDisplayTest, QuantityAndMoneyGoToTheColumnsOfTheirSide) {
     std::array<const char*, 4> columns;  // 3 to 6
   };
   const Case cases[] = {
-      {1, 3, 12.5, {"3", "12.50", "", ""}},
-      {1, 0, 12.5, {"", "12.50", "", ""}},
-      {2, 0, 7, {"", "", "", "7.00"}},
-      {2, -4, -1.234, {"", "", "-4", "-1.23"}},
-      {0, 1, 0.004, {"", "", "1", "0.00"}},
-      {1, 0, -0.001, {"", "0.00", "", ""}},
+      {1, 3, 12.5, {"3", "12.50", "", ""}}, {1, 0, 12.5, {"", "12.50", "", ""}},
+      {2, 0, 7, {"", "", "", "7.00"}},      {2, -4, -1.234, {"", "", "-4", "-1.23"}},
+      {0, 1, 0.004, {"", "", "1", "0.00"}}, {1, 0, -0.001, {"", "0.00", "", ""}},
   };
   for (const Case& c : cases) {
     const auto cells = VoucherLineCells(Named(1001, c.side, c.amount, c.money));

@@ -119,7 +119,8 @@ class AssetGoodsProgramTest : public ::testing::Test {
     } else {
       std::vector<clientnet::_DEFERREDITEMREC> items;
       EXPECT_GE(clientnet::RequestDeferredList(books.session().para, "CUR", 1, 0, 0, &items).status, 0);
-      for (const auto& i : items) out.push_back(i.MemberName + " " + i.AccountName + " " + clientnet::MoneyText(i.SumofMoney));
+      for (const auto& i : items)
+        out.push_back(i.MemberName + " " + i.AccountName + " " + clientnet::MoneyText(i.SumofMoney));
     }
     std::sort(out.begin(), out.end());
     return out;

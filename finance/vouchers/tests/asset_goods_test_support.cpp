@@ -18,11 +18,11 @@
 namespace velk::finance::agtest {
 
 void PrintTo(const Row& r, std::ostream* os) {
-  *os << r.tab << "/" << r.line << " " << r.ledger << " " << r.ledgerName << " | sub " << r.sub << " "
-      << r.subName << " | member " << r.member << "/" << r.memberStyle << " " << r.memberName << " | rel "
-      << r.relation << " " << r.relationName << " | goods " << r.goods << " " << r.goodsName << "["
-      << r.goodsModel << "][" << r.goodsUnit << "] | side " << r.side << " qty " << r.quantity << " money "
-      << r.money << " flag " << r.flag << " | bill '" << r.bill << "' remark '" << r.remark << "'";
+  *os << r.tab << "/" << r.line << " " << r.ledger << " " << r.ledgerName << " | sub " << r.sub << " " << r.subName
+      << " | member " << r.member << "/" << r.memberStyle << " " << r.memberName << " | rel " << r.relation << " "
+      << r.relationName << " | goods " << r.goods << " " << r.goodsName << "[" << r.goodsModel << "][" << r.goodsUnit
+      << "] | side " << r.side << " qty " << r.quantity << " money " << r.money << " flag " << r.flag << " | bill '"
+      << r.bill << "' remark '" << r.remark << "'";
 }
 
 std::vector<Row> RowsOf(const VoucherLines& lines) {
@@ -152,8 +152,7 @@ void Preset(const ui::testing::Controls& d, int pickerId, int idType, int id, in
   }
 }
 
-void PostHoldingPurchase(testing::FinanceBooks& books, int ledger, int sub, int owner, int quantity,
-                         double money) {
+void PostHoldingPurchase(testing::FinanceBooks& books, int ledger, int sub, int owner, int quantity, double money) {
   VoucherLines lines{books.Line(1, 1, ledger, sub, wire::ACTION_DEBIT, money, "购置"),
                      books.Line(1, 2, wire::LEDGER_BANK, books.ids().bank, wire::ACTION_CREDIT, money, "购置")};
   lines[0].MemberId = owner;

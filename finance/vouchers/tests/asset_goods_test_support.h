@@ -105,7 +105,6 @@ void Preset(const ui::testing::Controls& d, int pickerId, int idType, int id, in
 
 // Posts a purchase of a holding for the owner, paid from the bank: 1601 with the asset flag
 // and the quantity, or 1472 with the deferred-item flag.
-void PostHoldingPurchase(testing::FinanceBooks& books, int ledger, int sub, int owner, int quantity,
-                         double money);
+void PostHoldingPurchase(testing::FinanceBooks& books, int ledger, int sub, int owner, int quantity, double money);
 
 }  // namespace velk::finance::agtest

@@ -27,7 +27,11 @@ TEST_F(EquityVoucherDlgTest, TheCapitalChangeAsksForItsKindFirst) {
   EXPECT_EQ(v.dialog().windowTitle(), "制作实收资本变动记帐凭证");
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"请选择实收资本变动类别！", [&] { v.Choose(IDC_EQUITY_KIND, "资本撤出"); }},
-      {"请选择核算帐户！", [&] { v.Choose(IDC_ACCOUNT, 1); v.Choose(IDC_DETAIL, "基本户"); }},
+      {"请选择核算帐户！",
+       [&] {
+         v.Choose(IDC_ACCOUNT, 1);
+         v.Choose(IDC_DETAIL, "基本户");
+       }},
       {"发生金额不能为零！", [&] { v.Type(IDC_AMOUNT, "8000.5"); }},
   };
   for (const auto& [message, fix] : steps) {
@@ -61,7 +65,11 @@ TEST_F(EquityVoucherDlgTest, TheProfitDistributionPaysOutOfCashOrBank) {
   EXPECT_EQ(v.dialog().windowTitle(), "制作利润分配记帐凭证");
   EXPECT_FALSE(v.Has(IDC_EQUITY_KIND));
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"请选择支付帐户！", [&] { v.Choose(IDC_ACCOUNT, 1); v.Choose(IDC_DETAIL, "一般户"); }},
+      {"请选择支付帐户！",
+       [&] {
+         v.Choose(IDC_ACCOUNT, 1);
+         v.Choose(IDC_DETAIL, "一般户");
+       }},
       {"分配金额不能为零！", [&] { v.Type(IDC_AMOUNT, "2500"); }},
   };
   for (const auto& [message, fix] : steps) {

@@ -32,8 +32,16 @@ TEST_F(FinanceCostVoucherDlgTest, CategoryAndDetailShareOneMessageThenHandlerThe
   EXPECT_FALSE(v.Has(IDC_GENERATE));
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"请选择收付款帐户明细科目！", [&] { v.Choose(IDC_FINANCE_COST_CATEGORY, 1); }},
-      {"请选择收付款帐户明细科目！", [&] { v.Choose(IDC_ACCOUNT, 1); v.Choose(IDC_DETAIL, "基本户"); }},
-      {"请选择此业务的业务负责！", [&] { ChooseInNextPopup(driver, testing::kHandlerPath); v.Click(IDC_HANDLER_LOOKUP); }},
+      {"请选择收付款帐户明细科目！",
+       [&] {
+         v.Choose(IDC_ACCOUNT, 1);
+         v.Choose(IDC_DETAIL, "基本户");
+       }},
+      {"请选择此业务的业务负责！",
+       [&] {
+         ChooseInNextPopup(driver, testing::kHandlerPath);
+         v.Click(IDC_HANDLER_LOOKUP);
+       }},
       {"发生金额不能为零！", [&] { v.SetText(IDC_AMOUNT, "12"); }},
   };
   for (const auto& [message, fix] : steps) {
@@ -77,11 +85,10 @@ TEST_F(FinanceCostVoucherDlgTest, EachCategoryBooksItsSubAccountWithItsSign) {
     v.SetText(IDC_AMOUNT, "50");
     EXPECT_EQ(v.Generate(IDC_GENERATE_1120), "");
     ASSERT_TRUE(v.Accepted());
-    testing::ExpectVoucher(
-        v.lines(), "",
-        {{6603, "财务费用", c.sub, c.subName, h, "经办甲", s33, 0, "", wire::ACTION_DEBIT, c.money},
-         {1001, "现金", b.cash, "现金柜", h, "经办甲", s33, 0, "", wire::ACTION_CREDIT, c.money}},
-        books.session());
+    testing::ExpectVoucher(v.lines(), "",
+                           {{6603, "财务费用", c.sub, c.subName, h, "经办甲", s33, 0, "", wire::ACTION_DEBIT, c.money},
+                            {1001, "现金", b.cash, "现金柜", h, "经办甲", s33, 0, "", wire::ACTION_CREDIT, c.money}},
+                           books.session());
   }
 }
 

@@ -31,9 +31,21 @@ TEST_F(FundTransferVoucherDlgTest, GenerateRefusesWithItsMessagesInOrderThenMove
   EXPECT_EQ(v.dialog().windowTitle(), "制作货币资产内部流转凭证");
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
       {"金额不能为零！", [&] { v.SetText(IDC_AMOUNT, "3000"); }},
-      {"请选择经手负责企业成员！", [&] { ChooseInNextPopup(driver, testing::kHandlerPath); v.Click(IDC_HANDLER_LOOKUP); }},
-      {"请选择付款帐户！", [&] { v.Choose(IDC_PAYING_ACCOUNT, 1); v.Choose(IDC_PAYING_DETAIL, "基本户"); }},
-      {"请选择收款帐户！", [&] { v.Choose(IDC_RECEIVING_ACCOUNT, 1); v.Choose(IDC_RECEIVING_DETAIL, "基本户"); }},
+      {"请选择经手负责企业成员！",
+       [&] {
+         ChooseInNextPopup(driver, testing::kHandlerPath);
+         v.Click(IDC_HANDLER_LOOKUP);
+       }},
+      {"请选择付款帐户！",
+       [&] {
+         v.Choose(IDC_PAYING_ACCOUNT, 1);
+         v.Choose(IDC_PAYING_DETAIL, "基本户");
+       }},
+      {"请选择收款帐户！",
+       [&] {
+         v.Choose(IDC_RECEIVING_ACCOUNT, 1);
+         v.Choose(IDC_RECEIVING_DETAIL, "基本户");
+       }},
       {"付款帐户和收款帐户不能是同一帐户！", [&] { v.Choose(IDC_RECEIVING_DETAIL, "一般户"); }},
   };
   for (const auto& [message, fix] : steps) {
@@ -44,11 +56,11 @@ TEST_F(FundTransferVoucherDlgTest, GenerateRefusesWithItsMessagesInOrderThenMove
   EXPECT_EQ(v.Generate(), "");
   ASSERT_TRUE(v.Accepted());
   // the handler rides on both lines with member style 0
-  testing::ExpectVoucher(v.lines(), "",
-                         {{1002, "银行存款", b.bank, "基本户", b.handler, "经办甲", 0, 0, "", wire::ACTION_CREDIT, 3000},
-                          {1002, "银行存款", books.bank2, "一般户", b.handler, "经办甲", 0, 0, "", wire::ACTION_DEBIT,
-                           3000}},
-                         books.session());
+  testing::ExpectVoucher(
+      v.lines(), "",
+      {{1002, "银行存款", b.bank, "基本户", b.handler, "经办甲", 0, 0, "", wire::ACTION_CREDIT, 3000},
+       {1002, "银行存款", books.bank2, "一般户", b.handler, "经办甲", 0, 0, "", wire::ACTION_DEBIT, 3000}},
+      books.session());
   EXPECT_TRUE(driver.AllDone());
 }
 

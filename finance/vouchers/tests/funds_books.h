@@ -20,8 +20,8 @@
 #include "clientnet/ledger_book_requests.h"
 #include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/testing/installed_program.h"
-#include "finance/vouchers/voucher_draft.h"
 #include "finance/testing/finance_books.h"
+#include "finance/vouchers/voucher_draft.h"
 
 namespace velk::finance::testing {
 
@@ -35,9 +35,9 @@ class FundsBooks {
   FinanceBooks& finance() { return m_finance; }
   clientui::ClientSession& session() { return m_finance.session(); }
 
-  int cashier = 0;   // 出纳丁
-  int bank2 = 0;     // 一般户 under 1002
-  int vat = 0;       // 增值税 under 6403
+  int cashier = 0;  // 出纳丁
+  int bank2 = 0;    // 一般户 under 1002
+  int vat = 0;      // 增值税 under 6403
 
   // The latest closing balance of a sheet key (50583), debit positive; 0 for a key without
   // lines.

@@ -83,7 +83,8 @@ class FundsVoucherPostingTest : public ::testing::Test {
   }
 
   // The partner's open items made by the posting: those not there before.
-  std::vector<clientnet::_RECEIVABLE_ITEM> NewItems(const std::vector<clientnet::_RECEIVABLE_ITEM>& before, int relation) {
+  std::vector<clientnet::_RECEIVABLE_ITEM> NewItems(const std::vector<clientnet::_RECEIVABLE_ITEM>& before,
+                                                    int relation) {
     std::vector<clientnet::_RECEIVABLE_ITEM> added;
     for (const auto& item : books.OpenItems(relation)) {
       bool old = false;
@@ -107,27 +108,33 @@ class FundsVoucherPostingTest : public ::testing::Test {
 };
 
 TEST_F(FundsVoucherPostingTest, ATaxAndExpenseVoucherPostsOnTheExpenseAndTheCash) {
-  const VoucherLines lines = MakeAndPost<CTaxExpenseVoucherDlg>(ID_TAX_EXPENSE, [&](auto& d) {
-    d.Choose(IDC_EXPENSE_ACCOUNT, 1);
-    d.Choose(IDC_EXPENSE_DETAIL, "差旅费");
-    d.Choose(IDC_ACCOUNT, 0);
-    d.Choose(IDC_DETAIL, "现金柜");
-    d.SetText(IDC_AMOUNT, "86.4");
-    ChooseInNextPopup(driver, testing::kHandlerPath);
-    d.Click(IDC_HANDLER_LOOKUP);
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CTaxExpenseVoucherDlg>(
+      ID_TAX_EXPENSE,
+      [&](auto& d) {
+        d.Choose(IDC_EXPENSE_ACCOUNT, 1);
+        d.Choose(IDC_EXPENSE_DETAIL, "差旅费");
+        d.Choose(IDC_ACCOUNT, 0);
+        d.Choose(IDC_DETAIL, "现金柜");
+        d.SetText(IDC_AMOUNT, "86.4");
+        ChooseInNextPopup(driver, testing::kHandlerPath);
+        d.Click(IDC_HANDLER_LOOKUP);
+      },
+      shown, before);
   EXPECT_EQ(shown.member, "经办甲");
   EXPECT_EQ(shown.partner, "");
   ExpectBalancesMoved(lines, before);
 }
 
 TEST_F(FundsVoucherPostingTest, ALoanPostsOnTheLenderAndTheBank) {
-  const VoucherLines lines = MakeAndPost<CLoanVoucherDlg>(ID_LOAN, [&](auto& d) {
-    ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
-    d.Choose(IDC_ACCOUNT, 1);
-    d.Choose(IDC_DETAIL, "基本户");
-    d.SetText(IDC_AMOUNT, "20000");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CLoanVoucherDlg>(
+      ID_LOAN,
+      [&](auto& d) {
+        ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
+        d.Choose(IDC_ACCOUNT, 1);
+        d.Choose(IDC_DETAIL, "基本户");
+        d.SetText(IDC_AMOUNT, "20000");
+      },
+      shown, before);
   EXPECT_EQ(shown.partner, "华东商贸");
   EXPECT_EQ(shown.member, "经办甲");
   ExpectBalancesMoved(lines, before);
@@ -136,12 +143,15 @@ TEST_F(FundsVoucherPostingTest, ALoanPostsOnTheLenderAndTheBank) {
 // Lent funds become the partner's receivable item with the handler (style 4).
 TEST_F(FundsVoucherPostingTest, FundsLentPostAndLeaveAnOpenItemWithTheHandler) {
   const auto items = books.OpenItems(b.relation);
-  const VoucherLines lines = MakeAndPost<CLendFundsVoucherDlg>(ID_LEND_FUNDS, [&](auto& d) {
-    ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
-    d.Choose(IDC_ACCOUNT, 0);
-    d.Choose(IDC_DETAIL, "现金柜");
-    d.SetText(IDC_AMOUNT, "300");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CLendFundsVoucherDlg>(
+      ID_LEND_FUNDS,
+      [&](auto& d) {
+        ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
+        d.Choose(IDC_ACCOUNT, 0);
+        d.Choose(IDC_DETAIL, "现金柜");
+        d.SetText(IDC_AMOUNT, "300");
+      },
+      shown, before);
   EXPECT_EQ(shown.summary, "借出资金：");
   ExpectBalancesMoved(lines, before);
   const auto added = NewItems(items, b.relation);
@@ -152,24 +162,30 @@ TEST_F(FundsVoucherPostingTest, FundsLentPostAndLeaveAnOpenItemWithTheHandler) {
 }
 
 TEST_F(FundsVoucherPostingTest, NonOperatingLendingToAMemberPostsOnTheMembersReceivable) {
-  const VoucherLines lines = MakeAndPost<CNonOpLendVoucherDlg>(ID_NONOP_LEND, [&](auto& d) {
-    ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kCashierAsCounterpartPath);
-    d.Choose(IDC_ACCOUNT, 0);
-    d.Choose(IDC_DETAIL, "现金柜");
-    d.SetText(IDC_AMOUNT, "200");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CNonOpLendVoucherDlg>(
+      ID_NONOP_LEND,
+      [&](auto& d) {
+        ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kCashierAsCounterpartPath);
+        d.Choose(IDC_ACCOUNT, 0);
+        d.Choose(IDC_DETAIL, "现金柜");
+        d.SetText(IDC_AMOUNT, "200");
+      },
+      shown, before);
   EXPECT_EQ(shown.member, "出纳丁");
   EXPECT_EQ(lines[0].MemberId, books.cashier);
   ExpectBalancesMoved(lines, before);
 }
 
 TEST_F(FundsVoucherPostingTest, CapitalPutInPostsOnPaidInCapitalAndTheBank) {
-  const VoucherLines lines = MakeAndPost<CCapitalChangeVoucherDlg>(ID_CAPITAL_CHANGE, [&](auto& d) {
-    d.Choose(IDC_EQUITY_KIND, "资本投入");
-    d.Choose(IDC_ACCOUNT, 1);
-    d.Choose(IDC_DETAIL, "一般户");
-    d.Type(IDC_AMOUNT, "5000");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CCapitalChangeVoucherDlg>(
+      ID_CAPITAL_CHANGE,
+      [&](auto& d) {
+        d.Choose(IDC_EQUITY_KIND, "资本投入");
+        d.Choose(IDC_ACCOUNT, 1);
+        d.Choose(IDC_DETAIL, "一般户");
+        d.Type(IDC_AMOUNT, "5000");
+      },
+      shown, before);
   EXPECT_EQ(shown.summary, "资本投入");
   EXPECT_EQ(shown.partner + shown.member, "");
   ExpectBalancesMoved(lines, before);
@@ -178,11 +194,14 @@ TEST_F(FundsVoucherPostingTest, CapitalPutInPostsOnPaidInCapitalAndTheBank) {
 // A prepayment turned receivable is a receivable item with the handler (style 4).
 TEST_F(FundsVoucherPostingTest, APrepaymentTurnedReceivablePostsAndLeavesAnOpenItem) {
   const auto items = books.OpenItems(b.relation);
-  const VoucherLines lines = MakeAndPost<CPrepayTransferVoucherDlg>(ID_PREPAY_TRANSFER, [&](auto& d) {
-    d.Choose(IDC_ACCOUNT, 2);
-    ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
-    d.SetText(IDC_AMOUNT, "150");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<CPrepayTransferVoucherDlg>(
+      ID_PREPAY_TRANSFER,
+      [&](auto& d) {
+        d.Choose(IDC_ACCOUNT, 2);
+        ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
+        d.SetText(IDC_AMOUNT, "150");
+      },
+      shown, before);
   ExpectBalancesMoved(lines, before);
   const auto added = NewItems(items, b.relation);
   ASSERT_EQ(added.size(), 1u);
@@ -193,11 +212,14 @@ TEST_F(FundsVoucherPostingTest, APrepaymentTurnedReceivablePostsAndLeavesAnOpenI
 // Income on account is booked in transit and leaves an item of its own kind (style 2).
 TEST_F(FundsVoucherPostingTest, OperatingIncomeOnAccountPostsAndLeavesAnOpenItemInTransit) {
   const auto items = books.OpenItems(b.relation);
-  const VoucherLines lines = MakeAndPost<COperatingIncomeVoucherDlg>(ID_OPERATING_INCOME, [&](auto& d) {
-    d.Choose(IDC_ACCOUNT, 2);
-    ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
-    d.SetText(IDC_AMOUNT, "1200");
-  }, shown, before);
+  const VoucherLines lines = MakeAndPost<COperatingIncomeVoucherDlg>(
+      ID_OPERATING_INCOME,
+      [&](auto& d) {
+        d.Choose(IDC_ACCOUNT, 2);
+        ChooseIn(d, IDC_PARTNER_LOOKUP, testing::kPartnerPath);
+        d.SetText(IDC_AMOUNT, "1200");
+      },
+      shown, before);
   EXPECT_EQ(shown.summary, "营业收入：");
   ExpectBalancesMoved(lines, before);
   const auto added = NewItems(items, b.relation);

@@ -41,17 +41,15 @@ constexpr int kIn = wire::ACT_IN, kOut = wire::ACT_OUT;
 
 class GoodsVoucherDlgTest : public ::testing::Test {
  protected:
-  GoodsVoucherDlgTest() : installed(books.session(), "Quorvel") {
-    RegisterAssetAndGoodsVoucherDialogs();
-  }
+  GoodsVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterAssetAndGoodsVoucherDialogs(); }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 
   // A bill of the type with these rows, made and verified by the keeper; its row ids.
   std::vector<std::string> Bill(int type, std::vector<wire::BillMakeRow> rows, int relation = 0) {
-    return books.make().MakeAndVerifyBill({.type = type, .relation = relation, .handler = b().handler,
-                                           .descript = "月末盘点", .rows = std::move(rows)},
-                                          b().keeper);
+    return books.make().MakeAndVerifyBill(
+        {.type = type, .relation = relation, .handler = b().handler, .descript = "月末盘点", .rows = std::move(rows)},
+        b().keeper);
   }
 
   // "导入单据" taking the whole bill of the first listed row, as a double-click does.
@@ -79,14 +77,35 @@ class GoodsVoucherDlgTest : public ::testing::Test {
   Row Stock(int tab, int line, const std::string& bill, int area, const char* areaName, int goodsId, int side,
             int quantity, const char* money) {
     const bool screw = goodsId == b().goods1;
-    return {.tab = tab, .line = line, .ledger = 1405, .ledgerName = "库存商品", .sub = area, .subName = areaName,
-            .member = b().handler, .memberStyle = 33, .memberName = "经办甲", .goods = goodsId,
-            .goodsName = screw ? "螺丝钉" : "开关", .goodsModel = screw ? "M4" : "86型", .goodsUnit = screw ? "盒" : "个",
-            .side = side, .quantity = quantity, .money = money, .bill = bill, .remark = "[库]" + bill};
+    return {.tab = tab,
+            .line = line,
+            .ledger = 1405,
+            .ledgerName = "库存商品",
+            .sub = area,
+            .subName = areaName,
+            .member = b().handler,
+            .memberStyle = 33,
+            .memberName = "经办甲",
+            .goods = goodsId,
+            .goodsName = screw ? "螺丝钉" : "开关",
+            .goodsModel = screw ? "M4" : "86型",
+            .goodsUnit = screw ? "盒" : "个",
+            .side = side,
+            .quantity = quantity,
+            .money = money,
+            .bill = bill,
+            .remark = "[库]" + bill};
   }
   Row Closing(int tab, int line, int ledger, const char* name, int side, const char* money) {
-    return {.tab = tab, .line = line, .ledger = ledger, .ledgerName = name, .member = b().handler,
-            .memberStyle = 33, .memberName = "经办甲", .side = side, .money = money};
+    return {.tab = tab,
+            .line = line,
+            .ledger = ledger,
+            .ledgerName = name,
+            .member = b().handler,
+            .memberStyle = 33,
+            .memberName = "经办甲",
+            .side = side,
+            .money = money};
   }
 
   QApplication* app = App();  // before the driver, whose polling needs it
@@ -100,8 +119,9 @@ class GoodsVoucherDlgTest : public ::testing::Test {
 // the dialog open whatever the answer, a typed unit cost fills the line, and the voucher
 // books gains and losses as two sub-numbers.
 TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
-  const auto rows = Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods1, 3), BillLine(kOut, b().area2, b().goods1, 4),
-                                               BillLine(kIn, b().area1, b().goods3, 2)});
+  const auto rows =
+      Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods1, 3), BillLine(kOut, b().area2, b().goods1, 4),
+                                 BillLine(kIn, b().area1, b().goods3, 2)});
   ASSERT_EQ(rows.size(), 3u);
   OpenVoucher v(driver, ID_GOODS_PROFIT_LOSS);
   EXPECT_EQ(v.Generate(), "请先导入商品损益单据！");
@@ -173,8 +193,9 @@ TEST_F(GoodsVoucherDlgTest, EnterOutsideTheEditorAndACancelledSelectionChangeNot
 TEST_F(GoodsVoucherDlgTest, ATransferCarriesTheOutLinesCostToItsInLine) {
   // 开关 in stock (a verified purchase) but without a cost the books know.
   Bill(wire::BT_PURCHASE, {BillLine(kIn, b().area1, b().goods3, 3, "0.00")}, b().supplier);
-  const auto rows = Bill(wire::BT_ALLOCATION, {BillLine(kOut, b().area1, b().goods1, 5), BillLine(kIn, b().area2, b().goods1, 5),
-                                               BillLine(kOut, b().area1, b().goods3, 1), BillLine(kIn, b().area2, b().goods3, 1)});
+  const auto rows =
+      Bill(wire::BT_ALLOCATION, {BillLine(kOut, b().area1, b().goods1, 5), BillLine(kIn, b().area2, b().goods1, 5),
+                                 BillLine(kOut, b().area1, b().goods3, 1), BillLine(kIn, b().area2, b().goods3, 1)});
   ASSERT_EQ(rows.size(), 4u);
   OpenVoucher v(driver, ID_GOODS_ALLOC);
   ImportFirstBill(v);
@@ -198,8 +219,9 @@ TEST_F(GoodsVoucherDlgTest, ATransferCarriesTheOutLinesCostToItsInLine) {
 // A split is refused until the increases add up to the decreases to the cent; the typed
 // cost amounts of the new goods settle it.
 TEST_F(GoodsVoucherDlgTest, ASplitWaitsUntilIncreasesEqualDecreases) {
-  const auto rows = Bill(wire::BT_SPLITMERGE, {BillLine(kOut, b().area1, b().goods1, 1), BillLine(kIn, b().area1, b().goods3, 2),
-                                               BillLine(kIn, b().area1, b().goods3, 1)});
+  const auto rows =
+      Bill(wire::BT_SPLITMERGE, {BillLine(kOut, b().area1, b().goods1, 1), BillLine(kIn, b().area1, b().goods3, 2),
+                                 BillLine(kIn, b().area1, b().goods3, 1)});
   OpenVoucher v(driver, ID_GOODS_SPLIT);
   ImportFirstBill(v);
   ASSERT_EQ(v.RowCount(IDC_DETAIL_LIST), 3);
@@ -263,11 +285,26 @@ TEST_F(GoodsVoucherDlgTest, AReturnOfGoodsConsignedBeforeTheBooksBeganTakesTheir
   EXPECT_EQ(ListRows(back, IDC_DETAIL_LIST), QStringList{"一号库|螺母|M4|盒||2|10.00|20.00"});
   EXPECT_FALSE(Green(back, 0, 6));
   EXPECT_EQ(back.Generate(), "");
-  const Row stock{.tab = 1, .line = 1, .ledger = 1405, .ledgerName = "库存商品", .sub = b().area1,
-                  .subName = "一号库", .member = b().handler, .memberStyle = 33, .memberName = "经办甲",
-                  .relation = b().relation, .relationName = "华东商贸", .goods = b().goods2,
-                  .goodsName = "螺母", .goodsModel = "M4", .goodsUnit = "盒", .side = 2, .quantity = -2,
-                  .money = "-20.00", .bill = rows[0], .remark = "[库]" + rows[0]};
+  const Row stock{.tab = 1,
+                  .line = 1,
+                  .ledger = 1405,
+                  .ledgerName = "库存商品",
+                  .sub = b().area1,
+                  .subName = "一号库",
+                  .member = b().handler,
+                  .memberStyle = 33,
+                  .memberName = "经办甲",
+                  .relation = b().relation,
+                  .relationName = "华东商贸",
+                  .goods = b().goods2,
+                  .goodsName = "螺母",
+                  .goodsModel = "M4",
+                  .goodsUnit = "盒",
+                  .side = 2,
+                  .quantity = -2,
+                  .money = "-20.00",
+                  .bill = rows[0],
+                  .remark = "[库]" + rows[0]};
   Row consigned = stock;
   consigned.line = 2;
   consigned.ledger = 1261;

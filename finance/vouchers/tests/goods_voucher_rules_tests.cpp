@@ -77,7 +77,7 @@ _NET_RESULT Answer(int status, const std::string& message = {}) {
 struct ScriptedServer {
   std::map<std::pair<int, int>, double> costs;
   std::map<int, std::pair<std::int64_t, double>> consigned;  // goods -> closing quantity, sum
-  int failAt = -1;                                            // the request that fails
+  int failAt = -1;                                           // the request that fails
   int requests = 0;
   _FINSHEETLINE lastKey;
 
@@ -127,7 +127,8 @@ TEST(GoodsCosting, ProfitLossAndSplitCostEachLineAndAlwaysOpenTheLinesIn) {
   for (Family family : {Family::ProfitLoss, Family::SplitMerge}) {
     ScriptedServer server;
     server.costs = {{{kArea1, kScrew}, 2.0}, {{kArea1, kNut}, 2.5}};
-    BillLines lines = {Line(kIn, kArea1, kScrew, 3), Line(kOut, kArea1, kNut, 4, 2), Line(kOut, kArea1, kSwitch, -2, 3)};
+    BillLines lines = {Line(kIn, kArea1, kScrew, 3), Line(kOut, kArea1, kNut, 4, 2),
+                       Line(kOut, kArea1, kSwitch, -2, 3)};
     CostLines costs;
     EXPECT_EQ(Cost(family, lines, costs, server), "");
     EXPECT_EQ(CostsText(costs),
@@ -164,8 +165,8 @@ TEST(GoodsCosting, ATransferIsImportedOnlyAsOutAndInPairs) {
                      Line(kIn, kArea2, kNut, 2, 4)};
   CostLines costs;
   EXPECT_EQ(Cost(Family::Transfer, lines, costs, server), "");
-  EXPECT_EQ(CostsText(costs), (std::vector<std::string>{"3.00 known", "3.00 known", "0.00 unknown editable",
-                                                         "0.00 unknown"}));
+  EXPECT_EQ(CostsText(costs),
+            (std::vector<std::string>{"3.00 known", "3.00 known", "0.00 unknown editable", "0.00 unknown"}));
   EXPECT_EQ(MoneyTexts(lines), (std::vector<std::string>{"15.00", "15.00", "0.00", "0.00"}));
   EXPECT_EQ(server.requests, 2);
 }
@@ -227,10 +228,8 @@ TEST(GoodsCosting, AFailedRequestDropsTheImportWithItsMessage) {
 // rows' colours by row mod 3, the editable cost cells green (the consignment only its unit
 // cost), and a negative quantity's column 4 in red.
 TEST(GoodsDetailRows, CellsColoursAndQuantityColumnsFollowTheFamily) {
-  CostLines costs = {CostOf(kScrew, 10.0 / 3, true, true),
-                     CostOf(kNut, 0, false, true),
-                     CostOf(kSwitch, 2, true, false),
-                     CostOf(kSwitch, 2, true, false)};
+  CostLines costs = {CostOf(kScrew, 10.0 / 3, true, true), CostOf(kNut, 0, false, true),
+                     CostOf(kSwitch, 2, true, false), CostOf(kSwitch, 2, true, false)};
   BillLines lines = {Line(kIn, kArea1, kScrew, -3), Line(kOut, kArea2, kNut, 4), Line(kOut, kArea1, kSwitch, 2),
                      Line(kIn, kArea1, kSwitch, 1)};
   lines[0].SumofMoney = "-10.00";
@@ -295,23 +294,92 @@ TEST(GoodsCostEdits, ATypedCostSetsTheLineAndWhatFollowsIt) {
   const BillLines none = {Line(kIn, kArea1, kScrew, 0)};
   const BillLines pair = {Line(kOut, kArea1, kScrew, 5), Line(kIn, kArea2, kScrew, 5, 2)};
   const std::vector<EditCase> cases = {
-      {"unit cost 2.5 of 3", Family::ProfitLoss, three, {unknown}, 0, 6, "2.5", true, {"2.50 known editable"}, {"7.50"}},
+      {"unit cost 2.5 of 3",
+       Family::ProfitLoss,
+       three,
+       {unknown},
+       0,
+       6,
+       "2.5",
+       true,
+       {"2.50 known editable"},
+       {"7.50"}},
       {"amount 10 of 4", Family::SplitMerge, four, {unknown}, 0, 7, "10", true, {"2.50 known editable"}, {"10.00"}},
       {"amount of quantity 0", Family::ProfitLoss, none, {unknown}, 0, 7, "5", true, {"0.00 known editable"}, {"5.00"}},
-      {"text after the number", Family::ProfitLoss, three, {unknown}, 0, 6, "2元", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"text after the number",
+       Family::ProfitLoss,
+       three,
+       {unknown},
+       0,
+       6,
+       "2元",
+       false,
+       {"0.00 unknown editable"},
+       {"999.99"}},
       {"no number", Family::ProfitLoss, three, {unknown}, 0, 6, "abc", false, {"0.00 unknown editable"}, {"999.99"}},
       {"nan", Family::ProfitLoss, three, {unknown}, 0, 6, "nan", false, {"0.00 unknown editable"}, {"999.99"}},
       {"an exponent", Family::ProfitLoss, three, {unknown}, 0, 7, "1e5", false, {"0.00 unknown editable"}, {"999.99"}},
-      {"a third decimal", Family::ProfitLoss, three, {unknown}, 0, 6, "2.456", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"a third decimal",
+       Family::ProfitLoss,
+       three,
+       {unknown},
+       0,
+       6,
+       "2.456",
+       false,
+       {"0.00 unknown editable"},
+       {"999.99"}},
       {"closed cell", Family::ProfitLoss, three, {carried}, 0, 6, "2", false, {"0.00 unknown"}, {"999.99"}},
-      {"transfer unit cost", Family::Transfer, pair, {unknown, carried}, 0, 6, "4", true,
-       {"4.00 known editable", "4.00 known"}, {"20.00", "20.00"}},
-      {"transfer amount", Family::Transfer, pair, {unknown, carried}, 0, 7, "12", true,
-       {"2.40 known editable", "2.40 known"}, {"12.00", "12.00"}},
-      {"transfer in line", Family::Transfer, pair, {unknown, carried}, 1, 6, "4", false,
-       {"0.00 unknown editable", "0.00 unknown"}, {"999.99", "999.99"}},
-      {"consignment 2.45", Family::Consignment, three, {unknown}, 0, 6, "2.45", true, {"2.45 known editable"}, {"999.99"}},
-      {"consignment amount", Family::Consignment, three, {unknown}, 0, 7, "9", false, {"0.00 unknown editable"}, {"999.99"}},
+      {"transfer unit cost",
+       Family::Transfer,
+       pair,
+       {unknown, carried},
+       0,
+       6,
+       "4",
+       true,
+       {"4.00 known editable", "4.00 known"},
+       {"20.00", "20.00"}},
+      {"transfer amount",
+       Family::Transfer,
+       pair,
+       {unknown, carried},
+       0,
+       7,
+       "12",
+       true,
+       {"2.40 known editable", "2.40 known"},
+       {"12.00", "12.00"}},
+      {"transfer in line",
+       Family::Transfer,
+       pair,
+       {unknown, carried},
+       1,
+       6,
+       "4",
+       false,
+       {"0.00 unknown editable", "0.00 unknown"},
+       {"999.99", "999.99"}},
+      {"consignment 2.45",
+       Family::Consignment,
+       three,
+       {unknown},
+       0,
+       6,
+       "2.45",
+       true,
+       {"2.45 known editable"},
+       {"999.99"}},
+      {"consignment amount",
+       Family::Consignment,
+       three,
+       {unknown},
+       0,
+       7,
+       "9",
+       false,
+       {"0.00 unknown editable"},
+       {"999.99"}},
   };
   for (EditCase c : cases) {
     SCOPED_TRACE(c.what);
@@ -357,14 +425,35 @@ TEST(GoodsRefusals, GenerateRefusesInOrderWithSumsComparedInCents) {
 }
 
 Row Stock(int tab, int line, const _SAS_STOCKBILLREC& bill, int side, int quantity, const char* money) {
-  return {.tab = tab, .line = line, .ledger = 1405, .ledgerName = "库存商品", .sub = bill.SubId,
-          .subName = bill.AccountName, .member = 6, .memberStyle = 33, .memberName = "经办甲",
-          .goods = bill.InvtId, .goodsName = bill.InvtName, .goodsModel = "M4", .goodsUnit = "盒", .side = side,
-          .quantity = quantity, .money = money, .bill = bill.BillId, .remark = "[库]" + bill.BillId};
+  return {.tab = tab,
+          .line = line,
+          .ledger = 1405,
+          .ledgerName = "库存商品",
+          .sub = bill.SubId,
+          .subName = bill.AccountName,
+          .member = 6,
+          .memberStyle = 33,
+          .memberName = "经办甲",
+          .goods = bill.InvtId,
+          .goodsName = bill.InvtName,
+          .goodsModel = "M4",
+          .goodsUnit = "盒",
+          .side = side,
+          .quantity = quantity,
+          .money = money,
+          .bill = bill.BillId,
+          .remark = "[库]" + bill.BillId};
 }
 Row Closing(int tab, int line, int ledger, const char* name, int side, const char* money) {
-  return {.tab = tab, .line = line, .ledger = ledger, .ledgerName = name, .member = 6, .memberStyle = 33,
-          .memberName = "经办甲", .side = side, .money = money};
+  return {.tab = tab,
+          .line = line,
+          .ledger = ledger,
+          .ledgerName = name,
+          .member = 6,
+          .memberStyle = 33,
+          .memberName = "经办甲",
+          .side = side,
+          .money = money};
 }
 
 const GoodsMaker kMaker{9, 33, "admin"};
@@ -383,8 +472,8 @@ TEST(GoodsVoucherLines, ProfitAndLossBookGainsAndLossesApart) {
             (std::vector<Row>{Stock(1, 1, lines[0], 1, 3, "7.50"), Stock(1, 2, lines[2], 1, 1, "0.20"),
                               Closing(1, 3, 6301, "营业外收入", 2, "7.70"), Stock(2, 1, lines[1], 2, 4, "10.00"),
                               Closing(2, 2, 6711, "营业外支出", 1, "10.00")}));
-  agtest::ExpectCommon(voucher, {.makerId = 9, .makerStyle = 33, .makerName = "admin", .date = "2024-01-03",
-                                 .summary = "盘点结果"});
+  agtest::ExpectCommon(
+      voucher, {.makerId = 9, .makerStyle = 33, .makerName = "admin", .date = "2024-01-03", .summary = "盘点结果"});
 
   BillLines zeroGains = {Line(kIn, kArea1, kScrew, 1), Line(kIn, kArea1, kNut, -1, 2)};
   zeroGains[0].SumofMoney = "2.00";
@@ -416,8 +505,7 @@ TEST(GoodsVoucherLines, SplitAndTransferBookEachLineOnItsSide) {
 // consignment's own, the partner that of the bill.
 TEST(GoodsVoucherLines, AConsignmentBooksStockAgainstThePartner) {
   BillLines lines = {Line(kOut, kArea1, kScrew, 5), Line(kIn, kArea1, kNut, 2, 2), Line(kOut, kArea2, kSwitch, 1, 3)};
-  const CostLines costs = {CostOf(kScrew, 2.0, true, false),
-                           CostOf(kNut, 3.0, true, false),
+  const CostLines costs = {CostOf(kScrew, 2.0, true, false), CostOf(kNut, 3.0, true, false),
                            CostOf(kSwitch, 1.235, true, false)};
   const VoucherLines voucher = GoodsVoucherLines(Family::Consignment, lines, costs, kMaker);
   auto consigned = [](Row stock) {
@@ -438,8 +526,9 @@ TEST(GoodsVoucherLines, AConsignmentBooksStockAgainstThePartner) {
   }
   want = {want[0], consigned(want[0]), want[1], consigned(want[1]), want[2], consigned(want[2])};
   EXPECT_EQ(agtest::RowsOf(voucher), want);
-  agtest::ExpectCommon(voucher, {.makerId = 9, .makerStyle = 33, .makerName = "admin", .date = "2024-01-03",
-                                 .summary = "商品委托和返还"});
+  agtest::ExpectCommon(
+      voucher,
+      {.makerId = 9, .makerStyle = 33, .makerName = "admin", .date = "2024-01-03", .summary = "商品委托和返还"});
 }
 
 }  // namespace

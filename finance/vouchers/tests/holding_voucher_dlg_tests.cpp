@@ -47,9 +47,7 @@ constexpr int kCredit = wire::ACTION_CREDIT;
 
 class HoldingVoucherDlgTest : public ::testing::Test {
  protected:
-  HoldingVoucherDlgTest() : installed(books.session(), "Quorvel") {
-    RegisterAssetAndGoodsVoucherDialogs();
-  }
+  HoldingVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterAssetAndGoodsVoucherDialogs(); }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 
@@ -68,14 +66,33 @@ class HoldingVoucherDlgTest : public ::testing::Test {
 
   // Line rows of the dialogs' tables.
   Row Truck(int tab, int line, int member, int style, const char* name, int side, int qty, const char* money) {
-    return {.tab = tab, .line = line, .ledger = 1601, .ledgerName = "固定资产", .sub = b().truck, .subName = "货车",
-            .member = member, .memberStyle = style, .memberName = name, .side = side, .quantity = qty,
-            .money = money, .flag = wire::VFLAG_ASSET};
+    return {.tab = tab,
+            .line = line,
+            .ledger = 1601,
+            .ledgerName = "固定资产",
+            .sub = b().truck,
+            .subName = "货车",
+            .member = member,
+            .memberStyle = style,
+            .memberName = name,
+            .side = side,
+            .quantity = qty,
+            .money = money,
+            .flag = wire::VFLAG_ASSET};
   }
   Row Rent(int tab, int line, int member, int style, const char* name, int side, const char* money) {
-    return {.tab = tab, .line = line, .ledger = 1472, .ledgerName = "待摊项目", .sub = b().rent,
-            .subName = "预付房租", .member = member, .memberStyle = style, .memberName = name, .side = side,
-            .money = money, .flag = wire::VFLAG_DEFERRED};
+    return {.tab = tab,
+            .line = line,
+            .ledger = 1472,
+            .ledgerName = "待摊项目",
+            .sub = b().rent,
+            .subName = "预付房租",
+            .member = member,
+            .memberStyle = style,
+            .memberName = name,
+            .side = side,
+            .money = money,
+            .flag = wire::VFLAG_DEFERRED};
   }
   static Row Plain(int tab, int line, int ledger, const char* ledgerName, int side, const char* money) {
     return {.tab = tab, .line = line, .ledger = ledger, .ledgerName = ledgerName, .side = side, .money = money};
@@ -225,8 +242,16 @@ TEST_F(HoldingVoucherDlgTest, EveryDialogRefusesInItsOrderThenMakesItsVoucher) {
         {type(IDC_AMOUNT, "90"), ""}},
        "固定资产折旧",
        {Truck(1, 1, handler, 33, "经办甲", kCredit, 0, "90.00"),
-        {.tab = 1, .line = 2, .ledger = 6601, .ledgerName = "经营管理费用", .sub = 20000001,
-         .subName = "固定资产折旧", .member = handler, .memberStyle = 33, .memberName = "经办甲", .side = kDebit,
+        {.tab = 1,
+         .line = 2,
+         .ledger = 6601,
+         .ledgerName = "经营管理费用",
+         .sub = 20000001,
+         .subName = "固定资产折旧",
+         .member = handler,
+         .memberStyle = 33,
+         .memberName = "经办甲",
+         .side = kDebit,
          .money = "90.00"}}},
       {ID_FIXED_ASSET_PROFIT,
        {{{}, "请选择增加或盘盈资产的归属！"},
@@ -254,8 +279,7 @@ TEST_F(HoldingVoucherDlgTest, EveryDialogRefusesInItsOrderThenMakesItsVoucher) {
          ""}},
        "产生待摊项目",
        {WithRelation(Rent(1, 1, clerk, 32, "制单乙", kDebit, "600.00"), supplier, "北方工厂"),
-        WithRelation(WithSub(Plain(1, 2, 1001, "现金", kCredit, "600.00"), b().cash, "现金柜"), supplier,
-                     "北方工厂")}},
+        WithRelation(WithSub(Plain(1, 2, 1001, "现金", kCredit, "600.00"), b().cash, "现金柜"), supplier, "北方工厂")}},
       {ID_DEFERRED_PROFIT,
        {{{}, "请选择盘盈的待摊项目！"},
         {item(IDC_DEFERRED_ITEM), "请选择增加或盘盈待摊项目的归属！"},
@@ -277,8 +301,17 @@ TEST_F(HoldingVoucherDlgTest, EveryDialogRefusesInItsOrderThenMakesItsVoucher) {
         {type(IDC_AMOUNT, "1200.00"), ""}},
        "待摊项目手工摊销",
        {Rent(1, 1, handler, 33, "经办甲", kCredit, "1200.00"),
-        {.tab = 1, .line = 2, .ledger = 6601, .ledgerName = "经营管理费用", .sub = 20000002, .subName = "待摊摊销",
-         .member = handler, .memberStyle = 33, .memberName = "经办甲", .side = kDebit, .money = "1200.00"}}},
+        {.tab = 1,
+         .line = 2,
+         .ledger = 6601,
+         .ledgerName = "经营管理费用",
+         .sub = 20000002,
+         .subName = "待摊摊销",
+         .member = handler,
+         .memberStyle = 33,
+         .memberName = "经办甲",
+         .side = kDebit,
+         .money = "1200.00"}}},
       {ID_DEFERRED_HANDLE,
        {{{}, "请选择处置转让的待摊项目！"},
         {[&](OpenVoucher& v) {

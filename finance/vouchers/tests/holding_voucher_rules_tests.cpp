@@ -41,8 +41,8 @@ TEST(HoldingChecks, MoneyIsComparedInCents) {
     double amount;
     const char* want;  // nullptr: passes
   };
-  for (const Case& c : {Case{0.0, "zero"}, Case{0.1 + 0.2, nullptr}, Case{0.30, nullptr}, Case{0.31, "above the record"},
-                        Case{-5.00, nullptr}}) {
+  for (const Case& c : {Case{0.0, "zero"}, Case{0.1 + 0.2, nullptr}, Case{0.30, nullptr},
+                        Case{0.31, "above the record"}, Case{-5.00, nullptr}}) {
     SCOPED_TRACE(c.amount);
     in.amount = c.amount;
     const char* got = FirstFailedCheck(checks, in);

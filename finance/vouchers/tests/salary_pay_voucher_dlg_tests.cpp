@@ -122,8 +122,8 @@ TEST_F(SalaryPayDlgTest, TypedFiguresMeanWhatWasTyped) {
     bool refused;
   };
   const Case cases[] = {
-      {"1200", "1200.00", false}, {"20", "20.00", false},    {"12abc", "20.00", true}, {"1,000", "20.00", true},
-      {"1e5", "20.00", true},     {"9.999", "20.00", true},  {"35.5", "35.50", false},
+      {"1200", "1200.00", false}, {"20", "20.00", false},   {"12abc", "20.00", true}, {"1,000", "20.00", true},
+      {"1e5", "20.00", true},     {"9.999", "20.00", true}, {"35.5", "35.50", false},
   };
   ShownVoucher<CSalaryPayVoucherDlg> v(driver);
   AddEmployee(v, testing::paths::kHandlerPath);

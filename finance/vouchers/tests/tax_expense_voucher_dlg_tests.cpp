@@ -45,10 +45,22 @@ TEST_F(TaxExpenseVoucherDlgTest, GenerateRefusesWithItsMessagesInOrder) {
   EXPECT_EQ(v.dialog().windowTitle(), "制作税金交纳及经营管理费用支出记帐凭证");
   EXPECT_FALSE(v.IsEnabled(IDC_CURRENT_ACCOUNT_LOOKUP));
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"请选择支出帐户！", [&] { v.Choose(IDC_EXPENSE_ACCOUNT, kExpenseManagement); v.Choose(IDC_EXPENSE_DETAIL, "差旅费"); }},
-      {"请选择支付帐户！", [&] { v.Choose(IDC_ACCOUNT, kPayCash); v.Choose(IDC_DETAIL, "现金柜"); }},
+      {"请选择支出帐户！",
+       [&] {
+         v.Choose(IDC_EXPENSE_ACCOUNT, kExpenseManagement);
+         v.Choose(IDC_EXPENSE_DETAIL, "差旅费");
+       }},
+      {"请选择支付帐户！",
+       [&] {
+         v.Choose(IDC_ACCOUNT, kPayCash);
+         v.Choose(IDC_DETAIL, "现金柜");
+       }},
       {"发生金额不能为零！", [&] { v.SetText(IDC_AMOUNT, "45.6"); }},
-      {"请选择经手负责对象！", [&] { ChooseInNextPopup(driver, testing::kHandlerPath); v.Click(IDC_HANDLER_LOOKUP); }},
+      {"请选择经手负责对象！",
+       [&] {
+         ChooseInNextPopup(driver, testing::kHandlerPath);
+         v.Click(IDC_HANDLER_LOOKUP);
+       }},
   };
   for (const auto& [message, fix] : steps) {
     EXPECT_EQ(v.Generate(), message);
@@ -57,11 +69,11 @@ TEST_F(TaxExpenseVoucherDlgTest, GenerateRefusesWithItsMessagesInOrder) {
   }
   EXPECT_EQ(v.Generate(), "");
   EXPECT_TRUE(v.Accepted());
-  testing::ExpectVoucher(v.lines(), "",
-                         {{6601, "经营管理费用", b.travel, "差旅费", b.handler, "经办甲", wire::STYLE_MEMBER, 0, "",
-                           ACTION_DEBIT, 45.60},
-                          {1001, "现金", b.cash, "现金柜", 0, "", 0, 0, "", ACTION_CREDIT, 45.60}},
-                         books.session());
+  testing::ExpectVoucher(
+      v.lines(), "",
+      {{6601, "经营管理费用", b.travel, "差旅费", b.handler, "经办甲", wire::STYLE_MEMBER, 0, "", ACTION_DEBIT, 45.60},
+       {1001, "现金", b.cash, "现金柜", 0, "", 0, 0, "", ACTION_CREDIT, 45.60}},
+      books.session());
 }
 
 // Taxes against a current account are refused whichever combo makes the pair: the payment
@@ -126,13 +138,19 @@ TEST_F(TaxExpenseVoucherDlgTest, TheLinesNameWhoIsOwedAsThePaymentAccountSays) {
   };
   const int h = b.handler, r = b.relation, s33 = wire::STYLE_MEMBER, s32 = wire::STYLE_MEMBER_FEMALE;
   const std::vector<Case> cases = {
-      {"partner, other receivable", kPayOtherReceivable, testing::kPartnerAsCounterpartPath,
+      {"partner, other receivable",
+       kPayOtherReceivable,
+       testing::kPartnerAsCounterpartPath,
        {{6601, "经营管理费用", b.travel, "差旅费", h, "经办甲", s33, r, "华东商贸", ACTION_DEBIT, 33},
         {1221, "其他应收款", 0, "", 0, "", 0, r, "华东商贸", ACTION_CREDIT, 33}}},
-      {"partner, other payable", kPayOtherPayable, testing::kPartnerAsCounterpartPath,
+      {"partner, other payable",
+       kPayOtherPayable,
+       testing::kPartnerAsCounterpartPath,
        {{6601, "经营管理费用", b.travel, "差旅费", h, "经办甲", s33, 0, "", ACTION_DEBIT, 33},
         {2241, "其他应付款", 0, "", 0, "", 0, r, "华东商贸", ACTION_CREDIT, 33}}},
-      {"member, other payable", kPayOtherPayable, testing::kCashierAsCounterpartPath,
+      {"member, other payable",
+       kPayOtherPayable,
+       testing::kCashierAsCounterpartPath,
        {{6601, "经营管理费用", b.travel, "差旅费", books.cashier, "出纳丁", s32, 0, "", ACTION_DEBIT, 33},
         {2241, "其他应付款", 0, "", books.cashier, "出纳丁", s32, 0, "", ACTION_CREDIT, 33}}},
   };

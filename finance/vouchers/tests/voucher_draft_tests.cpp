@@ -18,8 +18,13 @@ TEST(VoucherBuilderTest, LinesCarryTheCommonValuesAndNumberWithinTheirSubNumber)
   VoucherBuilder voucher(kMaker, "摘要：");
   voucher.Add({.LedgerId = wire::LEDGER_CASH, .ActionType = wire::ACTION_DEBIT, .SumofMoney = 10.004})
       .Add({.LedgerId = wire::LEDGER_BANK, .ActionType = wire::ACTION_CREDIT, .SumofMoney = 10})
-      .Add({.TabId = 2, .ServiceDate = "2024-03-01", .Descript = "另一摘要", .LedgerId = wire::LEDGER_STOCK,
-            .Amount = 3, .SumofMoney = 1.005, .Flag = wire::VFLAG_BILL})
+      .Add({.TabId = 2,
+            .ServiceDate = "2024-03-01",
+            .Descript = "另一摘要",
+            .LedgerId = wire::LEDGER_STOCK,
+            .Amount = 3,
+            .SumofMoney = 1.005,
+            .Flag = wire::VFLAG_BILL})
       .Add({.TabId = 2, .LineId = 9, .LedgerId = wire::LEDGER_PAYABLE});
   const VoucherLines lines = voucher.Take();
   ASSERT_EQ(lines.size(), 4u);

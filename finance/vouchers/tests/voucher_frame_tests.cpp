@@ -55,10 +55,15 @@ class CSampleVoucherDlg : public CVoucherDlg {
       return VoucherDraft::Refuse(refusal);
     }
     const LedgerRef money = *MoneyLedgerAt(AccountPosition());
-    const LineValues loan{.LedgerId = wire::LEDGER_LOAN, .LedgerName = "融资借款", .MemberId = handler->id,
-                          .MemberName = handler->name, .MemberStyle = handler->style,
-                          .BsRelationId = static_cast<int>(partner->id), .BsRelationName = partner->name,
-                          .ActionType = wire::ACTION_CREDIT, .SumofMoney = Amount()};
+    const LineValues loan{.LedgerId = wire::LEDGER_LOAN,
+                          .LedgerName = "融资借款",
+                          .MemberId = handler->id,
+                          .MemberName = handler->name,
+                          .MemberStyle = handler->style,
+                          .BsRelationId = static_cast<int>(partner->id),
+                          .BsRelationName = partner->name,
+                          .ActionType = wire::ACTION_CREDIT,
+                          .SumofMoney = Amount()};
     LineValues cash = loan;
     cash.LedgerId = money.id;
     cash.LedgerName = money.name;
@@ -97,9 +102,21 @@ TEST_F(VoucherFrameTest, GenerateShowsTheFirstFailedCheckAndReplacesTheLinesOnly
     std::function<void()> fix;
   };
   const std::vector<Step> steps = {
-      {"请选择资金来源单位！", [&] { ChooseInNextPopup(driver, testing::kSupplierPath); v.Click(IDC_PARTNER_LOOKUP); }},
-      {"请选择收款帐户明细科目！", [&] { v.Choose(IDC_ACCOUNT, 0); v.Choose(IDC_DETAIL, "现金柜"); }},
-      {"请选择此业务的业务负责！", [&] { ChooseInNextPopup(driver, testing::kHandlerPath); v.Click(IDC_HANDLER_LOOKUP); }},
+      {"请选择资金来源单位！",
+       [&] {
+         ChooseInNextPopup(driver, testing::kSupplierPath);
+         v.Click(IDC_PARTNER_LOOKUP);
+       }},
+      {"请选择收款帐户明细科目！",
+       [&] {
+         v.Choose(IDC_ACCOUNT, 0);
+         v.Choose(IDC_DETAIL, "现金柜");
+       }},
+      {"请选择此业务的业务负责！",
+       [&] {
+         ChooseInNextPopup(driver, testing::kHandlerPath);
+         v.Click(IDC_HANDLER_LOOKUP);
+       }},
       {"发生金额不能为零！", [&] { v.SetText(IDC_AMOUNT, "250.5"); }},
   };
   for (const Step& s : steps) {
@@ -132,7 +149,11 @@ TEST_F(VoucherFrameTest, CancelEscapeCloseAndEnterInTheAmountLeaveTheCallersLine
       {"取消", ui::IDCANCEL, [](auto& d) { d.Click(ui::IDCANCEL); }},
       {"Esc", ui::IDCANCEL, [](auto& d) { d.PressEscape(IDC_AMOUNT); }},
       {"close box", ui::IDCANCEL, [](auto& d) { d->close(); }},
-      {"Enter in the amount", ui::IDOK, [](auto& d) { d.Type(IDC_AMOUNT, "88"); d.PressEnter(IDC_AMOUNT); }},
+      {"Enter in the amount", ui::IDOK,
+       [](auto& d) {
+         d.Type(IDC_AMOUNT, "88");
+         d.PressEnter(IDC_AMOUNT);
+       }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);

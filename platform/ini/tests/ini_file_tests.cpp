@@ -49,17 +49,18 @@ TEST_F(IniFileTest, MissingFileGivesDefaults) {
 // Files edited by hand come with odd case, spaces and repeated sections; Windows profiles
 // answered those, so ours must too.
 TEST_F(IniFileTest, LookupsIgnoreCaseAndSpacesAndTakeTheFirstOccurrence) {
-  Write("; settings\n"
-        "[ server ]\r\n"
-        "  requestport = 7001 \r\n"
-        "DataDir=/var/lib/velk\n"
-        "Empty=\n"
-        "Junk=abc\n"
-        "no equals sign\n"
-        "[Other]\n"
-        "RequestPort=1\n"
-        "[SERVER]\n"
-        "RequestPort=2\n");
+  Write(
+      "; settings\n"
+      "[ server ]\r\n"
+      "  requestport = 7001 \r\n"
+      "DataDir=/var/lib/velk\n"
+      "Empty=\n"
+      "Junk=abc\n"
+      "no equals sign\n"
+      "[Other]\n"
+      "RequestPort=1\n"
+      "[SERVER]\n"
+      "RequestPort=2\n");
   IniFile ini(path_);
   EXPECT_EQ(ini.GetInt("Server", "RequestPort", 0), 7001);
   EXPECT_EQ(ini.GetString("SERVER", "datadir"), "/var/lib/velk");

@@ -116,14 +116,12 @@ TEST(SocketTest, ADrippingPeerCannotStretchAReadPastItsDeadline) {
   LoopbackPair pair;
   std::atomic<bool> stop{false};
   std::thread dripper([&] {
-    while (!stop && pair.client.SendAll("x", 1, 1000) == IoStatus::Ok)
-      std::this_thread::sleep_for(20ms);
+    while (!stop && pair.client.SendAll("x", 1, 1000) == IoStatus::Ok) std::this_thread::sleep_for(20ms);
   });
   char buf[64];
   std::size_t count = 0;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(pair.server.RecvAll(buf, sizeof buf, Deadline::After(200ms), &count),
-            IoStatus::Timeout);
+  EXPECT_EQ(pair.server.RecvAll(buf, sizeof buf, Deadline::After(200ms), &count), IoStatus::Timeout);
   const auto took = std::chrono::steady_clock::now() - start;
   stop = true;
   dripper.join();

@@ -56,9 +56,7 @@ class FakeSystemd {
   FakeSystemd(const FakeSystemd&) = delete;
   FakeSystemd& operator=(const FakeSystemd&) = delete;
 
-  void Set(const std::string& file, const std::string& content = "") {
-    std::ofstream(dir_ / file) << content << "\n";
-  }
+  void Set(const std::string& file, const std::string& content = "") { std::ofstream(dir_ / file) << content << "\n"; }
   std::string State() const {
     std::string s = Read("state");
     while (!s.empty() && s.back() == '\n') s.pop_back();

@@ -133,8 +133,7 @@ std::vector<CellStyle> CellStyles(const std::string& styles) {
   return cellStyles;
 }
 
-ReadCell CellOf(const Element& c, const std::vector<std::string>& strings,
-                const std::vector<CellStyle>& styles) {
+ReadCell CellOf(const Element& c, const std::vector<std::string>& strings, const std::vector<CellStyle>& styles) {
   ReadCell cell;
   const std::string type = Attr(c.tag, "t");
   const std::vector<Element> formulas = Elements(c.content, "f");
@@ -165,8 +164,7 @@ ReadCell CellOf(const Element& c, const std::vector<std::string>& strings,
 bool SplitRef(const std::string& ref, int& column, int& row) {
   std::size_t i = 0;
   column = 0;
-  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i)
-    column = column * 26 + (ref[i] - 'A' + 1);
+  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) column = column * 26 + (ref[i] - 'A' + 1);
   if (i == 0 || i == ref.size()) return false;
   row = std::atoi(ref.c_str() + i);
   column -= 1;
@@ -175,8 +173,7 @@ bool SplitRef(const std::string& ref, int& column, int& row) {
 
 std::string Unpack(const std::string& path, const fs::path& into) {
   const char* unzip = fs::exists("/usr/bin/unzip") ? "/usr/bin/unzip" : "/bin/unzip";
-  const service::CommandResult r =
-      service::RunCommand(unzip, {"-qq", "-o", path, "-d", into.string()}, 30000);
+  const service::CommandResult r = service::RunCommand(unzip, {"-qq", "-o", path, "-d", into.string()}, 30000);
   if (!r.Succeeded()) return "unzip cannot unpack " + path;
   return {};
 }
@@ -188,12 +185,10 @@ void ReadParts(const fs::path& dir, XlsxReadBack& book) {
     book.error = "no workbook or no first sheet in the file";
     return;
   }
-  for (const Element& s : Elements(workbook, "sheet"))
-    book.sheetNames.push_back(Attr(s.tag, "name"));
+  for (const Element& s : Elements(workbook, "sheet")) book.sheetNames.push_back(Attr(s.tag, "name"));
   const std::vector<std::string> strings = SharedStrings(ReadFile(dir / "xl/sharedStrings.xml"));
   const std::vector<CellStyle> styles = CellStyles(ReadFile(dir / "xl/styles.xml"));
-  for (const Element& c : Elements(sheet, "c"))
-    book.cells[Attr(c.tag, "r")] = CellOf(c, strings, styles);
+  for (const Element& c : Elements(sheet, "c")) book.cells[Attr(c.tag, "r")] = CellOf(c, strings, styles);
   for (const Element& col : Elements(sheet, "col")) {
     const int first = std::atoi(Attr(col.tag, "min").c_str());
     const int last = std::atoi(Attr(col.tag, "max").c_str());
@@ -235,8 +230,7 @@ int XlsxReadBack::LastRow() const {
 int XlsxReadBack::ColumnPixels(int column) const {
   const auto it = widths.find(column);
   if (it == widths.end()) return -1;
-  return static_cast<int>(
-      std::lround(it->second * 7));  // 7 pixels per character of the default font
+  return static_cast<int>(std::lround(it->second * 7));  // 7 pixels per character of the default font
 }
 
 XlsxReadBack ReadXlsx(const std::string& path) {

@@ -29,8 +29,7 @@ SheetContent ListOf(SheetLayout layout, int rows, const std::string& caption = "
   content.heading.a1 = "查询范围：全部商品\\全部单位";
   if (ShapeOf(layout).hasF1) content.heading.f1 = "日期范围从：2024-03-01至2024-03-31";
   const int width = ShapeOf(layout).columns;
-  for (int c = 0; c < width; ++c)
-    content.table.columns.push_back({"列" + std::to_string(c), 60 + c});
+  for (int c = 0; c < width; ++c) content.table.columns.push_back({"列" + std::to_string(c), 60 + c});
   for (int r = 0; r < rows; ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < width; ++c) row.push_back(std::to_string(r) + "-" + std::to_string(c));
@@ -143,12 +142,18 @@ TEST(SheetWriterTest, FiguresOfAFiguresColumnAreNumbersTheSpreadsheetCanAddUp) {
     const char* stored;  // the cell's text or stored value; "" for no cell
     const char* format;
   } cases[] = {
-      {"14", false, "14", "General"},         {"-3", false, "-3", "General"},
-      {"0", false, "0", "General"},           {"1234.50", false, "1234.5", "0.00"},
-      {"-0.05", false, "-0.05", "0.00"},      {"0.00", false, "0", "0.00"},
-      {"1e5", true, "1e5", "General"},        {"0012", true, "0012", "General"},
-      {" 5", true, " 5", "General"},          {"5.", true, "5.", "General"},
-      {"=SUM(D3:D4)", true, "=SUM(D3:D4)", "General"}, {"【合  计】", true, "【合  计】", "General"},
+      {"14", false, "14", "General"},
+      {"-3", false, "-3", "General"},
+      {"0", false, "0", "General"},
+      {"1234.50", false, "1234.5", "0.00"},
+      {"-0.05", false, "-0.05", "0.00"},
+      {"0.00", false, "0", "0.00"},
+      {"1e5", true, "1e5", "General"},
+      {"0012", true, "0012", "General"},
+      {" 5", true, " 5", "General"},
+      {"5.", true, "5.", "General"},
+      {"=SUM(D3:D4)", true, "=SUM(D3:D4)", "General"},
+      {"【合  计】", true, "【合  计】", "General"},
       {"", true, "", "General"},
   };
   ExportFolder folder;

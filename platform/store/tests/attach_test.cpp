@@ -33,8 +33,7 @@ class AttachTest : public TempStore {
 
 // Pins an archive that cannot be read beside the current file in one statement.
 TEST_F(AttachTest, AnAttachedArchiveJoinsTheCurrentFileInOneStatement) {
-  Statement s = db_.Prepare(
-      "SELECT c.Summary, a.Summary FROM main.Vouchers c JOIN y2023.Vouchers a ON a.Id = c.Id");
+  Statement s = db_.Prepare("SELECT c.Summary, a.Summary FROM main.Vouchers c JOIN y2023.Vouchers a ON a.Id = c.Id");
   ASSERT_TRUE(s.Step());
   EXPECT_EQ(s.Text(0), "this year");
   EXPECT_EQ(s.Text(1), "old year");

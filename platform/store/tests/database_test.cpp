@@ -206,8 +206,7 @@ TEST_F(DatabaseTest, ARolledBackTransactionLeavesNothing) {
 // another thread gives up, the transaction ends rolled back, nothing of it begins or
 // commits any more, and a rollback and a detach still run.
 TEST_F(DatabaseTest, AnInterruptedConnectionGivesUpItsTransaction) {
-  db_.ExecScript(
-      "CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1),(2),(3),(4),(5),(6),(7),(8),(9),(10)");
+  db_.ExecScript("CREATE TABLE T(a INTEGER); INSERT INTO T VALUES(1),(2),(3),(4),(5),(6),(7),(8),(9),(10)");
   db_.Attach(PathOf("2024.db"), "y2024", kKey);
   int code = 0;
   std::thread worker([&] {
@@ -215,8 +214,7 @@ TEST_F(DatabaseTest, AnInterruptedConnectionGivesUpItsTransaction) {
       db_.Begin();
       db_.Exec("INSERT INTO T VALUES(?)", 11);
       // Ten to the eighth rows of a cross join: minutes, unless interrupted.
-      Statement endless =
-          db_.Prepare("SELECT count(*) FROM T a, T b, T c, T d, T e, T f, T g, T h");
+      Statement endless = db_.Prepare("SELECT count(*) FROM T a, T b, T c, T d, T e, T f, T g, T h");
       endless.Step();
     } catch (const DbError& e) {
       code = e.code();
@@ -260,8 +258,8 @@ TEST_F(DatabaseTest, AnInterruptedConnectionCommitsNothing) {
 TEST_F(DatabaseTest, BoundTextsWithQuotesAreStoredIntact) {
   db_.ExecScript("CREATE TABLE T(id INTEGER PRIMARY KEY, a TEXT)");
   const std::string cases[] = {
-      "O'Brien", "''", "it''s", "x'); DELETE FROM T; --", "\"双\"引号", "back\\slash", "",
-      std::string("nul\0inside", 10),
+      "O'Brien",    "''",          "it''s", "x'); DELETE FROM T; --",
+      "\"双\"引号", "back\\slash", "",      std::string("nul\0inside", 10),
   };
   for (const std::string& text : cases) {
     db_.Exec("INSERT INTO T(a) VALUES(?)", text);

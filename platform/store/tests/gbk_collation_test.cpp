@@ -41,8 +41,7 @@ TEST_F(GbkCollationTest, EveryNewConnectionKnowsTheCollation) {
   for (const char* name : {"王", "阿", "张"}) db_.Exec("INSERT INTO Members VALUES(?)", name);
   db_.Close();
   db_.Open(PathOf("Current.db"), kKey, false);
-  EXPECT_EQ(Names("SELECT Name FROM Members ORDER BY Name"),
-            (std::vector<std::string>{"阿", "王", "张"}));
+  EXPECT_EQ(Names("SELECT Name FROM Members ORDER BY Name"), (std::vector<std::string>{"阿", "王", "张"}));
   EXPECT_EQ(Names("SELECT Name FROM Members WHERE Name < '王'"), (std::vector<std::string>{"阿"}));
 }
 
@@ -71,15 +70,14 @@ bool BeforeInGbk(const std::string& a, const std::string& b) {
 // prefixes of each other) exactly where comparing their converted forms put them.
 TEST_F(GbkCollationTest, SortedNamesKeepTheOrderOfTheirWholeGbkForms) {
   static const char* kPieces[] = {"张", "李", "王", "阿", "啊", "齄", "会计", "a", "B", "1",
-                                  " ", "(", "·", "Ā", "€", "😀", "😁", "ü", "—"};
+                                  " ",  "(",  "·",  "Ā",  "€",  "😀",  "😁",    "ü", "—"};
   std::mt19937 random(7);
   std::vector<std::string> names;
   db_.ExecScript("CREATE TABLE Names(Name TEXT COLLATE GBK)");
   db_.Begin();
   for (int i = 0; i < 3000; ++i) {
     std::string name;
-    for (int k = static_cast<int>(random() % 5); k >= 0; --k)
-      name += kPieces[random() % std::size(kPieces)];
+    for (int k = static_cast<int>(random() % 5); k >= 0; --k) name += kPieces[random() % std::size(kPieces)];
     names.push_back(name);
     db_.Exec("INSERT INTO Names VALUES(?)", name);
   }

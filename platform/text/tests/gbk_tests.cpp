@@ -32,10 +32,13 @@ TEST(Gbk, UndecodableBytesBecomeReplacementCharacters) {
   struct Case {
     std::string gbk, utf8;
   } cases[] = {
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                  // 0xFF is no GBK byte
-      {"\xBB\xE1\x81\x7F", "会\xEF\xBF\xBD\x7F"},           // 0x7F is no trail byte
-      {"x\xBB", "x\xEF\xBF\xBD"},                          // lead byte cut at the end
-      {"\x81\x20z", "\xEF\xBF\xBD z"},                     // lead byte without a trail byte
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                       // 0xFF is no GBK byte
+      {"\xBB\xE1\x81\x7F", "会\xEF\xBF\xBD\x7F"},  // 0x7F is no trail byte
+      {"x\xBB", "x\xEF\xBF\xBD"},                  // lead byte cut at the end
+      {"\x81\x20z", "\xEF\xBF\xBD z"},             // lead byte without a trail byte
   };
   for (const auto& c : cases) EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
 }
@@ -44,7 +47,9 @@ TEST(Gbk, UndecodableBytesBecomeReplacementCharacters) {
 TEST(Gbk, CharactersGbkCannotHoldBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToGbk("a😀b"), "a?b");
   EXPECT_EQ(Utf8ToGbk("\xEF\xBF\xBD"), "?");  // U+FFFD itself
-  EXPECT_EQ(Utf8ToGbk("a\xC3" "b"), "a?b");    // stray UTF-8 lead byte
+  EXPECT_EQ(Utf8ToGbk("a\xC3"
+                      "b"),
+            "a?b");  // stray UTF-8 lead byte
   EXPECT_EQ(Utf8ToGbk("会\xFF"), "\xBB\xE1?");
 }
 
@@ -135,12 +140,54 @@ std::string Utf8Of(char32_t c) {
 // Chinese, a character beyond the Basic Multilingual Plane, and broken UTF-8 of every kind
 // (stray continuation, cut sequence, overlong forms, a surrogate, past U+10FFFF).
 const std::vector<std::string>& Pieces() {
-  static const std::vector<std::string> pieces = {
-      "a", "Z", "0", " ", "?", "-", "~", "\x7f", std::string(1, '\0'), "阿", "张", "王", "李",
-      "会", "计", "啊", "齄", "亍", "丂", "鱼", "í", "à", "ü", "é", "ā", "Ā", "€", "·", "—", "￥",
-      "・", "α", "Я", "①", "😀", "\xF0\xA0\x80\x80", "\x80", "\xBF", "\xC3", "\xE4\xB8",
-      "\xC0\x80", "\xC1\x81", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-      "\xF8\x88\x80\x80\x80", "\xFE", "\xFF"};
+  static const std::vector<std::string> pieces = {"a",
+                                                  "Z",
+                                                  "0",
+                                                  " ",
+                                                  "?",
+                                                  "-",
+                                                  "~",
+                                                  "\x7f",
+                                                  std::string(1, '\0'),
+                                                  "阿",
+                                                  "张",
+                                                  "王",
+                                                  "李",
+                                                  "会",
+                                                  "计",
+                                                  "啊",
+                                                  "齄",
+                                                  "亍",
+                                                  "丂",
+                                                  "鱼",
+                                                  "í",
+                                                  "à",
+                                                  "ü",
+                                                  "é",
+                                                  "ā",
+                                                  "Ā",
+                                                  "€",
+                                                  "·",
+                                                  "—",
+                                                  "￥",
+                                                  "・",
+                                                  "α",
+                                                  "Я",
+                                                  "①",
+                                                  "😀",
+                                                  "\xF0\xA0\x80\x80",
+                                                  "\x80",
+                                                  "\xBF",
+                                                  "\xC3",
+                                                  "\xE4\xB8",
+                                                  "\xC0\x80",
+                                                  "\xC1\x81",
+                                                  "\xE0\x80\x80",
+                                                  "\xED\xA0\x80",
+                                                  "\xF4\x90\x80\x80",
+                                                  "\xF8\x88\x80\x80\x80",
+                                                  "\xFE",
+                                                  "\xFF"};
   return pieces;
 }
 

@@ -27,8 +27,8 @@ std::string Printf2(double v) {
 
 // Every money field on the wire is "%-.2f"; the peer parses exactly that text.
 TEST(Number, MoneyTextIsPrintfsTextInTheCLocale) {
-  const double values[] = {0,       -0.0,  1234.5, -1234.5, 0.005, 0.015, -0.001, 1e15 + 0.25,
-                           2.675,   1e300, 99.995, -99.995, 0.1 + 0.2};
+  const double values[] = {0,           -0.0,  1234.5, -1234.5, 0.005,   0.015,    -0.001,
+                           1e15 + 0.25, 2.675, 1e300,  99.995,  -99.995, 0.1 + 0.2};
   for (double v : values) EXPECT_EQ(FormatMoney(v), Printf2(v)) << v;
   EXPECT_EQ(FormatMoney(-0.001), "-0.00");
   EXPECT_EQ(FormatInt(-42), "-42");
@@ -70,10 +70,21 @@ TEST(Number, ParseIntFollowsAtoi) {
     const char* text;
     long long value;
   } cases[] = {
-      {" 12abc", 12}, {"abc", 0}, {"-7", -7}, {"+7", 7}, {"\t\n 5", 5}, {"", 0}, {"-", 0},
-      {"+-3", 0}, {"1 2", 1}, {"0012", 12}, {"99999999999999999999", kMax},
-      {"-99999999999999999999", kMin}, {"9223372036854775807", kMax},
-      {"-9223372036854775808", kMin}, {"9223372036854775808", kMax},
+      {" 12abc", 12},
+      {"abc", 0},
+      {"-7", -7},
+      {"+7", 7},
+      {"\t\n 5", 5},
+      {"", 0},
+      {"-", 0},
+      {"+-3", 0},
+      {"1 2", 1},
+      {"0012", 12},
+      {"99999999999999999999", kMax},
+      {"-99999999999999999999", kMin},
+      {"9223372036854775807", kMax},
+      {"-9223372036854775808", kMin},
+      {"9223372036854775808", kMax},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
   // Not NUL-terminated: the view's end bounds the number.
@@ -85,8 +96,8 @@ TEST(Number, ParseDoubleFollowsAtof) {
     const char* text;
     double value;
   } cases[] = {
-      {"-12.5", -12.5}, {" 3", 3}, {".5", 0.5}, {"+2.25", 2.25}, {"1.", 1}, {"abc", 0},
-      {"", 0}, {"+-1", 0}, {"12.5xyz", 12.5}, {"1e2", 100}, {"  -0.01", -0.01},
+      {"-12.5", -12.5}, {" 3", 3},  {".5", 0.5},       {"+2.25", 2.25}, {"1.", 1},          {"abc", 0},
+      {"", 0},          {"+-1", 0}, {"12.5xyz", 12.5}, {"1e2", 100},    {"  -0.01", -0.01},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(ParseDouble("1e999"), HUGE_VAL);  // atof's overflow answer
@@ -100,13 +111,30 @@ TEST(Number, CentsRoundHalfAwayFromZeroOnTheTypedDecimal) {
     double money;
     std::int64_t cents;
   } cases[] = {
-      {1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.124999, 12},
-      {0.1 + 0.2, 30}, {-0.004, 0}, {123456789.99, 12345678999}, {0, 0}, {1e20, INT64_MAX},
-      {-1e20, INT64_MIN}, {NAN, 0},
+      {1.005, 101},
+      {-1.005, -101},
+      {2.675, 268},
+      {0.125, 13},
+      {0.124999, 12},
+      {0.1 + 0.2, 30},
+      {-0.004, 0},
+      {123456789.99, 12345678999},
+      {0, 0},
+      {1e20, INT64_MAX},
+      {-1e20, INT64_MIN},
+      {NAN, 0},
       // Tiny amounts (a salvage value typed as 1e-70) once wrote their fixed form past the
       // buffer and read garbage cents back.
-      {1e-70, 0}, {-1e-70, 0}, {4.9e-324, 0}, {-4.9e-324, 0}, {0.000999, 0}, {0.001, 0},
-      {0.004999, 0}, {0.005, 1}, {-0.005, -1}, {123456789012.34, 12345678901234},
+      {1e-70, 0},
+      {-1e-70, 0},
+      {4.9e-324, 0},
+      {-4.9e-324, 0},
+      {0.000999, 0},
+      {0.001, 0},
+      {0.004999, 0},
+      {0.005, 1},
+      {-0.005, -1},
+      {123456789012.34, 12345678901234},
   };
   for (const auto& c : cases) EXPECT_EQ(ToCents(c.money), c.cents) << c.money;
   EXPECT_EQ(FormatMoney(RoundToCents(ParseDouble("4.9e-324"))), "0.00");
@@ -122,9 +150,10 @@ TEST(Number, MoneyFitsItsFieldOnlyAsItsTwoDecimalText) {
     double money;
     bool fits;
   } cases[] = {
-      {0, true}, {9999999999.99, true}, {-999999999.99, true}, {1e-70, true},
-      {99999999999.99, false}, {-9999999999.99, false}, {1e17, false}, {HUGE_VAL, false},
-      {-HUGE_VAL, false}, {NAN, false},
+      {0, true},     {9999999999.99, true},   {-999999999.99, true},
+      {1e-70, true}, {99999999999.99, false}, {-9999999999.99, false},
+      {1e17, false}, {HUGE_VAL, false},       {-HUGE_VAL, false},
+      {NAN, false},
   };
   for (const auto& c : cases) EXPECT_EQ(FitsMoneyField(c.money, 14), c.fits) << c.money;
 }

@@ -60,8 +60,8 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at) {
 
 void Controls::ReportMissing(int id, const char* kind) const {
   const bool present = FindCtrl<QWidget>(m_root, id) != nullptr;
-  ADD_FAILURE() << "control " << id << (present ? " is not a " : " not found (wanted a ")
-                << TypeName(kind) << (present ? "" : ")") << " in " << ClassOf(m_root);
+  ADD_FAILURE() << "control " << id << (present ? " is not a " : " not found (wanted a ") << TypeName(kind)
+                << (present ? "" : ")") << " in " << ClassOf(m_root);
 }
 
 void Controls::SetText(int id, const QString& text) const {
@@ -117,8 +117,8 @@ void Controls::Click(int id) const {
   auto* button = Get<QAbstractButton>(id);
   if (!button) return;
   if (!button->isEnabled() || !button->isVisibleTo(m_root)) {
-    ADD_FAILURE() << "button " << id << " (" << button->text().toStdString() << ") cannot be pressed: "
-                  << (button->isEnabled() ? "hidden" : "disabled");
+    ADD_FAILURE() << "button " << id << " (" << button->text().toStdString()
+                  << ") cannot be pressed: " << (button->isEnabled() ? "hidden" : "disabled");
     return;
   }
   button->click();
@@ -180,8 +180,7 @@ void Controls::SelectRow(int id, int row) const {
   const QModelIndex index = RowIndex(view, id, row);
   if (!index.isValid()) return;
   view->scrollTo(index);
-  view->selectionModel()->setCurrentIndex(
-      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void Controls::DoubleClickRow(int id, int row) const {

@@ -25,7 +25,8 @@ namespace velk::ui::testing {
 // The offscreen platform's screen is 800x600 unless a configuration file says otherwise: one
 // of this process's own, removed at its exit.
 inline QByteArray OffscreenOnSmallestScreen() {
-  static const QString path = QDir::temp().filePath(QStringLiteral("velk-offscreen-%1.json").arg(QCoreApplication::applicationPid()));
+  static const QString path =
+      QDir::temp().filePath(QStringLiteral("velk-offscreen-%1.json").arg(QCoreApplication::applicationPid()));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return "offscreen";
   file.write(R"({"screens": [{"name": "velk", "x": 0, "y": 0, "width": 1366, "height": 768,

@@ -25,7 +25,8 @@ QStringList UnfitListsWhenShown(QWidget* window) {
   QStringList lines;
   if (window == nullptr) return lines;
   if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size() != QSize(1366, 768))
-    lines << QStringLiteral("the screen is %1x%2, not 1366x768").arg(screen->size().width()).arg(screen->size().height());
+    lines
+        << QStringLiteral("the screen is %1x%2, not 1366x768").arg(screen->size().width()).arg(screen->size().height());
   QPointer<QWidget> shown(window);
   window->show();
   ProcessEventsFor(30);

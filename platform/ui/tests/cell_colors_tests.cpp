@@ -41,11 +41,9 @@ TEST(GbkLimitTest, EditsRefuseTextBeyondTheLimitInGbkBytes) {
     QString text;
     bool fits;
   } cases[] = {
-      {QString(10, QChar('a')), true},
-      {QString(11, QChar('a')), false},
-      {QString(5, QChar(0x6C49)), true},   // 5 x "汉" = 10 bytes
-      {QString(5, QChar(0x6C49)) + "a", false},
-      {"", true},
+      {QString(10, QChar('a')), true},          {QString(11, QChar('a')), false},
+      {QString(5, QChar(0x6C49)), true},  // 5 x "汉" = 10 bytes
+      {QString(5, QChar(0x6C49)) + "a", false}, {"", true},
   };
   for (const auto& c : cases) {
     QLineEdit edit;

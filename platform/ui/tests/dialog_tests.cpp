@@ -92,10 +92,11 @@ TEST(CDialogTest, EnterInAnEditPressesOkAndEscapeCancels) {
 TEST(CDialogTest, EnterInAnEditNeverPressesAButtonThatIsNotTheDefault) {
   App();
   SampleDlg cancelFirst(/*withDefault=*/false, /*cancelFirst=*/true);
-  EXPECT_EQ(RunWith(cancelFirst, [&] {
-              cancelFirst.edit->setFocus();
-              PressKey(cancelFirst.edit, Qt::Key_Return);
-            }),
+  EXPECT_EQ(RunWith(cancelFirst,
+                    [&] {
+                      cancelFirst.edit->setFocus();
+                      PressKey(cancelFirst.edit, Qt::Key_Return);
+                    }),
             IDOK);
   EXPECT_EQ(cancelFirst.okCalls, 1);
   EXPECT_EQ(cancelFirst.cancelCalls, 0);
@@ -104,12 +105,13 @@ TEST(CDialogTest, EnterInAnEditNeverPressesAButtonThatIsNotTheDefault) {
   SampleDlg clickedBefore(/*withDefault=*/false);
   QObject::disconnect(clickedBefore.other, nullptr, &clickedBefore, nullptr);
   QObject::connect(clickedBefore.other, &QPushButton::clicked, [&] { ++clears; });
-  EXPECT_EQ(RunWith(clickedBefore, [&] {
-              clickedBefore.other->setFocus();
-              clickedBefore.other->click();
-              clickedBefore.edit->setFocus();
-              PressKey(clickedBefore.edit, Qt::Key_Return);
-            }),
+  EXPECT_EQ(RunWith(clickedBefore,
+                    [&] {
+                      clickedBefore.other->setFocus();
+                      clickedBefore.other->click();
+                      clickedBefore.edit->setFocus();
+                      PressKey(clickedBefore.edit, Qt::Key_Return);
+                    }),
             IDOK);
   EXPECT_EQ(clears, 1);
   for (QPushButton* b : clickedBefore.findChildren<QPushButton*>()) EXPECT_FALSE(b->autoDefault());
@@ -120,22 +122,24 @@ TEST(CDialogTest, EnterInAnEditNeverPressesAButtonThatIsNotTheDefault) {
 TEST(CDialogTest, EnterPressesTheFocusedButtonAndARefusingOnOkKeepsTheDialogOpen) {
   App();
   SampleDlg a;
-  EXPECT_EQ(RunWith(a, [&] {
-              a.other->setFocus();
-              PressKey(a.other, Qt::Key_Return);
-            }),
+  EXPECT_EQ(RunWith(a,
+                    [&] {
+                      a.other->setFocus();
+                      PressKey(a.other, Qt::Key_Return);
+                    }),
             42);
   EXPECT_EQ(a.okCalls, 0);
 
   SampleDlg b;
   b.refuseOk = true;
-  EXPECT_EQ(RunWith(b, [&] {
-              b.ok->click();
-              PressKey(b.edit, Qt::Key_Return);
-              EXPECT_TRUE(b.isVisible());
-              b.refuseOk = false;
-              b.ok->click();
-            }),
+  EXPECT_EQ(RunWith(b,
+                    [&] {
+                      b.ok->click();
+                      PressKey(b.edit, Qt::Key_Return);
+                      EXPECT_TRUE(b.isVisible());
+                      b.refuseOk = false;
+                      b.ok->click();
+                    }),
             IDOK);
   EXPECT_EQ(b.okCalls, 3);
 }

@@ -48,10 +48,8 @@ void FillConsignList(QTableWidget& list) {
 sheet::SheetContent ConsignIn(const QTableWidget& list) {
   return {.layout = sheet::SheetLayout::ConsignIn,
           .caption = "受托商品统计表",
-          .heading = sheet::ConsignmentHeading({.goods = "全部商品",
-                                                .partner = "全部单位",
-                                                .startDate = "2024-03-01",
-                                                .endDate = "2024-03-31"}),
+          .heading = sheet::ConsignmentHeading(
+              {.goods = "全部商品", .partner = "全部单位", .startDate = "2024-03-01", .endDate = "2024-03-31"}),
           .table = SheetTableOf(list)};
 }
 
@@ -75,18 +73,16 @@ TEST(SheetExportTest, WithoutADesktopTheListIsSavedAndTheUserToldWhere) {
   ASSERT_TRUE(book.ok()) << book.error;
   EXPECT_EQ(book.Text("A1"), "查询范围：全部商品\\全部单位");
   EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-31");
-  EXPECT_EQ(book.Row(2, 8),
-            (std::vector<std::string>{"委托单位", "商品名称", "规格型号", "计量单位", "期初数量",
-                                      "受托数量", "返还数量", "期末数量"}));
+  EXPECT_EQ(book.Row(2, 8), (std::vector<std::string>{"委托单位", "商品名称", "规格型号", "计量单位", "期初数量",
+                                                      "受托数量", "返还数量", "期末数量"}));
   EXPECT_EQ(book.ColumnPixels(0), 220);
   EXPECT_EQ(book.ColumnPixels(3), 60);
-  EXPECT_EQ(book.Row(3, 8),
-            (std::vector<std::string>{"=1+1", "彩电", "29寸", "台", "0", "5", "1", "4"}));
+  EXPECT_EQ(book.Row(3, 8), (std::vector<std::string>{"=1+1", "彩电", "29寸", "台", "0", "5", "1", "4"}));
   EXPECT_TRUE(book.cells.at("A3").isString);
   EXPECT_TRUE(book.cells.at("D3").isString);
-  for (const char* figure : {"E3", "F3", "G3", "H3", "E4", "H4"}) EXPECT_FALSE(book.cells.at(figure).isString) << figure;
-  EXPECT_EQ(book.Row(4, 8),
-            (std::vector<std::string>{"华东公司", "冰箱", "", "台", "2", "0", "0", "2"}));
+  for (const char* figure : {"E3", "F3", "G3", "H3", "E4", "H4"})
+    EXPECT_FALSE(book.cells.at(figure).isString) << figure;
+  EXPECT_EQ(book.Row(4, 8), (std::vector<std::string>{"华东公司", "冰箱", "", "台", "2", "0", "0", "2"}));
   EXPECT_EQ(book.LastRow(), 4);
 }
 

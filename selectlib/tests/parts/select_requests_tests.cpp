@@ -54,9 +54,7 @@ clientnet::_NETSERVICE_PARA ParaFor(const velk::testing::TestServer& server) {
 // The status is the number of records actually read: a short answer gives only its whole
 // records (the tree is built from them, never from bytes that did not come).
 TEST(SelectRequestsTest, AShortAnswerGivesItsWholeRecordsOnly) {
-  velk::testing::TestServer server({}, [](server::HandlerTable& t) {
-    t.Add(wire::REQ_MEMBER_LIST, ShortMemberList);
-  });
+  velk::testing::TestServer server({}, [](server::HandlerTable& t) { t.Add(wire::REQ_MEMBER_LIST, ShortMemberList); });
   std::vector<_SAS_MEMBERREC> members{{1, "已有", 1, 0}};
   const _NET_RESULT r = RequestMemberList(ParaFor(server), "CUR", &members);
   EXPECT_EQ(r.status, 2);

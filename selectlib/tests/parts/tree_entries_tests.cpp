@@ -35,12 +35,10 @@ SelectionTree Built(TreeKind kind) {
 // by: an entry out of place, a root in the wrong position or a wrong icon position shows the
 // wrong tree or returns the wrong record.
 TEST(TreeEntriesTest, EachOpenerBuildsItsTreesInItsOrderWithTheIconsOfItsImageList) {
-  const std::vector<std::string> members{
-      "11/1/101/0/销售部/0", "12/1/101/0/财务部/0",    "13/32/101/11/张三/1",
-      "14/33/101/11/李四/2", "15/34/101/12/华东分公司/3", "16/40/101/0/访客/-"};
-  const std::vector<std::string> byCharge{"13/2/201/0/[分管]张三/G", "14/2/201/0/[分管]李四/G",
-                                          "22/32/201/13/甲公司/R", "23/32/201/0/乙商行/R",
-                                          "24/32/201/14/丙工厂/R"};
+  const std::vector<std::string> members{"11/1/101/0/销售部/0", "12/1/101/0/财务部/0",       "13/32/101/11/张三/1",
+                                         "14/33/101/11/李四/2", "15/34/101/12/华东分公司/3", "16/40/101/0/访客/-"};
+  const std::vector<std::string> byCharge{"13/2/201/0/[分管]张三/G", "14/2/201/0/[分管]李四/G", "22/32/201/13/甲公司/R",
+                                          "23/32/201/0/乙商行/R", "24/32/201/14/丙工厂/R"};
   const std::vector<std::string> byCategory{"21/1/202/0/客户/G", "22/32/202/21/甲公司/R", "23/32/202/0/乙商行/R",
                                             "24/32/202/21/丙工厂/R"};
   auto withIcons = [](std::vector<std::string> lines, const std::string& group, const std::string& relation) {
@@ -58,13 +56,16 @@ TEST(TreeEntriesTest, EachOpenerBuildsItsTreesInItsOrderWithTheIconsOfItsImageLi
   };
 
   EXPECT_EQ(Lines(Built(TreeKind::Members).entries), join({members, {"0/1/101/-1/企业成员目录/0"}}));
-  EXPECT_EQ(Lines(Built(TreeKind::BsRelations).entries),
-            join({{"0/2/201/-1/分管目录/0"}, withIcons(byCharge, "0", "1"), {"0/1/202/-1/分类目录/0"},
-                  withIcons(byCategory, "0", "1")}));
-  EXPECT_EQ(Lines(Built(TreeKind::MembersOrBsRelations).entries),
-            join({{"0/1/101/-1/企业成员目录/0"}, members, {"0/2/201/-1/业务关系分管目录/4"},
-                  withIcons(byCharge, "4", "5"), {"0/1/202/-1/业务关系分类目录/4"},
-                  withIcons(byCategory, "4", "5")}));
+  EXPECT_EQ(Lines(Built(TreeKind::BsRelations).entries), join({{"0/2/201/-1/分管目录/0"},
+                                                               withIcons(byCharge, "0", "1"),
+                                                               {"0/1/202/-1/分类目录/0"},
+                                                               withIcons(byCategory, "0", "1")}));
+  EXPECT_EQ(Lines(Built(TreeKind::MembersOrBsRelations).entries), join({{"0/1/101/-1/企业成员目录/0"},
+                                                                        members,
+                                                                        {"0/2/201/-1/业务关系分管目录/4"},
+                                                                        withIcons(byCharge, "4", "5"),
+                                                                        {"0/1/202/-1/业务关系分类目录/4"},
+                                                                        withIcons(byCategory, "4", "5")}));
   EXPECT_EQ(Lines(Built(TreeKind::Goods).entries),
             (std::vector<std::string>{"31/1/301/0/电器/0", "32/32/301/31/电视机[TV-55][台]/1",
                                       "33/32/301/0/螺丝[M6][盒]/1", "0/1/301/-1/商品分类目录/0"}));
@@ -155,16 +156,20 @@ TEST(TreeEntriesTest, PickerAndMemberOrRelationChoicesFollowTheEntrysTree) {
   } cases[] = {
       {"member root", PickerChoice(TreeKind::Members, entry(members, "企业成员目录", 101)), {1, 0, 1, "所有企业成员"}},
       {"member", PickerChoice(TreeKind::Members, entry(members, "李四", 101)), {1, 14, 33, "李四"}},
-      {"relation root by charge", PickerChoice(TreeKind::BsRelations, entry(bsrl, "分管目录", 201)),
+      {"relation root by charge",
+       PickerChoice(TreeKind::BsRelations, entry(bsrl, "分管目录", 201)),
        {2, 0, 1, "所有业务关系"}},
-      {"relation root by category", PickerChoice(TreeKind::BsRelations, entry(bsrl, "分类目录", 202)),
+      {"relation root by category",
+       PickerChoice(TreeKind::BsRelations, entry(bsrl, "分类目录", 202)),
        {2, 0, 1, "所有业务关系"}},
       {"group", PickerChoice(TreeKind::BsRelations, entry(bsrl, "[分管]张三", 201)), {2, 13, 2, "[分管]张三"}},
       {"goods root", PickerChoice(TreeKind::Goods, entry(goods, "商品分类目录", 301)), {4, 0, 1, "所有商品"}},
       {"either: member", PickerChoice(TreeKind::MembersOrBsRelations, entry(mbbr, "张三", 101)), {1, 13, 32, "张三"}},
-      {"either: relation", PickerChoice(TreeKind::MembersOrBsRelations, entry(mbbr, "甲公司", 202)),
+      {"either: relation",
+       PickerChoice(TreeKind::MembersOrBsRelations, entry(mbbr, "甲公司", 202)),
        {2, 22, 32, "甲公司"}},
-      {"either: relation root", PickerChoice(TreeKind::MembersOrBsRelations, entry(mbbr, "业务关系分管目录", 201)),
+      {"either: relation root",
+       PickerChoice(TreeKind::MembersOrBsRelations, entry(mbbr, "业务关系分管目录", 201)),
        {2, 0, 1, "所有业务关系"}},
       {"dialog: member root", MbBrChoice(entry(mbbr, "企业成员目录", 101)), {1, 0, 1, "所有企业成员"}},
       {"dialog: relation root", MbBrChoice(entry(mbbr, "业务关系分管目录", 201)), {2, 0, 2, "所有业务关系"}},

@@ -76,10 +76,9 @@ TEST(TreeFillTest, RelationsShowInBothTreesAndTreesNeverMix) {
 // client. Each such entry now shows where it belongs, without children of its own; one that
 // is its own parent and nothing else's child has nowhere to hang, like any orphan.
 TEST(TreeFillTest, LoopingParentChainsFillAndShowEveryEntryTheyReach) {
-  const std::vector<_TREEITEMREC> entries{
-      E(0, 1, -1, "根"),       E(7, 1, 0, "甲目录"), E(7, 1, 7, "乙目录(自己的上级)"),
-      E(8, 32, 7, "叶"),       E(0, 1, 0, "零目录"), E(9, 1, 9, "丙目录(无处可挂)"),
-      E(10, 32, 0, "同名"),    E(11, 32, 0, "同名")};
+  const std::vector<_TREEITEMREC> entries{E(0, 1, -1, "根"),    E(7, 1, 0, "甲目录"), E(7, 1, 7, "乙目录(自己的上级)"),
+                                          E(8, 32, 7, "叶"),    E(0, 1, 0, "零目录"), E(9, 1, 9, "丙目录(无处可挂)"),
+                                          E(10, 32, 0, "同名"), E(11, 32, 0, "同名")};
   EXPECT_EQ(Layout(entries),
             "根\n"
             "  甲目录\n"

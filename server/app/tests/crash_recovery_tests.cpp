@@ -64,8 +64,7 @@ struct VoucherState {
   int lines = -1;
   bool reversed = false;
 };
-VoucherState QueryVoucher(const ServerSession& session, const std::string& id,
-                          const std::string& dataSet = "") {
+VoucherState QueryVoucher(const ServerSession& session, const std::string& id, const std::string& dataSet = "") {
   Body b(sizeof(wire::_VOUCHER_QUERY_BODY));
   b.Text(VELK_FIELD(wire::_VOUCHER_QUERY_BODY, VoucherId), id);
   const RawAnswer a = session.Request(wire::REQ_VOUCHER_QUERY, b, dataSet);
@@ -73,9 +72,8 @@ VoucherState QueryVoucher(const ServerSession& session, const std::string& id,
   if (!a.ok || a.status < 0) return state;
   state.lines = a.status;
   if (a.status > 0)
-    state.reversed =
-        text::FieldReader(a.body).Int(VELK_FIELD(wire::_VOUCHER_QUERY_ROW, IsReversed).offset,
-                                      sizeof(wire::_VOUCHER_QUERY_ROW::IsReversed)) == 1;
+    state.reversed = text::FieldReader(a.body).Int(VELK_FIELD(wire::_VOUCHER_QUERY_ROW, IsReversed).offset,
+                                                   sizeof(wire::_VOUCHER_QUERY_ROW::IsReversed)) == 1;
   return state;
 }
 
@@ -162,8 +160,7 @@ class ClosingYearCrash : public ::testing::Test {
     ASSERT_FALSE(books_.startDate.empty());
     // A year with some vouchers in it, for the year-end to copy.
     const std::vector<char> voucher = CashVoucher(books_.cash);
-    for (int i = 0; i < 200; ++i)
-      ASSERT_EQ(admin_.Request(wire::REQ_VOUCHER_SAVE, voucher).status, 0);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(admin_.Request(wire::REQ_VOUCHER_SAVE, voucher).status, 0);
   }
 
   std::string Year() const { return std::to_string(year_); }
@@ -201,12 +198,9 @@ class ClosingYearCrash : public ::testing::Test {
     const RawAnswer a = admin_.Request(wire::REQ_NEXT_FIN_DAY, NextDayBody());
     EXPECT_EQ(a.status, 1) << a.Message();
     EXPECT_EQ(admin_.Login(), 1);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   }
-  bool YearClosed() {
-    return admin_.finDate() == std::to_string(year_ + 1) + "-01-01";
-  }
+  bool YearClosed() { return admin_.finDate() == std::to_string(year_ + 1) + "-01-01"; }
 
   int year_ = 0;
   KestruneProcess process_;
@@ -223,14 +217,12 @@ TEST_F(ClosingYearCrash, AYearEndKilledLeavesBothFilesAsBeforeOrBothAsAfter) {
   ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
   const auto took = CloseTheYear();  // how long a whole year-end runs here
   const unsigned seed = DrawSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed) + ", a year-end takes " +
-               std::to_string(took.count()) + " us");
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", a year-end takes " + std::to_string(took.count()) + " us");
   std::mt19937 draw(seed);
   const std::string december = Year() + "12000001";
   for (int kill = 0; kill < kKills; ++kill) {
     ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
-    const auto delay = std::chrono::microseconds(
-        std::uniform_int_distribution<long long>(0, took.count())(draw));
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, took.count())(draw));
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     KillDuring(process_, admin_, wire::REQ_NEXT_FIN_DAY, NextDayBody(), delay);
     ASSERT_NO_FATAL_FAILURE(Restart());
@@ -263,16 +255,14 @@ TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothA
   ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(admin_.Request(wire::REQ_VOUCHER_SAVE, reversal).status, 0);
-  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start);  // how long a reversal runs here
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                          start);  // how long a reversal runs here
   const unsigned seed = DrawSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed) + ", a reversal takes " +
-               std::to_string(took.count()) + " us");
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", a reversal takes " + std::to_string(took.count()) + " us");
   std::mt19937 draw(seed);
   for (int kill = 0; kill < kKills; ++kill) {
     ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
-    const auto delay = std::chrono::microseconds(
-        std::uniform_int_distribution<long long>(0, took.count())(draw));
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<long long>(0, took.count())(draw));
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
     KillDuring(process_, admin_, wire::REQ_VOUCHER_SAVE, reversal, delay);
     ASSERT_NO_FATAL_FAILURE(Restart());

@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> FolderContents(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), dir).string()] = ReadTextFile(entry.path().string());
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = ReadTextFile(entry.path().string());
   return files;
 }
 
@@ -60,8 +59,7 @@ const BadFolder kBadFolders[] = {
      }},
     {"a Current.db that is no database", "file is encrypted or is not a database",
      [](KestruneProcess& p) {
-       std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary)
-           << RandomBytes(64 * 1024, 11);
+       std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
      }},
 };
 

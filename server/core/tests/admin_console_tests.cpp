@@ -80,9 +80,9 @@ TEST_F(AdminConsole, AddGrantAndSetPasswordMakeAMemberWhoLogsIn) {
 
 // A wrong management password refuses every command and changes nothing.
 TEST_F(AdminConsole, AWrongManagementPasswordRefusesEveryCommand) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"add-employee", "赵六", "男"}, {"grant-admin", "admin"}, {"revoke-admin", "admin"},
-      {"set-password", "admin"},      {"change-management-password"}, {"list"}};
+  const std::vector<std::vector<std::string>> commands = {{"add-employee", "赵六", "男"}, {"grant-admin", "admin"},
+                                                          {"revoke-admin", "admin"},      {"set-password", "admin"},
+                                                          {"change-management-password"}, {"list"}};
   for (const auto& args : commands) {
     const Outcome r = Admin(args, "wrong\nnewpw\n");
     EXPECT_EQ(r.status, 1) << args[0];
@@ -188,9 +188,13 @@ TEST_F(AdminConsole, CutsAnEmployeeNameToFiftyGbkBytes) {
 
 // Malformed command lines are refused before any password is read or anything changes.
 TEST_F(AdminConsole, MalformedCommandLinesShowTheUsage) {
-  const std::vector<std::vector<std::string>> malformed = {
-      {}, {"frobnicate"}, {"add-employee", "x"}, {"add-employee", "x", "other"},
-      {"grant-admin"}, {"list", "extra"}, {"set-password", "admin", "inline-secret"}};
+  const std::vector<std::vector<std::string>> malformed = {{},
+                                                           {"frobnicate"},
+                                                           {"add-employee", "x"},
+                                                           {"add-employee", "x", "other"},
+                                                           {"grant-admin"},
+                                                           {"list", "extra"},
+                                                           {"set-password", "admin", "inline-secret"}};
   for (const auto& args : malformed) {
     const Outcome r = Admin(args);
     EXPECT_EQ(r.status, 2);

@@ -91,8 +91,7 @@ TEST_F(AdminOperationsTest, AdministratorsAreAddedOnceAndRemovedByIdAndName) {
   EXPECT_EQ(Int("select count(*) from WGroupMembers where WGroupId=1"), 2);
   EXPECT_EQ(ops().AddAdministrator(members[0].MemberId, members[1].MemberName, message), -101);
   EXPECT_EQ(message, "没查找到该成员的信息！");
-  EXPECT_EQ(ops().RemoveAdministrator(members[0].MemberId + 100, members[0].MemberName, message),
-            -101);
+  EXPECT_EQ(ops().RemoveAdministrator(members[0].MemberId + 100, members[0].MemberName, message), -101);
   ASSERT_EQ(ops().RemoveAdministrator(members[0].MemberId, members[0].MemberName, message), 0);
   std::vector<_MEMBERNAME_REC> admins;
   ops().GetAdminList(admins, message);
@@ -109,8 +108,7 @@ TEST_F(AdminOperationsTest, MembersAndAdministratorsAreListedInPinyinOrder) {
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(members[0].MemberName, "陈一");
   EXPECT_EQ(members[1].MemberName, "郑十");
-  for (const auto& m : members)
-    ASSERT_EQ(ops().AddAdministrator(m.MemberId, m.MemberName, message), 0);
+  for (const auto& m : members) ASSERT_EQ(ops().AddAdministrator(m.MemberId, m.MemberName, message), 0);
   std::vector<_MEMBERNAME_REC> admins;
   ops().GetAdminList(admins, message);
   ASSERT_EQ(admins.size(), 2u);
@@ -121,9 +119,7 @@ TEST_F(AdminOperationsTest, MembersAndAdministratorsAreListedInPinyinOrder) {
 TEST_F(AdminOperationsTest, SetsAnAdministratorsPasswordOnlyWhenItFits) {
   ASSERT_EQ(ops().AddEmployee("孙二", 1, message), 0);
   ASSERT_EQ(ops().SetAdminPassword("孙二", "十个汉字的密码一二三", message), 0);  // 20 GBK bytes
-  EXPECT_EQ(dba->credentials().CheckPassword(db(), 1, "孙二",
-                                             text::Utf8ToGbk("十个汉字的密码一二三")),
-            1);
+  EXPECT_EQ(dba->credentials().CheckPassword(db(), 1, "孙二", text::Utf8ToGbk("十个汉字的密码一二三")), 1);
   EXPECT_EQ(ops().SetAdminPassword("孙二", "十一个汉字的密码一二三", message), -4);
   EXPECT_EQ(message, "设置管理员密码失败！");
 }

@@ -19,9 +19,7 @@ Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 Bytes Compress(const Bytes& in) { return CompressCredentialBlock(in.data(), in.size()); }
 
-bool Decompress(const Bytes& block, Bytes& out) {
-  return DecompressCredentialBlock(block.data(), block.size(), out);
-}
+bool Decompress(const Bytes& block, Bytes& out) { return DecompressCredentialBlock(block.data(), block.size(), out); }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes all;
@@ -33,11 +31,7 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 // second "abc" is a literal too), one 11-byte match on the hash of "bcd" (0x524), then the
 // ten literals that always end a block.
 const Bytes kTracedInput = B("abcdabcdabcdabcd0123456789");
-const Bytes kTracedBlock = Cat({{0x45, 24, 26},
-                                {0x20, 0x00, 0x00, 0x80},
-                                B("abcda"),
-                                {0x49, 0x52},
-                                B("0123456789")});
+const Bytes kTracedBlock = Cat({{0x45, 24, 26}, {0x20, 0x00, 0x00, 0x80}, B("abcda"), {0x49, 0x52}, B("0123456789")});
 
 // Pins the encoder to the published format byte for byte: hash, match rules, control word
 // layout and header. A wrong hash or an off-by-one in the match rules changes these bytes.
@@ -61,8 +55,7 @@ Bytes LongMatchBlock() {
   Bytes block = Cat({{0x45, 0, 40},
                      {0x10, 0x00, 0x00, 0x80},
                      B("xxxx"),
-                     {static_cast<unsigned char>(hash << 4), static_cast<unsigned char>(hash >> 4),
-                      26},
+                     {static_cast<unsigned char>(hash << 4), static_cast<unsigned char>(hash >> 4), 26},
                      Bytes(10, 'x')});
   block[1] = static_cast<unsigned char>(block.size());
   return block;
@@ -124,8 +117,7 @@ TEST(CredentialCodec, RoundTripsEveryShapeAndSize) {
       [&](std::size_t) { return static_cast<unsigned char>(gen() % 4); },
       [&](std::size_t) { return static_cast<unsigned char>(gen()); },
   };
-  for (std::size_t size : {1u, 2u, 3u, 4u, 9u, 10u, 11u, 12u, 31u, 55u, 110u, 215u, 216u, 1000u,
-                           5000u, 70000u}) {
+  for (std::size_t size : {1u, 2u, 3u, 4u, 9u, 10u, 11u, 12u, 31u, 55u, 110u, 215u, 216u, 1000u, 5000u, 70000u}) {
     for (std::size_t s = 0; s < shapes.size(); ++s) {
       Bytes in(size);
       for (std::size_t i = 0; i < size; ++i) in[i] = shapes[s](i);
@@ -157,12 +149,11 @@ TEST(CredentialCodec, RejectsDamagedBlocks) {
   pastEnd[2] = 17;  // the stream holds more than the stated size
   Bytes matchPastEnd = LongMatchBlock();
   matchPastEnd[2] = 20;  // the match would write past the stated size
-  const Case cases[] = {{"truncated", truncated},       {"trailing bytes", trailing},
-                        {"foreign level", foreignFlags}, {"header cut", shortHeader},
-                        {"stored sizes", storedSizes},   {"huge claim", bigClaim},
-                        {"unknown hash", unknownHash},   {"longer than stated", pastEnd},
-                        {"match past end", matchPastEnd},
-                        {"empty", {}}};
+  const Case cases[] = {{"truncated", truncated},         {"trailing bytes", trailing},
+                        {"foreign level", foreignFlags},  {"header cut", shortHeader},
+                        {"stored sizes", storedSizes},    {"huge claim", bigClaim},
+                        {"unknown hash", unknownHash},    {"longer than stated", pastEnd},
+                        {"match past end", matchPastEnd}, {"empty", {}}};
   for (const Case& c : cases) {
     Bytes out{1, 2, 3};
     EXPECT_FALSE(Decompress(c.bytes, out)) << c.what;

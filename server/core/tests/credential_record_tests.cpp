@@ -14,8 +14,7 @@ namespace {
 // keeps its zero on disk.
 TEST(CredentialRecord, ScramblesBothTextsAndLeavesTheirTerminatorsPlain) {
   _IDENTITY_REC rec;
-  ASSERT_TRUE(MakeIdentityRecord(IDENTITY_KIND_MEMBER, "24000001", "2024-03-05 09:00:00",
-                                 "abcdefghijklmnopqrst", rec));
+  ASSERT_TRUE(MakeIdentityRecord(IDENTITY_KIND_MEMBER, "24000001", "2024-03-05 09:00:00", "abcdefghijklmnopqrst", rec));
   _IDENTITY_REC disk = rec;
   ScrambleIdentityRecord(disk);
   const auto* b = reinterpret_cast<const unsigned char*>(&disk);

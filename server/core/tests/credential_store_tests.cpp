@@ -18,8 +18,8 @@ constexpr int kMemberId = 1003;
 const std::string kName = "张三";
 const std::string kCreated = "2024-01-02 08:00:00";
 
-Bytes DiskRecord(unsigned char kind, const std::string& owner, const std::string& time,
-                 const std::string& password, unsigned char valid = 1) {
+Bytes DiskRecord(unsigned char kind, const std::string& owner, const std::string& time, const std::string& password,
+                 unsigned char valid = 1) {
   _IDENTITY_REC rec;
   EXPECT_TRUE(MakeIdentityRecord(kind, owner, time, password, rec));
   rec.Valid = valid;
@@ -42,8 +42,7 @@ class CredentialStoreTest : public DataFolderTest {
   }
 
   void AddMember(int id, const std::string& name, const std::string& created, int style = 32) {
-    db().Exec("insert into Members(MemberId,MemberName,Style,CreateTime) values(?,?,?,?)", id,
-              name, style, created);
+    db().Exec("insert into Members(MemberId,MemberName,Style,CreateTime) values(?,?,?,?)", id, name, style, created);
   }
   Bytes MemberRecord(const std::string& password, unsigned char valid = 1) {
     return DiskRecord(IDENTITY_KIND_MEMBER, std::to_string(kMemberId), kCreated, password, valid);

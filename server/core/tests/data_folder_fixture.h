@@ -59,8 +59,7 @@ class DataFolderTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) const {
     std::filesystem::create_directories(settings.dataDir);
     std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   unsigned Mode(const std::string& name) const {
     struct stat st {};

@@ -29,7 +29,7 @@ class DbAccessTest : public DataFolderTest {
 // exactly one SystemPara row with the accounts not yet established.
 TEST_F(DbAccessTest, FirstStartMakesAPrivateFolderAndAnEncryptedInitialisedDatabase) {
   Start();
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(settings.dataDir.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(dba->CurrentPath().c_str(), &st), 0);
@@ -109,7 +109,7 @@ TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
     int isCurrent;
     const char* alias;
   } cases[] = {{"2023", 0, "y2023"}, {"2024", 1, ""}, {"2031", 1, ""}, {"CUR", 1, ""},
-               {"", 1, ""},         {"20a3", 1, ""}, {"2023 ", 1, ""}};
+               {"", 1, ""},          {"20a3", 1, ""}, {"2023 ", 1, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year);
     EXPECT_EQ(dba->IsCurrentYear(db, c.year), c.isCurrent);
@@ -134,8 +134,8 @@ TEST_F(DbAccessTest, AttachingAClosedYearWithoutItsFileFailsAndMakesNoFile) {
 // Every index of a database file with its columns ("ixVouchersMember MemberId,LedgerId,...").
 std::set<std::string> IndexesOf(store::Database& db, const std::string& schema = "main") {
   std::set<std::string> indexes;
-  store::Statement names = db.Prepare("select name from " + schema +
-                                      ".sqlite_master where type='index' and name like 'ix%'");
+  store::Statement names =
+      db.Prepare("select name from " + schema + ".sqlite_master where type='index' and name like 'ix%'");
   while (names.Step()) {
     std::string columns;
     store::Statement info = db.Prepare("PRAGMA " + schema + ".index_info(" + names.Text(0) + ")");
@@ -199,8 +199,7 @@ TEST_F(DbAccessTest, AStartCompactsOnlyWhenAQuarterOfTheFileIsFree) {
   {
     store::Transaction t(dba->current());
     for (int i = 0; i < 400; ++i)
-      dba->current().Exec("insert into Vouchers(VoucherId,Descript) values(?,?)",
-                          std::to_string(i), text);
+      dba->current().Exec("insert into Vouchers(VoucherId,Descript) values(?,?)", std::to_string(i), text);
     t.Commit();
   }
   dba->current().Exec("delete from Vouchers where cast(VoucherId as integer)<40");

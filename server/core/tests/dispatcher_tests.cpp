@@ -19,10 +19,10 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kWhereRequest = 70011;     // answers the data set and the file it ran on
-constexpr int kDbErrorRequest = 70012;   // writes, starts an answer, then a database error
-constexpr int kThrowRequest = 70013;     // writes, then a non-database exception
-constexpr int kPlanRequest = 70014;      // counts the databases attached for it
+constexpr int kWhereRequest = 70011;    // answers the data set and the file it ran on
+constexpr int kDbErrorRequest = 70012;  // writes, starts an answer, then a database error
+constexpr int kThrowRequest = 70013;    // writes, then a non-database exception
+constexpr int kPlanRequest = 70014;     // counts the databases attached for it
 
 // Writes a row the tests look for afterwards, so a missing rollback shows.
 void WriteMarkerYear(server::RequestContext& ctx) {
@@ -68,9 +68,7 @@ int CountAttached(server::RequestContext& ctx) {
   return attached;
 }
 
-std::vector<std::string> PlanYears(const text::FieldReader&) {
-  return {"2023", "2023", "20a3", "2024", "2031"};
-}
+std::vector<std::string> PlanYears(const text::FieldReader&) { return {"2023", "2023", "20a3", "2024", "2031"}; }
 
 // Answers the journal mode its transaction commits on (a stand-in for 50501, which changes
 // data, with the closed years of PlanYears attached).
@@ -103,8 +101,7 @@ class Dispatcher : public ::testing::Test {
 
   void AddYear(const std::string& year, int isCurrent) {
     const auto lock = server.dba().LockDatabase();
-    server.dba().current().Exec("insert into Years(TheYear,IsCurrent) values(?,?)", year,
-                                isCurrent);
+    server.dba().current().Exec("insert into Years(TheYear,IsCurrent) values(?,?)", year, isCurrent);
   }
 
   void MakeArchive(const std::string& year) {
@@ -178,11 +175,11 @@ TEST_F(Dispatcher, SuccessPostsTheMappedNoticesInOrder) {
 TEST_F(Dispatcher, SettlementPollIsAnsweredWithoutTheDatabaseLock) {
   server.dba().SetSettleProgress(nullptr);  // the services' own poll handler
   EXPECT_EQ(server.Request(wire::REQ_SETTLE_PROGRESS).status, wire::RESULT_NO_FUNCTION);
-  server.dba().SetSettleProgress([](const std::string&, const std::string&,
-                                    const text::FieldReader&, server::Reply& answer) {
-    answer.SetReplyMessage("42");
-    return 1;
-  });
+  server.dba().SetSettleProgress(
+      [](const std::string&, const std::string&, const text::FieldReader&, server::Reply& answer) {
+        answer.SetReplyMessage("42");
+        return 1;
+      });
   const auto held = server.dba().LockDatabase();
   const RawAnswer a = server.Request(wire::REQ_SETTLE_PROGRESS);
   ASSERT_TRUE(a.ok);
@@ -305,8 +302,7 @@ TEST(ReleasePrepared, DeletesTheMadeFilesOnlyWhenTheWorkDidNotTakeEffect) {
       {"no probe", nullptr, false},
       {"not committed", [](store::Database&) { return false; }, false},
       {"committed after all", [](store::Database&) { return true; }, true},
-      {"cannot tell",
-       [](store::Database&) -> bool { throw std::runtime_error("connection lost"); }, true},
+      {"cannot tell", [](store::Database&) -> bool { throw std::runtime_error("connection lost"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

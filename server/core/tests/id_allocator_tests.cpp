@@ -37,32 +37,24 @@ const IdCase kCases[] = {
     {IDKIND_INVT, "LastAllocInvtYear", "LastAllocInvtId", "2025", 99, S, F, "24000001", "2024"},
     {IDKIND_ASSET, "LastAllocAssetYear", "LastAllocAssetId", "2024", 1, S, F, "24000002", "2024"},
     {IDKIND_ASSET, "LastAllocAssetYear", "LastAllocAssetId", "2023", 1, S, F, "24000001", "2024"},
-    {IDKIND_INVCBILL, "LastAllocInvcBillDate", "LastAllocInvcBillId", "2024-03-05", 41, S, F,
-     "24030500042", "2024-03-05"},
-    {IDKIND_INVCBILL, "LastAllocInvcBillDate", "LastAllocInvcBillId", "2024-03-04", 41, S, F,
-     "24030500001", "2024-03-05"},
-    {IDKIND_INVTBILL, "LastAllocInvtBillMonth", "LastAllocInvtBillId", "2024-03", 7, S, F,
-     "202403000008", "2024-03"},
-    {IDKIND_INVTBILL, "LastAllocInvtBillMonth", "LastAllocInvtBillId", "2024-02", 7, S, F,
-     "202403000001", "2024-03"},
+    {IDKIND_INVCBILL, "LastAllocInvcBillDate", "LastAllocInvcBillId", "2024-03-05", 41, S, F, "24030500042",
+     "2024-03-05"},
+    {IDKIND_INVCBILL, "LastAllocInvcBillDate", "LastAllocInvcBillId", "2024-03-04", 41, S, F, "24030500001",
+     "2024-03-05"},
+    {IDKIND_INVTBILL, "LastAllocInvtBillMonth", "LastAllocInvtBillId", "2024-03", 7, S, F, "202403000008", "2024-03"},
+    {IDKIND_INVTBILL, "LastAllocInvtBillMonth", "LastAllocInvtBillId", "2024-02", 7, S, F, "202403000001", "2024-03"},
     // Vouchers follow the financial date, not the server's clock.
-    {IDKIND_VCH, "LastAllocVchMonth", "LastAllocVchId", "2024-07", 5, S, F, "202407000006",
-     "2024-07"},
-    {IDKIND_VCH, "LastAllocVchMonth", "LastAllocVchId", "2024-07", 999998, S, "2024-08-01",
-     "202408000001", "2024-08"},
-    {IDKIND_SALACC, "LastAllocSalAccYear", "LastAllocSalAccId", "2024", 12, "2025-01-01 00:00:00",
-     F, "32500001", "2025"},
-    {IDKIND_SALACC, "LastAllocSalAccYear", "LastAllocSalAccId", "2024", 12, S, F, "32400013",
-     "2024"},
+    {IDKIND_VCH, "LastAllocVchMonth", "LastAllocVchId", "2024-07", 5, S, F, "202407000006", "2024-07"},
+    {IDKIND_VCH, "LastAllocVchMonth", "LastAllocVchId", "2024-07", 999998, S, "2024-08-01", "202408000001", "2024-08"},
+    {IDKIND_SALACC, "LastAllocSalAccYear", "LastAllocSalAccId", "2024", 12, "2025-01-01 00:00:00", F, "32500001",
+     "2025"},
+    {IDKIND_SALACC, "LastAllocSalAccYear", "LastAllocSalAccId", "2024", 12, S, F, "32400013", "2024"},
     // Receivable items count in the financial year even when the clock is in the next one.
-    {IDKIND_RECVITEM, "LastAllocRecvItemYear", "LastAllocRecvItemId", "2024", 9,
-     "2025-01-02 10:00:00", "2024-12-31", "202400000010", "2024"},
-    {IDKIND_RECVITEM, "LastAllocRecvItemYear", "LastAllocRecvItemId", "2023", 9, S, F,
-     "202400000001", "2024"},
-    {IDKIND_STORAGE, "LastAllocStorageYear", "LastAllocStorageId", "2024", 3, S, F, "24000004",
-     "2024"},
-    {IDKIND_STORAGE, "LastAllocStorageYear", "LastAllocStorageId", "2023", 3, S, F, "24000001",
-     "2024"},
+    {IDKIND_RECVITEM, "LastAllocRecvItemYear", "LastAllocRecvItemId", "2024", 9, "2025-01-02 10:00:00", "2024-12-31",
+     "202400000010", "2024"},
+    {IDKIND_RECVITEM, "LastAllocRecvItemYear", "LastAllocRecvItemId", "2023", 9, S, F, "202400000001", "2024"},
+    {IDKIND_STORAGE, "LastAllocStorageYear", "LastAllocStorageId", "2024", 3, S, F, "24000004", "2024"},
+    {IDKIND_STORAGE, "LastAllocStorageYear", "LastAllocStorageId", "2023", 3, S, F, "24000001", "2024"},
 };
 
 class IdAllocatorTest : public DataFolderTest {
@@ -75,16 +67,12 @@ class IdAllocatorTest : public DataFolderTest {
   void SetPara(const std::string& column, const std::string& value) {
     db().Exec("update SystemPara set " + column + "=?", value);
   }
-  void SetPara(const std::string& column, int value) {
-    db().Exec("update SystemPara set " + column + "=?", value);
-  }
+  void SetPara(const std::string& column, int value) { db().Exec("update SystemPara set " + column + "=?", value); }
   void SetDates(const std::string& s, const std::string& f) {
     SetPara("CurrentSystemTime", s);
     SetPara("CurrentAccDate", f);
   }
-  std::string Para(const std::string& column) {
-    return Text("select " + column + " from SystemPara");
-  }
+  std::string Para(const std::string& column) { return Text("select " + column + " from SystemPara"); }
 };
 
 TEST_F(IdAllocatorTest, EveryKindFormatsItsIdAndRestartsInANewPeriod) {
@@ -97,8 +85,7 @@ TEST_F(IdAllocatorTest, EveryKindFormatsItsIdAndRestartsInANewPeriod) {
     EXPECT_EQ(id, c.id) << c.kind << " " << c.storedPeriod;
     EXPECT_EQ(Para(c.periodColumn), c.newPeriod) << c.kind;
     const bool samePeriod = std::string(c.storedPeriod) == c.newPeriod;
-    EXPECT_EQ(Int("select " + std::string(c.counterColumn) + " from SystemPara"),
-              samePeriod ? c.storedCounter + 1 : 1)
+    EXPECT_EQ(Int("select " + std::string(c.counterColumn) + " from SystemPara"), samePeriod ? c.storedCounter + 1 : 1)
         << c.kind;
   }
 }
@@ -220,7 +207,7 @@ TEST_F(IdAllocatorRequests, AFailedRequestGivesItsNumberBackAndANewYearRestartsT
   clock::DateTime next;
   clock::MakeDate(2025, 1, 1, next);
   clock::PinClock(next);
-  EXPECT_EQ(NewId(), "25000001");  // still on the old session: the day changed just now
+  EXPECT_EQ(NewId(), "25000001");                        // still on the old session: the day changed just now
   EXPECT_EQ(server->Request(kAllocRequest).status, -5);  // and now that session is stale
 }
 

@@ -26,10 +26,9 @@ TEST(MonitorLine, ShowsTheHeaderWithZerosAsBarsAndThePasswordMasked) {
   unsigned char raw[126];
   std::memcpy(raw, &h, sizeof raw);
 
-  const std::string expected =
-      "20240105 08:09:03 收到请求包：[ABCDEF|5||||||李" + std::string(51 - 2, '|') +
-      std::string(20, '*') + std::string(1 + 17 + 5, '|') + "90241|0" + std::string(10, '|') +
-      "]";
+  const std::string expected = "20240105 08:09:03 收到请求包：[ABCDEF|5||||||李" + std::string(51 - 2, '|') +
+                               std::string(20, '*') + std::string(1 + 17 + 5, '|') + "90241|0" + std::string(10, '|') +
+                               "]";
   EXPECT_EQ(FormatMonitorLine(At(2024, 1, 5, 8, 9, 3), raw), expected);
 }
 

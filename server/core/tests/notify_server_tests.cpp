@@ -3,8 +3,8 @@
 // holds up the others.
 #include "server/core/notify_server.h"
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -14,9 +14,9 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,7 +41,7 @@ using wire::RegistrationAnswer;
 
 constexpr int kWaitMs = 10000;  // a bound on waits that end at once when all is well
 
-constexpr int kNoBound = -1;   // waits for the condition itself (ctest's time-out bounds it)
+constexpr int kNoBound = -1;  // waits for the condition itself (ctest's time-out bounds it)
 
 bool Eventually(const std::function<bool()>& condition, int boundMs = kWaitMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
@@ -76,9 +76,7 @@ struct Peer {
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return ::connect(sock.fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
   }
-  std::string Answer() const {
-    return RegistrationAnswer(challenge[1], challenge[2], challenge[3]);
-  }
+  std::string Answer() const { return RegistrationAnswer(challenge[1], challenge[2], challenge[3]); }
   bool Send(const std::string& bytes, int waitMs = kWaitMs) {
     return sock.SendAll(bytes.data(), bytes.size(), waitMs) == IoStatus::Ok;
   }
@@ -166,14 +164,16 @@ TEST_F(NotifyServerTest, WrongShortOrSplitAnswersAreClosedWithoutAdmission) {
   };
   const std::vector<Case> cases = {
       {"wrong digits", [](Peer& p) { p.Send("00000000"); }},
-      {"lower case", [](Peer& p) {
+      {"lower case",
+       [](Peer& p) {
          std::string a = p.Answer();
          for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
          if (a == p.Answer()) a[0] = 'x';  // all digits: make it wrong anyway
          p.Send(a);
        }},
       {"short", [](Peer& p) { p.Send(p.Answer().substr(0, 5)); }},
-      {"split", [](Peer& p) {
+      {"split",
+       [](Peer& p) {
          const std::string a = p.Answer();
          p.Send(a.substr(0, 4));
          std::this_thread::sleep_for(200ms);
@@ -243,9 +243,7 @@ TEST_F(NotifyServerTest, ClientThatStopsReadingIsDroppedWhileOthersReceiveEveryt
     }
   });
   // Keeps the healthy reader close behind, as a client's notification thread is.
-  auto caughtUp = [&](int behind) {
-    return Eventually([&] { return received.load() >= behind || !inOrder; });
-  };
+  auto caughtUp = [&](int behind) { return Eventually([&] { return received.load() >= behind || !inOrder; }); };
   int posted = 0;
   bool keptUp = true;
   while (keptUp && server->Clients().size() == 2 && posted < 2'000'000) {
@@ -465,8 +463,7 @@ TEST_F(NotifyServerTest, AcceptingWithoutFreeDescriptorsRestsInsteadOfSpinning) 
   auto cpuSeconds = [] {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec +
-           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   };
   std::this_thread::sleep_for(100ms);
   const double before = cpuSeconds();
@@ -483,7 +480,6 @@ TEST_F(NotifyServerTest, AcceptingWithoutFreeDescriptorsRestsInsteadOfSpinning) 
   EXPECT_EQ(tag, wire::kChallengeTag);
   ::close(client);
 }
-
 
 }  // namespace
 }  // namespace velk::server

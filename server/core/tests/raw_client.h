@@ -39,8 +39,8 @@ struct RawClient {
     constexpr std::size_t at = offsetof(wire::_REQUEST_HEADER, BodyLength);
     std::memset(plain.data() + at, 0, sizeof(wire::_REQUEST_HEADER::BodyLength));
     std::memcpy(plain.data() + at, text.data(), text.size());
-    plain[offsetof(wire::_REQUEST_HEADER, Check)] = static_cast<unsigned char>(
-        plain[at] ^ plain[offsetof(wire::_REQUEST_HEADER, RequestNo)] ^ challenge);
+    plain[offsetof(wire::_REQUEST_HEADER, Check)] =
+        static_cast<unsigned char>(plain[at] ^ plain[offsetof(wire::_REQUEST_HEADER, RequestNo)] ^ challenge);
   }
 
   static std::vector<char> Scrambled(PlainHeader plain) {

@@ -42,8 +42,8 @@ TEST(Reply, RecordsAndAddRecordGiveZeroFilledRecordsOfTheWidth) {
   all.Int(10, 10, 42);
   EXPECT_EQ(r.length(), 30);
   r.AddRecord(5).Text(0, 5, "xyz");
-  EXPECT_EQ(Bytes(r), std::string(10, '\0') + std::string("42") + std::string(8, '\0') +
-                          std::string(10, '\0') + std::string("xyz\0\0", 5));
+  EXPECT_EQ(Bytes(r), std::string(10, '\0') + std::string("42") + std::string(8, '\0') + std::string(10, '\0') +
+                          std::string("xyz\0\0", 5));
 }
 
 // The text clients show for a database error: fixed labels, the code as signed decimal,
@@ -51,8 +51,7 @@ TEST(Reply, RecordsAndAddRecordGiveZeroFilledRecordsOfTheWidth) {
 TEST(DataAccessErrorText, ComposesCodeEngineTextAndDescription) {
   EXPECT_EQ(DataAccessErrorText(store::DbError(19, "constraint failed", "UNIQUE failed: T.a")),
             "< 数据访问错误:19>< 信息:constraint failed>< 描述:UNIQUE failed: T.a>");
-  EXPECT_EQ(DataAccessErrorText(store::DbError(-3, "x", "")),
-            "< 数据访问错误:-3>< 信息:x>< 描述:>");
+  EXPECT_EQ(DataAccessErrorText(store::DbError(-3, "x", "")), "< 数据访问错误:-3>< 信息:x>< 描述:>");
 }
 
 }  // namespace

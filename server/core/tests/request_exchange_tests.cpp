@@ -31,12 +31,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEchoRequest = 70001;   // answers the body back, status = its length
-constexpr int kOkRequest = 70002;     // answers 0 with an empty body
-constexpr int kNoBodyRequest = 70003; // 0 when the body is an empty, readable buffer
-constexpr int kSlowRequest = 70004;   // holds the dispatcher for 300 ms
-constexpr int kHeldRequest = 70005;   // holds its slot until the gate opens
-constexpr int kThreadRequest = 70006; // answers the id of the thread that dispatched it
+constexpr int kEchoRequest = 70001;    // answers the body back, status = its length
+constexpr int kOkRequest = 70002;      // answers 0 with an empty body
+constexpr int kNoBodyRequest = 70003;  // 0 when the body is an empty, readable buffer
+constexpr int kSlowRequest = 70004;    // holds the dispatcher for 300 ms
+constexpr int kHeldRequest = 70005;    // holds its slot until the gate opens
+constexpr int kThreadRequest = 70006;  // answers the id of the thread that dispatched it
 
 int Echo(server::RequestContext& ctx) {
   ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
@@ -47,9 +47,7 @@ int Ok(server::RequestContext&) { return 0; }
 
 int WhichThread(server::RequestContext&) { return static_cast<int>(::gettid()); }
 
-int NoBody(server::RequestContext& ctx) {
-  return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1;
-}
+int NoBody(server::RequestContext& ctx) { return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1; }
 
 std::atomic<bool> g_slowEntered{false};
 int Slow(server::RequestContext& ctx) {
@@ -105,8 +103,7 @@ server::ServerSettings WithMaxConnections(int n) {
 }
 
 // A client that has sent its whole request.
-bool SendRequest(RawClient& c, TestServer& server, int requestNo,
-                 const std::vector<char>& body = {}) {
+bool SendRequest(RawClient& c, TestServer& server, int requestNo, const std::vector<char>& body = {}) {
   if (!c.Connect(server.requestPort())) return false;
   wire::RequestHeaderFields f = server.Header(requestNo);
   f.bodyLength = static_cast<long long>(body.size());
@@ -118,8 +115,7 @@ bool SendRequest(RawClient& c, TestServer& server, int requestNo,
 // Peers that connect and send nothing, opened in batches without waiting on any one of
 // them; each batch is given until `by` to be taken off the listen queue. A server that
 // stops accepting leaves the rest connecting: this never waits past `by`.
-std::vector<net::Socket> ConnectIdlePeers(std::uint16_t port, int count,
-                                          Clock::time_point by) {
+std::vector<net::Socket> ConnectIdlePeers(std::uint16_t port, int count, Clock::time_point by) {
   constexpr int kBatch = 64;
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -241,8 +237,7 @@ TEST_F(RequestExchange, MonitorLineShowsTheHeaderWithThePasswordMasked) {
   const std::vector<std::string> lines = server.MonitorLines();
   ASSERT_EQ(lines.size(), 1u);
   const std::string& line = lines[0];
-  EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\d{8} \d\d:\d\d:\d\d 收到请求包：\[)")))
-      << line;
+  EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\d{8} \d\d:\d\d:\d\d 收到请求包：\[)"))) << line;
   EXPECT_EQ(line.back(), ']');
   EXPECT_NE(line.find("张三"), std::string::npos) << line;
   EXPECT_NE(line.find("70002"), std::string::npos) << line;
@@ -320,8 +315,7 @@ TEST(RequestExchangeSlowPeers, DrippingAndIdlePeersDelayNoRequestAndAreCutAtThei
   ASSERT_TRUE(answer.ok);
   EXPECT_EQ(answer.status, 0);
   for (auto* peers : {&drippers, &idle})
-    for (auto& p : *peers)
-      EXPECT_EQ(p->sock.WaitReadable(0), net::IoStatus::Timeout) << "cut before its deadline";
+    for (auto& p : *peers) EXPECT_EQ(p->sock.WaitReadable(0), net::IoStatus::Timeout) << "cut before its deadline";
 
   for (auto* peers : {&drippers, &idle})
     for (auto& p : *peers) EXPECT_TRUE(p->ClosedWithoutAnswer(20000));
@@ -343,11 +337,9 @@ TEST(RequestExchangeSlowPeers, TwoThousandIdlePeersDelayNoSignedInRequest) {
   TestServer server;
   const RawAnswer alone = server.Request(wire::REQ_YEAR_LIST);
   ASSERT_TRUE(alone.ok);
-  std::vector<net::Socket> idle = ConnectIdlePeers(server.requestPort(), kIdle,
-                                                   Clock::now() + 3s);
+  std::vector<net::Socket> idle = ConnectIdlePeers(server.requestPort(), kIdle, Clock::now() + 3s);
   ASSERT_EQ(idle.size(), static_cast<std::size_t>(kIdle));
-  const RawAnswer crowded =
-      RawRequest(server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
+  const RawAnswer crowded = RawRequest(server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
   ASSERT_TRUE(crowded.ok);
   EXPECT_EQ(crowded.status, alone.status);
   char challenge;

@@ -113,15 +113,12 @@ std::map<std::string, char> ParseColumns(const std::string& list) {
 char AffinityLetter(std::string declared) {
   for (char& c : declared) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   if (declared.find("INT") != std::string::npos) return 'I';
-  if (declared.find("TEXT") != std::string::npos || declared.find("CHAR") != std::string::npos)
-    return 'T';
-  if (declared.find("REAL") != std::string::npos || declared.find("DOUB") != std::string::npos)
-    return 'R';
+  if (declared.find("TEXT") != std::string::npos || declared.find("CHAR") != std::string::npos) return 'T';
+  if (declared.find("REAL") != std::string::npos || declared.find("DOUB") != std::string::npos) return 'R';
   return '?';
 }
 
-std::map<std::string, char> ActualColumns(Database& db, const std::string& schema,
-                                          const std::string& table) {
+std::map<std::string, char> ActualColumns(Database& db, const std::string& schema, const std::string& table) {
   std::map<std::string, char> columns;
   auto s = db.Prepare("PRAGMA " + schema + ".table_info(" + table + ")");
   while (s.Step()) columns[s.Text(1)] = AffinityLetter(s.Text(2));
@@ -130,8 +127,7 @@ std::map<std::string, char> ActualColumns(Database& db, const std::string& schem
 
 std::set<std::string> ActualTables(Database& db, const std::string& schema) {
   std::set<std::string> tables;
-  auto s = db.Prepare("select name from " + schema +
-                      ".sqlite_master where type='table' and name<>'sqlite_sequence'");
+  auto s = db.Prepare("select name from " + schema + ".sqlite_master where type='table' and name<>'sqlite_sequence'");
   while (s.Step()) tables.insert(s.Text(0));
   return tables;
 }
@@ -180,8 +176,7 @@ TEST_F(SchemaTest, AFreshDatabaseHasEveryTableWithEveryColumnAndItsType) {
 // SQLite must accept them all.
 TEST_F(SchemaTest, TableAndColumnNamesAreMatchedWhateverTheirCase) {
   CreateSchema(db_);
-  EXPECT_NO_THROW(
-      db_.Exec("insert into ostrelData(LedgerID,SumOfMoney,InventoryID) values(1,2,3)"));
+  EXPECT_NO_THROW(db_.Exec("insert into ostrelData(LedgerID,SumOfMoney,InventoryID) values(1,2,3)"));
   EXPECT_EQ(Count(db_, "select count(*) from OSTRELDATA where inventoryid=3 and sumofmoney=2"), 1);
   EXPECT_EQ(Count(db_, "select count(*) from ledgerAccounts where style=1"), 10);
 }
@@ -212,14 +207,12 @@ TEST_F(SchemaTest, TheChartOfAccountsHoldsEveryLedgerTheServerNamesOnItsSide) {
     int style;
   };
   const Ledger expected[] = {
-      {1001, "现金", 1},           {1002, "银行存款", 1},     {1122, "应收帐款与票据", 1},
-      {1123, "预付帐款", 1},       {1221, "其他应收款", 1},   {1261, "委托商品", 1},
-      {1271, nullptr, 1},          {1405, "库存商品", 1},     {1472, "待摊项目", 1},
-      {1601, "固定资产", 1},       {2001, "融资借款", 2},     {2202, "应付帐款与票据", 2},
-      {2203, "预收帐款", 2},       {2241, "其他应付款", 2},   {4001, "实收资本", 4},
-      {4103, "本年利润", 4},       {4104, "利润分配", 4},     {6001, "营业和销售收入", 6},
-      {6301, "营业外收入", 6},     {6401, "营业和销售成本", 6}, {6403, "税金及附加", 6},
-      {6601, "经营管理费用", 6},   {6603, "财务费用", 6},     {6711, "营业外支出", 6},
+      {1001, "现金", 1},       {1002, "银行存款", 1},       {1122, "应收帐款与票据", 1}, {1123, "预付帐款", 1},
+      {1221, "其他应收款", 1}, {1261, "委托商品", 1},       {1271, nullptr, 1},          {1405, "库存商品", 1},
+      {1472, "待摊项目", 1},   {1601, "固定资产", 1},       {2001, "融资借款", 2},       {2202, "应付帐款与票据", 2},
+      {2203, "预收帐款", 2},   {2241, "其他应付款", 2},     {4001, "实收资本", 4},       {4103, "本年利润", 4},
+      {4104, "利润分配", 4},   {6001, "营业和销售收入", 6}, {6301, "营业外收入", 6},     {6401, "营业和销售成本", 6},
+      {6403, "税金及附加", 6}, {6601, "经营管理费用", 6},   {6603, "财务费用", 6},       {6711, "营业外支出", 6},
   };
   CRecordReader r;
   for (const Ledger& l : expected) {
@@ -251,14 +244,11 @@ TEST_F(SchemaTest, TheFixedSubAccountsComeWithTheDatabaseAndAreNotRequestRows) {
     const char* name;
   };
   const Sub expected[] = {
-      {6001, 10000001, "营业收入"},     {6001, 10000002, "商品销售收入"},
-      {6001, 10000003, "在途营业收入"}, {6001, 10000004, "在途销售收入"},
-      {6401, 10000001, "营业成本"},     {6401, 10000002, "商品销售成本"},
-      {6401, 10000003, nullptr},        {6401, 10000004, "在途销售成本"},
-      {6603, 10000001, "利息收入"},     {6603, 10000002, "利息支出"},
-      {6603, 10000003, "汇兑损益"},     {6603, 10000004, "其他"},
-      {6601, 20000001, "固定资产折旧"}, {6601, 20000002, "待摊摊销"},
-      {6601, 20000003, "坏帐计提"},
+      {6001, 10000001, "营业收入"},     {6001, 10000002, "商品销售收入"}, {6001, 10000003, "在途营业收入"},
+      {6001, 10000004, "在途销售收入"}, {6401, 10000001, "营业成本"},     {6401, 10000002, "商品销售成本"},
+      {6401, 10000003, nullptr},        {6401, 10000004, "在途销售成本"}, {6603, 10000001, "利息收入"},
+      {6603, 10000002, "利息支出"},     {6603, 10000003, "汇兑损益"},     {6603, 10000004, "其他"},
+      {6601, 20000001, "固定资产折旧"}, {6601, 20000002, "待摊摊销"},     {6601, 20000003, "坏帐计提"},
   };
   CRecordReader r;
   for (const Sub& s : expected) {
@@ -296,18 +286,21 @@ TEST_F(SchemaTest, CommunicationModesAndEmployeesComeWithTheDatabase) {
 // running quantity. Number columns left out must read 0.
 TEST_F(SchemaTest, NumberColumnsLeftOutOfAnInsertHoldZeroNotNull) {
   CreateSchema(db_);
-  db_.Exec("insert into InvtSheet(TakeDate,SubId,InventoryId,Opening,Closing,IdString) "
-           "values('2024-01-01',1,2,5,5,'12')");
+  db_.Exec(
+      "insert into InvtSheet(TakeDate,SubId,InventoryId,Opening,Closing,IdString) "
+      "values('2024-01-01',1,2,5,5,'12')");
   db_.Exec("update InvtSheet set ConsignmentIn=ConsignmentIn+3,Closing=Closing+3");
   CRecordReader r;
-  r.Open(db_, "select ConsignmentIn,Closing,Opening+Purchasing-Selling+ConsignmentIn as Calc "
-              "from InvtSheet");
+  r.Open(db_,
+         "select ConsignmentIn,Closing,Opening+Purchasing-Selling+ConsignmentIn as Calc "
+         "from InvtSheet");
   ASSERT_EQ(r.RecordCount(), 1);
   EXPECT_EQ(r.GetInt("ConsignmentIn"), 3);
   EXPECT_EQ(r.GetInt("Calc"), 8);
   db_.Exec("insert into SystemPara(CreateTime) values('2024-01-01 00:00:00')");
-  EXPECT_EQ(Count(db_, "select count(*) from SystemPara where IsAccEstablished=0 and "
-                       "LastAllocVchId=0"),
+  EXPECT_EQ(Count(db_,
+                  "select count(*) from SystemPara where IsAccEstablished=0 and "
+                  "LastAllocVchId=0"),
             1);
   db_.Exec("insert into FinancialSheet(CountDate,LedgerId) values('2024-01-01',1001)");
   EXPECT_EQ(Count(db_, "select count(*) from FinancialSheet where CloseSum+DebitSum=0"), 1);
@@ -341,13 +334,12 @@ TEST_F(SchemaTest, NameColumnsSortInPinyinOrder) {
   const char* names[] = {"张三", "阿明", "李四"};
   for (int i = 0; i < 3; ++i) {
     db_.Exec("insert into Members(MemberId,MemberName,Style) values(?,?,32)", i + 1, names[i]);
-    db_.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style) values(?,?,32)", i + 1,
-             names[i]);
-    db_.Exec("insert into Inventories(InventoryId,InventoryName,Style) values(?,?,32)", i + 1,
-             names[i]);
-    db_.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-             "values(1001,?,?,?,1)",
-             i + 1, names[i], names[i]);
+    db_.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style) values(?,?,32)", i + 1, names[i]);
+    db_.Exec("insert into Inventories(InventoryId,InventoryName,Style) values(?,?,32)", i + 1, names[i]);
+    db_.Exec(
+        "insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+        "values(1001,?,?,?,1)",
+        i + 1, names[i], names[i]);
   }
   const std::vector<std::string> wanted = {"阿明", "李四", "张三"};
   for (const char* sql : {"select MemberName from Members order by MemberName",
@@ -393,8 +385,7 @@ TEST_F(SchemaTest, TheSchemaCanBeMadeInAnAttachedArchive) {
 // The schema name becomes part of the SQL text, so only a plain identifier may pass; a
 // refused name must leave nothing behind.
 TEST_F(SchemaTest, ASchemaNameThatIsNotAPlainIdentifierIsRefused) {
-  for (const char* bad : {"", "2024", "y-2024", "y 2024", "main;drop table x", "main.x",
-                          "y\"2024", "\xE5\xB9\xB4"}) {
+  for (const char* bad : {"", "2024", "y-2024", "y 2024", "main;drop table x", "main.x", "y\"2024", "\xE5\xB9\xB4"}) {
     EXPECT_THROW(CreateSchema(db_, bad), store::DbError) << bad;
   }
   EXPECT_TRUE(ActualTables(db_, "main").empty());

@@ -42,8 +42,9 @@ TEST_F(LoginAnswer, HoldsTheDatesATimestampOfThemTheMemberAndTheNotifyPort) {
   clock::PinClock(At(2024, 1, 5, 10, 0, 0));
   Start();
   db().Exec("update SystemPara set CurrentAccDate='2024-01-03'");
-  db().Exec("insert into Members(MemberId,MemberName,Style,CreateTime) "
-            "values(1003,'张三',32,'2024-01-01 00:00:00')");
+  db().Exec(
+      "insert into Members(MemberId,MemberName,Style,CreateTime) "
+      "values(1003,'张三',32,'2024-01-01 00:00:00')");
   server::Reply reply;
   const char kind[4] = {'4', 0, 0, 0};
   ASSERT_EQ(dba->HandleLogin(db(), kind, "张三", reply), 1);
@@ -106,10 +107,8 @@ TEST_F(SessionChecks, BusinessClientsCannotLogInBeforeTheAccountsAreEstablished)
 TEST_F(SessionChecks, AWrongOrWronglyCasedPasswordAnswersMinus4) {
   StartAt(At(2024, 3, 15, 10, 0, 0));
   ASSERT_GE(List().status, 0);
-  for (const auto& [user, pw] : {std::pair<std::string, std::string>{"admin", "PW"},
-                                 {"admin", ""},
-                                 {"admin", "pw "},
-                                 {"nobody", "pw"}}) {
+  for (const auto& [user, pw] :
+       {std::pair<std::string, std::string>{"admin", "PW"}, {"admin", ""}, {"admin", "pw "}, {"nobody", "pw"}}) {
     server->userName = user;
     server->password = pw;
     for (int request : {wire::REQ_COMM_MODE_LIST, wire::REQ_LOGIN}) {
@@ -126,9 +125,8 @@ TEST_F(SessionChecks, AStaleOrForgedTimestampAnswersMinus5BeforeTheClockStep) {
   StartAt(At(2024, 3, 15, 10, 0, 0));
   const std::string valid = server->timestamp;
   clock::PinClock(At(2024, 3, 15, 11, 0, 0));
-  for (const std::string& stamp :
-       {std::string(), std::string(16, 'z'), server::MakeTimestamp("20240314", "20240315"),
-        server::MakeTimestamp("20240315", "20240314"), valid.substr(0, 15)}) {
+  for (const std::string& stamp : {std::string(), std::string(16, 'z'), server::MakeTimestamp("20240314", "20240315"),
+                                   server::MakeTimestamp("20240315", "20240314"), valid.substr(0, 15)}) {
     server->timestamp = stamp;
     const RawAnswer a = List();
     EXPECT_EQ(a.status, wire::RESULT_STALE_TIMESTAMP) << stamp;

@@ -46,8 +46,7 @@ TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
 // An empty key would leave the database unencrypted, and a port out of range would wrap
 // to another port: both keep the default.
 TEST_F(SettingsFile, EmptyKeyOrFolderAndPortsOutOfRangeKeepTheDefaults) {
-  const ServerSettings s =
-      Load("[Server]\nRequestPort=70000\nNotifyPort=-1\nDataDir=\nDbPassword=\n");
+  const ServerSettings s = Load("[Server]\nRequestPort=70000\nNotifyPort=-1\nDataDir=\nDbPassword=\n");
   EXPECT_EQ(s.requestPort, 6666);
   EXPECT_EQ(s.notifyPort, 6668);
   EXPECT_EQ(s.dataDir, "data");

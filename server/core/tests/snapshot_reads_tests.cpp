@@ -21,15 +21,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kCountRequest = 70021;   // a query: answers how many marker years it sees
-constexpr int kMarkRequest = 70022;    // a query whose handler writes (as tree queries do)
-constexpr int kPlannedCount = 70023;   // the count, with the year of its body as its plan
+constexpr int kCountRequest = 70021;             // a query: answers how many marker years it sees
+constexpr int kMarkRequest = 70022;              // a query whose handler writes (as tree queries do)
+constexpr int kPlannedCount = 70023;             // the count, with the year of its body as its plan
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
 
 struct HeldWrite {
   std::promise<void> inside;
   std::promise<void> release;
-} *g_held = nullptr;
+}* g_held = nullptr;
 
 int CountMarkers(server::RequestContext& ctx) {
   store::CRecordReader r;
@@ -82,8 +82,7 @@ class QueriesBesideTheWriters : public ::testing::Test {
 
   // The markers a query sees, or -1 when it is not answered within the time.
   int Markers(int timeoutMs = 10000) {
-    const RawAnswer a =
-        RawRequest(server->requestPort(), server->Header(kCountRequest), {}, timeoutMs);
+    const RawAnswer a = RawRequest(server->requestPort(), server->Header(kCountRequest), {}, timeoutMs);
     if (!a.ok || a.status != 1) return -1;
     return std::stoi(text::FieldReader(a.body).Text(0, 4));
   }
@@ -111,8 +110,7 @@ TEST_F(QueriesBesideTheWriters, AQueryIsAnsweredDuringAWriteAndSeesItOnceAcknowl
   ASSERT_EQ(Markers(), 0);  // the clock step stores the pinned second
   HeldWrite held;
   g_held = &held;
-  std::future<RawAnswer> write =
-      std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
+  std::future<RawAnswer> write = std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
   held.inside.get_future().wait();
   EXPECT_EQ(Markers(3000), 0) << "a query waited for the write, or saw it uncommitted";
   held.release.set_value();
@@ -137,8 +135,7 @@ TEST_F(QueriesBesideTheWriters, AQueryWithAYearPlanIsAnsweredBesideAWriteUntilTh
   ASSERT_EQ(PlannedMarkers("1999"), Seen(0, 0));  // the clock step stores the pinned second
   HeldWrite held;
   g_held = &held;
-  std::future<RawAnswer> write =
-      std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
+  std::future<RawAnswer> write = std::async(std::launch::async, [&] { return server->Request(kHeldWrite); });
   held.inside.get_future().wait();
   EXPECT_EQ(PlannedMarkers("1999", 3000), Seen(0, 0))
       << "a query with a plan waited for the write, or saw it uncommitted";

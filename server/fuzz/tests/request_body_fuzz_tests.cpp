@@ -66,11 +66,33 @@ class Draw {
 // ---- the money parser ----
 
 const std::vector<std::string> kMoneyTexts = {
-    "0",        "0.00",       "-0.00",      "1.005",     "-1.005",    "2.675",
-    "1e-70",    "4.9e-324",   "-4.9e-324",  "2.2250738585072014e-308", "1e17",
-    "1e400",    "-1e400",     "nan",        "inf",       "-inf",      "9999999999.99",
-    "99999999999.99",         "92233720368547758.07",   "0.004999",  "0.005",
-    "1234.5",   "+-1",        ".",          "-.5e-2",    "1e",        "0x1p3",
+    "0",
+    "0.00",
+    "-0.00",
+    "1.005",
+    "-1.005",
+    "2.675",
+    "1e-70",
+    "4.9e-324",
+    "-4.9e-324",
+    "2.2250738585072014e-308",
+    "1e17",
+    "1e400",
+    "-1e400",
+    "nan",
+    "inf",
+    "-inf",
+    "9999999999.99",
+    "99999999999.99",
+    "92233720368547758.07",
+    "0.004999",
+    "0.005",
+    "1234.5",
+    "+-1",
+    ".",
+    "-.5e-2",
+    "1e",
+    "0x1p3",
 };
 
 std::string MoneyText(Draw& d) {
@@ -105,8 +127,7 @@ TEST(MoneyParserFuzz, EveryTextAndEveryDoubleGivesSoundCents) {
     if (std::isfinite(v) && std::fabs(v) < 9e12) {  // cents a double holds exactly
       ASSERT_EQ(text::ToCents(rounded), cents) << t;
     }
-    const std::int64_t c = static_cast<std::int64_t>(d.Bits() % 2000000000000000ULL) -
-                           1000000000000000LL;
+    const std::int64_t c = static_cast<std::int64_t>(d.Bits() % 2000000000000000ULL) - 1000000000000000LL;
     ASSERT_EQ(text::ToCents(text::FromCents(c)), c);
   }
 }
@@ -165,8 +186,7 @@ class RequestBodyFuzz : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  int Dispatch(int requestNo, const std::vector<char>& body, const std::string& dataSet = "",
-               char kind = '5') {
+  int Dispatch(int requestNo, const std::vector<char>& body, const std::string& dataSet = "", char kind = '5') {
     const char clientKind[4] = {kind, 0, 0, 0};
     server::Reply answer;
     clock::DateTime at;
@@ -198,8 +218,7 @@ class RequestBodyFuzz : public ::testing::Test {
                                     text::FieldReader(std::vector<char>{}), answer, at),
               1);
     timestamp_ = text::FieldReader(answer.body())
-                     .Raw(offsetof(wire::_LOGIN_ANSWER, Timestamp),
-                          sizeof(wire::_LOGIN_ANSWER::Timestamp));
+                     .Raw(offsetof(wire::_LOGIN_ANSWER, Timestamp), sizeof(wire::_LOGIN_ANSWER::Timestamp));
   }
 
   // Base records, a storage area and a cash account; the accounts established today; a
@@ -208,17 +227,24 @@ class RequestBodyFuzz : public ::testing::Test {
     store::Database& db = dba_->current();
     {
       const auto lock = dba_->LockDatabase();
-      db.Exec("insert into Members(MemberId,MemberName,Style,ParentId) values(?,'经办甲',32,0)",
-              kMember);
-      db.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId) "
-              "values(?,'华东商贸',32,0)", kRelation);
-      db.Exec("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) "
-              "values(?,'螺丝钉',32,0,'M4','盒')", kGoods);
+      db.Exec("insert into Members(MemberId,MemberName,Style,ParentId) values(?,'经办甲',32,0)", kMember);
+      db.Exec(
+          "insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId) "
+          "values(?,'华东商贸',32,0)",
+          kRelation);
+      db.Exec(
+          "insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) "
+          "values(?,'螺丝钉',32,0,'M4','盒')",
+          kGoods);
       for (int ledger : {1405, 1261, 1271})
-        db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-                "values(?,?,'一号库','',1)", ledger, kArea);
-      db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-              "values(1001,?,'现金柜','',1)", kCash);
+        db.Exec(
+            "insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+            "values(?,?,'一号库','',1)",
+            ledger, kArea);
+      db.Exec(
+          "insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+          "values(1001,?,'现金柜','',1)",
+          kCash);
     }
     std::vector<char> establish(11, 0);
     const std::string today = clock::FormatDate(clock::Now());
@@ -240,15 +266,46 @@ class RequestBodyFuzz : public ::testing::Test {
 
 // One field of a body: what a client may send there, and what it should not.
 std::string FieldContent(Draw& d) {
-  static const std::vector<std::string> kNumbers = {
-      "0", "1", "-1", "2", "9", "32", "2147483647", "2147483648", "-2147483649",
-      "99999999999999999999", "1001", "1405", "1472", "1601", "6001", "6601", "9999",
-      "10000002", "20000001", std::to_string(kMember), std::to_string(kRelation),
-      std::to_string(kArea), std::to_string(kGoods), std::to_string(kCash)};
-  static const std::vector<std::string> kTexts = {
-      "CUR", "2023", "2024", "20a3", "2023-12-31", "2024-02-30", "9999-99-99", "",
-      "202401000001", "202312000005001", "24030500001001", "'; drop table Vouchers; --",
-      "螺丝钉", "\xff\xfe\x81", "\x81", std::string(60, 'x')};
+  static const std::vector<std::string> kNumbers = {"0",
+                                                    "1",
+                                                    "-1",
+                                                    "2",
+                                                    "9",
+                                                    "32",
+                                                    "2147483647",
+                                                    "2147483648",
+                                                    "-2147483649",
+                                                    "99999999999999999999",
+                                                    "1001",
+                                                    "1405",
+                                                    "1472",
+                                                    "1601",
+                                                    "6001",
+                                                    "6601",
+                                                    "9999",
+                                                    "10000002",
+                                                    "20000001",
+                                                    std::to_string(kMember),
+                                                    std::to_string(kRelation),
+                                                    std::to_string(kArea),
+                                                    std::to_string(kGoods),
+                                                    std::to_string(kCash)};
+  static const std::vector<std::string> kTexts = {"CUR",
+                                                  "2023",
+                                                  "2024",
+                                                  "20a3",
+                                                  "2023-12-31",
+                                                  "2024-02-30",
+                                                  "9999-99-99",
+                                                  "",
+                                                  "202401000001",
+                                                  "202312000005001",
+                                                  "24030500001001",
+                                                  "'; drop table Vouchers; --",
+                                                  "螺丝钉",
+                                                  "\xff\xfe\x81",
+                                                  "\x81",
+                                                  std::string(60, 'x')};
   switch (d.Below(5)) {
     case 0: return d.Of(kNumbers);
     case 1: return MoneyText(d);

@@ -31,8 +31,7 @@ struct Progress {
 // Reads a start answer's handle; "" when the answer is not one.
 std::string HandleOf(const RawAnswer& a) {
   if (a.status != 1 || a.body.size() < sizeof(_SETTLE_START_ANSWER)) return "";
-  return text::FieldReader(a.body).Text(offsetof(_SETTLE_START_ANSWER, Handle),
-                                        sizeof(_SETTLE_START_ANSWER::Handle));
+  return text::FieldReader(a.body).Text(offsetof(_SETTLE_START_ANSWER, Handle), sizeof(_SETTLE_START_ANSWER::Handle));
 }
 
 class SettlementTest : public PeriodTest {
@@ -125,9 +124,7 @@ TEST_F(SettlementTest, PollsReadTheStepsOfAMonthEndThatSettlesTheMonth) {
                   "AccDate='2024-03-31'"),
             2);
   EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod from FixedAssets"), "3510.0/35");
-  OnCurrent([](store::Database& db) {
-    EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{});
-  });
+  OnCurrent([](store::Database& db) { EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{}); });
 }
 
 // The worker never waits for a poll: with nobody polling, other requests are served and
@@ -209,15 +206,12 @@ TEST_P(DecemberSettlementTest, ClosesTheYear) {
   EXPECT_EQ(Text("select group_concat(TheYear||'/'||IsCurrent) from (select * from Years order by TheYear)"),
             "2024/0,2025/1");
   EXPECT_EQ(Count("select count(*) from FinancialSheet where CountDate<>'2025-01-01'"), 0);
-  OnCurrent([](store::Database& db) {
-    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
-  });
+  OnCurrent([](store::Database& db) { EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{}); });
 }
 
-INSTANTIATE_TEST_SUITE_P(, DecemberSettlementTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "OnARestartedServer" : "OnTheFirstStart";
-                         });
+INSTANTIATE_TEST_SUITE_P(, DecemberSettlementTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "OnARestartedServer" : "OnTheFirstStart";
+});
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {
@@ -273,8 +267,7 @@ TEST(SettlementStart, ASecondStartWhileOneRunsIsRefused) {
   ASSERT_FALSE(g_firstHandle.empty());
   // The first one goes on and finishes.
   int percent = 0;
-  for (int i = 0; i < 20 && percent != 100; ++i)
-    ASSERT_TRUE(PollStarter(server, g_firstHandle, percent));
+  for (int i = 0; i < 20 && percent != 100; ++i) ASSERT_TRUE(PollStarter(server, g_firstHandle, percent));
   EXPECT_EQ(percent, 100);
   EXPECT_EQ(Scalar(server, "select count(*) from SystemPara where CurrentAccDate='2024-04-01'"), 1);
   clock::SetClockForTesting({});
@@ -292,13 +285,14 @@ TEST(SettlementStop, ASettlementStillRunningWhenTheGraceEndsIsRolledBackAndTheSt
   TestServer server(settings);
   Exec(server, "update SystemPara set CurrentAccDate='2024-03-28'");
   Exec(server, "create table Endless(a integer)");
-  Exec(server, "insert into Endless(a) with recursive c(x) as "
-               "(select 1 union all select x+1 from c where x<1000) select x from c");
-  Exec(server, "create trigger EndlessDate after update of CurrentAccDate on SystemPara begin "
-               "select count(*) from Endless a, Endless b, Endless c, Endless d; end");
+  Exec(server,
+       "insert into Endless(a) with recursive c(x) as "
+       "(select 1 union all select x+1 from c where x<1000) select x from c");
+  Exec(server,
+       "create trigger EndlessDate after update of CurrentAccDate on SystemPara begin "
+       "select count(*) from Endless a, Endless b, Endless c, Endless d; end");
   ASSERT_EQ(server.Login(), 1);
-  const RawAnswer started =
-      server.Request(REQ_SETTLE_START, std::vector<char>(sizeof(_SETTLE_START_BODY), 0));
+  const RawAnswer started = server.Request(REQ_SETTLE_START, std::vector<char>(sizeof(_SETTLE_START_BODY), 0));
   ASSERT_EQ(started.status, 1) << started.Message();
   const std::string handle = HandleOf(started);
   // Both steps reached: the worker is in its transaction, at the write of the date.

@@ -25,17 +25,17 @@ struct UpkeepRequest {
 
 // Every request that creates, changes or deletes a base record.
 constexpr UpkeepRequest kUpkeepRequests[] = {
-    {wire::REQ_MEMBER_CREATE, "REQ_MEMBER_CREATE"},   {wire::REQ_MEMBER_RENAME, "REQ_MEMBER_RENAME"},
-    {wire::REQ_MEMBER_MOVE, "REQ_MEMBER_MOVE"},       {wire::REQ_MEMBER_DELETE, "REQ_MEMBER_DELETE"},
-    {wire::REQ_EMPL_COMM_ADD, "REQ_EMPL_COMM_ADD"},   {wire::REQ_EMPL_COMM_DELETE, "REQ_EMPL_COMM_DELETE"},
-    {wire::REQ_BSRL_CREATE, "REQ_BSRL_CREATE"},       {wire::REQ_BSRL_SET_CHARGE, "REQ_BSRL_SET_CHARGE"},
+    {wire::REQ_MEMBER_CREATE, "REQ_MEMBER_CREATE"},     {wire::REQ_MEMBER_RENAME, "REQ_MEMBER_RENAME"},
+    {wire::REQ_MEMBER_MOVE, "REQ_MEMBER_MOVE"},         {wire::REQ_MEMBER_DELETE, "REQ_MEMBER_DELETE"},
+    {wire::REQ_EMPL_COMM_ADD, "REQ_EMPL_COMM_ADD"},     {wire::REQ_EMPL_COMM_DELETE, "REQ_EMPL_COMM_DELETE"},
+    {wire::REQ_BSRL_CREATE, "REQ_BSRL_CREATE"},         {wire::REQ_BSRL_SET_CHARGE, "REQ_BSRL_SET_CHARGE"},
     {wire::REQ_BSRL_DIR_CREATE, "REQ_BSRL_DIR_CREATE"}, {wire::REQ_BSRL_RENAME, "REQ_BSRL_RENAME"},
-    {wire::REQ_BSRL_UPDATE, "REQ_BSRL_UPDATE"},       {wire::REQ_BSRL_MOVE, "REQ_BSRL_MOVE"},
-    {wire::REQ_BSRL_DELETE, "REQ_BSRL_DELETE"},       {wire::REQ_INVT_CREATE, "REQ_INVT_CREATE"},
+    {wire::REQ_BSRL_UPDATE, "REQ_BSRL_UPDATE"},         {wire::REQ_BSRL_MOVE, "REQ_BSRL_MOVE"},
+    {wire::REQ_BSRL_DELETE, "REQ_BSRL_DELETE"},         {wire::REQ_INVT_CREATE, "REQ_INVT_CREATE"},
     {wire::REQ_INVT_DIR_CREATE, "REQ_INVT_DIR_CREATE"}, {wire::REQ_INVT_DIR_RENAME, "REQ_INVT_DIR_RENAME"},
-    {wire::REQ_INVT_UPDATE, "REQ_INVT_UPDATE"},       {wire::REQ_INVT_MOVE, "REQ_INVT_MOVE"},
-    {wire::REQ_INVT_DELETE, "REQ_INVT_DELETE"},       {wire::REQ_SUBACC_CREATE, "REQ_SUBACC_CREATE"},
-    {wire::REQ_SUBACC_UPDATE, "REQ_SUBACC_UPDATE"},   {wire::REQ_SUBACC_DELETE, "REQ_SUBACC_DELETE"},
+    {wire::REQ_INVT_UPDATE, "REQ_INVT_UPDATE"},         {wire::REQ_INVT_MOVE, "REQ_INVT_MOVE"},
+    {wire::REQ_INVT_DELETE, "REQ_INVT_DELETE"},         {wire::REQ_SUBACC_CREATE, "REQ_SUBACC_CREATE"},
+    {wire::REQ_SUBACC_UPDATE, "REQ_SUBACC_UPDATE"},     {wire::REQ_SUBACC_DELETE, "REQ_SUBACC_DELETE"},
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -93,8 +93,7 @@ TEST(BaseRecordUpkeepReadmeTest, TheReadmeNamesEveryBaseRecordRequestThatOnlyAnO
   for (const UpkeepRequest& r : kUpkeepRequests) {
     SCOPED_TRACE(r.constant);
     EXPECT_NE(table.Find(r.number), nullptr);
-    EXPECT_FALSE(HasWord(sources, r.constant))
-        << "a client sends it now: the README must say so";
+    EXPECT_FALSE(HasWord(sources, r.constant)) << "a client sends it now: the README must say so";
     EXPECT_TRUE(HasWord(section, std::to_string(r.number)));
   }
 }

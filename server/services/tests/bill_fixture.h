@@ -29,13 +29,13 @@ namespace velk::testing {
 using clock::At;
 
 // Base records every bill test may name.
-inline constexpr int kHandler = 24000011;     // "经办甲", the member who handles the business
+inline constexpr int kHandler = 24000011;      // "经办甲", the member who handles the business
 inline constexpr int kOtherMember = 24000012;  // "制单乙"
-inline constexpr int kRelation = 24100001;    // "华东商贸"
-inline constexpr int kArea1 = 24200001;       // "一号库"
-inline constexpr int kArea2 = 24200002;       // "二号库"
-inline constexpr int kGoods = 24300001;       // "螺丝钉" M4 盒
-inline constexpr int kGoods2 = 24300002;      // "螺母" M4 盒
+inline constexpr int kRelation = 24100001;     // "华东商贸"
+inline constexpr int kArea1 = 24200001;        // "一号库"
+inline constexpr int kArea2 = 24200002;        // "二号库"
+inline constexpr int kGoods = 24300001;        // "螺丝钉" M4 盒
+inline constexpr int kGoods2 = 24300002;       // "螺母" M4 盒
 
 // A bill row as the bill client fills it.
 inline wire::BillMakeRow Row(int action, int area, int goods, int amount, std::string money = "0.00",
@@ -100,8 +100,7 @@ struct StockRow {
   int verifyId = 0, businessType = 0, subId = 0, invtId = 0, amount = 0, isReversed = 0;
 };
 
-inline std::vector<StockRow> StockRows(const std::vector<char>& body, std::size_t first,
-                                       std::size_t width) {
+inline std::vector<StockRow> StockRows(const std::vector<char>& body, std::size_t first, std::size_t width) {
   using R = wire::_STOCKBILLLIST_ROW;
   std::vector<StockRow> out;
   const text::FieldReader all(body);
@@ -182,21 +181,19 @@ class BillTest : public ::testing::Test {
   void AddMember(int id, const std::string& name, int style = wire::STYLE_MEMBER) {
     Sql("insert into Members(MemberId,MemberName,Style,ParentId) values(?,?,?,0)", id, name, style);
   }
-  void AddRelation(int id, const std::string& name, int chargeId = 0,
-                   int style = wire::STYLE_BSRL, int parent = 0) {
+  void AddRelation(int id, const std::string& name, int chargeId = 0, int style = wire::STYLE_BSRL, int parent = 0) {
     Sql("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId) "
         "values(?,?,?,?,?)",
         id, name, style, parent, chargeId);
   }
-  void AddGoods(int id, const std::string& name, const std::string& model = "",
-                const std::string& unit = "", int style = wire::STYLE_INVT, int parent = 0) {
+  void AddGoods(int id, const std::string& name, const std::string& model = "", const std::string& unit = "",
+                int style = wire::STYLE_INVT, int parent = 0) {
     Sql("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) "
         "values(?,?,?,?,?,?)",
         id, name, style, parent, model, unit);
   }
   void AddSubAccount(int ledger, int id, const std::string& name) {
-    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
-        ledger, id, name);
+    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)", ledger, id, name);
   }
   // A storage area is one id under 1405, 1261 and 1271.
   void AddStorageArea(int id, const std::string& name) {
@@ -205,8 +202,8 @@ class BillTest : public ::testing::Test {
   }
 
   // ---- requests ----
-  RawAnswer Make(int type, const std::vector<wire::BillMakeRow>& rows, int bsRlId = kRelation,
-                 int opId = kHandler, const std::string& descript = "进货") {
+  RawAnswer Make(int type, const std::vector<wire::BillMakeRow>& rows, int bsRlId = kRelation, int opId = kHandler,
+                 const std::string& descript = "进货") {
     wire::BillMakeHead head;
     head.OpId = opId;
     head.MakerId = kOtherMember;  // the server takes the signed-in member instead
@@ -217,8 +214,7 @@ class BillTest : public ::testing::Test {
     return server_->Request(wire::REQ_BILL_MAKE, wire::MakeBillMakeBody(head, rows).value());
   }
   // Makes the bill and answers its row ids (all pending rows of the type's class).
-  std::vector<std::string> MakeOk(int type, const std::vector<wire::BillMakeRow>& rows,
-                                  int bsRlId = kRelation) {
+  std::vector<std::string> MakeOk(int type, const std::vector<wire::BillMakeRow>& rows, int bsRlId = kRelation) {
     const RawAnswer a = Make(type, rows, bsRlId);
     EXPECT_EQ(a.status, 0) << a.Message();
     return IdsOf(BillRows(List(0, type, 0)));
@@ -226,16 +222,14 @@ class BillTest : public ::testing::Test {
   RawAnswer List(int maker, int type, int area, int requestNo = wire::REQ_BILL_LIST) {
     using Q = wire::_BILLLIST_QUERY;
     Body b(sizeof(Q));
-    b.Int(VELK_FIELD(Q, MakerId), maker).Int(VELK_FIELD(Q, BusinessType), type)
-        .Int(VELK_FIELD(Q, SubId), area);
+    b.Int(VELK_FIELD(Q, MakerId), maker).Int(VELK_FIELD(Q, BusinessType), type).Int(VELK_FIELD(Q, SubId), area);
     return server_->Request(requestNo, b);
   }
   RawAnswer Verify(const std::vector<std::string>& ids, int verifyId = kOtherMember) {
     return server_->Request(wire::REQ_BILL_VERIFY, wire::MakeBillVerifyBody(verifyId, ids));
   }
   // Makes and verifies a bill; answers the verified row ids of this bill.
-  std::vector<std::string> MakeAndVerify(int type, const std::vector<wire::BillMakeRow>& rows,
-                                         int bsRlId = kRelation) {
+  std::vector<std::string> MakeAndVerify(int type, const std::vector<wire::BillMakeRow>& rows, int bsRlId = kRelation) {
     const std::vector<std::string> ids = MakeOk(type, rows, bsRlId);
     const RawAnswer a = Verify(ids);
     EXPECT_EQ(a.status, 0) << a.Message();

@@ -38,18 +38,16 @@ class BillMakingTest : public BillTest {
 // server numbers it from its own date (11 digits and three-digit row numbers), takes the
 // maker from the session rather than from the body, and lists it by maker, type and area.
 TEST_F(BillMakingTest, APurchaseBillIsNumberedListedCountedShownAndDeleted) {
-  const RawAnswer made = Make(wire::BT_PURCHASE,
-                              {Row(ACT_IN, kArea1, kGoods, 10, "12.5", "", "第一行"),
-                               Row(ACT_IN, kArea2, kGoods2, 4, "8.00"),
-                               Row(ACT_IN, kArea1, kGoods2, 1, "0.125")});
+  const RawAnswer made =
+      Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 10, "12.5", "", "第一行"),
+                               Row(ACT_IN, kArea2, kGoods2, 4, "8.00"), Row(ACT_IN, kArea1, kGoods2, 1, "0.125")});
   ASSERT_EQ(made.status, 0) << made.Message();
   EXPECT_TRUE(made.body.empty());
   EXPECT_EQ(server().Notices(), std::vector<int>{wire::NOTICE_BILLS});
 
   const std::vector<BillRow> rows = BillRows(List(0, wire::BT_PURCHASE, 0));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(IdsOf(rows), (std::vector<std::string>{"24030500001001", "24030500001002",
-                                                   "24030500001003"}));
+  EXPECT_EQ(IdsOf(rows), (std::vector<std::string>{"24030500001001", "24030500001002", "24030500001003"}));
   const BillRow& first = rows[0];
   EXPECT_EQ(first.opId, kHandler);
   EXPECT_EQ(first.opName, "经办甲");
@@ -83,8 +81,7 @@ TEST_F(BillMakingTest, APurchaseBillIsNumberedListedCountedShownAndDeleted) {
   EXPECT_STREQ(count.body.data(), "3");
   EXPECT_STREQ(Pending(wire::BT_PURCHASE, kArea2).body.data(), "1");
 
-  const std::vector<BillRow> shown =
-      BillRows(Detail({"24030500001003", "24030500009001", "24030500001001"}));
+  const std::vector<BillRow> shown = BillRows(Detail({"24030500001003", "24030500009001", "24030500001001"}));
   EXPECT_EQ(IdsOf(shown), (std::vector<std::string>{"24030500001001", "24030500001003"}));
 
   server().ClearNotices();
@@ -95,17 +92,14 @@ TEST_F(BillMakingTest, APurchaseBillIsNumberedListedCountedShownAndDeleted) {
 
   // The next bill of the day takes the next number.
   ASSERT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)}).status, 0);
-  EXPECT_EQ(IdsOf(BillRows(List(0, wire::BT_PURCHASE, 0))),
-            std::vector<std::string>{"24030500002001"});
+  EXPECT_EQ(IdsOf(BillRows(List(0, wire::BT_PURCHASE, 0))), std::vector<std::string>{"24030500002001"});
 }
 
 // Consigned goods turned purchase (7) and sale (8) are pending with the purchases and
 // sales, and the count is of rows, not bills.
 TEST_F(BillMakingTest, TypesSevenAndEightAreListedAndCountedWithPurchasesAndSales) {
   ASSERT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)}).status, 0);
-  ASSERT_EQ(Make(wire::BT_CONSIGNIN_PURCHASE, {Row(3, kArea1, kGoods, 1), Row(3, kArea1, kGoods2, 1)})
-                .status,
-            0);
+  ASSERT_EQ(Make(wire::BT_CONSIGNIN_PURCHASE, {Row(3, kArea1, kGoods, 1), Row(3, kArea1, kGoods2, 1)}).status, 0);
   ASSERT_EQ(Make(wire::BT_CONSIGNOUT_SALES, {Row(3, kArea1, kGoods, 1)}).status, 0);
   ASSERT_EQ(Make(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 1)}).status, 0);
 
@@ -124,8 +118,7 @@ TEST_F(BillMakingTest, TypesSevenAndEightAreListedAndCountedWithPurchasesAndSale
 // relation is missing or a directory is stored (only trade bills check it) but not listed.
 TEST_F(BillMakingTest, OnlyTradeBillsNeedTheirRelationAndListsDropBrokenRows) {
   AddRelation(24100009, "目录", 0, wire::STYLE_DIRECTORY);
-  EXPECT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)}, 24109999).status,
-            -3110105);
+  EXPECT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)}, 24109999).status, -3110105);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 1)}, 24109999).status, 0);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 2)}, 24100009).status, 0);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 3)}, 0).status, 0);
@@ -160,31 +153,32 @@ TEST_F(BillMakingTest, ARefusedBillStoresNothing) {
   const Case cases[] = {
       {"a body shorter than its rows", shortBody, -3110101, "未找到指定的记录！"},
       {"a head cut short", std::vector<char>(100, 0), -3110101, "未找到指定的记录！"},
-      {"a negative count", [&] {
+      {"a negative count",
+       [&] {
          std::vector<char> b = body({});
          text::FieldWriter(b).Int(0, 12, -1);
          return b;
-       }(), -3110101, "未找到指定的记录！"},
+       }(),
+       -3110101, "未找到指定的记录！"},
       {"more than 999 rows", tooMany, -3110101, "未找到指定的记录！"},
-      {"an unknown handler", wire::MakeBillMakeBody(noHandler, {Row(ACT_IN, kArea1, kGoods, 1)}).value(),
-       -3110103, "经办编号不存在！"},
+      {"an unknown handler", wire::MakeBillMakeBody(noHandler, {Row(ACT_IN, kArea1, kGoods, 1)}).value(), -3110103,
+       "经办编号不存在！"},
       {"the second of three rows in an unknown area",
-       body({Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_IN, 24209999, kGoods, 1),
-             Row(ACT_IN, kArea1, kGoods, 1)}),
+       body({Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_IN, 24209999, kGoods, 1), Row(ACT_IN, kArea1, kGoods, 1)}),
        -3110106, "库区编号不存在！"},
-      {"a storage area of another ledger",
-       body({Row(ACT_IN, wire::SUBACC_GOODS_SALES, kGoods, 1)}), -3110106, "库区编号不存在！"},
+      {"a storage area of another ledger", body({Row(ACT_IN, wire::SUBACC_GOODS_SALES, kGoods, 1)}), -3110106,
+       "库区编号不存在！"},
       {"unknown goods", body({Row(ACT_IN, kArea1, 24309999, 1)}), -3110107, "商品编号不存在！"},
-      {"a reversal id that is no verified row id",
-       body({Row(ACT_IN, kArea1, kGoods, -1, "0", "2024' or '1'='1")}), -3110108,
-       "冲正单据编号不正确！"},
-      {"money beyond its field", [&] {
+      {"a reversal id that is no verified row id", body({Row(ACT_IN, kArea1, kGoods, -1, "0", "2024' or '1'='1")}),
+       -3110108, "冲正单据编号不正确！"},
+      {"money beyond its field",
+       [&] {
          std::vector<char> b = body({Row(ACT_IN, kArea1, kGoods, 1, "1.00")});
-         text::FieldWriter(b).Raw(sizeof(wire::_BILLMAKE_HEADER) +
-                                      offsetof(wire::_BILLMAKE_ROW, SumofMoney),
+         text::FieldWriter(b).Raw(sizeof(wire::_BILLMAKE_HEADER) + offsetof(wire::_BILLMAKE_ROW, SumofMoney),
                                   sizeof(wire::_BILLMAKE_ROW::SumofMoney), "1e17");
          return b;
-       }(), -3110109, "金额超出允许的范围！"},
+       }(),
+       -3110109, "金额超出允许的范围！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,8 +206,7 @@ TEST_F(BillMakingTest, DeletionWithAStaleIdDeletesNothing) {
       MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_IN, kArea1, kGoods, 2)});
   server().ClearNotices();
   for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{ids[0], "24030500001009"},
-        std::vector<std::string>{ids[0], "' or ''='"},
+       {std::vector<std::string>{ids[0], "24030500001009"}, std::vector<std::string>{ids[0], "' or ''='"},
         std::vector<std::string>{ids[0], ids[1].substr(0, 13) + "x"}}) {
     const RawAnswer a = Delete(bad);
     EXPECT_EQ(a.status, -3112101);
@@ -249,23 +242,18 @@ class HistoryImportTest : public BillMakingTest {
   // current year has lost.
   void MakeArchive2023() {
     MakeArchive("2023", 2024, [](store::Database& db, const std::string& y) {
-      db.Exec("insert into " + y + ".Members(MemberId,MemberName,Style) values(?,?,33)",
-              kOldHandler, "老经办");
-      db.Exec("insert into " + y + ".BsRelations(BsRelationId,BsRelationName,Style) values(?,?,32)",
-              kOldRelation, "旧客户");
+      db.Exec("insert into " + y + ".Members(MemberId,MemberName,Style) values(?,?,33)", kOldHandler, "老经办");
+      db.Exec("insert into " + y + ".BsRelations(BsRelationId,BsRelationName,Style) values(?,?,32)", kOldRelation,
+              "旧客户");
       for (int ledger : {1405, 1261, 1271})
-        db.Exec("insert into " + y +
-                    ".SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
+        db.Exec("insert into " + y + ".SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(?,?,?,'',1)",
                 ledger, kOldArea, "旧库");
-      db.Exec("insert into " + y +
-                  ".Inventories(InventoryId,InventoryName,Style,Model,Unit) values(?,?,32,?,?)",
+      db.Exec("insert into " + y + ".Inventories(InventoryId,InventoryName,Style,Model,Unit) values(?,?,32,?,?)",
               kOldGoods, "旧商品", "X1", "件");
     });
   }
-  RawAnswer Import(const std::string& year, int opId, int bsRlId,
-                   const std::vector<wire::BillImportRow>& rows) {
-    return server().Request(wire::REQ_BILL_IMPORT_HISTORY,
-                            wire::MakeBillImportBody(year, opId, bsRlId, rows));
+  RawAnswer Import(const std::string& year, int opId, int bsRlId, const std::vector<wire::BillImportRow>& rows) {
+    return server().Request(wire::REQ_BILL_IMPORT_HISTORY, wire::MakeBillImportBody(year, opId, bsRlId, rows));
   }
 };
 
@@ -278,16 +266,15 @@ TEST_F(HistoryImportTest, TheRecordsOfAClosedYearsBillAreCopiedIntoTheCurrentYea
   ASSERT_EQ(a.status, 0) << a.Message();
   EXPECT_TRUE(server().Notices().empty());
   EXPECT_EQ(Text("select MemberName from Members where MemberId=?", kOldHandler), "老经办");
-  EXPECT_EQ(Text("select BsRelationName from BsRelations where BsRelationId=?", kOldRelation),
-            "旧客户");
+  EXPECT_EQ(Text("select BsRelationName from BsRelations where BsRelationId=?", kOldRelation), "旧客户");
   EXPECT_EQ(Number("select count(*) from SubAccounts where AccountId=?", kOldArea), 3);
   EXPECT_EQ(Text("select Model from Inventories where InventoryId=?", kOldGoods), "X1");
   // Running it again finds everything present.
   EXPECT_EQ(Import("2023", kOldHandler, kOldRelation, {{kOldArea, kOldGoods}}).status, 0);
   EXPECT_EQ(Number("select count(*) from Members where MemberId=?", kOldHandler), 1);
   // And the red-ink bill can now be made.
-  EXPECT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kOldArea, kOldGoods, -1, "-1.00", "202312000001001")},
-                 kOldRelation, kOldHandler)
+  EXPECT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kOldArea, kOldGoods, -1, "-1.00", "202312000001001")}, kOldRelation,
+                 kOldHandler)
                 .status,
             0);
 }
@@ -295,8 +282,7 @@ TEST_F(HistoryImportTest, TheRecordsOfAClosedYearsBillAreCopiedIntoTheCurrentYea
 // A storage area present under 1405 counts as present, even when it lacks its twins.
 TEST_F(HistoryImportTest, AStorageAreaPresentUnderTheStockLedgerIsNotCopiedAgain) {
   MakeArchive2023();
-  Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(1405,?,'现库','',1)",
-      kOldArea);
+  Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(1405,?,'现库','',1)", kOldArea);
   ASSERT_EQ(Import("2023", 0, 0, {{kOldArea, 0}}).status, 0);
   EXPECT_EQ(Number("select count(*) from SubAccounts where AccountId=?", kOldArea), 1);
   EXPECT_EQ(Text("select AccountName from SubAccounts where AccountId=?", kOldArea), "现库");
@@ -310,9 +296,7 @@ TEST_F(HistoryImportTest, AStorageAreaIsCopiedOnlyUnderTheLedgersThatLackIt) {
   ASSERT_EQ(Import("2023", 0, 0, {{kOldArea, 0}}).status, 0);
   for (int ledger : {1405, 1261, 1271}) {
     SCOPED_TRACE(ledger);
-    EXPECT_EQ(Number("select count(*) from SubAccounts where LedgerId=? and AccountId=?", ledger,
-                     kOldArea),
-              1);
+    EXPECT_EQ(Number("select count(*) from SubAccounts where LedgerId=? and AccountId=?", ledger, kOldArea), 1);
   }
 }
 

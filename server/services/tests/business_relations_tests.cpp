@@ -19,9 +19,8 @@ const TreeRow kTop{};
 class BsRelationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    admin = {static_cast<int>(Scalar(server, "select MemberId from Members where MemberName='admin'")),
-             "admin", static_cast<int>(Scalar(server, "select Style from Members where MemberName='admin'")),
-             0};
+    admin = {static_cast<int>(Scalar(server, "select MemberId from Members where MemberName='admin'")), "admin",
+             static_cast<int>(Scalar(server, "select Style from Members where MemberName='admin'")), 0};
   }
   static Body CreateBody(const TreeRow& charge) {
     using B = wire::_BSRL_CREATE_BODY;
@@ -59,7 +58,9 @@ class BsRelationsTest : public ::testing::Test {
         return IntField(r, VELK_FIELD(_BSRL_DETAIL_ROW, ChargeStyle));
     return std::nullopt;
   }
-  int ChargeOf(int id) { return static_cast<int>(Scalar(server, "select ChargeId from BsRelations where BsRelationId=?", id)); }
+  int ChargeOf(int id) {
+    return static_cast<int>(Scalar(server, "select ChargeId from BsRelations where BsRelationId=?", id));
+  }
 
   TestServer server;
   BsRlClient relations;
@@ -93,7 +94,8 @@ TEST_F(BsRelationsTest, SettingTheMemberInChargeSkipsDirectories) {
   dirClaimedRelation.style = wire::STYLE_BSRL;
   server.ClearNotices();
 
-  ExpectChanged(server, server.Request(wire::REQ_BSRL_SET_CHARGE, SetChargeBody(admin.id, {dirClaimedRelation, rel}, 2)),
+  ExpectChanged(server,
+                server.Request(wire::REQ_BSRL_SET_CHARGE, SetChargeBody(admin.id, {dirClaimedRelation, rel}, 2)),
                 wire::NOTICE_BSRL);
   EXPECT_EQ(ChargeOf(rel.id), admin.id);
   EXPECT_EQ(ChargeOf(dir.id), 0);

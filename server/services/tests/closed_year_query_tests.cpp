@@ -124,8 +124,7 @@ void ExpectTheClosedYearsData(const YearQuery& q, const RawAnswer& a) {
 // "database is locked" after 5 s, holding every other client's request behind it. Each
 // way of naming the year must read the archive's figures, with the others served meanwhile.
 TEST_F(ClosedYearQueryTest, AClosedYearNamedInTheSelectorTheBodyOrBothIsReadAtOnce) {
-  const std::pair<const char*, const char*> namings[] = {
-      {"2024", "2024"}, {"CUR", "2024"}, {"2024", "CUR"}};
+  const std::pair<const char*, const char*> namings[] = {{"2024", "2024"}, {"CUR", "2024"}, {"2024", "CUR"}};
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "restarted" : "running since the year-end");
     if (restarted) server().Restart();
@@ -160,9 +159,9 @@ TEST_F(ClosedYearQueryTest, EveryQueryThatAttachesAYearAnswersOnThatYearsOwnConn
     queries.emplace_back(requestNo, std::move(body));
   }
   using E = _EXPENSE_DETAIL_BODY;
-  queries.emplace_back(REQ_EXPENSE_DETAIL, Body(sizeof(E))
-                                               .Text(VELK_FIELD(E, FromDate), "2024-12-01")
-                                               .Text(VELK_FIELD(E, ToDate), "2024-12-31"));
+  queries.emplace_back(
+      REQ_EXPENSE_DETAIL,
+      Body(sizeof(E)).Text(VELK_FIELD(E, FromDate), "2024-12-01").Text(VELK_FIELD(E, ToDate), "2024-12-31"));
   for (const auto& [requestNo, body] : queries) {
     SCOPED_TRACE(requestNo);
     const RawAnswer a = RequestIn("2024", requestNo, body);
@@ -195,8 +194,7 @@ TEST_F(ClosedYearQueryTest, TheCurrentYearsSheetIsAnsweredBesideAWriteAndTheClos
       ASSERT_EQ(CashOfBalanceSheet(sheet(year, 10000)), cash);
       {
         const auto held = server().dba().LockDatabase();
-        const RawAnswer a =
-            sheet(year, static_cast<int>(std::chrono::milliseconds(kPrompt).count()));
+        const RawAnswer a = sheet(year, static_cast<int>(std::chrono::milliseconds(kPrompt).count()));
         ASSERT_TRUE(a.ok) << "the current year's sheet waited for the write";
         EXPECT_EQ(CashOfBalanceSheet(a), cash);
       }

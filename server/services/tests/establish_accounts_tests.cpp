@@ -24,9 +24,10 @@ constexpr int kUnbalanced = HandlerFailure(REQ_ESTABLISH_ACCOUNTS, 2);
 class EstablishTest : public PeriodTest {
  protected:
   std::string Sheet(const std::string& where) {
-    return Text("select group_concat(r,' ') from (select IdString||':'||CloseAmount||'/'||"
-                "printf('%.2f',CloseSum)||'@'||CountDate as r from FinancialSheet where " +
-                where + " order by IdString)");
+    return Text(
+        "select group_concat(r,' ') from (select IdString||':'||CloseAmount||'/'||"
+        "printf('%.2f',CloseSum)||'@'||CountDate as r from FinancialSheet where " +
+        where + " order by IdString)");
   }
   long long Count(const std::string& table) { return Number("select count(*) from " + table); }
 };
@@ -58,17 +59,16 @@ TEST_F(EstablishTest, BuildsTheFirstStateOfTheBooksFromTheOpeningRows) {
   // stock its goods, goods consigned out their partner and goods; goods held for others
   // without money have no row.
   const std::string day = "@2024-01-02";
-  EXPECT_EQ(Sheet("1"),
-            FinancialSheetKey(LEDGER_CASH, kCash, 0, 0, 0) + ":0/10000.00" + day + " " +
-                FinancialSheetKey(LEDGER_BANK, kBank, 0, 0, 0) + ":0/50000.00" + day + " " +
-                FinancialSheetKey(LEDGER_RECEIVABLE, 0, 0, kRelation, 0) + ":0/3000.00" + day + " " +
-                FinancialSheetKey(LEDGER_CONSIGNED_OUT, 0, 0, kRelation, kGoods2) + ":5/50.00" + day + " " +
-                FinancialSheetKey(LEDGER_STOCK, kArea1, 0, 0, kGoods) + ":10/100.00" + day + " " +
-                FinancialSheetKey(LEDGER_STOCK, kArea2, 0, 0, kGoods) + ":30/200.00" + day + " " +
-                FinancialSheetKey(LEDGER_DEFERRED, kRent, kHandler, 0, 0) + ":0/1200.00" + day + " " +
-                FinancialSheetKey(LEDGER_FIXED_ASSET, kTruck, kHandler, 0, 0) + ":1/3600.00" + day + " " +
-                FinancialSheetKey(LEDGER_PAYABLE, 0, 0, kRelation, 0) + ":0/-2000.00" + day + " " +
-                FinancialSheetKey(LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0) + ":0/-66150.00" + day);
+  EXPECT_EQ(Sheet("1"), FinancialSheetKey(LEDGER_CASH, kCash, 0, 0, 0) + ":0/10000.00" + day + " " +
+                            FinancialSheetKey(LEDGER_BANK, kBank, 0, 0, 0) + ":0/50000.00" + day + " " +
+                            FinancialSheetKey(LEDGER_RECEIVABLE, 0, 0, kRelation, 0) + ":0/3000.00" + day + " " +
+                            FinancialSheetKey(LEDGER_CONSIGNED_OUT, 0, 0, kRelation, kGoods2) + ":5/50.00" + day + " " +
+                            FinancialSheetKey(LEDGER_STOCK, kArea1, 0, 0, kGoods) + ":10/100.00" + day + " " +
+                            FinancialSheetKey(LEDGER_STOCK, kArea2, 0, 0, kGoods) + ":30/200.00" + day + " " +
+                            FinancialSheetKey(LEDGER_DEFERRED, kRent, kHandler, 0, 0) + ":0/1200.00" + day + " " +
+                            FinancialSheetKey(LEDGER_FIXED_ASSET, kTruck, kHandler, 0, 0) + ":1/3600.00" + day + " " +
+                            FinancialSheetKey(LEDGER_PAYABLE, 0, 0, kRelation, 0) + ":0/-2000.00" + day + " " +
+                            FinancialSheetKey(LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0) + ":0/-66150.00" + day);
   OnCurrent([](store::Database& db) {
     EXPECT_EQ(CheckSheetRows(db), std::vector<std::string>{});
     EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
@@ -80,15 +80,14 @@ TEST_F(EstablishTest, BuildsTheFirstStateOfTheBooksFromTheOpeningRows) {
   EXPECT_EQ(Text("select group_concat(Id||':'||BillId||':'||Amount||':'||KeepTime||':'||Descript,' ') "
                  "from InvtDetail"),
             "1:0:10:2024-01-02 00:00:00:初始建帐期初库存 2:0:30:2024-01-02 00:00:00:初始建帐期初库存");
-  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods2, kRelation),
-            (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
-  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods, kRelation),
-            (ConsignSheetRow{3, 0, 0, 0, 0, 0, 3, 0}));
+  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
+  EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods, kRelation), (ConsignSheetRow{3, 0, 0, 0, 0, 0, 3, 0}));
   EXPECT_EQ(Text("select group_concat(InventoryId||':'||MovAvgCost) from MovAvgCosts"),
             std::to_string(kGoods) + ":7.5");
 
   EXPECT_EQ(Text("select SumofMoney||'/'||PreciPeriod||'/'||OrgCost||'/'||OrgPeriod from DeferredExp "
-                 "where SubId=? and MemberId=?", kRent, kHandler),
+                 "where SubId=? and MemberId=?",
+                 kRent, kHandler),
             "1200.0/12/1200.0/12");
   EXPECT_EQ(Text("select Amount||'/'||SumofMoney||'/'||SalvageValue||'/'||PreciPeriod||'/'||OrgAmount"
                  "||'/'||OrgCost||'/'||OrgPeriod from FixedAssets where SubId=? and MemberId=?",
@@ -179,15 +178,12 @@ TEST_F(EstablishTest, RowsOnOneKeyAddUpAndNoCostIsDividedByZero) {
                {LEDGER_STOCK, kArea2, 0, 0, kGoods2, "0.00", -5},
                {LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "1510.00"}});
   ASSERT_EQ(Establish("2024-01-02").status, 0);
-  EXPECT_EQ(Sheet("LedgerId=1122"),
-            FinancialSheetKey(LEDGER_RECEIVABLE, 0, 0, kRelation, 0) + ":0/1500.00@2024-01-02");
+  EXPECT_EQ(Sheet("LedgerId=1122"), FinancialSheetKey(LEDGER_RECEIVABLE, 0, 0, kRelation, 0) + ":0/1500.00@2024-01-02");
   EXPECT_EQ(Text("select group_concat(RecvItemId||':'||SumofMoney,' ') from "
                  "(select * from Receivables order by RecvItemId)"),
             "202400000001:1000.0 202400000002:500.0 202400000003:0.0");
   EXPECT_EQ(Text("select MovAvgCost from MovAvgCosts where InventoryId=?", kGoods2), "0.0");
-  OnCurrent([](store::Database& db) {
-    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
-  });
+  OnCurrent([](store::Database& db) { EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{}); });
 }
 
 // Goods consigned out are booked by the vouchers on the partner and goods alone; establishing
@@ -207,13 +203,14 @@ TEST_F(EstablishTest, GoodsConsignedOutOpenOneBalancePerPartnerAndGoodsThatRetur
   auto consigned = [&] {
     using B = _FINSHEET_LATEST_BODY;
     Body b(sizeof(B));
-    b.Text(VELK_FIELD(B, CountDate), AccDate()).Int(VELK_FIELD(B, LedgerId), LEDGER_CONSIGNED_OUT)
-        .Int(VELK_FIELD(B, BsRelationId), kRelation).Int(VELK_FIELD(B, InventoryId), kGoods2);
+    b.Text(VELK_FIELD(B, CountDate), AccDate())
+        .Int(VELK_FIELD(B, LedgerId), LEDGER_CONSIGNED_OUT)
+        .Int(VELK_FIELD(B, BsRelationId), kRelation)
+        .Int(VELK_FIELD(B, InventoryId), kGoods2);
     const RawAnswer a = server().Request(REQ_FINSHEET_LATEST, b);
     EXPECT_EQ(a.status, 1) << a.Message();
     const text::FieldReader f(a.body);
-    return Field(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)) + "/" +
-           Field(f, VELK_FIELD(_SHEET_FIGURES, CloseSum));
+    return Field(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)) + "/" + Field(f, VELK_FIELD(_SHEET_FIGURES, CloseSum));
   };
   EXPECT_EQ(consigned(), "8/86.00");
   EXPECT_EQ(ConsignSheetAt("2024-01-02", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
@@ -229,9 +226,7 @@ TEST_F(EstablishTest, GoodsConsignedOutOpenOneBalancePerPartnerAndGoodsThatRetur
   EXPECT_EQ(consigned(), "6/64.50");
   EXPECT_EQ(Sheet("LedgerId=1261"),
             FinancialSheetKey(LEDGER_CONSIGNED_OUT, 0, 0, kRelation, kGoods2) + ":6/64.50@2024-01-02");
-  OnCurrent([](store::Database& db) {
-    EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{});
-  });
+  OnCurrent([](store::Database& db) { EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{}); });
 }
 
 // Establishing gives the goods of that day their moving-average cost; goods created later
@@ -241,11 +236,9 @@ TEST_F(EstablishTest, GoodsCreatedAfterwardsGetTheirAverageCostWhenTheirStockFir
   EstablishStandardBooks("2024-01-02");
   constexpr int kWasher = 24300009;
   AddGoods(kWasher, "垫圈", "M4", "盒");
-  const std::string bill =
-      MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kWasher, 10, "120.00")}).at(0);
+  const std::string bill = MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kWasher, 10, "120.00")}).at(0);
   const RawAnswer booked =
-      SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 120,
-                            {.goods = kWasher, .amount = 10, .bill = bill}),
+      SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 120, {.goods = kWasher, .amount = 10, .bill = bill}),
                    WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 120)});
   ASSERT_EQ(booked.status, 0) << booked.Message();
 
@@ -260,13 +253,11 @@ TEST_F(EstablishTest, GoodsCreatedAfterwardsGetTheirAverageCostWhenTheirStockFir
 
   // A sale from an area that holds none of them is costed at the average.
   Body cost(sizeof(_GOODS_COST_BODY));
-  cost.Int(VELK_FIELD(_GOODS_COST_BODY, SubId), kArea2)
-      .Int(VELK_FIELD(_GOODS_COST_BODY, InventoryId), kWasher);
+  cost.Int(VELK_FIELD(_GOODS_COST_BODY, SubId), kArea2).Int(VELK_FIELD(_GOODS_COST_BODY, InventoryId), kWasher);
   const RawAnswer sale = server().Request(REQ_GOODS_COST, cost);
   ASSERT_EQ(sale.status, 1) << sale.Message();
   const text::FieldReader saleRow(sale.body);
-  EXPECT_EQ(saleRow.Text(offsetof(_GOODS_COST_ROW, Cost), sizeof(_GOODS_COST_ROW::Cost)),
-            "12.00");
+  EXPECT_EQ(saleRow.Text(offsetof(_GOODS_COST_ROW, Cost), sizeof(_GOODS_COST_ROW::Cost)), "12.00");
   EXPECT_EQ(saleRow.Int(offsetof(_GOODS_COST_ROW, Found), sizeof(_GOODS_COST_ROW::Found)), 1);
 }
 

@@ -27,16 +27,15 @@ class SheetSumsTest : public BooksTest {
     Opening(2241, 0, -40.00, {.member = 5, .relation = 7});
     Opening(2241, 0, -60.00, {.member = 6, .relation = 7});
     Opening(4001, 0, -1400.00);
-    ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1001, 1, 100.00),
-                                  Line(kCredit, 2241, 0, 100.00, {.member = 5, .relation = 7})}),
+    ASSERT_EQ(Post("2024-03-02",
+                   {Line(kDebit, 1001, 1, 100.00), Line(kCredit, 2241, 0, 100.00, {.member = 5, .relation = 7})}),
               "");
-    ASSERT_EQ(Post("2024-03-09", {Line(kCredit, 1001, 1, 30.00),
-                                  Line(kDebit, 2241, 0, 30.00, {.member = 6, .relation = 7})}),
-              "");
+    ASSERT_EQ(
+        Post("2024-03-09", {Line(kCredit, 1001, 1, 30.00), Line(kDebit, 2241, 0, 30.00, {.member = 6, .relation = 7})}),
+        "");
   }
 
-  static void ExpectFigures(const SheetFigures& f, double open, double debit, double credit,
-                            double close) {
+  static void ExpectFigures(const SheetFigures& f, double open, double debit, double credit, double close) {
     EXPECT_EQ(f.OpenSum, open);
     EXPECT_EQ(f.DebitSum, debit);
     EXPECT_EQ(f.CreditSum, credit);
@@ -49,23 +48,21 @@ class SheetSumsTest : public BooksTest {
 // the books opens with that row's opening.
 TEST_F(SheetSumsTest, EveryKeyOpensWithItsLatestClosingBeforeThePeriod) {
   // Cash: sub-account 1 moves on the 2nd and 9th, sub-account 2 never.
-  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-05", "2024-03-31", {.LedgerId = 1001}),
-                1600.00, 0.00, 30.00, 1570.00);
-  ExpectFigures(server::SumFinancialSheet(db, "", kOpeningDate, "2024-03-03", {.LedgerId = 1001}),
-                1500.00, 100.00, 0.00, 1600.00);
+  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-05", "2024-03-31", {.LedgerId = 1001}), 1600.00, 0.00, 30.00,
+                1570.00);
+  ExpectFigures(server::SumFinancialSheet(db, "", kOpeningDate, "2024-03-03", {.LedgerId = 1001}), 1500.00, 100.00,
+                0.00, 1600.00);
   // Before the first row of a key it has nothing.
-  ExpectFigures(server::SumFinancialSheet(db, "", "2023-01-01", "2023-12-31", {.LedgerId = 1001}),
-                0, 0, 0, 0);
+  ExpectFigures(server::SumFinancialSheet(db, "", "2023-01-01", "2023-12-31", {.LedgerId = 1001}), 0, 0, 0, 0);
 
   int keys = 0;
-  server::ForEachSheetKey(db, "", "2024-03-03", "2024-03-08", {.LedgerId = 2241},
-                          [&](const SheetKeyFigures& k) {
-                            ++keys;
-                            const SheetFigures& f = k.figures;
-                            EXPECT_EQ(f.OpenSum + f.DebitSum - f.CreditSum, f.CloseSum);
-                            EXPECT_EQ(f.OpenSum, f.CloseSum) << k.IdString;  // no movement
-                            EXPECT_FALSE(k.moved) << k.IdString;
-                          });
+  server::ForEachSheetKey(db, "", "2024-03-03", "2024-03-08", {.LedgerId = 2241}, [&](const SheetKeyFigures& k) {
+    ++keys;
+    const SheetFigures& f = k.figures;
+    EXPECT_EQ(f.OpenSum + f.DebitSum - f.CreditSum, f.CloseSum);
+    EXPECT_EQ(f.OpenSum, f.CloseSum) << k.IdString;  // no movement
+    EXPECT_FALSE(k.moved) << k.IdString;
+  });
   EXPECT_EQ(keys, 2);
 }
 
@@ -82,17 +79,13 @@ TEST_F(SheetSumsTest, AKeyIsMovedOnlyByARowInsideThePeriod) {
 // Each filter narrows the sum to its keys; a member filter without a sub-account still finds
 // the member's keys under every sub-account.
 TEST_F(SheetSumsTest, FiltersNarrowTheSumToTheirKeys) {
-  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31",
-                                          {.LedgerId = 1001, .SubId = 2}),
-                500.00, 0, 0, 500.00);
-  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31",
-                                          {.LedgerId = 2241, .MemberId = 6}),
+  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31", {.LedgerId = 1001, .SubId = 2}), 500.00,
+                0, 0, 500.00);
+  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31", {.LedgerId = 2241, .MemberId = 6}),
                 -60.00, 30.00, 0, -30.00);
-  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31",
-                                          {.LedgerId = 2241, .BsRelationId = 7}),
+  ExpectFigures(server::SumFinancialSheet(db, "", "2024-03-01", "2024-03-31", {.LedgerId = 2241, .BsRelationId = 7}),
                 -100.00, 30.00, 100.00, -170.00);
-  const auto latest = server::LatestSheetRow(db, "", server::PostingKey(1001, 1, 5, 7, 501),
-                                             "2024-03-08");
+  const auto latest = server::LatestSheetRow(db, "", server::PostingKey(1001, 1, 5, 7, 501), "2024-03-08");
   ASSERT_TRUE(latest.has_value());
   EXPECT_EQ(latest->CountDate, "2024-03-02");
   EXPECT_EQ(latest->figures.CloseSum, 1100.00);
@@ -105,13 +98,11 @@ TEST_F(SheetSumsTest, AnArchiveIsReadThroughItsPrefixAndNothingElseIsAccepted) {
   server::CreateSchema(db, "y2023", server::SeedRows::kNone);
   db.Exec("insert into y2023.FinancialSheet select * from main.FinancialSheet");
   db.Exec("update y2023.FinancialSheet set CloseSum=CloseSum*2 where CountDate>'2024-03-01'");
-  EXPECT_EQ(server::SumFinancialSheet(db, "y2023.", "2024-03-01", "2024-03-31",
-                                      {.LedgerId = 1001, .SubId = 1})
-                .CloseSum,
-            2140.00);
+  EXPECT_EQ(
+      server::SumFinancialSheet(db, "y2023.", "2024-03-01", "2024-03-31", {.LedgerId = 1001, .SubId = 1}).CloseSum,
+      2140.00);
   for (const char* bad : {"y2023", "main.", "x2023.", "y2023.FinancialSheet;--"}) {
-    EXPECT_THROW(server::SumFinancialSheet(db, bad, "2024-03-01", "2024-03-31", {.LedgerId = 1001}),
-                 store::DbError)
+    EXPECT_THROW(server::SumFinancialSheet(db, bad, "2024-03-01", "2024-03-31", {.LedgerId = 1001}), store::DbError)
         << bad;
   }
   db.Detach("y2023");

@@ -26,15 +26,21 @@ struct Figures {
 
 Figures FiguresAt(const text::FieldReader& r, std::size_t at) {
   const text::FieldReader f = r.Sub(at, sizeof(_SHEET_FIGURES));
-  return {IntAt(f, VELK_FIELD(_SHEET_FIGURES, OpenAmount)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, DebitAmount)),
+  return {IntAt(f, VELK_FIELD(_SHEET_FIGURES, OpenAmount)),   IntAt(f, VELK_FIELD(_SHEET_FIGURES, DebitAmount)),
           IntAt(f, VELK_FIELD(_SHEET_FIGURES, CreditAmount)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)),
           CentsAt(f, VELK_FIELD(_SHEET_FIGURES, OpenSum)),    CentsAt(f, VELK_FIELD(_SHEET_FIGURES, DebitSum)),
           CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CreditSum)),  CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CloseSum))};
 }
 
 Figures FromEngine(const server::SheetFigures& f) {
-  return {f.OpenAmount, f.DebitAmount, f.CreditAmount, f.CloseAmount, text::ToCents(f.OpenSum),
-          text::ToCents(f.DebitSum), text::ToCents(f.CreditSum), text::ToCents(f.CloseSum)};
+  return {f.OpenAmount,
+          f.DebitAmount,
+          f.CreditAmount,
+          f.CloseAmount,
+          text::ToCents(f.OpenSum),
+          text::ToCents(f.DebitSum),
+          text::ToCents(f.CreditSum),
+          text::ToCents(f.CloseSum)};
 }
 
 class FinSheetQueriesTest : public QueryBooksTest {
@@ -58,9 +64,7 @@ class FinSheetQueriesTest : public QueryBooksTest {
                  const std::string& year = "CUR") {
     using B = wire::_FINSHEET_SUMS_BODY;
     Body b(sizeof(B));
-    b.Text(VELK_FIELD(B, Year), year)
-        .Text(VELK_FIELD(B, FromDate), from)
-        .Text(VELK_FIELD(B, ToDate), to);
+    b.Text(VELK_FIELD(B, Year), year).Text(VELK_FIELD(B, FromDate), from).Text(VELK_FIELD(B, ToDate), to);
     return Ask(wire::REQ_FINSHEET_SUMS, PutKey<B>(b, k));
   }
 
@@ -163,23 +167,21 @@ TEST_F(FinSheetQueriesTest, TheExpenseSubAccountsCarryTheirFiguresForAllMembersO
 // and the current books for theirs; one record per member and sub-account, summed over
 // both years, by member name (pinyin order) and sub-account name.
 TEST_F(FinSheetQueriesTest, ExpenseDetailsSpanTheClosedAndTheCurrentYear) {
-  CloseYear2023({{"2023-05-06", {Line(kDebit, 6601, kTravel, 11.00, {.member = kClerkA}),
-                                 Line(kCredit, 1001, 1, 11.00)}},
-                 {"2023-11-02", {Line(kDebit, 6601, kTravel, 50.00, {.member = kClerkA}),
-                                 Line(kDebit, 6601, kHosting, 30.00, {.member = kClerkC}),
-                                 Line(kDebit, 6601, wire::SUBACC_DEPRECIATION, 9.00, {.member = kClerkC}),
-                                 Line(kCredit, 1001, 1, 89.00)}}});
-  PostOn("2024-03-20", {WireLine(kDebit, 6601, kTravel, 40.00, {.member = kClerkA}),
-                        WireLine(kCredit, 1001, 1, 40.00)});
+  CloseYear2023(
+      {{"2023-05-06", {Line(kDebit, 6601, kTravel, 11.00, {.member = kClerkA}), Line(kCredit, 1001, 1, 11.00)}},
+       {"2023-11-02",
+        {Line(kDebit, 6601, kTravel, 50.00, {.member = kClerkA}),
+         Line(kDebit, 6601, kHosting, 30.00, {.member = kClerkC}),
+         Line(kDebit, 6601, wire::SUBACC_DEPRECIATION, 9.00, {.member = kClerkC}), Line(kCredit, 1001, 1, 89.00)}}});
+  PostOn("2024-03-20",
+         {WireLine(kDebit, 6601, kTravel, 40.00, {.member = kClerkA}), WireLine(kCredit, 1001, 1, 40.00)});
 
   using Detail = std::tuple<std::string, std::string, std::int64_t>;
   EXPECT_EQ(Details(ExpenseDetail("2023-07-01", "2024-03-31")),
-            (std::vector<Detail>{{"李四", "招待费", 8000}, {"王五", "差旅费", 21000},
-                                 {"赵六", "招待费", 3000}}));
+            (std::vector<Detail>{{"李四", "招待费", 8000}, {"王五", "差旅费", 21000}, {"赵六", "招待费", 3000}}));
   EXPECT_EQ(Details(ExpenseDetail("2024-01-01", "2024-03-15")),
             (std::vector<Detail>{{"李四", "招待费", 8000}, {"王五", "差旅费", 12000}}));
-  EXPECT_EQ(Details(ExpenseDetail("2022-01-01", "2023-06-30")),
-            (std::vector<Detail>{{"王五", "差旅费", 1100}}));
+  EXPECT_EQ(Details(ExpenseDetail("2022-01-01", "2023-06-30")), (std::vector<Detail>{{"王五", "差旅费", 1100}}));
 
   const RawAnswer reversed = ExpenseDetail("2024-03-31", "2024-03-01");
   EXPECT_EQ(reversed.status, -5054301);

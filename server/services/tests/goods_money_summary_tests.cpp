@@ -16,8 +16,8 @@ using wire::_GOODS_MONEY_ROW;
 using wire::_SHEET_FIGURES;
 
 // Name, then opening, debit, credit, closing as (quantity, cents).
-using GoodsFigures = std::tuple<std::string, long long, std::int64_t, long long, std::int64_t,
-                                long long, std::int64_t, long long, std::int64_t>;
+using GoodsFigures = std::tuple<std::string, long long, std::int64_t, long long, std::int64_t, long long, std::int64_t,
+                                long long, std::int64_t>;
 
 class GoodsMoneySummaryTest : public QueryBooksTest {
  protected:
@@ -43,11 +43,12 @@ class GoodsMoneySummaryTest : public QueryBooksTest {
     std::vector<GoodsFigures> out;
     for (const text::FieldReader& r : RecordsOf(a, 0, sizeof(_GOODS_MONEY_ROW), a.status)) {
       const text::FieldReader f = r.Sub(offsetof(_GOODS_MONEY_ROW, Figures), sizeof(_SHEET_FIGURES));
-      out.emplace_back(TextAt(r, VELK_FIELD(_GOODS_MONEY_ROW, InventoryName)),
-                       IntAt(f, VELK_FIELD(_SHEET_FIGURES, OpenAmount)), CentsAt(f, VELK_FIELD(_SHEET_FIGURES, OpenSum)),
-                       IntAt(f, VELK_FIELD(_SHEET_FIGURES, DebitAmount)), CentsAt(f, VELK_FIELD(_SHEET_FIGURES, DebitSum)),
-                       IntAt(f, VELK_FIELD(_SHEET_FIGURES, CreditAmount)), CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CreditSum)),
-                       IntAt(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)), CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CloseSum)));
+      out.emplace_back(
+          TextAt(r, VELK_FIELD(_GOODS_MONEY_ROW, InventoryName)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, OpenAmount)),
+          CentsAt(f, VELK_FIELD(_SHEET_FIGURES, OpenSum)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, DebitAmount)),
+          CentsAt(f, VELK_FIELD(_SHEET_FIGURES, DebitSum)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, CreditAmount)),
+          CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CreditSum)), IntAt(f, VELK_FIELD(_SHEET_FIGURES, CloseAmount)),
+          CentsAt(f, VELK_FIELD(_SHEET_FIGURES, CloseSum)));
     }
     return out;
   }
@@ -57,9 +58,8 @@ class GoodsMoneySummaryTest : public QueryBooksTest {
 // opening and closing include them. Aluminium cable was bought into store 2 and sold from
 // store 1. By name: 铝线 before 铜线.
 TEST_F(GoodsMoneySummaryTest, AGoodsRecordSumsAllItsStoresIncludingThoseThatDidNotMove) {
-  EXPECT_EQ(Rows(Summary(kWireDir, 1)),
-            (std::vector<GoodsFigures>{{"铝线", 20, 40000, 10, 21000, 4, 8000, 26, 53000},
-                                       {"铜线", 15, 14500, 0, 0, 3, 3000, 12, 11500}}));
+  EXPECT_EQ(Rows(Summary(kWireDir, 1)), (std::vector<GoodsFigures>{{"铝线", 20, 40000, 10, 21000, 4, 8000, 26, 53000},
+                                                                   {"铜线", 15, 14500, 0, 0, 3, 3000, 12, 11500}}));
   // A period without movements: opening = closing, no movement.
   EXPECT_EQ(Rows(Summary(kWire, 32, 0, "2024-03-20", "2024-03-31")),
             (std::vector<GoodsFigures>{{"铜线", 12, 11500, 0, 0, 0, 0, 12, 11500}}));
@@ -67,9 +67,8 @@ TEST_F(GoodsMoneySummaryTest, AGoodsRecordSumsAllItsStoresIncludingThoseThatDidN
 
 // With a store chosen, every figure counts only that store's key.
 TEST_F(GoodsMoneySummaryTest, AStoreNarrowsEveryFigureToItsKeys) {
-  EXPECT_EQ(Rows(Summary(kWireDir, 1, kStore2)),
-            (std::vector<GoodsFigures>{{"铝线", 0, 0, 10, 21000, 0, 0, 10, 21000},
-                                       {"铜线", 5, 4500, 0, 0, 0, 0, 5, 4500}}));
+  EXPECT_EQ(Rows(Summary(kWireDir, 1, kStore2)), (std::vector<GoodsFigures>{{"铝线", 0, 0, 10, 21000, 0, 0, 10, 21000},
+                                                                            {"铜线", 5, 4500, 0, 0, 0, 0, 5, 4500}}));
 }
 
 // A goods record without lines gives no record; choosing it marks it alone, and the marks

@@ -15,12 +15,10 @@ const TreeRow kTop{};
 
 class GoodsTest : public ::testing::Test {
  protected:
-  RawAnswer Create(int parentId, const std::string& name, const std::string& model,
-                   const std::string& unit) {
+  RawAnswer Create(int parentId, const std::string& name, const std::string& model, const std::string& unit) {
     return server.Request(wire::REQ_INVT_CREATE, InvtClient::CreateBody(parentId, name, model, unit));
   }
-  TreeRow NewGoods(int parentId, const std::string& name, const std::string& model,
-                   const std::string& unit) {
+  TreeRow NewGoods(int parentId, const std::string& name, const std::string& model, const std::string& unit) {
     return goods.Created(server, [&] { return Create(parentId, name, model, unit); });
   }
   std::vector<text::FieldReader> List(int order) {
@@ -131,8 +129,8 @@ TEST_F(GoodsTest, ADirectoryMayTakeAGoodsRecordsName) {
   ExpectChanged(server, goods.Rename(server, dir, "螺丝"), wire::NOTICE_INVT);
   ExpectRefused(server, server.Request(wire::REQ_INVT_DIR_RENAME, InvtClient::DirRenameBody(record.id, "五金")),
                 -3011102, "未找到指定的目录！");
-  ExpectRefused(server, server.Request(wire::REQ_INVT_DIR_RENAME, InvtClient::DirRenameBody(dir.id, " ")),
-                -3011101, "目录名称不能为空！");
+  ExpectRefused(server, server.Request(wire::REQ_INVT_DIR_RENAME, InvtClient::DirRenameBody(dir.id, " ")), -3011101,
+                "目录名称不能为空！");
 }
 
 // The update writes the name trimmed and the other fields as sent; it requires name, model
@@ -146,8 +144,7 @@ TEST_F(GoodsTest, TheUpdateRewritesTheRecord) {
                 "型号不能为空！");
   ExpectRefused(server, server.Request(wire::REQ_INVT_UPDATE, UpdateBody(record.id, "螺丝", "M3", "")), -3011204,
                 "计量单位不能为空！");
-  ExpectRefused(server,
-                server.Request(wire::REQ_INVT_UPDATE, UpdateBody(record.id, "螺丝", "M3", "个").CutTo(406)),
+  ExpectRefused(server, server.Request(wire::REQ_INVT_UPDATE, UpdateBody(record.id, "螺丝", "M3", "个").CutTo(406)),
                 -3011201, "未找到指定的记录！");
 
   ExpectChanged(server, server.Request(wire::REQ_INVT_UPDATE, UpdateBody(record.id, " 螺钉 ", "M5 ", "袋")),

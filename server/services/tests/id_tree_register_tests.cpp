@@ -58,8 +58,8 @@ class IdTreeTest : public ServerBooksTest {
 // A tree holds every directory of its table and only the leaves with rows under the ledger
 // (and the sub-account when one is asked for), directories first, each group by name.
 TEST_F(IdTreeTest, ATreeHoldsEveryDirectoryAndTheLeavesThatHaveRows) {
-  EXPECT_EQ(Tree(2241, 1), (std::vector<TreeRow>{{1001, "甲部", 1, 0}, {1002, "乙组", 1, 1001},
-                                                  {2001, "张三", 32, 1002}}));
+  EXPECT_EQ(Tree(2241, 1),
+            (std::vector<TreeRow>{{1001, "甲部", 1, 0}, {1002, "乙组", 1, 1001}, {2001, "张三", 32, 1002}}));
   EXPECT_EQ(Tree(1001, 1), (std::vector<TreeRow>{{1001, "甲部", 1, 0}, {1002, "乙组", 1, 1001}}));
   EXPECT_EQ(Tree(1122, 3, 5), (std::vector<TreeRow>{{3001, "客户", 1, 0}, {3102, "远山", 32, 0}}));
   EXPECT_EQ(Tree(1122, 3, 6), (std::vector<TreeRow>{{3001, "客户", 1, 0}}));
@@ -71,10 +71,9 @@ TEST_F(IdTreeTest, ATreeHoldsEveryDirectoryAndTheLeavesThatHaveRows) {
 // of Style 2 under the member's own directory.
 TEST_F(IdTreeTest, RelationsHangUnderTheirPersonInCharge) {
   SheetRow(1122, 5, 0, 3101, 0);
-  EXPECT_EQ(Tree(1122, 2), (std::vector<TreeRow>{{2002, "李四", 2, 1001},
-                                                 {2003, "王五", 2, 0},
-                                                 {3101, "长河", 32, 2002},
-                                                 {3102, "远山", 32, 2003}}));
+  EXPECT_EQ(Tree(1122, 2),
+            (std::vector<TreeRow>{
+                {2002, "李四", 2, 1001}, {2003, "王五", 2, 0}, {3101, "长河", 32, 2002}, {3102, "远山", 32, 2003}}));
 }
 
 class RegisterTest : public IdTreeTest {
@@ -127,11 +126,9 @@ TEST_F(RegisterTest, ModeZeroListsTheSubAccountsWithZeroValues) {
 // it at any depth; the records come by owner name, then asset name.
 TEST_F(RegisterTest, TheOwnerFilterTakesAllOneMemberOrADirectorysSubtree) {
   const RawAnswer all = List(wire::REQ_ASSET_LIST, 1, 0, 0);
-  EXPECT_EQ(Holdings(all, sizeof(_FIXEDASSET_ROW)),
-            (std::vector<std::string>{"李四/机床", "王五/货车", "张三/货车"}));
+  EXPECT_EQ(Holdings(all, sizeof(_FIXEDASSET_ROW)), (std::vector<std::string>{"李四/机床", "王五/货车", "张三/货车"}));
   const RawAnswer directory = List(wire::REQ_ASSET_LIST, 1, 1001, 1);
-  EXPECT_EQ(Holdings(directory, sizeof(_FIXEDASSET_ROW)),
-            (std::vector<std::string>{"李四/机床", "张三/货车"}));
+  EXPECT_EQ(Holdings(directory, sizeof(_FIXEDASSET_ROW)), (std::vector<std::string>{"李四/机床", "张三/货车"}));
   const RawAnswer one = List(wire::REQ_ASSET_LIST, 1, 2003, 32);
   const auto rows = Rows(one, sizeof(_FIXEDASSET_ROW));
   ASSERT_EQ(rows.size(), 1u);
@@ -158,10 +155,11 @@ TEST_F(RegisterTest, UpdatesChangeOnlyTheNamedMembersRow) {
   EXPECT_EQ(IntOf("select PreciPeriod from FixedAssets where SubId=9001 and MemberId=2003"), 12);
 
   using D = wire::_DEFERRED_UPDATE_BODY;
-  EXPECT_EQ(server.Request(wire::REQ_DEFERRED_UPDATE, Body(sizeof(D))
-                                                          .Int(VELK_FIELD(D, SubId), 9101)
-                                                          .Int(VELK_FIELD(D, MemberId), 2001)
-                                                          .Int(VELK_FIELD(D, PreciPeriod), 3))
+  EXPECT_EQ(server
+                .Request(wire::REQ_DEFERRED_UPDATE, Body(sizeof(D))
+                                                        .Int(VELK_FIELD(D, SubId), 9101)
+                                                        .Int(VELK_FIELD(D, MemberId), 2001)
+                                                        .Int(VELK_FIELD(D, PreciPeriod), 3))
                 .status,
             0);
   EXPECT_EQ(IntOf("select PreciPeriod from DeferredExp"), 3);
@@ -202,10 +200,12 @@ TEST_F(RegisterTest, AClosedYearsRegisterIsReadFromItsArchive) {
   MakeArchive("2023");
   WithArchive("2023", [](store::Database& db) {
     db.Exec("insert into y2023.Members(MemberId,MemberName,Style,ParentId) values(2001,'张三',32,0)");
-    db.Exec("insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Flag) "
-            "values(1472,9102,'装修',1)");
-    db.Exec("insert into y2023.DeferredExp(SubId,MemberId,SumofMoney,PreciPeriod) "
-            "values(9102,2001,600,6)");
+    db.Exec(
+        "insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Flag) "
+        "values(1472,9102,'装修',1)");
+    db.Exec(
+        "insert into y2023.DeferredExp(SubId,MemberId,SumofMoney,PreciPeriod) "
+        "values(9102,2001,600,6)");
   });
   const RawAnswer old = List(wire::REQ_DEFERRED_LIST, 1, 0, 0, "2023");
   const auto rows = Rows(old, sizeof(_DEFERREDITEM_ROW));

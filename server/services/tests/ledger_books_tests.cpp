@@ -59,8 +59,8 @@ class LedgerBooksTest : public QueryBooksTest {
     book.open = book.close = CentsAt(text::FieldReader(a.body), VELK_FIELD(_LEDGERSUM_HEAD, OpenSum));
     for (const text::FieldReader& r : rows) {
       book.keys.push_back(TextAt(r, VELK_FIELD(_LEDGERSUM_ROW, CountDate)));
-      book.close += CentsAt(r, VELK_FIELD(_LEDGERSUM_ROW, DebitSum)) -
-                    CentsAt(r, VELK_FIELD(_LEDGERSUM_ROW, CreditSum));
+      book.close +=
+          CentsAt(r, VELK_FIELD(_LEDGERSUM_ROW, DebitSum)) - CentsAt(r, VELK_FIELD(_LEDGERSUM_ROW, CreditSum));
     }
     return book;
   }
@@ -68,8 +68,7 @@ class LedgerBooksTest : public QueryBooksTest {
   // The detail layout; `counted` lines are announced by the status less `headCounted`.
   Book Detail(const RawAnswer& a, int headCounted) {
     Book book;
-    const auto rows = RecordsOf(a, sizeof(_LEDGERDETAIL_HEAD), sizeof(_LEDGERDETAIL_ROW),
-                                a.status - headCounted);
+    const auto rows = RecordsOf(a, sizeof(_LEDGERDETAIL_HEAD), sizeof(_LEDGERDETAIL_ROW), a.status - headCounted);
     const text::FieldReader head(a.body);
     book.openAmount = book.closeAmount = IntAt(head, VELK_FIELD(_LEDGERDETAIL_HEAD, OpenAmount));
     book.open = book.close = CentsAt(head, VELK_FIELD(_LEDGERDETAIL_HEAD, OpenSum));
@@ -163,8 +162,8 @@ TEST_F(LedgerBooksTest, AnEmptySelectionGivesNoSummaryAndADetailHeadOfZeros) {
 // Selections the books do not know (a kind above 5, kind 2 with a directory Style) read
 // nothing and answer empty, not a data-access error.
 TEST_F(LedgerBooksTest, AnUnknownSelectionAnswersEmpty) {
-  for (const Selection& s : {Selection{"kind 9", 9, 32, kCustomer, 1122, 0},
-                             Selection{"kind 2 on a directory", 2, 1, kEastDir, 1122, 0}}) {
+  for (const Selection& s :
+       {Selection{"kind 9", 9, 32, kCustomer, 1122, 0}, Selection{"kind 2 on a directory", 2, 1, kEastDir, 1122, 0}}) {
     SCOPED_TRACE(s.what);
     for (int request : {wire::REQ_LEDGER_SUMMARY_BOOK, wire::REQ_LEDGER_DETAIL_BOOK}) {
       const RawAnswer a = Ask(request, BookBody(s));

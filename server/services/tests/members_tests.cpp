@@ -17,9 +17,8 @@ const TreeRow kTop{};
 class MembersTest : public ::testing::Test {
  protected:
   TreeRow Create(int style, const TreeRow& parent = kTop) {
-    return members.Created(server, [&] {
-      return server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(style, parent));
-    });
+    return members.Created(
+        server, [&] { return server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(style, parent)); });
   }
   RawAnswer Rename(const TreeRow& rec, const std::string& name) {
     return members.Rename(server, members.Get(server, rec.id), name);
@@ -54,8 +53,8 @@ TEST_F(MembersTest, CreatingAnUnknownKindOfRecordIsRefused) {
   const std::vector<TreeRow> before = members.All(server);
   for (int style : {0, 2, 31, 35}) {
     SCOPED_TRACE(style);
-    ExpectRefused(server, server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(style, kTop)),
-                  -1010101, "请求创建的记录类型错误！");
+    ExpectRefused(server, server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(style, kTop)), -1010101,
+                  "请求创建的记录类型错误！");
   }
   EXPECT_EQ(members.All(server), before);
 }
@@ -65,8 +64,7 @@ TEST_F(MembersTest, AParentThatDoesNotMatchIsRefused) {
   TreeRow dir = Create(wire::STYLE_DIRECTORY);
   dir.name = "别的名字";
   server.ClearNotices();
-  ExpectRefused(server,
-                server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(wire::STYLE_MEMBER, dir)),
+  ExpectRefused(server, server.Request(wire::REQ_MEMBER_CREATE, MemberClient::CreateBody(wire::STYLE_MEMBER, dir)),
                 -1010102, "没有找到指定所属目录！");
 }
 
@@ -136,9 +134,8 @@ class EmplCommTest : public ::testing::Test {
   }
   std::vector<text::FieldReader> List() {
     using B = _EMPLCOMM_LIST_BODY;
-    last = server.Request(wire::REQ_EMPL_COMM_LIST, Body(sizeof(B))
-                                                        .Int(VELK_FIELD(B, EmployeeId), 7)
-                                                        .Text(VELK_FIELD(B, EmployeeName), "王五"));
+    last = server.Request(wire::REQ_EMPL_COMM_LIST,
+                          Body(sizeof(B)).Int(VELK_FIELD(B, EmployeeId), 7).Text(VELK_FIELD(B, EmployeeName), "王五"));
     return Rows(last, sizeof(_EMPLCOMM_ROW));
   }
 
@@ -159,8 +156,7 @@ TEST_F(EmplCommTest, AddedAccountsAreListedInTheOrderOfTheirModes) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(Field(rows[0], VELK_FIELD(_EMPLCOMM_ROW, CommModeName)), "手机");
   EXPECT_EQ(Field(rows[1], VELK_FIELD(_EMPLCOMM_ROW, Account)), "wang@example.com");
-  EXPECT_EQ(IntField(rows[1], VELK_FIELD(_EMPLCOMM_ROW, AccountId)),
-            text::FieldReader(email.body).Int(0, 12));
+  EXPECT_EQ(IntField(rows[1], VELK_FIELD(_EMPLCOMM_ROW, AccountId)), text::FieldReader(email.body).Int(0, 12));
   EXPECT_EQ(Field(rows[1], VELK_FIELD(_EMPLCOMM_ROW, Remark)), "备注'一'");
 }
 

@@ -42,9 +42,10 @@ class NextDayTest : public PeriodTest {
     ASSERT_EQ(a.status, 0) << a.Message();
   }
   std::string Closing(const std::string& idString, const std::string& onOrBefore) {
-    return Text("select printf('%.2f',CloseSum) from FinancialSheet where IdString=? and "
-                "CountDate<=? order by CountDate desc limit 1",
-                idString, onOrBefore);
+    return Text(
+        "select printf('%.2f',CloseSum) from FinancialSheet where IdString=? and "
+        "CountDate<=? order by CountDate desc limit 1",
+        idString, onOrBefore);
   }
   long long Count(const std::string& sql) { return Number(sql); }
 };
@@ -131,18 +132,15 @@ TEST_F(NextDayTest, AMonthEndBooksDepreciationAmortisationAndClosingTransfers) {
        {SheetKey{LEDGER_REVENUE, SUBACC_OPERATING}, SheetKey{LEDGER_REVENUE, SUBACC_GOODS_SALES},
         SheetKey{LEDGER_COST, SUBACC_OPERATING}, SheetKey{LEDGER_COST, SUBACC_GOODS_SALES},
         SheetKey{LEDGER_EXPENSE, SUBACC_DEPRECIATION, kHandler},
-        SheetKey{LEDGER_EXPENSE, SUBACC_AMORTIZATION, kHandler},
-        SheetKey{LEDGER_EXPENSE, SUBACC_BAD_DEBT, kHandler}, SheetKey{LEDGER_TAXES},
-        SheetKey{LEDGER_FINANCE_COST, SUBACC_GOODS_SALES}, SheetKey{LEDGER_NONOP_INCOME},
+        SheetKey{LEDGER_EXPENSE, SUBACC_AMORTIZATION, kHandler}, SheetKey{LEDGER_EXPENSE, SUBACC_BAD_DEBT, kHandler},
+        SheetKey{LEDGER_TAXES}, SheetKey{LEDGER_FINANCE_COST, SUBACC_GOODS_SALES}, SheetKey{LEDGER_NONOP_INCOME},
         SheetKey{LEDGER_NONOP_EXPENSE}})
     EXPECT_EQ(Closing(closed.IdString(), day), "0.00") << closed.IdString();
   EXPECT_EQ(Closing(SheetKey{LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT}.IdString(), day), "-70.00");
   // 840.00 of income against 430.00 of costs and 190.00 of depreciation and amortisation.
   EXPECT_EQ(Closing(SheetKey{LEDGER_CURRENT_PROFIT}.IdString(), day), "-220.00");
   EXPECT_EQ(Closing(SheetKey{LEDGER_FIXED_ASSET, kTruck, kHandler}.IdString(), day), "3510.00");
-  OnCurrent([](store::Database& db) {
-    EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{});
-  });
+  OnCurrent([](store::Database& db) { EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{}); });
 }
 
 // A month end that cannot book its vouchers fails as a whole: nothing is posted, no
@@ -182,8 +180,7 @@ std::string StartName(const ::testing::TestParamInfo<bool>& info) {
 // the voucher. A reversal that missed one of them would leave money behind in the new year.
 TEST_P(YearCrossingTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
   SetDates("2024-12-31", At(2024, 12, 31, 10));
-  const std::string bill =
-      MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "40.00")}).at(0);
+  const std::string bill = MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "40.00")}).at(0);
   const std::string stock = SheetKey{LEDGER_STOCK, kArea1, 0, 0, kGoods}.IdString();
   const std::string receivable = SheetKey{LEDGER_RECEIVABLE, 0, 0, kRelation}.IdString();
   const std::string registers =
@@ -194,14 +191,11 @@ TEST_P(YearCrossingTest, AVoucherOfTheClosedYearIsReversedInTheNewYear) {
   const std::string receivableBefore = Closing(receivable, "9999");
 
   std::vector<VoucherLineFields> lines = {
-      WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 40,
-               {.goods = kGoods, .amount = 4, .bill = bill}),
-      WireLine(ACTION_CREDIT, LEDGER_RECEIVABLE, 0, 40,
-               {.relation = kRelation, .flag = VFLAG_RECV})};
+      WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 40, {.goods = kGoods, .amount = 4, .bill = bill}),
+      WireLine(ACTION_CREDIT, LEDGER_RECEIVABLE, 0, 40, {.relation = kRelation, .flag = VFLAG_RECV})};
   ASSERT_EQ(SaveVoucher(lines).status, 0);
   const std::string voucher = Text("select max(VoucherId) from Vouchers");
-  lines[1].RecvItemId =
-      Text("select RecvItemId from Vouchers where VoucherId=? and LineId=2", voucher);
+  lines[1].RecvItemId = Text("select RecvItemId from Vouchers where VoucherId=? and LineId=2", voucher);
   EXPECT_NE(Text(registers), before);
   RestartIfAsked();
   MoveClockTo(At(2025, 1, 1, 9));
@@ -240,8 +234,7 @@ class YearEndTest : public YearCrossingTest {
     StandOn("2024-12-31");
     Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
     saleVoucher_ = Text("select max(VoucherId) from Vouchers");
-    const std::vector<std::string> bill =
-        MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "30.00")});
+    const std::vector<std::string> bill = MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 4, "30.00")});
     ASSERT_EQ(bill.size(), 1u);
     newYearBill_ = bill[0];
     MoveClockTo(At(2025, 1, 1, 9));
@@ -299,8 +292,8 @@ TEST_P(YearEndTest, WritesTheArchiveAndCarriesEveryBalance) {
         "(select count(*) from InvtBills where BillId like '2025%')");
     ASSERT_TRUE(s.Step());
     EXPECT_EQ(s.Text(0), "2024-12-31");
-    EXPECT_EQ(s.Int(1), 2);   // December's closing went into the archive
-    EXPECT_EQ(s.Int(2), 0);   // the new year's stock rows came back
+    EXPECT_EQ(s.Int(1), 2);  // December's closing went into the archive
+    EXPECT_EQ(s.Int(2), 0);  // the new year's stock rows came back
     EXPECT_EQ(s.Int(3), 0);
   });
   std::erase_if(archived, [](const auto& e) { return e.second.first == 0 && e.second.second == 0; });
@@ -336,10 +329,8 @@ TEST_P(YearEndTest, AConsignmentThatMovedInTheNewYearKeepsOnlyItsOwnRow) {
   EXPECT_EQ(Count("select count(*) from ConsignSheet where SubId=" + std::to_string(kArea1) +
                   " and InventoryId=" + std::to_string(kGoods)),
             1);
-  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods, kRelation),
-            (ConsignSheetRow{3, 0, 2, 0, 0, 0, 5, 0}));
-  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation),
-            (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
+  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods, kRelation), (ConsignSheetRow{3, 0, 2, 0, 0, 0, 5, 0}));
+  EXPECT_EQ(ConsignSheetAt("2025-01-01", kArea1, kGoods2, kRelation), (ConsignSheetRow{0, -5, 0, 0, 0, 0, 0, -5}));
 }
 
 // The closed year stays reachable through the data-set selector: its vouchers answer from
@@ -361,9 +352,10 @@ TEST_P(YearEndTest, TheClosedYearIsReachableThroughTheDataSetSelector) {
 // same voucher with the current year's selector posts.
 TEST_P(YearEndTest, AVoucherForTheClosedYearIsRefusedAndTheCurrentYearTakesIt) {
   ASSERT_EQ(NextDay().status, 1);
-  const std::vector<char> body = MakeVoucherBody(
-      Voucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 10),
-               WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 10)})).value();
+  const std::vector<char> body =
+      MakeVoucherBody(Voucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 10),
+                               WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 10)}))
+          .value();
   const std::string archived =
       "select (select count(*) from Vouchers)||'/'||(select LastAllocVchId from SystemPara)||'/'||"
       "(select count(*) from FinancialSheet)";

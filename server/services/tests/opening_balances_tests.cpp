@@ -29,12 +29,10 @@ std::vector<ListedRow> Listed(const RawAnswer& a) {
     auto i = [&](FieldRef f) { return static_cast<int>(IntField(r, f)); };
     auto t = [&](FieldRef f) { return Field(r, f); };
     out.push_back({i(VELK_FIELD(R, LedgerId)), i(VELK_FIELD(R, SubId)), i(VELK_FIELD(R, MemberId)),
-                   i(VELK_FIELD(R, BsRelationId)), i(VELK_FIELD(R, InventoryId)),
-                   i(VELK_FIELD(R, Amount)), i(VELK_FIELD(R, AmtPeriod)),
-                   t(VELK_FIELD(R, LedgerName)), t(VELK_FIELD(R, AccountName)),
-                   t(VELK_FIELD(R, MemberName)), t(VELK_FIELD(R, BsRelationName)),
-                   t(VELK_FIELD(R, InventoryName)), t(VELK_FIELD(R, SumofMoney)),
-                   t(VELK_FIELD(R, SalvageValue))});
+                   i(VELK_FIELD(R, BsRelationId)), i(VELK_FIELD(R, InventoryId)), i(VELK_FIELD(R, Amount)),
+                   i(VELK_FIELD(R, AmtPeriod)), t(VELK_FIELD(R, LedgerName)), t(VELK_FIELD(R, AccountName)),
+                   t(VELK_FIELD(R, MemberName)), t(VELK_FIELD(R, BsRelationName)), t(VELK_FIELD(R, InventoryName)),
+                   t(VELK_FIELD(R, SumofMoney)), t(VELK_FIELD(R, SalvageValue))});
   }
   return out;
 }
@@ -108,14 +106,15 @@ TEST_F(OpeningBalanceTest, EachLedgerChecksWhatItsRowRefersTo) {
       {"cash of an unknown sub-account", {LEDGER_CASH, 999}, kRefused, "该明细科目已不存在！"},
       {"bank of a cash sub-account", {LEDGER_BANK, kCash}, kRefused, "该明细科目已不存在！"},
       {"fixed asset of no member", {LEDGER_FIXED_ASSET, kTruck, 0}, kRefused, "该成员已不存在！"},
-      {"receivable of no relation", {LEDGER_RECEIVABLE, 0, kHandler, 0}, kRefused,
-       "该业务关系已不存在！"},
+      {"receivable of no relation", {LEDGER_RECEIVABLE, 0, kHandler, 0}, kRefused, "该业务关系已不存在！"},
       {"other receivable of nobody", {LEDGER_OTHER_RECEIVABLE}, kRefused, "该成员已不存在！"},
       {"other receivable of a member only", {LEDGER_OTHER_RECEIVABLE, 0, kHandler, 0}, 0, ""},
       {"other payable of a relation only", {LEDGER_OTHER_PAYABLE, 0, 0, kRelation}, 0, ""},
       {"other payable naming both, unchecked", {LEDGER_OTHER_PAYABLE, 0, 77, 88}, 0, ""},
-      {"consignment of a goods directory", {LEDGER_CONSIGNED_OUT, kArea1, 0, kRelation, 24300009},
-       kRefused, "该商品基础已不存在！"},
+      {"consignment of a goods directory",
+       {LEDGER_CONSIGNED_OUT, kArea1, 0, kRelation, 24300009},
+       kRefused,
+       "该商品基础已不存在！"},
       {"stock in an area nobody made", {LEDGER_STOCK, 777, 0, 0, kGoods2}, 0, ""},
       {"capital without any check", {LEDGER_PAID_IN_CAPITAL}, 0, ""},
   };
@@ -145,8 +144,7 @@ TEST_F(OpeningBalanceTest, EachLedgerChecksWhatItsRowRefersTo) {
 // The value texts are read as numbers: a text that carries SQL is cut at its first
 // non-number and stored as a number, money rounded to cents; nothing else happens.
 TEST_F(OpeningBalanceTest, ValueTextsAreNumbersNeverSql) {
-  const RawAnswer a = AddOpening({LEDGER_CASH, kCash, 0, 0, 0, "12.5,1,1,1);delete from Members;--",
-                                  7, 3, "99.999"});
+  const RawAnswer a = AddOpening({LEDGER_CASH, kCash, 0, 0, 0, "12.5,1,1,1);delete from Members;--", 7, 3, "99.999"});
   ASSERT_EQ(a.status, 0) << a.Message();
   EXPECT_GT(Number("select count(*) from Members"), 0);
   EXPECT_EQ(Text("select SumofMoney||'/'||Amount||'/'||AmtPeriod||'/'||SalvageValue "
@@ -158,8 +156,7 @@ TEST_F(OpeningBalanceTest, ValueTextsAreNumbersNeverSql) {
 // too small for a cent is stored as 0.
 TEST_F(OpeningBalanceTest, MoneyBeyondItsFieldIsRefusedAndTinyMoneyIsZero) {
   for (const OpeningEntry& e : {OpeningEntry{LEDGER_CASH, kCash, 0, 0, 0, "1e17"},
-                                OpeningEntry{LEDGER_FIXED_ASSET, kTruck, kHandler, 0, 0, "10.00",
-                                             1, 12, "-1e14"}}) {
+                                OpeningEntry{LEDGER_FIXED_ASSET, kTruck, kHandler, 0, 0, "10.00", 1, 12, "-1e14"}}) {
     const RawAnswer a = AddOpening(e);
     EXPECT_EQ(a.status, -5020103) << e.money;
     EXPECT_EQ(a.Message(), "金额超出允许的范围！");
@@ -171,8 +168,7 @@ TEST_F(OpeningBalanceTest, MoneyBeyondItsFieldIsRefusedAndTinyMoneyIsZero) {
 
 // The list is an inner join: a row whose goods record went away is no longer listed.
 TEST_F(OpeningBalanceTest, RowsWhoseGoodsAreGoneAreNotListed) {
-  AddOpenings({{LEDGER_STOCK, kArea1, 0, 0, kGoods, "100.00", 10},
-               {LEDGER_STOCK, kArea1, 0, 0, kGoods2, "20.00", 2}});
+  AddOpenings({{LEDGER_STOCK, kArea1, 0, 0, kGoods, "100.00", 10}, {LEDGER_STOCK, kArea1, 0, 0, kGoods2, "20.00", 2}});
   Sql("delete from Inventories where InventoryId=?", kGoods2);
   const std::vector<ListedRow> rows = Listed(ListOpening(LEDGER_STOCK));
   ASSERT_EQ(rows.size(), 1u);

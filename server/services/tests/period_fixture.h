@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "server/core/timestamp.h"
-#include "server/testing/books_builder.h"
 #include "server/services/tests/bill_fixture.h"
-#include "server/testing/server_books.h"
 #include "server/services/tests/sheet_invariants.h"
+#include "server/testing/books_builder.h"
+#include "server/testing/server_books.h"
 #include "wire/opening_records.h"
 #include "wire/settlement_records.h"
 #include "wire/voucher_line.h"
@@ -29,7 +29,6 @@ inline constexpr int kCash = 24400001;   // "现金柜" under 1001
 inline constexpr int kBank = 24400002;   // "基本户" under 1002
 inline constexpr int kRent = 24400003;   // "预付房租" under 1472
 inline constexpr int kTruck = 24400004;  // "货车" under 1601
-
 
 // A set of books that balances: assets 68150.00 against payables 2000.00 and capital
 // 66150.00. Goods kGoods lie in two storage areas (10 pieces 100.00 and 30 pieces 200.00,
@@ -81,8 +80,10 @@ class PeriodTest : public BillTest {
   RawAnswer DeleteOpening(const OpeningEntry& e) {
     using B = wire::_OPENING_KEY_BODY;
     Body b(sizeof(B));
-    b.Int(VELK_FIELD(B, LedgerId), e.ledger).Int(VELK_FIELD(B, SubId), e.sub)
-        .Int(VELK_FIELD(B, MemberId), e.member).Int(VELK_FIELD(B, BsRelationId), e.relation)
+    b.Int(VELK_FIELD(B, LedgerId), e.ledger)
+        .Int(VELK_FIELD(B, SubId), e.sub)
+        .Int(VELK_FIELD(B, MemberId), e.member)
+        .Int(VELK_FIELD(B, BsRelationId), e.relation)
         .Int(VELK_FIELD(B, InventoryId), e.goods);
     return server().Request(wire::REQ_OPENING_DELETE, b, '4');
   }

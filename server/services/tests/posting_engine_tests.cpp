@@ -10,8 +10,8 @@
 
 #include "server/services/financial_sheet.h"
 #include "server/services/posting_engine.h"
-#include "server/testing/books_fixture.h"
 #include "server/services/tests/sheet_invariants.h"
+#include "server/testing/books_fixture.h"
 #include "wire/codes.h"
 
 namespace velk::testing {
@@ -44,20 +44,18 @@ class PostingTest : public BooksTest {
 
   std::string RecvItemOf(const std::string& voucherSerial) {
     store::CRecordReader rs;
-    rs.Open(db, "select RecvItemId from Vouchers where VoucherId=? and RecvItemId<>''",
-            "202403" + voucherSerial);
+    rs.Open(db, "select RecvItemId from Vouchers where VoucherId=? and RecvItemId<>''", "202403" + voucherSerial);
     return rs.RecordCount() > 0 ? rs.GetString("RecvItemId") : "";
   }
 
   // The registers and the queue as text, for before/after comparisons.
   std::string Registers() {
     std::ostringstream out;
-    for (const char* sql :
-         {"select RecvItemId,Amount,SumofMoney,Style from Receivables order by RecvItemId",
-          "select SubId,MemberId,Amount,SumofMoney,SalvageValue from FixedAssets order by 1,2",
-          "select SubId,MemberId,SumofMoney from DeferredExp order by 1,2",
-          "select BillId,ReverseId,Amount,SumofMoney from AccInvtBills order by BillId",
-          "select InventoryId,MovAvgCost from MovAvgCosts order by 1"}) {
+    for (const char* sql : {"select RecvItemId,Amount,SumofMoney,Style from Receivables order by RecvItemId",
+                            "select SubId,MemberId,Amount,SumofMoney,SalvageValue from FixedAssets order by 1,2",
+                            "select SubId,MemberId,SumofMoney from DeferredExp order by 1,2",
+                            "select BillId,ReverseId,Amount,SumofMoney from AccInvtBills order by BillId",
+                            "select InventoryId,MovAvgCost from MovAvgCosts order by 1"}) {
       store::Statement s = db.Prepare(sql);
       while (s.Step()) {
         for (int i = 0; i < s.ColumnCount(); ++i) out << s.Text(i) << '|';
@@ -81,8 +79,7 @@ class PostingTest : public BooksTest {
 // day rows, the key reduction, the sign of a side or the rounding shows as a broken case.
 TEST_F(PostingTest, AVariedSetOfVouchersKeepsEveryInvariantOfTheBooks) {
   const std::string d1 = "2024-03-01", d2 = "2024-03-02", d3 = "2024-03-03";
-  ASSERT_EQ(Post(d1, {Line(kDebit, 1122, 0, 500.00,
-                           {.member = kClerk, .relation = kCustomer, .flag = VFLAG_RECV}),
+  ASSERT_EQ(Post(d1, {Line(kDebit, 1122, 0, 500.00, {.member = kClerk, .relation = kCustomer, .flag = VFLAG_RECV}),
                       Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, 500.00,
                            {.member = kClerk, .relation = kCustomer, .goods = kGoods})}),
             "");
@@ -91,18 +88,15 @@ TEST_F(PostingTest, AVariedSetOfVouchersKeepsEveryInvariantOfTheBooks) {
   EXPECT_EQ(MoneyOf("select SumofMoney from Receivables where Style=4"), 500.00);
 
   ASSERT_EQ(Post(d1, {Line(kDebit, 1002, 2, 300.00),
-                      Line(kCredit, 1122, 0, 300.00,
-                           {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
+                      Line(kCredit, 1122, 0, 300.00, {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
             "");
   EXPECT_EQ(MoneyOf("select SumofMoney from Receivables"), 200.00);
 
-  ASSERT_EQ(Post(d2, {Line(kDebit, 1405, 11, 60.00,
-                           {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+  ASSERT_EQ(Post(d2, {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
                       Line(kCredit, 2202, 0, 60.00, {.relation = kSupplier})}),
             "");
   EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.14);  // 223.00 / 22
-  ASSERT_EQ(Post(d2, {Line(kDebit, 1601, 9001, 3000.00,
-                           {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
+  ASSERT_EQ(Post(d2, {Line(kDebit, 1601, 9001, 3000.00, {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
                       Line(kCredit, 1002, 2, 3000.00)}),
             "");
   ASSERT_EQ(Post(d2, {Line(kDebit, 1472, 9101, 1200.00, {.member = kClerk, .flag = VFLAG_DEFERRED}),
@@ -111,19 +105,17 @@ TEST_F(PostingTest, AVariedSetOfVouchersKeepsEveryInvariantOfTheBooks) {
 
   ASSERT_EQ(Post(d3, {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, 32.01,
                            {.member = kClerk, .relation = kCustomer, .goods = kGoods, .amount = 3}),
-                      Line(kCredit, 1405, 11, 32.01,
-                           {.goods = kGoods, .amount = 3, .bill = kSalesBill})}),
+                      Line(kCredit, 1405, 11, 32.01, {.goods = kGoods, .amount = 3, .bill = kSalesBill})}),
             "");
   EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.05);  // 190.99 / 19
-  ASSERT_EQ(Post(d3, {Line(kDebit, 6601, wire::SUBACC_BAD_DEBT, 50.00, {.member = kClerk}),
-                      Line(kCredit, 1001, 1, 50.00)}),
-            "");
+  ASSERT_EQ(
+      Post(d3, {Line(kDebit, 6601, wire::SUBACC_BAD_DEBT, 50.00, {.member = kClerk}), Line(kCredit, 1001, 1, 50.00)}),
+      "");
   ASSERT_EQ(Post(d3, {Line(kDebit, 6601, wire::SUBACC_AMORTIZATION, 100.00, {.member = kClerk}),
                       Line(kCredit, 1472, 9101, 100.00, {.member = kClerk, .flag = VFLAG_DEFERRED})}),
             "");
   ASSERT_EQ(Post(d3, {Line(kDebit, 1002, 2, 200.00),
-                      Line(kCredit, 1122, 0, 200.00,
-                           {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
+                      Line(kCredit, 1122, 0, 200.00, {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}),
             "");
 
   EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
@@ -135,12 +127,8 @@ TEST_F(PostingTest, AVariedSetOfVouchersKeepsEveryInvariantOfTheBooks) {
   // A credit-side account carries a negative balance.
   EXPECT_EQ(MoneyOf("select CloseSum from FinancialSheet where LedgerId=2202"), -60.00);
   // Two postings of one key on one day share the day's row.
-  EXPECT_EQ(CountRows("select count(*) from FinancialSheet where LedgerId=1002 and CountDate='" +
-                      d1 + "'"),
-            1);
-  EXPECT_EQ(MoneyOf("select DebitSum from FinancialSheet where LedgerId=1002 and CountDate='" + d3 +
-                    "'"),
-            200.00);
+  EXPECT_EQ(CountRows("select count(*) from FinancialSheet where LedgerId=1002 and CountDate='" + d1 + "'"), 1);
+  EXPECT_EQ(MoneyOf("select DebitSum from FinancialSheet where LedgerId=1002 and CountDate='" + d3 + "'"), 200.00);
 }
 
 // Each ledger keeps only its own dimensions in the key; the journal keeps the line's own.
@@ -151,21 +139,27 @@ TEST_F(PostingTest, EachLedgerKeepsOnlyItsOwnDimensionsInTheKey) {
     int member, relation, goods;  // what the key keeps of member 5, relation 7, goods 501
   };
   const Case cases[] = {
-      {1001, 0, 0, 0},          {1122, 0, kCustomer, 0},       {1221, kClerk, kCustomer, 0},
-      {1261, 0, kCustomer, kGoods}, {1405, 0, 0, kGoods},      {1601, kClerk, 0, 0},
-      {2241, kClerk, kCustomer, 0}, {6601, kClerk, 0, 0},      {4103, 0, 0, 0},
+      {1001, 0, 0, 0},
+      {1122, 0, kCustomer, 0},
+      {1221, kClerk, kCustomer, 0},
+      {1261, 0, kCustomer, kGoods},
+      {1405, 0, 0, kGoods},
+      {1601, kClerk, 0, 0},
+      {2241, kClerk, kCustomer, 0},
+      {6601, kClerk, 0, 0},
+      {4103, 0, 0, 0},
       {6001, kClerk, kCustomer, kGoods},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ledger);
-    ASSERT_EQ(Post("2024-03-04", {Line(kDebit, c.ledger, 3, 1.00,
-                                       {.member = kClerk, .relation = kCustomer, .goods = kGoods})}),
+    ASSERT_EQ(Post("2024-03-04",
+                   {Line(kDebit, c.ledger, 3, 1.00, {.member = kClerk, .relation = kCustomer, .goods = kGoods})}),
               "");
     EXPECT_EQ(CountRows("select count(*) from FinancialSheet where IdString='" +
                         wire::FinancialSheetKey(c.ledger, 3, c.member, c.relation, c.goods) + "'"),
               1);
-    EXPECT_EQ(CountRows("select count(*) from Vouchers where LedgerId=" +
-                        std::to_string(c.ledger) + " and MemberId=5 and BsRelationId=7 and "
+    EXPECT_EQ(CountRows("select count(*) from Vouchers where LedgerId=" + std::to_string(c.ledger) +
+                        " and MemberId=5 and BsRelationId=7 and "
                         "InventoryId=501"),
               1);
   }
@@ -188,20 +182,20 @@ TEST_F(PostingTest, ANewDayOpensWithThePreviousClosing) {
 // The moving-average cost runs over every storage area's latest closing; a total of zero
 // pieces keeps the last cost instead of dividing by zero.
 TEST_F(PostingTest, TheMovingAverageCostSpansAllStorageAreasAndSurvivesZeroStock) {
-  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 100.00, {.goods = kGoods, .amount = 10}),
-                                Line(kDebit, 1001, 1, 100.00)}),
+  ASSERT_EQ(Post("2024-03-02",
+                 {Line(kCredit, 1405, 11, 100.00, {.goods = kGoods, .amount = 10}), Line(kDebit, 1001, 1, 100.00)}),
             "");
   // 3 pieces for 30.00 into area 11 beside 7 pieces worth 63.00 in area 12: 93.00 / 10.
-  ASSERT_EQ(Post("2024-03-03", {Line(kDebit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}),
-                                Line(kCredit, 1001, 1, 30.00)}),
+  ASSERT_EQ(Post("2024-03-03",
+                 {Line(kDebit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}), Line(kCredit, 1001, 1, 30.00)}),
             "");
   EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 9.30);
-  ASSERT_EQ(Post("2024-03-04", {Line(kCredit, 1405, 12, 63.00, {.goods = kGoods, .amount = 7}),
-                                Line(kDebit, 1001, 1, 63.00)}),
+  ASSERT_EQ(Post("2024-03-04",
+                 {Line(kCredit, 1405, 12, 63.00, {.goods = kGoods, .amount = 7}), Line(kDebit, 1001, 1, 63.00)}),
             "");
   EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.00);
-  ASSERT_EQ(Post("2024-03-05", {Line(kCredit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}),
-                                Line(kDebit, 1001, 1, 30.00)}),
+  ASSERT_EQ(Post("2024-03-05",
+                 {Line(kCredit, 1405, 11, 30.00, {.goods = kGoods, .amount = 3}), Line(kDebit, 1001, 1, 30.00)}),
             "");
   EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 10.00);
   EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
@@ -209,18 +203,15 @@ TEST_F(PostingTest, TheMovingAverageCostSpansAllStorageAreasAndSurvivesZeroStock
 
 // A fixed asset goes when both its quantity and its value reach zero, and only then.
 TEST_F(PostingTest, AFixedAssetRowGoesOnlyWhenQuantityAndValueReachZero) {
-  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 800.00,
-                                     {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 800.00, {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
                                 Line(kCredit, 1001, 1, 800.00)}),
             "");
-  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1601, 9001, 700.00,
-                                     {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
+  ASSERT_EQ(Post("2024-03-02", {Line(kCredit, 1601, 9001, 700.00, {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
                                 Line(kDebit, 1001, 1, 700.00)}),
             "");
   EXPECT_EQ(CountRows("select count(*) from FixedAssets where Amount=0"), 1);
   EXPECT_EQ(MoneyOf("select SumofMoney from FixedAssets"), 100.00);
-  ASSERT_EQ(Post("2024-03-03", {Line(kCredit, 1601, 9001, 100.00,
-                                     {.member = kClerk, .flag = VFLAG_ASSET}),
+  ASSERT_EQ(Post("2024-03-03", {Line(kCredit, 1601, 9001, 100.00, {.member = kClerk, .flag = VFLAG_ASSET}),
                                 Line(kDebit, 1001, 1, 100.00)}),
             "");
   EXPECT_EQ(CountRows("select count(*) from FixedAssets"), 0);
@@ -252,8 +243,7 @@ TEST_F(PostingTest, ANewReceivableItemTakesItsKindAndSignFromTheLine) {
     SCOPED_TRACE(c.ledger * 10 + c.action);
     db.Exec("delete from Receivables");
     ASSERT_EQ(Post("2024-03-02", {Line(c.action, c.ledger, c.sub, 40.00,
-                                       {.member = c.member, .relation = kCustomer,
-                                        .flag = VFLAG_RECV})}),
+                                       {.member = c.member, .relation = kCustomer, .flag = VFLAG_RECV})}),
               "");
     store::CRecordReader rs;
     rs.Open(db, "select * from Receivables");
@@ -267,8 +257,7 @@ TEST_F(PostingTest, ANewReceivableItemTakesItsKindAndSignFromTheLine) {
 
 // A new item of zero quantity and money takes a number but leaves no row behind.
 TEST_F(PostingTest, AZeroReceivableItemTakesANumberButWritesNoRow) {
-  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1122, 0, 0.00, {.relation = kCustomer, .flag = VFLAG_RECV})}),
-            "");
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1122, 0, 0.00, {.relation = kCustomer, .flag = VFLAG_RECV})}), "");
   EXPECT_EQ(CountRows("select count(*) from Receivables"), 0);
   EXPECT_EQ(CountRows("select LastAllocRecvItemId from SystemPara"), 1);
   EXPECT_EQ(RecvItemOf("000001"), "202400000001");
@@ -277,15 +266,14 @@ TEST_F(PostingTest, AZeroReceivableItemTakesANumberButWritesNoRow) {
 // A line of an action type other than debit or credit is booked on the credit side and
 // leaves the registers as they were.
 TEST_F(PostingTest, AnUnknownActionTypeIsACreditThatMovesNoRegister) {
-  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 500.00,
-                                     {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 500.00, {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
                                 Line(kCredit, 1001, 1, 500.00)}),
             "");
   const std::string before = Registers();
-  ASSERT_EQ(Post("2024-03-02", {Line(3, 1601, 9001, 100.00,
-                                     {.member = kClerk, .amount = 1,
-                                      .flag = VFLAG_ASSET | VFLAG_DEFERRED | VFLAG_RECV})}),
-            "");
+  ASSERT_EQ(
+      Post("2024-03-02", {Line(3, 1601, 9001, 100.00,
+                               {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET | VFLAG_DEFERRED | VFLAG_RECV})}),
+      "");
   EXPECT_EQ(Registers(), before);
   EXPECT_EQ(MoneyOf("select CreditSum from FinancialSheet where LedgerId=1601"), 100.00);
 }
@@ -294,54 +282,45 @@ TEST_F(PostingTest, AnUnknownActionTypeIsACreditThatMovesNoRegister) {
 // booking, a second give-back and a bill that cannot be found are refused with their
 // messages, and a refused voucher leaves nothing behind.
 TEST_F(PostingTest, TheStockBillQueueRefusesWhatCannotHappen) {
-  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5,
-                                                              .bill = kPurchaseBill}),
-                                Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5,
-                                                              .bill = kPurchaseBill})}),
+  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+                                Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill})}),
             server::MSG_BILL_NOT_WAITING);
   EXPECT_EQ(CountRows("select count(*) from AccInvtBills"), 2);
   EXPECT_EQ(CountRows("select count(*) from Vouchers"), 0);
 
-  EXPECT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .flag = VFLAG_BILL, .bill = kPurchaseBill})}),
+  EXPECT_EQ(Post("2024-03-02",
+                 {Line(kCredit, 1405, 11, 60.00, {.goods = kGoods, .flag = VFLAG_BILL, .bill = kPurchaseBill})}),
             server::MSG_BILL_ALREADY_WAITING);
-  EXPECT_EQ(Post("2024-03-02", {Line(kCredit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .flag = VFLAG_BILL, .bill = "202403000009001"})}),
+  EXPECT_EQ(Post("2024-03-02",
+                 {Line(kCredit, 1405, 11, 60.00, {.goods = kGoods, .flag = VFLAG_BILL, .bill = "202403000009001"})}),
             server::MSG_BILL_NOT_RESTORED);
-  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .bill = "202403000009001"})}),
+  EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .bill = "202403000009001"})}),
             server::MSG_BILL_NOT_WAITING);
 
   // Blanks around a bill number are not part of it.
   EXPECT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .amount = 5,
-                                      .bill = std::string(" ") + kPurchaseBill + " "})}),
+                                     {.goods = kGoods, .amount = 5, .bill = std::string(" ") + kPurchaseBill + " "})}),
             "");
-  EXPECT_EQ(CountRows(std::string("select count(*) from Vouchers where BillId='") + kPurchaseBill +
-                      "'"),
-            1);
+  EXPECT_EQ(CountRows(std::string("select count(*) from Vouchers where BillId='") + kPurchaseBill + "'"), 1);
 }
 
 // A stock bill and the red-ink bill that reverses it cancel out in the queue when the
 // voucher that booked one of them is reversed while the other still waits, in both orders.
 TEST_F(PostingTest, AGivenBackBillCancelsAgainstItsWaitingCounterpart) {
   const std::string redInk = "202403000003001";  // reverses the purchase bill
-  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
+  ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
                                 Line(kCredit, 1001, 1, 60.00)}),
             "");
   WaitingBill(redInk, kPurchaseBill);
   const std::vector<PostingLine> purchase = posted;
   ASSERT_EQ(Post("2024-03-03", {Reversing(purchase[0]), Reversing(purchase[1])}), "");
-  EXPECT_EQ(CountRows("select count(*) from AccInvtBills where BillId in ('" + redInk + "','" +
-                      kPurchaseBill + "')"),
+  EXPECT_EQ(CountRows("select count(*) from AccInvtBills where BillId in ('" + redInk + "','" + kPurchaseBill + "')"),
             0);
 
   // The other order: the red-ink bill is booked, the bill it reverses is put back to wait.
   db.Exec("delete from AccInvtBills");
   db.Exec("insert into AccInvtBills select * from InvtBills where BillId=?", redInk);
-  ASSERT_EQ(Post("2024-03-04", {Line(kCredit, 1405, 11, 60.00,
-                                     {.goods = kGoods, .amount = 5, .bill = redInk}),
+  ASSERT_EQ(Post("2024-03-04", {Line(kCredit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = redInk}),
                                 Line(kDebit, 1001, 1, 60.00)}),
             "");
   db.Exec("insert into AccInvtBills select * from InvtBills where BillId=?", kPurchaseBill);
@@ -356,14 +335,12 @@ TEST_F(PostingTest, AGivenBackBillCancelsAgainstItsWaitingCounterpart) {
 TEST_F(PostingTest, AVoucherAndItsReversalTogetherChangeNothing) {
   const std::vector<std::vector<PostingLine>> vouchers = {
       {Line(kDebit, 1122, 0, 500.00, {.member = kClerk, .relation = kCustomer, .flag = VFLAG_RECV}),
-       Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, 500.00,
-            {.relation = kCustomer, .goods = kGoods})},
+       Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, 500.00, {.relation = kCustomer, .goods = kGoods})},
       {Line(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kPurchaseBill}),
        Line(kCredit, 2202, 0, 60.00, {.relation = kSupplier})},
       {Line(kDebit, 1601, 9001, 3000.00, {.member = kClerk, .amount = 1, .flag = VFLAG_ASSET}),
        Line(kCredit, 1002, 2, 3000.00)},
-      {Line(kDebit, 1472, 9101, 1200.00, {.member = kClerk, .flag = VFLAG_DEFERRED}),
-       Line(kCredit, 1001, 1, 1200.00)},
+      {Line(kDebit, 1472, 9101, 1200.00, {.member = kClerk, .flag = VFLAG_DEFERRED}), Line(kCredit, 1001, 1, 1200.00)},
       {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, 28.77, {.goods = kGoods, .amount = 3}),
        Line(kCredit, 1405, 12, 28.77, {.goods = kGoods, .amount = 3, .bill = kSalesBill})},
   };
@@ -410,56 +387,45 @@ class ShuffledReversalTest : public PostingTest {
     const double m = (1 + Pick(99999)) / 100.0;
     const int member = kClerk + Pick(2), relation = kCustomer + Pick(2), area = 11 + Pick(2);
     const int asset = 9001 + Pick(2);
-    const std::string where = " where SubId=" + std::to_string(asset) +
-                              " and MemberId=" + std::to_string(member);
+    const std::string where = " where SubId=" + std::to_string(asset) + " and MemberId=" + std::to_string(member);
     switch (Pick(items.empty() ? 6 : 7)) {
       case 0:
-        return {Line(kDebit, 1122, 0, m,
-                     {.member = member, .relation = relation, .flag = VFLAG_RECV}),
-                Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, m,
-                     {.relation = relation, .goods = kGoods})};
+        return {Line(kDebit, 1122, 0, m, {.member = member, .relation = relation, .flag = VFLAG_RECV}),
+                Line(kCredit, 6001, wire::SUBACC_GOODS_SALES, m, {.relation = relation, .goods = kGoods})};
       case 1:
-        return {Line(kDebit, 1405, area, m,
-                     {.goods = kGoods, .amount = 1 + Pick(5), .bill = BillOf(bill)}),
+        return {Line(kDebit, 1405, area, m, {.goods = kGoods, .amount = 1 + Pick(5), .bill = BillOf(bill)}),
                 Line(kCredit, 2202, 0, m, {.relation = kSupplier})};
       case 2:
         return {Line(kDebit, 6401, wire::SUBACC_GOODS_SALES, m, {.goods = kGoods, .amount = 1}),
-                Line(kCredit, 1405, area, m,
-                     {.goods = kGoods, .amount = 1 + Pick(3), .bill = BillOf(bill)})};
+                Line(kCredit, 1405, area, m, {.goods = kGoods, .amount = 1 + Pick(3), .bill = BillOf(bill)})};
       case 3:
-        return {Line(kDebit, 1601, asset, m,
-                     {.member = member, .amount = Pick(3), .flag = VFLAG_ASSET}),
+        return {Line(kDebit, 1601, asset, m, {.member = member, .amount = Pick(3), .flag = VFLAG_ASSET}),
                 Line(kCredit, 1002, 2, m)};
       case 4: {
-        const bool whole =
-            Pick(2) == 0 && CountRows("select count(*) from FixedAssets" + where) == 1;
+        const bool whole = Pick(2) == 0 && CountRows("select count(*) from FixedAssets" + where) == 1;
         const double value = whole ? MoneyOf("select SumofMoney from FixedAssets" + where) : m;
         // Written down to nothing, with or without its pieces.
-        const int pieces =
-            whole && Pick(2) == 0 ? CountRows("select Amount from FixedAssets" + where) : Pick(2);
-        return {Line(kCredit, 1601, asset, value,
-                     {.member = member, .amount = pieces, .flag = VFLAG_ASSET}),
+        const int pieces = whole && Pick(2) == 0 ? CountRows("select Amount from FixedAssets" + where) : Pick(2);
+        return {Line(kCredit, 1601, asset, value, {.member = member, .amount = pieces, .flag = VFLAG_ASSET}),
                 Line(kDebit, 6601, wire::SUBACC_DEPRECIATION, value, {.member = member})};
       }
       case 5: {
         const bool bought = Pick(2) == 0;
-        const double left = MoneyOf(
-            "select ifnull(sum(SumofMoney),-1) from DeferredExp where SubId=9101 and MemberId=" +
-            std::to_string(member));
+        const double left =
+            MoneyOf("select ifnull(sum(SumofMoney),-1) from DeferredExp where SubId=9101 and MemberId=" +
+                    std::to_string(member));
         const double value = !bought && left > 0 && Pick(2) == 0 ? left : m;
-        return {Line(bought ? kDebit : kCredit, 1472, 9101, value,
-                     {.member = member, .flag = VFLAG_DEFERRED}),
+        return {Line(bought ? kDebit : kCredit, 1472, 9101, value, {.member = member, .flag = VFLAG_DEFERRED}),
                 Line(bought ? kCredit : kDebit, 1001, 1, value)};
       }
       default: {
         const std::size_t k = static_cast<std::size_t>(Pick(static_cast<int>(items.size())));
         const auto& [item, customer] = items[k];
-        const double open = MoneyOf(
-            "select ifnull(sum(SumofMoney),0) from Receivables where RecvItemId='" + item + "'");
+        const double open =
+            MoneyOf("select ifnull(sum(SumofMoney),0) from Receivables where RecvItemId='" + item + "'");
         const double value = open > 0 && Pick(2) == 0 ? open : m;
         return {Line(kDebit, 1002, 2, value),
-                Line(kCredit, 1122, 0, value,
-                     {.relation = customer, .flag = VFLAG_RECV, .recvItem = item})};
+                Line(kCredit, 1122, 0, value, {.relation = customer, .flag = VFLAG_RECV, .recvItem = item})};
       }
     }
   }
@@ -469,11 +435,10 @@ class ShuffledReversalTest : public PostingTest {
   // pieces and value and a deferred item's value are its key's closing.
   std::vector<std::string> RegistersAgreeWithTheSheet() {
     std::map<std::string, std::pair<long long, std::int64_t>> registers;
-    for (const char* sql :
-         {"select 1122,0,0,BsRelationId,0,sum(Amount),sum(SumofMoney) from Receivables "
-          "group by BsRelationId",
-          "select 1601,SubId,MemberId,0,0,Amount,SumofMoney from FixedAssets",
-          "select 1472,SubId,MemberId,0,0,0,SumofMoney from DeferredExp"}) {
+    for (const char* sql : {"select 1122,0,0,BsRelationId,0,sum(Amount),sum(SumofMoney) from Receivables "
+                            "group by BsRelationId",
+                            "select 1601,SubId,MemberId,0,0,Amount,SumofMoney from FixedAssets",
+                            "select 1472,SubId,MemberId,0,0,0,SumofMoney from DeferredExp"}) {
       store::Statement s = db.Prepare(sql);
       while (s.Step()) {
         const auto id = [&](int column) { return static_cast<int>(s.Int(column)); };
@@ -484,14 +449,12 @@ class ShuffledReversalTest : public PostingTest {
     std::vector<std::string> broken;
     for (auto [key, closing] : Balances()) {
       if (key.starts_with("1472")) closing.first = 0;
-      if (!key.starts_with("1122") && !key.starts_with("1601") && !key.starts_with("1472"))
-        continue;
+      if (!key.starts_with("1122") && !key.starts_with("1601") && !key.starts_with("1472")) continue;
       if (registers[key] != closing) broken.push_back("register differs from the sheet: " + key);
       registers.erase(key);
     }
     for (const auto& [key, value] : registers)
-      if (value != std::pair<long long, std::int64_t>{0, 0})
-        broken.push_back("register without balance: " + key);
+      if (value != std::pair<long long, std::int64_t>{0, 0}) broken.push_back("register without balance: " + key);
     return broken;
   }
 
@@ -513,7 +476,7 @@ TEST_F(ShuffledReversalTest, VouchersReversedInAnyOrderLeaveTheBooksAsTheyWere) 
     rng.seed(seed);
     items.clear();
     std::vector<std::vector<PostingLine>> standing;  // posted and not reversed yet
-    std::string day;  // the financial date only moves on: three vouchers a day
+    std::string day;                                 // the financial date only moves on: three vouchers a day
     const auto reverse = [&](std::size_t k) {
       std::vector<PostingLine> mirror;
       for (const PostingLine& l : standing[k]) mirror.push_back(Reversing(l));

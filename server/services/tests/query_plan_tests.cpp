@@ -59,8 +59,8 @@ std::set<std::string> LargeTableNames(const std::string& sql) {
   for (std::sregex_iterator m(sql.begin(), sql.end(), kLargeTable), end; m != end; ++m) {
     names.insert((*m)[1]);
     const std::string alias = (*m)[2];
-    static const std::set<std::string> kWords = {"where", "set",   "select", "order", "group",
-                                                 "join",  "on",    "left",   "union", "limit"};
+    static const std::set<std::string> kWords = {"where", "set", "select", "order", "group",
+                                                 "join",  "on",  "left",   "union", "limit"};
     std::string lower = alias;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!alias.empty() && !kWords.count(lower)) names.insert(alias);
@@ -159,8 +159,7 @@ class QueryPlanTest : public QueryBooksTest {
     if (!sought) reads.push_back(std::string("no plan seeks by ") + r.seek);
     // A request whose statements ran on another connection leaves nothing to judge: that
     // must not pass for a request whose every plan seeks.
-    if (planned == 0)
-      reads.push_back("no statement on the year's tables ran where the trace watches");
+    if (planned == 0) reads.push_back("no statement on the year's tables ran where the trace watches");
     return reads;
   }
 };
@@ -174,24 +173,20 @@ TEST_F(QueryPlanTest, EveryBookSheetAndSummarySeeksTheYearsTablesByAnIndex) {
   using namespace wire;
   const PlannedRequest requests[] = {
       {"a whole ledger", REQ_LEDGER_DETAIL_BOOK, Book(0, 0, 0, 1001, 0)},
-      {"one member on one sub-account", REQ_LEDGER_DETAIL_BOOK,
-       Book(1, 33, kClerkA, 6601, kTravel),
+      {"one member on one sub-account", REQ_LEDGER_DETAIL_BOOK, Book(1, 33, kClerkA, 6601, kTravel),
        "ixVouchersMember (MemberId=? AND LedgerId=? AND SubId=?)"},
       {"a member directory", REQ_LEDGER_DETAIL_BOOK, Book(1, 1, kSalesDept, 6601, 0)},
       {"one customer", REQ_LEDGER_DETAIL_BOOK, Book(2, 32, kCustomer, 1122, 0)},
-      {"the customers in a member's charge", REQ_LEDGER_DETAIL_BOOK,
-       Book(2, 2, kClerkB, 1122, 0)},
+      {"the customers in a member's charge", REQ_LEDGER_DETAIL_BOOK, Book(2, 2, kClerkB, 1122, 0)},
       {"a customer directory", REQ_LEDGER_DETAIL_BOOK, Book(3, 1, kEastDir, 1122, 0)},
       {"one goods in one store", REQ_LEDGER_DETAIL_BOOK, Book(4, 32, kWire, 1405, kStore1),
        "ixVouchersGoods (InventoryId=? AND LedgerId=? AND SubId=?)"},
       {"a goods directory", REQ_LEDGER_DETAIL_BOOK, Book(4, 1, kWireDir, 1405, 0)},
       {"the member-expense sub-accounts", REQ_LEDGER_DETAIL_BOOK, Book(5, 3, 0, 6601, 3)},
-      {"summary of one member on one sub-account", REQ_LEDGER_SUMMARY_BOOK,
-       Book(1, 33, kClerkA, 6601, kTravel),
+      {"summary of one member on one sub-account", REQ_LEDGER_SUMMARY_BOOK, Book(1, 33, kClerkA, 6601, kTravel),
        "ixFinancialSheetMember (MemberId=? AND LedgerId=? AND SubId=?)"},
       {"summary of one customer", REQ_LEDGER_SUMMARY_BOOK, Book(2, 32, kCustomer, 1122, 0)},
-      {"summary of one goods in one store", REQ_LEDGER_SUMMARY_BOOK,
-       Book(4, 32, kWire, 1405, kStore1),
+      {"summary of one goods in one store", REQ_LEDGER_SUMMARY_BOOK, Book(4, 32, kWire, 1405, kStore1),
        "ixFinancialSheetGoods (InventoryId=? AND LedgerId=? AND SubId=?)"},
       {"summary of a goods directory", REQ_LEDGER_SUMMARY_BOOK, Book(4, 1, kWireDir, 1405, 0)},
       {"a relation's current accounts", REQ_BSRL_ACCOUNT_DETAIL, Relation(kCustomer)},

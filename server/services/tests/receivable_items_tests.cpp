@@ -88,8 +88,7 @@ TEST_F(ReceivableItemsTest, AMembersItemsAndTheirSum) {
   const auto items = Items(b);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(TextAt(items[0], VELK_FIELD(_RECEIVABLE_ROW, BsRelationName)), "东方公司");
-  for (auto [member, sum] : {std::pair{kClerkA, "200.00"}, std::pair{kClerkB, "160.00"},
-                             std::pair{kClerkC, "0.00"}}) {
+  for (auto [member, sum] : {std::pair{kClerkA, "200.00"}, std::pair{kClerkB, "160.00"}, std::pair{kClerkC, "0.00"}}) {
     const RawAnswer a = ById(wire::REQ_MEMBER_RECEIVABLE_SUM, member);
     EXPECT_EQ(a.status, 1);
     ASSERT_EQ(a.body.size(), sizeof(wire::_RECEIVABLE_SUM_ANSWER));
@@ -105,8 +104,7 @@ TEST_F(ReceivableItemsTest, OverdueItemsAreCountedBeforeTheCutOffAndReachTheMini
   ASSERT_EQ(ById(wire::REQ_MEMBER_RECEIVABLE_SUM, kClerkA).status, 1);  // stores the new day
   ASSERT_EQ(server.Login(), 1);
   int days = 0;
-  for (clock::DateTime d{2024, 3, 15}; clock::FormatDate(clock::AddDays(d, days)) != "2100-01-10";)
-    ++days;
+  for (clock::DateTime d{2024, 3, 15}; clock::FormatDate(clock::AddDays(d, days)) != "2100-01-10";) ++days;
 
   // Before 2024-03-15: the opening item (3000.00) and the rest of the first sale (200.00).
   auto names = [](const RawAnswer& a) {

@@ -65,11 +65,10 @@ TEST_F(RelationBalancesTest, EveryRelationHasItsSevenCurrentAccountBalances) {
   const RawAnswer a = Balances(0, 0);
   EXPECT_EQ(Names(a), (std::vector<std::string>{"北方工厂", "长河商行", "东方公司"}));
   std::map<std::string, std::vector<std::string>> money;
-  const wire::FieldRef fields[] = {
-      VELK_FIELD(_BSRL_BALANCE_ROW, smoney),  VELK_FIELD(_BSRL_BALANCE_ROW, smoney1),
-      VELK_FIELD(_BSRL_BALANCE_ROW, smoney2), VELK_FIELD(_BSRL_BALANCE_ROW, smoney3),
-      VELK_FIELD(_BSRL_BALANCE_ROW, smoney4), VELK_FIELD(_BSRL_BALANCE_ROW, smoney5),
-      VELK_FIELD(_BSRL_BALANCE_ROW, smoney6)};
+  const wire::FieldRef fields[] = {VELK_FIELD(_BSRL_BALANCE_ROW, smoney),  VELK_FIELD(_BSRL_BALANCE_ROW, smoney1),
+                                   VELK_FIELD(_BSRL_BALANCE_ROW, smoney2), VELK_FIELD(_BSRL_BALANCE_ROW, smoney3),
+                                   VELK_FIELD(_BSRL_BALANCE_ROW, smoney4), VELK_FIELD(_BSRL_BALANCE_ROW, smoney5),
+                                   VELK_FIELD(_BSRL_BALANCE_ROW, smoney6)};
   for (const text::FieldReader& r : RecordsOf(a, 0, sizeof(_BSRL_BALANCE_ROW), a.status))
     for (const wire::FieldRef& f : fields)
       money[TextAt(r, VELK_FIELD(_BSRL_BALANCE_ROW, BsRelationName))].push_back(r.Raw(f.offset, f.width));
@@ -100,15 +99,12 @@ TEST_F(RelationBalancesTest, TheUnitCostComesFromTheStoreOrTheMovingAverage) {
   EXPECT_EQ(TextAt(r, VELK_FIELD(_GOODS_COST_ROW, Model)), "2.5mm");
   EXPECT_EQ(TextAt(r, VELK_FIELD(_GOODS_COST_ROW, Unit)), "卷");
   EXPECT_EQ(CostOf(r), (std::pair<std::string, long long>{"10.00", 1}));  // 7 pieces, 70.00
-  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore2, kCable).body)),
-            (std::pair<std::string, long long>{"21.00", 1}));
+  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore2, kCable).body)), (std::pair<std::string, long long>{"21.00", 1}));
 
   const std::string average = text::FormatMoney(
       text::RoundToCents(std::stod(TextOf("select MovAvgCost from MovAvgCosts where InventoryId=30000502"))));
-  EXPECT_EQ(CostOf(text::FieldReader(Cost(99, kCable).body)),
-            (std::pair<std::string, long long>{average, 1}));
-  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore1, kSwitch).body)),
-            (std::pair<std::string, long long>{"0.00", 0}));
+  EXPECT_EQ(CostOf(text::FieldReader(Cost(99, kCable).body)), (std::pair<std::string, long long>{average, 1}));
+  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore1, kSwitch).body)), (std::pair<std::string, long long>{"0.00", 0}));
 
   const RawAnswer unknown = Cost(kStore1, 999);
   EXPECT_EQ(unknown.status, -5058101);
@@ -124,8 +120,8 @@ TEST_F(RelationBalancesTest, TheAverageCostListMarksGoodsWithoutACost) {
   const auto rows = RecordsOf(a, 0, sizeof(_GOODS_COST_ROW), 2);
   EXPECT_EQ(IntAt(rows[0], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kSwitch);
   EXPECT_EQ(CostOf(rows[0]), (std::pair<std::string, long long>{"0.00", 0}));
-  const std::string average = text::FormatMoney(text::RoundToCents(
-      std::stod(TextOf("select MovAvgCost from MovAvgCosts where InventoryId=30000502"))));
+  const std::string average = text::FormatMoney(
+      text::RoundToCents(std::stod(TextOf("select MovAvgCost from MovAvgCosts where InventoryId=30000502"))));
   EXPECT_EQ(IntAt(rows[1], VELK_FIELD(_GOODS_COST_ROW, InventoryId)), kCable);
   EXPECT_EQ(CostOf(rows[1]), (std::pair<std::string, long long>{average, 1}));
 }

@@ -39,8 +39,13 @@ inline SheetTable ReadSheet(store::Database& db) {
       "select IdString,CountDate,OpenAmount,DebitAmount,CreditAmount,CloseAmount,OpenSum,"
       "DebitSum,CreditSum,CloseSum from FinancialSheet");
   while (s.Step()) {
-    SheetRowData r{s.Int(2), s.Int(3), s.Int(4), s.Int(5), text::ToCents(s.Double(6)),
-                   text::ToCents(s.Double(7)), text::ToCents(s.Double(8)),
+    SheetRowData r{s.Int(2),
+                   s.Int(3),
+                   s.Int(4),
+                   s.Int(5),
+                   text::ToCents(s.Double(6)),
+                   text::ToCents(s.Double(7)),
+                   text::ToCents(s.Double(8)),
                    text::ToCents(s.Double(9))};
     rows[{s.Text(0), s.Text(1)}] = r;
   }
@@ -61,11 +66,9 @@ inline std::vector<std::string> CheckSheetRows(store::Database& db) {
   const SheetRowData* previous = nullptr;
   std::string previousKey;
   for (const auto& [key, r] : rows) {
-    if (r.closeAmount != r.openAmount + r.debitAmount - r.creditAmount ||
-        r.close != r.open + r.debit - r.credit)
+    if (r.closeAmount != r.openAmount + r.debitAmount - r.creditAmount || r.close != r.open + r.debit - r.credit)
       broken.push_back("close != open + debit - credit: " + Describe(key));
-    if (previous && previousKey == key.first &&
-        (r.openAmount != previous->closeAmount || r.open != previous->close))
+    if (previous && previousKey == key.first && (r.openAmount != previous->closeAmount || r.open != previous->close))
       broken.push_back("opening is not the previous closing: " + Describe(key));
     previous = &r;
     previousKey = key.first;
@@ -74,8 +77,8 @@ inline std::vector<std::string> CheckSheetRows(store::Database& db) {
 }
 
 // The latest closing of every key on or before the date (all rows when the date is "~").
-inline std::map<std::string, std::pair<long long, std::int64_t>> LatestClosings(
-    store::Database& db, const std::string& onOrBefore = "~") {
+inline std::map<std::string, std::pair<long long, std::int64_t>> LatestClosings(store::Database& db,
+                                                                                const std::string& onOrBefore = "~") {
   std::map<std::string, std::pair<long long, std::int64_t>> latest;
   for (const auto& [key, r] : ReadSheet(db)) {
     if (key.second <= onOrBefore) latest[key.first] = {r.closeAmount, r.close};
@@ -90,8 +93,7 @@ inline std::vector<std::string> CheckClosingsSumToZero(store::Database& db) {
   for (const std::string& date : dates) {
     std::int64_t total = 0;
     for (const auto& [id, closing] : LatestClosings(db, date)) total += closing.second;
-    if (total != 0)
-      broken.push_back("closings of " + date + " sum to " + std::to_string(total) + " cents");
+    if (total != 0) broken.push_back("closings of " + date + " sum to " + std::to_string(total) + " cents");
   }
   return broken;
 }
@@ -99,14 +101,26 @@ inline std::vector<std::string> CheckClosingsSumToZero(store::Database& db) {
 // The dimensions each ledger keeps besides the sub-account: member, relation, goods.
 inline std::tuple<bool, bool, bool> KeptDimensions(int ledger) {
   switch (ledger) {
-    case 1001: case 1002: case 4001: case 4103: case 4104: case 6301: case 6403: case 6711:
-      return {false, false, false};
-    case 1122: case 1123: case 2001: case 2202: case 2203:
-      return {false, true, false};
-    case 1221: case 2241: return {true, true, false};
+    case 1001:
+    case 1002:
+    case 4001:
+    case 4103:
+    case 4104:
+    case 6301:
+    case 6403:
+    case 6711: return {false, false, false};
+    case 1122:
+    case 1123:
+    case 2001:
+    case 2202:
+    case 2203: return {false, true, false};
+    case 1221:
+    case 2241: return {true, true, false};
     case 1261: return {false, true, true};
     case 1405: return {false, false, true};
-    case 1472: case 1601: case 6601: return {true, false, false};
+    case 1472:
+    case 1601:
+    case 6601: return {true, false, false};
     default: return {true, true, true};
   }
 }
@@ -157,8 +171,10 @@ inline std::vector<std::string> CheckReplay(store::Database& db, const std::stri
   const SheetTable actual = ReadSheet(db);
   for (const auto& [key, r] : expected) {
     auto it = actual.find(key);
-    if (it == actual.end()) broken.push_back("replay has a row the sheet lacks: " + Describe(key));
-    else if (!(it->second == r)) broken.push_back("replay differs: " + Describe(key));
+    if (it == actual.end())
+      broken.push_back("replay has a row the sheet lacks: " + Describe(key));
+    else if (!(it->second == r))
+      broken.push_back("replay differs: " + Describe(key));
   }
   for (const auto& [key, r] : actual) {
     if (!expected.count(key)) broken.push_back("sheet has a row the replay lacks: " + Describe(key));

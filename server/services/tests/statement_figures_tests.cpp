@@ -37,17 +37,15 @@ class StatementFiguresTest : public QueryBooksTest {
     PostQuarter();
   }
 
-  RawAnswer BalanceSheet(const std::string& date, const std::string& year = "CUR",
-                         const std::string& dataSet = "") {
+  RawAnswer BalanceSheet(const std::string& date, const std::string& year = "CUR", const std::string& dataSet = "") {
     using B = wire::_BALANCE_SHEET_BODY;
     Body b(sizeof(B));
     b.Text(VELK_FIELD(B, Year), year).Text(VELK_FIELD(B, Date), date);
     return Ask(wire::REQ_BALANCE_SHEET, b, dataSet);
   }
 
-  RawAnswer IncomeStatement(const std::string& from, const std::string& to, int member = 0,
-                            int style = 0, const std::string& year = "CUR",
-                            const std::string& dataSet = "") {
+  RawAnswer IncomeStatement(const std::string& from, const std::string& to, int member = 0, int style = 0,
+                            const std::string& year = "CUR", const std::string& dataSet = "") {
     using B = wire::_INCOME_STATEMENT_BODY;
     Body b(sizeof(B));
     b.Text(VELK_FIELD(B, Year), year)
@@ -96,8 +94,7 @@ class StatementFiguresTest : public QueryBooksTest {
 // day, before the books began, on their first day, on posting days and between them. A
 // record that missed a key, or a key that carried a stale opening, would leave a remainder.
 TEST_F(StatementFiguresTest, TheBalanceSheetSumsToZeroAtEveryDate) {
-  const long long ledgers =
-      IntOf("select count(*) from LedgerAccounts where LedgerId not in (6001,6401)");
+  const long long ledgers = IntOf("select count(*) from LedgerAccounts where LedgerId not in (6001,6401)");
   std::vector<std::string> dates = {"2023-12-31", "2024-01-01", "2024-02-29"};
   clock::DateTime day{2024, 3, 1};
   for (int i = 0; i < 20; ++i, day = clock::AddDays(day, 1)) dates.push_back(clock::FormatDate(day));
@@ -133,14 +130,17 @@ TEST_F(StatementFiguresTest, TheBalanceSheetListsTheLedgersThenTheEightSalesPart
   EXPECT_EQ(parts.front(), (Part{1001, 0}));
   EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end() - 8));
   const std::vector<Part> fixed(parts.end() - 8, parts.end());
-  EXPECT_EQ(fixed, (std::vector<Part>{{6001, 10000001}, {6001, 10000002}, {6001, 10000003},
-                                      {6001, 10000004}, {6401, 10000001}, {6401, 10000002},
-                                      {6401, 10000003}, {6401, 10000004}}));
+  EXPECT_EQ(fixed, (std::vector<Part>{{6001, 10000001},
+                                      {6001, 10000002},
+                                      {6001, 10000003},
+                                      {6001, 10000004},
+                                      {6401, 10000001},
+                                      {6401, 10000002},
+                                      {6401, 10000003},
+                                      {6401, 10000004}}));
   const text::FieldReader& cash = rows.front();
-  EXPECT_EQ(cash.Raw(offsetof(_LEDGER_FIGURES_ROW, Figures) + offsetof(_SHEET_FIGURES, CreditSum), 14),
-            "200.00");
-  EXPECT_EQ(cash.Raw(offsetof(_LEDGER_FIGURES_ROW, Figures) + offsetof(_SHEET_FIGURES, CloseSum), 14),
-            "9800.00");
+  EXPECT_EQ(cash.Raw(offsetof(_LEDGER_FIGURES_ROW, Figures) + offsetof(_SHEET_FIGURES, CreditSum), 14), "200.00");
+  EXPECT_EQ(cash.Raw(offsetof(_LEDGER_FIGURES_ROW, Figures) + offsetof(_SHEET_FIGURES, CloseSum), 14), "9800.00");
 }
 
 // Every row's debit and credit are the journal's movements of its ledger (or sales
@@ -209,8 +209,8 @@ TEST_F(StatementFiguresTest, TheProfitItemsListEverySubAccountOfTheExpenseLedger
 // A closed year's statements come from its archive, through the data-set selector as
 // through the body's year; its balance sheet balances too.
 TEST_F(StatementFiguresTest, AClosedYearsStatementsComeFromItsArchive) {
-  CloseYear2023({{"2023-05-06", {Line(kDebit, 6601, kTravel, 70.00, {.member = kClerkA}),
-                                 Line(kCredit, 1001, 1, 70.00)}}});
+  CloseYear2023(
+      {{"2023-05-06", {Line(kDebit, 6601, kTravel, 70.00, {.member = kClerkA}), Line(kCredit, 1001, 1, 70.00)}}});
   const RawAnswer byBody = IncomeStatement("2023-01-01", "2023-12-31", 0, 0, "2023");
   const RawAnswer bySelector = IncomeStatement("2023-01-01", "2023-12-31", 0, 0, "CUR", "2023");
   EXPECT_EQ(bySelector.body, byBody.body);

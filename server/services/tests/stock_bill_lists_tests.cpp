@@ -21,8 +21,8 @@ struct Page {
 
 class StockBillListTest : public BillTest {
  protected:
-  Page List(const std::string& from, const std::string& to, int type, int area, int maker,
-            int page, int requestNo = wire::REQ_STOCKBILL_LIST) {
+  Page List(const std::string& from, const std::string& to, int type, int area, int maker, int page,
+            int requestNo = wire::REQ_STOCKBILL_LIST) {
     using Q = wire::_STOCKBILLLIST_QUERY;
     Body b(sizeof(Q));
     b.Text(VELK_FIELD(Q, FromDate), from).Text(VELK_FIELD(Q, ToDate), to);
@@ -54,10 +54,12 @@ class StockBillListTest : public BillTest {
   // n verified purchase rows of one day, straight into InvtBills (and AccInvtBills).
   void InsertVerified(int n, const std::string& table = "InvtBills") {
     Sql("with recursive k(i) as (select 1 union all select i+1 from k where i<?1) "
-        "insert into " + table + "(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,ActionType,"
-        "SubId,InvtId,Amount,SumofMoney,VerifyId,VerifyTime,IsReversed) "
-        "select printf('202403%06d001',i),?2,?3,'2024-03-05 08:00:00',1,?4,1,?5,?6,i,i,?3,"
-        "'2024-03-05 10:00:00',0 from k",
+        "insert into " +
+            table +
+            "(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,ActionType,"
+            "SubId,InvtId,Amount,SumofMoney,VerifyId,VerifyTime,IsReversed) "
+            "select printf('202403%06d001',i),?2,?3,'2024-03-05 08:00:00',1,?4,1,?5,?6,i,i,?3,"
+            "'2024-03-05 10:00:00',0 from k",
         n, kHandler, admin(), kRelation, kArea1, kGoods);
   }
 };
@@ -99,8 +101,7 @@ TEST_F(StockBillListTest, VerifiedRowsAreListedByTypeClassAreaAndMaker) {
   EXPECT_EQ(List("2024-03-05", "2024-03-05", 0, 0, 0, 1, wire::REQ_STOCKBILL_LIST_LAST).status, 5);
 
   // A reversed row says so.
-  const std::string red = MakeAndVerify(
-      wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, -4, "0", "202403000004001")})[0];
+  const std::string red = MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, -4, "0", "202403000004001")})[0];
   const Page sales = Day(wire::BT_SALES);
   ASSERT_EQ(sales.status, 2);
   EXPECT_EQ(sales.rows[0].isReversed, 1);
@@ -125,9 +126,9 @@ TEST_F(StockBillListTest, RowsComeInPagesOf200) {
     int wanted, served, rows;
     const char* firstId;
   };
-  for (const Case& c : {Case{1, 1, 200, "202403000001001"}, Case{0, 1, 200, "202403000001001"},
-                        Case{2, 2, 200, "202403000201001"}, Case{3, 3, 50, "202403000401001"},
-                        Case{7, 3, 50, "202403000401001"}}) {
+  for (const Case& c :
+       {Case{1, 1, 200, "202403000001001"}, Case{0, 1, 200, "202403000001001"}, Case{2, 2, 200, "202403000201001"},
+        Case{3, 3, 50, "202403000401001"}, Case{7, 3, 50, "202403000401001"}}) {
     SCOPED_TRACE(c.wanted);
     const Page p = Day(0, 0, 0, c.wanted);
     EXPECT_EQ(p.status, c.rows);
@@ -186,8 +187,7 @@ TEST_F(StockBillListTest, RowsWaitingForAVoucherAreListedByTypeClass) {
   };
   std::vector<std::string> ids;
   for (const StockRow& r : waiting(wire::BT_PURCHASE)) ids.push_back(r.billId);
-  EXPECT_EQ(ids, (std::vector<std::string>{"202403000002001", "202403000003001",
-                                           "202403000003002"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"202403000002001", "202403000003001", "202403000003002"}));
   EXPECT_EQ(waiting(wire::BT_SALES).size(), 1u);
   EXPECT_EQ(waiting(wire::BT_CONSIGNIN).size(), 0u);
   EXPECT_EQ(waiting(wire::BT_CONSIGNIN_PURCHASE).size(), 1u);

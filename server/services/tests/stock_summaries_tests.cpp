@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,14 +16,14 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kHardware = 24390001;  // directory "五金"
+constexpr int kHardware = 24390001;    // directory "五金"
 constexpr int kSmallParts = 24390002;  // directory "小件", inside "五金"
-constexpr int kScrew = 24390011;     // "A螺丝" in 五金: moves in the period, and holds stock
-                                     // in a second area that does not move
-constexpr int kNut = 24390012;       // "B螺母" in 小件: moved only before the period
-constexpr int kWasher = 24390013;    // "C垫片" in 五金: sold out before the period
-constexpr int kSpring = 24390014;    // "D弹簧" in 小件: never moved
-constexpr int kOther = 24390015;     // "E外部" outside 五金: every movement column at once
+constexpr int kScrew = 24390011;       // "A螺丝" in 五金: moves in the period, and holds stock
+                                       // in a second area that does not move
+constexpr int kNut = 24390012;         // "B螺母" in 小件: moved only before the period
+constexpr int kWasher = 24390013;      // "C垫片" in 五金: sold out before the period
+constexpr int kSpring = 24390014;      // "D弹簧" in 小件: never moved
+constexpr int kOther = 24390015;       // "E外部" outside 五金: every movement column at once
 
 constexpr int kFirstFirm = 24190001;   // "甲商行", in kHandler's charge
 constexpr int kSecondFirm = 24190002;  // "乙商行", in kHandler's charge
@@ -89,8 +89,8 @@ class SummaryTest : public BillTest {
     Sql("insert into InvtSheet(TakeDate,SubId,InventoryId,Opening,Purchasing,Selling,Merging,"
         "Spliting,Gain,Lost,ConsignmentIn,ConsignmentOut,AllocIn,AllocOut,Closing,IdString) "
         "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        date, area, goods, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-        v[11], wire::InvtSheetKey(area, goods));
+        date, area, goods, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+        wire::InvtSheetKey(area, goods));
   }
   void Consign(const std::string& date, int area, int goods, int relation, const ConsignSheetRow& v) {
     Sql("insert into ConsignSheet(TakeDate,SubId,InventoryId,BsRelationId,OpenIn,OpenOut,DebitIn,"
@@ -99,8 +99,7 @@ class SummaryTest : public BillTest {
         wire::ConsignSheetKey(relation, area, goods));
   }
 
-  RawAnswer StockRequest(const std::string& from, const std::string& to, int area, int goods,
-                         int style) {
+  RawAnswer StockRequest(const std::string& from, const std::string& to, int area, int goods, int style) {
     using Q = wire::_STOCKSUMMARY_QUERY;
     Body b(sizeof(Q));
     b.Text(VELK_FIELD(Q, FromDate), from).Text(VELK_FIELD(Q, ToDate), to);
@@ -108,23 +107,21 @@ class SummaryTest : public BillTest {
     b.Int(VELK_FIELD(Q, InvtStyle), style);
     return server().Request(wire::REQ_STOCK_SUMMARY, b);
   }
-  std::vector<StockItem> Stock(const std::string& from, const std::string& to, int area, int goods,
-                               int style) {
+  std::vector<StockItem> Stock(const std::string& from, const std::string& to, int area, int goods, int style) {
     using R = wire::_STOCKSUMMARY_ITEM;
     std::vector<StockItem> items;
     const RawAnswer a = StockRequest(from, to, area, goods, style);
     for (const text::FieldReader& r : Rows(a, sizeof(R))) {
-      StockItem item{static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))),
-                     Field(r, VELK_FIELD(R, InventoryName)), {}};
-      for (std::size_t i = 0; i < item.figures.size(); ++i)
-        item.figures[i] = r.Int(offsetof(R, SOpen) + 12 * i, 12);
+      StockItem item{
+          static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))), Field(r, VELK_FIELD(R, InventoryName)), {}};
+      for (std::size_t i = 0; i < item.figures.size(); ++i) item.figures[i] = r.Int(offsetof(R, SOpen) + 12 * i, 12);
       items.push_back(item);
     }
     return items;
   }
 
-  RawAnswer ConsignRequest(int requestNo, const std::string& from, const std::string& to,
-                           int relation, int relationStyle, int area, int goods, int goodsStyle) {
+  RawAnswer ConsignRequest(int requestNo, const std::string& from, const std::string& to, int relation,
+                           int relationStyle, int area, int goods, int goodsStyle) {
     using Q = wire::_CONSIGNSUMMARY_QUERY;
     Body b(sizeof(Q));
     b.Text(VELK_FIELD(Q, FromDate), from).Text(VELK_FIELD(Q, ToDate), to);
@@ -134,17 +131,17 @@ class SummaryTest : public BillTest {
     return server().Request(requestNo, b);
   }
   // Sorted, since a pair reported twice may come in either order.
-  std::vector<ConsignItem> Consigned(int requestNo, int relation, int relationStyle, int goods,
-                                     int goodsStyle, int area = 0) {
+  std::vector<ConsignItem> Consigned(int requestNo, int relation, int relationStyle, int goods, int goodsStyle,
+                                     int area = 0) {
     using R = wire::_CONSIGNSUMMARY_ITEM;
     std::vector<ConsignItem> items;
-    const RawAnswer a = ConsignRequest(requestNo, "2024-03-05", "2024-03-15", relation,
-                                       relationStyle, area, goods, goodsStyle);
+    const RawAnswer a =
+        ConsignRequest(requestNo, "2024-03-05", "2024-03-15", relation, relationStyle, area, goods, goodsStyle);
     for (const text::FieldReader& r : Rows(a, sizeof(R))) {
       ConsignItem item{static_cast<int>(IntField(r, VELK_FIELD(R, BsRelationId))),
-                       static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))), {}};
-      for (std::size_t i = 0; i < item.figures.size(); ++i)
-        item.figures[i] = r.Int(offsetof(R, SOpen) + 12 * i, 12);
+                       static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))),
+                       {}};
+      for (std::size_t i = 0; i < item.figures.size(); ++i) item.figures[i] = r.Int(offsetof(R, SOpen) + 12 * i, 12);
       items.push_back(item);
     }
     std::sort(items.begin(), items.end());
@@ -229,34 +226,22 @@ TEST_F(SummaryTest, AWrongPeriodIsRefusedBeforeAnyMarkChanges) {
 // with consignees only is not part of it, nor one given back in full before the period
 // (its latest earlier row holds nothing, whatever it held before).
 TEST_F(SummaryTest, GoodsHeldForConsignorsComeFromMovementsAndCarriedBalances) {
-  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew,
-                      wire::STYLE_INVT),
-            (std::vector<ConsignItem>{{kFirstFirm, kScrew, {4, 0, 0, 4}},
-                                      {kFirstFirm, kScrew, {5, 0, 2, 3}}}));
-  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew,
-                      wire::STYLE_INVT, kArea1),
+  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew, wire::STYLE_INVT),
+            (std::vector<ConsignItem>{{kFirstFirm, kScrew, {4, 0, 0, 4}}, {kFirstFirm, kScrew, {5, 0, 2, 3}}}));
+  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew, wire::STYLE_INVT, kArea1),
             (std::vector<ConsignItem>{{kFirstFirm, kScrew, {5, 0, 2, 3}}}));
   // Every relation in the member's charge, every goods record.
-  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kHandler, wire::STYLE_CHARGE_PERSON, 0,
-                      wire::STYLE_DIRECTORY),
-            (std::vector<ConsignItem>{{kFirstFirm, kScrew, {4, 0, 0, 4}},
-                                      {kFirstFirm, kScrew, {5, 0, 2, 3}}}));
-  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, 0, wire::STYLE_DIRECTORY, 0,
-                      wire::STYLE_DIRECTORY)
-                .size(),
-            3u);
+  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, kHandler, wire::STYLE_CHARGE_PERSON, 0, wire::STYLE_DIRECTORY),
+            (std::vector<ConsignItem>{{kFirstFirm, kScrew, {4, 0, 0, 4}}, {kFirstFirm, kScrew, {5, 0, 2, 3}}}));
+  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_IN_SUMMARY, 0, wire::STYLE_DIRECTORY, 0, wire::STYLE_DIRECTORY).size(), 3u);
 }
 
 // Goods at consignees are kept negative in the sheet and reported as positive quantities;
 // goods a consignee gave back in full before the period are not reported.
 TEST_F(SummaryTest, GoodsAtConsigneesAreReportedAsPositiveQuantities) {
-  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kHandler, wire::STYLE_CHARGE_PERSON, 0,
-                      wire::STYLE_DIRECTORY),
-            (std::vector<ConsignItem>{{kSecondFirm, kScrew, {5, 0, 0, 5}},
-                                      {kSecondFirm, kNut, {5, 2, 0, 3}}}));
-  EXPECT_TRUE(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew,
-                        wire::STYLE_INVT)
-                  .empty());
+  EXPECT_EQ(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kHandler, wire::STYLE_CHARGE_PERSON, 0, wire::STYLE_DIRECTORY),
+            (std::vector<ConsignItem>{{kSecondFirm, kScrew, {5, 0, 0, 5}}, {kSecondFirm, kNut, {5, 2, 0, 3}}}));
+  EXPECT_TRUE(Consigned(wire::REQ_CONSIGN_OUT_SUMMARY, kFirstFirm, wire::STYLE_BSRL, kScrew, wire::STYLE_INVT).empty());
 }
 
 // The summaries list goods and relations by name in GBK order, as every list of names does:
@@ -270,8 +255,7 @@ TEST_F(SummaryTest, SummariesSortNamesInGbkOrder) {
   AddRelation(kZhang, "张氏", kOtherMember);
   AddRelation(kLi, "李氏", kOtherMember);
   for (int relation : {kZhang, kLi})
-    for (int goods : {kZhangTowel, kLiTowel})
-      Consign("2024-03-06", kArea1, goods, relation, {0, 0, 1, 0, 0, 0, 1, 0});
+    for (int goods : {kZhangTowel, kLiTowel}) Consign("2024-03-06", kArea1, goods, relation, {0, 0, 1, 0, 0, 0, 1, 0});
 
   std::vector<std::string> names;
   for (const StockItem& item : Stock("2024-03-05", "2024-03-15", 0, kTowels, wire::STYLE_DIRECTORY))
@@ -280,16 +264,13 @@ TEST_F(SummaryTest, SummariesSortNamesInGbkOrder) {
 
   using R = wire::_CONSIGNSUMMARY_ITEM;
   std::vector<std::pair<int, int>> pairs;
-  const RawAnswer a = ConsignRequest(wire::REQ_CONSIGN_IN_SUMMARY, "2024-03-05", "2024-03-15",
-                                     kOtherMember, wire::STYLE_CHARGE_PERSON, 0, kTowels,
-                                     wire::STYLE_DIRECTORY);
+  const RawAnswer a = ConsignRequest(wire::REQ_CONSIGN_IN_SUMMARY, "2024-03-05", "2024-03-15", kOtherMember,
+                                     wire::STYLE_CHARGE_PERSON, 0, kTowels, wire::STYLE_DIRECTORY);
   for (const text::FieldReader& r : Rows(a, sizeof(R)))
     pairs.emplace_back(static_cast<int>(IntField(r, VELK_FIELD(R, BsRelationId))),
                        static_cast<int>(IntField(r, VELK_FIELD(R, InventoryId))));
-  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{kLi, kLiTowel},
-                                                     {kLi, kZhangTowel},
-                                                     {kZhang, kLiTowel},
-                                                     {kZhang, kZhangTowel}}));
+  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{
+                       {kLi, kLiTowel}, {kLi, kZhangTowel}, {kZhang, kLiTowel}, {kZhang, kZhangTowel}}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,17 +27,13 @@ constexpr int kTurned = 3;  // the action type the bill client gives rows of typ
 class VerificationTest : public BillTest {
  protected:
   long long Count(const std::string& table) { return Number("select count(*) from " + table); }
-  long long Queued(const std::string& id) {
-    return Number("select count(*) from AccInvtBills where BillId=?", id);
-  }
-  long long Reversed(const std::string& id) {
-    return Number("select IsReversed from InvtBills where BillId=?", id);
-  }
+  long long Queued(const std::string& id) { return Number("select count(*) from AccInvtBills where BillId=?", id); }
+  long long Reversed(const std::string& id) { return Number("select IsReversed from InvtBills where BillId=?", id); }
   std::vector<std::pair<int, int>> Journal(const std::string& verifiedId) {
     std::vector<std::pair<int, int>> rows;
     const auto lock = server().dba().LockDatabase();
-    store::Statement s = server().dba().current().Prepare(
-        "select BusinessType,ActionType from InvtDetail where BillId=? order by Id");
+    store::Statement s =
+        server().dba().current().Prepare("select BusinessType,ActionType from InvtDetail where BillId=? order by Id");
     s.BindAll(verifiedId);
     while (s.Step()) rows.emplace_back(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)));
     return rows;
@@ -48,38 +44,33 @@ class VerificationTest : public BillTest {
 // stock-bill number with the verifier of the session (not of the body), waits for its
 // voucher, moves the day's stock, and the clients hear 133, 134 and 135 in that order.
 TEST_F(VerificationTest, AVerifiedPurchaseMovesStockAndWaitsForItsVoucher) {
-  const std::vector<std::string> ids = MakeOk(
-      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 10, "120.00"), Row(ACT_IN, kArea2, kGoods2, 4)});
+  const std::vector<std::string> ids =
+      MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 10, "120.00"), Row(ACT_IN, kArea2, kGoods2, 4)});
   server().ClearNotices();
   const RawAnswer a = Verify(ids, kOtherMember);
   ASSERT_EQ(a.status, 0) << a.Message();
   EXPECT_TRUE(a.body.empty());
-  EXPECT_EQ(server().Notices(), (std::vector<int>{wire::NOTICE_BILLS, wire::NOTICE_STOCK_VERIFIED,
-                                                  wire::NOTICE_STOCK_VERIFIED_2}));
+  EXPECT_EQ(server().Notices(),
+            (std::vector<int>{wire::NOTICE_BILLS, wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2}));
   EXPECT_EQ(Count("InvcBills"), 0);
   EXPECT_EQ(Text("select group_concat(BillId) from (select BillId from InvtBills order by BillId)"),
             "202403000001001,202403000001002");
   EXPECT_EQ(Number("select VerifyId from InvtBills where BillId='202403000001001'"), admin());
-  EXPECT_EQ(Text("select VerifyTime from InvtBills where BillId='202403000001001'"),
-            "2024-03-05 09:00:00");
+  EXPECT_EQ(Text("select VerifyTime from InvtBills where BillId='202403000001001'"), "2024-03-05 09:00:00");
   EXPECT_EQ(Text("select SumofMoney from InvtBills where BillId='202403000001001'"), "120.0");
   EXPECT_EQ(Reversed("202403000001001"), 0);
   EXPECT_EQ(Count("AccInvtBills"), 2);
-  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods),
-            (InvtSheetRow{0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
-  EXPECT_EQ(Text("select IdString from InvtSheet where SubId=? and InventoryId=?", kArea1, kGoods),
-            "2420000124300001");
+  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10}));
+  EXPECT_EQ(Text("select IdString from InvtSheet where SubId=? and InventoryId=?", kArea1, kGoods), "2420000124300001");
   EXPECT_EQ(Journal("202403000001002"), (std::vector<std::pair<int, int>>{{1, 1}}));
 
   // A second verification the same day adds to the day's row; the next day opens with
   // the last closing.
   MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5)});
-  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods),
-            (InvtSheetRow{0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15}));
+  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15}));
   MoveClockTo(At(2024, 3, 7));
   MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 6)});
-  EXPECT_EQ(InvtSheetAt("2024-03-07", kArea1, kGoods),
-            (InvtSheetRow{15, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 9}));
+  EXPECT_EQ(InvtSheetAt("2024-03-07", kArea1, kGoods), (InvtSheetRow{15, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 9}));
   EXPECT_EQ(Count("InvtSheet"), 3);
 }
 
@@ -135,44 +126,71 @@ TEST_F(VerificationTest, EachBusinessTypeMovesItsOwnSheetColumns) {
       {"split", {purchase10}, {3, ACT_OUT, 4}, {10, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 6}, {}, {{3, 2}}, true},
       {"gain", {}, {4, ACT_IN, 2}, {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2}, {}, {{4, 1}}, true},
       {"loss", {purchase10}, {4, ACT_OUT, 2}, {10, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 8}, {}, {{4, 2}}, true},
-      //                                                                  OpenIn OpenOut DIn DOut CIn COut CloseIn CloseOut
-      {"goods taken in on consignment", {}, {5, ACT_IN, 6}, {0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6},
-       ConsignSheetRow{0, 0, 6, 0, 0, 0, 6, 0}, {{5, 1}}, false},
-      {"consigned goods returned to the consignor", {heldIn6}, {5, ACT_OUT, 2},
-       {6, 0, 0, 0, 0, 0, 0, -2, 0, 0, 0, 4}, ConsignSheetRow{6, 0, 0, 0, 2, 0, 4, 0}, {{5, 2}}, false},
-      {"goods given out on consignment", {purchase10}, {6, ACT_OUT, 3},
-       {10, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 7}, ConsignSheetRow{0, 0, 0, 0, 0, 3, 0, -3}, {{6, 2}}, true},
-      {"consigned goods returned by the consignee", {purchase10, givenOut3}, {6, ACT_IN, 1},
-       {7, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 8}, ConsignSheetRow{0, -3, 0, 1, 0, 0, 0, -2}, {{6, 1}}, true},
-      {"consigned-in goods purchased", {heldIn6}, {7, kTurned, 4},
-       {6, 4, 0, 0, 0, 0, 0, -4, 0, 0, 0, 6}, ConsignSheetRow{6, 0, 0, 0, 4, 0, 2, 0},
-       {{5, 2}, {1, 1}}, true},
-      {"consigned-out goods sold", {purchase10, givenOut3}, {8, kTurned, 2},
-       {7, 0, 2, 0, 0, 0, 0, 0, -2, 0, 0, 7}, ConsignSheetRow{0, -3, 0, 2, 0, 0, 0, -1},
-       {{6, 1}, {2, 2}}, true},
+      //                                                                  OpenIn OpenOut DIn DOut CIn COut CloseIn
+      //                                                                  CloseOut
+      {"goods taken in on consignment",
+       {},
+       {5, ACT_IN, 6},
+       {0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6},
+       ConsignSheetRow{0, 0, 6, 0, 0, 0, 6, 0},
+       {{5, 1}},
+       false},
+      {"consigned goods returned to the consignor",
+       {heldIn6},
+       {5, ACT_OUT, 2},
+       {6, 0, 0, 0, 0, 0, 0, -2, 0, 0, 0, 4},
+       ConsignSheetRow{6, 0, 0, 0, 2, 0, 4, 0},
+       {{5, 2}},
+       false},
+      {"goods given out on consignment",
+       {purchase10},
+       {6, ACT_OUT, 3},
+       {10, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 7},
+       ConsignSheetRow{0, 0, 0, 0, 0, 3, 0, -3},
+       {{6, 2}},
+       true},
+      {"consigned goods returned by the consignee",
+       {purchase10, givenOut3},
+       {6, ACT_IN, 1},
+       {7, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 8},
+       ConsignSheetRow{0, -3, 0, 1, 0, 0, 0, -2},
+       {{6, 1}},
+       true},
+      {"consigned-in goods purchased",
+       {heldIn6},
+       {7, kTurned, 4},
+       {6, 4, 0, 0, 0, 0, 0, -4, 0, 0, 0, 6},
+       ConsignSheetRow{6, 0, 0, 0, 4, 0, 2, 0},
+       {{5, 2}, {1, 1}},
+       true},
+      {"consigned-out goods sold",
+       {purchase10, givenOut3},
+       {8, kTurned, 2},
+       {7, 0, 2, 0, 0, 0, 0, 0, -2, 0, 0, 7},
+       ConsignSheetRow{0, -3, 0, 2, 0, 0, 0, -1},
+       {{6, 1}, {2, 2}},
+       true},
       {"allocation in", {}, {9, ACT_IN, 5}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 5}, {}, {{9, 1}}, true},
-      {"allocation out", {purchase10}, {9, ACT_OUT, 5}, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5}, {},
-       {{9, 2}}, true},
+      {"allocation out", {purchase10}, {9, ACT_OUT, 5}, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5}, {}, {{9, 2}}, true},
   };
   const int firstGoods = 24310000;
   auto goodsOf = [&](std::size_t i) { return firstGoods + static_cast<int>(i); };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     AddGoods(goodsOf(i), cases[i].what);
-    for (const Step& s : cases[i].before)
-      MakeAndVerify(s.type, {Row(s.action, kArea1, goodsOf(i), s.amount)});
+    for (const Step& s : cases[i].before) MakeAndVerify(s.type, {Row(s.action, kArea1, goodsOf(i), s.amount)});
   }
   MoveClockTo(At(2024, 3, 6));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    const std::string id =
-        MakeAndVerify(c.bill.type, {Row(c.bill.action, kArea1, goodsOf(i), c.bill.amount)})[0];
+    const std::string id = MakeAndVerify(c.bill.type, {Row(c.bill.action, kArea1, goodsOf(i), c.bill.amount)})[0];
     EXPECT_EQ(InvtSheetAt("2024-03-06", kArea1, goodsOf(i)), c.invt);
     if (c.consign) {
       EXPECT_EQ(ConsignSheetAt("2024-03-06", kArea1, goodsOf(i), kRelation), *c.consign);
       // The key text reads relation, storage area, goods.
       EXPECT_EQ(Text("select IdString from ConsignSheet where InventoryId=? and "
-                     "TakeDate='2024-03-06'", goodsOf(i)),
+                     "TakeDate='2024-03-06'",
+                     goodsOf(i)),
                 "2410000124200001" + std::to_string(goodsOf(i)));
     } else
       EXPECT_EQ(Number("select count(*) from ConsignSheet where InventoryId=?", goodsOf(i)), 0);
@@ -197,13 +215,16 @@ TEST_F(VerificationTest, AVerificationThatWouldOverdrawABalanceChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"a sale beyond the stock", wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 5)}, 0,
-       "：出库数量大于库存数量！"},
-      {"out before in", wire::BT_SPLITMERGE,
+      {"a sale beyond the stock", wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 5)}, 0, "：出库数量大于库存数量！"},
+      {"out before in",
+       wire::BT_SPLITMERGE,
        {Row(ACT_IN, kArea1, kGoods, 1), Row(ACT_OUT, kArea1, kGoods, 5), Row(ACT_IN, kArea1, kGoods, 5)},
-       1, "：出库数量大于库存数量！"},
-      {"a return beyond what is held", wire::BT_CONSIGNIN,
-       {Row(ACT_OUT, kArea2, kGoods2, 0), Row(ACT_OUT, kArea1, kGoods2, 4)}, 1,
+       1,
+       "：出库数量大于库存数量！"},
+      {"a return beyond what is held",
+       wire::BT_CONSIGNIN,
+       {Row(ACT_OUT, kArea2, kGoods2, 0), Row(ACT_OUT, kArea1, kGoods2, 4)},
+       1,
        "：商品委托或受托返还数量大于剩余委托或受托数量！"},
   };
   for (const Case& c : cases) {
@@ -222,8 +243,7 @@ TEST_F(VerificationTest, AVerificationThatWouldOverdrawABalanceChangesNothing) {
     Sql("delete from InvcBills");
   }
   // The numbers of the refused verifications were given back.
-  EXPECT_EQ(MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)})[0],
-            "202403000004001");
+  EXPECT_EQ(MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)})[0], "202403000004001");
 }
 
 // Two keepers may work on the same bill: the second verification finds its rows gone (or a
@@ -237,8 +257,7 @@ TEST_F(VerificationTest, AVerificationWhoseBillWasDeletedMeanwhileIsRefused) {
   std::vector<char> tooMany = wire::MakeBillVerifyBody(0, ids);
   text::FieldWriter(tooMany).Int(0, 12, 1000);
   for (const std::vector<char>& body :
-       {wire::MakeBillVerifyBody(0, ids), wire::MakeBillVerifyBody(0, {"' or ''='"}), shortBody,
-        tooMany}) {
+       {wire::MakeBillVerifyBody(0, ids), wire::MakeBillVerifyBody(0, {"' or ''='"}), shortBody, tooMany}) {
     const RawAnswer a = server().Request(wire::REQ_BILL_VERIFY, body);
     EXPECT_EQ(a.status, -3210102);
     EXPECT_EQ(a.Message(), "单据已经发生变化，请核实！");
@@ -258,14 +277,12 @@ TEST_F(VerificationTest, AVerificationWhoseBillWasDeletedMeanwhileIsRefused) {
 // is reversed once only, and a reversal needs a row to reverse.
 TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   const std::string waiting = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
-  const std::string red = MakeAndVerify(
-      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)})[0];
+  const std::string red = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)})[0];
   EXPECT_EQ(Reversed(waiting), 1);
   EXPECT_EQ(Reversed(red), 0);
   EXPECT_EQ(Text("select ReverseId from InvtBills where BillId=?", red), waiting);
   EXPECT_EQ(Count("AccInvtBills"), 0);
-  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods),
-            (InvtSheetRow{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
   const std::vector<std::string> twice =
       MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
@@ -283,8 +300,7 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
 
   const std::string booked = MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods2, 0, "9.00")})[0];
   Sql("delete from AccInvtBills where BillId=?", booked);  // as a voucher booking it does
-  const std::string redOfBooked =
-      MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods2, 0, "-9.00", booked)})[0];
+  const std::string redOfBooked = MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods2, 0, "-9.00", booked)})[0];
   EXPECT_EQ(Queued(redOfBooked), 1);
   EXPECT_EQ(Reversed(booked), 1);
 }
@@ -293,10 +309,8 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
 // cancel the whole row: the goods that stay in stock would then never reach the accounts.
 // The part reversal waits beside the row it reverses, and the queue nets to the stock.
 TEST_F(VerificationTest, APartReversalOfAWaitingRowIsQueuedBesideIt) {
-  const std::string waiting =
-      MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
-  const std::string red = MakeAndVerify(
-      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -3, "-30.00", waiting)})[0];
+  const std::string waiting = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
+  const std::string red = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -3, "-30.00", waiting)})[0];
   EXPECT_EQ(Reversed(waiting), 1);
   EXPECT_EQ(Queued(waiting), 1);
   EXPECT_EQ(Queued(red), 1);
@@ -330,25 +344,23 @@ class ClosedYearReversalTest : public VerificationTest {
 // A red-ink bill of last year's row marks the row in last year's archive, in the same
 // transaction as everything else; the reversal is queued for its voucher in this year.
 TEST_F(ClosedYearReversalTest, ARedInkBillMarksTheReversedRowInItsYearsArchive) {
-  const std::string red = MakeAndVerify(
-      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")})[0];
+  const std::string red =
+      MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")})[0];
   EXPECT_EQ(ArchiveReversed("202312000005001"), 1);
   EXPECT_EQ(ArchiveReversed("202312000005002"), 0);
   EXPECT_EQ(Queued(red), 1);
-  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods),
-            (InvtSheetRow{5, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{5, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-  const RawAnswer again = Verify(
-      MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")}));
+  const RawAnswer again =
+      Verify(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")}));
   EXPECT_EQ(again.status, -3210105);
 }
 
 // When a later row of the bill fails, the mark already made in the archive is undone with
 // the rest: the two files commit together or not at all.
 TEST_F(ClosedYearReversalTest, AFailedVerificationLeavesTheArchiveUnmarked) {
-  const RawAnswer a = Verify(MakeOk(
-      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005002"),
-                          Row(ACT_IN, kArea1, kGoods, -1, "-10.00")}));
+  const RawAnswer a = Verify(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005002"),
+                                                        Row(ACT_IN, kArea1, kGoods, -1, "-10.00")}));
   EXPECT_EQ(a.status, -3210103);
   EXPECT_EQ(ArchiveReversed("202312000005002"), 0);
   // The archive is detached again after the request: the next one may attach it anew.

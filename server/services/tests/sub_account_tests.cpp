@@ -25,12 +25,11 @@ class SubAccountTest : public ServerBooksTest {
 
   RawAnswer Create(int ledger, const std::string& name, const std::string& remark = "") {
     using B = wire::_SUBACC_CREATE_BODY;
-    return server.Request(wire::REQ_SUBACC_CREATE,
-                          Body(sizeof(B))
-                              .Int(VELK_FIELD(B, LedgerId), ledger)
-                              .Text(VELK_FIELD(B, AccountName), name)
-                              .Text(VELK_FIELD(B, Remark), remark)
-                              .Tail("  出纳  "));
+    return server.Request(wire::REQ_SUBACC_CREATE, Body(sizeof(B))
+                                                       .Int(VELK_FIELD(B, LedgerId), ledger)
+                                                       .Text(VELK_FIELD(B, AccountName), name)
+                                                       .Text(VELK_FIELD(B, Remark), remark)
+                                                       .Tail("  出纳  "));
   }
   RawAnswer Update(int ledger, long long account, const std::string& name) {
     using B = wire::_SUBACC_UPDATE_BODY;
@@ -43,15 +42,13 @@ class SubAccountTest : public ServerBooksTest {
   }
   RawAnswer Delete(int ledger, long long account) {
     using B = wire::_SUBACC_DELETE_BODY;
-    return server.Request(wire::REQ_SUBACC_DELETE, Body(sizeof(B))
-                                                       .Int(VELK_FIELD(B, LedgerId), ledger)
-                                                       .Int(VELK_FIELD(B, AccountId), account));
+    return server.Request(wire::REQ_SUBACC_DELETE,
+                          Body(sizeof(B)).Int(VELK_FIELD(B, LedgerId), ledger).Int(VELK_FIELD(B, AccountId), account));
   }
   RawAnswer List(const std::string& year, int ledger) {
     using B = wire::_SUBACC_LIST_BODY;
-    return server.Request(wire::REQ_SUBACC_LIST, Body(sizeof(B))
-                                                     .Text(VELK_FIELD(B, Year), year)
-                                                     .Int(VELK_FIELD(B, LedgerId), ledger));
+    return server.Request(wire::REQ_SUBACC_LIST,
+                          Body(sizeof(B)).Text(VELK_FIELD(B, Year), year).Int(VELK_FIELD(B, LedgerId), ledger));
   }
   std::vector<std::string> ListedNames(const std::string& year, int ledger) {
     std::vector<std::string> names;
@@ -61,8 +58,7 @@ class SubAccountTest : public ServerBooksTest {
     return names;
   }
   long long NewestAccount(int ledger) {
-    return IntOf("select max(AccountId) from SubAccounts where Flag=1 and LedgerId=" +
-                 std::to_string(ledger));
+    return IntOf("select max(AccountId) from SubAccounts where Flag=1 and LedgerId=" + std::to_string(ledger));
   }
 };
 
@@ -124,15 +120,11 @@ TEST_F(SubAccountTest, DeletionIsRefusedWhileAnythingStillHoldsTheSubAccount) {
     int status;
   };
   const Holding holdings[] = {
-      {1001, "insert into Vouchers(VoucherId,LedgerId,SubId) values('202403000001',1001,71)",
-       -5014401},
-      {1002, "insert into FinancialSheet(LedgerId,SubId,CountDate) values(1002,71,'2024-03-01')",
-       -5014402},
-      {1601, "insert into FixedAssets(SubId,MemberId,Amount,SumofMoney) values(71,5,1,10)",
-       -5014405},
+      {1001, "insert into Vouchers(VoucherId,LedgerId,SubId) values('202403000001',1001,71)", -5014401},
+      {1002, "insert into FinancialSheet(LedgerId,SubId,CountDate) values(1002,71,'2024-03-01')", -5014402},
+      {1601, "insert into FixedAssets(SubId,MemberId,Amount,SumofMoney) values(71,5,1,10)", -5014405},
       {1472, "insert into DeferredExp(SubId,MemberId,SumofMoney) values(71,5,10)", -5014405},
-      {1405, "insert into InvtSheet(TakeDate,SubId,InventoryId,Closing) values('2024-03-01',71,1,2)",
-       -5014405},
+      {1405, "insert into InvtSheet(TakeDate,SubId,InventoryId,Closing) values('2024-03-01',71,1,2)", -5014405},
       {1123, "insert into OstrelData(LedgerId,SubId,SumofMoney) values(1123,71,5)", -5014405},
   };
   const std::string messages[] = {"总账科目和明细科目已经存在凭证表中，不能被删除！",
@@ -140,12 +132,10 @@ TEST_F(SubAccountTest, DeletionIsRefusedWhileAnythingStillHoldsTheSubAccount) {
                                   server::MSG_SUBACC_STILL_HELD};
   for (const Holding& h : holdings) {
     SCOPED_TRACE(h.ledger);
-    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Flag) values(?,71,'占用',1)",
-        h.ledger);
+    Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Flag) values(?,71,'占用',1)", h.ledger);
     Sql(h.row);
     const RawAnswer a = Delete(h.ledger, 71);
-    ExpectRefused(server, a, h.status,
-                  messages[h.status == -5014401 ? 0 : h.status == -5014402 ? 1 : 2]);
+    ExpectRefused(server, a, h.status, messages[h.status == -5014401 ? 0 : h.status == -5014402 ? 1 : 2]);
   }
 
   ASSERT_EQ(Create(1405, "二号库").status, 0);
@@ -153,9 +143,7 @@ TEST_F(SubAccountTest, DeletionIsRefusedWhileAnythingStillHoldsTheSubAccount) {
   EXPECT_EQ(Delete(1405, area).status, 0);
   EXPECT_EQ(IntOf("select count(*) from SubAccounts where AccountId=" + std::to_string(area)), 2);
   EXPECT_EQ(Delete(6601, wire::SUBACC_BAD_DEBT).status, 0);  // fixed: stays
-  EXPECT_EQ(IntOf("select count(*) from SubAccounts where AccountId=" +
-                  std::to_string(wire::SUBACC_BAD_DEBT)),
-            1);
+  EXPECT_EQ(IntOf("select count(*) from SubAccounts where AccountId=" + std::to_string(wire::SUBACC_BAD_DEBT)), 1);
 }
 
 // The ledger list answers every ledger for style 0 in the table's order, and only the asset
@@ -163,8 +151,7 @@ TEST_F(SubAccountTest, DeletionIsRefusedWhileAnythingStillHoldsTheSubAccount) {
 TEST_F(SubAccountTest, TheLedgerListAnswersAllOrOneSide) {
   using R = wire::_LEDGER_ITEM_ROW;
   auto list = [&](int style) {
-    return server.Request(wire::REQ_LEDGER_LIST,
-                          Body(sizeof(wire::_LEDGER_LIST_BODY)).Int({0, 4}, style));
+    return server.Request(wire::REQ_LEDGER_LIST, Body(sizeof(wire::_LEDGER_LIST_BODY)).Int({0, 4}, style));
   };
   const RawAnswer allLedgers = list(0), assetLedgers = list(1);  // the rows read into these
   const auto all = Rows(allLedgers, sizeof(R));
@@ -184,15 +171,15 @@ TEST_F(SubAccountTest, TheSubAccountListSortsPerLedgerAndReadsClosedYears) {
   EXPECT_EQ(ListedNames("", 1002), (std::vector<std::string>{"工商银行", "建设银行", "中国银行"}));
   Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
       "values(6601,30000009,'乙','A',1),(6601,30000008,'甲','A',1)");
-  EXPECT_EQ(ListedNames("CUR", 6601),
-            (std::vector<std::string>{"固定资产折旧", "待摊摊销", "坏帐计提", "甲", "乙"}));
+  EXPECT_EQ(ListedNames("CUR", 6601), (std::vector<std::string>{"固定资产折旧", "待摊摊销", "坏帐计提", "甲", "乙"}));
   EXPECT_EQ(List("", 1271).status, 0);
   EXPECT_TRUE(List("", 1271).body.empty());
 
   MakeArchive("2023");
   WithArchive("2023", [](store::Database& db) {
-    db.Exec("insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
-            "values(1002,9,'旧户','',1)");
+    db.Exec(
+        "insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
+        "values(1002,9,'旧户','',1)");
   });
   EXPECT_EQ(ListedNames("2023", 1002), std::vector<std::string>{"旧户"});
   EXPECT_EQ(ListedNames("2022", 1002).size(), 3u);  // no such year: the current one

@@ -34,16 +34,13 @@ class SystemRequests : public ::testing::Test {
     const auto lock = server.dba().LockDatabase();
     server.dba().current().Exec(sql);
   }
-  bool Exists(const std::string& name) {
-    return std::filesystem::exists(server.dataDir() + "/" + name);
-  }
+  bool Exists(const std::string& name) { return std::filesystem::exists(server.dataDir() + "/" + name); }
   std::string Contents(const std::string& name) {
     std::ifstream in(server.dataDir() + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
   // The list answer as one text per record (each field up to its zero, joined by '|').
-  static std::vector<std::string> Rows(const RawAnswer& a, std::size_t width,
-                                       std::vector<std::size_t> fields) {
+  static std::vector<std::string> Rows(const RawAnswer& a, std::size_t width, std::vector<std::size_t> fields) {
     std::vector<std::string> rows;
     text::FieldReader r(a.body);
     for (std::size_t at = 0; at + width <= a.body.size(); at += width) {
@@ -84,8 +81,8 @@ TEST_F(SystemRequests, ChangePasswordTakesEffectAtOnceAndSurvivesARestart) {
 // is refused with nothing stored; 20 bytes fit.
 TEST_F(SystemRequests, ChangePasswordRefusesAPasswordWithoutItsTerminator) {
   const std::string before = Contents("Identity.add");
-  const std::vector<std::vector<char>> refused = {
-      std::vector<char>(21, 'x'), std::vector<char>(5, 'y'), std::vector<char>()};
+  const std::vector<std::vector<char>> refused = {std::vector<char>(21, 'x'), std::vector<char>(5, 'y'),
+                                                  std::vector<char>()};
   for (const auto& body : refused) {
     const RawAnswer a = server.Request(wire::REQ_CHANGE_PASSWORD, body);
     EXPECT_EQ(a.status, wire::RESULT_BAD_PASSWORD) << body.size();
@@ -93,8 +90,7 @@ TEST_F(SystemRequests, ChangePasswordRefusesAPasswordWithoutItsTerminator) {
   }
   EXPECT_EQ(Contents("Identity.add"), before);
   EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
-  ASSERT_EQ(server.Request(wire::REQ_CHANGE_PASSWORD, PasswordBody(std::string(20, 'x'))).status,
-            0);
+  ASSERT_EQ(server.Request(wire::REQ_CHANGE_PASSWORD, PasswordBody(std::string(20, 'x'))).status, 0);
   server.password = std::string(20, 'x');
   EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
 }
@@ -108,8 +104,7 @@ TEST_F(SystemRequests, YearListAnswersTheYearsNewestFirst) {
   const RawAnswer a = server.Request(wire::REQ_YEAR_LIST);
   ASSERT_EQ(a.status, 3);
   ASSERT_EQ(a.body.size(), 3 * sizeof(wire::_YEAR_LIST_ROW));
-  EXPECT_EQ(Rows(a, sizeof(wire::_YEAR_LIST_ROW), {0, 5}),
-            (std::vector<std::string>{"2025|1", "2024|0", "2023|0"}));
+  EXPECT_EQ(Rows(a, sizeof(wire::_YEAR_LIST_ROW), {0, 5}), (std::vector<std::string>{"2025|1", "2024|0", "2023|0"}));
 }
 
 // The months the books cover: from the establishing month in the establishing year, to the
@@ -124,8 +119,7 @@ TEST_F(SystemRequests, YearCheckAnswersTheMonthsTheBooksCover) {
     return Rows(a, sizeof(wire::_YEAR_CHECK_ROW), {0});
   };
   EXPECT_EQ(months("2024"), (std::vector<std::string>{"4", "5", "6", "7"}));
-  EXPECT_EQ(months("2023"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                      "10", "11", "12"}));
+  EXPECT_EQ(months("2023"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
   Exec("update SystemPara set OstrelDate='2023-09-01'");
   EXPECT_EQ(months("2023").front(), "9");
   EXPECT_EQ(months("2024").size(), 7u);

@@ -29,26 +29,22 @@ class TradeSummariesTest : public QueryBooksTest {
     const LineParts two{.member = kClerkA, .relation = kCustomer, .goods = kWire, .amount = 2};
     PostOn("2024-03-20",
            {WireLine(kDebit, 1122, 0, 320.00, {.member = kClerkA, .relation = kCustomer}),
-            WireLine(kCredit, 6001, kGoodsSales, 220.00, two),
-            WireLine(kCredit, 6001, kGoodsSales, 100.00, one),
-            WireLine(kDebit, 6401, kGoodsSales, 20.00, two),
-            WireLine(kDebit, 6401, kGoodsSales, 10.00, one),
+            WireLine(kCredit, 6001, kGoodsSales, 220.00, two), WireLine(kCredit, 6001, kGoodsSales, 100.00, one),
+            WireLine(kDebit, 6401, kGoodsSales, 20.00, two), WireLine(kDebit, 6401, kGoodsSales, 10.00, one),
             WireLine(kCredit, 1405, kStore2, 30.00, {.goods = kWire, .amount = 3})});
     PostSale("2024-03-22", kClerkA, kCustomer, kSwitch, kStore1, 1, 15.00, 5.00);
     // Income without a cost line: no pair, so it is left out of every sales summary.
     PostOn("2024-03-22", {WireLine(kDebit, 1122, 0, 50.00, {.relation = kCustomer}),
                           WireLine(kCredit, 6001, kGoodsSales, 50.00,
-                                   {.member = kClerkC, .relation = kCustomer, .goods = kCable,
-                                    .amount = 1})});
-    PostOn("2024-03-22", {WireLine(kDebit, 1405, kStore2, 100.00,
-                                   {.relation = kSupplier, .goods = kCable, .amount = 5}),
-                          WireLine(kDebit, 1405, kStore2, 18.00,
-                                   {.relation = kSupplier, .goods = kWire, .amount = 2}),
-                          WireLine(kCredit, 2202, 0, 118.00, {.relation = kSupplier})});
+                                   {.member = kClerkC, .relation = kCustomer, .goods = kCable, .amount = 1})});
+    PostOn("2024-03-22",
+           {WireLine(kDebit, 1405, kStore2, 100.00, {.relation = kSupplier, .goods = kCable, .amount = 5}),
+            WireLine(kDebit, 1405, kStore2, 18.00, {.relation = kSupplier, .goods = kWire, .amount = 2}),
+            WireLine(kCredit, 2202, 0, 118.00, {.relation = kSupplier})});
   }
 
-  RawAnswer Trade(int request, int id, const std::string& year = "CUR",
-                  const std::string& from = "2024-01-01", const std::string& to = "2024-12-31") {
+  RawAnswer Trade(int request, int id, const std::string& year = "CUR", const std::string& from = "2024-01-01",
+                  const std::string& to = "2024-12-31") {
     using B = wire::_TRADE_SUMMARY_BODY;
     Body b(sizeof(B));
     b.Text(VELK_FIELD(B, Year), year)
@@ -61,8 +57,7 @@ class TradeSummariesTest : public QueryBooksTest {
   static Goods GoodsOf(const text::FieldReader& r, bool sale) {
     using P = _GOODS_PURCHASE_ROW;
     return {TextAt(r, VELK_FIELD(P, InventoryName)), IntAt(r, VELK_FIELD(P, SAmount)),
-            CentsAt(r, VELK_FIELD(P, SSumofMoney)),
-            sale ? CentsAt(r, VELK_FIELD(_GOODS_SALES_ROW, CSumofMoney)) : 0};
+            CentsAt(r, VELK_FIELD(P, SSumofMoney)), sale ? CentsAt(r, VELK_FIELD(_GOODS_SALES_ROW, CSumofMoney)) : 0};
   }
   static std::vector<Goods> Sales(const RawAnswer& a) {
     std::vector<Goods> out;
@@ -82,19 +77,19 @@ class TradeSummariesTest : public QueryBooksTest {
 TEST_F(TradeSummariesTest, SalesToACustomerAreSummedPerGoodsWithTheirCost) {
   EXPECT_EQ(Sales(Trade(wire::REQ_BSRL_SALES_BY_GOODS, kCustomer)),
             (std::vector<Goods>{{"开关", 1, 1500, 500}, {"铜线", 6, 82000, 6000}}));
-  EXPECT_EQ(Sales(Trade(wire::REQ_MEMBER_SALES_BY_GOODS, kClerkB)),
-            (std::vector<Goods>{{"铝线", 4, 16000, 8000}}));
+  EXPECT_EQ(Sales(Trade(wire::REQ_MEMBER_SALES_BY_GOODS, kClerkB)), (std::vector<Goods>{{"铝线", 4, 16000, 8000}}));
   EXPECT_EQ(Trade(wire::REQ_MEMBER_SALES_BY_GOODS, kClerkC).status, 0);
 }
 
 // Per line, every income line pairs with every cost line of its voucher and goods, ordered
 // by name and then by average price, lowest first.
 TEST_F(TradeSummariesTest, SalesLinesPairEveryIncomeLineWithEveryCostLineOfTheVoucher) {
-  EXPECT_EQ(Sales(Trade(wire::REQ_BSRL_SALES_LINES, kCustomer)),
-            (std::vector<Goods>{{"开关", 1, 1500, 500},
-                                {"铜线", 1, 10000, 2000}, {"铜线", 1, 10000, 1000},
-                                {"铜线", 2, 22000, 2000}, {"铜线", 2, 22000, 1000},
-                                {"铜线", 3, 50000, 3000}}));
+  EXPECT_EQ(Sales(Trade(wire::REQ_BSRL_SALES_LINES, kCustomer)), (std::vector<Goods>{{"开关", 1, 1500, 500},
+                                                                                     {"铜线", 1, 10000, 2000},
+                                                                                     {"铜线", 1, 10000, 1000},
+                                                                                     {"铜线", 2, 22000, 2000},
+                                                                                     {"铜线", 2, 22000, 1000},
+                                                                                     {"铜线", 3, 50000, 3000}}));
   EXPECT_EQ(Trade(wire::REQ_MEMBER_SALES_LINES, kClerkA).status, 6);
 }
 
@@ -105,8 +100,7 @@ TEST_F(TradeSummariesTest, PurchasesFromASupplierPerGoodsAndPerLine) {
   EXPECT_EQ(Purchases(Trade(wire::REQ_BSRL_PURCHASE_LINES, kSupplier)),
             (std::vector<Goods>{{"铝线", 5, 10000, 0}, {"铝线", 10, 21000, 0}, {"铜线", 2, 1800, 0}}));
   // The period narrows to the lines booked in it.
-  EXPECT_EQ(Purchases(Trade(wire::REQ_BSRL_PURCHASES_BY_GOODS, kSupplier, "CUR", "2024-03-09",
-                            "2024-03-31")),
+  EXPECT_EQ(Purchases(Trade(wire::REQ_BSRL_PURCHASES_BY_GOODS, kSupplier, "CUR", "2024-03-09", "2024-03-31")),
             (std::vector<Goods>{{"铝线", 5, 10000, 0}, {"铜线", 2, 1800, 0}}));
 }
 
@@ -125,14 +119,14 @@ TEST_F(TradeSummariesTest, AMembersSalesAreSummedPerCustomer) {
 // The body's year names the closed year whose journal is read, whatever the header says.
 TEST_F(TradeSummariesTest, AClosedYearsTradeIsReadThroughTheBodysYear) {
   const LineParts sale{.member = kClerkA, .relation = kCustomer, .goods = kWire, .amount = 1};
-  CloseYear2023({{"2023-09-09", {Line(kDebit, 1001, 1, 90.00), Line(kCredit, 6001, kGoodsSales, 90.00, sale),
-                                 Line(kDebit, 6401, kGoodsSales, 9.00, sale),
-                                 Line(kCredit, 1405, kStore1, 9.00, {.goods = kWire, .amount = 1})}}});
+  CloseYear2023({{"2023-09-09",
+                  {Line(kDebit, 1001, 1, 90.00), Line(kCredit, 6001, kGoodsSales, 90.00, sale),
+                   Line(kDebit, 6401, kGoodsSales, 9.00, sale),
+                   Line(kCredit, 1405, kStore1, 9.00, {.goods = kWire, .amount = 1})}}});
   EXPECT_EQ(Sales(Trade(wire::REQ_BSRL_SALES_BY_GOODS, kCustomer, "2023", "2023-01-01", "2023-12-31")),
             (std::vector<Goods>{{"铜线", 1, 9000, 900}}));
   EXPECT_EQ(Trade(wire::REQ_BSRL_SALES_BY_GOODS, kCustomer, "CUR", "2023-01-01", "2023-12-31").status, 0);
-  EXPECT_EQ(Trade(wire::REQ_BSRL_SALES_BY_GOODS, kCustomer, "2023", "2023-13-01", "2023-12-31").status,
-            -5054301);
+  EXPECT_EQ(Trade(wire::REQ_BSRL_SALES_BY_GOODS, kCustomer, "2023", "2023-13-01", "2023-12-31").status, -5054301);
 }
 
 }  // namespace

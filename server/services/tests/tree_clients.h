@@ -23,8 +23,8 @@ namespace velk::testing {
 struct UsageRow {
   std::string sql;
   std::string cleanup;
-  int n;                // the failure: -(deleteBase * 100 + n)
-  std::string place;    // as the failure message names it
+  int n;              // the failure: -(deleteBase * 100 + n)
+  std::string place;  // as the failure message names it
 };
 
 // A request whose body is too short: answered with the request's first failure.
@@ -64,9 +64,7 @@ class TreeClient {
   virtual std::string CreateParentMessage() const { return "没有找到指定所属目录！"; }
   // The update that writes Style and ParentId as sent, where the tree has one (else 0).
   virtual int UpdateRequest() const { return 0; }
-  virtual RawAnswer Update(TestServer&, const TreeRow&, int /*style*/, int /*parentId*/) const {
-    return {};
-  }
+  virtual RawAnswer Update(TestServer&, const TreeRow&, int /*style*/, int /*parentId*/) const { return {}; }
 
   virtual RawAnswer CreateDir(TestServer& s, const TreeRow& parent) const = 0;
   // A new leaf under the parent, then named `name`.
@@ -146,15 +144,11 @@ class MemberClient : public TreeClient {
   std::string RenameClashMessage() const override { return "该名称的记录已经存在！"; }
   std::vector<UsageRow> UsageRows() const override {
     return {
-        {"insert into OstrelData(LedgerId,MemberId) values(1221,?)",
-         "delete from OstrelData", 1, "初始建账"},
+        {"insert into OstrelData(LedgerId,MemberId) values(1221,?)", "delete from OstrelData", 1, "初始建账"},
         {"insert into InvcBills(BillId,MakerId) values('x',?)", "delete from InvcBills", 2, "制单"},
-        {"insert into InvtBills(BillId,VerifyId) values('x',?)", "delete from InvtBills", 3,
-         "库存单据"},
-        {"insert into Vouchers(VoucherId,MemberId) values('x',?)", "delete from Vouchers", 4,
-         "凭证单据"},
-        {"insert into FixedAssets(SubId,MemberId) values(1,?)", "delete from FixedAssets", 5,
-         "帐户余额或业务关系分管"},
+        {"insert into InvtBills(BillId,VerifyId) values('x',?)", "delete from InvtBills", 3, "库存单据"},
+        {"insert into Vouchers(VoucherId,MemberId) values('x',?)", "delete from Vouchers", 4, "凭证单据"},
+        {"insert into FixedAssets(SubId,MemberId) values(1,?)", "delete from FixedAssets", 5, "帐户余额或业务关系分管"},
         {"insert into AccInvtBills(BillId,OpId) values('x',?)", "delete from AccInvtBills", 5,
          "帐户余额或业务关系分管"},
         {"insert into BsRelations(BsRelationId,BsRelationName,Style,ChargeId) values(9,'r',32,?)",
@@ -205,9 +199,8 @@ class MemberClient : public TreeClient {
     return s.Request(wire::REQ_MEMBER_CREATE, CreateBody(wire::STYLE_DIRECTORY, parent));
   }
   RawAnswer CreateLeaf(TestServer& s, const TreeRow& parent, const std::string& name) const override {
-    const TreeRow m = Created(s, [&] {
-      return s.Request(wire::REQ_MEMBER_CREATE, CreateBody(wire::STYLE_MEMBER, parent));
-    });
+    const TreeRow m =
+        Created(s, [&] { return s.Request(wire::REQ_MEMBER_CREATE, CreateBody(wire::STYLE_MEMBER, parent)); });
     return Rename(s, Get(s, m.id), name);
   }
   RawAnswer Rename(TestServer& s, const TreeRow& rec, const std::string& name) const override {
@@ -233,23 +226,18 @@ class MemberClient : public TreeClient {
     Body move = MoveBody(dir, {leaf});
     move.Int(VELK_FIELD(wire::_MEMBER_MOVE_BODY, ItemCount), 2);
     return {
-        {wire::REQ_MEMBER_CREATE, CreateBody(1, dir).CutTo(createSize - 1), -1010101,
-         "请求创建的记录类型错误！"},
-        {wire::REQ_MEMBER_RENAME, RenameBody(leaf, "新名").CutTo(renameSize - 1), -1011101,
-         "未找到指定的记录！"},
+        {wire::REQ_MEMBER_CREATE, CreateBody(1, dir).CutTo(createSize - 1), -1010101, "请求创建的记录类型错误！"},
+        {wire::REQ_MEMBER_RENAME, RenameBody(leaf, "新名").CutTo(renameSize - 1), -1011101, "未找到指定的记录！"},
         {wire::REQ_MEMBER_MOVE, move, -1012101, "没有找到目标目录！"},
-        {wire::REQ_MEMBER_DELETE, DeleteBody(dir).CutTo(15), -1012201,
-         "该成员在初始建账中已被使用，不能删除！"},
+        {wire::REQ_MEMBER_DELETE, DeleteBody(dir).CutTo(15), -1012201, "该成员在初始建账中已被使用，不能删除！"},
     };
   }
   std::string IdCounter() const override { return "Memb"; }
   std::string UsedUpMessage() const override { return "成员记录数达到系统设定的上限！"; }
   std::vector<Creation> Creations(const TreeRow& dir, const TreeRow&) const override {
     std::vector<Creation> out;
-    for (int style : {wire::STYLE_DIRECTORY, wire::STYLE_MEMBER, wire::STYLE_MEMBER_FEMALE,
-                      wire::STYLE_UNIT})
-      out.push_back({wire::REQ_MEMBER_CREATE, CreateBody(style, dir), -1010103, dir.id,
-                     "WorkState=0"});
+    for (int style : {wire::STYLE_DIRECTORY, wire::STYLE_MEMBER, wire::STYLE_MEMBER_FEMALE, wire::STYLE_UNIT})
+      out.push_back({wire::REQ_MEMBER_CREATE, CreateBody(style, dir), -1010103, dir.id, "WorkState=0"});
     return out;
   }
 };
@@ -279,17 +267,13 @@ class BsRlClient : public TreeClient {
   std::string RenameClashMessage() const override { return "该名称的记录已经存在！"; }
   std::vector<UsageRow> UsageRows() const override {
     return {
-        {"insert into OstrelData(LedgerId,BsRelationId) values(1122,?)", "delete from OstrelData",
-         1, "初始建账"},
+        {"insert into OstrelData(LedgerId,BsRelationId) values(1122,?)", "delete from OstrelData", 1, "初始建账"},
         {"insert into InvcBills(BillId,BsRlId) values('x',?)", "delete from InvcBills", 2, "制单"},
-        {"insert into InvtBills(BillId,BsRlId) values('x',?)", "delete from InvtBills", 3,
-         "库存单据"},
-        {"insert into Vouchers(VoucherId,BsRelationId) values('x',?)", "delete from Vouchers", 4,
-         "凭证单据"},
-        {"insert into ConsignSheet(TakeDate,BsRelationId) values('2024-01-01',?)",
-         "delete from ConsignSheet", 5, "帐户余额"},
-        {"insert into Receivables(RecvItemId,BsRelationId) values('x',?)",
-         "delete from Receivables", 5, "帐户余额"},
+        {"insert into InvtBills(BillId,BsRlId) values('x',?)", "delete from InvtBills", 3, "库存单据"},
+        {"insert into Vouchers(VoucherId,BsRelationId) values('x',?)", "delete from Vouchers", 4, "凭证单据"},
+        {"insert into ConsignSheet(TakeDate,BsRelationId) values('2024-01-01',?)", "delete from ConsignSheet", 5,
+         "帐户余额"},
+        {"insert into Receivables(RecvItemId,BsRelationId) values('x',?)", "delete from Receivables", 5, "帐户余额"},
     };
   }
 
@@ -315,9 +299,8 @@ class BsRlClient : public TreeClient {
     return s.Request(wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_DIRECTORY, parent));
   }
   RawAnswer CreateLeaf(TestServer& s, const TreeRow& parent, const std::string& name) const override {
-    const TreeRow r = Created(s, [&] {
-      return s.Request(wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_BSRL, parent));
-    });
+    const TreeRow r =
+        Created(s, [&] { return s.Request(wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_BSRL, parent)); });
     return Rename(s, r, name);
   }
   RawAnswer Rename(TestServer& s, const TreeRow& rec, const std::string& name) const override {
@@ -340,10 +323,8 @@ class BsRlClient : public TreeClient {
     Body move = MoveBody(dir.id, {leaf});
     move.Int(VELK_FIELD(wire::_BSRL_MOVE_BODY, ItemCount), 2);
     return {
-        {wire::REQ_BSRL_DIR_CREATE, CreateBody(1, dir).CutTo(70), -2020101,
-         "请求创建的记录类型错误！"},
-        {wire::REQ_BSRL_RENAME, RenameBody(leaf.id, "新名").CutTo(62), -2021101,
-         "未找到指定的记录！"},
+        {wire::REQ_BSRL_DIR_CREATE, CreateBody(1, dir).CutTo(70), -2020101, "请求创建的记录类型错误！"},
+        {wire::REQ_BSRL_RENAME, RenameBody(leaf.id, "新名").CutTo(62), -2021101, "未找到指定的记录！"},
         {wire::REQ_BSRL_MOVE, move, -2022101, "没有找到目标目录！"},
         {wire::REQ_BSRL_DELETE, MemberClient::DeleteBody(dir).CutTo(15), -2012201,
          "该业务关系在初始建账中已被使用，不能删除！"},
@@ -356,12 +337,9 @@ class BsRlClient : public TreeClient {
     Body underMember(sizeof(B));
     underMember.Int(VELK_FIELD(B, ChargeId), member.id).Text(VELK_FIELD(B, MemberName), member.name);
     return {
-        {wire::REQ_BSRL_CREATE, underMember.Tail(), -2010102, 0,
-         "ChargeId=" + std::to_string(member.id)},
-        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_DIRECTORY, dir), -2020103, dir.id,
-         "ChargeId=0"},
-        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_BSRL, dir), -2020103, dir.id,
-         "ChargeId=0"},
+        {wire::REQ_BSRL_CREATE, underMember.Tail(), -2010102, 0, "ChargeId=" + std::to_string(member.id)},
+        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_DIRECTORY, dir), -2020103, dir.id, "ChargeId=0"},
+        {wire::REQ_BSRL_DIR_CREATE, CreateBody(wire::STYLE_BSRL, dir), -2020103, dir.id, "ChargeId=0"},
     };
   }
 };
@@ -388,22 +366,18 @@ class InvtClient : public TreeClient {
   std::string RenameClashMessage() const override { return "该名称的目录已经存在！"; }
   std::vector<UsageRow> UsageRows() const override {
     return {
-        {"insert into OstrelData(LedgerId,InventoryId) values(1405,?)", "delete from OstrelData",
-         1, "初始建账"},
+        {"insert into OstrelData(LedgerId,InventoryId) values(1405,?)", "delete from OstrelData", 1, "初始建账"},
         {"insert into InvcBills(BillId,InvtId) values('x',?)", "delete from InvcBills", 2, "制单"},
-        {"insert into InvtBills(BillId,InvtId) values('x',?)", "delete from InvtBills", 3,
-         "库存单据"},
-        {"insert into Vouchers(VoucherId,InventoryId) values('x',?)", "delete from Vouchers", 4,
-         "凭证单据"},
-        {"insert into InvtSheet(TakeDate,InventoryId) values('2024-01-01',?)",
-         "delete from InvtSheet", 5, "帐户或库存余额"},
-        {"insert into FinancialSheet(CountDate,InventoryId) values('2024-01-01',?)",
-         "delete from FinancialSheet", 5, "帐户或库存余额"},
+        {"insert into InvtBills(BillId,InvtId) values('x',?)", "delete from InvtBills", 3, "库存单据"},
+        {"insert into Vouchers(VoucherId,InventoryId) values('x',?)", "delete from Vouchers", 4, "凭证单据"},
+        {"insert into InvtSheet(TakeDate,InventoryId) values('2024-01-01',?)", "delete from InvtSheet", 5,
+         "帐户或库存余额"},
+        {"insert into FinancialSheet(CountDate,InventoryId) values('2024-01-01',?)", "delete from FinancialSheet", 5,
+         "帐户或库存余额"},
     };
   }
 
-  static Body CreateBody(int parentId, const std::string& name, const std::string& model,
-                         const std::string& unit) {
+  static Body CreateBody(int parentId, const std::string& name, const std::string& model, const std::string& unit) {
     using B = wire::_INVT_CREATE_BODY;
     Body b(sizeof(B));
     b.Int(VELK_FIELD(B, ParentId), parentId).Text(VELK_FIELD(B, InventoryName), name);
@@ -421,8 +395,7 @@ class InvtClient : public TreeClient {
     return Body(sizeof(B)).Int(VELK_FIELD(B, InventoryId), id).Text(VELK_FIELD(B, NewName), name).Tail();
   }
   // The update body: the record's detail row as 30144 answers it, with the changes.
-  static Body UpdateBody(TestServer& s, int id, const std::string* name, const int* style,
-                         const int* parentId) {
+  static Body UpdateBody(TestServer& s, int id, const std::string* name, const int* style, const int* parentId) {
     using B = wire::_INVT_UPDATE_BODY;
     const RawAnswer detail = s.Request(wire::REQ_INVT_DETAIL, IdBody(id));
     Body b = detail.status == 1 ? FromBytes(detail.body) : Body(sizeof(B));
@@ -459,8 +432,7 @@ class InvtClient : public TreeClient {
     return s.Request(wire::REQ_INVT_CREATE, CreateBody(parent.id, name, "型号A", "个"));
   }
   RawAnswer Rename(TestServer& s, const TreeRow& rec, const std::string& name) const override {
-    if (wire::IsDirectoryStyle(rec.style))
-      return s.Request(wire::REQ_INVT_DIR_RENAME, DirRenameBody(rec.id, name));
+    if (wire::IsDirectoryStyle(rec.style)) return s.Request(wire::REQ_INVT_DIR_RENAME, DirRenameBody(rec.id, name));
     return s.Request(wire::REQ_INVT_UPDATE, UpdateBody(s, rec.id, &name, nullptr, nullptr));
   }
   RawAnswer Move(TestServer& s, const TreeRow& target, const std::vector<TreeRow>& items) const override {
@@ -483,8 +455,7 @@ class InvtClient : public TreeClient {
         {wire::REQ_INVT_CREATE, CreateBody(dir.id, "商品", "型号", "个").CutTo(390), -3010101,
          "当前操作所在的目录已经不存在！"},
         {wire::REQ_INVT_DIR_CREATE, Body(11), -3010201, "当前操作所在的目录已经不存在！"},
-        {wire::REQ_INVT_DIR_RENAME, DirRenameBody(dir.id, "新名").CutTo(62), -3011101,
-         "目录名称不能为空！"},
+        {wire::REQ_INVT_DIR_RENAME, DirRenameBody(dir.id, "新名").CutTo(62), -3011101, "目录名称不能为空！"},
         {wire::REQ_INVT_MOVE, move, -3012101, "没有找到目标目录！"},
         {wire::REQ_INVT_DELETE, MemberClient::DeleteBody(dir).CutTo(15), -3012201,
          "该商品在初始建账中已被使用，不能删除！"},

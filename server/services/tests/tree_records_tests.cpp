@@ -19,25 +19,19 @@ const TreeRow kTop{};  // the top level (id 0)
 class TreeTest : public ::testing::TestWithParam<const TreeClient*> {
  protected:
   const TreeClient& tree() const { return *GetParam(); }
-  long long MarkedRows() {
-    return Scalar(server, "select count(*) from " + tree().Table() + " where Flag<>0");
-  }
+  long long MarkedRows() { return Scalar(server, "select count(*) from " + tree().Table() + " where Flag<>0"); }
   std::string InUse(const UsageRow& row, bool leaf) const {
-    return (leaf ? "该" : "该目录下的子") + tree().Noun() + "在" + row.place +
-           "中已被使用，不能删除！";
+    return (leaf ? "该" : "该目录下的子") + tree().Noun() + "在" + row.place + "中已被使用，不能删除！";
   }
   std::string Numbered(int n) const { return tree().DirBase() + "(" + std::to_string(n) + ")"; }
   TreeRow Admin() {
-    return {static_cast<int>(Scalar(server, "select MemberId from Members where MemberName='admin'")),
-            "admin", 0, 0};
+    return {static_cast<int>(Scalar(server, "select MemberId from Members where MemberName='admin'")), "admin", 0, 0};
   }
 
   TestServer server;
 };
 
-std::string TreeName(const ::testing::TestParamInfo<const TreeClient*>& info) {
-  return info.param->Label();
-}
+std::string TreeName(const ::testing::TestParamInfo<const TreeClient*>& info) { return info.param->Label(); }
 
 // A new directory must take the lowest free number, so a deleted "(2)" is reused before "(4)".
 TEST_P(TreeTest, NewDirectoriesTakeTheFirstFreeNumberOfTheDefaultName) {
@@ -73,8 +67,7 @@ TEST_P(TreeTest, NothingIsCreatedUnderALeaf) {
   const TreeRow leaf = tree().NewLeaf(server, dir, "叶");
   const std::vector<TreeRow> before = tree().All(server);
   server.ClearNotices();
-  ExpectRefused(server, tree().CreateDir(server, leaf), tree().CreateParentStatus(),
-                tree().CreateParentMessage());
+  ExpectRefused(server, tree().CreateDir(server, leaf), tree().CreateParentStatus(), tree().CreateParentMessage());
   EXPECT_EQ(tree().All(server), before);
 
   ExpectChanged(server, tree().Delete(server, dir), tree().Notice());
@@ -88,8 +81,7 @@ TEST_P(TreeTest, RenamingToAnotherDirectorysNameIsRefused) {
   const TreeRow b = tree().NewNamedDir(server, kTop, "乙组");
   server.ClearNotices();
 
-  ExpectRefused(server, tree().Rename(server, b, "  甲组 "), tree().RenameClashStatus(),
-                tree().RenameClashMessage());
+  ExpectRefused(server, tree().Rename(server, b, "  甲组 "), tree().RenameClashStatus(), tree().RenameClashMessage());
   EXPECT_EQ(tree().Get(server, b.id).name, "乙组");
 
   ExpectChanged(server, tree().Rename(server, b, " 乙组 "), tree().Notice());
@@ -108,13 +100,11 @@ TEST_P(TreeTest, NamesWithQuotesAreStoredAndListedIntact) {
 
   const std::vector<std::string> top = Names(tree().Children(server, kTop));
   EXPECT_NE(std::find(top.begin(), top.end(), leafName), top.end());
-  EXPECT_EQ(Names(TreeRows(tree().DirList(server), sizeof(wire::_TREE_LIST_ROW))),
-            std::vector<std::string>{dirName});
+  EXPECT_EQ(Names(TreeRows(tree().DirList(server), sizeof(wire::_TREE_LIST_ROW))), std::vector<std::string>{dirName});
 
   const TreeRow other = tree().NewDir(server);
   server.ClearNotices();
-  ExpectRefused(server, tree().Rename(server, other, dirName), tree().RenameClashStatus(),
-                tree().RenameClashMessage());
+  ExpectRefused(server, tree().Rename(server, other, dirName), tree().RenameClashStatus(), tree().RenameClashMessage());
   EXPECT_EQ(tree().Children(server, dir).size(), 0u);
 }
 
@@ -149,8 +139,7 @@ TEST_P(TreeTest, MovingUnderALeafIsRefused) {
   const TreeRow dir = tree().NewDir(server);
   const TreeRow leaf = tree().NewLeaf(server, kTop, "叶");
   server.ClearNotices();
-  ExpectRefused(server, tree().Move(server, leaf, {dir}), tree().MoveTargetStatus(),
-                "没有找到目标目录！");
+  ExpectRefused(server, tree().Move(server, leaf, {dir}), tree().MoveTargetStatus(), "没有找到目标目录！");
   EXPECT_EQ(tree().Get(server, dir.id).parentId, 0);
 }
 
@@ -256,9 +245,8 @@ TEST_P(TreeTest, EveryCreationWritesItsParentEditorAndTimes) {
     SCOPED_TRACE(c.requestNo);
     const TreeRow rec = tree().Created(server, [&] { return server.Request(c.requestNo, c.body); });
     EXPECT_EQ(rec.parentId, c.parentId);
-    const std::string sql = "select count(*) from " + tree().Table() + " where " +
-                            tree().IdColumn() + "=? and LastEditName='admin' and " +
-                            "CreateTime=LastEditTime and length(CreateTime)=19" +
+    const std::string sql = "select count(*) from " + tree().Table() + " where " + tree().IdColumn() +
+                            "=? and LastEditName='admin' and " + "CreateTime=LastEditTime and length(CreateTime)=19" +
                             (c.written.empty() ? "" : " and " + c.written);
     EXPECT_EQ(Scalar(server, sql, rec.id), 1);
   }
@@ -270,19 +258,16 @@ TEST_P(TreeTest, AUsedUpIdCounterRefusesEveryCreation) {
   const TreeRow dir = tree().NewDir(server);
   const std::vector<TreeRow> before = tree().All(server);
   const std::string counter = "LastAlloc" + tree().IdCounter();
-  Exec(server, "update SystemPara set " + counter + "Year=substr(CurrentSystemTime,1,4)," +
-                   counter + "Id=999999");
+  Exec(server, "update SystemPara set " + counter + "Year=substr(CurrentSystemTime,1,4)," + counter + "Id=999999");
   server.ClearNotices();
   for (const Creation& c : tree().Creations(dir, Admin())) {
     SCOPED_TRACE(c.requestNo);
-    ExpectRefused(server, server.Request(c.requestNo, c.body), c.usedUpStatus,
-                  tree().UsedUpMessage());
+    ExpectRefused(server, server.Request(c.requestNo, c.body), c.usedUpStatus, tree().UsedUpMessage());
   }
   EXPECT_EQ(tree().All(server), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTree, TreeTest,
-                         ::testing::Values(&kMembers, &kBsRelations, &kGoods), TreeName);
+INSTANTIATE_TEST_SUITE_P(EveryTree, TreeTest, ::testing::Values(&kMembers, &kBsRelations, &kGoods), TreeName);
 
 // ---- the updates that write Style and ParentId (20212, 30112) ----
 
@@ -309,10 +294,8 @@ TEST_P(TreeUpdateTest, AParentMustBeAnExistingDirectory) {
   const TreeRow leaf = tree().NewLeaf(server, kTop, "叶");
   const TreeRow other = tree().NewLeaf(server, kTop, "另一叶");
   server.ClearNotices();
-  ExpectRefused(server, tree().Update(server, other, other.style, leaf.id), Failure(5),
-                "没有找到指定所属目录！");
-  ExpectRefused(server, tree().Update(server, other, other.style, 99999999), Failure(5),
-                "没有找到指定所属目录！");
+  ExpectRefused(server, tree().Update(server, other, other.style, leaf.id), Failure(5), "没有找到指定所属目录！");
+  ExpectRefused(server, tree().Update(server, other, other.style, 99999999), Failure(5), "没有找到指定所属目录！");
   EXPECT_EQ(tree().Get(server, other.id).parentId, 0);
 }
 
@@ -331,8 +314,7 @@ TEST_P(TreeUpdateTest, OnlyAnEmptyDirectoryMayBecomeALeaf) {
   EXPECT_EQ(tree().Get(server, leaf.id).parentId, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdatableTrees, TreeUpdateTest,
-                         ::testing::Values(&kBsRelations, &kGoods), TreeName);
+INSTANTIATE_TEST_SUITE_P(UpdatableTrees, TreeUpdateTest, ::testing::Values(&kBsRelations, &kGoods), TreeName);
 
 }  // namespace
 }  // namespace velk::testing

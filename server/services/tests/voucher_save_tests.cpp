@@ -5,9 +5,9 @@
 
 #include "platform/text/field.h"
 #include "server/services/posting_engine.h"
-#include "server/testing/server_books.h"
 #include "server/services/tests/sheet_invariants.h"
 #include "server/services/voucher_save.h"
+#include "server/testing/server_books.h"
 #include "wire/codes.h"
 #include "wire/status.h"
 #include "wire/voucher_records.h"
@@ -36,9 +36,11 @@ class VoucherSaveTest : public ServerBooksTest {
     Sql("insert into Members(MemberId,MemberName,Style,ParentId) values(?,'王五',33,0)", kClerk);
     Sql("insert into Members(MemberId,MemberName,Style,ParentId) values(10000009,'销售部',1,0)");
     Sql("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId) "
-        "values(?,'长河商行',32,0)", kCustomer);
+        "values(?,'长河商行',32,0)",
+        kCustomer);
     Sql("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) "
-        "values(?,'铜线',32,0,'2.5mm','卷')", kGoods);
+        "values(?,'铜线',32,0,'2.5mm','卷')",
+        kGoods);
     for (const char* table : {"InvtBills", "AccInvtBills"}) {
       Sql(std::string("insert into ") + table +
               "(BillId,BusinessType,ActionType,SubId,InvtId,Amount,SumofMoney,ReverseId) "
@@ -48,17 +50,16 @@ class VoucherSaveTest : public ServerBooksTest {
   }
 
   std::vector<VoucherLineFields> CashSale(double money) {
-    return Voucher({WireLine(kDebit, 1001, 1, money),
-                    WireLine(kCredit, 6001, wire::SUBACC_GOODS_SALES, money,
-                             {.member = kClerk, .relation = kCustomer, .goods = kGoods})});
+    return Voucher(
+        {WireLine(kDebit, 1001, 1, money), WireLine(kCredit, 6001, wire::SUBACC_GOODS_SALES, money,
+                                                    {.member = kClerk, .relation = kCustomer, .goods = kGoods})});
   }
   std::vector<VoucherLineFields> Purchase() {
     return Voucher({WireLine(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = kBill}),
                     WireLine(kCredit, 1001, 1, 60.00)});
   }
   // The lines of a saved voucher mirrored, as the voucher query dialog writes a reversal.
-  static std::vector<VoucherLineFields> ReversalOf(std::vector<VoucherLineFields> lines,
-                                                   const std::string& voucherId) {
+  static std::vector<VoucherLineFields> ReversalOf(std::vector<VoucherLineFields> lines, const std::string& voucherId) {
     for (VoucherLineFields& l : lines) {
       l.ActionType = l.ActionType == kDebit ? kCredit : kDebit;
       if (!l.BillId.empty()) l.Flag |= wire::VFLAG_BILL;
@@ -97,8 +98,7 @@ class VoucherSaveTest : public ServerBooksTest {
   }
 };
 
-#define FIELD(member) VELK_FIELD(_VOUCHER_QUERY_ROW, member).offset, \
-                      VELK_FIELD(_VOUCHER_QUERY_ROW, member).width
+#define FIELD(member) VELK_FIELD(_VOUCHER_QUERY_ROW, member).offset, VELK_FIELD(_VOUCHER_QUERY_ROW, member).width
 
 // A saved voucher gets the month's next number, the financial date and the signed-in member
 // as its maker (not the MakerId the lines carry), and reads back with every name; the last
@@ -107,7 +107,8 @@ TEST_F(VoucherSaveTest, AVoucherIsNumberedPostedAndReadBackWithItsNames) {
   ASSERT_EQ(Save(CashSale(500.00)).status, 0);
   ASSERT_EQ(Save(Purchase()).status, 0);
   EXPECT_EQ(IntOf("select count(*) from Vouchers where VoucherId='202403000001' and "
-                  "AccDate='2024-03-01' and MakerId=" + std::to_string(adminId)),
+                  "AccDate='2024-03-01' and MakerId=" +
+                  std::to_string(adminId)),
             2);
   EXPECT_EQ(IntOf("select count(*) from Vouchers where VoucherId='202403000002'"), 2);
   EXPECT_EQ(IntOf("select count(*) from AccInvtBills"), 0);
@@ -148,10 +149,8 @@ TEST_F(VoucherSaveTest, AVoucherIsNumberedPostedAndReadBackWithItsNames) {
 TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
   Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
       "values(1001,77,'临时现金','',1)");
-  ASSERT_EQ(Save(Voucher({WireLine(kDebit, 1001, 1, 10.00),
-                          WireLine(kCredit, 4103, 0, 10.00),
-                          WireLine(kDebit, 1001, 77, 1.00),
-                          WireLine(kCredit, 2241, 0, 1.00, {.member = 10000009})}))
+  ASSERT_EQ(Save(Voucher({WireLine(kDebit, 1001, 1, 10.00), WireLine(kCredit, 4103, 0, 10.00),
+                          WireLine(kDebit, 1001, 77, 1.00), WireLine(kCredit, 2241, 0, 1.00, {.member = 10000009})}))
                 .status,
             0);
   Sql("delete from SubAccounts where LedgerId=1001 and AccountId=77");
@@ -186,30 +185,27 @@ TEST_F(VoucherSaveTest, AMalformedBodyIsRefusedBeforeAnythingIsWritten) {
       {"no line", wire::MakeVoucherBody({}).value(), -5050104},
       {"an empty body", {}, -5050104},
       {"a short bill number", formed([](auto& l) { l.BillId = "2024030000010"; }), -5050105},
-      {"a date that does not exist", formed([](auto& l) { l.ServiceDate = "2024-02-30"; }),
-       -5050105},
+      {"a date that does not exist", formed([](auto& l) { l.ServiceDate = "2024-02-30"; }), -5050105},
       {"no date", formed([](auto& l) { l.ServiceDate = ""; }), -5050105},
-      {"a reversed voucher in words", formed([](auto& l) { l.ReverseId = "2024'; drop"; }),
-       -5050105},
-      {"a memo item with a letter", formed([](auto& l) { l.RecvItemId = "20240000000x"; }),
-       -5050105},
+      {"a reversed voucher in words", formed([](auto& l) { l.ReverseId = "2024'; drop"; }), -5050105},
+      {"a memo item with a letter", formed([](auto& l) { l.RecvItemId = "20240000000x"; }), -5050105},
       // Balanced on both sides, but far beyond any field: the sums would overflow.
-      {"money beyond its field", [&] {
+      {"money beyond its field",
+       [&] {
          std::vector<VoucherLineFields> lines = CashSale(1.00);
          std::vector<char> body = wire::MakeVoucherBody(lines).value();
          for (std::size_t i = 0; i < lines.size(); ++i)
-           text::FieldWriter(body).Raw(
-               wire::VoucherLineOffset(i) + offsetof(wire::_VOUCHERLINE_WIRE, SumofMoney), 14,
-               "1e17");
+           text::FieldWriter(body).Raw(wire::VoucherLineOffset(i) + offsetof(wire::_VOUCHERLINE_WIRE, SumofMoney), 14,
+                                       "1e17");
          return body;
-       }(), -5050105},
+       }(),
+       -5050105},
   };
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.what);
     const RawAnswer a = server.Request(wire::REQ_VOUCHER_SAVE, c.body);
     EXPECT_EQ(a.status, c.status);
-    EXPECT_EQ(a.Message(), c.status == -5050104 ? server::MSG_VOUCHER_BODY_SHORT
-                                                : server::MSG_VOUCHER_LINE_FORM);
+    EXPECT_EQ(a.Message(), c.status == -5050104 ? server::MSG_VOUCHER_BODY_SHORT : server::MSG_VOUCHER_LINE_FORM);
   }
   EXPECT_EQ(IntOf("select count(*) from Vouchers"), 0);
   EXPECT_EQ(IntOf("select LastAllocVchId from SystemPara"), 0);
@@ -240,8 +236,7 @@ TEST_F(VoucherSaveTest, EachRefusalComesWithItsMessageAndLeavesNothing) {
   EXPECT_EQ(a.Message(), "分配凭证号失败！");
 
   Sql("update SystemPara set LastAllocVchId=7");
-  a = Save(Voucher({WireLine(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5,
-                                                       .bill = "202403000009001"}),
+  a = Save(Voucher({WireLine(kDebit, 1405, 11, 60.00, {.goods = kGoods, .amount = 5, .bill = "202403000009001"}),
                     WireLine(kCredit, 1001, 1, 60.00)}));
   EXPECT_EQ(a.status, kSaveFailure);
   EXPECT_EQ(a.Message(), "相关库存单据已经不存在，可能已经被冲正或记帐！");
@@ -261,8 +256,7 @@ TEST_F(VoucherSaveTest, ALineOnAnAccountThatDoesNotExistIsRefused) {
       {"notes receivable 1121, outside the chart", WireLine(kDebit, 1121, 0, 5.00, {.relation = kCustomer})},
       {"a cash account that does not exist", WireLine(kDebit, 1001, 2, 5.00)},
       {"a storage area of another ledger", WireLine(kDebit, 1001, 11, 5.00)},
-      {"an expense sub-account under revenue",
-       WireLine(kDebit, 6001, wire::SUBACC_BAD_DEBT, 5.00, {.member = kClerk})},
+      {"an expense sub-account under revenue", WireLine(kDebit, 6001, wire::SUBACC_BAD_DEBT, 5.00, {.member = kClerk})},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
@@ -324,24 +318,27 @@ TEST_P(ClosedYearVoucherReversalTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
   const std::string oldBill = "202312000004001";
   MakeArchive("2023");
   WithArchive("2023", [&](store::Database& db) {
-    db.Exec("insert into y2023.Members(MemberId,MemberName,Style,ParentId) values(?,'赵六',32,0)",
-            oldClerk);
-    db.Exec("insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Flag) "
-            "values(1002,?,'旧银行户',1)", oldBank);
-    db.Exec("insert into y2023.InvtBills(BillId,BusinessType,ActionType,SubId,InvtId,Amount,"
-            "SumofMoney,ReverseId) values(?,1,1,11,?,2,24,'')", oldBill, kGoods);
+    db.Exec("insert into y2023.Members(MemberId,MemberName,Style,ParentId) values(?,'赵六',32,0)", oldClerk);
+    db.Exec(
+        "insert into y2023.SubAccounts(LedgerId,AccountId,AccountName,Flag) "
+        "values(1002,?,'旧银行户',1)",
+        oldBank);
+    db.Exec(
+        "insert into y2023.InvtBills(BillId,BusinessType,ActionType,SubId,InvtId,Amount,"
+        "SumofMoney,ReverseId) values(?,1,1,11,?,2,24,'')",
+        oldBill, kGoods);
     for (int line = 1; line <= 2; ++line) {
-      db.Exec("insert into y2023.Vouchers(VoucherId,TabId,LineId,AccDate,LedgerId,SubId,"
-              "MemberId,ActionType,SumofMoney,IsReversed) values('202312000005',1,?,"
-              "'2023-12-20',?,?,?,?,24,0)",
-              line, line == 1 ? 1405 : 1002, line == 1 ? 11 : oldBank, line == 1 ? 0 : oldClerk,
-              line == 1 ? kDebit : kCredit);
+      db.Exec(
+          "insert into y2023.Vouchers(VoucherId,TabId,LineId,AccDate,LedgerId,SubId,"
+          "MemberId,ActionType,SumofMoney,IsReversed) values('202312000005',1,?,"
+          "'2023-12-20',?,?,?,?,24,0)",
+          line, line == 1 ? 1405 : 1002, line == 1 ? 11 : oldBank, line == 1 ? 0 : oldClerk,
+          line == 1 ? kDebit : kCredit);
     }
   });
   if (GetParam()) server.Restart();
   const std::vector<VoucherLineFields> reversal = Voucher(
-      {WireLine(kCredit, 1405, 11, 24.00,
-                {.goods = kGoods, .amount = 2, .flag = wire::VFLAG_BILL, .bill = oldBill}),
+      {WireLine(kCredit, 1405, 11, 24.00, {.goods = kGoods, .amount = 2, .flag = wire::VFLAG_BILL, .bill = oldBill}),
        WireLine(kDebit, 1002, oldBank, 24.00, {.member = oldClerk})},
       "202312000005");
 
@@ -349,15 +346,13 @@ TEST_P(ClosedYearVoucherReversalTest, AVoucherOfAClosedYearIsReversedOnceOnly) {
   ASSERT_EQ(a.status, 0) << a.Message();
   long long marked = -1;
   WithArchive("2023", [&](store::Database& db) {
-    store::Statement s = db.Prepare(
-        "select count(*) from y2023.Vouchers where VoucherId='202312000005' and IsReversed=1");
+    store::Statement s =
+        db.Prepare("select count(*) from y2023.Vouchers where VoucherId='202312000005' and IsReversed=1");
     marked = s.Step() ? s.Int(0) : -1;
   });
   EXPECT_EQ(marked, 2);
-  EXPECT_EQ(TextOf("select MemberName from Members where MemberId=" + std::to_string(oldClerk)),
-            "赵六");
-  EXPECT_EQ(TextOf("select AccountName from SubAccounts where LedgerId=1002 and AccountId=55"),
-            "旧银行户");
+  EXPECT_EQ(TextOf("select MemberName from Members where MemberId=" + std::to_string(oldClerk)), "赵六");
+  EXPECT_EQ(TextOf("select AccountName from SubAccounts where LedgerId=1002 and AccountId=55"), "旧银行户");
   EXPECT_EQ(IntOf("select count(*) from AccInvtBills where BillId='" + oldBill + "'"), 1);
   EXPECT_EQ(IntOf("select count(*) from Vouchers where VoucherId='202403000001' and "
                   "ReverseId='202312000005'"),

@@ -33,16 +33,14 @@ class WholeYearTest : public PeriodTest {
       Book({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 500),
             WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 500)});
     } else if (day == "2024-03-15") {
-      const std::string bill =
-          MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 20, "160.00")}).at(0);
+      const std::string bill = MakeAndVerify(BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 20, "160.00")}).at(0);
       Book({WireLine(ACTION_DEBIT, LEDGER_STOCK, kArea1, 160, {0, 0, kGoods, 20, 0, bill}),
             WireLine(ACTION_CREDIT, LEDGER_BANK, kBank, 160)});
     } else if (day == "2024-05-20") {
       Book({WireLine(ACTION_DEBIT, LEDGER_EXPENSE, SUBACC_BAD_DEBT, 45, {kHandler}),
             WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 45)});
     } else if (day == "2024-06-18") {
-      const std::string bill =
-          MakeAndVerify(BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 8, "120.00")}).at(0);
+      const std::string bill = MakeAndVerify(BT_SALES, {Row(ACT_OUT, kArea1, kGoods, 8, "120.00")}).at(0);
       Book({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 120),
             WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 120),
             WireLine(ACTION_DEBIT, LEDGER_COST, SUBACC_GOODS_SALES, 60),

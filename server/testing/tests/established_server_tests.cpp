@@ -22,32 +22,31 @@ namespace {
 // The lines of a voucher as 50542 answers them: ledger and money per line.
 std::vector<std::pair<int, std::string>> VoucherLines(const ServerSession& s, const std::string& id) {
   using R = wire::_VOUCHER_QUERY_ROW;
-  const RawAnswer a = s.Request(wire::REQ_VOUCHER_QUERY,
-                                Body(sizeof(wire::_VOUCHER_QUERY_BODY)).Text({0, 13}, id));
+  const RawAnswer a = s.Request(wire::REQ_VOUCHER_QUERY, Body(sizeof(wire::_VOUCHER_QUERY_BODY)).Text({0, 13}, id));
   std::vector<std::pair<int, std::string>> lines;
   for (const text::FieldReader& r : Rows(a, sizeof(R)))
-    lines.emplace_back(static_cast<int>(IntField(r, VELK_FIELD(R, LedgerId))),
-                       Field(r, VELK_FIELD(R, SumofMoney)));
+    lines.emplace_back(static_cast<int>(IntField(r, VELK_FIELD(R, LedgerId))), Field(r, VELK_FIELD(R, SumofMoney)));
   return lines;
 }
 
 // A purchase on account of 10 goods1 into area1 for 80.00, verified by the keeper; then the
 // voucher that books it. Returns the voucher number.
 std::string BuyAndBook(BooksBuilder& make, const StandardBooks& b, std::string* verifiedRow) {
-  const std::vector<std::string> rows = make.MakeBill(
-      {.type = wire::BT_PURCHASE, .relation = b.supplier, .handler = b.handler,
-       .paymentMode = wire::PAY_ON_ACCOUNT,
-       .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 10, "80.00")}});
+  const std::vector<std::string> rows =
+      make.MakeBill({.type = wire::BT_PURCHASE,
+                     .relation = b.supplier,
+                     .handler = b.handler,
+                     .paymentMode = wire::PAY_ON_ACCOUNT,
+                     .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 10, "80.00")}});
   EXPECT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows.empty() ? 0u : rows[0].size(), 14u);
   const std::vector<std::string> verified = make.VerifyBill(rows, b.keeper);
   EXPECT_EQ(verified.size(), 1u);
   if (verified.size() != 1) return "";
   *verifiedRow = verified[0];
-  return make.PostVoucher(
-      {WireLine(kDebit, wire::LEDGER_STOCK, b.area1, 80.00,
-                {.relation = b.supplier, .goods = b.goods1, .amount = 10, .bill = verified[0]}),
-       WireLine(kCredit, wire::LEDGER_PAYABLE, 0, 80.00, {.relation = b.supplier})});
+  return make.PostVoucher({WireLine(kDebit, wire::LEDGER_STOCK, b.area1, 80.00,
+                                    {.relation = b.supplier, .goods = b.goods1, .amount = 10, .bill = verified[0]}),
+                           WireLine(kCredit, wire::LEDGER_PAYABLE, 0, 80.00, {.relation = b.supplier})});
 }
 
 // A client starts its notification thread on the port the login answer names. The test
@@ -101,8 +100,7 @@ TEST(EstablishedServerTest, TheStandardBooksAreWhatTheClientsWillList) {
   for (int ledger : {wire::LEDGER_STOCK, wire::LEDGER_CONSIGNED_OUT, wire::LEDGER_CONSIGNED_IN}) {
     using L = wire::_SUBACC_LIST_BODY;
     std::set<std::string> names;
-    const RawAnswer areas =
-        s.Request(wire::REQ_SUBACC_LIST, Body(sizeof(L)).Int(VELK_FIELD(L, LedgerId), ledger));
+    const RawAnswer areas = s.Request(wire::REQ_SUBACC_LIST, Body(sizeof(L)).Int(VELK_FIELD(L, LedgerId), ledger));
     for (const text::FieldReader& r : Rows(areas, sizeof(wire::_SUBACCOUNT_ROW)))
       names.insert(Field(r, VELK_FIELD(wire::_SUBACCOUNT_ROW, AccountName)));
     EXPECT_EQ(names, (std::set<std::string>{"一号库", "二号库"})) << ledger;
@@ -129,8 +127,11 @@ TEST(EstablishedServerTest, ABillMadeAndVerifiedIsBookedByTheVoucherPosted) {
   EXPECT_EQ(verified.size(), 15u);
   EXPECT_EQ(voucher, "202403000001");
   EXPECT_EQ(Scalar(fixture.server(), "select count(*) from AccInvtBills"), 0);
-  EXPECT_EQ(Scalar(fixture.server(), "select Closing from InvtSheet where TakeDate='2024-03-05' and "
-                                     "SubId=? and InventoryId=?", b.area1, b.goods1), 23);
+  EXPECT_EQ(Scalar(fixture.server(),
+                   "select Closing from InvtSheet where TakeDate='2024-03-05' and "
+                   "SubId=? and InventoryId=?",
+                   b.area1, b.goods1),
+            23);
   EXPECT_EQ(VoucherLines(fixture.admin(), voucher),
             (std::vector<std::pair<int, std::string>>{{1405, "80.00"}, {2202, "80.00"}}));
 }

@@ -19,8 +19,8 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path) {
   in.read(reinterpret_cast<char*>(head), sizeof head);
   if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
   auto be = [&](int at) {
-    return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 |
-           std::uint32_t(head[at + 2]) << 8 | head[at + 3];
+    return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 |
+           head[at + 3];
   };
   return {be(16), be(20)};
 }

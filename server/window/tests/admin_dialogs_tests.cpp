@@ -66,8 +66,7 @@ QString SetAdminPasswordThrough(QWidget* adminDlg, const QString& password, cons
 }
 
 // Presses "修改管理口令" in the window and fills the three entries.
-void ChangePasswordThrough(QWidget* window, const QString& old, const QString& fresh,
-                           const QString& again) {
+void ChangePasswordThrough(QWidget* window, const QString& old, const QString& fresh, const QString& again) {
   auto answer = WhenModal<CChangeServerPasswordDlg>([=](CChangeServerPasswordDlg* d) {
     SetText(d, IDC_OLD_SERVER_PASSWORD, old);
     SetText(d, IDC_NEW_SERVER_PASSWORD, fresh);

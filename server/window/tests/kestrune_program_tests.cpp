@@ -35,8 +35,8 @@ std::string ReadFile(const std::string& path) {
 class KestruneProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(dir + "/kestrune.ini") << "[Server]\nRequestPort=" << requestPort
-                                         << "\nNotifyPort=" << notifyPort << "\nDataDir=data\n";
+    std::ofstream(dir + "/kestrune.ini") << "[Server]\nRequestPort=" << requestPort << "\nNotifyPort=" << notifyPort
+                                         << "\nDataDir=data\n";
   }
   void TearDown() override {
     for (pid_t pid : started) {
@@ -68,9 +68,9 @@ class KestruneProgramTest : public ::testing::Test {
     std::vector<char*> envp;
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const int out = stdoutFd >= 0 ? ::dup(stdoutFd)
-                                  : ::open((dir + "/" + name + ".out").c_str(),
-                                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int out = stdoutFd >= 0
+                        ? ::dup(stdoutFd)
+                        : ::open((dir + "/" + name + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int err = ::open((dir + "/" + name + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
@@ -108,8 +108,7 @@ class KestruneProgramTest : public ::testing::Test {
   }
 
   velk::testing::RawAnswer Request() {
-    return velk::testing::RawRequest(requestPort, velk::testing::ClientHeader(90241, "admin", ""),
-                                     {}, 5000);
+    return velk::testing::RawRequest(requestPort, velk::testing::ClientHeader(90241, "admin", ""), {}, 5000);
   }
 
   bool Serving() {
@@ -198,15 +197,13 @@ TEST_F(KestruneProgramTest, AServerWhoseOutputNobodyReadsGoesOnServing) {
 TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutItsWindow) {
   int display = 90;  // a display number no X server listens on
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
-  const pid_t pid = Start({}, "nodisplay", -1,
-                          {"DISPLAY=:" + std::to_string(display), "QT_QPA_PLATFORM",
-                           "WAYLAND_DISPLAY"});
+  const pid_t pid =
+      Start({}, "nodisplay", -1, {"DISPLAY=:" + std::to_string(display), "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(Serving()) << ReadFile(dir + "/nodisplay.err");
   EXPECT_EQ(StopServer(pid), 0);
   const std::string err = ReadFile(dir + "/nodisplay.err");
-  EXPECT_NE(err.find("cannot open the display \":" + std::to_string(display) +
-                     "\": running without the window"),
+  EXPECT_NE(err.find("cannot open the display \":" + std::to_string(display) + "\": running without the window"),
             std::string::npos)
       << err;
   EXPECT_NE(ReadFile(dir + "/nodisplay.out").find("kestrune: listening"), std::string::npos);

@@ -27,8 +27,7 @@ TEST(RunOffWindowThreadTest, HandsBackTheResultOrTheExceptionOnTheCallersThread)
             "done");
   EXPECT_NE(ranOn, caller);
 
-  EXPECT_THROW(RunOffWindowThread([]() -> int { throw std::runtime_error("refused"); }),
-               std::runtime_error);
+  EXPECT_THROW(RunOffWindowThread([]() -> int { throw std::runtime_error("refused"); }), std::runtime_error);
   EXPECT_THROW(RunOffWindowThread([] { throw std::logic_error("refused"); }), std::logic_error);
 }
 

@@ -2,11 +2,11 @@
 // with masked passwords, client list), its commands, the process watch, a database that
 // cannot be opened, and closing while work is under way. One test writes a picture of the
 // window to the build tree's screenshots folder (kestrune_window.png) for a person to look at.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QAction>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -15,8 +15,8 @@
 
 #include "platform/service/process_list.h"
 #include "platform/ui/testing/dialog_driver.h"
-#include "server/window/system_admin_dlg.h"
 #include "server/window/server_password_dlg.h"
+#include "server/window/system_admin_dlg.h"
 #include "server/window/tests/window_fixture.h"
 #include "wire/status.h"
 
@@ -25,9 +25,7 @@ namespace {
 
 using ui::testing::WaitUntil;
 
-QString MonitorText(CServerMainDlg* w) {
-  return ui::FindCtrl<QPlainTextEdit>(w, IDC_MONITOR)->toPlainText();
-}
+QString MonitorText(CServerMainDlg* w) { return ui::FindCtrl<QPlainTextEdit>(w, IDC_MONITOR)->toPlainText(); }
 
 // The operator reads the server's state from these three controls; the monitor must never
 // show a password, and the picture is what a person checks by eye (Chinese text included).
@@ -36,8 +34,7 @@ TEST_F(ServerWindowTest, ShowsStatusLineMaskedMonitorAndRegisteredClients) {
   ASSERT_TRUE(window->serverRunning());
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velk服务端-网络版"));
   const QString status = ui::FindCtrl<QLineEdit>(window.get(), IDC_STATUS)->text();
-  EXPECT_TRUE(QRegularExpression(QString::fromUtf8(
-                  "^\\d{4}年\\d{2}月\\d{2}日 \\d{2}时\\d{2}分 \\[时钟正常\\] $"))
+  EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^\\d{4}年\\d{2}月\\d{2}日 \\d{2}时\\d{2}分 \\[时钟正常\\] $"))
                   .match(status)
                   .hasMatch())
       << status.toStdString();
@@ -68,8 +65,7 @@ TEST_F(ServerWindowTest, TheMonitorSaysAtEveryStartThatTheKeyIsTheBuiltInOne) {
   for (int start = 0; start < 2; ++start) {
     Open();
     ASSERT_TRUE(window->serverRunning());
-    ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).contains(kBuiltInKeyWarning); }))
-        << start;
+    ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).contains(kBuiltInKeyWarning); })) << start;
     window.reset();
   }
   settings.dbPassword = "a key of our own";
@@ -133,8 +129,7 @@ TEST_F(ServerWindowTest, DatabaseThatCannotBeOpenedShowsTheMessageAndEnds) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->exitCode(), 1);
   ASSERT_EQ(recorder.Count(), 1);
-  EXPECT_EQ(recorder.Messages()[0].text,
-            QString::fromUtf8("数据库已经被其他进程打开，请先关闭该进程！"));
+  EXPECT_EQ(recorder.Messages()[0].text, QString::fromUtf8("数据库已经被其他进程打开，请先关闭该进程！"));
 }
 
 // The server runs only while the watched program runs; with it absent the window ends

@@ -112,10 +112,10 @@ class ServerWindowTest : public ::testing::Test {
     requestPort = window->requestPort();
   }
   // One request to the window's server, signed in as `user`.
-  velk::testing::RawAnswer Request(int requestNo, const std::string& user = "admin",
-                                   const std::string& password = "", char clientKind = '5') {
-    return velk::testing::RawRequest(
-        requestPort, velk::testing::ClientHeader(requestNo, user, password, clientKind), {}, 5000);
+  velk::testing::RawAnswer Request(int requestNo, const std::string& user = "admin", const std::string& password = "",
+                                   char clientKind = '5') {
+    return velk::testing::RawRequest(requestPort, velk::testing::ClientHeader(requestNo, user, password, clientKind),
+                                     {}, 5000);
   }
 
   ui::MessageRecorder recorder;

@@ -58,7 +58,8 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
   velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
-  server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler,
+  server.make().MakeBill({.type = wire::BT_PROFITLOSS,
+                          .handler = b.handler,
                           .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}});
 
   velk::testing::VirtualScreen screen(1280, 800);

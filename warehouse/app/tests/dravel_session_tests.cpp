@@ -112,7 +112,8 @@ TEST_F(DravelSessionTest, ANewDayRenewsTheSessionBeforeThePagesAndTheOpenDialogQ
 
     ASSERT_TRUE(s->SetActivePage(kStockSheetPage));
     const Controls stock(s->GetPage(kStockSheetPage));
-    stock.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_GOODS)->SetCurSelectedId(selectlib::IDTYPE_GOODS, b.goods1, 32, "螺丝钉");
+    stock.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_GOODS)
+        ->SetCurSelectedId(selectlib::IDTYPE_GOODS, b.goods1, 32, "螺丝钉");
     const int rows = stock.RowCount(IDC_REPORT_LIST);
     ASSERT_GT(rows, 0);
     server.MoveClockTo(clock::At(2024, 3, 6));

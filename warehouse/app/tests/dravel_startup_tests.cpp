@@ -117,11 +117,14 @@ class DravelStartupTest : public ::testing::Test {
 
 TEST_F(DravelStartupTest, TheKeeperVerifiesABillOfEachKindFromItsPageAndSeesTheStockMove) {
   const int a1 = b.area1, a2 = b.area2, w = wrench;
-  const auto purchase = Bill({.type = 1, .relation = b.supplier, .paymentMode = 4,
+  const auto purchase = Bill({.type = 1,
+                              .relation = b.supplier,
+                              .paymentMode = 4,
                               .rows = {BillLine(1, a1, w, 10, "100.00"), BillLine(1, a1, w, 2, "30.00"),
                                        BillLine(1, a1, b.goods3, 1, "5.00")}});
   // 二号库's, verified at once: never on 一号库's pages.
-  server.make().VerifyBill(Bill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, a2, w, 6, "60.00")}}), b.keeper);
+  server.make().VerifyBill(Bill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, a2, w, 6, "60.00")}}),
+                           b.keeper);
   Bill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, a2, w, 1, "10.00")}});
   Bill({.type = 2, .relation = b.relation, .paymentMode = 1, .rows = {BillLine(2, a1, w, 3, "45.00")}});
   Bill({.type = 3, .rows = {BillLine(2, a1, w, 1), BillLine(1, a1, w, 2)}});
@@ -148,8 +151,8 @@ TEST_F(DravelStartupTest, TheKeeperVerifiesABillOfEachKindFromItsPageAndSeesTheS
     QStringList tabs;
     for (int i = 0; i < 11; ++i) tabs << s->GetTabText(i);
     EXPECT_EQ(tabs, (QStringList{Q("待核购入[3]"), Q("待核售出[1]"), Q("待核拆并[2]"), Q("待核损益[2]"),
-                                  Q("待核受托[1]"), Q("待核委托[1]"), Q("待核调拨[1]"), Q("已核单据"), Q("库存盘点"),
-                                  Q("受托统计"), Q("委托统计")}));
+                                 Q("待核受托[1]"), Q("待核委托[1]"), Q("待核调拨[1]"), Q("已核单据"), Q("库存盘点"),
+                                 Q("受托统计"), Q("委托统计")}));
     s->resize(1200, 700);
     EXPECT_FALSE(s.SaveScreenshot("dravel_sheet_counts").isEmpty());
 
@@ -182,14 +185,15 @@ TEST_F(DravelStartupTest, TheKeeperVerifiesABillOfEachKindFromItsPageAndSeesTheS
     const Controls verified(s->GetPage(kVerifiedBillTab));
     ASSERT_TRUE(WaitUntil([&] { return verified.RowCount(billcommon::IDC_INVT_LIST) == 11; }))
         << verified.RowCount(billcommon::IDC_INVT_LIST);
-    for (int row = 0; row < 11; ++row) EXPECT_EQ(verified.CellText(billcommon::IDC_INVT_LIST, row, 1), Q("一号库")) << row;
+    for (int row = 0; row < 11; ++row)
+      EXPECT_EQ(verified.CellText(billcommon::IDC_INVT_LIST, row, 1), Q("一号库")) << row;
 
     // What the dialogs verified, on the stock sheet of 一号库 and the consignment pages.
     ASSERT_TRUE(s->SetActivePage(8));
     const Controls stock(s->GetPage(8));
     stock.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_GOODS)->SetCurSelectedId(selectlib::IDTYPE_GOODS, shelf, 1, "工具");
-    EXPECT_EQ(ListLines(stock, IDC_REPORT_LIST), (Lines{"扳手|S1|把|0|12|3|2|1|1|1|4|2|0|1|11",
-                                                         "【合  计】|||0|12|3|2|1|1|1|4|2|0|1|11"}));
+    EXPECT_EQ(ListLines(stock, IDC_REPORT_LIST),
+              (Lines{"扳手|S1|把|0|12|3|2|1|1|1|4|2|0|1|11", "【合  计】|||0|12|3|2|1|1|1|4|2|0|1|11"}));
     ASSERT_TRUE(WaitUntil([&] { return stock.Get(IDC_REPORT_HIDE_ZERO)->isVisible(); }));
     stock.Click(IDC_REPORT_HIDE_ZERO);
     EXPECT_EQ(ListLines(stock, IDC_REPORT_LIST).size(), 3u);  // 钳子 with zeros

@@ -22,9 +22,7 @@ using namespace billcommon;
 
 class WarehouseVerifiedPageTest : public testing::KeeperInAreaOneTest {
  protected:
-  void SetUp() override {
-    billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT);
-  }
+  void SetUp() override { billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT); }
 };
 
 std::vector<int> TypesOf(const CVerifiedBillPage& page) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "keeper_fixture.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
-#include "keeper_fixture.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
 #include "warehouse/pages/dravel_settings.h"
@@ -77,9 +77,13 @@ class PendingPageTest : public testing::KeeperInAreaOneTest {
 // The purchase page lists the area's rows of types 1 and 7, counts them in its tab, and hands
 // the whole bill around the line double-clicked, or that row alone in single-row mode.
 TEST_F(PendingPageTest, APageListsItsAreasRowsAndHandsABillOrOneRowToItsDialog) {
-  const auto three = Bill({.type = 1, .relation = b.supplier, .paymentMode = 4, .descript = "进货",
-                           .rows = {BillLine(1, b.area1, b.goods1, 4, "10.00"), BillLine(1, b.area1, b.goods2, 2, "-3.00"),
-                                    BillLine(1, b.area1, b.goods3, 1, "5.00")}});
+  const auto three =
+      Bill({.type = 1,
+            .relation = b.supplier,
+            .paymentMode = 4,
+            .descript = "进货",
+            .rows = {BillLine(1, b.area1, b.goods1, 4, "10.00"), BillLine(1, b.area1, b.goods2, 2, "-3.00"),
+                     BillLine(1, b.area1, b.goods3, 1, "5.00")}});
   Bill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area2, b.goods1, 1, "1.00")}});  // 二号库
   const auto turned = Bill({.type = 7, .relation = b.relation, .rows = {BillLine(3, b.area1, b.goods1, 2, "6.00")}});
   PendingSheet sheet;

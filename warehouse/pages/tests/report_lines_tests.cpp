@@ -47,7 +47,8 @@ TEST(ReportLinesTest, StockSheetShowsEachMovementInItsColumnAndTotalsThem) {
   };
   const std::vector<ReportLine> hidden = StockSheetLines(items, true);
   ASSERT_EQ(hidden.size(), 3u);
-  EXPECT_EQ(hidden[0].cells, (Cells{"螺丝钉", "M4", "盒", "10", "5", "3", "2", "1", "1", "1", "6", "4", "2", "2", "15"}));
+  EXPECT_EQ(hidden[0].cells,
+            (Cells{"螺丝钉", "M4", "盒", "10", "5", "3", "2", "1", "1", "1", "6", "4", "2", "2", "15"}));
   EXPECT_EQ(hidden[1].cells[0], "开关");
   EXPECT_EQ(hidden[0].background, ui::RGB(235, 235, 235));
   EXPECT_EQ(hidden[1].background, ui::RGB(245, 245, 245));  // the hidden row takes no colour

@@ -108,7 +108,8 @@ class ReportPageTest : public testing::KeeperInAreaOneTest {
     const int before = driver.Messages().Count();
     page.Click(IDC_REPORT_EXPORT);
     const auto messages = driver.Messages().Messages();
-    if (messages.size() != static_cast<std::size_t>(before + 1) || !messages.back().text.startsWith(ui::kSheetSavedText)) {
+    if (messages.size() != static_cast<std::size_t>(before + 1) ||
+        !messages.back().text.startsWith(ui::kSheetSavedText)) {
       ADD_FAILURE() << "no saved-file message: " << driver.Messages().Texts().join("|").toStdString();
       return {};
     }
@@ -131,11 +132,10 @@ TEST_F(ReportPageTest, TheStockSheetShowsEveryMovementInItsColumnWithTotals) {
     EXPECT_TRUE(ListLines(page).empty());  // no goods chosen: nothing asked
     selectlib::testing::ChooseInNextPopup(driver, {Q("商品分类目录"), Q("工具")});
     page.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_GOODS)->showPopup();
-    EXPECT_EQ(ListLines(page), (Lines{"扳手|S1|把|0|10|3|2|1|1|1|3|1|5|1|14",
-                                      "【合  计】|||0|10|3|2|1|1|1|3|1|5|1|14"}));
+    EXPECT_EQ(ListLines(page),
+              (Lines{"扳手|S1|把|0|10|3|2|1|1|1|3|1|5|1|14", "【合  计】|||0|10|3|2|1|1|1|3|1|5|1|14"}));
     page.Click(IDC_REPORT_HIDE_ZERO);
-    EXPECT_EQ(ListLines(page), (Lines{"扳手|S1|把|0|10|3|2|1|1|1|3|1|5|1|14",
-                                      "钳子|P2|把|0|0|0|0|0|0|0|0|0|0|0|0",
+    EXPECT_EQ(ListLines(page), (Lines{"扳手|S1|把|0|10|3|2|1|1|1|3|1|5|1|14", "钳子|P2|把|0|0|0|0|0|0|0|0|0|0|0|0",
                                       "【合  计】|||0|10|3|2|1|1|1|3|1|5|1|14"}));
     ui::COLORREF shade = 0;
     auto* list = page.Get<clientui::CListCtrlEx>(IDC_REPORT_LIST);
@@ -191,11 +191,13 @@ TEST_F(ReportPageTest, ExportsHoldTheHeadingAndTheListCellByCell) {
     const sheet::testing::XlsxReadBack book = Export(stock);
     EXPECT_EQ(book.sheetNames, std::vector<std::string>{"库存盘点"});
     EXPECT_EQ(book.Text("A1"), "查询范围：一号库--工具" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-04");
-    EXPECT_EQ(book.Row(2, 15), (Lines{"商品名称", "规格型号", "单位", "期初数量", "采购入库", "销售出库", "拆并增加",
-                                      "拆并减少", "盘点增益", "盘点损减", "商品受托", "商品委托", "调拨入库",
-                                      "调拨出库", "期末数量"}));
-    EXPECT_EQ(book.Row(3, 15), (Lines{"扳手", "S1", "把", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
-    EXPECT_EQ(book.Row(4, 15), (Lines{"【合  计】", "", "", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
+    EXPECT_EQ(book.Row(2, 15),
+              (Lines{"商品名称", "规格型号", "单位", "期初数量", "采购入库", "销售出库", "拆并增加", "拆并减少",
+                     "盘点增益", "盘点损减", "商品受托", "商品委托", "调拨入库", "调拨出库", "期末数量"}));
+    EXPECT_EQ(book.Row(3, 15),
+              (Lines{"扳手", "S1", "把", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
+    EXPECT_EQ(book.Row(4, 15),
+              (Lines{"【合  计】", "", "", "0", "10", "3", "2", "1", "1", "1", "3", "1", "5", "1", "14"}));
     EXPECT_EQ(book.LastRow(), 4);
     // Names stay texts; the quantities are numbers, so that a SUM adds them up.
     for (int row : {3, 4}) {

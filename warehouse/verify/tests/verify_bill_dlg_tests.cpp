@@ -114,27 +114,40 @@ TEST_F(VerifyBillDlgTest, EachDialogShowsItsBillAndVerifiesItIntoStock) {
     return BillLine(action, area, goods, amount, money);
   };
   const std::vector<KindCase> cases = {
-      {kVerifyPBill, "CVerifyPBillDlg",
-       {.type = 1, .relation = b.supplier, .paymentMode = 4, .descript = "进货",
+      {kVerifyPBill,
+       "CVerifyPBillDlg",
+       {.type = 1,
+        .relation = b.supplier,
+        .paymentMode = 4,
+        .descript = "进货",
         .rows = {row(1, b.area1, b.goods1, 5, "40.00"), row(1, b.area2, b.goods3, 2, "-3.00")}},
        {"admin|北方工厂|经办甲|进货|37.00", "一号库 螺丝钉 M4 盒 5 8.00 40.00 ", "二号库 开关 86型 个 2 -1.50 -3.00 "}},
-      {kVerifyDBill, "CVerifyDBillDlg",
-       {.type = 2, .relation = b.relation, .paymentMode = 1, .descript = "零售",
+      {kVerifyDBill,
+       "CVerifyDBillDlg",
+       {.type = 2,
+        .relation = b.relation,
+        .paymentMode = 1,
+        .descript = "零售",
         .rows = {row(2, b.area1, b.goods1, 3, "45.00")}},
        {"admin|华东商贸|经办甲|零售|45.00", "一号库 螺丝钉 M4 盒 3 15.00 45.00 "}},
-      {kVerifySMBill, "CVerifySMBillDlg",
+      {kVerifySMBill,
+       "CVerifySMBillDlg",
        {.type = 3, .descript = "拆箱", .rows = {row(2, b.area1, b.goods1, 1), row(1, b.area1, b.goods2, 2)}},
        {"admin|-|经办甲|拆箱|-", "一号库 螺丝钉 M4 盒  1 ", "一号库 螺母 M4 盒 2  "}},
-      {kVerifyPLBill, "CVerifyPLBillDlg",
+      {kVerifyPLBill,
+       "CVerifyPLBillDlg",
        {.type = 4, .descript = "盘点", .rows = {row(1, b.area1, b.goods1, 1), row(2, b.area2, b.goods1, 4)}},
        {"admin|-|经办甲|盘点|-", "一号库 螺丝钉 M4 盒 1  ", "二号库 螺丝钉 M4 盒  4 "}},
-      {kVerifyCIBill, "CVerifyCIBillDlg",
+      {kVerifyCIBill,
+       "CVerifyCIBillDlg",
        {.type = 5, .relation = b.relation, .descript = "代销", .rows = {row(1, b.area1, b.goods3, 4)}},
        {"admin|华东商贸|经办甲|代销|-", "一号库 开关 86型 个 4  "}},
-      {kVerifyCOBill, "CVerifyCOBillDlg",
+      {kVerifyCOBill,
+       "CVerifyCOBillDlg",
        {.type = 6, .relation = b.relation, .descript = "寄售", .rows = {row(2, b.area1, b.goods1, 3)}},
        {"admin|华东商贸|经办甲|寄售|-", "一号库 螺丝钉 M4 盒  3 "}},
-      {kVerifyABill, "CVerifyABillDlg",
+      {kVerifyABill,
+       "CVerifyABillDlg",
        {.type = 9, .descript = "调库", .rows = {row(2, b.area2, b.goods1, 6), row(1, b.area1, b.goods1, 6)}},
        {"admin|-|经办甲|调库|-", "二号库 螺丝钉 M4 盒  6 ", "一号库 螺丝钉 M4 盒 6  "}},
   };
@@ -158,8 +171,9 @@ TEST_F(VerifyBillDlgTest, EachDialogShowsItsBillAndVerifiesItIntoStock) {
 // Single-row mode hands one row over: it alone is shown, reloaded and verified.
 TEST_F(VerifyBillDlgTest, ARowHandedOverAloneIsVerifiedAlone) {
   const std::vector<_SAS_BILLROWREC> rows =
-      MakeBill({.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 1), BillLine(1, b.area1, b.goods2, 2),
-                                    BillLine(2, b.area2, b.goods1, 3)}});
+      MakeBill({.type = 4,
+                .rows = {BillLine(1, b.area1, b.goods1, 1), BillLine(1, b.area1, b.goods2, 2),
+                         BillLine(2, b.area2, b.goods1, 3)}});
   ASSERT_EQ(rows.size(), 3u);
   const int result = Run({rows[1]}, [&](VerifyAt& d) {
     ui::DeliverNotice(wire::NOTICE_MEMBERS);  // any notice reloads: still the one row
@@ -204,7 +218,9 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          d.Click(IDC_VERIFY_CONFIRM);
          d.Click(IDC_VERIFY_EXIT);
        },
-       {Q("单据已经被删除，无法审核！")}, ui::IDCANCEL, false},
+       {Q("单据已经被删除，无法审核！")},
+       ui::IDCANCEL,
+       false},
       {"a purchase bill deleted meanwhile is refused the same way (no empty verification)",
        {.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 1, "1.00")}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
@@ -218,10 +234,15 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          d.Click(IDC_VERIFY_CONFIRM);
          d.Click(IDC_VERIFY_EXIT);
        },
-       {Q("单据已经被删除，无法审核！")}, ui::IDCANCEL, false},
+       {Q("单据已经被删除，无法审核！")},
+       ui::IDCANCEL,
+       false},
       {"an out quantity above the stock: the server's text, the dialog stays with its rows",
        {.type = 2, .relation = b.relation, .rows = {BillLine(2, b.area1, b.goods1, 50, "500.00")}},
-       confirmAndLeave, {Q("单据号<{0}>：出库数量大于库存数量！")}, ui::IDCANCEL, true},
+       confirmAndLeave,
+       {Q("单据号<{0}>：出库数量大于库存数量！")},
+       ui::IDCANCEL,
+       true},
       {"Enter does nothing",
        {.type = 3, .rows = {BillLine(1, b.area1, b.goods1, 1)}},
        [](VerifyBillDlgTest&, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
@@ -234,11 +255,15 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          EXPECT_TRUE(d->isVisible());
          d.Click(IDC_VERIFY_EXIT);
        },
-       {}, ui::IDCANCEL, true},
+       {},
+       ui::IDCANCEL,
+       true},
       {"Escape leaves",
        {.type = 9, .rows = {BillLine(2, b.area2, b.goods1, 1), BillLine(1, b.area1, b.goods1, 1)}},
        [](VerifyBillDlgTest&, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) { d.PressEscape(); },
-       {}, ui::IDCANCEL, true},
+       {},
+       ui::IDCANCEL,
+       true},
       {"a failed load shows its text, keeps the bill, and the confirmation loads again before verifying",
        {.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2)}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
@@ -250,7 +275,9 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          clientnet::SetParaText(t.keeper.para.Password, "pw");
          d.Click(IDC_VERIFY_CONFIRM);
        },
-       {Q("密码不正确！")}, ui::IDOK, false},
+       {Q("密码不正确！")},
+       ui::IDOK,
+       false},
       {"a first load that failed showed nothing: the confirmation shows the bill and asks again",
        {.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 3, "30.00")}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
@@ -258,12 +285,15 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          clientnet::SetParaText(t.keeper.para.Password, "pw");
          d.Click(IDC_VERIFY_CONFIRM);
          ASSERT_TRUE(d->isVisible()) << "verified rows the keeper never saw";
-         EXPECT_EQ(Screen(d), (std::vector<std::string>{"admin|北方工厂|经办甲|测试单据|30.00", "一号库 螺丝钉 M4 盒 3 10.00 30.00 "}));
+         EXPECT_EQ(Screen(d), (std::vector<std::string>{"admin|北方工厂|经办甲|测试单据|30.00",
+                                                        "一号库 螺丝钉 M4 盒 3 10.00 30.00 "}));
          EXPECT_FALSE(t.Verified());
          d.SaveScreenshot("verify_bill_shown_before_confirming_again");
          d.Click(IDC_VERIFY_CONFIRM);
        },
-       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")}, ui::IDOK, false,
+       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")},
+       ui::IDOK,
+       false,
        [](VerifyBillDlgTest& t) { clientnet::SetParaText(t.keeper.para.Password, "wrong"); }},
       {"a bill changed while its reload failed: the confirmation shows it as it is now and asks again",
        {.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2), BillLine(1, b.area1, b.goods2, 1)}},
@@ -283,7 +313,9 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          EXPECT_FALSE(t.Verified());
          d.Click(IDC_VERIFY_CONFIRM);
        },
-       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")}, ui::IDOK, false},
+       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")},
+       ui::IDOK,
+       false},
   };
   for (const KeeperCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +337,10 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
 // The trade dialog as the keeper sees it, for the screenshot: a red-ink row in red.
 TEST_F(VerifyBillDlgTest, TheTradeDialogShowsItsBillForTheScreenshot) {
   const std::vector<_SAS_BILLROWREC> rows =
-      MakeBill({.type = 2, .relation = b.relation, .paymentMode = 4, .descript = "批发给华东商贸",
+      MakeBill({.type = 2,
+                .relation = b.relation,
+                .paymentMode = 4,
+                .descript = "批发给华东商贸",
                 .rows = {BillLine(2, b.area1, b.goods1, 4, "60.00"), BillLine(2, b.area2, b.goods2, 2, "18.50"),
                          BillLine(2, b.area2, b.goods1, -1, "-15.00")}});
   Run(rows, [](VerifyAt& d) {

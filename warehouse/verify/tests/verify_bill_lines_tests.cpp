@@ -23,16 +23,16 @@ TEST(VerifyBillLinesTest, EachDialogsColumnsHoldItsRowsCellsOnItsColours) {
     EXPECT_EQ(kind->columns.size(), billcommon::BillRowCells(_SAS_BILLROWREC{}, kind->IsTrade()).texts.size());
     EXPECT_EQ(kind->rowColors[2], ui::RGB(255, 255, 255));
   }
-  EXPECT_EQ(kVerifyDBill.rowColors, (clientnet::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230),
-                                                              ui::RGB(255, 255, 255)}));
+  EXPECT_EQ(kVerifyDBill.rowColors,
+            (clientnet::RowShades{ui::RGB(250, 245, 210), ui::RGB(252, 255, 230), ui::RGB(255, 255, 255)}));
   EXPECT_EQ(kVerifySMBill.rowColors[1], ui::RGB(255, 250, 236));
 }
 
 TEST(VerifyBillLinesTest, EachPendingTypeOpensItsDialogAndTheTurnedTypesGoWithTrade) {
   const std::vector<std::pair<int, const char*>> cases = {
-      {1, "CVerifyPBillDlg"},  {7, "CVerifyPBillDlg"},  {2, "CVerifyDBillDlg"},  {8, "CVerifyDBillDlg"},
-      {3, "CVerifySMBillDlg"}, {4, "CVerifyPLBillDlg"}, {5, "CVerifyCIBillDlg"}, {6, "CVerifyCOBillDlg"},
-      {9, "CVerifyABillDlg"},
+      {1, "CVerifyPBillDlg"},  {7, "CVerifyPBillDlg"},  {2, "CVerifyDBillDlg"},
+      {8, "CVerifyDBillDlg"},  {3, "CVerifySMBillDlg"}, {4, "CVerifyPLBillDlg"},
+      {5, "CVerifyCIBillDlg"}, {6, "CVerifyCOBillDlg"}, {9, "CVerifyABillDlg"},
   };
   for (const auto& [type, name] : cases) {
     SCOPED_TRACE(type);

@@ -43,10 +43,16 @@ struct StateCase {
 TEST(VerifyBillStateTest, LoadsDecideWhatAConfirmationDoes) {
   const std::vector<StateCase> cases = {
       {"shown, then sent",
-       {{3, Rows({"24030400001001", "24030400001002", "24030400001003"}), Loaded::kShown, Confirm::kSend,
+       {{3,
+         Rows({"24030400001001", "24030400001002", "24030400001003"}),
+         Loaded::kShown,
+         Confirm::kSend,
          {"24030400001001", "24030400001002", "24030400001003"}}}},
       {"deleted meanwhile: nothing held, confirmation refused",
-       {{3, Rows({"24030400001001", "24030400001002", "24030400001003"}), Loaded::kShown, Confirm::kSend,
+       {{3,
+         Rows({"24030400001001", "24030400001002", "24030400001003"}),
+         Loaded::kShown,
+         Confirm::kSend,
          {"24030400001001", "24030400001002", "24030400001003"}},
         {0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}}}},
       {"a failed load keeps the rows but loads again before sending",
@@ -89,12 +95,18 @@ TEST(VerifyBillStateTest, AConfirmationsOwnLoadSendsOnlyTheRowsAlreadyShown) {
   const Step shown{1, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}};
   const Step shownFailed{-1, {}, Loaded::kFailed, Confirm::kLoadFirst, {"24030400001001"}};
   const std::vector<Case> cases = {
-      {"the first load failed: the rows now found were never shown", {failed}, 1, Rows({"24030400001001"}),
+      {"the first load failed: the rows now found were never shown",
+       {failed},
+       1,
+       Rows({"24030400001001"}),
        Confirm::kAskAgain},
       {"the rows shown, found again unchanged", {shown, shownFailed}, 1, Rows({"24030400001001"}), Confirm::kSend},
       {"the rows shown, found changed", {shown, shownFailed}, 1, changed, Confirm::kAskAgain},
-      {"the rows shown, found with a row more", {shown, shownFailed}, 2,
-       Rows({"24030400001001", "24030400001002"}), Confirm::kAskAgain},
+      {"the rows shown, found with a row more",
+       {shown, shownFailed},
+       2,
+       Rows({"24030400001001", "24030400001002"}),
+       Confirm::kAskAgain},
       {"the rows shown, gone now", {shown, shownFailed}, 0, {}, Confirm::kRefuseDeleted},
       {"the load fails again", {shown, shownFailed}, -1, {}, Confirm::kLoadFirst},
   };

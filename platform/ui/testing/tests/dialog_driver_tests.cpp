@@ -56,9 +56,8 @@ class FormDlg : public CDialog {
       PickerDlg picker;
       if (picker.DoModal() == IDOK) picked = picker.chosen;
     });
-    connect(GetDlgItem<QPushButton>(IDC_ASK), &QPushButton::clicked, this, [this] {
-      answer = MessageBox(this, "继续吗？", "询问", MB_YESNO | MB_ICONQUESTION);
-    });
+    connect(GetDlgItem<QPushButton>(IDC_ASK), &QPushButton::clicked, this,
+            [this] { answer = MessageBox(this, "继续吗？", "询问", MB_YESNO | MB_ICONQUESTION); });
   }
   int picked = -1;
   int answer = 0;
