@@ -125,7 +125,7 @@ BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {
   return v;
 }
 
-COLORREF RowBackground(int row) { return clientnet::kVerifiedRows[static_cast<std::size_t>(((row % 3) + 3) % 3)]; }
+COLORREF RowBackground(int row) { return clientnet::ShadeOfRow(clientnet::kVerifiedRows, row); }
 
 bool IsBillCommandEnabled(int businessType, int command) {
   switch (businessType) {
