@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/business_colors.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -29,7 +30,6 @@ using clientui::CListCtrlEx;
 namespace {
 
 constexpr int kRowHeight = 23;
-constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 
 using ui::Q;
 
@@ -123,7 +123,7 @@ void CPendingBillPage::FillList() {
     const _SAS_BILLROWREC& row = m_rows[line];
     m_list->AppendItem(PendingCells(m_kind, row));
     if (const auto colour = TypeCellColour(m_kind, row)) m_list->SetCellTextColor(2, line, *colour);
-    for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, kRed);
+    for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, clientnet::kRedColor);
     for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, line, PendingBackground(m_kind, line));
   }
 }
