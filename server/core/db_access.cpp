@@ -107,8 +107,12 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     MakePrivateFolder(m_settings.dataDir);
     OpenCurrent();
     InitialiseIfNew();
-    UpdateIndexes(m_current);
-    UpdateArchiveIndexes();
+    // Keying a file is the slow part of opening it: the archives are opened only while
+    // Current.db still has an earlier version's indexes, which it keeps until they are done.
+    if (!IndexesAreCurrent(m_current)) {
+      UpdateArchiveIndexes();
+      UpdateIndexes(m_current);
+    }
     if (WorthCompacting(m_current)) m_current.ExecScript("VACUUM");
     m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
     m_readers.Reopen(CurrentPath(), m_settings.dbPassword);
@@ -145,9 +149,10 @@ void CDBAccess::OpenCurrent() {
   }
 }
 
-// The archives of the closed years get the indexes of this version too. An archive that is
-// missing or cannot be opened is left as it is: the start does not depend on it, and a
-// request that selects it reports its fault.
+// The archives of the closed years get the indexes of this version too, at the start that
+// brings Current.db's to this version (an archive a year-end makes has them already). An
+// archive that is missing or cannot be opened then is left as it is: the start does not
+// depend on it, and a request that selects it reports its fault.
 void CDBAccess::UpdateArchiveIndexes() {
   store::CRecordReader years;
   years.Open(m_current, "select TheYear from Years where IsCurrent<>1");

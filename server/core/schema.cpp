@@ -499,6 +499,14 @@ void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows s
   db.ExecScript("RELEASE velk_create_schema");
 }
 
+bool IndexesAreCurrent(store::Database& db) {
+  for (const char* name : kRetiredIndexes)
+    if (!IndexColumns(db, name).empty()) return false;
+  for (const Index& index : kIndexes)
+    if (IndexColumns(db, index.name) != index.columns) return false;
+  return true;
+}
+
 void UpdateIndexes(store::Database& db) {
   store::Transaction tx(db);
   for (const char* name : kRetiredIndexes) db.ExecScript(std::string("DROP INDEX IF EXISTS main.") + name);

@@ -37,6 +37,9 @@ void CreateSchema(store::Database& db, const std::string& schemaName = "main", S
 // does nothing when the indexes are already these. For a database made by an earlier
 // version, when it opens.
 void UpdateIndexes(store::Database& db);
+// True when the connection's main database has exactly the indexes UpdateIndexes would give
+// it: no earlier version's index is left to drop or remake.
+bool IndexesAreCurrent(store::Database& db);
 
 // The 24 table names, in creation order.
 std::vector<std::string> SchemaTableNames();

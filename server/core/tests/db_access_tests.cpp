@@ -191,6 +191,28 @@ TEST_F(DbAccessTest, AStartGivesADatabaseAndItsArchivesThisVersionsIndexesOnce) 
   EXPECT_TRUE(s.Step() && s.Int(0) == archiveVersion);
 }
 
+// Every start keyed every closed year's archive to look at its indexes, a key derivation
+// per year. A start on a database whose indexes are this version's opens no archive: one
+// left with earlier indexes is not touched.
+TEST_F(DbAccessTest, AStartOnADatabaseWithThisVersionsIndexesOpensNoArchive) {
+  Start();
+  store::Database& db = dba->current();
+  db.Exec("insert into Years(TheYear,IsCurrent) values('2023',0)");
+  db.Attach(dba->ArchivePath("2023"), "y2023", settings.dbPassword);
+  CreateSchema(db, "y2023");
+  GiveEarlierIndexes(db, "y2023");
+  db.Detach("y2023");
+  const auto archiveIndexes = [&] {
+    store::Database archive;
+    archive.Open(dba->ArchivePath("2023"), settings.dbPassword, false);
+    return IndexesOf(archive);
+  };
+  const std::set<std::string> earlier = archiveIndexes();
+
+  Reopen();
+  EXPECT_EQ(archiveIndexes(), earlier);
+}
+
 // Compacting rewrites the whole file, which made every restart of a large year take
 // seconds: a start compacts only when a quarter of the file or more is free pages.
 TEST_F(DbAccessTest, AStartCompactsOnlyWhenAQuarterOfTheFileIsFree) {
