@@ -147,15 +147,18 @@ class CDBAccess {
                               const clock::DateTime& now, Session& session);
   int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
                   Reply& answer, const clock::DateTime& now, Session& session, const std::string& year);
-  int RunHandler(store::Database& db, const std::string& year, int requestNo, const text::FieldReader& body,
-                 Reply& answer, const clock::DateTime& now, Session& session, PreparedFiles& prepared);
+  int RunHandler(store::Database& db, const std::string& year, const HandlerEntry* entry, int requestNo,
+                 const text::FieldReader& body, Reply& answer, const clock::DateTime& now, Session& session,
+                 PreparedFiles& prepared);
   void AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
                      std::vector<std::string>& attached);
 
-  // Queries beside the writers (snapshot_dispatch.cpp). True when served, status set;
-  // false when the request is to take the serial road, with nothing done.
-  bool MayUseSnapshot(int requestNo);
+  // Queries beside the writers (snapshot_dispatch.cpp). The request's entry when it may be
+  // served on a snapshot, else nullptr.
+  const HandlerEntry* SnapshotEntry(int requestNo);
   bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
+  // True when served, status set; false when the request is to take the serial road, with
+  // nothing done.
   bool DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
                           const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime, int& status);
 

@@ -173,7 +173,7 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session, const
     m_current.Commit();
     std::string year;
     db = &SelectDatabase(dataSet, year);
-    return RunHandler(*db, year, requestNo, body, answer, answerTime, session, prepared);
+    return RunHandler(*db, year, entry, requestNo, body, answer, answerTime, session, prepared);
   } catch (const store::DbError& e) {
     RollBackIfOpen(*db);
     RollBackIfOpen(m_current);
@@ -250,9 +250,9 @@ int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int r
   return wire::RESULT_NO_FUNCTION;
 }
 
-int CDBAccess::RunHandler(store::Database& db, const std::string& year, int requestNo, const text::FieldReader& body,
-                          Reply& answer, const clock::DateTime& now, Session& session, PreparedFiles& prepared) {
-  const HandlerEntry* entry = m_handlers.Find(requestNo);
+int CDBAccess::RunHandler(store::Database& db, const std::string& year, const HandlerEntry* entry, int requestNo,
+                          const text::FieldReader& body, Reply& answer, const clock::DateTime& now, Session& session,
+                          PreparedFiles& prepared) {
   if (entry && (entry->archives || entry->archiveLookup)) AttachPlanned(db, *entry, body, prepared.attached);
   // A change with a closed year attached may write into its archive (a reversal marks the
   // archived voucher or stock bill): one commit over both files.

@@ -33,12 +33,12 @@
 
 namespace velk::server {
 
-bool CDBAccess::MayUseSnapshot(int requestNo) {
-  if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD || ChangesData(requestNo)) return false;
+const HandlerEntry* CDBAccess::SnapshotEntry(int requestNo) {
+  if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD || ChangesData(requestNo)) return nullptr;
   const HandlerEntry* entry = m_handlers.Find(requestNo);
-  if (!entry || !entry->handler || entry->prepare) return false;
+  if (!entry || !entry->handler || entry->prepare) return nullptr;
   std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
-  return !m_writingQueries.contains(requestNo);
+  return m_writingQueries.contains(requestNo) ? nullptr : entry;
 }
 
 // Whether the handler's plan names a closed year, read on the snapshot.
@@ -50,7 +50,8 @@ bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& en
 bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet,
                                    int requestNo, const text::FieldReader& body, Reply& answer,
                                    clock::DateTime& answerTime, int& status) {
-  if (!MayUseSnapshot(requestNo)) return false;
+  const HandlerEntry* entry = SnapshotEntry(requestNo);
+  if (!entry) return false;
   const clock::DateTime arrived = answerTime;
   try {
     SnapshotReaders::Lease lease = m_readers.Take();
@@ -66,7 +67,6 @@ bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session, 
       status = clockStep;
       return true;
     }
-    const HandlerEntry* entry = m_handlers.Find(requestNo);
     if (clockStep == kClockToStore || IsClosedYear(db, dataSet) || PlanNamesAClosedYear(db, *entry, body)) {
       answer.Clear();
       answerTime = arrived;
