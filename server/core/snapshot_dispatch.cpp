@@ -17,8 +17,10 @@
 //   with its notice, stays serial. The time is read after the snapshot's first read, so every
 //   time the snapshot holds was taken before it: a clock that did not go back is never taken
 //   for one that did.
-// - Its handler writes nothing: the connection refuses a write (a tree query's Flag marks)
-//   without effect, and the request number goes the serial road from then on.
+// - Its handler writes nothing: the connection refuses a write without effect, and the
+//   request number goes the serial road from then on. No query is meant to write (a query
+//   chooses its rows by its statements, never by marks written into a table): this only
+//   keeps a stray write from failing a client.
 // The refusals of the session steps (password, permission, timestamp, a clock that went
 // back) read the same committed state and are answered here.
 #include <sqlite3.h>

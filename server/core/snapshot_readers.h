@@ -8,8 +8,8 @@
 //   before its commit has returned: every write acknowledged before the query was sent is
 //   in its snapshot. What it cannot see was not acknowledged yet, so the query may be taken
 //   for one served just before that write.
-// - The connections refuse to write (query_only): a query that would write (a tree query's
-//   Flag marks) fails there without effect and is served under the lock instead.
+// - The connections refuse to write (query_only): a query that would write fails there
+//   without effect and is served under the lock instead.
 //
 // A connection on the log holds a shared lock of the file for its life, which keeps the
 // writer from taking Current.db off the log for a commit over two files. Shut waits until

@@ -41,13 +41,14 @@ int HandleGoodsMoneySummary(RequestContext& ctx) {
           CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2), wire::HandlerFailure(ctx.requestNo, 1)))
     return refused;
   const BodyFields body(ctx.body);
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Body, InventoryId)), body.Int(VELK_FIELD(Body, Style)));
   const std::map<int, CentFigures> sums =
       StockSums(ctx.db, BodyYearPrefix(ctx), period, body.Int(VELK_FIELD(Body, SubId)));
 
-  store::Statement goods = ctx.db.Prepare(
-      "select InventoryId,InventoryName,Model,Unit from Inventories where Flag=1 "
-      "order by InventoryName collate GBK,Model collate GBK,Unit collate GBK,InventoryId");
+  store::Statement goods =
+      ctx.db.Prepare("select InventoryId,InventoryName,Model,Unit from Inventories where InventoryId in (" +
+                     ChosenSql(kInvtTree, body.Int(VELK_FIELD(Body, Style)), 1) +
+                     ") order by InventoryName collate GBK,Model collate GBK,Unit collate GBK,InventoryId");
+  goods.BindAll(body.Int(VELK_FIELD(Body, InventoryId)));
   int count = 0;
   while (goods.Step()) {
     const auto found = sums.find(static_cast<int>(goods.Int(0)));

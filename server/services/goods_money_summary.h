@@ -3,10 +3,9 @@
 // year the body names (query_periods.h), in one storage area (SubId above 0) or all.
 // Records in wire/goods_money_records.h.
 //
-// The goods are chosen by the Flag marks of Inventories in the request's database, set
-// inside the request's transaction (all reset, then 1 on the one record when its Style is
-// 32 or more, else on every leaf below the directory); the marks stay after the request.
-// Names and marks are read from the same database.
+// The goods are the one record when its Style is 32 or more, else every leaf below the
+// directory, chosen in the statement that reads their names (tree_records.h ChosenSql), in
+// the request's database.
 //
 // Figures of a goods record: the sums over its keys (storage areas) by the period rule of
 // financial_sheet.h: a key opens with its latest closing before the period, moves by its
@@ -14,7 +13,7 @@
 // still counts with opening = closing. Goods whose eight figures are all 0 are left out.
 // Ordered by goods name, model and unit; status = records.
 //
-// Failures, before any mark is touched:
+// Failures:
 //   -5059501 "起始日期不能晚于截止日期！"  from date later than to date
 //   -5059502 "日期格式不正确！"            a date that is not a real date
 #pragma once

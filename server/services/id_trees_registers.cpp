@@ -134,16 +134,12 @@ int HandleRegisterList(RequestContext& ctx, const RegisterList& list) {
 
   std::string filter;
   if (memberId != 0 && wire::IsDirectoryStyle(style)) {
-    // Marked and read in the request's database, so the marks the filter reads are the ones
-    // just written.
-    ResetMarks(ctx.db, kMemberTree);
-    MarkMemberSubtree(ctx.db, memberId);
-    filter = std::string(" and ") + list.memberColumn + " in (select MemberId from Members where Flag=1)";
+    filter = std::string(" and ") + list.memberColumn + " in (" + LeavesBelowSql(kMemberTree, 1) + ")";
   } else if (memberId != 0) {
     filter = std::string(" and ") + list.memberColumn + "=?";
   }
   const std::string sql = Filled(list.listSql, {{"%P", YearPrefixAtBodyStart(ctx.db, ctx.body)}, {"%X", filter}});
-  if (filter.empty() || wire::IsDirectoryStyle(style))
+  if (filter.empty())
     rs.Open(ctx.db, sql);
   else
     rs.Open(ctx.db, sql, memberId);

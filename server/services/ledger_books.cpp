@@ -42,21 +42,13 @@ Selection WithSubFilter(const BookKey& k, std::string where, std::vector<long lo
   return {std::move(where), std::move(args)};
 }
 
-// Marks the subtree of the directory and selects the marked leaves of the tree.
-Selection MarkedSelection(store::Database& db, const TreeTable& tree, const BookKey& k) {
-  ResetMarks(db, tree);
-  MarkSubtree(db, tree, k.id);
-  const std::string id(tree.idColumn), table(tree.table);
-  return WithSubFilter(k, id + " in (select " + id + " from " + table + " where Flag=1)" + " and LedgerId=?",
-                       {k.ledger});
-}
-
-// One record, or a directory's records after marking.
-Selection RecordOrDirectory(store::Database& db, const TreeTable& tree, const BookKey& k) {
+// One record, or every leaf below a directory.
+Selection RecordOrDirectory(const TreeTable& tree, const BookKey& k) {
   if (!wire::IsDirectoryStyle(k.style)) {
     return WithSubFilter(k, std::string(tree.idColumn) + "=? and LedgerId=?", {k.id, k.ledger});
   }
-  return MarkedSelection(db, tree, k);
+  return WithSubFilter(k, std::string(tree.idColumn) + " in (" + LeavesBelowSql(tree, 1) + ") and LedgerId=?",
+                       {k.id, k.ledger});
 }
 
 Selection SpecialSelection(const BookKey& k) {
@@ -74,19 +66,19 @@ Selection SpecialSelection(const BookKey& k) {
   return WithSubFilter(k, "LedgerId=?", {k.ledger});
 }
 
-std::optional<Selection> ChooseSelection(store::Database& db, const BookKey& k) {
+std::optional<Selection> ChooseSelection(const BookKey& k) {
   switch (k.kind) {
     case kLedger: return Selection{"LedgerId=?", {k.ledger}};
-    case kMember: return RecordOrDirectory(db, kMemberTree, k);
+    case kMember: return RecordOrDirectory(kMemberTree, k);
     case kRelationOrCharge:
-      if (!wire::IsDirectoryStyle(k.style)) return RecordOrDirectory(db, kBsRlTree, k);
+      if (!wire::IsDirectoryStyle(k.style)) return RecordOrDirectory(kBsRlTree, k);
       if (k.style != wire::STYLE_CHARGE_PERSON) return std::nullopt;
       return WithSubFilter(k,
                            "BsRelationId in (select BsRelationId from BsRelations "
                            "where ChargeId=?) and LedgerId=?",
                            {k.id, k.ledger});
-    case kRelation: return RecordOrDirectory(db, kBsRlTree, k);
-    case kGoods: return RecordOrDirectory(db, kInvtTree, k);
+    case kRelation: return RecordOrDirectory(kBsRlTree, k);
+    case kGoods: return RecordOrDirectory(kInvtTree, k);
     case kSpecial: return SpecialSelection(k);
     default: return std::nullopt;
   }
@@ -185,13 +177,13 @@ std::string CurrentAccountLedgers() {
 }  // namespace
 
 int HandleLedgerSummaryBook(RequestContext& ctx) {
-  const std::optional<Selection> sel = ChooseSelection(ctx.db, BookKeyOf(ctx.body));
+  const std::optional<Selection> sel = ChooseSelection(BookKeyOf(ctx.body));
   if (!sel) return 0;
   return AnswerSummary(ctx, BodyYearPrefix(ctx), *sel);
 }
 
 int HandleLedgerDetailBook(RequestContext& ctx) {
-  const std::optional<Selection> sel = ChooseSelection(ctx.db, BookKeyOf(ctx.body));
+  const std::optional<Selection> sel = ChooseSelection(BookKeyOf(ctx.body));
   if (!sel) return 0;
   return AnswerDetail(ctx, BodyYearPrefix(ctx), *sel) + 1;
 }

@@ -10,8 +10,8 @@
 //   50587 a business relation's current-account detail: the same layout over the seven
 //         current-account ledgers of the relation; status = lines (the head not counted)
 //
-// 50584 and 50585 read the year their body names (query_periods.h); the subtree marks and
-// the Style and charge sub-selects read the request's own database. 50587 reads the
+// 50584 and 50585 read the year their body names (query_periods.h); the subtree and the
+// Style and charge sub-selects read the request's own database. 50587 reads the
 // request's database.
 //
 // The opening of a selection is the sum over its keys of the opening of each key's first
@@ -20,10 +20,10 @@
 //
 // Selection (kind, Style S, Id, ledger L, sub-account filter F = SubId when above 0):
 //   0          the whole ledger L (F not applied)
-//   1  S>=32   member Id; S<32 every member under directory Id (marks reset and set)
+//   1  S>=32   member Id; S<32 every member under directory Id
 //   2  S>=32   relation Id; S=2 the relations in the charge of member Id
-//   3  S>=32   relation Id; S<32 every relation under directory Id (marks reset and set)
-//   4  S>=32   goods Id; S<32 every goods record under directory Id (marks reset and set)
+//   3  S>=32   relation Id; S<32 every relation under directory Id
+//   4  S>=32   goods Id; S<32 every goods record under directory Id
 //   5  L=6601, SubId 3, S=3: the member-expense sub-accounts (ids beginning with 3);
 //      L=1221 or 2241 with S<32: SubId 1 every member record, else every relation record;
 //      otherwise the ledger with F

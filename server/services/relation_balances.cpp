@@ -56,9 +56,7 @@ void OpenChosenRelations(store::Database& db, int mode, int id, store::CRecordRe
   if (id == 0) {
     rs.Open(db, head + "Style>=32" + kOrder);
   } else if (mode == 1) {
-    ResetMarks(db, kBsRlTree);
-    MarkBsRlSubtree(db, id);
-    rs.Open(db, head + "Flag=1 and Style>=32" + kOrder);
+    rs.Open(db, head + "BsRelationId in (" + LeavesBelowSql(kBsRlTree, 1) + ")" + kOrder, id);
   } else if (mode == 2) {
     rs.Open(db, head + "Style>=32 and ChargeId=?" + kOrder, id);
   } else {

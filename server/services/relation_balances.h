@@ -3,10 +3,8 @@
 //
 //   50573 the balances of business relations on the seven current-account ledgers: per
 //         ledger the sum of the latest closing money of every key of the relation. Id 0:
-//         every relation record; mode 1: the records under directory Id (marks reset and
-//         set, kept after the request); mode 2: the records in the charge of member Id;
-//         any other mode: relation Id. Ordered by name; a relation without lines has 0.00;
-//         status = relations.
+//         every relation record; mode 1: the records under directory Id; mode 2: the records in the charge of member
+//         Id; any other mode: relation Id. Ordered by name; a relation without lines has 0.00; status = relations.
 //   50581 the unit cost of a goods record in a storage area: closing money / closing
 //         quantity of its key (1405, area, goods) when that quantity is not 0 and the cost
 //         comes to at least a cent; else its moving-average cost; else 0.00 with found 0.

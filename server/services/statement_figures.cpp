@@ -80,9 +80,8 @@ MemberChoice ChooseMembers(store::Database& db, int member, int style) {
     choice.members.insert(member);
     return choice;
   }
-  ResetMarks(db, kMemberTree);
-  MarkMemberSubtree(db, member);
-  store::Statement s = db.Prepare("select MemberId from Members where Flag=1");
+  store::Statement s = db.Prepare(LeavesBelowSql(kMemberTree, 1));
+  s.BindAll(member);
   while (s.Step()) choice.members.insert(static_cast<int>(s.Int(0)));
   return choice;
 }

@@ -9,10 +9,9 @@
 //   50592 over a period: every sub-account of the ledgers 66xx (by ledger and id), also
 //         those without lines; status = sub-accounts
 //   50593 over a period, for every member (MemberId 0), one member, or every member under
-//         a member directory (Style below 32: marks reset and set in the request's
-//         database and read from it): opening, debit, credit and closing money of each
-//         ledger 6xxx (6001 and 6401 per sub-account) that has sheet lines in the period
-//         among the chosen members' keys; ordered by ledger, then sub-account
+//         a member directory (Style below 32, read from the request's database): opening, debit, credit and closing
+//         money of each ledger 6xxx (6001 and 6401 per sub-account) that has sheet lines in the period among the chosen
+//         members' keys; ordered by ledger, then sub-account
 //
 // Failure: -(number * 100 + 1) "日期格式不正确！"  a date that is not a real date.
 #pragma once

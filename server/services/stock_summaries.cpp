@@ -1,12 +1,10 @@
 // Stock and consignment summaries over a date range [from, to], for one storage area or
 // all of them (area 0). Records in wire/bill_records.h.
 //
-// The goods (and, for the consignment summaries, the relations) to report are chosen by
-// the Flag marks of Inventories (and BsRelations), set inside the request's transaction:
-// all marks reset, then 1 on the one record when its Style is 32 or more, else on every leaf
-// below the directory (for relations, Style 2 names a member in charge: every relation in
-// that member's charge). The marks stay after the request, as every user of them resets
-// them first. The relations are chosen before the goods.
+// The goods (and, for the consignment summaries, the relations) to report are the one
+// record when its Style is 32 or more, else every leaf below the directory (for relations,
+// Style 2 names a member in charge: every relation in that member's charge), chosen inside
+// the summary's statement (tree_records.h ChosenSql).
 //
 // A key is one sheet key: (area, goods) of InvtSheet, (relation, area, goods) of
 // ConsignSheet. Per key:
@@ -25,7 +23,7 @@
 // relation name, goods name, model and unit, identical rows once. 32185 reports the
 // consignees' opening and closing as positive quantities.
 //
-// Failures, before any mark is touched:
+// Failures:
 //   -(number * 100 + 1) "起始日期不能晚于截止日期！"  from date after the to date
 //   -(number * 100 + 2) "日期格式不正确！"            a date that is not a real YYYY-MM-DD
 #include "server/services/stock_summaries.h"
@@ -46,7 +44,7 @@
 namespace velk::server {
 namespace {
 
-// ?1 from date, ?2 to date, ?3 storage area (0: all).
+// ?1 from date, ?2 to date, ?3 storage area (0: all), {goods} the chosen goods by ?4.
 constexpr std::string_view kStockSummary =
     "with R as (select * from InvtSheet where TakeDate between ?1 and ?2 and (?3<=0 or SubId=?3)),"
     " K as (select SubId,InventoryId,min(TakeDate) as First,max(TakeDate) as Last from R"
@@ -75,10 +73,11 @@ constexpr std::string_view kStockSummary =
     " ifnull(m.SAllocOut,0) as SAllocOut,ifnull(m.SClose,0)+ifnull(c.Held,0) as SClose"
     " from Inventories i left join Moved m on m.InventoryId=i.InventoryId"
     " left join Carried c on c.InventoryId=i.InventoryId"
-    " where i.Flag=1 order by i.InventoryName,i.Model,i.Unit";
+    " where i.InventoryId in ({goods}) order by i.InventoryName,i.Model,i.Unit";
 
 // The same for one side of ConsignSheet; {open} etc. name the side's columns, {abs} turns
-// a negative balance into a positive quantity. ?1 from, ?2 to, ?3 storage area.
+// a negative balance into a positive quantity. ?1 from, ?2 to, ?3 storage area; {relations}
+// the chosen relations by ?4, {goods} the chosen goods by ?5.
 constexpr std::string_view kConsignSummary =
     "with R as (select * from ConsignSheet where TakeDate between ?1 and ?2"
     " and (?3<=0 or SubId=?3)),"
@@ -105,7 +104,8 @@ constexpr std::string_view kConsignSummary =
     " i.InventoryId as InventoryId,i.InventoryName as InventoryName,i.Model as Model,"
     " i.Unit as Unit,F.SOpen as SOpen,F.SDebit as SDebit,F.SCredit as SCredit,F.SClose as SClose"
     " from F join BsRelations r on r.BsRelationId=F.BsRelationId"
-    " join Inventories i on i.InventoryId=F.InventoryId where r.Flag=1 and i.Flag=1"
+    " join Inventories i on i.InventoryId=F.InventoryId where r.BsRelationId in ({relations})"
+    " and i.InventoryId in ({goods})"
     " order by r.BsRelationName,i.InventoryName,i.Model,i.Unit";
 
 // One side of the consignment sheet.
@@ -123,8 +123,16 @@ constexpr ConsignSide kAtConsignees = {
     "OpenOut",      "DebitOut", "CreditOut", "CloseOut", "R.OpenOut<0 or R.DebitOut>0 or R.CreditOut>0 or R.CloseOut<0",
     "x.CloseOut<0", "abs"};
 
-std::string ConsignSummarySql(const ConsignSide& side) {
-  return Filled(kConsignSummary, {{"{open}", side.open},
+// The relations of the body by ?4: a member in charge chooses every relation in its charge.
+std::string ChosenRelationsSql(int style) {
+  if (style == wire::STYLE_CHARGE_PERSON) return "select BsRelationId from BsRelations where ChargeId=?4";
+  return ChosenSql(kBsRlTree, style, 4);
+}
+
+std::string ConsignSummarySql(const ConsignSide& side, int relationStyle, int goodsStyle) {
+  return Filled(kConsignSummary, {{"{relations}", ChosenRelationsSql(relationStyle)},
+                                  {"{goods}", ChosenSql(kInvtTree, goodsStyle, 5)},
+                                  {"{open}", side.open},
                                   {"{debit}", side.debit},
                                   {"{credit}", side.credit},
                                   {"{close}", side.close},
@@ -160,21 +168,15 @@ int ReadPeriod(RequestContext& ctx, wire::FieldRef fromField, wire::FieldRef toF
   return CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 2), wire::HandlerFailure(ctx.requestNo, 1));
 }
 
-void SelectRelations(store::Database& db, int id, int style) {
-  if (style != wire::STYLE_CHARGE_PERSON) return MarkChosen(db, kBsRlTree, id, style);
-  ResetMarks(db, kBsRlTree);
-  db.Exec("update BsRelations set Flag=1 where ChargeId=?", id);
-}
-
 int ConsignSummary(RequestContext& ctx, const ConsignSide& side) {
   using Q = wire::_CONSIGNSUMMARY_QUERY;
   const BodyFields body(ctx.body);
   QueryPeriod period;
   if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period); status < 0) return status;
-  SelectRelations(ctx.db, body.Int(VELK_FIELD(Q, BsRelationId)), body.Int(VELK_FIELD(Q, BsRlStyle)));
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
-  rs.Open(ctx.db, ConsignSummarySql(side), period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
+  rs.Open(ctx.db, ConsignSummarySql(side, body.Int(VELK_FIELD(Q, BsRlStyle)), body.Int(VELK_FIELD(Q, InvtStyle))),
+          period.from, period.to, body.Int(VELK_FIELD(Q, SubId)), body.Int(VELK_FIELD(Q, BsRelationId)),
+          body.Int(VELK_FIELD(Q, InventoryId)));
   return AppendRecords(rs, ctx.reply, sizeof(ConsignItem), kConsignItemFields);
 }
 
@@ -185,9 +187,9 @@ int HandleStockSummary(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   QueryPeriod period;
   if (int status = ReadPeriod(ctx, VELK_FIELD(Q, FromDate), VELK_FIELD(Q, ToDate), period); status < 0) return status;
-  MarkChosen(ctx.db, kInvtTree, body.Int(VELK_FIELD(Q, InventoryId)), body.Int(VELK_FIELD(Q, InvtStyle)));
   store::CRecordReader rs;
-  rs.Open(ctx.db, kStockSummary, period.from, period.to, body.Int(VELK_FIELD(Q, SubId)));
+  rs.Open(ctx.db, Filled(kStockSummary, {{"{goods}", ChosenSql(kInvtTree, body.Int(VELK_FIELD(Q, InvtStyle)), 4)}}),
+          period.from, period.to, body.Int(VELK_FIELD(Q, SubId)), body.Int(VELK_FIELD(Q, InventoryId)));
   return AppendRecords(rs, ctx.reply, sizeof(StockItem), kStockItemFields);
 }
 

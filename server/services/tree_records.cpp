@@ -84,30 +84,33 @@ std::string ScopeCondition(NameScope scope) {
 
 std::string NumberedName(std::string_view base, long long n) { return S(base) + "(" + text::FormatInt(n) + ")"; }
 
-// The recursive query of every directory below ?1 (a chain that comes back on itself ends,
+std::string Param(int n) { return "?" + text::FormatInt(n); }
+
+// The recursive query of every directory below ?N (a chain that comes back on itself ends,
 // as UNION keeps each row once).
-std::string DirectoriesBelow(const TreeTable& tree) {
+std::string DirectoriesBelow(const TreeTable& tree, int param) {
   const std::string t = S(tree.table), id = S(tree.idColumn);
-  return "with recursive sub(id) as (select " + id + " from " + t + " where ParentId=?1 and Style<32 union select c." +
-         id + " from " + t + " c join sub on c.ParentId=sub.id where c.Style<32) select id from sub";
+  return "with recursive sub(id) as (select " + id + " from " + t + " where ParentId=" + Param(param) +
+         " and Style<32 union select c." + id + " from " + t + " c join sub on c.ParentId=sub.id where c.Style<32)" +
+         " select id from sub";
 }
 
-// "c1=?1 or c2=?1" for a leaf, "c1 in (marked leaves) or ..." for a marked subtree.
+// "c1=?1 or c2=?1" for a leaf, "c1 in (the leaves below ?1) or ..." for a directory.
 std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf) {
-  const std::string marked = " in (select " + S(tree.idColumn) + " from " + S(tree.table) + " where Flag=1)";
+  const std::string below = " in (" + LeavesBelowSql(tree, 1) + ")";
   std::string condition;
   for (std::string_view column : ref.columns) {
     if (column.empty()) continue;
     if (!condition.empty()) condition += " or ";
-    condition += S(column) + (leaf ? "=?1" : marked);
+    condition += S(column) + (leaf ? "=?1" : below);
   }
   return condition;
 }
 
 bool InUse(store::Database& db, const TreeTable& tree, const UsageTest& test, bool leaf, int id) {
   for (const UsageRef& ref : test.refs) {
-    const std::string sql = "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1";
-    if (leaf ? AnyRow(db, sql, id) : AnyRow(db, sql)) return true;
+    if (AnyRow(db, "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1", id))
+      return true;
   }
   return false;
 }
@@ -359,26 +362,16 @@ int HandleTreeMove(RequestContext& ctx, const TreeTable& tree, const MoveBodyLay
   return 0;
 }
 
-// ---- subtree marking ----
+// ---- choosing a subtree ----
 
-void ResetMarks(store::Database& db, const TreeTable& tree) { db.Exec("update " + S(tree.table) + " set Flag=0"); }
-
-void MarkSubtree(store::Database& db, const TreeTable& tree, int parent) {
-  const std::string t = S(tree.table), below = DirectoriesBelow(tree);
-  db.Exec("update " + t + " set Flag=2 where Style<32 and " + S(tree.idColumn) + " in (" + below + ")", parent);
-  db.Exec("update " + t + " set Flag=1 where Style>=32 and (ParentId=?1 or ParentId in (" + below + "))", parent);
+std::string LeavesBelowSql(const TreeTable& tree, int param) {
+  const std::string p = Param(param);
+  return "select " + S(tree.idColumn) + " from " + S(tree.table) + " where Style>=32 and (ParentId=" + p +
+         " or ParentId in (" + DirectoriesBelow(tree, param) + "))";
 }
 
-void MarkMemberSubtree(store::Database& db, int parent) { MarkSubtree(db, kMemberTree, parent); }
-void MarkBsRlSubtree(store::Database& db, int parent) { MarkSubtree(db, kBsRlTree, parent); }
-void MarkInvtSubtree(store::Database& db, int parent) { MarkSubtree(db, kInvtTree, parent); }
-
-void MarkChosen(store::Database& db, const TreeTable& tree, int id, int style) {
-  ResetMarks(db, tree);
-  if (wire::IsDirectoryStyle(style))
-    MarkSubtree(db, tree, id);
-  else
-    db.Exec("update " + S(tree.table) + " set Flag=1 where " + S(tree.idColumn) + "=?", id);
+std::string ChosenSql(const TreeTable& tree, int style, int param) {
+  return wire::IsDirectoryStyle(style) ? LeavesBelowSql(tree, param) : "select " + Param(param);
 }
 
 // ---- deletion ----
@@ -387,10 +380,6 @@ int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int i
   const std::optional<TreeNode> node = FindNode(db, tree, id);
   if (!node) return 0;
   const bool leaf = !wire::IsDirectoryStyle(node->style);
-  if (!leaf) {
-    ResetMarks(db, tree);
-    MarkSubtree(db, tree, id);
-  }
   for (std::size_t i = 0; i < tree.usageTests.size(); ++i) {
     const UsageTest& test = tree.usageTests[i];
     if (InUse(db, tree, test, leaf, id)) {
@@ -398,9 +387,14 @@ int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int i
                     InUseMessage(tree, test, leaf));
     }
   }
-  const std::string t = S(tree.table);
-  if (!leaf) db.Exec("delete from " + t + " where Flag=1 or Flag=2");
-  db.Exec("delete from " + t + " where " + S(tree.idColumn) + "=?", id);
+  const std::string t = S(tree.table), idColumn = S(tree.idColumn);
+  if (!leaf) {
+    // The leaves first: they are found through the directories above them, and each
+    // statement's list of ids is read whole before its first row goes.
+    db.Exec("delete from " + t + " where " + idColumn + " in (" + LeavesBelowSql(tree, 1) + ")", id);
+    db.Exec("delete from " + t + " where " + idColumn + " in (" + DirectoriesBelow(tree, 1) + ")", id);
+  }
+  db.Exec("delete from " + t + " where " + idColumn + "=?", id);
   return 0;
 }
 

@@ -11,7 +11,8 @@
 //   default names    "<base>(n)" with the first n from 1 that no record of the scope bears
 //   name uniqueness  per scope: directories (Style 1), leaves (Style >= 32) or the table
 //   move             a directory is never moved into its own subtree (it stays in place)
-//   marking          Flag 0 outside a marking; a subtree gets 2 on directories, 1 on leaves
+//   choosing         a query's record or subtree is a statement of ids, never marks written
+//                    into the table: it reads a snapshot or a closed year's archive as is
 //   deletion         a leaf, or a directory with everything below it, when none of the
 //                    tree's "used" tests finds a leaf of it in use
 #pragma once
@@ -181,19 +182,15 @@ struct MoveBodyLayout {
 // not 0 and names no directory, moves nothing and answers the request's first failure.
 int HandleTreeMove(RequestContext& ctx, const TreeTable& tree, const MoveBodyLayout& layout);
 
-// ---- subtree marking ----
+// ---- choosing a subtree ----
 
-// Flag 0 on every row of the tree's table.
-void ResetMarks(store::Database& db, const TreeTable& tree);
-// Flag 2 on every directory and 1 on every leaf below `parent` (not on `parent` itself),
-// in the request's transaction. Callers reset first.
-void MarkSubtree(store::Database& db, const TreeTable& tree, int parent);
-void MarkMemberSubtree(store::Database& db, int parent);
-void MarkBsRlSubtree(store::Database& db, int parent);
-void MarkInvtSubtree(store::Database& db, int parent);
-// The record a query chooses, all other marks reset: Flag 1 on the record itself when
-// `style` names a leaf, else the marks of MarkSubtree below it.
-void MarkChosen(store::Database& db, const TreeTable& tree, int id, int style);
+// A select of the ids of every leaf below the directory ?N (not of the directory itself), to
+// be put in "id in (...)". Its one parameter is written ?N, so that it can be numbered to fit
+// the statement it goes into.
+std::string LeavesBelowSql(const TreeTable& tree, int param);
+// The records a query chooses by an id and the Style it names, as LeavesBelowSql: the record
+// ?N itself when `style` names a leaf, else every leaf below the directory ?N.
+std::string ChosenSql(const TreeTable& tree, int style, int param);
 
 // ---- deletion ----
 

@@ -71,19 +71,18 @@ TEST_F(GoodsMoneySummaryTest, AStoreNarrowsEveryFigureToItsKeys) {
                                                                             {"铜线", 5, 4500, 0, 0, 0, 0, 5, 4500}}));
 }
 
-// A goods record without lines gives no record; choosing it marks it alone, and the marks
-// stay after the request.
-TEST_F(GoodsMoneySummaryTest, ChoosingOneRecordMarksItAloneAndGoodsWithoutLinesAreLeftOut) {
+// A goods record without lines gives no record; choosing it chooses it alone, without a
+// write to the tree, whatever marks an older version left in the column.
+TEST_F(GoodsMoneySummaryTest, ChoosingOneRecordChoosesItAloneAndGoodsWithoutLinesAreLeftOut) {
   Sql("update Inventories set Flag=1");
   const RawAnswer a = Summary(kSwitch, 32);
   EXPECT_EQ(a.status, 0);
   EXPECT_TRUE(a.body.empty());
-  EXPECT_EQ(IntOf("select count(*) from Inventories where Flag<>0"), 1);
-  EXPECT_EQ(IntOf("select Flag from Inventories where InventoryId=30000503"), 1);
+  EXPECT_EQ(IntOf("select count(*) from Inventories where Flag<>1"), 0);
   EXPECT_EQ(Summary(kWireDir, 1, 0, "2023-01-01", "2023-12-31").status, 0);
 }
 
-// The refusals come before any mark is touched.
+// The refusals leave the tree as it was.
 TEST_F(GoodsMoneySummaryTest, AReversedOrMalformedPeriodIsRefusedBeforeTheMarks) {
   Sql("update Inventories set Flag=7");
   const RawAnswer reversed = Summary(kWireDir, 1, 0, "2024-03-31", "2024-03-01");

@@ -173,14 +173,14 @@ TEST_F(LedgerBooksTest, AnUnknownSelectionAnswersEmpty) {
   }
 }
 
-// A directory selection resets every mark of its tree and marks the leaves below the
-// directory; the marks are committed with the request.
-TEST_F(LedgerBooksTest, ADirectorySelectionLeavesItsMarksInTheTree) {
+// A directory selection wrote marks into its tree to choose the leaves below the directory,
+// so the book could not be read from a snapshot. It chooses them without a write, and marks
+// left in the column by an older version widen nothing.
+TEST_F(LedgerBooksTest, ADirectorySelectionChoosesItsLeavesWithoutWritingToTheTree) {
   Sql("update BsRelations set Flag=1");
   const Book east = DetailOf({"", 3, 1, kEastDir, 1122, 0});
   EXPECT_EQ(east.close, 16000);  // 160.00 sold on account to the eastern customer
-  EXPECT_EQ(IntOf("select Flag from BsRelations where BsRelationId=20000008"), 1);
-  EXPECT_EQ(IntOf("select count(*) from BsRelations where Flag<>0"), 1);
+  EXPECT_EQ(IntOf("select count(*) from BsRelations where Flag<>1"), 0);
 }
 
 // The record layout of the detail book: the line's fields at their offsets, in voucher

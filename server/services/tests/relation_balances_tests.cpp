@@ -78,10 +78,12 @@ TEST_F(RelationBalancesTest, EveryRelationHasItsSevenCurrentAccountBalances) {
   EXPECT_EQ(money["北方工厂"], (V{"0.00", "0.00", "0.00", "0.00", "-2210.00", "0.00", "0.00"}));
 }
 
-// A directory's relations (marked, the marks kept), a member's charges, and one relation.
+// A directory's relations (chosen without writing to the tree: marks left by an older
+// version widen nothing), a member's charges, and one relation.
 TEST_F(RelationBalancesTest, RelationsAreChosenByDirectoryByPersonInChargeOrOneByOne) {
+  Sql("update BsRelations set Flag=1");
   EXPECT_EQ(Names(Balances(1, kEastDir)), (std::vector<std::string>{"东方公司"}));
-  EXPECT_EQ(IntOf("select count(*) from BsRelations where Flag=1"), 1);
+  EXPECT_EQ(IntOf("select count(*) from BsRelations where Flag<>1"), 0);
   EXPECT_EQ(Names(Balances(2, kClerkA)), (std::vector<std::string>{"长河商行"}));
   EXPECT_EQ(Names(Balances(32, kSupplier)), (std::vector<std::string>{"北方工厂"}));
   EXPECT_EQ(Balances(2, kClerkC).status, 0);

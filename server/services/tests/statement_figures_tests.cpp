@@ -166,8 +166,8 @@ TEST_F(StatementFiguresTest, TheIncomeStatementShowsThePeriodMovementsOfTheIncom
   EXPECT_EQ(late.at({6001, kGoodsSales}), (IncomeFigures{-50000, 0, 16000, -66000}));
 }
 
-// One member, a member directory (marked in the request's database, the marks kept) and a
-// member without lines.
+// One member, a member directory (chosen without writing to the tree: a mark left on a
+// member outside it by an older version widens nothing) and a member without lines.
 TEST_F(StatementFiguresTest, TheIncomeStatementNarrowsToAMemberOrAMemberDirectory) {
   const auto b = IncomeRows(IncomeStatement("2024-03-01", "2024-03-31", kClerkB, 32));
   EXPECT_EQ(b.size(), 3u);
@@ -178,8 +178,8 @@ TEST_F(StatementFiguresTest, TheIncomeStatementNarrowsToAMemberOrAMemberDirector
   const auto dept = IncomeRows(IncomeStatement("2024-03-01", "2024-03-31", kSalesDept, 1));
   EXPECT_EQ(dept.at({6601, 0}), (IncomeFigures{0, 20000, 0, 20000}));
   EXPECT_EQ(dept.at({6001, kGoodsSales}), (IncomeFigures{0, 0, 66000, -66000}));
-  EXPECT_EQ(IntOf("select count(*) from Members where Flag=1"), 2);
-  EXPECT_EQ(IntOf("select Flag from Members where MemberId=10000007"), 0);
+  EXPECT_EQ(IntOf("select count(*) from Members where Flag=1"), 1);
+  EXPECT_EQ(IntOf("select Flag from Members where MemberId=10000007"), 1);
 
   const RawAnswer none = IncomeStatement("2024-03-01", "2024-03-31", kClerkC, 33);
   EXPECT_EQ(none.status, 0);

@@ -190,7 +190,8 @@ TEST_F(SummaryTest, EachMovementColumnLandsInItsField) {
   EXPECT_EQ(day[0].figures, (StockFigures{14, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 11}));
 }
 
-// A wrong period is refused before any mark is touched; a date must be a real date.
+// A wrong period is refused and the tree's Flag column stays as it was; a date must be a real
+// date. A mark left in that column by an older version widens no later choice.
 TEST_F(SummaryTest, AWrongPeriodIsRefusedBeforeAnyMarkChanges) {
   Sql("update Inventories set Flag=1 where InventoryId=?", kOther);
   Sql("update BsRelations set Flag=1 where BsRelationId=?", kThirdFirm);

@@ -8,8 +8,10 @@
 // from the running code instead of comparing (only ever from code whose answers are right).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -151,6 +153,11 @@ std::vector<TreeQuery> Queries() {
   };
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string Hex(const std::vector<char>& bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
@@ -185,8 +192,9 @@ class TreeQueryAnswersTest : public QueryBooksTest {
     QueryBooksTest::SetUp();
     PostQuarter();
     MoveQuarterGoods();
-    CloseYear2023({{"2023-06-01", {Line(kDebit, 1001, 1, 200.00), Line(kCredit, 4001, 0, 200.00)}},
-                   {"2023-07-01", {Line(kDebit, 6601, kTravel, 75.00, {.member = kClerkB}), Line(kCredit, 1001, 1, 75.00)}}});
+    CloseYear2023(
+        {{"2023-06-01", {Line(kDebit, 1001, 1, 200.00), Line(kCredit, 4001, 0, 200.00)}},
+         {"2023-07-01", {Line(kDebit, 6601, kTravel, 75.00, {.member = kClerkB}), Line(kCredit, 1001, 1, 75.00)}}});
     WithArchive("2023", [](store::Database& db) {
       for (const char* table : {"InvtSheet", "ConsignSheet"})
         db.Exec(std::string("insert into y2023.") + table + " select * from main." + table);
@@ -229,6 +237,34 @@ TEST_F(TreeQueryAnswersTest, EveryTreeQueryAnswersTheBytesPinnedBeforeItsRowsWer
       ASSERT_NE(found, pinned.end()) << name;
       EXPECT_EQ(Answer(q, dataSet), found->second) << name;
     }
+  }
+}
+
+// With a closed year's selector the queries ran on that year's archive and committed their
+// marks into it: an archive must stay as the year-end left it, byte for byte.
+TEST_F(TreeQueryAnswersTest, QueriesOnAClosedYearLeaveItsArchiveAsTheYearEndLeftIt) {
+  const std::string archive = server.dba().ArchivePath("2023");
+  const std::string before = FileBytes(archive);
+  ASSERT_FALSE(before.empty());
+  for (const TreeQuery& q : Queries()) {
+    Answer(q, "2023");
+    EXPECT_TRUE(FileBytes(archive) == before) << q.what << " changed the archive";
+  }
+}
+
+// The tree queries wrote their marks, so they could not run on a read snapshot and waited
+// for the writers' lock: at 64 clients most workers were seen waiting on it, the saves
+// behind them. Each one is answered while a write holds the lock.
+TEST_F(TreeQueryAnswersTest, EveryTreeQueryOnTheCurrentBooksIsAnsweredWhileAWriteHoldsTheLock) {
+  const std::vector<TreeQuery> queries = Queries();
+  Answer(queries.front(), "CUR");  // the clock step stores the pinned second
+  const auto held = server.dba().LockDatabase();
+  for (const TreeQuery& q : queries) {
+    wire::RequestHeaderFields f = server.Header(q.requestNo);
+    f.dataSet = "CUR";
+    f.bodyLength = static_cast<long long>(q.body.bytes().size());
+    const RawAnswer a = RawRequest(server.requestPort(), f, q.body.bytes(), 2000);
+    EXPECT_TRUE(a.ok) << q.what << " waited for the lock";
   }
 }
 
