@@ -3,9 +3,14 @@
 #include "server/core/reply.h"
 
 #include "platform/text/gbk.h"
+#include "server/core/answer_buffers.h"
 #include "wire/status.h"
 
 namespace velk::server {
+
+Reply::Reply() : body_(AnswerBuffers::Shared().Take()) {}
+
+Reply::~Reply() { AnswerBuffers::Shared().Give(std::move(body_)); }
 
 int Reply::AppendReplyField(int width, std::string_view utf8) {
   if (width <= 0) return length();

@@ -9,8 +9,15 @@
 
 namespace velk::server {
 
+// The body is written into a buffer taken from AnswerBuffers::Shared() and given back with
+// the Reply, unless the body was moved out to be sent (its sender gives it back then).
 class Reply {
  public:
+  Reply();
+  ~Reply();
+  Reply(Reply&&) = default;
+  Reply& operator=(Reply&&) = default;
+
   std::vector<char>& body() { return body_; }
   const std::vector<char>& body() const { return body_; }
   int length() const { return static_cast<int>(body_.size()); }

@@ -42,6 +42,7 @@
 #include <utility>
 
 #include "platform/text/gbk.h"
+#include "server/core/answer_buffers.h"
 #include "wire/answer_header.h"
 #include "wire/request_header.h"
 #include "wire/status.h"
@@ -423,6 +424,8 @@ void RequestServer::Worker() {
     try {
       answered = Answer(job, std::move(answered.sock));
       SendAtOnce(answered);
+      // Sent whole: the next answer is written into the same memory.
+      if (answered.sent == answered.bytes.size()) AnswerBuffers::Shared().Give(std::move(answered.bytes));
     } catch (...) {
       // Only the monitor sink or an allocation can throw outside the dispatcher: the
       // connection is dropped without an answer (an empty answer says so).

@@ -28,7 +28,7 @@ bool UsesBuiltInKey(const ServerSettings& settings) { return settings.dbPassword
 
 ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handlers, RuntimeSinks sinks)
     : m_settings(std::move(settings)), m_handlers(handlers), m_sinks(std::move(sinks)) {
-  KeepAnswerMemory();
+  BoundAnswerMemory();
 }
 
 ServerRuntime::~ServerRuntime() { Stop(); }
@@ -37,6 +37,7 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   Stop();
   if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
 
+  m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>();
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
   std::string why;
   if (m_dba->OpenOrCreateDatabase(&why) != 0) {
@@ -90,6 +91,7 @@ void ServerRuntime::Release() {
   }
   m_notify.reset();
   m_dba.reset();
+  m_memoryKeeper.reset();
 }
 
 }  // namespace velk::server

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "server/core/answer_memory.h"
 #include "server/core/db_access.h"
 #include "server/core/handler_table.h"
 #include "server/core/notify_server.h"
@@ -86,6 +87,7 @@ class ServerRuntime {
   ServerSettings m_settings;
   const HandlerTable& m_handlers;
   RuntimeSinks m_sinks;
+  std::unique_ptr<AnswerMemoryKeeper> m_memoryKeeper;  // while started
   std::unique_ptr<CDBAccess> m_dba;
   std::unique_ptr<NotifyServer> m_notify;
   std::unique_ptr<RequestServer> m_requests;

@@ -1,0 +1,181 @@
+// The memory the server process keeps while it answers large books and after: a year of
+// 20,000 vouchers (bench_year_books.h, about 17 MB) served by the built `kestrune --headless`
+// as a process of its own, and 32 clients that read big books one after the other, a new
+// connection each, for 120 s: the whole-ledger detail books of receivables, revenue,
+// expenses and cash (20,000 lines, 4 MB an answer), a customer's detail book and the balance
+// sheet. Then the clients stop and the server stays idle for 30 s.
+//
+// Printed: peak_rss_mb (the highest resident size seen, sampled every 100 ms, and the
+// kernel's high-water mark, whichever is higher), idle_rss_mb (the resident size at the end
+// of the idle time), books_per_s and the books' p50/p99 in ms. Goal: peak at most 400 MB and
+// at most 200 MB idle. The throughput under the mixed load at 64 clients is bench_mixed_load's.
+//
+//   build/bench/bench_answer_memory                              # 120 s of reading, 30 s idle
+//   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=5   # a quick look
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_floors.h"
+#include "bench/bench_year_books.h"
+#include "server/testing/kestrune_process.h"
+#include "server/testing/server_session.h"
+#include "wire/requests.h"
+
+namespace {
+
+namespace wire = velk::wire;
+using velk::testing::RawAnswer;
+using velk::testing::ServerSession;
+
+constexpr int kVouchers = 20000, kClients = 32;
+int g_readSeconds = 120, g_idleSeconds = 30;
+
+// The resident size (VmRSS) or its high-water mark (VmHWM) of a process, in MB.
+double StatusMb(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
+  }
+  return 0;
+}
+
+// The year, built in the bench's own test server and copied into the data folder of a
+// kestrune process, which serves it; the test server's administrator signs in there.
+class ServedYear {
+ public:
+  ServedYear() {
+    {
+      velk::bench::YearBooks year(kVouchers);
+      year.server.MarkAccountsEstablished();
+      year.server.Stop();
+      std::filesystem::copy(year.server.dataDir(), process.dataDir(), std::filesystem::copy_options::recursive);
+    }
+    if (!process.Start()) {
+      std::fprintf(stderr, "kestrune did not start: %s\n%s\n", process.lastError().c_str(), process.Output().c_str());
+      std::exit(1);
+    }
+  }
+
+  ServerSession SignedIn() const {
+    ServerSession session = process.Session("admin", "pw", '5');
+    if (session.Login() != 1) {
+      std::fprintf(stderr, "no sign-in: %s\n", session.lastMessage().c_str());
+      std::exit(1);
+    }
+    return session;
+  }
+
+  velk::testing::KestruneProcess process;
+};
+
+// A book takes seconds on a busy machine with 32 readers: an answer is waited for longer than
+// a client program would, so that a slow answer counts in the latencies, not as a failure.
+RawAnswer Request(const ServerSession& s, int requestNo, const std::vector<char>& body) {
+  wire::RequestHeaderFields header = velk::testing::ClientHeader(requestNo, s.userName(), s.password(), s.clientKind());
+  header.timestamp = s.timestamp();
+  header.bodyLength = static_cast<long long>(body.size());
+  return velk::testing::RawRequest(s.requestPort(), header, body, 120 * 1000);
+}
+
+RawAnswer WholeLedgerBook(const ServerSession& s, int ledger) {
+  return Request(s, wire::REQ_LEDGER_DETAIL_BOOK, velk::bench::LedgerBookBody(0, 0, ledger, 0));
+}
+
+// The books each client reads in turn.
+RawAnswer ReadBook(const ServerSession& s, int n) {
+  switch (n % 6) {
+    case 0: return WholeLedgerBook(s, wire::LEDGER_RECEIVABLE);
+    case 1: return WholeLedgerBook(s, wire::LEDGER_REVENUE);
+    case 2: return WholeLedgerBook(s, wire::LEDGER_EXPENSE);
+    case 3: return WholeLedgerBook(s, wire::LEDGER_CASH);
+    case 4: return Request(s, wire::REQ_LEDGER_DETAIL_BOOK, velk::bench::WatchedCustomerDetailBody());
+    default: return Request(s, wire::REQ_BALANCE_SHEET, velk::bench::BalanceSheetBody("2024-06-30"));
+  }
+}
+
+void BM_BooksMemory(benchmark::State& state) {
+  static ServedYear served;
+  const pid_t pid = served.process.pid();
+  const ServerSession session = served.SignedIn();
+  for (auto _ : state) {
+    std::mutex mutex;
+    velk::bench::Samples latencies;
+    std::atomic<int> failures{0};
+    std::atomic<bool> reading{true};
+    double peak = 0;
+    const auto run = std::chrono::seconds(g_readSeconds);
+    const auto end = std::chrono::steady_clock::now() + run;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        velk::bench::Samples mine;
+        for (int n = c; std::chrono::steady_clock::now() < end; ++n) {
+          RawAnswer a;
+          mine.Time([&] { a = ReadBook(session, n); });
+          if ((!a.ok || a.status < 0) && failures++ < 5)
+            std::fprintf(stderr, "book %d: %s %d %s\n", n % 6, a.ok ? "answered" : "not answered", a.status,
+                         a.Message().c_str());
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        latencies.Merge(mine);
+      });
+    }
+    std::thread sampler([&] {
+      while (reading) {
+        peak = std::max(peak, StatusMb(pid, "VmRSS:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    for (std::thread& t : clients) t.join();
+    reading = false;
+    sampler.join();
+    peak = std::max(peak, StatusMb(pid, "VmHWM:"));
+    std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
+    state.SetIterationTime(std::chrono::duration<double>(run).count());
+    if (failures > 0) state.SkipWithError((std::to_string(failures) + " requests failed").c_str());
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["idle_rss_mb"] = StatusMb(pid, "VmRSS:");
+    state.counters["books_per_s"] = static_cast<double>(latencies.size()) / g_readSeconds;
+    state.counters["p50_ms"] = latencies.Median();
+    state.counters["p99_ms"] = latencies.Quantile(0.99);
+  }
+}
+BENCHMARK(BM_BooksMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Takes --read_seconds=N and --idle_seconds=N off the command line; the rest is Google
+// Benchmark's.
+void TakeRunLengths(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--read_seconds=", 0) == 0)
+      g_readSeconds = std::max(1, std::atoi(arg.c_str() + 15));
+    else if (arg.rfind("--idle_seconds=", 0) == 0)
+      g_idleSeconds = std::max(0, std::atoi(arg.c_str() + 15));
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TakeRunLengths(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

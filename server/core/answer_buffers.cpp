@@ -1,0 +1,51 @@
+// AnswerBuffers: see answer_buffers.h.
+#include "server/core/answer_buffers.h"
+
+#include <utility>
+
+namespace velk::server {
+
+AnswerBuffers& AnswerBuffers::Shared() {
+  static AnswerBuffers buffers;
+  return buffers;
+}
+
+// The most recently given back first: its pages are the likeliest still in the cache.
+std::vector<char> AnswerBuffers::Take() {
+  m_takes.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_kept.empty()) return {};
+  std::vector<char> buffer = std::move(m_kept.back());
+  m_kept.pop_back();
+  m_keptBytes -= buffer.capacity();
+  return buffer;
+}
+
+void AnswerBuffers::Give(std::vector<char>&& buffer) {
+  std::vector<char> given = std::move(buffer);
+  buffer.clear();
+  const std::size_t size = given.capacity();
+  if (size == 0 || size > kLargestKept) return;
+  given.clear();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_keptBytes + size > kMostKept) return;  // freed after the lock is left
+  m_keptBytes += size;
+  m_kept.push_back(std::move(given));
+}
+
+bool AnswerBuffers::Release() {
+  std::vector<std::vector<char>> kept;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    kept.swap(m_kept);
+    m_keptBytes = 0;
+  }
+  return !kept.empty();
+}
+
+std::size_t AnswerBuffers::keptBytes() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_keptBytes;
+}
+
+}  // namespace velk::server

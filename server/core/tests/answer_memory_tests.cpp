@@ -1,0 +1,107 @@
+// The memory answers are built in: reused from one answer to the next, bounded in what is
+// kept, and given back to the system instead of staying in the C library's arenas.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "server/core/answer_buffers.h"
+#include "server/core/answer_memory.h"
+#include "server/core/reply.h"
+
+namespace velk::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Keeps the compiler from dropping an allocation whose bytes nothing reads.
+void Touch(void* p, std::size_t size) {
+  std::memset(p, 1, size);
+  asm volatile("" : : "r"(p) : "memory");
+}
+
+// Every book answer was written into a fresh block of megabytes, whose pages the system
+// faulted in and zeroed again for each request. An answer starts in the memory of the one
+// before it.
+TEST(AnswerBuffers, AnAnswerIsWrittenIntoTheMemoryOfTheAnswerBeforeIt) {
+  AnswerBuffers::Shared().Release();
+  constexpr int kBook = 1 << 20;
+  {
+    Reply first;
+    first.Records(1, kBook);
+  }
+  Reply next;
+  EXPECT_GE(next.body().capacity(), static_cast<std::size_t>(kBook));
+  EXPECT_EQ(next.length(), 0);
+}
+
+// Kept buffers are memory the process holds while idle: a buffer too large to keep, or one
+// past the bound of all kept, goes back to the C library, and Release gives back the rest.
+TEST(AnswerBuffers, KeepsNoBufferPastItsBoundsAndReleasesTheRest) {
+  AnswerBuffers buffers;
+  std::vector<char> huge(AnswerBuffers::kLargestKept + 1);
+  buffers.Give(std::move(huge));
+  EXPECT_EQ(buffers.keptBytes(), 0u);
+  for (std::size_t kept = 0; kept <= AnswerBuffers::kMostKept; kept += AnswerBuffers::kLargestKept) {
+    std::vector<char> full;
+    full.reserve(AnswerBuffers::kLargestKept);
+    buffers.Give(std::move(full));
+  }
+  EXPECT_EQ(buffers.keptBytes(), AnswerBuffers::kMostKept);
+  EXPECT_TRUE(buffers.Release());
+  EXPECT_EQ(buffers.keptBytes(), 0u);
+  EXPECT_EQ(buffers.Take().capacity(), 0u);
+}
+
+// The server raised the C library's thresholds so far that each of 64 workers' arenas kept
+// what its largest answers freed: 1.5 GB resident for a 17 MB database. A block of an
+// answer's size, freed by the thread that made it, leaves no free memory behind in its arena.
+TEST(AnswerMemory, ABlockOfAnAnswersSizeGoesBackToTheSystemWhenFreed) {
+  BoundAnswerMemory();
+  constexpr std::size_t kAnswer = 4u << 20;
+  std::size_t keptBefore = 0, keptAfter = 0;
+  std::thread worker([&] {
+    void* warm = std::malloc(64);  // the thread's arena, made before the count
+    keptBefore = mallinfo2().fordblks;
+    void* answer = std::malloc(kAnswer);
+    Touch(answer, kAnswer);
+    std::free(answer);
+    keptAfter = mallinfo2().fordblks;
+    std::free(warm);
+  });
+  worker.join();
+  EXPECT_LT(keptAfter, keptBefore + kAnswer / 2);
+}
+
+// Rows read by a busy time are many small blocks; freed below a block still in use they stay
+// resident in the arena, which gives them back only when trimmed. Once the server is idle
+// the keeper gives them back.
+TEST(AnswerMemory, TheKeeperGivesBackWhatABusyTimeFreedOnceTheServerIsIdle) {
+  BoundAnswerMemory();
+  constexpr std::size_t kRow = 512, kRows = (96u << 20) / kRow;
+  std::vector<void*> rows(kRows);
+  void* pin = nullptr;
+  for (void*& row : rows) {
+    row = std::malloc(kRow);
+    Touch(row, kRow);
+  }
+  pin = std::malloc(kRow);
+  Touch(pin, kRow);
+  for (void* row : rows) std::free(row);
+  const std::size_t busy = ResidentBytes();
+  ASSERT_GT(busy, 0u);
+  AnswerMemoryKeeper keeper(10ms);
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (ResidentBytes() + (48u << 20) > busy && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_LE(ResidentBytes() + (48u << 20), busy);
+  std::free(pin);
+}
+
+}  // namespace
+}  // namespace velk::server
