@@ -81,7 +81,10 @@ void AddPair(QGridLayout* grid, int row, int column, const char* label, QWidget*
 
 CBillEditorDlg::CBillEditorDlg(const BillEditorKind& kind, QWidget* parent, const _SAS_BILLROWREC& head,
                                const std::vector<_SAS_BILLROWREC>* rows)
-    : ui::CDialog(parent), m_kind(kind), m_head(head) {
+    : ui::CDialog(parent),
+      m_kind(kind),
+      m_head(head),
+      m_saveInDoubt(kCheckListQuestion, [this] { EndDialog(IDCHECKLIST); }) {
   if (rows != nullptr) m_rows = *rows;
   setWindowTitle(Q(kind.caption));
   if (kind.dialogId != 0) setObjectName(QString::number(kind.dialogId));
@@ -458,6 +461,7 @@ void CBillEditorDlg::OnQuitAfterSaveClicked() {
 }
 
 void CBillEditorDlg::OnSave() {
+  if (!m_saveInDoubt.MaySend(this)) return;
   SaveInputs in;
   in.party = Picked(m_party);
   in.person = Picked(m_person);
@@ -468,10 +472,7 @@ void CBillEditorDlg::OnSave() {
     return;
   }
   const clientnet::_NET_RESULT r = clientnet::RequestBillMake(NetPara(), &m_rows);
-  if (clientnet::AnswerLost(r)) {
-    if (clientui::AskToCheckLostSave(this, r, kCheckListQuestion)) EndDialog(IDCHECKLIST);
-    return;
-  }
+  if (m_saveInDoubt.Lost(this, r)) return;
   if (clientui::ShowIfFailed(this, r)) return;
   for (const _SAS_BILLROWREC& row : m_rows) Tessaro().log.Write(r.time, BillSavedLine(row));
   if (m_quitAfterSave->isChecked() || IsReadOnly()) {

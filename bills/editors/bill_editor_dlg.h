@@ -27,7 +27,7 @@
 //
 // A save whose answer never came may have stored the bill: the editor says so and offers a
 // look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, No keeps it
-// with its rows.
+// with its rows, and a later save is not sent but asks again (clientui::CSaveInDoubt).
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; others do nothing.
 // Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
@@ -42,6 +42,7 @@
 #include "bills/editors/bill_editor_kinds.h"
 #include "bills/editors/bill_editor_rows.h"
 #include "clientnet/bill_requests.h"
+#include "clientnet/ui/save_in_doubt.h"
 #include "platform/ui/dialog.h"
 #include "selectlib/sas_records.h"
 
@@ -153,6 +154,7 @@ class CBillEditorDlg : public ui::CDialog {
   std::vector<clientnet::_SAS_BILLROWREC> m_rows;
   std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
   int m_curGoodsId = -1;
+  clientui::CSaveInDoubt m_saveInDoubt;
 
   QListWidget* m_maker = nullptr;
   selectlib::CSelectIdCtrl* m_party = nullptr;  // editors with a party

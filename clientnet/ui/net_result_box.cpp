@@ -16,9 +16,4 @@ bool ShowIfFailed(QWidget* parent, const clientnet::_NET_RESULT& result) {
   return true;
 }
 
-bool AskToCheckLostSave(QWidget* parent, const clientnet::_NET_RESULT& result, const char* question) {
-  const QString text = QString::fromStdString(result.message) + "\n" + QString::fromUtf8(question);
-  return ui::MessageBox(parent, text, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
-}
-
 }  // namespace velk::clientui

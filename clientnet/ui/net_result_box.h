@@ -15,9 +15,4 @@ namespace velk::clientui {
 // requests fail the same way without a box of their own.
 bool ShowIfFailed(QWidget* parent, const clientnet::_NET_RESULT& result);
 
-// A save whose answer never came (clientnet::AnswerLost) may have been stored: the dialog
-// shows the result's text with the question of the check it offers (the list, the last
-// voucher), Yes or No under "提示"; true when the user wants the check.
-bool AskToCheckLostSave(QWidget* parent, const clientnet::_NET_RESULT& result, const char* question);
-
 }  // namespace velk::clientui

@@ -37,7 +37,9 @@ QIcon ToolIcon(int commandId) {
 }  // namespace
 
 CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLines, std::string startMode)
-    : ui::CDialog(parent), m_startMode(std::move(startMode)) {
+    : ui::CDialog(parent),
+      m_startMode(std::move(startMode)),
+      m_postInDoubt(kCheckLastVoucherQuestion, [this] { OnQueryVoucher(); }) {
   if (initialLines != nullptr) m_lines = *initialLines;
   setWindowTitle(QStringLiteral("制作记帐凭证"));
 
@@ -140,6 +142,7 @@ void CMakeVoucherDlg::OnVoucherCommand(int commandId) {
 }
 
 void CMakeVoucherDlg::OnQueryVoucher() {
+  m_postInDoubt.Seen();  // the query opens on the last voucher
   {
     CQueryVoucherDlg query(this, "", &m_lines);
     query.DoModal();
@@ -162,14 +165,11 @@ void CMakeVoucherDlg::ShowVoucherLines() { finance::ShowVoucherLines(m_lines, m_
 void CMakeVoucherDlg::OnSelchangeVoucherTab() { ShowVoucherLines(); }
 
 void CMakeVoucherDlg::OnPostVoucher() {
-  if (m_lines.empty()) return;
+  if (m_lines.empty() || !m_postInDoubt.MaySend(this)) return;
   const std::string summary = m_summary->text().trimmed().toStdString();
   for (clientnet::_VOUCHERLINE& line : m_lines) line.Descript = summary;
   const clientnet::_NET_RESULT r = clientnet::RequestVoucherSave(NetPara(), &m_lines);
-  if (clientnet::AnswerLost(r)) {
-    if (clientui::AskToCheckLostSave(this, r, kCheckLastVoucherQuestion)) OnQueryVoucher();  // lines kept
-    return;
-  }
+  if (m_postInDoubt.Lost(this, r)) return;  // lines kept
   if (clientui::ShowIfFailed(this, r)) return;
   ClearVoucher();
   ui::MessageBox(this, QString::fromUtf8(kPostedText), QString::fromUtf8(kPostedCaption),

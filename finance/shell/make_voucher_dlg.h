@@ -23,7 +23,9 @@
 // keeps everything; a success empties the dialog and says "凭证已经完成保存和记帐。"
 // ("完成"). A post whose answer never came may have stored the voucher: the dialog says so,
 // keeps everything and offers the last voucher (kCheckLastVoucherQuestion; Yes opens the
-// voucher query on it). It returns nothing to its opener.
+// voucher query on it); until the user has looked at it (that way or by the query command) a
+// later "记帐" is not sent but asks again (clientui::CSaveInDoubt). It returns nothing to its
+// opener.
 #pragma once
 
 #include <QString>
@@ -31,6 +33,7 @@
 #include <map>
 #include <string>
 
+#include "clientnet/ui/save_in_doubt.h"
 #include "finance/shell/command_registry.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/ui/dialog.h"
@@ -90,6 +93,7 @@ class CMakeVoucherDlg : public ui::CDialog {
   QLineEdit* m_debit;
   QLineEdit* m_credit;
   QTabBar* m_tabs;
+  clientui::CSaveInDoubt m_postInDoubt;
 };
 
 }  // namespace velk::finance

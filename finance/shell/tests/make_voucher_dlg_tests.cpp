@@ -1,7 +1,8 @@
 // The make-voucher dialog on established books: a registered sub-dialog fills it, the tabs,
 // rows, colours and totals show the voucher by sub-number, "记帐" posts it with the typed
 // summary or shows the server's refusal, and the start-mode and after-cancel rules decide
-// when the dialog ends.
+// when the dialog ends; against a kestrune process, a posting whose answer was lost is not
+// sent again before the user has looked at the last voucher.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,8 +11,11 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "clientnet/account_requests.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/save_in_doubt.h"
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/command_registry.h"
 #include "finance/shell/make_voucher_dlg.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -58,15 +63,19 @@ class SampleVoucherDlg : public ui::CDialog {
   VoucherLines m_voucher;
 };
 
+// Registers the sample under the command for the caller's life, making that voucher.
+std::unique_ptr<ScopedVoucherDialog> RegisterSample(int id, const VoucherLines& voucher) {
+  return std::make_unique<ScopedVoucherDialog>(id, [voucher](QWidget* parent, VoucherLines* lines) {
+    return std::make_unique<SampleVoucherDlg>(parent, lines, voucher);
+  });
+}
+
 class MakeVoucherDlgTest : public ::testing::Test {
  protected:
   void SetUp() override { App(); }
 
-  // Registers the sample under the command for the test's life, making that voucher.
   std::unique_ptr<ScopedVoucherDialog> Register(int id, const VoucherLines& voucher) {
-    return std::make_unique<ScopedVoucherDialog>(id, [voucher](QWidget* parent, VoucherLines* lines) {
-      return std::make_unique<SampleVoucherDlg>(parent, lines, voucher);
-    });
+    return RegisterSample(id, voucher);
   }
 
   // Three sub-numbers: bank from cash; cash from bank; two small cash lines against bank.
@@ -224,6 +233,90 @@ TEST_F(MakeVoucherDlgTest, APostingWhoseAnswerWasLostOffersTheLastVoucherInstead
   EXPECT_EQ(driver.Messages().Messages()[0].type, ui::MB_YESNO | ui::MB_ICONQUESTION);
   EXPECT_EQ(proxy.HeldAnswers(), 1);
   EXPECT_EQ(books.LastVoucherId("2024-01"), "202401000001");
+}
+
+// The dialog against the built kestrune run as a process, reached through the answer holder
+// with a time-out of one second.
+class MakeVoucherOnKestruneTest : public ::testing::Test {
+ protected:
+  QApplication* app = App();
+  velk::testing::EstablishedProcess server;
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  clientui::ClientSession session;
+  std::unique_ptr<clientui::testing::InstalledProgram> installed;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    session = clientui::testing::SignInClient(proxy->port(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword, '5');
+    session.para.TimeOut = 1;
+    installed = std::make_unique<clientui::testing::InstalledProgram>(session, "Quorvel");
+  }
+
+  // Money from the cash box into the bank account, on the financial day.
+  VoucherLines CashToBank(double money, const std::string& summary) {
+    VoucherLines v(2);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      v[i].TabId = 1;
+      v[i].LineId = static_cast<int>(i) + 1;
+      v[i].MakerId = session.para.MemberId;
+      v[i].MakerStyle = session.para.MemberStyle;
+      v[i].ServiceDate = session.finDate;
+      v[i].Descript = summary;
+      v[i].SumofMoney = money;
+    }
+    v[0].LedgerId = wire::LEDGER_BANK;
+    v[0].SubId = server.books().bank;
+    v[0].ActionType = wire::ACTION_DEBIT;
+    v[1].LedgerId = wire::LEDGER_CASH;
+    v[1].SubId = server.books().cash;
+    v[1].ActionType = wire::ACTION_CREDIT;
+    return v;
+  }
+  // The serial number of the financial month's last voucher, asked past the answer holder.
+  int LastVoucherSerial() {
+    clientnet::_NETSERVICE_PARA para = session.para;
+    para.RequestPort = server.process().requestPort();
+    int serial = 0;
+    EXPECT_GE(clientnet::RequestVoucherLastId(para, "CUR", session.finDate.substr(0, 7), &serial).status, 0);
+    return serial;
+  }
+};
+
+// After the lost-answer question's No the dialog kept the voucher, and "记帐" again posted it a
+// second time without a word. A posting in doubt is not sent again: the question comes back
+// until the user looks at the last voucher, and the books hold the voucher once.
+TEST_F(MakeVoucherOnKestruneTest, ASecondPostingAfterALostAnswerAsksInsteadOfPostingTwice) {
+  auto sample = RegisterSample(ID_LOAN, CashToBank(42, "应答丢失的凭证"));
+  proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.Messages().PushAnswer(ui::IDNO);   // the lost answer: keep the voucher
+  driver.Messages().PushAnswer(ui::IDNO);   // the second "记帐": not yet
+  driver.Messages().PushAnswer(ui::IDYES);  // the third: look at the last voucher
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    for (int post = 0; post < 3; ++post) d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);  // kept throughout
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) {
+    EXPECT_EQ(q.Text(IDC_QUERY_NUMBER), "1");
+    EXPECT_EQ(q.CellText(IDC_QUERY_SUMMARY, 0, 0), "应答丢失的凭证");
+    q.Click(ui::IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QString again =
+      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion);
+  const QStringList expected = {
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion), again,
+      again};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(proxy->HeldAnswers(), 1);
+  EXPECT_EQ(LastVoucherSerial(), 1);
 }
 
 // When a Cancel of a sub-dialog ends the make-voucher dialog: a register's start mode whose
