@@ -10,11 +10,13 @@
 #include "billcommon/bill_list_view.h"
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/pages/pending_bill_rows.h"
+#include "bills/pages/take_back_check.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/message_box.h"
 
 namespace velk::bills {
 
@@ -126,11 +128,34 @@ void CPendingBillPage::OnDblclkBillList(int row) {
                                           m_rows.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   const std::vector<std::string> billIds(ids.begin() + static_cast<std::ptrdiff_t>(first),
                                          ids.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-  const clientnet::_NET_RESULT r = clientnet::RequestBillDelete(NetPara(), &billIds);
-  if (clientui::ShowIfFailed(this, r)) return;
-  for (const _SAS_BILLROWREC& taken : bill)
-    Tessaro().log.Write(r.time, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
+  const TakeBackEnd end = TakeBack(billIds);
+  if (!end.openEditor) return;
+  if (end.takenAt)
+    for (const _SAS_BILLROWREC& taken : bill)
+      Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
   if (RunBillEditor(this, bill.front(), bill) == IDCHECKLIST) RefreshBillList();
+}
+
+// A lost answer is no failure to show: the bill may be gone, and with it every copy of its
+// rows but the page's.
+CPendingBillPage::TakeBackEnd CPendingBillPage::TakeBack(const std::vector<std::string>& rowIds) {
+  const clientnet::_NET_RESULT r = clientnet::RequestBillDelete(NetPara(), &rowIds);
+  if (!clientnet::AnswerLost(r)) {
+    if (clientui::ShowIfFailed(this, r)) return {};
+    return {.openEditor = true, .takenAt = r.time};
+  }
+  TakeBackCheck check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
+  while (check.found == TakeBackFound::kUnknown) {
+    if (ui::MessageBox(this, QString::fromUtf8(kTakeBackUnknownText), ui::kDefaultCaption,
+                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+      return {.openEditor = true};
+    check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
+  }
+  if (check.found == TakeBackFound::kNotTaken) {
+    ui::MessageBox(this, QString::fromUtf8(kTakeBackNotTakenText));
+    return {};
+  }
+  return {.openEditor = true, .takenAt = check.result.time};
 }
 
 }  // namespace velk::bills

@@ -17,14 +17,21 @@
 // when it is shown again.
 // A failed list or delete shows the server's text ("提示"); "其他制单" with no maker chosen
 // shows an empty list and sends nothing.
+// A take-back whose answer never came may have deleted the bill: the page keeps the rows it
+// copied and lists the bills to find out (take_back_check.h). Gone, it logs them under the
+// list's answer time and opens the editor; still listed, it says so (kTakeBackNotTakenText);
+// when the list fails too it asks whether to look again (kTakeBackUnknownText), and No
+// opens the editor with the rows unlogged, since dropping them could lose the bill.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "billcommon/maker_choice.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/bill_requests.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/property_page.h"
 
 class QComboBox;
@@ -43,6 +50,12 @@ inline constexpr int IDC_PENDING_PICK_MAKER = 1204;
 inline constexpr int IDC_PENDING_NEW_BILL = 1205;
 inline constexpr int IDC_PENDING_NEW_TURNED_BILL = 1206;
 inline constexpr int IDC_PENDING_BILL_LIST = 1207;
+
+inline constexpr const char* kTakeBackNotTakenText =
+    "网络通讯错误：接受应答超时！单据没有取回，仍在单据列表中，请核实！";
+inline constexpr const char* kTakeBackUnknownText =
+    "网络通讯错误：接受应答超时！无法确认单据是否已经取回。\n是否重新查看单据列表？选“否”则打开单据编辑，"
+    "保存前请先查看单据列表。";
 
 class CPendingBillPage : public ui::CPropertyPage {
   Q_OBJECT
@@ -67,6 +80,13 @@ class CPendingBillPage : public ui::CPropertyPage {
   void OnNewBill();
   void OnNewTurnedBill();
   void OnDblclkBillList(int row);
+  // How a take-back ended: whether the editor opens with the rows, and when the bill is known
+  // to have left the server, the time its log lines carry.
+  struct TakeBackEnd {
+    bool openEditor = false;
+    std::optional<clock::DateTime> takenAt;
+  };
+  TakeBackEnd TakeBack(const std::vector<std::string>& rowIds);
   void RefreshBillList();
   void RunNewBillEditor(const NewBillButton& button);
   // The maker the scope asks for; nothing when "其他制单" has no maker chosen.

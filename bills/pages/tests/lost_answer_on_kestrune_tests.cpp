@@ -1,0 +1,177 @@
+// The pending-bill page and its editor against the built kestrune run as a process, reached
+// through the answer holder (server/testing/holding_proxy.h) with a time-out of one second:
+// what the bill client does when the answer to a take-back or to a save is lost on the way
+// back although the server carried the request out.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bills/editors/bill_editor_kinds.h"
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/pending_bill_pages.h"
+#include "clientnet/request_call.h"
+#include "clientnet/ui/save_in_doubt.h"
+#include "page_fixture.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using velk::testing::BillLine;
+
+class LostAnswerOnKestruneTest : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  velk::testing::EstablishedProcess server;
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  std::unique_ptr<ClientOnFolder> client;
+  DialogDriver driver;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    client = std::make_unique<ClientOnFolder>(proxy->port(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword);
+    client->session.para.TimeOut = 1;
+  }
+
+  // A profit/loss bill of `rows` rows by the administrator; its row ids.
+  std::vector<std::string> MakeBill(int rows) {
+    std::vector<wire::BillMakeRow> lines;
+    for (int i = 0; i < rows; ++i)
+      lines.push_back(BillLine(i % 2 ? wire::ACT_OUT : wire::ACT_IN, b.area1, b.goods1, i + 1));
+    return server.make().MakeBill({.type = wire::BT_PROFITLOSS, .handler = b.handler, .rows = lines});
+  }
+  // The profit/loss rows the server holds, asked past the answer holder.
+  std::vector<_SAS_BILLROWREC> HeldRows() {
+    clientnet::_NETSERVICE_PARA para = client->session.para;
+    para.RequestPort = server.process().requestPort();
+    std::vector<_SAS_BILLROWREC> rows;
+    EXPECT_GE(clientnet::RequestBillList(para, 0, wire::BT_PROFITLOSS, 0, &rows).status, 0);
+    return rows;
+  }
+  // Every line of the operation log, whatever its day.
+  QStringList LogLines() const {
+    QStringList lines;
+    QDirIterator files(QString::fromStdString(client->Folder() + "/log"), {"*.txt"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      QFile file(files.next());
+      if (file.open(QIODevice::ReadOnly)) lines += QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    return lines;
+  }
+};
+
+struct LostTakeBack {
+  const char* name;
+  bool changedElsewhere;           // one row deleted by another client first: the server refuses
+  bool checkLost;                  // the look at the list loses its answer too
+  std::vector<int> answers;        // to the boxes, in order
+  QStringList messages;            // the boxes shown
+  int editorRows;                  // rows in the editor that opens; 0: none opens
+  int logLines;                    // lines the take-back wrote
+  int rowsLeft;                    // rows the server still holds
+};
+
+// A take-back whose answer was lost said "数据可能已经保存" (the text for a save) and dropped
+// the rows it had copied: the bill was deleted on the server, no editor opened and nothing
+// was logged, so the bill was gone for good. Now the page looks whether the bill is gone:
+// gone, it logs the rows and opens the editor with them; still there (the server refused it),
+// it says so; when it cannot look, it asks to look again, and No still opens the editor with
+// the rows, since they may be the only copy left.
+TEST_F(LostAnswerOnKestruneTest, ATakeBackWhoseAnswerWasLostKeepsTheBillsRows) {
+  const QString unknown = QString::fromUtf8(kTakeBackUnknownText);
+  const std::vector<LostTakeBack> cases = {
+      {"the bill deleted", false, false, {}, {}, 3, 3, 0},
+      {"the delete refused, the bill changed elsewhere", true, false, {}, {QString::fromUtf8(kTakeBackNotTakenText)},
+       0, 0, 2},
+      {"the bill deleted, the look lost twice", false, true, {ui::IDYES, ui::IDNO}, {unknown, unknown}, 3, 0, 0},
+  };
+  for (const LostTakeBack& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy->HoldAnswersOf({});
+    std::vector<std::string> earlier;  // each case on a bill of its own
+    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
+    if (!earlier.empty()) {
+      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &earlier).status, 0);
+    }
+    const std::vector<std::string> ids = MakeBill(3);
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 3);
+    if (c.changedElsewhere) {
+      const std::vector<std::string> one = {ids[2]};
+      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &one).status, 0);
+    }
+    std::set<int> held = {wire::REQ_BILL_DELETE};
+    if (c.checkLost) held.insert(clientnet::BillListRequestNo(client->session.para, 0, wire::BT_PROFITLOSS));
+    proxy->HoldAnswersOf(held);
+    driver.Messages().Clear();
+    for (int answer : c.answers) driver.Messages().PushAnswer(answer);
+    if (c.editorRows > 0) {
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), c.editorRows);
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
+        d.Click(IDC_BILL_EXIT);
+      });
+    }
+    const int logBefore = static_cast<int>(LogLines().size());
+    list.DoubleClickRow(IDC_PENDING_BILL_LIST, 1);
+    EXPECT_TRUE(driver.AllDone()) << "an editor opened: " << (c.editorRows > 0);
+    QStringList shown = driver.Messages().Texts();
+    if (c.editorRows > 0 && !shown.empty()) shown.removeLast();  // the editor's "退出" question
+    EXPECT_EQ(shown.join("|").toStdString(), c.messages.join("|").toStdString());
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.size() - logBefore, c.logLines);
+    for (int i = logBefore; i < log.size(); ++i) EXPECT_TRUE(log[i].contains("TS[D-4-")) << log[i].toStdString();
+    EXPECT_EQ(static_cast<int>(HeldRows().size()), c.rowsLeft);
+  }
+}
+
+// After the lost-answer question's No the editor kept its rows, and saving again stored the
+// bill a second time without a word. A save in doubt is not sent again: the question comes
+// back until the user looks at the list, and the server holds the bill once.
+TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoringTheBillTwice) {
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls c(page);
+  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+  driver.Messages().PushAnswer(ui::IDNO);   // the lost answer: keep the editor
+  driver.Messages().PushAnswer(ui::IDNO);   // the second save: not yet
+  driver.Messages().PushAnswer(ui::IDYES);  // the third: look at the list
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kScrewPath);
+    d.Choose(IDC_BILL_ACTION, 0);
+    SetQuantity(d, 4);
+    d.Click(IDC_BILL_ADD);
+    PresetPerson(d, b.handler, "经办甲");
+    for (int save = 0; save < 3; ++save) d.Click(IDC_BILL_SAVE);
+  });
+  c.Click(IDC_PENDING_NEW_BILL);
+  EXPECT_TRUE(driver.AllDone());
+  const QString again =
+      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
+  const QStringList expected = {
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion), again, again};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(proxy->HeldAnswers(), 1);
+  EXPECT_EQ(HeldRows().size(), 1u);
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 1);  // refilled for the look
+}
+
+}  // namespace
+}  // namespace velk::bills
