@@ -116,4 +116,39 @@ double CRecordReader::GetDouble(std::string_view column) const { return std::vis
 
 bool CRecordReader::GetBool(std::string_view column) const { return std::visit(AsBool{}, Field(column)); }
 
+StatementRow::StatementRow(Statement& s) : s_(s) {
+  const int n = s.ColumnCount();
+  for (int i = 0; i < n; ++i) columns_.push_back(s.ColumnName(i));
+}
+
+int StatementRow::Index(std::string_view column) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (text::SameAsciiCaseless(columns_[i], column)) return static_cast<int>(i);
+  detail::ThrowStoreError(SQLITE_ERROR, "no such column: " + std::string(column));
+}
+
+int StatementRow::GetInt(std::string_view column) const {
+  const long long v = GetInt64(column);
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+long long StatementRow::GetInt64(std::string_view column) const {
+  const int i = Index(column);
+  if (s_.ColumnType(i) == SQLITE_INTEGER) return s_.Int(i);
+  return std::visit(AsInt64{}, ReadColumn(s_, i));
+}
+
+std::string StatementRow::GetString(std::string_view column) const {
+  const int i = Index(column);
+  const int type = s_.ColumnType(i);
+  if (type == SQLITE_TEXT || type == SQLITE_BLOB) return s_.Text(i);
+  return std::visit(AsString{}, ReadColumn(s_, i));
+}
+
+double StatementRow::GetDouble(std::string_view column) const {
+  return std::visit(AsDouble{}, ReadColumn(s_, Index(column)));
+}
+
 }  // namespace velk::store

@@ -52,4 +52,25 @@ class CRecordReader {
   std::size_t pos_ = 0;
 };
 
+// The row a statement stands on, read by column name with CRecordReader's getters and their
+// conversions, without holding any row: a list of thousands of rows goes from the statement
+// into its answer row by row, instead of being copied whole into a reader first. Step the
+// statement itself and read only while a step has given a row; an unknown column throws
+// DbError.
+class StatementRow {
+ public:
+  explicit StatementRow(Statement& s);
+
+  int GetInt(std::string_view column) const;
+  long long GetInt64(std::string_view column) const;
+  std::string GetString(std::string_view column) const;
+  double GetDouble(std::string_view column) const;
+
+ private:
+  int Index(std::string_view column) const;
+
+  Statement& s_;
+  std::vector<std::string> columns_;
+};
+
 }  // namespace velk::store

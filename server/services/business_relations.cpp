@@ -45,7 +45,8 @@ static_assert(OpensWithTreeHead(offsetof(_BSRL_DETAIL_ROW, BsRelationName),
                                 offsetof(_BSRL_DETAIL_ROW, ChargeStyle)));
 
 // The columns of _BSRL_DETAIL_ROW, as both detail statements name them.
-void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
+template <class Reader>
+void PutDetailRow(text::FieldWriter& row, const Reader& r) {
   using Row = _BSRL_DETAIL_ROW;
   PutTreeHead(row, r, {.id = "BsRelationId", .name = "BsRelationName", .style = "BsRelationsStyle"});
   PutInt(row, VELK_FIELD(Row, ChargeStyle), r.GetInt("ChargeStyle"));
@@ -186,15 +187,14 @@ int HandleBsRlChildList(RequestContext& ctx) { return HandleTreeChildList(ctx, k
 
 // A relation whose member in charge no longer exists is in neither half of the union.
 int HandleBsRlDetailList(RequestContext& ctx) {
-  store::CRecordReader rs;
-  rs.Open(ctx.db,
-          "select * from (select BsRelationId,BsRelationName,BsRelations.Style as "
-          "BsRelationsStyle,BsRelations.ParentId as ParentId,ChargeId,MemberName as ChargeName,"
-          "Members.Style as ChargeStyle,CardId,Address,postcode,Remark from BsRelations,Members "
-          "where ChargeId=MemberId union select BsRelationId,BsRelationName,Style,ParentId,0,'',0,"
-          "CardId,Address,postcode,Remark from BsRelations where ChargeId=0) "
-          "order by BsRelationName collate GBK");
-  return AnswerRows<_BSRL_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+  store::Statement s = ctx.db.Prepare(
+      "select * from (select BsRelationId,BsRelationName,BsRelations.Style as "
+      "BsRelationsStyle,BsRelations.ParentId as ParentId,ChargeId,MemberName as ChargeName,"
+      "Members.Style as ChargeStyle,CardId,Address,postcode,Remark from BsRelations,Members "
+      "where ChargeId=MemberId union select BsRelationId,BsRelationName,Style,ParentId,0,'',0,"
+      "CardId,Address,postcode,Remark from BsRelations where ChargeId=0) "
+      "order by BsRelationName collate GBK");
+  return AnswerStatementRows<_BSRL_DETAIL_ROW>(s, ctx.reply, PutDetailRow<store::StatementRow>);
 }
 
 // A relation without a member in charge pairs with the one row (0, '', Style 1) that the
@@ -211,7 +211,7 @@ int HandleBsRlDetail(RequestContext& ctx) {
           "'' as MemberName,1 as Style from Members) as M "
           "where B.ChargeId=M.MemberId and B.BsRelationId=?",
           body.Int(VELK_FIELD(_ID_BODY, Id)));
-  return AnswerOneRecord<_BSRL_DETAIL_ROW>(rs, ctx.reply, REQ_BSRL_DETAIL, PutDetailRow);
+  return AnswerOneRecord<_BSRL_DETAIL_ROW>(rs, ctx.reply, REQ_BSRL_DETAIL, PutDetailRow<store::CRecordReader>);
 }
 
 void RegisterBsRelationHandlers(HandlerTable& table) {

@@ -57,7 +57,8 @@ static_assert(OpensWithTreeHead(offsetof(_INVT_CHILD_ROW, InventoryName), offset
 static_assert(OpensWithTreeHead(offsetof(_INVT_DETAIL_ROW, InventoryName), offsetof(_INVT_DETAIL_ROW, Style),
                                 offsetof(_INVT_DETAIL_ROW, ParentId), offsetof(_INVT_DETAIL_ROW, Model)));
 
-void PutDetailRow(text::FieldWriter& row, store::CRecordReader& r) {
+template <class Reader>
+void PutDetailRow(text::FieldWriter& row, const Reader& r) {
   using Row = _INVT_DETAIL_ROW;
   PutTreeHead(row, r, {.id = "InventoryId", .name = "InventoryName"});
   PutText(row, VELK_FIELD(Row, Model), r.GetString("Model"));
@@ -189,21 +190,18 @@ int HandleInvtChildList(RequestContext& ctx) {
 
 int HandleInvtList(RequestContext& ctx) {
   const BodyFields body(ctx.body);
-  store::CRecordReader rs;
-  if (body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL)
-    rs.Open(ctx.db, std::string(kDetailColumns) + " order by Model collate GBK");
-  else
-    rs.Open(ctx.db, std::string(kDetailColumns) +
-                        " order by Style>=32,InventoryName collate GBK,Model collate GBK,"
-                        "Unit collate GBK");
-  return AnswerRows<_INVT_DETAIL_ROW>(rs, ctx.reply, PutDetailRow);
+  const char* order = body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL
+                          ? " order by Model collate GBK"
+                          : " order by Style>=32,InventoryName collate GBK,Model collate GBK,Unit collate GBK";
+  store::Statement s = ctx.db.Prepare(std::string(kDetailColumns) + order);
+  return AnswerStatementRows<_INVT_DETAIL_ROW>(s, ctx.reply, PutDetailRow<store::StatementRow>);
 }
 
 int HandleInvtDetail(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   store::CRecordReader rs;
   rs.Open(ctx.db, std::string(kDetailColumns) + " where InventoryId=?", body.Int(VELK_FIELD(_ID_BODY, Id)));
-  return AnswerOneRecord<_INVT_DETAIL_ROW>(rs, ctx.reply, REQ_INVT_DETAIL, PutDetailRow);
+  return AnswerOneRecord<_INVT_DETAIL_ROW>(rs, ctx.reply, REQ_INVT_DETAIL, PutDetailRow<store::CRecordReader>);
 }
 
 void RegisterGoodsHandlers(HandlerTable& table) {

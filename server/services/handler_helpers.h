@@ -64,6 +64,21 @@ int AnswerRows(store::CRecordReader& rs, Reply& reply, Fill fill) {
   return count;
 }
 
+// Answers one Row per row of the statement as it steps, each written from the statement's
+// columns straight into the answer (fill(row, r) with r a store::StatementRow): a list of
+// thousands of rows is not copied whole into a reader first. Returns the row count.
+template <class Row, class Fill>
+int AnswerStatementRows(store::Statement& s, Reply& reply, Fill fill) {
+  constexpr int kWidth = static_cast<int>(sizeof(Row));
+  const store::StatementRow r(s);
+  int count = 0;
+  for (; s.Step(); ++count) {
+    text::FieldWriter row = reply.AddRecord(kWidth);
+    fill(row, r);
+  }
+  return count;
+}
+
 // Answers the one record of the open reader as a Row: the detail requests. A reader that
 // holds no record, or more than one, answers failure 1 of the request with MSG_NO_RECORD.
 template <class Row, class Fill>

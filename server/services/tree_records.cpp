@@ -450,14 +450,6 @@ void OpenChildList(store::CRecordReader& rs, RequestContext& ctx, const TreeTabl
             body.Int(VELK_FIELD(B, Style)));
 }
 
-void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHeadColumns& columns) {
-  using Row = wire::_TREE_LIST_ROW;
-  PutInt(row, VELK_FIELD(Row, Id), r.GetInt(columns.id));
-  PutText(row, VELK_FIELD(Row, Name), r.GetString(columns.name));
-  PutInt(row, VELK_FIELD(Row, Style), r.GetInt(columns.style));
-  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
-}
-
 int AnswerTreeList(store::CRecordReader& rs, Reply& reply) {
   return AnswerRows<wire::_TREE_LIST_ROW>(rs, reply,
                                           [](text::FieldWriter& row, store::CRecordReader& r) { PutTreeHead(row, r); });

@@ -32,6 +32,7 @@
 #include "server/core/reply.h"
 #include "server/core/request_context.h"
 #include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
 #include "wire/tree_records.h"
 
 namespace velk::server {
@@ -220,8 +221,16 @@ struct TreeHeadColumns {
   std::string_view style = "Style";
 };
 // Writes the fields that open every tree's rows, _TREE_LIST_ROW's id, name, Style and
-// ParentId (the goods and relation rows that go on after them assert that they share them).
-void PutTreeHead(text::FieldWriter& row, store::CRecordReader& r, const TreeHeadColumns& columns = {});
+// ParentId (the goods and relation rows that go on after them assert that they share them),
+// from a store::CRecordReader or a store::StatementRow.
+template <class Reader>
+void PutTreeHead(text::FieldWriter& row, const Reader& r, const TreeHeadColumns& columns = {}) {
+  using Row = wire::_TREE_LIST_ROW;
+  PutInt(row, VELK_FIELD(Row, Id), r.GetInt(columns.id));
+  PutText(row, VELK_FIELD(Row, Name), r.GetString(columns.name));
+  PutInt(row, VELK_FIELD(Row, Style), r.GetInt(columns.style));
+  PutInt(row, VELK_FIELD(Row, ParentId), r.GetInt("ParentId"));
+}
 // True when a row that opens with its id has its name, Style and ParentId where
 // _TREE_LIST_ROW has them, and its next field where that row ends: a row PutTreeHead opens.
 constexpr bool OpensWithTreeHead(std::size_t name, std::size_t style, std::size_t parentId, std::size_t next) {
