@@ -185,15 +185,17 @@ int HandleBsRlDirList(RequestContext& ctx) { return HandleTreeDirList(ctx, kBsRl
 
 int HandleBsRlChildList(RequestContext& ctx) { return HandleTreeChildList(ctx, kBsRlTree); }
 
-// A relation whose member in charge no longer exists is in neither half of the union.
+// Every relation with its member in charge, or with none (0, '', 0) when its ChargeId is 0;
+// a relation whose member in charge no longer exists is left out. The relations are walked
+// in the order of their name's index, which is GBK order: nothing is left to sort.
 int HandleBsRlDetailList(RequestContext& ctx) {
   store::Statement s = ctx.db.Prepare(
-      "select * from (select BsRelationId,BsRelationName,BsRelations.Style as "
-      "BsRelationsStyle,BsRelations.ParentId as ParentId,ChargeId,MemberName as ChargeName,"
-      "Members.Style as ChargeStyle,CardId,Address,postcode,Remark from BsRelations,Members "
-      "where ChargeId=MemberId union select BsRelationId,BsRelationName,Style,ParentId,0,'',0,"
-      "CardId,Address,postcode,Remark from BsRelations where ChargeId=0) "
-      "order by BsRelationName collate GBK");
+      "select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,B.Style as BsRelationsStyle,"
+      "B.ParentId as ParentId,B.ChargeId as ChargeId,ifnull(M.MemberName,'') as ChargeName,"
+      "ifnull(M.Style,0) as ChargeStyle,B.CardId as CardId,B.Address as Address,B.postcode as postcode,"
+      "B.Remark as Remark from BsRelations B "
+      "left join Members M on B.ChargeId<>0 and M.MemberId=B.ChargeId "
+      "where B.ChargeId=0 or M.MemberId is not null order by B.BsRelationName collate GBK");
   return AnswerStatementRows<_BSRL_DETAIL_ROW>(s, ctx.reply, PutDetailRow<store::StatementRow>);
 }
 

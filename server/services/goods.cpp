@@ -188,13 +188,22 @@ int HandleInvtChildList(RequestContext& ctx) {
   });
 }
 
+// By model; or the directories, then the goods, each by name, model and unit: two walks of
+// the name index (GBK order), where one statement ordered by Style>=32 first sorted every row.
 int HandleInvtList(RequestContext& ctx) {
   const BodyFields body(ctx.body);
-  const char* order = body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL
-                          ? " order by Model collate GBK"
-                          : " order by Style>=32,InventoryName collate GBK,Model collate GBK,Unit collate GBK";
-  store::Statement s = ctx.db.Prepare(std::string(kDetailColumns) + order);
-  return AnswerStatementRows<_INVT_DETAIL_ROW>(s, ctx.reply, PutDetailRow<store::StatementRow>);
+  constexpr auto fill = PutDetailRow<store::StatementRow>;
+  if (body.Int(VELK_FIELD(_ID_BODY, Id)) == INVT_LIST_BY_MODEL) {
+    store::Statement s = ctx.db.Prepare(std::string(kDetailColumns) + " order by Model collate GBK");
+    return AnswerStatementRows<_INVT_DETAIL_ROW>(s, ctx.reply, fill);
+  }
+  int count = 0;
+  for (const char* part : {" where Style<32", " where Style>=32"}) {
+    store::Statement s = ctx.db.Prepare(std::string(kDetailColumns) + part +
+                                        " order by InventoryName collate GBK,Model collate GBK,Unit collate GBK");
+    count += AnswerStatementRows<_INVT_DETAIL_ROW>(s, ctx.reply, fill);
+  }
+  return count;
 }
 
 int HandleInvtDetail(RequestContext& ctx) {
