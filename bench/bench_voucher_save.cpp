@@ -10,9 +10,12 @@
 //
 // Run on an empty year and on a year that already holds 10,000 vouchers spread over eleven
 // months: the cost of a voucher must not grow with the vouchers already posted. Beside each
-// save the floors of bench_floors.h are measured on the same disk: a durable one-row commit
-// (commit_floor_ms) and a 4 KiB synced write (write_floor_ms). Goal: the median save
-// (median_ms) at most 4 times the median one-row commit of the same run (ratio).
+// save the floors of bench_floors.h are measured on the same disk, interleaved with the
+// saves: a durable one-row commit made by a separate process (separate_commit_floor_ms),
+// the same commit made in the bench's own process (commit_floor_ms) and a 4 KiB synced
+// write (write_floor_ms). Goal: the median save (median_ms) at most 4 times the median
+// one-row commit of the separate process in the same run (ratio); ratio_in_process is the
+// save over the commit made in the bench's process.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
@@ -97,8 +100,9 @@ Books& BooksWith(int vouchers) {
 void BM_VoucherSave(benchmark::State& state) {
   Books& books = BooksWith(static_cast<int>(state.range(0)));
   velk::bench::DurableCommitFloor commitFloor(books.server.dataDir());
+  velk::bench::SeparateProcessCommitFloor separateFloor(books.server.dataDir());
   velk::bench::SyncedWriteFloor writeFloor(books.server.dataDir());
-  velk::bench::Samples saves, commits, writes;
+  velk::bench::Samples saves, separateCommits, commits, writes;
   int n = 0;
   for (auto _ : state) {
     const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++)).value();
@@ -108,15 +112,23 @@ void BM_VoucherSave(benchmark::State& state) {
       state.SkipWithError(("voucher refused: " + a.Message()).c_str());
       break;
     }
+    const double separate = separateFloor.Commit();
+    if (separate < 0) {
+      state.SkipWithError("the separate process's commit failed");
+      break;
+    }
+    separateCommits.Add(separate);
     commits.Time([&] { commitFloor.Commit(); });
     writes.Time([&] { writeFloor.Write(); });
   }
   if (saves.empty()) return;
   state.counters["median_ms"] = saves.Median();
   state.counters["p90_ms"] = saves.Quantile(0.9);
+  state.counters["separate_commit_floor_ms"] = separateCommits.Median();
   state.counters["commit_floor_ms"] = commits.Median();
   state.counters["write_floor_ms"] = writes.Median();
-  state.counters["ratio"] = saves.Median() / commits.Median();
+  state.counters["ratio"] = saves.Median() / separateCommits.Median();
+  state.counters["ratio_in_process"] = saves.Median() / commits.Median();
 }
 BENCHMARK(BM_VoucherSave)
     ->ArgName("vouchers_in_year")
@@ -128,4 +140,10 @@ BENCHMARK(BM_VoucherSave)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (velk::bench::RunAsCommitFloorProcess(argc, argv)) return 0;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
