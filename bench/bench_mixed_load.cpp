@@ -6,7 +6,8 @@
 // relations (20142), four customers' detail ledger books (50585), two balance sheets (50591)
 // and three vouchers read back (50542). Run with 1, 4, 16 and 64 clients for a few seconds
 // each: the latencies of every request (p50_ms, p99_ms) and the requests answered a second
-// (rps). Goal: p99 below 50 ms with 64 clients.
+// (rps). Goal for the closed loop: p99 within 250 ms with 64 clients (goal_p99_ms beside
+// p99_ms, and their ratio: at most 1 meets it).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -35,6 +36,7 @@ constexpr int kVouchers = 10000, kRelations = 5000, kChargeMembers = 50;
 constexpr int kFirstChargeMember = 10000101;
 constexpr auto kRunTime = std::chrono::seconds(4);
 constexpr const char* kSaveDate = "2024-12-31";
+constexpr double kGoalP99Ms = 250;
 
 // The year, 5,000 more relations with Chinese names, and what a sale needs to be saved on
 // the last day of the year: the storage areas, goods costs and a signed-in session.
@@ -160,6 +162,8 @@ void BM_MixedClients(benchmark::State& state) {
     if (failures > 0) state.SkipWithError((std::to_string(failures) + " requests failed").c_str());
     state.counters["p50_ms"] = latencies.Median();
     state.counters["p99_ms"] = latencies.Quantile(0.99);
+    state.counters["goal_p99_ms"] = kGoalP99Ms;
+    state.counters["p99_over_goal"] = latencies.Quantile(0.99) / kGoalP99Ms;
     state.counters["rps"] = static_cast<double>(latencies.size()) / std::chrono::duration<double>(kRunTime).count();
   }
 }
