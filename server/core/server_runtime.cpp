@@ -50,17 +50,13 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings.maxOpenConnections);
   m_notify = std::make_unique<NotifyServer>(channel);
   if (m_sinks.clients) m_notify->SetSentSink(m_sinks.clients);
-  if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &why)) {
-    if (error) *error = why;
-    Release();
-    return StartResult::kListenFailed;
-  }
-  m_dba->SetAnsweredNotifyPort(m_notify->port());
   m_dba->SetNoticeSink([notify = m_notify.get(), sink = m_sinks.notice](int code) {
     notify->PostNotice(code);
     if (sink) sink(code);
   });
 
+  // Requests first: a client that finds the notification port open registers and renews its
+  // session (request 91001) at once.
   auto requests = std::make_unique<RequestServer>(*m_dba, m_settings);
   if (m_sinks.monitor) requests->SetMonitorSink(m_sinks.monitor);
   if (!requests->Start(&why)) {
@@ -69,6 +65,13 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     return StartResult::kListenFailed;
   }
   m_requests = std::move(requests);
+  if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &why)) {
+    if (error) *error = why;
+    Stop();
+    return StartResult::kListenFailed;
+  }
+  // A port the system chose is known now; no client has heard of it before a login names it.
+  if (m_settings.notifyPort == 0) m_dba->SetAnsweredNotifyPort(m_notify->port());
   return StartResult::kStarted;
 }
 

@@ -5,10 +5,11 @@
 //   1. the built-in key warning, when DbPassword is the system's own default;
 //   2. the database object (the handlers' services installed into it, the background
 //      settlement among them), the data folder and Current.db (made on the first start);
-//   3. the notification channel, admitting as many clients as the open-file limit leaves
-//      room for beside the request connections (never fewer than 256), and the database
-//      object's notices routed to it;
-//   4. the request listener.
+//   3. the database object's notices routed to the notification channel, which admits as
+//      many clients as the open-file limit leaves room for beside the request connections
+//      (never fewer than 256);
+//   4. the request listener, then the notification channel's port: a client registered on
+//      the channel may renew its session at once, so requests are taken by then.
 // A database that cannot be opened stops the start before any port is opened; a port
 // that cannot be opened stops it too, and what was started is stopped again.
 //
