@@ -218,7 +218,18 @@ void CServerMainDlg::OnChangeServerPassword() {
   dlg.DoModal();
 }
 
-void CServerMainDlg::OnStopService() { StopServerService(); }
+void CServerMainDlg::OnStopService() {
+  // Without a unit the server runs in this window only, and stopping it is closing it.
+  if (m_settings.serviceUnit.empty()) {
+    Close();
+    return;
+  }
+  const int stopped = StopServerService();
+  if (stopped == 1) return;
+  const char* text = stopped < 0 ? kServiceStopRefusedText : kServiceNotStoppedText;
+  ui::MessageBox(this, QString::fromUtf8(text).arg(QString::fromStdString(m_settings.serviceUnit)), ui::kDefaultCaption,
+                 ui::MB_OK | ui::MB_ICONERROR);
+}
 
 int CServerMainDlg::StopServerService() {
   return RunOperation([unit = m_settings.serviceUnit] { return service::ServiceControl(unit).StopServerService(); });

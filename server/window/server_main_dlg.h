@@ -5,7 +5,9 @@
 //   1000  the request monitor, newest request first, passwords masked
 //   1001  the status line: server clock, clock and database state
 // Buttons: 1004 operators (the administrators dialog), 1008 no action, 1006 management
-// password, 1002 clear the monitor, 1018 (default) stop the system service. A tray icon,
+// password, 1002 clear the monitor, 1018 (default) stop the system service (the unit of
+// ServiceUnit; a failure is said; with no unit, the server in this window, as closing it
+// does). A tray icon,
 // where the desktop has a tray, brings the window back; the window starts hidden behind it
 // and hides again when minimised. Closing the window (close box, Escape, a stop signal, the
 // process watch) stops the server.
@@ -57,6 +59,10 @@ inline constexpr int ID_SET_SERVER_TIME = 32772;
 
 // What the set-time command says instead of opening a clock applet.
 inline constexpr const char* kSetClockWithSystemTools = "请使用操作系统自带的日期和时间工具设置服务器时间。";
+// What "关闭服务" says when the service manager did not stop the unit (%1): it could not be
+// opened or refused the stop; or the unit was not running or was not seen stopped in time.
+inline constexpr const char* kServiceStopRefusedText = "服务管理器无法停止系统服务[%1]！";
+inline constexpr const char* kServiceNotStoppedText = "系统服务[%1]没有在运行，或没有在限定时间内停止！";
 
 class CServerMainDlg : public ui::CDialog {
   Q_OBJECT

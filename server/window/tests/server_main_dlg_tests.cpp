@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/service/process_list.h"
@@ -91,8 +92,8 @@ TEST_F(ServerWindowTest, ClearButtonEmptiesTheMonitorAndStateButtonDoesNothing) 
 }
 
 // The clock is not this program's to set: the command says where to set it and runs
-// nothing. Stopping the service with no unit configured shows nothing and keeps serving.
-TEST_F(ServerWindowTest, TrayCommandsTellHowToSetTheClockAndStopWithoutAUnitKeepsServing) {
+// nothing.
+TEST_F(ServerWindowTest, TheSetTimeCommandTellsHowToSetTheClock) {
   Open();
   auto* setTime = window->findChild<QAction*>(QString::number(ID_SET_SERVER_TIME));
   ASSERT_NE(setTime, nullptr);
@@ -100,10 +101,41 @@ TEST_F(ServerWindowTest, TrayCommandsTellHowToSetTheClockAndStopWithoutAUnitKeep
   ASSERT_EQ(recorder.Count(), 1);
   EXPECT_EQ(recorder.Messages()[0].text, QString::fromUtf8(kSetClockWithSystemTools));
   EXPECT_EQ(recorder.Messages()[0].caption, QString::fromUtf8("提示"));
+  EXPECT_TRUE(window->serverRunning());
+}
 
+// With no ServiceUnit (the README's own setup) "关闭服务", the button and the tray command,
+// did nothing and said nothing. It stops the server as closing the window does.
+TEST_F(ServerWindowTest, StopServiceWithoutAUnitStopsTheServerAsClosingDoes) {
+  const std::function<void()> commands[] = {
+      [&] { Click(window.get(), IDC_STOP_SERVICE); },
+      [&] { window->findChild<QAction*>(QString::number(IDC_STOP_SERVICE))->trigger(); },
+  };
+  for (const auto& command : commands) {
+    Open();
+    ASSERT_TRUE(window->serverRunning());
+    const std::uint16_t port = window->requestPort();
+    command();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->serverRunning());
+    EXPECT_EQ(window->exitCode(), 0);
+    net::Socket sock;
+    EXPECT_NE(net::Socket::Connect("127.0.0.1", port, 2000, sock), net::IoStatus::Ok);
+    window.reset();
+  }
+  EXPECT_EQ(recorder.Count(), 0);
+}
+
+// The service manager's failure to stop the unit was dropped: the operator pressed the button
+// and the server went on without a word. It is said, and the window's server goes on.
+TEST_F(ServerWindowTest, AUnitTheServiceManagerCannotStopIsSaid) {
+  settings.serviceUnit = "velk-no-such-unit-for-tests.service";
+  Open();
   Click(window.get(), IDC_STOP_SERVICE);
-  window->findChild<QAction*>(QString::number(IDC_STOP_SERVICE))->trigger();
-  EXPECT_EQ(recorder.Count(), 1);
+  ASSERT_EQ(recorder.Count(), 1);
+  EXPECT_EQ(recorder.Messages()[0].text,
+            QString::fromUtf8(kServiceStopRefusedText).arg("velk-no-such-unit-for-tests.service"));
+  EXPECT_EQ(recorder.Messages()[0].caption, QString::fromUtf8("提示"));
   EXPECT_TRUE(window->serverRunning());
   EXPECT_TRUE(Request(90241).ok);
 }
