@@ -15,9 +15,14 @@
 // the same commit made in the bench's own process (commit_floor_ms) and a 4 KiB synced
 // write (write_floor_ms). Goal: the median save (median_ms) at most 4 times the median
 // one-row commit of the separate process in the same run (ratio); ratio_in_process is the
-// save over the commit made in the bench's process.
+// save over the commit made in the bench's process. frames_per_save is the median number of
+// pages (1 KiB each, encrypted) a save adds to the write-ahead log: what its sync costs
+// grows with them.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,6 +59,32 @@ std::vector<VoucherLineFields> SaleToSave(int n) {
   }
   return lines;
 }
+
+// The frames the write-ahead log of Current.db holds, as its index (the -shm file) counts
+// them: the header's mxFrame, 16 bytes in, in the machine's own order.
+class WalFrames {
+ public:
+  explicit WalFrames(const std::string& dataDir)
+      : fd_(::open((dataDir + "/Current.db-shm").c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~WalFrames() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WalFrames(const WalFrames&) = delete;
+  WalFrames& operator=(const WalFrames&) = delete;
+  std::uint32_t Now() const {
+    std::uint32_t frames = 0;
+    if (fd_ < 0 || ::pread(fd_, &frames, sizeof frames, 16) != static_cast<ssize_t>(sizeof frames)) return 0;
+    return frames;
+  }
+  // The frames one commit made between the two readings: a log started again from its
+  // beginning holds that commit's frames only.
+  static std::uint32_t Added(std::uint32_t before, std::uint32_t after) {
+    return after >= before ? after - before : after;
+  }
+
+ private:
+  int fd_;
+};
 
 // A test server whose year already holds `vouchers` sales, posted through the engine in
 // one transaction (as many requests would have), spread over January to November, with
@@ -102,12 +133,15 @@ void BM_VoucherSave(benchmark::State& state) {
   velk::bench::DurableCommitFloor commitFloor(books.server.dataDir());
   velk::bench::SeparateProcessCommitFloor separateFloor(books.server.dataDir());
   velk::bench::SyncedWriteFloor writeFloor(books.server.dataDir());
-  velk::bench::Samples saves, separateCommits, commits, writes;
+  const WalFrames log(books.server.dataDir());
+  velk::bench::Samples saves, frames, separateCommits, commits, writes;
   int n = 0;
   for (auto _ : state) {
     const std::vector<char> body = velk::wire::MakeVoucherBody(SaleToSave(n++)).value();
     velk::testing::RawAnswer a;
+    const std::uint32_t framesBefore = log.Now();
     state.SetIterationTime(saves.Time([&] { a = books.server.Request(velk::wire::REQ_VOUCHER_SAVE, body); }) / 1000.0);
+    frames.Add(WalFrames::Added(framesBefore, log.Now()));
     if (!a.ok || a.status != 0) {
       state.SkipWithError(("voucher refused: " + a.Message()).c_str());
       break;
@@ -124,6 +158,7 @@ void BM_VoucherSave(benchmark::State& state) {
   if (saves.empty()) return;
   state.counters["median_ms"] = saves.Median();
   state.counters["p90_ms"] = saves.Quantile(0.9);
+  state.counters["frames_per_save"] = frames.Median();
   state.counters["separate_commit_floor_ms"] = separateCommits.Median();
   state.counters["commit_floor_ms"] = commits.Median();
   state.counters["write_floor_ms"] = writes.Median();
