@@ -263,9 +263,14 @@ void UpdateMovingAverage(store::Database& db, int inventoryId) {
   }
   if (amount == 0) return;  // no cost from a quantity of 0: the last cost stays
   const double cost = text::RoundToCents(text::FromCents(sum) / static_cast<double>(amount));
+  // A sale at the average cost leaves it where it was; writing the same value back would
+  // still put the row's page into the commit, as this SQLite writes every updated page.
+  if (db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=? and MovAvgCost is not ?", cost, inventoryId,
+              cost) > 0)
+    return;
   // Goods created after the accounts were established have no row until their stock
   // first moves: it starts with the same average.
-  if (db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=?", cost, inventoryId) == 0)
+  if (!AnyRow(db, "select 1 from MovAvgCosts where InventoryId=?", inventoryId))
     db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,?)", inventoryId, cost);
 }
 

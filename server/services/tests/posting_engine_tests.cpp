@@ -201,6 +201,37 @@ TEST_F(PostingTest, TheMovingAverageCostSpansAllStorageAreasAndSurvivesZeroStock
   EXPECT_EQ(CheckBooks(db, kOpeningDate), std::vector<std::string>{});
 }
 
+// Every save commits each page it wrote, and this SQLite writes a page for an update even
+// when the row's bytes stay the same: a sale at the average cost, the commonest stock line,
+// rewrote the goods' cost row with its own value and made every such save pay a page more.
+// Pins that the row is rewritten only when the cost moves, and a new goods' row still comes.
+TEST_F(PostingTest, AStockLineRewritesTheMovingAverageOnlyWhenItMoves) {
+  db.ExecScript(
+      "create temp table Rewrites(InventoryId INTEGER);"
+      "create temp trigger CountRewrites after update on main.MovAvgCosts "
+      "begin insert into Rewrites values(new.InventoryId); end");
+  const auto rewrites = [&] { return MoneyOf("select count(*) from Rewrites"); };
+  // 163.00 over 17 pieces is 9.59 a piece; selling 3 of them at that cost leaves 134.23 over 14, still 9.59.
+  ASSERT_EQ(Post("2024-03-02",
+                 {Line(kCredit, 1405, 11, 28.77, {.goods = kGoods, .amount = 3}), Line(kDebit, 1001, 1, 28.77)}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 9.59);
+  EXPECT_EQ(rewrites(), 0);
+  // Bought dearer, the cost moves: 164.23 over 17.
+  ASSERT_EQ(Post("2024-03-03",
+                 {Line(kDebit, 1405, 12, 30.00, {.goods = kGoods, .amount = 3}), Line(kCredit, 1001, 1, 30.00)}),
+            "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts"), 9.66);
+  EXPECT_EQ(rewrites(), 1);
+  // Goods without a row get one with their first cost.
+  db.Exec("delete from MovAvgCosts");
+  ASSERT_EQ(
+      Post("2024-03-04", {Line(kCredit, 1405, 11, 9.66, {.goods = kGoods, .amount = 1}), Line(kDebit, 1001, 1, 9.66)}),
+      "");
+  EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts where InventoryId=" + std::to_string(kGoods)), 9.66);
+  EXPECT_EQ(rewrites(), 1);
+}
+
 // A fixed asset goes when both its quantity and its value reach zero, and only then.
 TEST_F(PostingTest, AFixedAssetRowGoesOnlyWhenQuantityAndValueReachZero) {
   ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 800.00, {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),
