@@ -2,12 +2,14 @@
 // years of 10,000 and 100,000 vouchers (bench_year_books.h: about 10 and 100 MB), and
 // beside it in the same run the floor of any start: opening and keying Current.db and
 // reading its schema, and the proof of every page a start makes before it writes
-// (prove_ms: the key's open and PRAGMA quick_check over the whole file). Goal: under 1 s
-// whatever the size of the file.
+// (prove_ms: the key's open and PRAGMA quick_check over the whole file), and what reading
+// and decrypting every page of every table and index costs without the proof's checks
+// (tree_pages_ms). Goal: under 1 s whatever the size of the file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/bench_floors.h"
 #include "bench/bench_year_books.h"
@@ -16,12 +18,32 @@ namespace {
 
 using velk::bench::YearBooks;
 
+// The key's open and a scan of every table and every index: each page of each b-tree read
+// and decrypted (its authentication checked), none of quick_check's checks of the cells
+// and of the pages' accounting. count(1) rather than count(*): the planner would answer
+// count(*) from the smallest index and leave the table's own pages unread.
+void ReadEveryTreePage(const std::string& path, const std::string& key) {
+  velk::store::Database db;
+  db.Open(path, key, false);
+  std::vector<std::string> scans;
+  {
+    velk::store::Statement s = db.Prepare("select type,name,tbl_name from sqlite_master where rootpage>0");
+    while (s.Step())
+      scans.push_back("select count(1) from \"" + s.Text(2) + "\" " +
+                      (s.Text(0) == "table" ? std::string("not indexed") : "indexed by \"" + s.Text(1) + "\""));
+  }
+  for (const std::string& scan : scans) {
+    velk::store::Statement s = db.Prepare(scan);
+    s.Step();
+  }
+}
+
 void BM_Restart(benchmark::State& state) {
   YearBooks& books = velk::bench::BooksWith<YearBooks>(static_cast<int>(state.range(0)));
   velk::testing::TestServer& server = books.server;
   const std::string path = server.dataDir() + "/Current.db";
   const std::string key = server.dba().settings().dbPassword;
-  velk::bench::Samples restarts, opens, proofs;
+  velk::bench::Samples restarts, opens, proofs, treeReads;
   for (auto _ : state) {
     state.SetIterationTime(restarts.Time([&] { server.Restart(); }) / 1000.0);
     opens.Time([&] {
@@ -32,12 +54,14 @@ void BM_Restart(benchmark::State& state) {
       velk::store::Database db;
       db.Open(path, key, false, velk::store::Database::Proof::kWholeFile);
     });
+    treeReads.Time([&] { ReadEveryTreePage(path, key); });
   }
   std::error_code ec;
   state.counters["db_mb"] = static_cast<double>(std::filesystem::file_size(path, ec)) / 1e6;
   state.counters["median_ms"] = restarts.Median();
   state.counters["open_floor_ms"] = opens.Median();
   state.counters["prove_ms"] = proofs.Median();
+  state.counters["tree_pages_ms"] = treeReads.Median();
 }
 BENCHMARK(BM_Restart)
     ->ArgName("vouchers")
