@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,9 @@ struct _GOODSCOSTLINE {
   double UnitCost = 0;
   std::uint8_t CostKnown = 0;     // 1 when a unit cost is known
   std::uint8_t CostEditable = 0;  // 1 when the user may type the unit cost
+  // Not in the answer: the cost of the whole line when the dialog took it as the line's share
+  // of a stock's value (finance/vouchers/stock_takings.h); none: quantity x UnitCost.
+  std::optional<double> StockShare;
 };
 
 // Writes the eight quantities and sums of a sums record into the line.

@@ -5,6 +5,7 @@
 
 #include "clientnet/money_text.h"
 #include "finance/shell/voucher_commands.h"
+#include "finance/vouchers/stock_takings.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -34,27 +35,33 @@ _GOODSCOSTLINE UnknownCost(int goods) {
   return cost;
 }
 
-std::string CostOfLine(const _SAS_STOCKBILLREC& line, _GOODSCOSTLINE& cost, const CostLookup& lookup,
-                       const std::string& finDate) {
+// The line's cost: a sale from a storage area at the server's cost of the goods there, taken
+// as its share of the area's stock while the stock holds pieces; a sale of consigned goods as
+// its share of the customer's consigned balance, which must hold the line.
+std::string CostSaleLine(const _SAS_STOCKBILLREC& line, _GOODSCOSTLINE& cost, const CostLookup& lookup,
+                         StockTakings& takings) {
   cost = UnknownCost(line.InvtId);
+  StockTakings::Stock* stock = nullptr;
   if (line.BusinessType != wire::BT_CONSIGNOUT_SALES) {
     const clientnet::_NET_RESULT r = lookup.goodsCost(line.SubId, line.InvtId, &cost);
     if (r.status < 0) return r.message;
-    if (!std::isfinite(cost.UnitCost) || cost.CostKnown == 0) cost = UnknownCost(line.InvtId);
+    if (!std::isfinite(cost.UnitCost) || cost.CostKnown == 0) {
+      cost = UnknownCost(line.InvtId);
+      return {};
+    }
+    const clientnet::_NET_RESULT s = takings.Find(StockKey::InArea(line.SubId, line.InvtId), &stock);
+    if (s.status < 0) return s.message;
+    if (stock->quantity > 0) cost.StockShare = stock->Take(line.Amount);
     return {};
   }
-  clientnet::_FINSHEETLINE consigned;
-  consigned.CountDate = finDate;
-  consigned.LedgerId = wire::LEDGER_CONSIGNED_OUT;
-  consigned.BsRelationId = line.BsRlId;
-  consigned.InventoryId = line.InvtId;
-  const clientnet::_NET_RESULT r = lookup.latestLine(&consigned);
+  const clientnet::_NET_RESULT r = takings.Find(StockKey::ConsignedTo(line.BsRlId, line.InvtId), &stock);
   if (r.status < 0) return r.message;
-  if (consigned.CloseAmount < line.Amount) return kConsignBeyondText;
-  if (consigned.CloseAmount != 0) {
-    cost.UnitCost = consigned.CloseSum / static_cast<double>(consigned.CloseAmount);
+  if (stock->quantity < line.Amount) return kConsignBeyondText;
+  if (stock->quantity != 0) {
+    cost.UnitCost = stock->Average();
     cost.CostKnown = 1;
     cost.CostEditable = 0;
+    cost.StockShare = stock->Take(line.Amount);
   }
   return {};
 }
@@ -160,9 +167,10 @@ clientnet::CentSum LinesTotal(const BillLines& lines) {
 std::string CostSaleLines(const BillLines& lines, CostLines& costs, const CostLookup& lookup,
                           const std::string& finDate) {
   costs.clear();
+  StockTakings takings(lookup.latestLine, finDate);
   for (const _SAS_STOCKBILLREC& line : lines) {
     _GOODSCOSTLINE cost;
-    if (std::string refusal = CostOfLine(line, cost, lookup, finDate); !refusal.empty()) {
+    if (std::string refusal = CostSaleLine(line, cost, lookup, takings); !refusal.empty()) {
       costs.clear();
       return refusal;
     }
@@ -182,6 +190,7 @@ bool ApplyCostEdit(CostLines& costs, int row, std::string_view editorText) {
   _GOODSCOSTLINE& cost = costs[static_cast<std::size_t>(row)];
   cost.UnitCost = *typed;
   cost.CostKnown = 1;
+  cost.StockShare.reset();
   return true;
 }
 
@@ -252,7 +261,7 @@ VoucherDraft MakeGoodsTradeVoucher(const GoodsTradeKind& kind, const TradeInputs
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const _SAS_STOCKBILLREC& line = lines[i];
-    const double cost = text::RoundToCents(static_cast<double>(line.Amount) * (*in.costs)[i].UnitCost);
+    const double cost = CostOfLine((*in.costs)[i], line.Amount);
     LineValues expense = Goods(line, common);
     expense.TabId = 2;
     expense.LedgerId = wire::LEDGER_COST;

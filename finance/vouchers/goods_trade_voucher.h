@@ -13,13 +13,16 @@
 // credit on the goods' stock 1405 (type 2) or on the goods consigned to the customer 1261
 // (type 8). Sold on account, revenue and cost go to the in-transit sub-account 10000004
 // and each revenue line opens a receivable memo item (VFLAG_RECV); otherwise both go to
-// the realised 10000002. The cost of a line is its quantity times its unit cost, rounded
-// to cents once.
+// the realised 10000002.
 //
-// Unit costs come at import: type 2 from the server's goods cost (50581; none known: the
-// user types it into the list); type 8 from the customer's consigned balance of the goods
-// (50583 on 1261), which must hold the line's quantity. The first failure refuses the
-// whole import with its message.
+// Costs come at import: type 2 the server's unit cost of the goods in the line's storage
+// area (50581; none known: the user types it into the list), and, while that area holds
+// pieces of the goods (50583 on 1405), the line's share of their value; type 8 the
+// customer's consigned balance of the goods (50583 on 1261), which must hold the line's
+// quantity (what earlier lines of the bill took counted), at its average and the line's
+// share of it (stock_takings.h). The list shows the unit cost; the voucher books the share,
+// so that the last piece sold takes the last of the value; a typed cost costs quantity x it.
+// The first failure refuses the whole import with its message.
 //
 // Every line names the bill's person in charge as member and its partner as relation,
 // has the verification date as business date and the bill's summary (a sale's behind

@@ -2,12 +2,13 @@
 #include "finance/vouchers/goods_voucher_rules.h"
 
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "clientnet/cent_sum.h"
+#include "clientnet/money_share.h"
 #include "clientnet/money_text.h"
 #include "finance/shell/bill_selection.h"
+#include "finance/vouchers/stock_takings.h"
 #include "finance/vouchers/voucher_draft.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
@@ -41,8 +42,21 @@ _NET_RESULT AskGoodsCost(const CostLookup& lookup, const _SAS_STOCKBILLREC& line
   return r;
 }
 
-std::string SumText(const _SAS_STOCKBILLREC& line, double unitCost) {
-  return clientnet::MoneyText(static_cast<double>(line.Amount) * unitCost);
+std::string CostText(const _SAS_STOCKBILLREC& line, const _GOODSCOSTLINE& cost) {
+  return clientnet::MoneyText(CostOfLine(cost, line.Amount));
+}
+
+// 50581 for a line out of its storage area, and its share of the area's stock while the
+// area holds pieces of the goods.
+_NET_RESULT CostLineOut(const CostLookup& lookup, StockTakings& takings, const _SAS_STOCKBILLREC& line,
+                        _GOODSCOSTLINE& cost) {
+  const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
+  if (r.status < 0 || !cost.CostKnown) return r;
+  StockTakings::Stock* stock = nullptr;
+  const _NET_RESULT s = takings.Find(StockKey::InArea(line.SubId, line.InvtId), &stock);
+  if (s.status < 0) return s;
+  if (stock->quantity > 0) cost.StockShare = stock->Take(line.Amount);
+  return r;
 }
 
 bool ArePairs(const BillLines& lines) {
@@ -55,63 +69,54 @@ bool ArePairs(const BillLines& lines) {
   return true;
 }
 
-std::string CostPerLine(BillLines& lines, CostLines& costs, const CostLookup& lookup) {
+std::string CostPerLine(BillLines& lines, CostLines& costs, const CostLookup& lookup, StockTakings& takings) {
   for (_SAS_STOCKBILLREC& line : lines) {
     _GOODSCOSTLINE cost;
-    const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
+    const _NET_RESULT r = IsOut(line) ? CostLineOut(lookup, takings, line, cost) : AskGoodsCost(lookup, line, cost);
     if (r.status < 0) return r.message;
     if (IsIn(line)) cost.CostEditable = 1;
     costs.push_back(cost);
-    line.SumofMoney = SumText(line, cost.UnitCost);
+    line.SumofMoney = CostText(line, cost);
   }
   return {};
 }
 
-std::string CostPerPair(BillLines& lines, CostLines& costs, const CostLookup& lookup) {
+std::string CostPerPair(BillLines& lines, CostLines& costs, const CostLookup& lookup, StockTakings& takings) {
   if (!ArePairs(lines)) return kUnpairedText;
   for (std::size_t i = 0; i < lines.size(); i += 2) {
     _GOODSCOSTLINE cost;
-    const _NET_RESULT r = AskGoodsCost(lookup, lines[i], cost);
+    const _NET_RESULT r = CostLineOut(lookup, takings, lines[i], cost);
     if (r.status < 0) return r.message;
     costs.push_back(cost);
-    lines[i].SumofMoney = SumText(lines[i], cost.UnitCost);
+    lines[i].SumofMoney = CostText(lines[i], cost);
     cost.CostEditable = 0;
     costs.push_back(cost);
-    lines[i + 1].SumofMoney = SumText(lines[i + 1], cost.UnitCost);
+    lines[i + 1].SumofMoney = lines[i].SumofMoney;
   }
   return {};
 }
 
-std::string CostConsignment(const BillLines& lines, CostLines& costs, const CostLookup& lookup,
-                            const std::string& finDate) {
-  // What the returns of this import have already taken of each partner's balance.
-  std::map<std::pair<int, int>, std::int64_t> returned;
+// Goods going out are costed by the stock they leave; a return by the partner's consigned
+// balance of the goods, which must hold it after the returns before it in the import.
+std::string CostConsignment(const BillLines& lines, CostLines& costs, const CostLookup& lookup, StockTakings& takings) {
   for (const _SAS_STOCKBILLREC& line : lines) {
     _GOODSCOSTLINE cost;
     if (IsOut(line)) {
-      const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
+      const _NET_RESULT r = CostLineOut(lookup, takings, line, cost);
       if (r.status < 0) return r.message;
       costs.push_back(cost);
       continue;
     }
-    clientnet::_FINSHEETLINE balance;
-    balance.CountDate = finDate;
-    balance.LedgerId = wire::LEDGER_CONSIGNED_OUT;
-    balance.BsRelationId = line.BsRlId;
-    balance.InventoryId = line.InvtId;
-    const _NET_RESULT r = lookup.latestLine(&balance);
+    StockTakings::Stock* balance = nullptr;
+    const _NET_RESULT r = takings.Find(StockKey::ConsignedTo(line.BsRlId, line.InvtId), &balance);
     if (r.status < 0) return r.message;
-    std::int64_t& taken = returned[{line.BsRlId, line.InvtId}];
-    if (balance.CloseAmount - taken < line.Amount) return kReturnBeyondBalanceText;
-    taken += line.Amount;
+    if (balance->quantity < line.Amount) return kReturnBeyondBalanceText;
     cost = UnknownCost(line.InvtId);
-    if (balance.CloseAmount != 0) {
-      const double average = balance.CloseSum / static_cast<double>(balance.CloseAmount);
-      if (std::isfinite(average)) {
-        cost.UnitCost = average;
-        cost.CostKnown = 1;
-        cost.CostEditable = 0;
-      }
+    if (balance->quantity != 0) {
+      cost.UnitCost = balance->Average();
+      cost.CostKnown = 1;
+      cost.CostEditable = 0;
+      cost.StockShare = balance->Take(line.Amount);
     }
     costs.push_back(cost);
   }
@@ -225,7 +230,7 @@ VoucherLines ConsignmentLines(const BillLines& lines, const CostLines& costs, _V
     const _SAS_STOCKBILLREC& bill = lines[j];
     // A return reverses a consignment: negative quantity and money on the same sides.
     const int sign = IsIn(bill) ? -1 : 1;
-    const double money = text::RoundToCents(static_cast<double>(sign * bill.Amount) * costs[j].UnitCost);
+    const double money = sign * CostOfLine(costs[j], bill.Amount);
     _VOUCHERLINE stock = StockLine(common, bill, wire::ACTION_CREDIT, money);
     stock.Amount = bill.Amount * sign;
     stock.LineId = static_cast<int>(2 * j + 1);
@@ -248,12 +253,13 @@ VoucherLines ConsignmentLines(const BillLines& lines, const CostLines& costs, _V
 std::string CostImportedLines(Family family, BillLines& lines, CostLines& costs, const CostLookup& lookup,
                               const std::string& finDate) {
   costs.clear();
+  StockTakings takings(lookup.latestLine, finDate);
   std::string refusal;
   switch (family) {
     case Family::ProfitLoss:
-    case Family::SplitMerge: refusal = CostPerLine(lines, costs, lookup); break;
-    case Family::Transfer: refusal = CostPerPair(lines, costs, lookup); break;
-    case Family::Consignment: refusal = CostConsignment(lines, costs, lookup, finDate); break;
+    case Family::SplitMerge: refusal = CostPerLine(lines, costs, lookup, takings); break;
+    case Family::Transfer: refusal = CostPerPair(lines, costs, lookup, takings); break;
+    case Family::Consignment: refusal = CostConsignment(lines, costs, lookup, takings); break;
   }
   if (!refusal.empty() || costs.size() != lines.size()) {
     lines.clear();
@@ -286,7 +292,7 @@ std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const C
     if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
     if (cost.CostKnown) {
       row.cells[kUnitCostColumn] = clientnet::MoneyText(cost.UnitCost);
-      row.cells[kCostAmountColumn] = family == Family::Consignment ? SumText(line, cost.UnitCost) : line.SumofMoney;
+      row.cells[kCostAmountColumn] = family == Family::Consignment ? CostText(line, cost) : line.SumofMoney;
     }
     row.background.fill(kRowColors[i % kRowColors.size()]);
     if (cost.CostEditable) {
@@ -327,19 +333,19 @@ bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, i
   double unitCost = typed;
   if (family == Family::Consignment) unitCost = text::RoundToCents(typed);
   if (column == kCostAmountColumn) unitCost = line.Amount == 0 ? 0 : typed / quantity;
-  const double amount = column == kCostAmountColumn ? typed : quantity * unitCost;
-  if (!std::isfinite(unitCost) || !std::isfinite(amount)) return false;
+  const double amount = column == kCostAmountColumn ? typed : clientnet::MoneyAtUnitCost(unitCost, line.Amount);
+  if (!std::isfinite(unitCost) || !std::isfinite(quantity * unitCost)) return false;
 
   cost.UnitCost = unitCost;
   cost.CostKnown = 1;
+  cost.StockShare.reset();
   if (family == Family::Consignment) return true;  // its cost amount is always quantity x unit cost
   line.SumofMoney = clientnet::MoneyText(amount);
   if (family == Family::Transfer && row + 1 < static_cast<int>(lines.size())) {
     _GOODSCOSTLINE carried = cost;
     carried.CostEditable = 0;
     costs[row + 1] = carried;
-    lines[row + 1].SumofMoney =
-        column == kCostAmountColumn ? clientnet::MoneyText(amount) : SumText(lines[row + 1], unitCost);
+    lines[row + 1].SumofMoney = line.SumofMoney;
   }
   return true;
 }

@@ -15,14 +15,18 @@
 //                           is costed at its average; returns are checked against that
 //                           balance cumulatively per (partner, goods) within the import:
 //                           more than is left gives "返还数量大于委托结存数量，暂时无法处理该单据，请核实！"
-// A refusal (or a failed request, with its message) empties both arrays. Except for the
-// consignment, the line's money text becomes "%-.2f" of quantity x unit cost.
+// A line out of a storage area with a known cost, while the area holds pieces of the goods
+// (50583 on 1405), costs its share of their value, and a return its share of the partner's
+// balance (stock_takings.h): the unit cost shown is the server's, the cost booked is the
+// share, so the last piece out takes the last of the value. A refusal (or a failed request,
+// with its message) empties both arrays. Except for the consignment, the line's money text
+// becomes "%-.2f" of its cost (the share, else quantity x unit cost rounded once).
 //
 // Editing: only the cost cells of an editable line open (column 6 unit cost, column 7 cost
-// amount; the consignment only column 6). The typed text counts as the number it begins
-// with (none: 0; no infinity or nan). A unit cost c gives the line quantity x c; an amount a
-// gives the line a and the unit cost a / quantity (0 on a quantity of 0). A transfer's in
-// line follows its out line; a consignment's unit cost keeps two decimals.
+// amount; the consignment only column 6). The typed text must be wholly an amount
+// (clientnet's ReadMoney). A unit cost c gives the line quantity x c; an amount a gives the
+// line a and the unit cost a / quantity (0 on a quantity of 0). A transfer's in line follows
+// its out line; a consignment's unit cost keeps two decimals.
 //
 // Money is summed and compared in whole cents and shown as "%-.2f" (never "-0.00").
 #pragma once

@@ -1,6 +1,7 @@
 // See holding_voucher_rules.h.
 #include "finance/vouchers/holding_voucher_rules.h"
 
+#include "clientnet/money_share.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -100,10 +101,8 @@ const char* FirstFailedCheck(const std::vector<CheckDef>& checks, const HoldingV
 }
 
 double BookValueOfPart(std::int64_t q, std::int64_t Q, double V) {
-  if (q == Q) return V;
-  if (Q == 0) return 0;  // no holding to take a part of (the checks refuse it first)
-  const double part = static_cast<double>(q) * V / static_cast<double>(Q);
-  return text::ParseDouble(text::FormatMoney(part));
+  // Q 0: no holding to take a part of (the checks refuse it first): 0.
+  return clientnet::ShareOfMoney(V, Q, q);
 }
 
 int SettlementLedger(Settlement settlement, int method) {

@@ -5,8 +5,9 @@
 //
 // Money is compared in whole cents: "equals 0", "0 or less" and "greater than the value
 // held" are decided on cents, never on doubles. The book value of a part that leaves a
-// holding is q x V / Q written as "%-.2f" and read back (1 of 3 at 100.00 is 33.33, 2 of 3
-// 66.67), and exactly V when the whole holding leaves.
+// holding is q x V / Q rounded once to the cent as all client money (clientnet/
+// money_share.h: 1 of 3 at 100.00 is 33.33, 2 of 3 66.67), and exactly V when the whole
+// holding leaves.
 //
 // Every line carries the signed-in user as maker, the financial date as business date and
 // the dialog's summary; LineId counts from 1 within each sub-number; the holding's line

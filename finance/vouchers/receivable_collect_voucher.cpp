@@ -1,8 +1,10 @@
 // See receivable_collect_voucher.h.
 #include "finance/vouchers/receivable_collect_voucher.h"
 
+#include "clientnet/money_share.h"
 #include "clientnet/money_text.h"
 #include "clientnet/quantity_text.h"
+#include "finance/vouchers/stock_takings.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -19,12 +21,6 @@ constexpr int kRight = 1;
 double MoneyIn(std::string_view text) { return clientnet::ReadMoney(text).value_or(0); }
 
 std::int64_t Cents(double money) { return text::ToCents(money); }
-
-// The money of part of an item: the whole of it for the whole quantity, else its share.
-double ShareOf(double sum, std::int64_t whole, std::int64_t part) {
-  if (part == whole) return text::RoundToCents(sum);
-  return text::RoundToCents(sum / static_cast<double>(whole) * static_cast<double>(part));
-}
 
 // One written-off item: its row, its money and (a goods sale) quantity and cost.
 struct Taken {
@@ -126,7 +122,7 @@ CellCommit CommitWriteOff(const _RECEIVABLE_ITEM& item, int column, std::string_
       commit.refusal = kQuantityAboveOpenText;
       return commit;
     }
-    commit.moneyText = clientnet::MoneyText(ShareOf(item.SumofMoney, item.Amount, q));
+    commit.moneyText = clientnet::MoneyText(clientnet::ShareOfMoney(item.SumofMoney, item.Amount, q));
     commit.quantityText = text::FormatInt(q);
     return commit;
   }
@@ -178,23 +174,25 @@ struct TakenItems {
 
 TakenItems TakeWrittenOff(const CollectInputs& in, const VoucherMaker& maker, const LatestLine& latestLine) {
   TakenItems out;
+  // Items of one goods sold to the partner by one member share their cost in transit: each
+  // takes its share of what the items before it left.
+  StockTakings inTransit(latestLine, maker.ServiceDate);
   for (std::size_t i = 0; i < in.items.size(); ++i) {
     const double money = MoneyIn(i < in.moneyCells.size() ? in.moneyCells[i] : "");
     if (Cents(money) == 0) continue;
     Taken t{.row = static_cast<int>(i) + 1, .item = &in.items[i], .money = money};
     if (t.item->Style == wire::RECVITEM_SALES_TRANSIT) {
       t.quantity = clientnet::ReadQuantity(i < in.quantityCells.size() ? in.quantityCells[i] : "").value_or(0);
-      clientnet::_FINSHEETLINE line;
-      line.CountDate = maker.ServiceDate;
-      line.LedgerId = wire::LEDGER_COST;
-      line.SubId = wire::SUBACC_GOODS_TRANSIT;
-      line.MemberId = t.item->MemberId;
-      line.BsRelationId = t.item->BsRelationId;
-      line.InventoryId = t.item->InventoryId;
-      const clientnet::_NET_RESULT r = latestLine(&line);
+      const StockKey key{.ledger = wire::LEDGER_COST,
+                         .sub = wire::SUBACC_GOODS_TRANSIT,
+                         .member = t.item->MemberId,
+                         .relation = t.item->BsRelationId,
+                         .goods = t.item->InventoryId};
+      StockTakings::Stock* cost = nullptr;
+      const clientnet::_NET_RESULT r = inTransit.Find(key, &cost);
       if (r.status < 0) return {.taken = {}, .refusal = r.message};
-      if (line.CloseAmount == 0 && t.quantity != 0) return {.taken = {}, .refusal = NoCostText(t.row)};
-      t.cost = ShareOf(line.CloseSum, line.CloseAmount, t.quantity);
+      if (cost->quantity == 0 && t.quantity != 0) return {.taken = {}, .refusal = NoCostText(t.row)};
+      t.cost = cost->Take(t.quantity);
     }
     out.taken.push_back(t);
   }

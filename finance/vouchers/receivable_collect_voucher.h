@@ -16,7 +16,8 @@
 //   3  per item of style 3, in list order: the in-transit cost 10000004 moved to the
 //      realised cost 10000002, for the written-off quantity's part of the cost the goods
 //      still carry in transit (50583 on 6401/10000004 for the item's member, partner and
-//      goods), rounded to cents.
+//      goods), rounded once to the cent; items on one key take their shares one after the
+//      other, so writing off all of them moves all of the cost (stock_takings.h).
 // Every cost is asked before any line is made: a failed request refuses with the server's
 // text, a quantity without a cost in transit with the row's "[第n行]" message.
 #pragma once

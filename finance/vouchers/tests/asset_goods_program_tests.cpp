@@ -255,10 +255,10 @@ TEST_F(AssetGoodsProgramTest, GoodsVouchersMoveTheStockOfEachAreaAndBookTheirBil
   TakeFirstBill(quorvel);
   RunFrameCommand(quorvel, ID_MAKE_VOUCHER);
 
-  // 一号库 10 at 100.00, +3 at 10.00, then 5 out at 10.00; 二号库 30 at 200.00, -4 at 6.67,
-  // then 5 in at 10.00.
+  // 一号库 10 at 100.00, +3 at 10.00, then 5 out at 10.00; 二号库 30 at 200.00, -4 taking
+  // their share 26.67 (not 4 x 6.67), then 5 in at 10.00.
   EXPECT_EQ(Balance(wire::LEDGER_STOCK, b().area1, 0, b().goods1), "8 80.00");
-  EXPECT_EQ(Balance(wire::LEDGER_STOCK, b().area2, 0, b().goods1), "31 223.32");
+  EXPECT_EQ(Balance(wire::LEDGER_STOCK, b().area2, 0, b().goods1), "31 223.33");
   EXPECT_EQ(Balance(wire::LEDGER_NONOP_INCOME, 0, 0, 0), "0 -30.00");
   EXPECT_EQ(PendingLines(wire::BT_PROFITLOSS), 0);
   EXPECT_EQ(PendingLines(wire::BT_ALLOCATION), 0);

@@ -3,6 +3,7 @@
 // Generate's checks and lines field by field for each way of settling.
 #include <gtest/gtest.h>
 
+#include "clientnet/money_text.h"
 #include "finance/vouchers/goods_trade_voucher.h"
 #include "line_expectations.h"
 #include "wire/codes.h"
@@ -121,6 +122,8 @@ TEST(GoodsTradeCostTest, ImportedSaleLinesAreCostedOrTheImportIsRefused) {
                               },
                           .latestLine =
                               [&](_FINSHEETLINE* line) {
+                                // The area's stock (1405) holds nothing here: the unit cost alone.
+                                if (line->LedgerId == wire::LEDGER_STOCK) return _NET_RESULT{1, "", {}};
                                 balanceAsked.push_back(*line);
                                 line->CloseAmount = consigned;
                                 line->CloseSum = 50;
@@ -168,6 +171,63 @@ TEST(GoodsTradeCostTest, ImportedSaleLinesAreCostedOrTheImportIsRefused) {
   EXPECT_EQ(typed[0].UnitCost, 7.13);
   EXPECT_EQ(typed[0].CostKnown, 1);
   EXPECT_EQ(typed[0].CostEditable, 1);
+}
+
+// A sale takes its cost out of what it sells from: while the line's storage area holds the
+// goods (1405), or the customer's consigned balance (1261), the line costs its share of their
+// value, rounded once, and the lines after it share what it left. 150 pieces worth 22,000.00
+// (a unit cost shown as 146.67) sold as 30 and 120 cost 4,400.00 and the 17,600.00 left,
+// where 30 x 146.67 and 120 x 146.67 booked 4,400.10 and 17,600.40 and left -0.50 in stock;
+// three thirds of 100.00 cost 33.33, 33.34 and 33.33. The unit cost shown stays the server's.
+TEST(GoodsTradeCostTest, ASaleCostsItsShareOfTheStockAndTheLastPieceTakesTheRest) {
+  struct Case {
+    const char* what;
+    int type;
+    std::vector<int> quantities;
+    std::int64_t stockQuantity;
+    double stockValue;
+    std::vector<double> want;
+  };
+  const std::vector<Case> cases = {
+      {"30 and 120 of 150", wire::BT_SALES, {30, 120}, 150, 22000.00, {4400.00, 17600.00}},
+      {"the last 120", wire::BT_SALES, {120}, 120, 17600.00, {17600.00}},
+      {"thirds", wire::BT_SALES, {10, 10, 10}, 30, 100.00, {33.33, 33.34, 33.33}},
+      {"consigned thirds", wire::BT_CONSIGNOUT_SALES, {1, 1, 1}, 3, 100.00, {33.33, 33.34, 33.33}},
+      {"a red-ink line puts back at the average", wire::BT_SALES, {-3}, 30, 100.00, {-10.00}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int stockAsked = 0;
+    const CostLookup lookup{.goodsCost =
+                                [&](int, int, clientnet::_GOODSCOSTLINE* cost) {
+                                  cost->UnitCost = clientnet::MoneyOfField("146.67");
+                                  cost->CostKnown = 1;
+                                  return _NET_RESULT{1, "", {}};
+                                },
+                            .latestLine =
+                                [&](_FINSHEETLINE* line) {
+                                  ++stockAsked;
+                                  line->CloseAmount = k.stockQuantity;
+                                  line->CloseSum = k.stockValue;
+                                  return _NET_RESULT{1, "", {}};
+                                }};
+    BillLines bill;
+    for (int q : k.quantities) bill.push_back(BillLine(k.type, 1, 24200001, "螺丝钉", q, "100.00"));
+    CostLines costs;
+    ASSERT_EQ(CostSaleLines(bill, costs, lookup, "2024-01-09"), "");
+    EXPECT_EQ(stockAsked, 1);
+    const VoucherDraft draft =
+        MakeGoodsTradeVoucher(kGoodsSaleKind, {&bill, &costs, kCashLedger, ChosenItem{24300001, "现金柜"}}, kMaker);
+    ASSERT_FALSE(draft.Refused()) << draft.refusal;
+    std::vector<double> booked;
+    for (const _VOUCHERLINE& l : draft.lines) {
+      if (l.LedgerId == wire::LEDGER_COST) booked.push_back(l.SumofMoney);
+    }
+    EXPECT_EQ(booked, k.want);
+    if (k.type == wire::BT_SALES) {
+      EXPECT_EQ(GoodsRows(kGoodsSaleKind, bill, costs)[0].cells[COL_COST], "146.67");
+    }
+  }
 }
 
 _VOUCHERLINE Common(const BillLines& lines, const std::string& descript) {

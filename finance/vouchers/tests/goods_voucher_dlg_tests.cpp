@@ -117,7 +117,8 @@ class GoodsVoucherDlgTest : public ::testing::Test {
 // The profit-and-loss dialog from import to voucher: gains open their cost cells in green
 // even with a known cost, an unknown cost stops Generate with a Yes/No question that keeps
 // the dialog open whatever the answer, a typed unit cost fills the line, and the voucher
-// books gains and losses as two sub-numbers.
+// books gains and losses as two sub-numbers. The 4 lost of 二号库's 30 pieces worth 200.00
+// (6.67 shown) cost their share, 26.67, not 4 x 6.67.
 TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   const auto rows =
       Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods1, 3), BillLine(kOut, b().area2, b().goods1, 4),
@@ -127,7 +128,7 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   EXPECT_EQ(v.Generate(), "请先导入商品损益单据！");
   ImportFirstBill(v);
   EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST),
-            (QStringList{"一号库|螺丝钉|M4|盒|3||10.00|30.00", "二号库|螺丝钉|M4|盒||4|6.67|26.68",
+            (QStringList{"一号库|螺丝钉|M4|盒|3||10.00|30.00", "二号库|螺丝钉|M4|盒||4|6.67|26.67",
                          "一号库|开关|86型|个|2|||"}));
   EXPECT_EQ(ListRows(v, goods::IDC_BILL_NUMBER), QStringList{QString::fromStdString(rows[0].substr(0, 12))});
   EXPECT_EQ(ListRows(v, goods::IDC_PERSON_IN_CHARGE), QStringList{"经办甲"});
@@ -160,8 +161,8 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
             (std::vector<Row>{Stock(1, 1, rows[0], b().area1, "一号库", b().goods1, 1, 3, "30.00"),
                               Stock(1, 2, rows[2], b().area1, "一号库", b().goods3, 1, 2, "5.00"),
                               Closing(1, 3, 6301, "营业外收入", 2, "35.00"),
-                              Stock(2, 1, rows[1], b().area2, "二号库", b().goods1, 2, 4, "26.68"),
-                              Closing(2, 2, 6711, "营业外支出", 1, "26.68")}));
+                              Stock(2, 1, rows[1], b().area2, "二号库", b().goods1, 2, 4, "26.67"),
+                              Closing(2, 2, 6711, "营业外支出", 1, "26.67")}));
   auto common = agtest::SessionCommon(books.session(), "月末盘点");
   common.date = books.session().finDate;  // the bills were verified on the financial day
   agtest::ExpectCommon(v.lines(), common);

@@ -72,12 +72,14 @@ _NET_RESULT Answer(int status, const std::string& message = {}) {
   return r;
 }
 
-// The server as the cost requests see it: known costs per (area, goods), the partner's
-// consigned balances per goods, an optional failure; every request is counted.
+// The server as the cost requests see it: known costs per (area, goods), the stock per
+// (area, goods), the partner's consigned balances per goods, an optional failure; every
+// request is counted, and the last key asked on 1261 kept.
 struct ScriptedServer {
   std::map<std::pair<int, int>, double> costs;
-  std::map<int, std::pair<std::int64_t, double>> consigned;  // goods -> closing quantity, sum
-  int failAt = -1;                                           // the request that fails
+  std::map<std::pair<int, int>, std::pair<std::int64_t, double>> stock;  // 1405: closing quantity, sum
+  std::map<int, std::pair<std::int64_t, double>> consigned;              // goods -> closing quantity, sum
+  int failAt = -1;                                                       // the request that fails
   int requests = 0;
   _FINSHEETLINE lastKey;
 
@@ -93,10 +95,15 @@ struct ScriptedServer {
             },
             .latestLine = [this](_FINSHEETLINE* line) -> _NET_RESULT {
               if (requests++ == failAt) return Answer(-5058301, "日期格式不正确！");
-              lastKey = *line;
-              const auto it = consigned.find(line->InventoryId);
-              line->CloseAmount = it == consigned.end() ? 0 : it->second.first;
-              line->CloseSum = it == consigned.end() ? 0 : it->second.second;
+              std::pair<std::int64_t, double> close{0, 0};
+              if (line->LedgerId == wire::LEDGER_STOCK) {
+                if (const auto it = stock.find({line->SubId, line->InventoryId}); it != stock.end()) close = it->second;
+              } else {
+                lastKey = *line;
+                if (const auto it = consigned.find(line->InventoryId); it != consigned.end()) close = it->second;
+              }
+              line->CloseAmount = close.first;
+              line->CloseSum = close.second;
               return Answer(1);
             }};
   }
@@ -134,7 +141,7 @@ TEST(GoodsCosting, ProfitLossAndSplitCostEachLineAndAlwaysOpenTheLinesIn) {
     EXPECT_EQ(CostsText(costs),
               (std::vector<std::string>{"2.00 known editable", "2.50 known", "0.00 unknown editable"}));
     EXPECT_EQ(MoneyTexts(lines), (std::vector<std::string>{"6.00", "10.00", "0.00"}));
-    EXPECT_EQ(server.requests, 3);
+    EXPECT_EQ(server.requests, 4);  // the line out with a cost asks its area's stock too
   }
 }
 
@@ -168,7 +175,55 @@ TEST(GoodsCosting, ATransferIsImportedOnlyAsOutAndInPairs) {
   EXPECT_EQ(CostsText(costs),
             (std::vector<std::string>{"3.00 known", "3.00 known", "0.00 unknown editable", "0.00 unknown"}));
   EXPECT_EQ(MoneyTexts(lines), (std::vector<std::string>{"15.00", "15.00", "0.00", "0.00"}));
-  EXPECT_EQ(server.requests, 2);
+  EXPECT_EQ(server.requests, 3);  // the out line with a cost asks its area's stock too
+}
+
+// A line out of an area that holds the goods costs its share of their value, rounded once,
+// and the lines after it share what it left: the last piece out takes the last of the value.
+// 150 pieces worth 22,000.00 (a unit cost shown as 146.67) going out as 30 and 120 cost
+// 4,400.00 and 17,600.00, where 30 x 146.67 and 120 x 146.67 made 4,400.10 and 17,600.40;
+// thirds of 100.00 cost 33.33, 33.34 and 33.33, a transfer's in line the same as its out
+// line, and returns of consigned goods their shares of the partner's balance.
+TEST(GoodsCosting, ALineOutTakesItsShareOfTheStockAndTheLastTakesTheRest) {
+  struct Case {
+    const char* what;
+    Family family;
+    BillLines lines;
+    std::vector<std::string> wantMoney;  // column 7 as shown
+  };
+  const std::vector<Case> cases = {
+      {"a loss of 30 and 120",
+       Family::ProfitLoss,
+       {Line(kOut, kArea1, kScrew, 30), Line(kOut, kArea1, kScrew, 120, 2)},
+       {"4400.00", "17600.00"}},
+      {"split into thirds",
+       Family::SplitMerge,
+       {Line(kOut, kArea2, kNut, 10), Line(kOut, kArea2, kNut, 10, 2), Line(kOut, kArea2, kNut, 10, 3)},
+       {"33.33", "33.34", "33.33"}},
+      {"transferred in thirds",
+       Family::Transfer,
+       {Line(kOut, kArea2, kNut, 10), Line(kIn, kArea1, kNut, 10, 2), Line(kOut, kArea2, kNut, 10, 3),
+        Line(kIn, kArea1, kNut, 10, 4), Line(kOut, kArea2, kNut, 10, 5), Line(kIn, kArea1, kNut, 10, 6)},
+       {"33.33", "33.33", "33.34", "33.34", "33.33", "33.33"}},
+      {"consigned out and returned in thirds",
+       Family::Consignment,
+       {Line(kOut, kArea1, kScrew, 30), Line(kIn, kArea1, kSwitch, 1, 2), Line(kIn, kArea1, kSwitch, 1, 3),
+        Line(kIn, kArea1, kSwitch, 1, 4)},
+       {"4400.00", "33.33", "33.34", "33.33"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedServer server;
+    server.costs = {{{kArea1, kScrew}, 146.67}, {{kArea2, kNut}, 3.33}};
+    server.stock = {{{kArea1, kScrew}, {150, 22000.00}}, {{kArea2, kNut}, {30, 100.00}}};
+    server.consigned = {{kSwitch, {3, 100.00}}};
+    BillLines lines = c.lines;
+    CostLines costs;
+    ASSERT_EQ(Cost(c.family, lines, costs, server), "");
+    std::vector<std::string> shown;
+    for (const DetailRow& row : DetailRows(c.family, lines, costs)) shown.push_back(row.cells[kCostAmountColumn]);
+    EXPECT_EQ(shown, c.wantMoney);
+  }
 }
 
 // Consigned goods going out are costed by the stock; a return by the partner's balance of

@@ -167,10 +167,11 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndASaleMadeThereIsCol
   EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_GOODS_SALES, b.handler, b.relation, b.goods1), -60.0);
   EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_OPERATING_TRANSIT, b.handler, b.relation), 0.0);
   EXPECT_EQ(books.Balance(LEDGER_REVENUE, SUBACC_OPERATING, b.handler, b.relation), -80.0);
-  // The cost realised: 2 of the 7 pieces in transit at 40.00 + 20.01, 17.15.
+  // The cost realised: 2 of the 7 pieces in transit at 40.00 + 20.00 (3 of 二号库's 30 worth
+  // 200.00), 17.14.
   EXPECT_EQ(books.Balance(LEDGER_COST, SUBACC_GOODS_TRANSIT, b.handler, b.relation, b.goods1), 42.86);
   EXPECT_EQ(books.Quantity(LEDGER_COST, SUBACC_GOODS_TRANSIT, b.handler, b.relation, b.goods1), 5);
-  EXPECT_EQ(books.Balance(LEDGER_COST, SUBACC_GOODS_SALES, b.handler, b.relation, b.goods1), 17.15);
+  EXPECT_EQ(books.Balance(LEDGER_COST, SUBACC_GOODS_SALES, b.handler, b.relation, b.goods1), 17.14);
   EXPECT_EQ(books.Balance(LEDGER_RECEIVABLE, 0, 0, b.relation), 3105.0);
   EXPECT_EQ(books.Balance(LEDGER_ADVANCE_RECEIPT, 0, 0, b.relation), -60.0);
   EXPECT_EQ(books.Balance(LEDGER_CASH, b.cash, 0, 0), 10200.0);
