@@ -4,7 +4,8 @@
 //
 // Controls: as every goods voucher dialog (goods_voucher_dlg.h). Columns 4 "增加数量" and 5 "减少数量";
 // only an out line's cost cells may be typed, and its in line follows.
-// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each out line).
+// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each out line), 50583 (the stock
+// it leaves).
 // Returns IDOK with the caller's lines replaced by one sub-number of 1405 lines, out lines credit
 // and in lines debit, once in and out add up to the same cents ("调入与调出商品的成本金额合计不相等，请重新核定成本！"
 // otherwise).

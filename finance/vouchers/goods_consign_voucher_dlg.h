@@ -6,7 +6,7 @@
 // partner); columns 4 "委托数量" and 5 "返还数量"; only the unit cost (column 6) of a line whose cost is
 // unknown may be typed, kept to two decimals.
 // Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each line out), 50583 (the
-// partner's balance of the goods on 1261 for each return).
+// stock a line out leaves, and the partner's balance of the goods on 1261 for each return).
 // Returns IDOK with the caller's lines replaced by one sub-number "商品委托和返还", two lines per bill
 // line: 1405 credit (the bill line, its storage area and goods) and 1261 debit (the partner and
 // goods), quantity x unit cost; a return with negative quantity and money.

@@ -4,7 +4,8 @@
 //
 // Controls: as every goods voucher dialog (goods_voucher_dlg.h). Columns 4 "增益数量" and 5 "减损数量";
 // the cost cells of gained lines may always be typed.
-// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each line).
+// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each line), 50583 (the stock a
+// line out leaves).
 // Returns IDOK with the caller's lines replaced by sub-number 1 for the gains (1405 debit per
 // gained line, 6301 credit with their sum when it is not 0) and the next sub-number for the
 // losses (1405 credit per lost line, 6711 debit with their sum when it is not 0); each goods line

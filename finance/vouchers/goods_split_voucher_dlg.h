@@ -4,7 +4,8 @@
 //
 // Controls: as every goods voucher dialog (goods_voucher_dlg.h). Columns 4 "增加数量" and 5 "减少数量";
 // the cost cells of increased lines may always be typed.
-// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each line).
+// Requests: 32181 (through CSelectBillDlg), 50581 (the cost of each line), 50583 (the stock a
+// line out leaves).
 // Returns IDOK with the caller's lines replaced by one sub-number of 1405 lines, each on its bill
 // line's side (1 debit, 2 credit), once the increases and the decreases add up to the same cents
 // ("拆并减少与增加商品的成本金额合计不相等，请重新核定成本！" otherwise).

@@ -10,7 +10,8 @@
 // cost cell while it is edited), 1114 "导入单据", 1110 "生成凭证", 2 "取消".
 //
 // "导入单据" drops the previous import, runs CSelectBillDlg for the kind's business type and
-// costs the chosen lines (50581, and 50583 for a consignment's returns; the rules are in
+// costs the chosen lines (50581, and 50583 for the stock a line out draws on and a
+// consignment's returns; the rules are in
 // goods_voucher_rules.h): a refusal or a failed request shows its message and leaves the
 // dialog empty. A click on a cost cell that may be edited opens the editor on it; Enter in
 // the editor writes the value back and shows the lines again; a click anywhere in the list
