@@ -76,13 +76,13 @@ class LostAnswerOnKestruneTest : public ::testing::Test {
 
 struct LostTakeBack {
   const char* name;
-  bool changedElsewhere;           // one row deleted by another client first: the server refuses
-  bool checkLost;                  // the look at the list loses its answer too
-  std::vector<int> answers;        // to the boxes, in order
-  QStringList messages;            // the boxes shown
-  int editorRows;                  // rows in the editor that opens; 0: none opens
-  int logLines;                    // lines the take-back wrote
-  int rowsLeft;                    // rows the server still holds
+  bool changedElsewhere;     // one row deleted by another client first: the server refuses
+  bool checkLost;            // the look at the list loses its answer too
+  std::vector<int> answers;  // to the boxes, in order
+  QStringList messages;      // the boxes shown
+  int editorRows;            // rows in the editor that opens; 0: none opens
+  int logLines;              // lines the take-back wrote
+  int rowsLeft;              // rows the server still holds
 };
 
 // A take-back whose answer was lost said "数据可能已经保存" (the text for a save) and dropped
@@ -95,8 +95,14 @@ TEST_F(LostAnswerOnKestruneTest, ATakeBackWhoseAnswerWasLostKeepsTheBillsRows) {
   const QString unknown = QString::fromUtf8(kTakeBackUnknownText);
   const std::vector<LostTakeBack> cases = {
       {"the bill deleted", false, false, {}, {}, 3, 3, 0},
-      {"the delete refused, the bill changed elsewhere", true, false, {}, {QString::fromUtf8(kTakeBackNotTakenText)},
-       0, 0, 2},
+      {"the delete refused, the bill changed elsewhere",
+       true,
+       false,
+       {},
+       {QString::fromUtf8(kTakeBackNotTakenText)},
+       0,
+       0,
+       2},
       {"the bill deleted, the look lost twice", false, true, {ui::IDYES, ui::IDNO}, {unknown, unknown}, 3, 0, 0},
   };
   for (const LostTakeBack& c : cases) {
@@ -163,8 +169,7 @@ TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoring
   });
   c.Click(IDC_PENDING_NEW_BILL);
   EXPECT_TRUE(driver.AllDone());
-  const QString again =
-      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
+  const QString again = QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
   const QStringList expected = {
       QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion), again, again};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());

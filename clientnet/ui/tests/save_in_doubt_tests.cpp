@@ -55,8 +55,7 @@ TEST(SaveInDoubt, OnlyALostAnswerHoldsBackTheNextSave) {
 // it; until then every save asks again.
 TEST(SaveInDoubt, TheCheckSeenEndsTheDoubt) {
   ui::testing::App();
-  const clientnet::_NET_RESULT lost =
-      ResultOf(-1, clientnet::NetFailure::kUnanswered, clientnet::kAnswerLostText);
+  const clientnet::_NET_RESULT lost = ResultOf(-1, clientnet::NetFailure::kUnanswered, clientnet::kAnswerLostText);
   ui::MessageRecorder boxes;
   for (int answer : {ui::IDNO, ui::IDNO, ui::IDYES, ui::IDNO}) boxes.PushAnswer(answer);
   int checks = 0;
