@@ -12,9 +12,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "platform/net/peer_backlog.h"
+#include "server/core/loop_failure.h"
 #include "wire/notify_messages.h"
 
 namespace velk::server {
@@ -31,6 +34,8 @@ std::uint8_t NextChallengeByte() {
 
 // How long the listener rests after an accept failed (out of file descriptors).
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Connections accepted in one round, between reads of the answers that have arrived.
+constexpr int kAcceptsPerRound = 64;
 
 }  // namespace
 
@@ -82,19 +87,21 @@ std::vector<NotifyClient> NotifyServer::Clients() const {
 }
 
 void NotifyServer::Loop() {
+  std::string failure;
   try {
-    RunRounds();
+    failure = RunRounds();
   } catch (...) {
-    // Only the sent sink or an allocation can throw here; the channel closes instead of
-    // taking the server down, and the clients' reconnects are refused.
+    failure = CurrentExceptionText();
   }
+  if (!failure.empty()) EndForFailedLoop("the notification loop", failure);
   m_pending.clear();
   m_registered.clear();
   m_listener.Close();
   PublishClients();
 }
 
-void NotifyServer::RunRounds() {
+// Returns once stopped, or what failed.
+std::string NotifyServer::RunRounds() {
   auto nextBeat = SteadyClock::now() + m_options.heartbeatInterval;
   net::Poller poller;
   while (!m_stopping) {
@@ -106,7 +113,7 @@ void NotifyServer::RunRounds() {
     for (const Pending& p : m_pending) poller.Add(p.sock.fd(), true);
     net::Deadline until = NextWake(nextBeat);
     if (!accepting) until = until.Sooner(net::Deadline::At(m_acceptResume));
-    if (poller.Wait(until) == net::IoStatus::Error) break;
+    if (poller.Wait(until) == net::IoStatus::Error) return std::string("poll: ") + std::strerror(errno);
     if (m_stopping) break;
     if (poller.Ready(wake)) m_wake.Drain();
     ReadAnswers(poller, firstPending);  // before accepting, so the indexes still match
@@ -119,6 +126,7 @@ void NotifyServer::RunRounds() {
     }
     if (!round.empty()) Broadcast(round);
   }
+  return {};
 }
 
 // The next heartbeat or the nearest answer deadline, whichever comes first.
@@ -128,19 +136,42 @@ net::Deadline NotifyServer::NextWake(SteadyClock::time_point nextBeat) const {
   return net::Deadline::At(soonest);
 }
 
+std::size_t NotifyServer::Share() const { return ShareOf(m_options.maxClients, m_options.maxClientsPerPeer); }
+
 void NotifyServer::AcceptWaiting() {
-  for (;;) {
+  for (int accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
     net::Socket sock;
     const net::IoStatus status = m_listener.Accept(0, sock);
     if (status == net::IoStatus::Error) m_acceptResume = SteadyClock::now() + kAcceptPause;
     if (status != net::IoStatus::Ok) return;
-    // The one that has had longest to answer gives way (closed without a word).
-    if (m_pending.size() >= std::max<std::size_t>(1, m_options.maxClients)) m_pending.erase(m_pending.begin());
-    Challenge(std::move(sock));
+    const std::string address = sock.PeerAddress();
+    MakeRoomToChallenge(address);
+    Challenge(std::move(sock), address);
   }
 }
 
-void NotifyServer::Challenge(net::Socket sock) {
+// When the address holds its share of those answering, its own that has waited longest
+// gives way; when as many are answering as the channel admits, the one that has waited
+// longest of the address with the most waiting does. Its answer is read first: one that
+// has arrived still registers.
+void NotifyServer::MakeRoomToChallenge(const std::string& address) {
+  const std::size_t cap = std::max<std::size_t>(1, m_options.maxClients);
+  for (;;) {
+    const PeerShares::Peer* own = m_pendingPeers.Find(address);
+    const bool atShare = own != nullptr && own->held >= Share();
+    if (!atShare && m_pending.size() < cap) return;
+    auto givesWay = m_pending.begin();
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+      const PeerShares::Peer* peer = it->place.peer();
+      if (atShare ? peer == own : peer->held > givesWay->place.peer()->held) givesWay = it;
+      if (atShare && peer == own) break;
+    }
+    if (ReadAnswer(*givesWay) == Answer::Registered) PublishClients();
+    m_pending.erase(givesWay);
+  }
+}
+
+void NotifyServer::Challenge(net::Socket sock, const std::string& address) {
   // Notices come in bursts of 4-byte messages: let them share segments (Nagle) instead of
   // costing a packet and a buffer slot each.
   const int off = 0;
@@ -153,56 +184,71 @@ void NotifyServer::Challenge(net::Socket sock) {
                                                     static_cast<char>(b3)};
   if (sock.SendNow(challenge, sizeof challenge) != static_cast<long>(sizeof challenge)) return;
   Pending p;
-  p.who = {sock.PeerAddress(), sock.PeerPort()};
+  p.who = {address, sock.PeerPort()};
   p.sock = std::move(sock);
+  p.place = m_pendingPeers.Take(address);
   p.expected = wire::RegistrationAnswer(b1, b2, b3);
   p.deadline = SteadyClock::now() + m_options.answerDeadline;
   m_pending.push_back(std::move(p));
 }
 
-// One read, as soon as something arrived: the whole answer or nothing. An answer sent in
-// pieces is refused like a wrong one.
 void NotifyServer::ReadAnswers(const net::Poller& poller, std::size_t firstPending) {
   bool registered = false;
   std::vector<Pending> waiting;
   for (std::size_t i = 0; i < m_pending.size(); ++i) {
     Pending& p = m_pending[i];
-    if (!poller.Ready(firstPending + i)) {
-      waiting.push_back(std::move(p));
-      continue;
-    }
-    char answer[wire::kRegistrationAnswerSize];
-    std::size_t got = 0;
-    const net::IoStatus st = p.sock.RecvSome(answer, sizeof answer, 0, got);
-    if (st == net::IoStatus::Timeout) {
-      waiting.push_back(std::move(p));
-    } else if (st == net::IoStatus::Ok && got == sizeof answer &&
-               p.expected.compare(0, sizeof answer, answer, sizeof answer) == 0) {
-      if (m_registered.size() >= std::max<std::size_t>(1, m_options.maxClients))
-        m_registered.erase(m_registered.begin() + static_cast<std::ptrdiff_t>(GivingWay()));
-      m_registered.push_back({std::move(p.sock), p.who});
-      registered = true;
-    }
-    // Anything else: p's socket closes when m_pending is replaced below.
+    const Answer answer = poller.Ready(firstPending + i) ? ReadAnswer(p) : Answer::NotYet;
+    if (answer == Answer::NotYet) waiting.push_back(std::move(p));
+    registered = registered || answer == Answer::Registered;
+    // Otherwise p's socket closes (or went to the registered) when m_pending is replaced.
   }
   m_pending = std::move(waiting);
   if (registered) PublishClients();
 }
 
-// The registered client a new registration takes the place of: of those that are not
-// reading (their window has no room for what waits for them), the one furthest behind;
-// with none, the longest-registered (the first). Only the longest-registered are asked, a
-// few system calls each: a registration costs the same with thousands of clients, and a
-// peer that stopped reading long ago has drifted to the front.
-std::size_t NotifyServer::GivingWay() const {
+// One read of what has arrived: the whole answer or nothing. An answer sent in pieces is
+// refused like a wrong one.
+NotifyServer::Answer NotifyServer::ReadAnswer(Pending& p) {
+  char answer[wire::kRegistrationAnswerSize];
+  std::size_t got = 0;
+  const net::IoStatus st = p.sock.RecvSome(answer, sizeof answer, 0, got);
+  if (st == net::IoStatus::Timeout) return Answer::NotYet;
+  const bool right = st == net::IoStatus::Ok && got == sizeof answer &&
+                     p.expected.compare(0, sizeof answer, answer, sizeof answer) == 0;
+  return right && Admit(p) ? Answer::Registered : Answer::Refused;
+}
+
+// Registers a client that answered right, when there is room or a client that is not
+// reading gives way; false when every client that could give way reads its notices.
+bool NotifyServer::Admit(Pending& p) {
+  const PeerShares::Peer* own = m_registeredPeers.Find(p.who.address);
+  const bool atShare = own != nullptr && own->held >= Share();
+  if (atShare || m_registered.size() >= std::max<std::size_t>(1, m_options.maxClients)) {
+    const auto givesWay = NotReading(atShare ? own : nullptr);
+    if (givesWay == m_registered.end()) return false;
+    m_registered.erase(givesWay);
+  }
+  m_registered.push_back({std::move(p.sock), m_registeredPeers.Take(p.who.address), p.who});
+  return true;
+}
+
+// Of the registered clients (of one address, or of all), the one that is not reading
+// (its window has no room for what waits for it) and is furthest behind; the end when
+// every one reads. Only the longest-registered are asked, a few system calls each: a
+// registration costs the same with thousands of clients, and a peer that stopped reading
+// long ago has drifted to the front.
+std::vector<NotifyServer::Registered>::iterator NotifyServer::NotReading(const PeerShares::Peer* only) {
   constexpr std::size_t kAsked = 256;
-  std::size_t chosen = 0;
+  auto chosen = m_registered.end();
   long furthest = 0;
-  for (std::size_t i = 0; i < std::min(kAsked, m_registered.size()); ++i) {
-    const long behind = net::HeldBackByPeer(m_registered[i].sock);
+  std::size_t asked = 0;
+  for (auto it = m_registered.begin(); it != m_registered.end() && asked < kAsked; ++it) {
+    if (only != nullptr && it->place.peer() != only) continue;
+    ++asked;
+    const long behind = net::HeldBackByPeer(it->sock);
     if (behind > furthest) {
       furthest = behind;
-      chosen = i;
+      chosen = it;
     }
   }
   return chosen;

@@ -9,12 +9,18 @@
 // or so far behind that its send buffer is full) is dropped, the others carry on.
 //
 // At most options.maxClients clients are registered, and as many again may be answering
-// their challenge. No set of silent peers may shut a client out: when as many are answering,
-// a new connection takes the place of the one that has waited longest; when as many are
-// registered, a new registration takes the place of a client that is not reading (notices
-// wait for it that its window has no room for; the one furthest behind) or else of the
-// longest-registered one. A client whose place was taken reconnects as after any lost
-// channel.
+// their challenge; of each, one peer address holds options.maxClientsPerPeer at most. No
+// peer may shut the others out, nor push out a client that reads its notices:
+// - a new connection of an address that holds its share of those answering takes the place
+//   of that address's own that has waited longest; one that comes when as many are
+//   answering takes the place of the one that has waited longest of the address with the
+//   most waiting (its answer, if it has arrived, is read first);
+// - a new registration beyond its address's share, or when as many are registered, takes
+//   the place of a client that is not reading (notices wait for it that its window has no
+//   room for; the one furthest behind; of its own address when it is the share that is
+//   full), and is refused (closed) when every client reads. A client that has only just
+//   answered has proved nothing: it never pushes out one that takes its notices. A client
+//   whose place was taken reconnects as after any lost channel.
 //
 // Everything runs on one poll-loop thread of the channel's own, with non-blocking sockets:
 // a peer that never answers costs a slot until its deadline and delays nothing else, and
@@ -36,13 +42,15 @@
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "platform/net/wake_event.h"
+#include "server/core/peer_shares.h"
 
 namespace velk::server {
 
 struct NotifyOptions {
   std::chrono::milliseconds heartbeatInterval{5000};
   std::chrono::milliseconds answerDeadline{5000};
-  std::size_t maxClients = 256;  // registered at once; as many again answering
+  std::size_t maxClients = 256;       // registered at once; as many again answering
+  std::size_t maxClientsPerPeer = 0;  // of each, held by one peer address; 0: half
 };
 
 struct NotifyClient {
@@ -79,22 +87,29 @@ class NotifyServer {
  private:
   struct Pending {
     net::Socket sock;
+    PeerShares::Place place;
     NotifyClient who;
     std::string expected;
     std::chrono::steady_clock::time_point deadline;
   };
   struct Registered {
     net::Socket sock;
+    PeerShares::Place place;
     NotifyClient who;
   };
+  enum class Answer { NotYet, Registered, Refused };
 
   void Loop();
-  void RunRounds();
+  std::string RunRounds();
   net::Deadline NextWake(std::chrono::steady_clock::time_point nextBeat) const;
+  std::size_t Share() const;
   void AcceptWaiting();
-  void Challenge(net::Socket sock);
+  void MakeRoomToChallenge(const std::string& address);
+  void Challenge(net::Socket sock, const std::string& address);
   void ReadAnswers(const net::Poller& poller, std::size_t firstPending);
-  std::size_t GivingWay() const;
+  Answer ReadAnswer(Pending& p);
+  bool Admit(Pending& p);
+  std::vector<Registered>::iterator NotReading(const PeerShares::Peer* only);
   void ExpireAnswers();
   std::string TakeQueuedNotices();
   void Broadcast(const std::string& messages);
@@ -115,6 +130,8 @@ class NotifyServer {
   // While accepting fails (no file descriptors left) the listener is left alone until
   // this time: it stays readable, and polling it again at once would spin.
   std::chrono::steady_clock::time_point m_acceptResume{};
+  PeerShares m_pendingPeers;             // before the connections, whose places give back
+  PeerShares m_registeredPeers;          // into them
   std::vector<Pending> m_pending;        // in order of connection
   std::vector<Registered> m_registered;  // in order of registration
 

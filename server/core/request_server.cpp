@@ -13,10 +13,18 @@
 // whole of most answers, without a turn of the loop) and hands the rest back to the loop,
 // so a slot is held only for the dispatch itself.
 //
-// At most settings.maxOpenConnections connections are held at once. When all are held, a
-// new connection takes the place of the one that has waited longest without sending its
-// whole header, so peers that connect and say nothing cannot keep a client out; only when
-// every connection held has sent its header do new ones wait in the listen queue.
+// At most settings.maxOpenConnections connections are held at once, and one peer address
+// holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
+// share takes the place of one of that address's own that has proved nothing yet (its
+// header not whole, or its body not whole bodyLateMs after it), the longest held first, and
+// is closed at once when the address has none; one that comes when all are held takes the
+// place of such a connection of the address that holds the most. A connection is read
+// before it is judged, so one whose request has arrived but was not read yet is served,
+// not cut. A peer that connects and says nothing, or announces a body it never sends, thus
+// pushes out only its own connections however fast it connects, and cannot keep a client
+// on another address out. New connections wait in the listen queue only while all are held
+// and none of them is unproven; each round of the loop accepts a bounded number, so a flood
+// of them never keeps the loop from reading what the connections it holds have sent.
 //
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
@@ -27,13 +35,15 @@
 // without an answer and without a monitor line; so is a request that misses its deadline. A failed request (negative
 // status) is answered 100 ms late, which slows a client that guesses; the pause holds no slot either.
 //
-// Stop drops the connections still being read or waiting for a slot, gives those being
-// dispatched or answered until the grace ends, then runs the caller's grace-end work
-// (which makes the database work give up) and cuts every connection; it returns once every
-// worker has ended.
+// Stop reads what has arrived on the connections still being read and drops those whose
+// request is not whole then; the requests read whole (in a slot or waiting for one) get
+// until the grace ends to be answered. At the grace's end it runs the caller's grace-end
+// work (which makes the database work give up), drops the requests still waiting for a
+// slot and cuts every connection; it returns once every worker has ended.
 #include "server/core/request_server.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +53,7 @@
 
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
+#include "server/core/loop_failure.h"
 #include "wire/answer_header.h"
 #include "wire/request_header.h"
 #include "wire/status.h"
@@ -57,6 +68,12 @@ using wire::_REQUEST_HEADER;
 constexpr auto kFailurePause = milliseconds(100);
 // How long the listener rests after an accept failed (out of descriptors).
 constexpr auto kAcceptPause = milliseconds(100);
+// Connections accepted in one round of the loop, between reads of those it holds.
+constexpr int kAcceptsPerRound = 64;
+// Connections the kernel completes before the loop accepts them (the system caps it at
+// net.core.somaxconn). A full queue drops a client's connection attempt, which it repeats
+// only a second later: a deep queue rides out a burst of connections from a flooding peer.
+constexpr int kListenBacklog = 4096;
 
 std::uint8_t NextChallenge() {
   thread_local std::mt19937 generator{std::random_device{}()};
@@ -113,7 +130,7 @@ RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings) : m
 RequestServer::~RequestServer() { Stop(); }
 
 bool RequestServer::Start(std::string* error) {
-  if (!m_wake.valid() || !m_listener.Listen(m_settings.requestPort, m_settings.listenAddress, 128)) {
+  if (!m_wake.valid() || !m_listener.Listen(m_settings.requestPort, m_settings.listenAddress, kListenBacklog)) {
     if (error)
       *error = "cannot listen on " + m_settings.listenAddress + ":" + std::to_string(m_settings.requestPort) + ": " +
                std::strerror(errno);
@@ -175,12 +192,13 @@ void RequestServer::Stop(TimePoint graceEnd, const std::function<void()>& onGrac
 }
 
 void RequestServer::Loop() {
+  std::string failure;
   try {
-    RunLoop();
+    failure = RunLoop();
   } catch (...) {
-    // Only an allocation can throw here: the server stops serving requests rather than
-    // ending the process; the connections close below.
+    failure = CurrentExceptionText();
   }
+  if (!failure.empty()) EndForFailedLoop("the request loop", failure);
   m_open.clear();
   m_listener.Close();
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -188,15 +206,16 @@ void RequestServer::Loop() {
   m_answered.clear();
 }
 
-void RequestServer::RunLoop() {
+// Returns once stopped, or what failed.
+std::string RequestServer::RunLoop() {
   net::Poller poller;
   std::vector<std::uint64_t> polled;  // the connection of each poller entry from the third
   for (;;) {
     TakeAnswered();
-    if (BeginStopping() && m_open.empty()) return;
+    if (BeginStopping() && m_open.empty()) return {};
     std::size_t listenerAt = 0;
     const net::Deadline until = BuildWait(poller, polled, listenerAt);
-    if (poller.Wait(until) == net::IoStatus::Error) return;
+    if (poller.Wait(until) == net::IoStatus::Error) return std::string("poll: ") + std::strerror(errno);
     if (poller.Ready(0)) m_wake.Drain();
     for (std::size_t i = 0; i < polled.size(); ++i) {
       if (!poller.Ready(i + 2)) continue;
@@ -216,8 +235,8 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   poller.Clear();
   polled.clear();
   poller.Add(m_wake.fd(), true);
-  const bool accepting =
-      !m_listenerClosed && now >= m_acceptResume && (!AtOpenCap() || LongestWaitingForHeader() != m_open.end());
+  const bool atCap = AtOpenCap();
+  const bool accepting = !m_listenerClosed && now >= m_acceptResume && (!atCap || AnyUnproven(now));
   listenerAt = poller.Add(m_listener.fd(), accepting);
   net::Deadline until;
   if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
@@ -227,6 +246,9 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
       poller.Add(c.sock.fd(), true);
       polled.push_back(id);
       until = until.Sooner(net::Deadline::At(std::min(c.readBy, c.nextBytesBy)));
+      // At the cap, a body that comes late makes room for a new connection.
+      if (atCap && c.headerHave == wire::kRequestHeaderSize)
+        until = until.Sooner(net::Deadline::At(c.headerAt + milliseconds(m_settings.bodyLateMs)));
     } else if (c.stage == Stage::Sending) {
       if (now < c.sendFrom) {
         until = until.Sooner(net::Deadline::At(c.sendFrom));
@@ -244,23 +266,22 @@ bool RequestServer::AtOpenCap() const {
   return m_open.size() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
 }
 
-// The connection that has waited longest without sending a whole header (m_open is in
-// accepting order); the end when every connection has sent one.
-std::map<std::uint64_t, RequestServer::Connection>::iterator RequestServer::LongestWaitingForHeader() {
-  return std::find_if(m_open.begin(), m_open.end(), [](const auto& entry) {
-    const Connection& c = entry.second;
-    return c.stage == Stage::Reading && c.headerHave < wire::kRequestHeaderSize;
-  });
+// A connection that has proved nothing yet: it is still being read, and has not sent its
+// whole header, or has not sent its body within a short time of it.
+bool RequestServer::Unproven(const Connection& c, TimePoint now) const {
+  return c.stage == Stage::Reading &&
+         (c.headerHave < wire::kRequestHeaderSize || now - c.headerAt >= milliseconds(m_settings.bodyLateMs));
 }
 
-// At the cap, a new connection takes the place of the one that has waited longest for its
-// header: a peer that has sent nothing has proved nothing, and one that stays silent must
-// not keep a well-formed request in the listen queue. Only a cap of connections that have
-// all sent their header leaves the newcomers waiting there.
+bool RequestServer::AnyUnproven(TimePoint now) const {
+  return std::any_of(m_open.begin(), m_open.end(), [&](const auto& e) { return Unproven(e.second, now); });
+}
+
+// Each new connection gets its challenge, then a place, which may take another's (see the
+// file's opening); one that can have none is closed at once. A bounded number per round.
 void RequestServer::AcceptWaiting() {
-  for (;;) {
-    const auto givesWay = AtOpenCap() ? LongestWaitingForHeader() : m_open.end();
-    if (AtOpenCap() && givesWay == m_open.end()) return;
+  for (int accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
+    if (AtOpenCap() && !AnyUnproven(Clock::now())) return;
     net::Socket sock;
     const net::IoStatus got = m_listener.Accept(NoWait(), sock);
     if (got == net::IoStatus::Error) m_acceptResume = Clock::now() + kAcceptPause;
@@ -270,13 +291,49 @@ void RequestServer::AcceptWaiting() {
     c.challenge = NextChallenge();
     // One byte always fits a new connection's buffer; a peer gone already is dropped.
     if (sock.SendNow(&c.challenge, 1) != 1) continue;
-    if (givesWay != m_open.end()) m_open.erase(givesWay);
+    const std::string address = sock.PeerAddress();
+    if (!MakeRoomFor(address)) continue;
     const TimePoint now = Clock::now();
     c.sock = std::move(sock);
+    c.place = m_peers.Take(address);
     c.readBy = now + milliseconds(m_settings.requestDeadlineMs);
     c.nextBytesBy = now + milliseconds(m_settings.requestWaitMs);
     m_open.emplace(m_nextId++, std::move(c));
   }
+}
+
+// Makes room for a new connection of the address, when its share or the cap is reached, by
+// dropping the connection that gives way; false when none may. Each one chosen is read
+// first: one whose request turns out whole (or whose peer has gone) is not judged by what
+// the loop had not read yet, and the choice is made again.
+bool RequestServer::MakeRoomFor(const std::string& address) {
+  const std::size_t share = ShareOf(static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections)),
+                                    static_cast<std::size_t>(std::max(0, m_settings.maxOpenConnectionsPerPeer)));
+  std::vector<std::uint64_t> readFirst;
+  for (;;) {
+    const PeerShares::Peer* own = m_peers.Find(address);
+    const bool atShare = own != nullptr && own->held >= share;
+    if (!atShare && !AtOpenCap()) return true;
+    const auto givesWay = GivingWay(atShare ? own : nullptr);
+    if (givesWay == m_open.end()) return false;
+    const std::uint64_t id = givesWay->first;
+    const bool judged = std::find(readFirst.begin(), readFirst.end(), id) != readFirst.end();
+    if (!judged) readFirst.push_back(id);
+    if (judged || !ReadRequest(id, givesWay->second)) m_open.erase(givesWay);
+  }
+}
+
+// Of the unproven connections (of one address, or of all), the one that gives way: of the
+// address that holds the most, the longest held (m_open is in accepting order).
+RequestServer::Open::iterator RequestServer::GivingWay(const PeerShares::Peer* only) {
+  const TimePoint now = Clock::now();
+  auto chosen = m_open.end();
+  for (auto it = m_open.begin(); it != m_open.end(); ++it) {
+    const Connection& c = it->second;
+    if ((only != nullptr && c.place.peer() != only) || !Unproven(c, now)) continue;
+    if (chosen == m_open.end() || c.place.peer()->held > chosen->second.place.peer()->held) chosen = it;
+  }
+  return chosen;
 }
 
 // The peer is ready: read what it sent, or send what it can take. A connection that is done
@@ -303,6 +360,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
         if (!wire::CheckRequestHeader(h, c.challenge)) return false;
         c.bodyLength = wire::BodyLengthOf(h, kMaxBodyLength);
         if (c.bodyLength < 0) return false;
+        c.headerAt = Clock::now();
       }
     } else {
       // The body grows as it arrives, so an announced length costs memory only once sent.
@@ -376,28 +434,40 @@ void RequestServer::ExpireConnections() {
 // or waiting for a slot are dropped. At the grace's end: the grace-end work runs and the
 // answers not yet out are cut. True while stopping.
 bool RequestServer::BeginStopping() {
-  std::vector<std::uint64_t> unstarted;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_stopping) return false;
-    if (!m_listenerClosed)
-      for (const Job& job : m_ready) unstarted.push_back(job.id);
-    if (!m_listenerClosed) m_ready.clear();
   }
   if (!m_listenerClosed) {
     m_listenerClosed = true;
     m_listener.Close();
-    for (std::uint64_t id : unstarted) m_open.erase(id);
-    std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Reading; });
+    ReadArrivedBeforeStop();
   }
   if (!m_graceOver && Clock::now() >= m_graceEnd) CutAtGraceEnd();
   return true;
 }
 
+// A request sent whole before the stop is served even when the loop had not read it yet:
+// what has arrived is read, and only connections still short of their request are dropped.
+void RequestServer::ReadArrivedBeforeStop() {
+  for (auto it = m_open.begin(); it != m_open.end();) {
+    Connection& c = it->second;
+    const bool whole = c.stage != Stage::Reading || (ReadRequest(it->first, c) && c.stage != Stage::Reading);
+    it = whole ? std::next(it) : m_open.erase(it);
+  }
+}
+
+// The requests still waiting for a slot are dropped with the answers not yet out.
 void RequestServer::CutAtGraceEnd() {
   m_graceOver = true;
   m_answersCut = true;
   if (m_onGraceEnd) m_onGraceEnd();
+  std::deque<Job> unstarted;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    unstarted.swap(m_ready);
+  }
+  for (const Job& job : unstarted) m_open.erase(job.id);
   std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Sending; });
 }
 

@@ -7,9 +7,13 @@
 // joined at Stop; it is held only while a request is dispatched: reading a request and
 // sending its answer take none, so peers that send slowly, not at all, or never read their
 // answer cannot keep a well-formed request waiting.
-// Of the settings.maxOpenConnections connections held at once, the one that has waited
-// longest without a whole header gives way to a new connection when all are held, so
-// peers that connect and send nothing cannot keep a client in the listen queue either.
+// Of the settings.maxOpenConnections connections held at once, one peer address holds
+// maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of one of
+// that address's own that has proved nothing (no whole header, or no body bodyLateMs after
+// it), so one peer cannot fill the server, however fast it connects. When all are held, a
+// new connection takes the place of an unproven one of the address that holds the most, so
+// a client on another address is not kept in the listen queue either. What a connection
+// has sent is read before it is judged.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
 // wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
 #pragma once
@@ -30,6 +34,7 @@
 #include "platform/net/socket.h"
 #include "platform/net/wake_event.h"
 #include "server/core/db_access.h"
+#include "server/core/peer_shares.h"
 #include "wire/request_header.h"
 
 namespace velk::server {
@@ -51,10 +56,11 @@ class RequestServer {
   RequestServer& operator=(const RequestServer&) = delete;
 
   bool Start(std::string* error = nullptr);  // listens; port 0 picks a free port
-  // Closes the listener and drops the connections still being read or waiting for a slot
-  // at once. Requests being dispatched or answered get until graceEnd; then onGraceEnd runs
-  // once (it may make running database work give up) and every connection is cut. Returns
-  // once no request is dispatched any more.
+  // Closes the listener and drops the connections whose request has not arrived whole (what
+  // has arrived is read first). Requests read whole get until graceEnd to be dispatched and
+  // answered; then onGraceEnd runs once (it may make running database work give up), the
+  // requests still waiting for a slot are dropped and every connection is cut. Returns once
+  // no request is dispatched any more.
   void Stop(TimePoint graceEnd, const std::function<void()>& onGraceEnd = {});
   void Stop();  // with the settings' grace
   std::uint16_t port() const { return m_port; }
@@ -91,11 +97,13 @@ class RequestServer {
   // One connection, owned by the loop thread from accept to close.
   struct Connection {
     net::Socket sock;
+    PeerShares::Place place;  // under its peer's address
     Stage stage = Stage::Reading;
     std::uint8_t challenge = 0;
     unsigned char header[wire::kRequestHeaderSize] = {};
     std::size_t headerHave = 0;
     long long bodyLength = -1;  // known once the header is whole
+    TimePoint headerAt{};       // when it was
     std::vector<char> body;     // grows by a piece at most per read
     BodyShare share;            // of the body's bytes
     TimePoint readBy{};         // the whole request
@@ -122,18 +130,24 @@ class RequestServer {
     std::size_t sent = 0;     // by the worker
   };
 
+  using Open = std::map<std::uint64_t, Connection>;
+
   void Loop();
-  void RunLoop();
+  std::string RunLoop();
   net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled, std::size_t& listenerAt);
   bool AtOpenCap() const;
-  std::map<std::uint64_t, Connection>::iterator LongestWaitingForHeader();
+  bool AnyUnproven(TimePoint now) const;
   void AcceptWaiting();
+  bool MakeRoomFor(const std::string& address);
+  Open::iterator GivingWay(const PeerShares::Peer* only);
+  bool Unproven(const Connection& c, TimePoint now) const;
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
   bool SendAnswer(Connection& c);
   void TakeAnswered();
   void ExpireConnections();
   bool BeginStopping();
+  void ReadArrivedBeforeStop();
   void CutAtGraceEnd();
   bool StartWorkers();
   void EndWorkers();
@@ -154,7 +168,8 @@ class RequestServer {
 
   // Touched only by the loop thread.
   std::atomic<long long> m_bodyBytesHeld{0};  // before m_open: shares give back into it
-  std::map<std::uint64_t, Connection> m_open;
+  PeerShares m_peers;                         // before m_open: places give back into it
+  Open m_open;
   std::uint64_t m_nextId = 1;
   TimePoint m_acceptResume{};  // accepting failed (no descriptors): rest until then
   bool m_listenerClosed = false;

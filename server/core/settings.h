@@ -19,8 +19,11 @@ struct ServerSettings {
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;                 // requests answered (dispatched) at once
   int maxOpenConnections = 512;            // connections held at once, in any stage; a new one
-                                           // takes the place of the one that has waited longest
-                                           // for its header, or waits in the listen queue
+                                           // takes the place of one still being read, or waits
+                                           // in the listen queue
+  int maxOpenConnectionsPerPeer = 0;       // of them held by one peer address at once; 0: half
+  int bodyLateMs = 1000;                   // a body not whole this long after its header
+                                           // gives way like a header not yet whole
   long long maxBodyBytesHeld = 1LL << 30;  // request bodies held at once (being read or
                                            // awaiting dispatch); a body past it is dropped
   int requestWaitMs = 100 * 1000;          // the longest wait for a peer's next bytes

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,7 @@
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
+#include "server/core/tests/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/notify_messages.h"
 #include "wire/requests.h"
@@ -82,6 +85,11 @@ struct Peer {
   }
   bool Register(std::uint16_t port, int receiveBuffer = 0, int waitMs = kWaitMs) {
     return ConnectAndReadChallenge(port, receiveBuffer, waitMs) && Send(Answer(), waitMs);
+  }
+  // From another loopback address (from_address.h).
+  bool RegisterFrom(const std::string& from, std::uint16_t port) {
+    sock = velk::testing::ConnectFrom(from, port, kWaitMs);
+    return sock.valid() && sock.RecvAll(challenge, 4, kWaitMs) == IoStatus::Ok && challenge[0] == 'X' && Send(Answer());
   }
   // The next 4-byte message, or "" when the connection ended or nothing came in time.
   std::string Next(int timeoutMs = kWaitMs) {
@@ -292,31 +300,64 @@ TEST_F(NotifyServerTest, ClosingOneClientDoesNotDisturbTheOther) {
   EXPECT_EQ(shown, std::vector<std::string>{"127.0.0.1"});
 }
 
-// Silent registrations kept every slot: 256 clients that answered their challenge and then
-// never read left a new client closed without a challenge for as long as they stayed (their
-// heartbeats took some five hours to fill their buffers). A new registration now takes the
-// place of the longest-registered one, and the new client gets its notices. Every wait here
-// is for its condition alone: 256 registrations on a loaded two-core machine once outlasted
-// a ten-second bound (the answer deadline does not matter here, so it cannot close a slow
-// registration).
-TEST_F(NotifyServerTest, SilentRegistrationsCannotShutOutANewClient) {
-  NotifyOptions o;
-  o.answerDeadline = 1h;
-  o.heartbeatInterval = 1h;
-  StartWith(o);
-  std::vector<std::unique_ptr<Peer>> silent;
-  for (int i = 0; i < 256; ++i) {
-    silent.push_back(std::make_unique<Peer>());
-    ASSERT_TRUE(silent.back()->Register(server->port(), 0, kNoBound)) << i;
+// Registering needs no account. A new registration at a full channel took the place of
+// the longest-registered client: 400 silent registrations in 0.4 s closed 100 of 100 real,
+// reading clients, who then missed their notices (998 among them) until they reconnected,
+// as often as the peer liked. Before that, silent registrations kept every place and a new
+// client was closed for hours. One address now holds its share of the channel (half), and
+// a registration never takes the place of a client that reads: a flood from one address
+// leaves every reading client of another registered, and a new client still gets in.
+class NotifyChannelFlood : public NotifyServerTest {
+ protected:
+  static constexpr std::size_t kChannel = 64;
+  static constexpr int kReaders = 20;
+
+  void SetUp() override {
+    NotifyOptions o;
+    o.answerDeadline = 1h;
+    o.heartbeatInterval = 1h;
+    o.maxClients = kChannel;
+    StartWith(o);
   }
-  ASSERT_TRUE(RegisteredCountIs(256, kNoBound));
-  Peer client;
-  ASSERT_TRUE(client.Register(server->port(), 0, kNoBound));
-  EXPECT_TRUE(silent.front()->ClosedByServer());
-  EXPECT_TRUE(silent.back()->StillOpen());
-  server->PostNotice(130);
-  EXPECT_EQ(client.NextNotice(), "B130");
-  EXPECT_EQ(server->Clients().size(), 256u);
+
+  // Readers registered from 127.0.0.1, then the flood from 127.0.0.2 while one more client
+  // of 127.0.0.1 registers; afterwards every reader and the newcomer get a notice.
+  void ExpectReadersKeptThrough(const char* what, const std::function<int()>& flood) {
+    std::vector<std::unique_ptr<Peer>> readers;
+    for (int i = 0; i < kReaders; ++i) {
+      readers.push_back(std::make_unique<Peer>());
+      ASSERT_TRUE(readers.back()->Register(server->port())) << i;
+    }
+    ASSERT_TRUE(RegisteredCountIs(kReaders));
+    const auto began = std::chrono::steady_clock::now();
+    int flooded = 0;
+    std::thread flooding([&] { flooded = flood(); });
+    Peer newcomer;
+    const bool newcomerRegistered = newcomer.Register(server->port());
+    flooding.join();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+    ASSERT_TRUE(newcomerRegistered);
+    ASSERT_TRUE(Eventually([&] { return IsRegistered(newcomer); }));
+    server->PostNotice(998);
+    int kept = 0;
+    for (auto& r : readers) kept += r->NextNotice() == "B998" ? 1 : 0;
+    std::printf("%d %s from 127.0.0.2 in %lld ms (channel %zu): %d of %d reading clients kept, %zu registered\n",
+                flooded, what, static_cast<long long>(ms.count()), kChannel, kept, kReaders, server->Clients().size());
+    EXPECT_EQ(kept, kReaders);
+    EXPECT_EQ(newcomer.NextNotice(), "B998");
+  }
+  std::vector<std::unique_ptr<Peer>> flood;  // held open until the test ends
+};
+
+TEST_F(NotifyChannelFlood, SilentRegistrationsFromOnePeerCloseNoReadingClient) {
+  ExpectReadersKeptThrough("silent registrations", [this] {
+    int registered = 0;
+    for (int i = 0; i < 400; ++i) {
+      flood.push_back(std::make_unique<Peer>());
+      registered += flood.back()->RegisterFrom("127.0.0.2", server->port()) ? 1 : 0;
+    }
+    return registered;
+  });
 }
 
 // Which registration gives way decides whether a real client keeps its channel: one whose
@@ -325,6 +366,7 @@ TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatIsNotReadingF
   NotifyOptions o;
   o.heartbeatInterval = 1h;
   o.maxClients = 2;
+  o.maxClientsPerPeer = 2;  // all on one address: the channel's cap is the test
   StartWith(o);
   Peer reader, stalled, newcomer;
   ASSERT_TRUE(reader.Register(server->port()));
@@ -360,6 +402,7 @@ TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatHasGoneFirst)
   NotifyOptions o;
   o.heartbeatInterval = 1h;
   o.maxClients = 2;
+  o.maxClientsPerPeer = 2;  // all on one address: the channel's cap is the test
   StartWith(o);
   Peer reader, gone, newcomer;
   ASSERT_TRUE(reader.Register(server->port()));
@@ -381,6 +424,7 @@ TEST_F(NotifyServerTest, ANewConnectionTakesThePlaceOfTheLongestUnansweredChalle
   NotifyOptions o;
   o.answerDeadline = 1h;
   o.maxClients = 2;
+  o.maxClientsPerPeer = 2;  // all on one address: the channel's cap is the test
   StartWith(o);
   Peer first, second, client;
   ASSERT_TRUE(first.ConnectAndReadChallenge(server->port()));
@@ -479,6 +523,27 @@ TEST_F(NotifyServerTest, AcceptingWithoutFreeDescriptorsRestsInsteadOfSpinning) 
   EXPECT_EQ(::recv(client, &tag, 1, 0), 1);
   EXPECT_EQ(tag, wire::kChallengeTag);
   ::close(client);
+}
+
+// Makes the channel's wait fail as poll(2) does when it is asked for more descriptors than
+// the open-file limit allows; ends the process with status 0 if the loop carries on.
+[[noreturn]] void FailTheChannelsWait() {
+  NotifyOptions o;
+  o.heartbeatInterval = 20ms;  // wakes the loop
+  NotifyServer server(o);
+  server.Start(0, "127.0.0.1");
+  const rlimit one{1, 1};
+  ::setrlimit(RLIMIT_NOFILE, &one);
+  std::this_thread::sleep_for(20s);
+  std::_Exit(0);
+}
+
+// Failures said aloud: the channel's loop ended on a failed wait without a word, and the
+// server went on without its channel, its clients' reconnects refused. The process ends
+// with status 1 and says why on standard error, so that the service restarts it.
+TEST(NotifyChannelDeathTest, AFailedWaitOfTheChannelEndsTheProcessAndSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FailTheChannelsWait(), ::testing::ExitedWithCode(1), "kestrune: the notification loop failed: poll: ");
 }
 
 }  // namespace

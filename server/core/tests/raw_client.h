@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/net/socket.h"
+#include "server/core/tests/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/request_header.h"
 
@@ -25,6 +27,11 @@ struct RawClient {
   bool Connect(std::uint16_t port, int timeoutMs = 5000) {
     return net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) == net::IoStatus::Ok &&
            sock.RecvAll(&challenge, 1, timeoutMs) == net::IoStatus::Ok;
+  }
+  // The same from another loopback address (from_address.h).
+  bool ConnectFrom(const std::string& from, std::uint16_t port, int timeoutMs = 5000) {
+    sock = velk::testing::ConnectFrom(from, port, timeoutMs);
+    return sock.valid() && sock.RecvAll(&challenge, 1, timeoutMs) == net::IoStatus::Ok;
   }
 
   PlainHeader Plain(const wire::RequestHeaderFields& f) const {

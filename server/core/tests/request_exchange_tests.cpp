@@ -4,21 +4,27 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <regex>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
 #include "platform/text/gbk.h"
+#include "server/core/tests/from_address.h"
 #include "server/core/tests/raw_client.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
@@ -420,6 +426,197 @@ TEST(RequestExchangeStop, StopLetsARunningRequestFinishAndAnswer) {
   ASSERT_TRUE(answer.ok);
   EXPECT_EQ(answer.status, 1);
   EXPECT_EQ(answer.Message(), "done");
+}
+
+// How a signed-in client on 127.0.0.1 fared, one request after another, while another
+// address flooded the server.
+struct ClientFigures {
+  int asked = 0;
+  int answered = 0;  // within kClientPatience
+  Clock::duration slowest{};
+  std::string Text() const {
+    return std::to_string(answered) + " of " + std::to_string(asked) + " requests answered within 1 s, slowest " +
+           std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()) + " ms";
+  }
+};
+constexpr auto kClientPatience = 1s;
+
+ClientFigures AskOneAfterAnother(TestServer& server, int count) {
+  ClientFigures f;
+  for (; f.asked < count; ++f.asked) {
+    const auto start = Clock::now();
+    const RawAnswer a = RawRequest(server.requestPort(), server.Header(kOkRequest), {}, 1000);
+    const auto took = Clock::now() - start;
+    f.slowest = std::max(f.slowest, took);
+    if (a.ok && a.status == 0 && took <= kClientPatience) ++f.answered;
+  }
+  return f;
+}
+
+// Connections from `from` that each get their challenge and send a whole, well-formed
+// header announcing a body they never send (a user the server does not know, a wrong
+// password); those that get no challenge by `by` stay connected, silent.
+std::vector<RawClient> AnnounceBodiesNeverSent(std::uint16_t port, const std::string& from, int count,
+                                               Clock::time_point by) {
+  std::vector<RawClient> peers(static_cast<std::size_t>(count));
+  for (RawClient& p : peers) p.sock = StartConnectFrom(from, port);
+  for (RawClient& p : peers) {
+    if (p.sock.RecvAll(&p.challenge, 1, net::Deadline::At(by)) != net::IoStatus::Ok) continue;
+    wire::RequestHeaderFields f = ClientHeader(kEchoRequest, "nobody", "wrong");
+    f.bodyLength = 1000;
+    p.Send(RawClient::Scrambled(p.Plain(f)));
+  }
+  return peers;
+}
+
+server::ServerSettings WithOpenCap(int cap) {
+  server::ServerSettings s;
+  s.maxOpenConnections = cap;
+  return s;
+}
+
+// 600 connections from one peer that each sent a whole header announcing a body and never
+// sent it held all 512 places, since only connections short of their header gave way: a
+// signed-in client's request waited 95-99 s. One address now holds its share of the places
+// (half), so a client on another address finds one at once.
+TEST(RequestExchangeFairShare, BodiesAnnouncedAndNeverSentFromOnePeerDelayNoClientOnAnotherAddress) {
+  constexpr int kCap = 64, kPeers = 100;
+  TestServer server(WithOpenCap(kCap), AddExchangeHandlers);
+  ASSERT_TRUE(server.Request(kOkRequest).ok);
+  // A second wave takes the places the first one's churn left free.
+  const std::vector<RawClient> peers =
+      AnnounceBodiesNeverSent(server.requestPort(), "127.0.0.2", kPeers, Clock::now() + 2s);
+  const std::vector<RawClient> more =
+      AnnounceBodiesNeverSent(server.requestPort(), "127.0.0.2", kCap / 2, Clock::now() + 500ms);
+  const ClientFigures f = AskOneAfterAnother(server, 10);
+  std::printf("%d peers on 127.0.0.2 announcing bodies (cap %d): %s\n", kPeers + kCap / 2, kCap, f.Text().c_str());
+  EXPECT_EQ(f.answered, f.asked) << f.Text();
+}
+
+// A flood of bare connections (some 45,000 a second) made the server close signed-in
+// clients between their challenge and its read of their header: each new connection took
+// the place of the one longest without a whole header, judged by what the loop had read,
+// and 18 of 100 requests were answered. The flood now pushes out only its own address's
+// connections, and what a connection has sent is read before it is judged. The flood here
+// comes in batches as fast as the server takes them (a faster one only fills the kernel's
+// listen queue, whose drops no server can tell apart), and its newest connections stay
+// open, silent.
+TEST(RequestExchangeFairShare, AFloodOfBareConnectionsFromOnePeerDelaysNoClientOnAnotherAddress) {
+  constexpr int kCap = 64, kThreads = 2, kBatch = 32, kMostPerThread = 6000;
+  TestServer server(WithOpenCap(kCap), AddExchangeHandlers);
+  ASSERT_TRUE(server.Request(kOkRequest).ok);
+  std::atomic<bool> stop{false};
+  std::atomic<int> made{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < kThreads; ++t)
+    flood.emplace_back([&] {
+      std::vector<net::Socket> older, newer;
+      for (int sent = 0; sent < kMostPerThread && !stop; sent += kBatch) {
+        older = std::move(newer);  // the batch before last closes
+        newer.clear();
+        net::Poller taken;
+        for (int i = 0; i < kBatch; ++i) {
+          newer.push_back(StartConnectFrom("127.0.0.2", server.requestPort()));
+          taken.Add(newer.back().fd(), true);
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i) newer[i].WaitReadable(200);
+        made += kBatch;
+      }
+    });
+  const auto began = Clock::now();
+  while (made < 1000 && Clock::now() - began < 3s) std::this_thread::yield();
+  const ClientFigures f = AskOneAfterAnother(server, 20);
+  const int during = made;
+  const auto lasted = Clock::now() - began;
+  stop = true;
+  for (std::thread& t : flood) t.join();
+  const long long ms = std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(lasted).count());
+  std::printf("flood of %d bare connections from 127.0.0.2 in %lld ms (%lld a second, cap %d): %s\n", during, ms,
+              during * 1000LL / ms, kCap, f.Text().c_str());
+  EXPECT_EQ(f.answered, f.asked) << f.Text();
+  EXPECT_LT(during, kThreads * kMostPerThread) << "the flood ended before the client's last request";
+}
+
+// The places were full of connections that had each sent a whole header and no body: none
+// of them gave way, so a new client waited in the listen queue for as long as they stayed
+// (100 s a byte). A body not whole bodyLateMs after its header now gives way like a header
+// not whole, the longest held first.
+TEST(RequestExchangeFairShare, AtTheCapABodyThatComesLateGivesWayLikeAMissingHeader) {
+  server::ServerSettings settings = WithOpenCap(8);
+  settings.maxOpenConnectionsPerPeer = 8;  // all on one address: the cap itself is the test
+  settings.bodyLateMs = 300;
+  TestServer server(settings, AddExchangeHandlers);
+  std::vector<RawClient> peers = AnnounceBodiesNeverSent(server.requestPort(), "127.0.0.1", 8, Clock::now() + 5s);
+  // The sign-in's connection may still have held a place: a second wave fills it.
+  const std::vector<RawClient> more = AnnounceBodiesNeverSent(server.requestPort(), "127.0.0.1", 2, Clock::now() + 1s);
+  const auto start = Clock::now();
+  const RawAnswer a = RawRequest(server.requestPort(), server.Header(kOkRequest), {}, 5000);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  std::printf("answered after %lld ms with the cap held by late bodies\n", static_cast<long long>(took.count()));
+  ASSERT_TRUE(a.ok);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_TRUE(peers.front().ClosedWithoutAnswer(1000)) << "the longest held gives way";
+}
+
+// Makes the request loop's wait fail as poll(2) does when it is asked for more descriptors
+// than the open-file limit allows, and wakes the loop. Ends the process with status 0 if
+// the loop carries on regardless.
+[[noreturn]] void FailTheRequestLoopsWait() {
+  TestServer server({}, AddExchangeHandlers);
+  net::Socket knock(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const rlimit one{1, 1};
+  ::setrlimit(RLIMIT_NOFILE, &one);
+  const sockaddr_in to = LoopbackAddress("127.0.0.1", server.requestPort());
+  ::connect(knock.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  std::this_thread::sleep_for(20s);
+  std::_Exit(0);
+}
+
+// Failures said aloud: a request loop that ended on a failed wait left the process alive
+// and deaf, and a service manager saw a healthy server. The process now ends with status 1
+// and says why on standard error, so that the service restarts it.
+TEST(RequestExchangeDeathTest, AFailedWaitOfTheRequestLoopEndsTheProcessAndSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FailTheRequestLoopsWait(), ::testing::ExitedWithCode(1), "kestrune: the request loop failed: poll: ");
+}
+
+// A stop began while requests read whole waited for a slot dropped them with those not yet
+// read: a client whose request had arrived got a closed connection. They are answered
+// within the grace.
+TEST(RequestExchangeStop, ARequestWaitingForASlotWhenTheStopBeginsIsAnswered) {
+  TestServer server(WithMaxConnections(1), AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient held, waiting;
+  ASSERT_TRUE(SendRequest(held, server, kHeldRequest));
+  g_gate.WaitForInside(1);
+  ASSERT_TRUE(SendRequest(waiting, server, kOkRequest));
+  std::this_thread::sleep_for(100ms);  // read whole and queued behind the held one
+  std::thread stopping([&] { server.Stop(); });
+  std::this_thread::sleep_for(100ms);  // the stop has begun
+  g_gate.Open();
+  const RawAnswer answer = waiting.ReadAnswer();
+  stopping.join();
+  EXPECT_TRUE(held.ReadAnswer().ok);
+  ASSERT_TRUE(answer.ok);
+  EXPECT_EQ(answer.status, 0);
+}
+
+// Seen once under load: a request sent whole just before SIGTERM got a closed connection,
+// because the stop dropped every connection the loop had not read to the end yet, though
+// its bytes had arrived. What has arrived is read before anything is dropped.
+TEST(RequestExchangeStop, ARequestSentWholeJustBeforeTheStopIsAnswered) {
+  TestServer server({}, AddExchangeHandlers);
+  constexpr int kTries = 10;
+  int answered = 0;
+  for (int i = 0; i < kTries; ++i) {
+    if (i > 0) server.Restart();
+    RawClient c;
+    ASSERT_TRUE(SendRequest(c, server, kOkRequest));
+    server.Stop();
+    const RawAnswer a = c.ReadAnswer(2000);
+    if (a.ok) ++answered;
+  }
+  EXPECT_EQ(answered, kTries);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// How many connections each peer address holds at once, so that one address gets a share
+// of a server's places and no more: a peer that opens connections faster than the server
+// can judge them then only pushes out its own. Each connection holds a Place, which counts
+// it under its address while it lives and gives it back when it goes, whichever way the
+// connection ends.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+namespace velk::server {
+
+class PeerShares {
+ public:
+  struct Peer {
+    std::string address;
+    std::size_t held = 0;
+  };
+
+  class Place {
+   public:
+    Place() = default;
+    Place(Place&& o) noexcept;
+    Place& operator=(Place&& o) noexcept;
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    ~Place() { Release(); }
+    // Null for a place that counts nowhere. Peers of one address share one Peer, so two
+    // places of the same address compare equal by it.
+    const Peer* peer() const { return m_peer; }
+
+   private:
+    friend class PeerShares;
+    Place(PeerShares* owner, Peer* peer) : m_owner(owner), m_peer(peer) {}
+    void Release();
+    PeerShares* m_owner = nullptr;
+    Peer* m_peer = nullptr;
+  };
+
+  PeerShares() = default;
+  PeerShares(const PeerShares&) = delete;
+  PeerShares& operator=(const PeerShares&) = delete;
+
+  // Counts one more connection of the address; the places must go before this object.
+  Place Take(const std::string& address);
+  std::size_t HeldBy(const std::string& address) const;
+  // The address's entry while it holds a place; null when it holds none.
+  const Peer* Find(const std::string& address) const;
+
+ private:
+  std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is
+};
+
+// The most places one address may hold of a cap: a given share, else half the cap, and at
+// least one.
+std::size_t ShareOf(std::size_t cap, std::size_t givenShare);
+
+}  // namespace velk::server
