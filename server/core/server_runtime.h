@@ -14,8 +14,9 @@
 // that cannot be opened stops it too, and what was started is stopped again.
 //
 // Stop, bounded by settings.stopGraceMs from its beginning:
-//   1. the request listener closes; requests still being read are dropped, those being
-//      dispatched or answered may finish within the grace;
+//   1. the request listener closes; requests not arrived whole are dropped (what has
+//      arrived is read first), those read whole may be dispatched and answered within
+//      the grace;
 //   2. the background settlement may finish within the same grace;
 //   3. at the grace's end, database work still running (a request, a settlement) is
 //      interrupted and rolled back, and connections still open are cut;
