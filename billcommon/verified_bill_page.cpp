@@ -95,7 +95,7 @@ bool CVerifiedBillPage::OnKillActive() {
   return CPropertyPage::OnKillActive();
 }
 
-void CVerifiedBillPage::OnRefreshNotice(int /*code*/) {
+void CVerifiedBillPage::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
   if (m_active && IsInitialized()) Query();
 }
 

@@ -78,7 +78,7 @@ class CVerifiedBillPage : public ui::CPropertyPage {
   bool OnInitDialog() override;
   bool OnSetActive() override;
   bool OnKillActive() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
   clientui::CListCtrlEx* List() const { return m_list; }
   void Query();

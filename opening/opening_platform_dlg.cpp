@@ -185,8 +185,8 @@ void COpeningPlatformDlg::OnConsignedInDoubleClick() {
 
 void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this).DoModal(); }
 
-void COpeningPlatformDlg::OnRefreshNotice(int code) {
-  selectlib::RefreshOpenSelectionDialogs(Ostrel().openDialogs, code);
+void COpeningPlatformDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
+  selectlib::RefreshOpenSelectionDialogs(Ostrel().openDialogs, notices);
 }
 
 int COpeningPlatformDlg::ListOf(const QObject* viewport) const {

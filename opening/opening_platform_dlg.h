@@ -49,7 +49,7 @@ class COpeningPlatformDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter: the program goes on
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -12,10 +12,12 @@
 //   if (dlg.DoSelect(rec)) ...
 #pragma once
 
+#include "platform/ui/notice_set.h"
 #include "selectlib/select_bsrl_rec_dialog.h"
 #include "selectlib/select_invt_rec_dialog.h"
 #include "selectlib/select_mbbr_rec_dialog.h"
 #include "selectlib/select_memb_rec_dialog.h"
+#include "selectlib/selection_tree.h"
 #include "wire/notices.h"
 
 namespace velk::selectlib {
@@ -27,19 +29,30 @@ struct OpenSelectionDialogs {
   CSelectMbBrRecDialog* memberOrRelation = nullptr;
 };
 
-// Calls RefreshTreeItem of each registered dialog that the notice concerns; false when there
-// is none (or the notice concerns no tree).
-inline bool RefreshOpenSelectionDialogs(const OpenSelectionDialogs& open, int notice) {
+// Whether the notices say that records a tree of the kind shows have changed.
+inline bool NoticesConcern(TreeKind kind, const ui::NoticeSet& notices) {
+  switch (kind) {
+    case TreeKind::Members: return notices.Has(wire::NOTICE_MEMBERS);
+    case TreeKind::BsRelations: return notices.Has(wire::NOTICE_BSRL);
+    case TreeKind::MembersOrBsRelations: return notices.HasAny({wire::NOTICE_MEMBERS, wire::NOTICE_BSRL});
+    case TreeKind::Goods: return notices.Has(wire::NOTICE_INVT);
+  }
+  return false;
+}
+
+// Calls RefreshTreeItem of each registered dialog that the notices concern, once each; false
+// when there is none (or the notices concern no tree).
+inline bool RefreshOpenSelectionDialogs(const OpenSelectionDialogs& open, const ui::NoticeSet& notices) {
   bool refreshed = false;
-  const auto refresh = [&refreshed](auto* dialog) {
-    if (dialog == nullptr) return;
+  const auto refresh = [&refreshed, &notices](TreeKind kind, auto* dialog) {
+    if (dialog == nullptr || !NoticesConcern(kind, notices)) return;
     dialog->RefreshTreeItem();
     refreshed = true;
   };
-  if (notice == wire::NOTICE_MEMBERS) refresh(open.member);
-  if (notice == wire::NOTICE_BSRL) refresh(open.relation);
-  if (notice == wire::NOTICE_INVT) refresh(open.goods);
-  if (notice == wire::NOTICE_MEMBERS || notice == wire::NOTICE_BSRL) refresh(open.memberOrRelation);
+  refresh(TreeKind::Members, open.member);
+  refresh(TreeKind::BsRelations, open.relation);
+  refresh(TreeKind::Goods, open.goods);
+  refresh(TreeKind::MembersOrBsRelations, open.memberOrRelation);
   return refreshed;
 }
 

@@ -67,7 +67,9 @@ bool CTessaroSheet::OnInitDialog() {
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 
-void CTessaroSheet::OnRefreshNotice(int code) { selectlib::RefreshOpenSelectionDialogs(Tessaro().openDialogs, code); }
+void CTessaroSheet::OnRefreshNotice(const ui::NoticeSet& notices) {
+  selectlib::RefreshOpenSelectionDialogs(Tessaro().openDialogs, notices);
+}
 
 void CTessaroSheet::OnChangePassword() {
   CChangePasswordDlg dlg(nullptr, &NetPara());

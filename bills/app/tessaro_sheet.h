@@ -40,7 +40,7 @@ class CTessaroSheet : public ui::CPropertySheet {
 
  protected:
   bool OnInitDialog() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void BuildMenu();

@@ -509,8 +509,8 @@ void CBillEditorDlg::OnCancel() {
   if (MayLeave()) EndDialog(ui::IDCANCEL);
 }
 
-void CBillEditorDlg::OnRefreshNotice(int code) {
-  if (code != wire::NOTICE_INVT) return;
+void CBillEditorDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (!notices.Has(wire::NOTICE_INVT)) return;
   RefillRows();
   RebuildGoodsList();
 }

@@ -108,7 +108,7 @@ class CBillEditorDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnCancel() override;  // the close box
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

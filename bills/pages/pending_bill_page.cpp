@@ -71,7 +71,7 @@ bool CPendingBillPage::OnKillActive() {
   return CPropertyPage::OnKillActive();
 }
 
-void CPendingBillPage::OnRefreshNotice(int /*code*/) {
+void CPendingBillPage::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
   if (m_active && IsInitialized()) RefreshBillList();
 }
 

@@ -72,7 +72,7 @@ class CPendingBillPage : public ui::CPropertyPage {
   bool OnInitDialog() override;
   bool OnSetActive() override;
   bool OnKillActive() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void OnScopeChange();

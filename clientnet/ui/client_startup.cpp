@@ -79,27 +79,27 @@ int ReloadSession(ClientSession& session) {
 
 SessionNotices::SessionNotices(ClientSession& session, const ClientProgram& program)
     : m_session(session), m_program(program) {
-  ui::SetNoticeDelivery([this](int code) { Deliver(code); });
+  ui::SetNoticeDelivery([this](ui::NoticeSet notices) { Deliver(std::move(notices)); });
 }
 
 SessionNotices::~SessionNotices() { ui::SetNoticeDelivery({}); }
 
-void SessionNotices::Deliver(int code) {
+void SessionNotices::Deliver(ui::NoticeSet notices) {
   // One refresh of its own, the renewal included: a round open now waits in an event loop
-  // (its failure's box) and is over for this notice.
+  // (its failure's box) and is over for these notices.
   clientnet::RefreshRound round(clientnet::RefreshRound::kOwn);
   // The session first: a window that acted on 998 with the old timestamp would be refused.
-  if (code == wire::NOTICE_SESSION) {
+  if (notices.Has(wire::NOTICE_SESSION)) {
     const bool renewed = m_program.reloadsSession ? ReloadSession(m_session) > 0 : RenewSession(m_session);
     if (renewed && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
-  } else if (code == kNoticeRegisteredAgain) {
+  } else if (notices.Has(kNoticeRegisteredAgain)) {
     // Notices of the time without a registration are lost, and a server restarted on a new
     // day has sent its 998 to nobody: renew and refresh everything as on 998. A renewal that
     // fails keeps the session, which is still good when the server came back on the same day.
     if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
-    code = wire::NOTICE_SESSION;
   }
-  ui::SendNoticeToWindows(code);
+  notices.Replace(kNoticeRegisteredAgain, wire::NOTICE_SESSION);
+  ui::SendNoticesToWindows(notices);
 }
 
 namespace {

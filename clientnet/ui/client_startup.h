@@ -40,6 +40,7 @@
 #include "clientnet/client_msg.h"
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/login_settings.h"
+#include "platform/ui/notice_set.h"
 
 class QWidget;
 
@@ -95,10 +96,11 @@ bool RenewSession(ClientSession& session);
 int ReloadSession(ClientSession& session);
 
 // The program's handling of notices for its life (the start-up makes one beside the main
-// window; a test of a main window without the start-up makes its own): each notice is
-// delivered as a refresh round of its own; 998 renews the session first, as the program says; a
-// registration made again (kNoticeRegisteredAgain, echoscope_thread.h) renews it (a failure
-// keeps it) and reaches the windows as 998.
+// window; a test of a main window without the start-up makes its own): the notices that came
+// together (platform/ui/notice_event.h) are delivered as a refresh round of their own; 998
+// renews the session first, as the program says; a registration made again
+// (kNoticeRegisteredAgain, echoscope_thread.h) renews it (a failure keeps it) and reaches the
+// windows as 998. The session is renewed once for a delivery that brings both.
 class SessionNotices {
  public:
   SessionNotices(ClientSession& session, const ClientProgram& program);
@@ -107,7 +109,7 @@ class SessionNotices {
   SessionNotices& operator=(const SessionNotices&) = delete;
 
  private:
-  void Deliver(int code);
+  void Deliver(ui::NoticeSet notices);
 
   ClientSession& m_session;
   const ClientProgram m_program;

@@ -69,7 +69,7 @@ bool CSelectBillDlg::OnInitDialog() {
   return true;
 }
 
-void CSelectBillDlg::OnRefreshNotice(int /*code*/) { LoadPendingBills(); }
+void CSelectBillDlg::OnRefreshNotice(const ui::NoticeSet& /*notices*/) { LoadPendingBills(); }
 
 void CSelectBillDlg::LoadPendingBills() {
   m_billList->DeleteAllItems();

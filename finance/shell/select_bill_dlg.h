@@ -55,7 +55,7 @@ class CSelectBillDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter: nothing is chosen
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void LoadPendingBills();

@@ -103,8 +103,8 @@ void CDialog::PressEnter() {
 }
 
 void CDialog::customEvent(QEvent* event) {
-  if (auto code = NoticeCode(event)) {
-    OnRefreshNotice(*code);
+  if (const NoticeSet* notices = NoticesOf(event)) {
+    OnRefreshNotice(*notices);
     return;
   }
   QDialog::customEvent(event);

@@ -10,7 +10,7 @@
 //   first button of the focus chain, or the last one clicked, the Enter button, so that
 //   Enter in an edit could press "清空内容" or "退出". Escape and the window's close box call
 //   OnCancel. A dialog that wants neither overrides OnOK/OnCancel (or keyPressEvent).
-// - Notice events (notice_event.h) reach OnRefreshNotice.
+// - Notice events (notice_event.h) reach OnRefreshNotice, once for the notices that came together.
 // - GetDlgItem<T>(id) finds a control by its resource id (control_id.h).
 // - At its first showing the dialog widens until its lists' columns fit, within the screen
 //   (list_fit.h).
@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include "platform/ui/control_id.h"
+#include "platform/ui/notice_set.h"
 #include "platform/ui/result_codes.h"
 
 class QPushButton;
@@ -45,7 +46,7 @@ class CDialog : public QDialog {
   virtual bool OnInitDialog() { return true; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
-  virtual void OnRefreshNotice(int /*code*/) {}
+  virtual void OnRefreshNotice(const NoticeSet& /*notices*/) {}
 
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;

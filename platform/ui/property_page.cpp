@@ -24,8 +24,8 @@ void CPropertyPage::ShowNewControls() {
 }
 
 void CPropertyPage::customEvent(QEvent* event) {
-  if (auto code = NoticeCode(event)) {
-    OnRefreshNotice(*code);
+  if (const NoticeSet* notices = NoticesOf(event)) {
+    OnRefreshNotice(*notices);
     return;
   }
   QWidget::customEvent(event);

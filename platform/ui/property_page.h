@@ -10,8 +10,9 @@
 //   stays active.
 // - The caption is the tab's first text; the sheet can change the tab text later
 //   (CPropertySheet::SetTabText) without touching the caption.
-// - Notice events (notice_event.h) reach OnRefreshNotice, whether or not the page is active
-//   or initialised; a page that refills only while active keeps its own flag.
+// - Notice events (notice_event.h) reach OnRefreshNotice, once for the notices that came
+//   together, whether or not the page is active or initialised; a page that refills only
+//   while active keeps its own flag.
 //
 //   class CMyPage : public ui::CPropertyPage {
 //    public:
@@ -26,6 +27,7 @@
 #include <QWidget>
 
 #include "platform/ui/control_id.h"
+#include "platform/ui/notice_set.h"
 
 namespace velk::ui {
 
@@ -52,7 +54,7 @@ class CPropertyPage : public QWidget {
   virtual bool OnInitDialog() { return true; }
   virtual bool OnSetActive() { return true; }
   virtual bool OnKillActive() { return true; }
-  virtual void OnRefreshNotice(int /*code*/) {}
+  virtual void OnRefreshNotice(const NoticeSet& /*notices*/) {}
 
   void customEvent(QEvent* event) override;
 

@@ -20,30 +20,30 @@ TEST(OpenSelectionDialogsTest, ANoticeReachesTheRegisteredDialogsOfItsTreeOnly) 
   CSelectMbBrRecDialog memberOrRelation(nullptr, "成员或单位", para, "CUR", SEL_ITEMS);
   OpenSelectionDialogs open;
   const int notices[] = {wire::NOTICE_MEMBERS, wire::NOTICE_BSRL, wire::NOTICE_INVT, wire::NOTICE_BILLS};
-  for (int notice : notices) EXPECT_FALSE(RefreshOpenSelectionDialogs(open, notice)) << notice;
+  for (int notice : notices) EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {notice})) << notice;
   {
     const RegisteredSelection m(open, &member);
     EXPECT_EQ(open.member, &member);
-    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
-    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, wire::NOTICE_BSRL));
-    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
+    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_MEMBERS}));
+    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_BSRL}));
+    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
     const RegisteredSelection r(open, &relation);
-    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, wire::NOTICE_BSRL));
-    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, wire::NOTICE_BILLS));
+    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_BSRL}));
+    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_BILLS}));
   }
   {
     const RegisteredSelection g(open, &goods);
     EXPECT_EQ(open.goods, &goods);
-    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
-    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
+    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
+    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_MEMBERS}));
   }
   {
     // A dialog of members and relations both reloads on either notice.
     const RegisteredSelection mr(open, &memberOrRelation);
     EXPECT_EQ(open.memberOrRelation, &memberOrRelation);
-    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
-    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, wire::NOTICE_BSRL));
-    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
+    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_MEMBERS}));
+    EXPECT_TRUE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_BSRL}));
+    EXPECT_FALSE(RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
   }
   EXPECT_EQ(open.member, nullptr);
   EXPECT_EQ(open.relation, nullptr);

@@ -37,11 +37,10 @@ class ClientWindow : public QWidget {
 
  protected:
   void customEvent(QEvent* e) override {
-    const auto code = ui::NoticeCode(e);
-    if (!code) return QWidget::customEvent(e);
-    codes.push_back(*code);
-    if (refresh && (*code == wire::NOTICE_MEMBERS || *code == wire::NOTICE_BSRL || *code == wire::NOTICE_INVT))
-      refresh();
+    const ui::NoticeSet* notices = ui::NoticesOf(e);
+    if (notices == nullptr) return QWidget::customEvent(e);
+    codes.insert(codes.end(), notices->Codes().begin(), notices->Codes().end());
+    if (refresh && notices->HasAny({wire::NOTICE_MEMBERS, wire::NOTICE_BSRL, wire::NOTICE_INVT})) refresh();
   }
 };
 

@@ -199,7 +199,7 @@ void CServerMainDlg::ShowClients(const QStringList& addresses) {
 // Notice 101 (members changed) makes an open administrators dialog reload its member list.
 void CServerMainDlg::OnNotice(int code) {
   if (code == wire::NOTICE_MEMBERS && m_pAdminDlg != nullptr)
-    QCoreApplication::postEvent(m_pAdminDlg, new ui::NoticeEvent(code));
+    QCoreApplication::postEvent(m_pAdminDlg, new ui::NoticeEvent(ui::NoticeSet{code}));
 }
 
 void CServerMainDlg::OnClearMonitor() { m_editMonitor->setPlainText(QString()); }

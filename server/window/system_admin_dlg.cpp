@@ -139,8 +139,8 @@ void CSystemAdminDlg::OnSetAdminPassword() {
   dlg.DoModal();
 }
 
-void CSystemAdminDlg::OnRefreshNotice(int code) {
-  if (code == wire::NOTICE_MEMBERS) FillMemberList();
+void CSystemAdminDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (notices.Has(wire::NOTICE_MEMBERS)) FillMemberList();
 }
 
 }  // namespace velk::server

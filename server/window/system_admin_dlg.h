@@ -36,7 +36,7 @@ class CSystemAdminDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   CServerMainDlg* m_pMainDlg;

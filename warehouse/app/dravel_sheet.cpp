@@ -17,6 +17,7 @@
 #include "warehouse/app/verified_bill_page.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_bill_pages.h"
+#include "warehouse/pages/pending_count.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/pages/report_sheet_pages.h"
 #include "warehouse/verify/warehouse_icons.h"
@@ -84,17 +85,15 @@ void CDravelSheet::ChooseStorageArea() {
 
 void CDravelSheet::RefreshPendingCounts() {
   clientnet::RefreshRound round;
-  for (const PendingPageKind* kind : PendingPageKinds()) {
-    int count = -1;
-    clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(kind->businessType), Dravel().storageAreaId,
-                                      &count);
-    SetTabText(kind->tab, QString::fromStdString(SheetTabText(*kind, count)));
-  }
+  for (const PendingPageKind* kind : PendingPageKinds())
+    SetTabText(kind->tab, QString::fromStdString(TabText(*kind, CountPendingRows(*kind))));
 }
 
 void CDravelSheet::OnSwitchStorageArea() {
-  ChooseStorageArea();
+  // One refresh from the list of areas on: a server that does not answer it is not asked
+  // for the counts and the list as well, and is reported once.
   clientnet::RefreshRound round;
+  ChooseStorageArea();
   setWindowTitle(TitleText());
   RefreshPendingCounts();
   SetActivePage(GetActiveIndex());  // the active page queries again for the area
@@ -110,9 +109,9 @@ void CDravelSheet::OnAbout() {
   about.DoModal();
 }
 
-void CDravelSheet::OnRefreshNotice(int code) {
-  if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) RefreshPendingCounts();
-  selectlib::RefreshOpenSelectionDialogs(Dravel().openDialogs, code);
+void CDravelSheet::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) RefreshPendingCounts();
+  selectlib::RefreshOpenSelectionDialogs(Dravel().openDialogs, notices);
 }
 
 }  // namespace velk::warehouse

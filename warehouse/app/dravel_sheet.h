@@ -1,7 +1,8 @@
 // CDravelSheet "库管平台": the warehouse client's main window, a property sheet of eleven pages
 // with a menu, opened maximised.
 //   0-6  the pending-bill pages 待核购入 ... 待核调拨 (pending_bill_pages.h), each tab with the
-//        number of rows awaiting verification: "待核购入[3]" ("[-1]" when the count failed)
+//        number of rows awaiting verification: "待核购入[3]" (the caption alone when the
+//        count failed)
 //   7    已核单据, the bill client's verified-bill page in its warehouse variant
 //   8-10 库存盘点, 受托统计, 委托统计 (report_sheet_pages.h)
 // It opens on the page stored under "ActivePage" (dravel_settings.h). Its title is
@@ -10,6 +11,8 @@
 // Menu (command ids as objectName): "(&O) 操作": 32771 "(&S) 切换操作库区" (the storage-area
 // choice again; then the title, the counts and the active page's query), 32772 "(&Q) 退出库管平台"
 // (ends the sheet with 0), 32773 "(&P) 修改我的密码"; "(&H) 帮助": 57664 "(&A) 关于本系统".
+// The switch is one refresh, the list of areas included: a server that does not answer
+// costs one time-out and one message.
 // Requests: 31181 for the seven counts, at start, on notices 133 and 998 and after an area
 // switch; the counts are one refresh (clientnet/refresh_round.h): a server that does not
 // answer costs one time-out, not seven.
@@ -52,7 +55,7 @@ class CDravelSheet : public ui::CPropertySheet {
 
  protected:
   bool OnInitDialog() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void BuildMenu();

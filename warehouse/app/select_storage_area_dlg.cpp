@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "warehouse/pages/dravel_context.h"
 #include "wire/codes.h"
@@ -28,7 +29,8 @@ CSelectStorageAreaDlg::CSelectStorageAreaDlg(QWidget* parent) : ui::CDialog(pare
 
 bool CSelectStorageAreaDlg::OnInitDialog() {
   std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
-  clientnet::RequestSubAccList(NetPara(), "CUR", wire::LEDGER_STOCK, &areas);
+  // Said, not swallowed: a list of "所有库区" alone would pass for a books without areas.
+  clientui::ShowIfFailed(this, clientnet::RequestSubAccList(NetPara(), "CUR", wire::LEDGER_STOCK, &areas));
   m_areas->clear();
   m_areas->addItem(QString::fromUtf8(kAllStorageAreasName), kAllStorageAreas);
   for (const clientnet::_SUBACCOUNT_ITEM& a : areas)

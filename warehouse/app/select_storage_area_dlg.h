@@ -3,8 +3,8 @@
 //
 // Controls: 1501 the drop-down list of storage areas: "所有库区" (id 0) first, then the
 // sub-accounts of ledger 1405 in the server's order, none selected; IDOK "确定".
-// Requests: 50142 (ledger 1405, "CUR") at initialisation; a failure is not shown (only
-// "所有库区" can then be chosen).
+// Requests: 50142 (ledger 1405, "CUR") at initialisation; a failure is shown (once in a
+// refresh round, clientnet/refresh_round.h) and only "所有库区" can then be chosen.
 // "确定" or Enter with nothing selected does nothing. Escape is the only way out without a
 // choice (no cancel button, no close box) and leaves the storage area as it was.
 // Returns IDOK with the choice written into the program's state (Dravel(): id and the shown

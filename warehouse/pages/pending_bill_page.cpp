@@ -17,6 +17,7 @@
 #include "platform/ui/qt_text.h"
 #include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/dravel_settings.h"
+#include "warehouse/pages/pending_count.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
 #include "warehouse/verify/warehouse_icons.h"
@@ -58,7 +59,6 @@ bool CPendingBillPage::OnInitDialog() {
   m_list = ui::WithId(new CListCtrlEx, IDC_PENDING_LIST);
   layout->addWidget(m_list, 1);
 
-  CountPending();
   m_queryOnNotice = true;
   m_list->setShowGrid(true);
   m_list->SetRowHeight(kRowHeight);
@@ -72,10 +72,12 @@ bool CPendingBillPage::OnInitDialog() {
   return true;
 }
 
+// The rows listed are the tab's count: the first showing asks the server once, not for a
+// count and then the list (two time-outs when it does not answer).
 bool CPendingBillPage::OnSetActive() {
   WriteActivePage(clientui::Program().SettingsFile(), m_kind.tab);
-  FillList();
-  SetTabText(PageTabText(m_kind, static_cast<int>(m_rows.size())));
+  const bool listed = FillList();
+  SetTabText(TabText(m_kind, listed ? std::optional<int>(static_cast<int>(m_rows.size())) : std::nullopt));
   m_queryOnNotice = true;
   return ui::CPropertyPage::OnSetActive();
 }
@@ -85,18 +87,13 @@ bool CPendingBillPage::OnKillActive() {
   return ui::CPropertyPage::OnKillActive();
 }
 
-void CPendingBillPage::OnRefreshNotice(int code) {
+void CPendingBillPage::OnRefreshNotice(const ui::NoticeSet& notices) {
   if (!IsInitialized()) return;  // a page never shown has no list and no tab of its own yet
   if (m_queryOnNotice) FillList();
-  if (code == wire::NOTICE_BILLS || code == wire::NOTICE_SESSION) CountPending();
+  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) CountPending();
 }
 
-void CPendingBillPage::CountPending() {
-  int count = -1;
-  clientnet::RequestBillPendingList(NetPara(), static_cast<std::uint8_t>(m_kind.businessType), Dravel().storageAreaId,
-                                    &count);
-  SetTabText(PageTabText(m_kind, count));
-}
+void CPendingBillPage::CountPending() { SetTabText(TabText(m_kind, CountPendingRows(m_kind))); }
 
 void CPendingBillPage::SetTabText(const std::string& text) {
   ui::CPropertySheet* sheet = GetParentSheet();
@@ -104,19 +101,19 @@ void CPendingBillPage::SetTabText(const std::string& text) {
   sheet->SetTabText(sheet->GetPageIndex(this), Q(text));
 }
 
-void CPendingBillPage::FillList() {
+bool CPendingBillPage::FillList() {
   m_list->DeleteAllItems();
   m_rows.clear();
   int makerId = 0;
   if (m_scope->currentIndex() == kScopeOneMaker) {
     const std::optional<int> chosen = m_maker->Maker();
-    if (!chosen) return;
+    if (!chosen) return true;
     makerId = *chosen;
   }
   std::vector<_SAS_BILLROWREC> rows;
   const clientnet::_NET_RESULT r =
       clientnet::RequestBillList(NetPara(), makerId, m_kind.businessType, Dravel().storageAreaId, &rows);
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (clientui::ShowIfFailed(this, r)) return false;
   m_rows = std::move(rows);
   const int columns = static_cast<int>(m_kind.Columns().size());
   for (int line = 0; line < static_cast<int>(m_rows.size()); ++line) {
@@ -126,6 +123,7 @@ void CPendingBillPage::FillList() {
     for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, clientnet::kRedColor);
     for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, line, PendingBackground(m_kind, line));
   }
+  return true;
 }
 
 void CPendingBillPage::OnScopeChanged() {

@@ -8,9 +8,10 @@
 // "指定制单": 1303 the label "制单方：", 1304 the chosen maker (one entry, his icon, his member
 // id), 1305 "查" (picks him) -- the bill pages' maker choice (billcommon/maker_choice.h);
 // 1306 "单行审核模式" (not on the split/merge page).
-// Requests: 31181 (the tab's count: at initialisation and on notices 133 and 998), 31141-31161 (the
-// list: at every activation, scope change, maker pick and notice while active), 10143 (the
-// maker picker). A failed list shows the server's text; a failed count shows "[?]".
+// Requests: 31181 (the tab's count on notices 133 and 998), 31141-31161 (the list: at every
+// activation, scope change, maker pick and notice while active; an activation's list is the
+// tab's count), 10143 (the maker picker). A failed list shows the server's text; a tab
+// without a count (a failed list or count) shows the caption alone.
 // Notices: any code refills the list while the page is active; 133 also recounts the tab, and
 // so does 998, which also stands for notices lost while the program was not registered.
 // The open verification dialog and the maker picker get notices directly (the sheet
@@ -56,13 +57,14 @@ class CPendingBillPage : public ui::CPropertyPage {
   // The rows listed, row i on line i.
   const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
 
-  void FillList();
+  // False when the server refused or did not answer (the list is then empty).
+  bool FillList();
 
  protected:
   bool OnInitDialog() override;
   bool OnSetActive() override;
   bool OnKillActive() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void OnScopeChanged();

@@ -21,10 +21,6 @@ const TypeText* TypeOf(const PendingPageKind& kind, const _SAS_BILLROWREC& row) 
 
 std::string BillNumberOf(const _SAS_BILLROWREC& row) { return row.BillId.substr(0, kBillNumberLength); }
 
-std::string WithCount(const PendingPageKind& kind, const std::string& count) {
-  return std::string(kind.caption) + "[" + count + "]";
-}
-
 }  // namespace
 
 std::string ShownBillId(const std::string& rowId) { return billcommon::ShownRowId(rowId, kBillNumberLength); }
@@ -89,11 +85,10 @@ ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) {
   return clientnet::ShadeOfRow(kind.rowColors, line);
 }
 
-std::string PageTabText(const PendingPageKind& kind, int count) {
-  return WithCount(kind, count < 0 ? "?" : text::FormatInt(count));
+std::string TabText(const PendingPageKind& kind, std::optional<int> count) {
+  if (!count) return kind.caption;
+  return std::string(kind.caption) + "[" + text::FormatInt(*count) + "]";
 }
-
-std::string SheetTabText(const PendingPageKind& kind, int count) { return WithCount(kind, text::FormatInt(count)); }
 
 std::vector<int> LinesToVerify(const std::vector<_SAS_BILLROWREC>& rows, int line, bool singleRow) {
   if (line < 0 || line >= static_cast<int>(rows.size())) return {};

@@ -33,10 +33,9 @@ std::optional<ui::COLORREF> TypeCellColour(const PendingPageKind& kind, const _S
 std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLROWREC& row);
 ui::COLORREF PendingBackground(const PendingPageKind& kind, int line);
 
-// The page's own tab text: "待核购入[3]", "[?]" for a failed count.
-std::string PageTabText(const PendingPageKind& kind, int count);
-// The sheet's: "[%-d]" of whatever the count is ("[-1]" when the count failed).
-std::string SheetTabText(const PendingPageKind& kind, int count);
+// The tab text, the sheet's and the page's: "待核购入[3]"; the caption alone when there is no
+// count (it failed): "[-1]" or "[0]" would pass for a number of rows.
+std::string TabText(const PendingPageKind& kind, std::optional<int> count);
 
 // The lines a double-click on `line` hands over, in list order; none when `line` is no line.
 std::vector<int> LinesToVerify(const std::vector<_SAS_BILLROWREC>& rows, int line, bool singleRow);

@@ -109,7 +109,7 @@ bool CReportSheetPage::OnKillActive() {
   return ui::CPropertyPage::OnKillActive();
 }
 
-void CReportSheetPage::OnRefreshNotice(int /*code*/) {
+void CReportSheetPage::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
   if (m_active) QuerySheet();
 }
 

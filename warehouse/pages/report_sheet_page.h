@@ -62,7 +62,7 @@ class CReportSheetPage : public ui::CPropertyPage {
   bool OnInitDialog() override;
   bool OnSetActive() override;
   bool OnKillActive() override;
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
   void OnStartDateChange();

@@ -195,7 +195,7 @@ void CVerifyBillDlg::OnVerifyConfirm() {
 
 void CVerifyBillDlg::OnExit() { OnCancel(); }
 
-void CVerifyBillDlg::OnRefreshNotice(int /*code*/) { LoadBillRows(); }
+void CVerifyBillDlg::OnRefreshNotice(const ui::NoticeSet& /*notices*/) { LoadBillRows(); }
 
 void CVerifyBillDlg::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -64,7 +64,7 @@ class CVerifyBillDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // only a verification ends the dialog with IDOK
-  void OnRefreshNotice(int code) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -16,9 +16,11 @@
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_page.h"
 #include "bills/shell/tessaro_settings.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/notices.h"
 
 namespace velk::bills {
@@ -128,6 +130,27 @@ TEST_F(TessaroSheetTest, Notice101ReloadsAnOpenMakerChoice) {
   });
   c.Click(IDC_PENDING_PICK_MAKER);
   EXPECT_TRUE(driver.AllDone());
+}
+
+// A verification sends notices 133, 134 and 135 one after the other. With the request port
+// silent tessaro froze and showed a box three times, each refresh waiting out its own
+// time-out: notices that come together are one refresh, one time-out and one message.
+TEST_F(TessaroSheetTest, NoticesThatComeTogetherCostASilentServerOneTimeOutAndOneMessage) {
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  session.para.RequestPort = proxy.port();
+  session.para.TimeOut = 1;
+  CTessaroSheet sheet;
+  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
+  sheet.show();
+  proxy.Freeze(true);
+  const int before = proxy.Connections();
+  for (int code : {wire::NOTICE_BILLS, wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2})
+    ui::PostNotice(code);
+  ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }, 8000));
+  ui::testing::ProcessEventsFor(1500);  // a second refresh would have timed out by now
+  EXPECT_EQ(proxy.Connections() - before, 1);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
+  proxy.Freeze(false);
 }
 
 }  // namespace

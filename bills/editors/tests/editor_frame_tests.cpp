@@ -388,8 +388,8 @@ TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130Ref
       EXPECT_NE(open.goods, nullptr);
       EXPECT_FALSE(popup.SelectPath({"商品分类目录", "垫圈[A1][包]"}));
       ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
-      EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_MEMBERS));
-      EXPECT_TRUE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
+      EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, {wire::NOTICE_MEMBERS}));
+      EXPECT_TRUE(selectlib::RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
       if (popup.SelectPath({"商品分类目录", "垫圈[A1][包]"}))
         popup.Act(selectlib::testing::Press::Ok);
       else
@@ -403,7 +403,7 @@ TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130Ref
     d.Click(IDC_BILL_EXIT);
   });
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
-  EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, wire::NOTICE_INVT));
+  EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
 }
 
 }  // namespace

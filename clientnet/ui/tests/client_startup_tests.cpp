@@ -143,9 +143,9 @@ class QueryingWindow : public QMainWindow {
 
  protected:
   void customEvent(QEvent* event) override {
-    const auto code = ui::NoticeCode(event);
-    if (!code) return;
-    codes.push_back(*code);
+    const ui::NoticeSet* notices = ui::NoticesOf(event);
+    if (notices == nullptr) return;
+    codes.insert(codes.end(), notices->Codes().begin(), notices->Codes().end());
     statuses.push_back(Query(m_session));
   }
 

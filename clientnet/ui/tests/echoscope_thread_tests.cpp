@@ -36,7 +36,8 @@ class RecordingWindow : public QWidget {
 
  protected:
   void customEvent(QEvent* e) override {
-    if (auto code = ui::NoticeCode(e)) codes.push_back(*code);
+    if (const ui::NoticeSet* notices = ui::NoticesOf(e))
+      codes.insert(codes.end(), notices->Codes().begin(), notices->Codes().end());
   }
 };
 
@@ -47,9 +48,9 @@ class RecordingDlg : public ui::CDialog {
   int lastCode = -1;  // the dialog ends when this code arrives
 
  protected:
-  void OnRefreshNotice(int code) override {
-    codes.push_back(code);
-    if (code == lastCode) EndDialog(ui::IDOK);
+  void OnRefreshNotice(const ui::NoticeSet& notices) override {
+    codes.insert(codes.end(), notices.Codes().begin(), notices.Codes().end());
+    if (notices.Has(lastCode)) EndDialog(ui::IDOK);
   }
 };
 

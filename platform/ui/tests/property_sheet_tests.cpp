@@ -53,7 +53,9 @@ class LoggingPage : public CPropertyPage {
     Write("kill");
     return !refuseKill;
   }
-  void OnRefreshNotice(int code) override { Write("notice", " " + std::to_string(code)); }
+  void OnRefreshNotice(const NoticeSet& notices) override {
+    for (int code : notices.Codes()) Write("notice", " " + std::to_string(code));
+  }
 
  private:
   void Write(const char* what, const std::string& more = "") {

@@ -4,6 +4,7 @@
 // server hangs.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -202,6 +203,73 @@ TEST_F(DravelSessionTest, AHungServerCostsOneTimeOutAndOneMessagePerRefresh) {
       d.Click(IDC_VERIFY_EXIT);
     });
     page.DoubleClickRow(IDC_PENDING_LIST, 0);
+  });
+}
+
+// A verification sends notices 133, 134 and 135. With the request port silent, dravel froze
+// and showed a box three times, one time-out after another (three boxes at once when the
+// port reset), and the tabs then read "[-1]": the three notices are one refresh, one
+// time-out, one message, and a tab without a count shows its caption alone.
+TEST_F(DravelSessionTest, AVerificationsThreeNoticesAreOneRefreshWithOneTimeOutAndOneMessage) {
+  const std::vector<std::string> bill = PendingBill();
+  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
+    const Controls page(s->GetPage(kProfitLossPage));
+    ASSERT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    proxy.Freeze(true);
+    const int before = proxy.Connections();
+    server.make().VerifyBill(bill, b.keeper);  // straight to the server: 133, 134, 135
+    ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }, 8000)) << Messages().toStdString();
+    ui::testing::ProcessEventsFor(1500);  // a second refresh would have timed out by now
+    EXPECT_EQ(proxy.Connections() - before, 1);
+    EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
+    for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(s->GetTabText(tab), s->GetPage(tab)->Caption()) << tab;
+    EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 0);
+    proxy.Freeze(false);
+  });
+}
+
+// The first showing of a pending tab asked for its count and then for its list: two
+// time-outs (21.5 s) against a silent server, and the tab then read "[0]". It asks once.
+TEST_F(DravelSessionTest, TheFirstShowingOfAPendingTabAsksTheSilentServerOnce) {
+  PendingBill();
+  RunDravel(0, [&](SheetAt& s, clientui::ClientSession&) {
+    proxy.Freeze(true);
+    const int before = proxy.Connections();
+    ASSERT_TRUE(s->SetActivePage(kProfitLossPage));
+    EXPECT_EQ(proxy.Connections() - before, 1);
+    EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
+    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益");
+    proxy.Freeze(false);
+    driver.Messages().Clear();
+    ASSERT_TRUE(s->SetActivePage(0));
+    ASSERT_TRUE(s->SetActivePage(kProfitLossPage));
+    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益[1]");
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
+}
+
+// The storage-area switch against a silent server listed "所有库区" alone without a word and
+// then waited again for the counts: the list's failure is said, and the rest of the switch
+// does not wait for the server again.
+TEST_F(DravelSessionTest, AStorageAreaSwitchThatMeetsASilentServerSaysSoOnceAndWaitsOnce) {
+  PendingBill();
+  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
+    proxy.Freeze(true);
+    const int before = proxy.Connections();
+    QStringList offered;
+    driver.OnNext<CSelectStorageAreaDlg>([&](DialogAt<CSelectStorageAreaDlg>& d) {
+      EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
+      for (int i = 0; i < d.Get<QComboBox>(IDC_STORAGE_AREAS)->count(); ++i)
+        offered << d.Get<QComboBox>(IDC_STORAGE_AREAS)->itemText(i);
+      d.Choose(IDC_STORAGE_AREAS, QStringLiteral("所有库区"));
+      d.PressEnter();
+    });
+    s->OnSwitchStorageArea();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("所有库区")});
+    EXPECT_EQ(proxy.Connections() - before, 1);
+    EXPECT_EQ(driver.Messages().Count(), 1) << Messages().toStdString();
+    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益");
+    proxy.Freeze(false);
   });
 }
 

@@ -50,7 +50,8 @@ class NoticeRecorder : public QWidget {
 
  protected:
   void customEvent(QEvent* event) override {
-    if (const auto code = ui::NoticeCode(event)) codes.push_back(*code);
+    if (const ui::NoticeSet* notices = ui::NoticesOf(event))
+      codes.insert(codes.end(), notices->Codes().begin(), notices->Codes().end());
   }
 };
 

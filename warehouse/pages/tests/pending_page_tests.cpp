@@ -163,7 +163,7 @@ TEST_F(PendingPageTest, NoticesRefillOnlyThePageShownAndEveryShownPageRecountsOn
 }
 
 // Before an area is chosen (id -1) nothing is listed or counted; a refused list shows the
-// server's text and a refused count "[?]".
+// server's text, and neither a refused list nor a refused count passes for a count.
 TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   Bill({.type = 5, .relation = b.relation, .rows = {BillLine(1, b.area1, b.goods3, 1)}});
   context.storageAreaId = kNoStorageArea;
@@ -179,10 +179,10 @@ TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   PendingSheet sheet(4);
   Run(sheet, [&](SheetAt& s) {
     EXPECT_EQ(driver.Messages().Texts(), QStringList{Q("密码不正确！")});
-    EXPECT_EQ(s->GetTabText(4), Q("待核受托[0]"));  // the activation's own count: the rows listed
+    EXPECT_EQ(s->GetTabText(4), Q("待核受托"));  // no rows were listed: no count
     ui::DeliverNotice(wire::NOTICE_BILLS);
-    ASSERT_TRUE(ui::testing::WaitUntil([&] { return s->GetTabText(4) == Q("待核受托[?]"); }));
-    EXPECT_EQ(driver.Messages().Count(), 2);
+    ASSERT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 2; }));
+    EXPECT_EQ(s->GetTabText(4), Q("待核受托"));  // nor from the refused count
     clientnet::SetParaText(keeper.para.Password, velk::testing::kAdministratorPassword);
     ui::DeliverNotice(wire::NOTICE_BILLS);
     ASSERT_TRUE(ui::testing::WaitUntil([&] { return s->GetTabText(4) == Q("待核受托[1]"); }));

@@ -112,12 +112,13 @@ TEST(PendingRowsTest, EachLayoutPutsEveryFieldInItsColumn) {
   }
 }
 
-TEST(PendingRowsTest, ThePageShowsAQuestionMarkForAFailedCountTheSheetTheNumber) {
-  EXPECT_EQ(PageTabText(kPendingPBill, 3), "待核购入[3]");
-  EXPECT_EQ(PageTabText(kPendingCOBill, 0), "待核委托[0]");
-  EXPECT_EQ(PageTabText(kPendingABill, -1), "待核调拨[?]");
-  EXPECT_EQ(SheetTabText(kPendingABill, -1), "待核调拨[-1]");
-  EXPECT_EQ(SheetTabText(kPendingSMBill, 12), "待核拆并[12]");
+// A count that failed showed "[-1]" on the sheet and a refill that failed "[0]" on the page,
+// both read as numbers of rows: without a count the tab shows its caption alone.
+TEST(PendingRowsTest, ATabWithoutACountShowsItsCaptionAlone) {
+  EXPECT_EQ(TabText(kPendingPBill, 3), "待核购入[3]");
+  EXPECT_EQ(TabText(kPendingCOBill, 0), "待核委托[0]");
+  EXPECT_EQ(TabText(kPendingSMBill, 12), "待核拆并[12]");
+  EXPECT_EQ(TabText(kPendingABill, std::nullopt), "待核调拨");
 }
 
 std::vector<_SAS_BILLROWREC> Bills(std::initializer_list<const char*> ids) {
