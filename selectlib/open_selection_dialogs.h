@@ -4,8 +4,9 @@
 // program's notice handler then lets every dialog the notice concerns reload its tree with
 // RefreshOpenSelectionDialogs: 101 (members) the member and the member-or-relation dialog,
 // 120 (business relations) the relation and the member-or-relation dialog, 130 (goods) the
-// goods dialog. Only the user-interface thread touches it. Header only: the clients keep
-// it, the library's dialogs do not know of it.
+// goods dialog; RefreshPickerOnNotices does the same for a window's id picker. Only the
+// user-interface thread touches it. Header only: the clients keep it, the library's dialogs
+// do not know of it.
 //
 //   selectlib::CSelectInvtRecDialog dlg(this, prompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
 //   selectlib::RegisteredSelection registered(Tessaro().openDialogs, &dlg);
@@ -14,6 +15,7 @@
 
 #include "platform/ui/notice_set.h"
 #include "selectlib/select_bsrl_rec_dialog.h"
+#include "selectlib/select_id_ctrl.h"
 #include "selectlib/select_invt_rec_dialog.h"
 #include "selectlib/select_mbbr_rec_dialog.h"
 #include "selectlib/select_memb_rec_dialog.h"
@@ -54,6 +56,12 @@ inline bool RefreshOpenSelectionDialogs(const OpenSelectionDialogs& open, const 
   refresh(TreeKind::Goods, open.goods);
   refresh(TreeKind::MembersOrBsRelations, open.memberOrRelation);
   return refreshed;
+}
+
+// An id picker of a window: its open popup reloads on the notices that concern what it offers.
+inline void RefreshPickerOnNotices(CSelectIdCtrl* picker, const ui::NoticeSet& notices) {
+  if (picker != nullptr && NoticesConcern(static_cast<TreeKind>(picker->OfferedIdType()), notices))
+    picker->RefreshTreeItem();
 }
 
 inline CSelectInvtRecDialog*& SlotOf(OpenSelectionDialogs& open, CSelectInvtRecDialog*) { return open.goods; }

@@ -2,8 +2,14 @@
 #include "selectlib/popup_tree_dlg.h"
 
 #include <QFont>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/select_mode.h"
@@ -21,6 +27,11 @@ QFont PopupFont() {
   font.setPointSize(9);
   return font;
 }
+
+// What names an entry across reloads: its position changes when records come or go. A
+// relation shows in both relation trees, and a directory and a record may share an id.
+using EntryKey = std::tuple<int, int, bool>;
+EntryKey KeyOf(const _TREEITEMREC& e) { return {e.TreeCode, e.Id, wire::IsDirectoryStyle(e.Style)}; }
 
 bool Refused(std::uint8_t mode, std::uint8_t style) {
   const bool directory = wire::IsDirectoryStyle(style);
@@ -79,10 +90,29 @@ void CPopupTreeDlg::Fill() {
   m_tree->addTopLevelItems(top);
 }
 
+// The user keeps their place: the branches they opened, the entry they picked (which "确定"
+// then takes) and the scroll position. A picked entry that is gone leaves nothing picked.
 void CPopupTreeDlg::Reload(std::vector<_TREEITEMREC> entries) {
+  std::set<EntryKey> expanded;
+  std::optional<EntryKey> picked;
+  const auto keyOf = [this](const QTreeWidgetItem* item) {
+    return KeyOf(m_entries[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())]);
+  };
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+    if ((*it)->isExpanded()) expanded.insert(keyOf(*it));
+  if (const QList<QTreeWidgetItem*> selected = m_tree->selectedItems(); !selected.isEmpty())
+    picked = keyOf(selected.front());
+  const int scrolled = m_tree->verticalScrollBar()->value();
+
   m_entries = std::move(entries);
   m_tree->clear();
   Fill();
+  for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+    const EntryKey key = keyOf(*it);
+    if (expanded.count(key) > 0) (*it)->setExpanded(true);
+    if (picked == key) m_tree->setCurrentItem(*it);
+  }
+  m_tree->verticalScrollBar()->setValue(scrolled);
 }
 
 void CPopupTreeDlg::OnOK() {

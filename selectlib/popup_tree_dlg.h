@@ -7,8 +7,9 @@
 // happens; otherwise its position goes to the caller's integer, and the popup closes with
 // IDOK unless the mode refuses the entry (SEL_ITEMS: a directory, root or group;
 // SEL_DIRECTORIES: a record), in which case it stays open. Cancel closes with IDCANCEL.
-// Reload, while the popup is open, replaces the entry list and lays the tree out anew;
-// later choices refer to the new list. Sends no request and handles no notice itself:
+// Reload, while the popup is open, replaces the entry list and lays the tree out anew,
+// keeping the user's place: the branches open, the picked entry (by tree, id and kind) and
+// the scroll position; later choices refer to the new list. Sends no request and handles no notice itself:
 // its opener refreshes it.
 #pragma once
 

@@ -116,4 +116,6 @@ void CSelectIdCtrl::OnDropdown() {
 
 void CSelectIdCtrl::OnCloseup() { FocusNextControl(this); }
 
+void CSelectIdCtrl::RefreshTreeItem() { RefreshPopup(m_popup, static_cast<TreeKind>(m_idType), *m_para, m_code); }
+
 }  // namespace velk::selectlib

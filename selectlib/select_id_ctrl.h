@@ -7,8 +7,8 @@
 // Use: the dialog creates it as one of its controls (with its resource id as objectName),
 // calls SetCtrlPara once the connection record is filled, optionally presets a choice with
 // SetCurSelectedId, connects ItemInserted to what depends on the choice, and reads the
-// getters. The picker offers no refresh: a popup open when a notice comes keeps what it
-// showed.
+// getters. A client that hears of changed records calls RefreshTreeItem: a popup open then
+// shows the tree anew and keeps the user's place and pick (popup_tree_dlg.h).
 //
 // Requests, per id type: 1 members 10143; 2 business relations 20243, 20141; 3 members or
 // relations 10143, 20243, 20141; 4 goods 30143. No failure is shown: a failed fetch leaves
@@ -61,6 +61,11 @@ class LINDQOR_EXPORT CSelectIdCtrl : public QComboBox {
 
   // The drop-down: runs the popup instead of the box's own list.
   void showPopup() override;
+  // While the popup is open: fetches the tree of the id type anew and shows it; otherwise
+  // nothing (and no request).
+  void RefreshTreeItem();
+  // What the picker offers (SetCtrlPara's id type; 0 before).
+  std::uint8_t OfferedIdType() const { return m_idType; }
 
  signals:
   // The change notification (the box's item insertion, CBEN_INSERTITEM): a new choice shows,

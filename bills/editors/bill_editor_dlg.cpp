@@ -32,6 +32,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "selectlib/lindqor.h"
+#include "selectlib/open_selection_dialogs.h"
 #include "selectlib/select_requests.h"
 #include "wire/codes.h"
 #include "wire/goods_records.h"
@@ -510,6 +511,9 @@ void CBillEditorDlg::OnCancel() {
 }
 
 void CBillEditorDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
+  // A relation or member made while the user picks the party or the person is there to pick.
+  selectlib::RefreshPickerOnNotices(m_party, notices);
+  selectlib::RefreshPickerOnNotices(m_person, notices);
   if (!notices.Has(wire::NOTICE_INVT)) return;
   RefillRows();
   RebuildGoodsList();

@@ -29,7 +29,8 @@
 // look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, No keeps it
 // with its rows, and a later save is not sent but asks again (clientui::CSaveInDoubt).
 //
-// Notices: 130 refills the rows list and rebuilds the model combo; others do nothing.
+// Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
+// popup of the person or party picker while it is open (the user keeps their place).
 // Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
 // question of "退出"; Cancel keeps the editor open.
 // Returns IDOK when it closes itself ("退出", a closing save), IDCANCEL by the close box,

@@ -54,8 +54,8 @@ class RefreshNoticeTest : public ::testing::Test {
   void TearDown() override { echoscope->Stop(); }
 
   // Inside the open popup, with the tree expanded and an entry selected: another connection
-  // creates a record; waits until the popup shows it, checks the tree collapsed again with
-  // nothing selected, and chooses the new record at `path`.
+  // creates a record; waits until the popup shows it, checks the tree kept its open branches
+  // and the pick, and chooses the new record at `path`.
   void CreateWhileOpen(const std::function<void()>& create, const QStringList& path) {
     testing::OnNextPopup(driver, [create, path](PopupAt& popup) {
       popup.Tree()->expandAll();
@@ -64,8 +64,8 @@ class RefreshNoticeTest : public ::testing::Test {
       const std::string text = path.back().toStdString();
       const bool shown = WaitUntil([&] { return popup.Dump().find(text) != std::string::npos; });
       EXPECT_TRUE(shown) << popup.Dump();
-      EXPECT_TRUE(popup.IsCollapsed());
-      EXPECT_FALSE(popup.HasSelection());
+      EXPECT_FALSE(popup.IsCollapsed());
+      EXPECT_TRUE(popup.HasSelection());
       if (!shown || !popup.SelectPath(path)) return popup.Act(Press::Cancel);
       popup.Act(Press::Ok);
     });

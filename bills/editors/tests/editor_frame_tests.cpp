@@ -406,5 +406,30 @@ TEST_F(EditorFrameTest, TheGoodsLookupIsRegisteredWhileItWaitsSoThatNotice130Ref
   EXPECT_FALSE(selectlib::RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
 }
 
+// The goods lookup reloaded on 130 with its tree collapsed and nothing picked: "确定" then
+// did nothing and the user had to find the goods again. The reload keeps the branches open
+// and the pick, and "确定" takes it.
+TEST_F(EditorFrameTest, TheGoodsLookupReloadedOn130KeepsTheOpenBranchesAndThePick) {
+  const selectlib::OpenSelectionDialogs& open = Tessaro().openDialogs;
+  CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+  driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+    selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& popup) {
+      ASSERT_TRUE(popup.SelectPath(kNutPath));
+      ASSERT_NE(server.make().AddGoods("垫圈", "A1", "包"), 0);
+      EXPECT_TRUE(selectlib::RefreshOpenSelectionDialogs(open, {wire::NOTICE_INVT}));
+      EXPECT_NE(popup.Dump().find("垫圈[A1][包]"), std::string::npos) << popup.Dump();
+      EXPECT_FALSE(popup.IsCollapsed());
+      EXPECT_TRUE(popup.HasSelection());
+      popup.Act(popup.HasSelection() ? selectlib::testing::Press::Ok : selectlib::testing::Press::Cancel);
+    });
+    d.Click(IDC_BILL_LOOKUP);
+    EXPECT_EQ(d.Text(IDC_BILL_GOODS_NAME), "螺母");
+    EXPECT_EQ(d->CurrentGoodsId(), books.goods2);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_TRUE(driver.AllDone());
+}
+
 }  // namespace
 }  // namespace velk::bills

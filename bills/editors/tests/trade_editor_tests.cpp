@@ -12,8 +12,10 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "editor_fixture.h"
 #include "platform/ui/cell_colors.h"
+#include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
 #include "wire/codes.h"
+#include "wire/notices.h"
 
 namespace velk::bills {
 namespace {
@@ -284,6 +286,31 @@ TEST_F(TradeEditorTest, RowsOfABillTakenBackShowRedNegativesAndComeBackWithTheir
   EXPECT_EQ(saved[1].Amount, -3);
   EXPECT_EQ(saved[1].SumofMoney, "-10.00");
   EXPECT_EQ(saved[1].OpId, books.handler);
+}
+
+// A supplier made while the user picked the party was not offered: notice 120 reached no id
+// picker. The open popup reloads on it, with the branches the user opened and the entry they
+// picked, which "确定" then takes.
+TEST_F(TradeEditorTest, ThePartyPickerReloadsOn120AndKeepsTheUsersPlaceAndPick) {
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
+      ASSERT_TRUE(p.SelectPath({"分类目录", "华东客户", "华东商贸"}));
+      ASSERT_NE(server.make().AddRelation("新来商号"), 0);
+      ui::DeliverNotice(wire::NOTICE_BSRL);
+      EXPECT_NE(p.Dump().find("新来商号"), std::string::npos) << p.Dump();
+      EXPECT_FALSE(p.IsCollapsed());
+      EXPECT_TRUE(p.HasSelection());
+      p.Act(p.HasSelection() ? selectlib::testing::Press::Ok : selectlib::testing::Press::Cancel);
+    });
+    d.Get<selectlib::CSelectIdCtrl>(IDC_BILL_PARTY)->showPopup();
+    EXPECT_EQ(d.Text(IDC_BILL_PARTY), "华东商贸");
+    d.Click(IDC_BILL_EXIT);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone());
 }
 
 }  // namespace

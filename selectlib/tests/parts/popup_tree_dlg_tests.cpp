@@ -102,9 +102,10 @@ TEST_F(PopupTreeDlgTest, EnterInTheTreeAcceptsTheSelectedEntry) {
   EXPECT_EQ(chosen, 9);
 }
 
-// A refresh while the user has the tree open must show the new list collapsed with nothing
-// selected, and a choice made after it must index the new list, not the old one.
-TEST_F(PopupTreeDlgTest, AReloadShowsTheNewListCollapsedAndLaterChoicesIndexIt) {
+// A refresh while the user has the tree open showed the new list collapsed with nothing
+// selected, so that "确定" did nothing: it keeps the branches open and the pick. A choice
+// made after it indexes the new list, not the old one.
+TEST_F(PopupTreeDlgTest, AReloadKeepsTheOpenBranchesAndThePickAndLaterChoicesIndexTheNewList) {
   testing::DialogDriver driver;
   int chosen = -1;
   std::vector<_TREEITEMREC> entries = RelationEntries();
@@ -114,8 +115,9 @@ TEST_F(PopupTreeDlgTest, AReloadShowsTheNewListCollapsedAndLaterChoicesIndexIt) 
     std::vector<_TREEITEMREC> fresh = entries;
     fresh.insert(fresh.begin() + 7, _TREEITEMREC{25, 32, TREE_BSRL_BY_CATEGORY, 21, "丁贸易"});
     popup.Reload(fresh);
-    EXPECT_FALSE(p.HasSelection());
-    EXPECT_TRUE(p.IsCollapsed());
+    ASSERT_TRUE(p.HasSelection());
+    EXPECT_EQ(p.Tree()->selectedItems().front()->text(0), "丙工厂");
+    EXPECT_FALSE(p.IsCollapsed());
     ASSERT_TRUE(p.SelectPath({"分类目录", "客户", "丁贸易"}));
     p.Act(Press::Ok);
   });
