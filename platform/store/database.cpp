@@ -215,7 +215,7 @@ void Database::SetJournalMode(JournalMode mode) {
     Statement s = Prepare(toLog ? "PRAGMA main.journal_mode=WAL" : "PRAGMA main.journal_mode=DELETE");
     now = s.Step() ? s.Text(0) : "";
   }
-  if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_);
+  if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_, checkpointFault_);
   if (now != (toLog ? "wal" : "delete"))
     detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + (toLog ? "wal" : "delete"));
   journalMode_ = mode;

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -172,6 +173,9 @@ class Database {
   JournalMode journalMode() const { return journalMode_; }
   // Checkpoints the checkpointer has run since the connection last went on the log.
   int walCheckpoints() const;
+  // Told each checkpoint that fails (on the checkpointer's thread, in words without the key),
+  // from the next time the connection goes on the log.
+  void SetCheckpointFaultSink(std::function<void(const std::string& text)> sink) { checkpointFault_ = std::move(sink); }
 
   int Changes() const;
   long long LastInsertId() const;
@@ -191,6 +195,7 @@ class Database {
   std::shared_ptr<detail::StatementCache> cache_;
   std::string key_;  // for the checkpointer's connection
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
+  std::function<void(const std::string& text)> checkpointFault_;
   const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
 

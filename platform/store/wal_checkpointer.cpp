@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <string>
 #include <utility>
 
 namespace velk::store::detail {
@@ -11,24 +12,26 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-// A keyed connection for checkpoints only, or null. The schema read proves the key.
-sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key) {
+// A keyed connection for checkpoints only, or null with the failure in rc and detail. The
+// schema read proves the key.
+sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int& rc, std::string& detail) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) return db;
+  detail = db ? sqlite3_errmsg(db) : "";
   sqlite3_close_v2(db);
   return nullptr;
 }
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path, std::string key)
-    : db_(db), path_(std::move(path)), key_(std::move(key)) {
+WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path, std::string key, FaultSink onFault)
+    : db_(db), path_(std::move(path)), key_(std::move(key)), onFault_(std::move(onFault)) {
   thread_ = std::thread([this] { Run(); });
   sqlite3_wal_hook(db_, &WalCheckpointer::LogCommitted, this);
 }
@@ -77,13 +80,28 @@ void WalCheckpointer::Run() {
 }
 
 // A connection that cannot be opened now is tried again at the next long log; the log
-// meanwhile only grows, nothing is lost.
+// meanwhile only grows, nothing is lost, and the owner is told.
 bool WalCheckpointer::CheckpointOnce() {
-  if (!own_) own_ = OpenForCheckpoints(path_, key_);
-  if (!own_) return false;
+  if (!own_) {
+    int rc = SQLITE_OK;
+    std::string detail;
+    own_ = OpenForCheckpoints(path_, key_, rc, detail);
+    if (!own_) {
+      Fault("cannot be opened", rc, detail);
+      return false;
+    }
+  }
   int logPages = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(own_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-  return rc == SQLITE_OK || rc == SQLITE_BUSY;
+  if (rc == SQLITE_OK || rc == SQLITE_BUSY) return true;
+  Fault("failed", rc, sqlite3_errmsg(own_));
+  return false;
+}
+
+void WalCheckpointer::Fault(const char* what, int rc, const std::string& detail) const {
+  if (!onFault_) return;
+  onFault_("the checkpoint of " + path_ + " " + what + ": " + sqlite3_errstr(rc) +
+           (detail.empty() ? "" : " (" + detail + ")") + "; its write-ahead log grows until a checkpoint succeeds");
 }
 
 }  // namespace velk::store::detail

@@ -10,9 +10,14 @@
 // The checkpointer's connection is a second one on the file: a connection that must leave
 // the log (a switch of journal mode needs the file to itself) stops it first, which closes
 // that connection.
+//
+// A checkpoint that fails (its connection cannot be opened, or the copy fails) leaves the log
+// growing until a later one succeeds: each failure is told to the owner's fault sink, in
+// words without the key.
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,10 +31,13 @@ class WalCheckpointer {
   // Log length (pages) from which a checkpoint is run: SQLite's own default.
   static constexpr int kCheckpointFromPages = 1000;
 
+  // Told each failed checkpoint, on the checkpointer's thread.
+  using FaultSink = std::function<void(const std::string& text)>;
+
   // Takes over the checkpoints of `db` (on the write-ahead log): its automatic checkpoint
   // is turned off and its commits report to this object. The thread opens its connection
   // to path with key when it first has work.
-  WalCheckpointer(sqlite3* db, std::string path, std::string key);
+  WalCheckpointer(sqlite3* db, std::string path, std::string key, FaultSink onFault = {});
   ~WalCheckpointer();  // hands the checkpoints back to `db` and ends the thread
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -41,9 +49,11 @@ class WalCheckpointer {
   static int LogCommitted(void* self, sqlite3*, const char*, int pages);
   void Run();
   bool CheckpointOnce();
+  void Fault(const char* what, int rc, const std::string& detail) const;
 
   sqlite3* db_;
   const std::string path_, key_;
+  const FaultSink onFault_;
   sqlite3* own_ = nullptr;  // the thread's connection
   mutable std::mutex mutex_;
   std::condition_variable wake_;

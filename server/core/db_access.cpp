@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -93,6 +94,7 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
     : m_settings(std::move(settings)), m_handlers(handlers) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
+  m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });
   for (Installer install : m_handlers.installers()) install(*this);
 }
 
@@ -257,6 +259,34 @@ store::Database& CDBAccess::SelectDatabase(const std::string& dataSet, std::stri
   }
   selectedYear = dataSet;
   return *found->second;
+}
+
+void CDBAccess::SetFaultSink(std::function<void(const std::string& text)> sink) {
+  std::lock_guard<std::mutex> lock(m_faultMutex);
+  m_faultSink = std::move(sink);
+}
+
+void CDBAccess::ReportFault(const std::string& text) {
+  std::lock_guard<std::mutex> lock(m_faultMutex);
+  std::fprintf(stderr, "kestrune: %s\n", text.c_str());
+  if (m_faultSink) m_faultSink(text);
+}
+
+void CDBAccess::KeepReadersShutOffTheLog(SnapshotReaders::ShutHold hold) {
+  if (!m_offTheLog)
+    ReportFault(
+        "Current.db stays on the rollback journal after a commit over two files; queries wait for the database lock until it is back on the write-ahead log");
+  m_offTheLog = std::move(hold);
+}
+
+void CDBAccess::ReturnToTheLog() {
+  if (!m_offTheLog) return;
+  try {
+    m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
+    m_offTheLog = {};
+  } catch (const store::DbError&) {
+    // Tried again at the next request.
+  }
 }
 
 void CDBAccess::SetNoticeSink(std::function<void(int)> sink) {

@@ -91,6 +91,19 @@ class CDBAccess {
   // done, while a request or a settlement holds the database lock.
   bool TryGetServerStatus(clock::DateTime& now, std::string& message, int& status);
 
+  // Faults of the server's own threads (a checkpoint that failed), said on standard error and
+  // to the sink (the request monitor), from any thread; the sink must not block.
+  void SetFaultSink(std::function<void(const std::string& text)> sink);
+  void ReportFault(const std::string& text);
+
+  // Lock held, after a commit over two files whose return of Current.db to the write-ahead
+  // log failed: the readers stay shut by the hold (on the rollback journal their reads would
+  // hold locks the writer must wait out) until a later request puts the file back on the log.
+  void KeepReadersShutOffTheLog(SnapshotReaders::ShutHold hold);
+  // Lock held: puts Current.db back on the log when a failed return left it off; the readers
+  // open again once it is back.
+  void ReturnToTheLog();
+
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
   // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
@@ -176,8 +189,11 @@ class CDBAccess {
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
   bool m_workInterrupted = false;  // under m_archivesMutex
   std::unique_ptr<CredentialStore> m_credentials;
+  SnapshotReaders::ShutHold m_offTheLog;  // under the lock: Current.db left off the log
   std::mutex m_noticeMutex;
   std::function<void(int)> m_noticeSink;
+  std::mutex m_faultMutex;
+  std::function<void(const std::string&)> m_faultSink;
 };
 
 }  // namespace velk::server

@@ -93,7 +93,8 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
     try {
       db.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
     } catch (const store::DbError&) {
-      // Left on the rollback journal: as safe, only slower, until the next start.
+      // Left on the rollback journal, as safe, but readers on it would hold up the writer.
+      if (prepared.offTheLogOwner) prepared.offTheLogOwner->KeepReadersShutOffTheLog(std::move(prepared.readersShut));
     }
   }
   prepared.readersShut = {};
@@ -102,6 +103,7 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
 void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared) {
   if (db.journalMode() != store::Database::JournalMode::kWriteAheadLog) return;
   prepared.readersShut = dba.ShutSnapshotReaders();
+  prepared.offTheLogOwner = &dba;
   db.SetJournalMode(store::Database::JournalMode::kRollback);
   prepared.backToLog = true;
 }
@@ -156,6 +158,7 @@ int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session, const
   PreparedFiles prepared;
   try {
     int status = 0;
+    ReturnToTheLog();
     m_current.Begin();
     if (!PassSessionSteps(m_current, clientKind4, session, requestNo, answer, answerTime, status)) {
       m_current.Commit();

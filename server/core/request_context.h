@@ -68,6 +68,7 @@ struct PreparedFiles {
   // the snapshot readers open again.
   bool backToLog = false;
   SnapshotReaders::ShutHold readersShut;
+  CDBAccess* offTheLogOwner = nullptr;  // whose readers stay shut when the return fails
 };
 // Before a transaction that writes an attached file besides the request's database: SQLite
 // commits such a transaction atomically across the files (a master journal whose deletion

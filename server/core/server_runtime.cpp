@@ -11,18 +11,27 @@ namespace velk::server {
 namespace {
 
 // The clients the notification channel admits: what the open-file limit leaves once the
-// request connections and the server's own files (databases, journals, listeners, wake-up
-// events) have theirs, halved between registered clients and those answering; never fewer
-// than the channel's usual 256. Real clients beyond the cap would push one another out.
-std::size_t NotifyClientLimit(std::size_t openFileLimit, int requestConnections) {
-  constexpr std::size_t kOwnFiles = 64;
-  const std::size_t reserved = static_cast<std::size_t>(std::max(0, requestConnections)) + kOwnFiles;
+// request connections and the server's own files have theirs, halved between registered
+// clients and those answering; never fewer than the channel's usual 256. Real clients beyond
+// the cap would push one another out.
+std::size_t NotifyClientLimit(std::size_t openFileLimit, const ServerSettings& settings) {
+  const std::size_t reserved =
+      static_cast<std::size_t>(std::max(0, settings.maxOpenConnections)) + ServerFilesReserve(settings);
   const std::size_t usual = NotifyOptions{}.maxClients;
   if (openFileLimit <= reserved) return usual;
   return std::max(usual, (openFileLimit - reserved) / 2);
 }
 
 }  // namespace
+
+// Databases, journals, listeners and wake-up events; a snapshot reader holds Current.db and
+// its log open (the log's index is shared by the process), and so does the checkpoint
+// thread's connection; a reader is open for each request answered at once.
+std::size_t ServerFilesReserve(const ServerSettings& settings) {
+  constexpr std::size_t kOwnFiles = 64, kFilesPerConnection = 2;
+  const std::size_t readers = static_cast<std::size_t>(std::max(0, settings.maxConnections));
+  return kOwnFiles + kFilesPerConnection * (readers + 1);
+}
 
 bool UsesBuiltInKey(const ServerSettings& settings) { return settings.dbPassword == ServerSettings{}.dbPassword; }
 
@@ -39,6 +48,7 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
 
   m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>();
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
+  if (m_sinks.monitor) m_dba->SetFaultSink(m_sinks.monitor);
   std::string why;
   if (m_dba->OpenOrCreateDatabase(&why) != 0) {
     if (error) *error = why;
@@ -47,7 +57,7 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   }
 
   NotifyOptions channel;
-  channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings.maxOpenConnections);
+  channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings);
   m_notify = std::make_unique<NotifyServer>(channel);
   if (m_sinks.clients) m_notify->SetSentSink(m_sinks.clients);
   m_dba->SetNoticeSink([notify = m_notify.get(), sink = m_sinks.notice](int code) {

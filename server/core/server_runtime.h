@@ -46,6 +46,12 @@ inline constexpr const char* kBuiltInKeyWarning =
     "the database key is the built-in default: set DbPassword in kestrune.ini before the "
     "first start";
 
+// The files the server holds open beside its connections: its own (databases, journals,
+// listeners, wake-up events), the snapshot readers' (up to one for each request answered at
+// once) and the checkpoint thread's. The notification channel is sized to what the
+// open-file limit leaves beside them and the request connections.
+std::size_t ServerFilesReserve(const ServerSettings& settings);
+
 // True when the settings keep the system's own database key.
 bool UsesBuiltInKey(const ServerSettings& settings);
 

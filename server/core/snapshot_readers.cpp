@@ -53,11 +53,11 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
   auto fresh = std::make_unique<store::Database>();
   try {
     fresh->OpenForQueries(path, key);
-  } catch (...) {
+  } catch (const store::DbError&) {
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_lent;
     m_idle.notify_all();
-    throw;
+    return {};
   }
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_interrupted) fresh->Interrupt();

@@ -65,8 +65,8 @@ class SnapshotReaders {
   // The file and its key; nothing is opened before the first lease.
   void Reopen(std::string path, std::string key);
   // A connection for one query, opened when none is idle. An empty lease while the readers
-  // are shut, closed or interrupted: the query then runs under the lock. Throws
-  // store::DbError when a new connection cannot be opened.
+  // are shut, closed or interrupted, or when a new connection cannot be opened (the files
+  // of the process used up, say): the query then runs under the lock.
   Lease Take();
   ShutHold Shut();
   void Interrupt();  // any thread, never waits
