@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/store/record_reader.h"
@@ -238,6 +239,12 @@ std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& 
   const std::string alias = "y" + year;
   db.Attach(path, alias, m_settings.dbPassword);
   return alias;
+}
+
+store::Database& CDBAccess::current() {
+  if (SnapshotReaders::Lease::HeldByThisThread())
+    throw std::logic_error("the writer's connection was reached from a read snapshot, without the database lock");
+  return m_current;
 }
 
 std::string CDBAccess::ArchivePath(const std::string& year) const { return m_settings.dataDir + "/" + year + ".db"; }

@@ -110,7 +110,10 @@ class CDBAccess {
   // closed until the hold ends (their shared hold of the file would keep it on the log).
   SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
 
-  store::Database& current() { return m_current; }
+  // The writer's connection, for work under the database lock only. A handler that reaches
+  // it while serving a query on a read snapshot (which holds no lock) gets std::logic_error,
+  // which the dispatcher answers -1: its work would race the writer.
+  store::Database& current();
   CredentialStore& credentials() { return *m_credentials; }
   const ServerSettings& settings() const { return m_settings; }
   // The notification port the login answer names: the one the channel listens on (a

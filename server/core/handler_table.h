@@ -32,6 +32,9 @@ struct HandlerEntry {
 // settlement): given the object once, when the object is made.
 using Installer = void (*)(CDBAccess& dba);
 
+// A query handler may run on a read snapshot without the database lock. It must never take
+// that lock (CDBAccess::LockDatabase): a year-end holds the lock while it waits for every
+// query on a snapshot to end, so such a handler would deadlock the next year-end.
 class HandlerTable {
  public:
   void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) { AddRange(requestNo, requestNo, h, archives); }

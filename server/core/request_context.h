@@ -31,7 +31,10 @@ struct Session {
 
 struct RequestContext {
   CDBAccess& dba;
-  store::Database& db;     // the current database, or the closed year's the selector chose
+  // The current database under the database lock, the closed year's the selector chose, or,
+  // for a query served beside the writers, a read snapshot of the current database without
+  // the lock: read only ctx.db, never dba.current().
+  store::Database& db;
   clock::DateTime now;     // the request's date and time (taken by the clock step)
   text::FieldReader body;  // bounded: reads past the announced length give empty fields
   Reply& reply;

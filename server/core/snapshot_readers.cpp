@@ -8,9 +8,19 @@
 
 namespace velk::server {
 
+namespace {
+thread_local int t_leases = 0;  // leases the thread holds
+}  // namespace
+
+SnapshotReaders::Lease::Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) { ++t_leases; }
+
 SnapshotReaders::Lease::~Lease() {
-  if (m_owner) m_owner->Give(m_db);
+  if (!m_owner) return;
+  --t_leases;
+  m_owner->Give(m_db);
 }
+
+bool SnapshotReaders::Lease::HeldByThisThread() { return t_leases > 0; }
 
 SnapshotReaders::ShutHold& SnapshotReaders::ShutHold::operator=(ShutHold&& o) noexcept {
   if (this != &o) {

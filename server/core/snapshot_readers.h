@@ -30,19 +30,21 @@ namespace velk::server {
 
 class SnapshotReaders {
  public:
-  // A connection lent to one query; given back when it ends.
+  // A connection lent to one query; given back when it ends. While a thread holds one, it
+  // runs without the database lock (HeldByThisThread).
   class Lease {
    public:
     Lease() = default;
     Lease(Lease&& o) noexcept : m_owner(o.m_owner), m_db(o.m_db) { o.m_owner = nullptr; }
     Lease& operator=(Lease&&) = delete;
     ~Lease();
+    static bool HeldByThisThread();
     explicit operator bool() const { return m_db != nullptr; }
     store::Database& db() { return *m_db; }
 
    private:
     friend class SnapshotReaders;
-    Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) {}
+    Lease(SnapshotReaders* owner, store::Database* db);
     SnapshotReaders* m_owner = nullptr;
     store::Database* m_db = nullptr;
   };

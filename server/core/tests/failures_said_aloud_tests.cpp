@@ -25,12 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kRoadRequest = 70041;   // a query: "1" when served on the writer's connection
+constexpr int kRoadRequest = 70041;    // a query: "1" when served on the writer's connection
 constexpr int kOffLogRequest = 70042;  // commits over two files, then leaves a reader on the file
-constexpr int kHeldQuery = 70043;     // a query that waits inside its handler until released
+constexpr int kHeldQuery = 70043;      // a query that waits inside its handler until released
 
 int AnswerRoad(server::RequestContext& ctx) {
-  ctx.reply.AppendReplyField(2, &ctx.db == &ctx.dba.current() ? "1" : "0");
+  ctx.reply.AppendReplyField(2, server::SnapshotReaders::Lease::HeldByThisThread() ? "0" : "1");
   return 1;
 }
 
