@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -88,6 +89,10 @@ void Remove(QPointer<QTranslator>& translator) {
 bool UseChineseTexts(const QString& folder) {
   auto* app = QCoreApplication::instance();
   if (app == nullptr) return false;
+  // The calendar pop-ups name months and weekdays through the default locale, which Qt takes
+  // from the environment ("December", "Mon" under C or English). Only names change: every
+  // date control shows a format of its own, and figures never go through QLocale.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   Remove(g_table);
   Remove(g_qtFile);
   auto* qtFile = new QTranslator(app);

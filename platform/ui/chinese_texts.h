@@ -6,8 +6,9 @@
 // of the Debian package qt6-translations-l10n, in Qt's translations folder) and over it a
 // table of our own for the standard buttons and the edit menus, so those read the same
 // whether or not the translation file is installed; the rest of what Qt draws (file dialogs
-// and the like) is Chinese only with the file. Whatever the locale of the environment: the
-// interface is Chinese everywhere.
+// and the like) is Chinese only with the file. It also makes Chinese (China) the default
+// locale, for the month and weekday names of the date controls' calendars ("十二月", "周一").
+// Whatever the locale of the environment: the interface is Chinese everywhere.
 //
 // Every program calls it once it has its application object: the clients' shared start-up,
 // the server's window and the widget tests' application (qt_test_support.h).

@@ -3,8 +3,11 @@
 // date control's change report.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <clocale>
@@ -177,6 +180,30 @@ TEST(CDateCtrlExTest, SetsAndReadsDatesAndReportsEachRealChangeOnce) {
   EXPECT_NE(date.SetDateTime(end), 0);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(date.IsDateChanged(), 0);
+}
+
+// The calendar of every date drop-down named its months and weekdays in English
+// ("December", "Mon"): the programs left the locale to the environment. Under the Chinese
+// texts every program installs at start-up (App() does it as they do), it names them in
+// Chinese, and the control's own text keeps its "yyyy-MM-dd".
+TEST(CDateCtrlExTest, TheCalendarNamesMonthsAndWeekdaysInChineseAndTheDateKeepsItsFormat) {
+  App();
+  CDateCtrlEx date;
+  ASSERT_TRUE(date.SetDateByString("2026-12-14"));
+  EXPECT_EQ(date.text(), "2026-12-14");
+  QCalendarWidget* calendar = date.calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  calendar->setSelectedDate(QDate(2026, 12, 14));
+  calendar->setCurrentPage(2026, 12);
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), QStringLiteral("十二月"));
+  auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  ASSERT_NE(days, nullptr);
+  QStringList heading;
+  for (int column = 0; column < days->model()->columnCount(); ++column)
+    heading << days->model()->index(0, column).data().toString();
+  EXPECT_EQ(heading.join(' '), QStringLiteral("周日 周一 周二 周三 周四 周五 周六")) << heading.join(' ').toStdString();
 }
 
 }  // namespace
