@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/request_call.h"
@@ -44,10 +45,12 @@ bool CEquityOpeningDlg::OnInitDialog() {
 
 void CEquityOpeningDlg::OnOK() {
   // No check refuses 0 here, so a text that is no amount must not pass as 0 (or as the
-  // number it begins with): it is refused before the stored row is deleted.
-  const std::optional<double> amount = clientnet::ReadMoney(ui::TextOf(m_amount));
+  // number it begins with): it is refused before the stored row is deleted, as what it is,
+  // and an amount too large for the field as that.
+  const std::string typed = ui::TextOf(m_amount);
+  const std::optional<double> amount = clientnet::ReadMoney(typed);
   if (!amount) {
-    ui::MessageBox(this, QString::fromUtf8(clientnet::kMoneyOutOfRangeText));
+    ui::MessageBox(this, QString::fromUtf8(clientnet::UnreadAmountRefusal(typed)));
     return;
   }
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0))) return;

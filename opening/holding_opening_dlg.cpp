@@ -88,8 +88,8 @@ void CHoldingOpeningDlg::OnClear() {
 void CHoldingOpeningDlg::OnAdd() {
   const int quantity = m_quantity ? FieldQuantity(ui::TextOf(m_quantity)) : 0;
   const std::string value = ui::TextOf(m_value);
-  if (const char* refusal = HoldingRefusal(m_entry, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0,
-                                           quantity, text::ToCents(FieldMoney(value)))) {
+  if (const char* refusal =
+          HoldingRefusal(m_entry, m_items->currentIndex() >= 0, m_member->HasSelectedId() != 0, quantity, value)) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }

@@ -1,6 +1,7 @@
 // The opening dialog families' tables and rules; see ledger_families.h.
 #include "opening/ledger_families.h"
 
+#include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
@@ -122,9 +123,10 @@ std::string MoneyRowName(KeyKind kind, const _OPENING_ROW& row) {
   return {};
 }
 
-const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::int64_t amountCents) {
+const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::string_view amountText) {
   if (!keyChosen) return kind == KeyKind::kSubAccount ? "请选择需要添加的明细科目名称！" : "请选择需要添加的明细科目！";
-  if (amountCents == 0) return "初始余额不能为零！";
+  if (const char* notAnAmount = clientnet::AmountFormatRefusal(amountText)) return notAnAmount;
+  if (text::ToCents(clientnet::ReadMoney(amountText).value_or(0)) == 0) return "初始余额不能为零！";
   return nullptr;
 }
 
@@ -287,10 +289,12 @@ const HoldingLedgerKind kDeferredItemKind{
 };
 
 const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
-                           std::int64_t valueCents) {
+                           std::string_view valueText) {
   if (!itemChosen) return entry.noItemText;
   if (!memberChosen) return entry.noMemberText;
   if (entry.hasQuantity && quantity == 0) return entry.zeroQuantityText;
+  if (const char* notAnAmount = clientnet::AmountFormatRefusal(valueText)) return notAnAmount;
+  const std::int64_t valueCents = text::ToCents(clientnet::ReadMoney(valueText).value_or(0));
   if (valueCents == 0 || (entry.refusesNegativeValue && valueCents < 0)) return entry.badValueText;
   return nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clientnet/opening_requests.h"
@@ -77,8 +78,8 @@ _OPENING_ROW KeyedRow(int ledger, RowKey key);
 std::string MoneyRowName(KeyKind kind, const _OPENING_ROW& row);
 
 // The message that refuses an add, nullptr when it may be sent: no key chosen, then an
-// amount of 0.
-const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::int64_t amountCents);
+// amount that is no amount (clientnet/figure_format.h), then an amount of 0.
+const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::string_view amountText);
 
 // ---- goods ledgers ----
 
@@ -138,8 +139,10 @@ struct HoldingLedgerKind {
 
 extern const HoldingLedgerKind kFixedAssetKind, kDeferredItemKind;
 
+// The value as typed: a text that is no amount is refused as such (clientnet/figure_format.h)
+// in the place of the value's own check.
 const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
-                           std::int64_t valueCents);
+                           std::string_view valueText);
 // Fixed assets: SalvageValue is the unit value, value / quantity rounded to cents; deferred
 // items carry neither quantity nor salvage value.
 _OPENING_ROW HoldingRow(const HoldingLedgerKind& entry, int itemId, int memberId, int quantity, double value);

@@ -109,7 +109,7 @@ void CMoneyLedgerDlg::OnSelectKey() {
 void CMoneyLedgerDlg::OnAdd() {
   const bool keyChosen = m_subAccounts ? m_subAccounts->currentIndex() >= 0 : m_chosen.has_value();
   const std::string amount = ui::TextOf(m_amount);
-  if (const char* refusal = MoneyLedgerRefusal(m_entry.kind, keyChosen, text::ToCents(FieldMoney(amount)))) {
+  if (const char* refusal = MoneyLedgerRefusal(m_entry.kind, keyChosen, amount)) {
     ui::MessageBox(this, QString::fromUtf8(refusal));
     return;
   }

@@ -1,6 +1,7 @@
 // See receivable_collect_voucher.h.
 #include "finance/vouchers/receivable_collect_voucher.h"
 
+#include "clientnet/figure_format.h"
 #include "clientnet/money_share.h"
 #include "clientnet/money_text.h"
 #include "clientnet/quantity_text.h"
@@ -117,8 +118,13 @@ CellCommit CommitWriteOff(const _RECEIVABLE_ITEM& item, int column, std::string_
   if (column == COL_QUANTITY) {
     const std::optional<int> typed = clientnet::ReadQuantity(editorText);
     const int q = typed.value_or(0);
+    if (!typed) {
+      const char* notAQuantity = clientnet::QuantityFormatRefusal(editorText);
+      commit.refusal = notAQuantity != nullptr ? notAQuantity : kQuantityAboveOpenText;
+      return commit;
+    }
     // An item whose quantity is all gone takes only 0: the rest of its money.
-    if (!typed || q > item.Amount || (item.Amount == 0 && q != 0)) {
+    if (q > item.Amount || (item.Amount == 0 && q != 0)) {
       commit.refusal = kQuantityAboveOpenText;
       return commit;
     }
@@ -128,7 +134,12 @@ CellCommit CommitWriteOff(const _RECEIVABLE_ITEM& item, int column, std::string_
   }
   const std::optional<double> typed = clientnet::ReadMoney(editorText);
   const double m = typed.value_or(0);
-  if (!typed || Cents(m) > Cents(item.SumofMoney)) {
+  if (!typed) {
+    const char* notAnAmount = clientnet::AmountFormatRefusal(editorText);
+    commit.refusal = notAnAmount != nullptr ? notAnAmount : kMoneyAboveOpenText;
+    return commit;
+  }
+  if (Cents(m) > Cents(item.SumofMoney)) {
     commit.refusal = kMoneyAboveOpenText;
     return commit;
   }

@@ -71,8 +71,9 @@ int EditableColumn(int style);
 std::array<std::string, kColumns> ItemCells(const _RECEIVABLE_ITEM& item);
 
 // Enter in the cell editor: the column's text read as a whole quantity or an amount of at
-// most two decimals; a text that is not wholly one, or a write-off above what is open, is
-// refused with the column's message and the edit stays open.
+// most two decimals; a text that is not written as one is refused as such
+// (clientnet/figure_format.h), a write-off above what is open (or too large to read) with
+// the column's message; the edit stays open.
 struct CellCommit {
   const char* refusal = nullptr;
   std::string moneyText;     // column 7

@@ -47,7 +47,7 @@ struct PayRow {
 
 // Enter in the cell editor: the text the cell keeps ("%-.2f" of the amount read); nothing
 // when the text is not wholly an amount, which the editor refuses with
-// clientnet::kMoneyOutOfRangeText.
+// clientnet::UnreadAmountRefusal's message.
 std::optional<std::string> CellText(std::string_view editorText);
 
 struct PayInputs {

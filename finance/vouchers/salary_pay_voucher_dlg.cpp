@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "clientnet/request_call.h"
+#include "clientnet/figure_format.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
@@ -154,9 +154,10 @@ void CSalaryPayVoucherDlg::DropCellEdit() {
 
 void CSalaryPayVoucherDlg::OnEnter(QObject* target) {
   if (target != m_cellEditor || !m_paySheet->IsEditing()) return;
-  const std::optional<std::string> cell = salary::CellText(m_cellEditor->text().toStdString());
+  const std::string typed = m_cellEditor->text().toStdString();
+  const std::optional<std::string> cell = salary::CellText(typed);
   if (!cell) {
-    ui::MessageBox(this, Q(clientnet::kMoneyOutOfRangeText));
+    ui::MessageBox(this, Q(clientnet::UnreadAmountRefusal(typed)));
     m_cellEditor->setFocus();
     return;
   }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/vouchers/money_ledgers.h"
@@ -20,6 +21,14 @@ namespace velk::finance {
 CVoucherDlg::CVoucherDlg(QWidget* parent, VoucherLines* lines) : ui::CDialog(parent), m_pLines(lines) {}
 
 void CVoucherDlg::OnGenerateVoucher() {
+  // Every kind reads a text that is no amount as 0; its zero check would then say the amount
+  // is zero, which is not what is wrong with "1,000".
+  if (m_amountEdit != nullptr) {
+    if (const char* notAnAmount = clientnet::AmountFormatRefusal(ui::TextOf(m_amountEdit))) {
+      ui::MessageBox(this, QString::fromUtf8(notAnAmount), ui::kDefaultCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+      return;
+    }
+  }
   VoucherDraft draft = MakeVoucher();
   if (draft.Refused()) {
     const unsigned buttons = draft.askYesNo ? ui::MB_YESNO : ui::MB_OK;
@@ -96,7 +105,7 @@ double CVoucherDlg::Amount() const {
 }
 
 void CVoucherDlg::OnKillfocusAmount() {
-  // A text that is no amount stays as typed: Generate refuses it with the zero message.
+  // A text that is no amount stays as typed: Generate refuses it as such.
   if (const std::optional<double> amount = clientnet::ReadMoney(ui::TextOf(m_amountEdit)))
     m_amountEdit->setText(QString::fromStdString(clientnet::MoneyText(*amount)));
 }

@@ -223,7 +223,8 @@ TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
 // take without a sound ("1.5" became a quantity of 15, a unit cost "1e5" 15) and let a third
 // decimal in; the other fields stored the number a text began with ("1,000" as 1.00, an
 // equity "1234.5abc" as 1234.50). A refused key now rings the bell and money keeps two
-// decimals; a text that is not wholly an amount is refused with the field's message.
+// decimals; a text that is not wholly an amount is refused as such: it was told "初始余额不能为
+// 零！" or "金额超出允许的范围！", which sent the user looking for the wrong fault.
 TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
   clientui::BeepCounter bell;
   struct Case {
@@ -264,6 +265,10 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
     d.Choose(IDC_SUBACC_COMBO, 0);
     d.ClickAndType(IDC_AMOUNT, "1,000");
     d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额格式不正确！"});
+    driver.Messages().Clear();
+    d.SetText(IDC_AMOUNT, "0");
+    d.Click(IDC_ADD);
     EXPECT_EQ(driver.Messages().Texts(), QStringList{"初始余额不能为零！"});
     d.SetText(IDC_AMOUNT, "1000");
     d.Click(IDC_ADD);
@@ -284,7 +289,7 @@ TEST_F(LedgerDialogsTest, TypedFiguresMeanWhatWasTyped) {
     EXPECT_EQ(d.Text(IDC_AMOUNT), "20");
     d.SetText(IDC_AMOUNT, "1234.5abc");
     d.PressEnter(IDC_AMOUNT);
-    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"});
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额格式不正确！"});
     d.SetText(IDC_AMOUNT, "1234.5");
     d.PressEnter(IDC_AMOUNT);
   });

@@ -211,20 +211,23 @@ TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
 }
 
 TEST(LedgerFamiliesTest, MoneyAndHoldingChecksComeInOrder) {
-  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kSubAccount, false, 0), "请选择需要添加的明细科目名称！");
-  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kBsRelation, false, 0), "请选择需要添加的明细科目！");
-  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, 0), "初始余额不能为零！");
-  EXPECT_EQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, -1), nullptr);
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kSubAccount, false, "0"), "请选择需要添加的明细科目名称！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kBsRelation, false, "0"), "请选择需要添加的明细科目！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, "0"), "初始余额不能为零！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, ""), "初始余额不能为零！");
+  EXPECT_STREQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, "1,000"), "金额格式不正确！");
+  EXPECT_EQ(MoneyLedgerRefusal(KeyKind::kMemberOrRelation, true, "-0.01"), nullptr);
 
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, false, false, 0, 0), "请选择需要添加的固定资产项目！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, false, 0, 0), "请选择该项资产的管理负责成员！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 0, 0), "数量不能为零！");
-  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 3, -10000), "当前价值不能小于等于零！");
-  EXPECT_EQ(HoldingRefusal(kFixedAssetKind, true, true, 3, 10000), nullptr);
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, false, true, 0, 5), "请选择需要添加的待摊项目！");
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, false, 0, 5), "请选择该项待摊项目的管理归属！");
-  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, true, 0, 0), "当前价值不能为零！");
-  EXPECT_EQ(HoldingRefusal(kDeferredItemKind, true, true, 0, -5), nullptr);  // a negative value is stored
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, false, false, 0, "0"), "请选择需要添加的固定资产项目！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, false, 0, "0"), "请选择该项资产的管理负责成员！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 0, "0"), "数量不能为零！");
+  EXPECT_STREQ(HoldingRefusal(kFixedAssetKind, true, true, 3, "-100"), "当前价值不能小于等于零！");
+  EXPECT_EQ(HoldingRefusal(kFixedAssetKind, true, true, 3, "100"), nullptr);
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, false, true, 0, "0.05"), "请选择需要添加的待摊项目！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, false, 0, "0.05"), "请选择该项待摊项目的管理归属！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, true, 0, "0"), "当前价值不能为零！");
+  EXPECT_STREQ(HoldingRefusal(kDeferredItemKind, true, true, 0, "1e5"), "金额格式不正确！");
+  EXPECT_EQ(HoldingRefusal(kDeferredItemKind, true, true, 0, "-0.05"), nullptr);  // a negative value is stored
 }
 
 // ---- the rows an add sends ----

@@ -60,7 +60,8 @@ class CollectDlgTest : public ::testing::Test {
 // Typed figures must mean what was typed: a write-off cell took "2盒" as 2, "1.5" pieces as
 // 1 and "1,000" as 1.00, and its editor opened with the caret after what the cell showed.
 // The editor now opens with the cell's text selected; a text that is not wholly a quantity
-// or an amount of cents is refused with the column's message and the editor stays open.
+// or an amount of cents is refused as such (the column's message, "核销数量不能大于未结款数量",
+// named another fault) and the editor stays open.
 TEST_F(CollectDlgTest, TypedFiguresMeanWhatWasTyped) {
   books.PostSaleAndIncome();
   ShownVoucher<CReceivableCollectVoucherDlg> v(driver);
@@ -75,11 +76,11 @@ TEST_F(CollectDlgTest, TypedFiguresMeanWhatWasTyped) {
   const Case cases[] = {
       {sale, 8, "2", nullptr, "60.00"},
       {sale, 8, "3", nullptr, "90.00"},  // typed over the 2 shown, not after it
-      {sale, 8, "1.5", "核销数量不能大于未结款数量", "90.00"},
-      {sale, 8, "2盒", "核销数量不能大于未结款数量", "90.00"},
-      {income, 7, "1,000", "核销金额不能大于未结款金额", ""},
-      {income, 7, "12abc", "核销金额不能大于未结款金额", ""},
-      {income, 7, "1e1", "核销金额不能大于未结款金额", ""},
+      {sale, 8, "1.5", "数量格式不正确！", "90.00"},
+      {sale, 8, "2盒", "数量格式不正确！", "90.00"},
+      {income, 7, "1,000", "金额格式不正确！", ""},
+      {income, 7, "12abc", "金额格式不正确！", ""},
+      {income, 7, "1e1", "金额格式不正确！", ""},
       {income, 7, "50", nullptr, "50.00"},
       {income, 7, "20", nullptr, "20.00"},  // typed over the 50.00 shown
   };

@@ -3,6 +3,7 @@
 // field with the costs asked first.
 #include <gtest/gtest.h>
 
+#include "clientnet/figure_format.h"
 #include "finance/vouchers/receivable_collect_voucher.h"
 #include "line_expectations.h"
 #include "wire/codes.h"
@@ -13,6 +14,8 @@ namespace {
 using clientnet::_FINSHEETLINE;
 using clientnet::_NET_RESULT;
 using clientnet::_VOUCHERLINE;
+using clientnet::kNotAnAmountText;
+using clientnet::kNotAQuantityText;
 using testing::CommonLine;
 using testing::ExpectLinesEqual;
 using testing::LineLike;
@@ -80,9 +83,9 @@ struct CommitCase {
   const char* quantity;
 };
 
-// A write-off above what is open is refused (in cents, by quantity for a goods sale), and so
-// is a text that is not wholly a whole quantity or an amount of cents ("2盒" went in as 2,
-// "7.125" as 7.13, "1,000" as 1.00) with the column's message; the whole quantity takes the
+// A write-off above what is open is refused (in cents, by quantity for a goods sale) with the
+// column's message, and a text that is not wholly a whole quantity or an amount of cents
+// ("2盒" went in as 2, "7.125" as 7.13, "1,000" as 1.00) as no quantity or amount; the whole quantity takes the
 // whole money, a part its share in cents; an item whose quantity
 // is all gone takes only 0, which settles its remaining money (never a division by zero).
 TEST(CollectItemsTest, AWriteOffIsReadAndLimitedByWhatIsOpen) {
@@ -90,8 +93,8 @@ TEST(CollectItemsTest, AWriteOffIsReadAndLimitedByWhatIsOpen) {
       {"whole quantity", kSale, COL_QUANTITY, "3", nullptr, "100.00", "3"},
       {"part of the quantity", kSale, COL_QUANTITY, "1", nullptr, "33.33", "1"},
       {"two of three", kSale, COL_QUANTITY, " 2 ", nullptr, "66.67", "2"},
-      {"a quantity and a unit", kSale, COL_QUANTITY, "2盒", kQuantityAboveOpenText, "", ""},
-      {"a part of a piece", kSale, COL_QUANTITY, "1.5", kQuantityAboveOpenText, "", ""},
+      {"a quantity and a unit", kSale, COL_QUANTITY, "2盒", kNotAQuantityText, "", ""},
+      {"a part of a piece", kSale, COL_QUANTITY, "1.5", kNotAQuantityText, "", ""},
       {"above the quantity", kSale, COL_QUANTITY, "4", kQuantityAboveOpenText, "", ""},
       {"no quantity left, 0 typed", Item(3, "x", 0, 0.01), COL_QUANTITY, "0", nullptr, "0.01", "0"},
       {"no quantity left, 1 typed", Item(3, "x", 0, 0.01), COL_QUANTITY, "1", kQuantityAboveOpenText, "", ""},
@@ -99,10 +102,10 @@ TEST(CollectItemsTest, AWriteOffIsReadAndLimitedByWhatIsOpen) {
       {"all the money", kOpening, COL_MONEY, "3000", nullptr, "3000.00", ""},
       {"a cent above", kOpening, COL_MONEY, "3000.01", kMoneyAboveOpenText, "", ""},
       {"nothing", kLent, COL_MONEY, "", nullptr, "0.00", ""},
-      {"three decimals", kLent, COL_MONEY, "7.125", kMoneyAboveOpenText, "", ""},
-      {"no number", kLent, COL_MONEY, "nan", kMoneyAboveOpenText, "", ""},
-      {"hexadecimal", kLent, COL_MONEY, "0x10", kMoneyAboveOpenText, "", ""},
-      {"a thousands comma", kLent, COL_MONEY, "1,000", kMoneyAboveOpenText, "", ""},
+      {"three decimals", kLent, COL_MONEY, "7.125", kNotAnAmountText, "", ""},
+      {"no number", kLent, COL_MONEY, "nan", kNotAnAmountText, "", ""},
+      {"hexadecimal", kLent, COL_MONEY, "0x10", kNotAnAmountText, "", ""},
+      {"a thousands comma", kLent, COL_MONEY, "1,000", kNotAnAmountText, "", ""},
   };
   for (const CommitCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -112,10 +112,10 @@ TEST_F(SalaryPayDlgTest, APayRunByBankMovesEachMembersExpenseAndTheBank) {
 // amount it showed, so "20" typed into "1200.00" made "1200.0020"; a text that was not
 // wholly an amount paid the number it began with ("12abc" 12.00, "1,000" 1.00, "1e5"
 // 100000.00). The editor now opens with the cell's text selected, and a text that is no
-// amount of cents is refused with the money message, the editor open on it and the cell as
-// it was; Generate pays what the cell shows.
+// amount of cents is refused as such (it was told "金额超出允许的范围！"), the editor open on
+// it and the cell as it was; Generate pays what the cell shows.
 TEST_F(SalaryPayDlgTest, TypedFiguresMeanWhatWasTyped) {
-  const QString refused = QString::fromUtf8(clientnet::kMoneyOutOfRangeText);
+  const QString refused = QStringLiteral("金额格式不正确！");
   struct Case {
     const char* keys;
     const char* cell;  // what the cell shows afterwards

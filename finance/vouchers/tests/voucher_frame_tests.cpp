@@ -177,8 +177,9 @@ TEST_F(VoucherFrameTest, CancelEscapeCloseAndEnterInTheAmountLeaveTheCallersLine
 
 // The amount as the field shows it after it loses the focus: two decimals; a negative amount
 // is booked as it stands. A text that is not wholly an amount of cents was read as the number
-// it began with ("1,000" booked 1.00, "12abc" 12.00, "1e5" 100000.00, "1.005" 1.01): it
-// stays as typed and Generate refuses it with the field's message.
+// it began with ("1,000" booked 1.00, "12abc" 12.00, "1e5" 100000.00, "1.005" 1.01), then as
+// 0 and refused as "发生金额不能为零！", which is not what is wrong with it: it stays as typed
+// and Generate refuses it as no amount; the zero message stays for 0.
 TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReadsZero) {
   struct Case {
     const char* typed;
@@ -189,13 +190,13 @@ TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReads
       {"12.5", "12.50", ""},
       {"-5", "-5.00", ""},
       {"0.00", "0.00", "发生金额不能为零！"},
-      {"abc", "abc", "发生金额不能为零！"},
-      {"12abc", "12abc", "发生金额不能为零！"},
-      {"1,000", "1,000", "发生金额不能为零！"},
-      {"1e5", "1e5", "发生金额不能为零！"},
-      {"nan", "nan", "发生金额不能为零！"},
-      {"0x10", "0x10", "发生金额不能为零！"},
-      {"1.005", "1.005", "发生金额不能为零！"},
+      {"abc", "abc", "金额格式不正确！"},
+      {"12abc", "12abc", "金额格式不正确！"},
+      {"1,000", "1,000", "金额格式不正确！"},
+      {"1e5", "1e5", "金额格式不正确！"},
+      {"nan", "nan", "金额格式不正确！"},
+      {"0x10", "0x10", "金额格式不正确！"},
+      {"1.005", "1.005", "金额格式不正确！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
