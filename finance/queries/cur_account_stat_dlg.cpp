@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -14,9 +15,16 @@
 #include "finance/queries/current_account_rows.h"
 #include "finance/queries/report_list.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
 
 namespace velk::finance {
+namespace {
+
+// The partner column and the eight balances.
+constexpr sheet::SheetLayout kStatSheetLayout{.columns = 9, .hasF1 = false, .fileName = "CurAccountStatSheet.xlsx"};
+
+}  // namespace
 
 CCurAccountStatDlg::CCurAccountStatDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("当前往来帐目统计"));
@@ -36,6 +44,7 @@ CCurAccountStatDlg::CCurAccountStatDlg(QWidget* parent) : ui::CDialog(parent) {
                    {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { FillStat(); });
+  connect(GetDlgItem<QPushButton>(IDC_EXPORT_EXCEL), &QPushButton::clicked, this, [this] { OnExportExcel(); });
   connect(m_list, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int column) { OnDblclkStatList(row, column); });
   resize(980, 480);
@@ -62,6 +71,13 @@ void CCurAccountStatDlg::OnDblclkStatList(int row, int column) {
   if (row < 0 || row >= m_list->GetItemCount() || column <= 0 || column > kTotalColumn) return;
   OpenCurrentAccountDetail(this, static_cast<int>(m_list->GetItemData(row)), m_list->GetItemText(row, 0).toStdString(),
                            column - 1);
+}
+
+void CCurAccountStatDlg::OnExportExcel() {
+  ui::ExportSheet(this, {.layout = kStatSheetLayout,
+                         .caption = windowTitle().toStdString(),
+                         .heading = {.a1 = "查询范围：" + m_picker->GetIdName(), .f1 = {}},
+                         .table = ui::SheetTableOf(*m_list)});
 }
 
 }  // namespace velk::finance

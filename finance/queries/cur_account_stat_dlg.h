@@ -4,7 +4,9 @@
 // a double-click on a balance opens what lies behind it (current_account_detail.h).
 //
 // Controls: picker 1132 ("请选择需要查询的往来单位范围："), list 1142, buttons 3 "导出到Excel"
-// (no action) and 2 "关闭查询".
+// and 2 "关闭查询". The export writes the list as shown into a new spreadsheet
+// (platform/ui/sheet_export.h): A1 "查询范围：" and the picker's shown name, row 2 the
+// captions, the partners from row 3, the balances as numbers.
 // Requests: 50573 on every change of the picker (a failure shows the server's text and
 // leaves the list empty); 50585, 50586 and 50587 through the detail views.
 // No notices. Returns nothing.
@@ -37,6 +39,7 @@ class CCurAccountStatDlg : public ui::CDialog {
  private:
   void FillStat();
   void OnDblclkStatList(int row, int column);
+  void OnExportExcel();
 
   selectlib::CSelectIdCtrl* m_picker;
   clientui::CListCtrlEx* m_list;

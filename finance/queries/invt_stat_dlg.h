@@ -3,8 +3,10 @@
 // goods-in-stock ledger 1405 at opening, debit, credit and closing, shaded rows and a totals
 // row (stock_report_dlg.h holds the shape and its controls; stock_report_rows.h the list).
 //
-// Requests: 50142 on opening (the storage areas); 50595 per fill. The button 1023
-// "导出到Excel" has no action here.
+// The export behind 1023: the list as shown, totals row included, into a new spreadsheet
+// (platform/ui/sheet_export.h), A1 "查询范围：" area "--" goods, F1 "日期范围从：" start "至"
+// end, the quantities and amounts as numbers.
+// Requests: 50142 on opening (the storage areas); 50595 per fill.
 // No notices. Returns nothing.
 #pragma once
 
@@ -20,6 +22,9 @@ class CInvtStatDlg : public CStockReportDlg {
 
  protected:
   clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<StockRecord>* records) override;
+
+ private:
+  void OnExportExcel();
 };
 
 }  // namespace velk::finance

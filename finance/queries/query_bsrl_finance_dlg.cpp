@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -72,6 +73,8 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
                    {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnPartnerChanged(); });
+  connect(GetDlgItem<QPushButton>(IDC_EXPORT_EXCEL), &QPushButton::clicked, this,
+          [this] { m_report->Export(this, windowTitle().toStdString(), m_picker->GetIdName(), *m_dates); });
   connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
   resize(1040, 460);
 }

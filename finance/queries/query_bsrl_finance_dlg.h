@@ -8,7 +8,8 @@
 // Controls: picker 1132 ("请选择需要查询的往来单位："), dates 1036 and 1038 (date_pair.h),
 // balances 1144 (in "当前往来帐信息[双击查看明细]"), income 1145 ("营业收入："), cost 1146
 // ("营业支出："), tabs 1143 "商品销售"/"商品采购" and report 1142 (in "业务统计信息"), check box
-// 1085 "按商品合并项", buttons 3 "导出到Excel" (no action) and 2 "关闭查询".
+// 1085 "按商品合并项", buttons 3 "导出到Excel" (the current tab's report into a spreadsheet,
+// trade_report_box.h) and 2 "关闭查询".
 // Requests: 50583 x7 with the financial date (balances), 50571 x2 (income, cost), 50543 to
 // 50546 (report); nothing is asked before a partner is chosen. Either date's change moves
 // the other by the date rule and asks for income, cost and report again. Only a failed

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -79,6 +80,8 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
                    {{IDC_EXPORT_EXCEL, QStringLiteral("导出到Excel")}, {ui::IDCANCEL, QStringLiteral("关闭查询")}});
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnMemberChanged(); });
+  connect(GetDlgItem<QPushButton>(IDC_EXPORT_EXCEL), &QPushButton::clicked, this,
+          [this] { m_report->Export(this, windowTitle().toStdString(), m_picker->GetIdName(), *m_dates); });
   // Anywhere on the figure's list, on its entry or beside it.
   m_receivables->viewport()->installEventFilter(this);
   resize(1000, 500);

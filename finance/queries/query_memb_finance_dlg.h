@@ -9,8 +9,8 @@
 // one-entry lists 1148 ("负责应收帐款："), 1149 ("成员内部欠款："), 1145 ("营业收入："), 1146
 // ("营业支出："), expenses 1091 ("相关经营管理费用支出：") with their total in edit 1021
 // ("相关费用支出合计："), tabs 1143 "商品销售"/"客户销售" and report 1142 (in "业务统计信息"),
-// check box 1085 "按商品合并项" (goods sales only), buttons 3 "导出到Excel" (no action) and 2
-// "关闭查询".
+// check box 1085 "按商品合并项" (goods sales only), buttons 3 "导出到Excel" (the current tab's
+// report into a spreadsheet, trade_report_box.h) and 2 "关闭查询".
 // Requests: 50588 (receivables), 50583 x2 on 1221 and 2241 with the financial date (internal
 // debt: both or no figure), 50571 x2, 50572 (expenses: a failure leaves list and total
 // empty), 50547, 50548, 50549; nothing is asked before a member is chosen. Either date's

@@ -14,7 +14,9 @@
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/trade_report_rows.h"
+#include "platform/sheet/sheet_heading.h"
 #include "platform/ui/dialog_builders.h"
+#include "platform/ui/sheet_export.h"
 
 namespace velk::finance {
 namespace {
@@ -58,6 +60,18 @@ QString TabCaption(TradeReport report) {
   }
 }
 
+// Each report's spreadsheet: as many columns as its list, the date range in F1.
+sheet::SheetLayout SheetLayoutOf(TradeReport report) {
+  const auto width = [](const ReportColumns& columns) { return static_cast<int>(columns.size()); };
+  switch (report) {
+    case TradeReport::kPartnerSales: return {width(GoodsSalesColumns()), true, "BsRlSalesSheet.xlsx"};
+    case TradeReport::kPartnerPurchases: return {width(GoodsPurchaseColumns()), true, "BsRlPurchaseSheet.xlsx"};
+    case TradeReport::kMemberSales: return {width(GoodsSalesColumns()), true, "MembSalesSheet.xlsx"};
+    case TradeReport::kMemberCustomers: return {width(CustomerSalesColumns()), true, "MembCustomerSheet.xlsx"};
+  }
+  return {};
+}
+
 // Puts the report's columns; then, when `query` is given, asks for and appends its rows.
 void FillTradeReport(clientui::CListCtrlEx* list, TradeReport report, const TradeQuery* query) {
   if (const GoodsReport* goods = GoodsReportOf(report)) {
@@ -97,14 +111,26 @@ TradeReportBox::TradeReportBox(TradeReport first, TradeReport second, std::funct
 
 void TradeReportBox::Open() { m_merge->setChecked(true); }
 
+TradeReport TradeReportBox::CurrentReport() const { return m_reports[m_tabs->currentIndex() == 1 ? 1 : 0]; }
+
 void TradeReportBox::Fill(const DatePair& dates, int id) {
-  const TradeReport report = m_reports[m_tabs->currentIndex() == 1 ? 1 : 0];
+  const TradeReport report = CurrentReport();
   if (id == 0) {
     FillTradeReport(m_list, report, nullptr);
     return;
   }
   const TradeQuery query{dates.YearText(), dates.StartText(), dates.EndText(), id, m_merge->isChecked()};
   FillTradeReport(m_list, report, &query);
+}
+
+void TradeReportBox::Export(QWidget* parent, const std::string& caption, const std::string& scope,
+                            const DatePair& dates) const {
+  const TradeReport report = CurrentReport();
+  ui::ExportSheet(parent, {.layout = SheetLayoutOf(report),
+                           .caption = caption,
+                           .heading = {.a1 = "查询范围：" + scope + "--" + TabCaption(report).toStdString(),
+                                       .f1 = sheet::DateRangeText(dates.StartText(), dates.EndText())},
+                           .table = ui::SheetTableOf(*m_list)});
 }
 
 }  // namespace velk::finance

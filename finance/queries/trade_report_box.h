@@ -8,11 +8,17 @@
 //   member customer sales    "客户销售", 50549 (the check box does not apply)
 // A failed request leaves the rows empty without a message. A tab chosen or the check box
 // clicked runs the dialog's refill.
+//
+// Export ("导出到Excel" of both queries): the current tab's list as shown, into a new
+// spreadsheet of that report's own layout (platform/ui/sheet_export.h): A1 "查询范围：" the
+// partner or member "--" the tab's caption, F1 "日期范围从：" start "至" end; the quantities and
+// money as numbers.
 #pragma once
 
 #include <QGroupBox>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QTabBar;
@@ -44,8 +50,12 @@ class TradeReportBox : public QGroupBox {
   // The current tab's report of the partner or member `id` over the dates; only its columns
   // while id is 0 (none chosen).
   void Fill(const DatePair& dates, int id);
+  // `caption` names the sheet, `scope` is the chosen partner's or member's shown name.
+  void Export(QWidget* parent, const std::string& caption, const std::string& scope, const DatePair& dates) const;
 
  private:
+  TradeReport CurrentReport() const;
+
   TradeReport m_reports[2];
   QTabBar* m_tabs;
   QCheckBox* m_merge;

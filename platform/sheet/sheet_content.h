@@ -3,7 +3,10 @@
 // UTF-8. The platform layer knows nothing of the reports: callers hand over what their list
 // shows, and the layout fixes only where it goes.
 //
-// Layouts (the three report families that export):
+// A layout says how many list columns it takes, whether it has the F1 heading cell beside
+// A1, and the name of the file made. A report that exports declares its own where it lives;
+// the three named here are shared by the warehouse pages and the finance dialogs that export
+// the same report:
 //   consignment in, consignment out   A1 and F1 heading cells, 8 columns (A..H)
 //   stock-taking                      A1 only, 15 columns (A..O)
 // Row 1 holds the heading, row 2 the list's column captions in bold, list row i goes to sheet
@@ -12,11 +15,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velk::sheet {
 
-enum class SheetLayout { ConsignIn, ConsignOut, StockTaking };
+struct SheetLayout {
+  int columns = 0;
+  bool hasF1 = false;
+  std::string_view fileName;  // "Sheet.xlsx": what the made file is called, in its own folder
+
+  bool operator==(const SheetLayout&) const = default;
+
+  static const SheetLayout ConsignIn;
+  static const SheetLayout ConsignOut;
+  static const SheetLayout StockTaking;
+};
+
+inline constexpr SheetLayout SheetLayout::ConsignIn{8, true, "ConsignInSheet.xlsx"};
+inline constexpr SheetLayout SheetLayout::ConsignOut{8, true, "ConsignOutSheet.xlsx"};
+inline constexpr SheetLayout SheetLayout::StockTaking{15, false, "InvtSheet.xlsx"};
 
 struct SheetHeading {
   std::string a1;
@@ -39,7 +57,7 @@ struct SheetTable {
 };
 
 struct SheetContent {
-  SheetLayout layout = SheetLayout::ConsignIn;
+  SheetLayout layout;
   std::string caption;  // the dialog's or page's caption; names the sheet
   SheetHeading heading;
   SheetTable table;

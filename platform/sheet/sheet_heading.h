@@ -25,6 +25,9 @@ struct StockTakingScope {
   std::string endDate;
 };
 
+// "日期范围从：" start "至" end, the date range as every heading writes it.
+std::string DateRangeText(const std::string& startDate, const std::string& endDate);
+
 SheetHeading ConsignmentHeading(const ConsignmentScope& scope);
 SheetHeading StockTakingHeading(const StockTakingScope& scope);
 

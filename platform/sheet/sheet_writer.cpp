@@ -10,7 +10,6 @@
 
 #include "platform/sheet/private_file.h"
 #include "platform/sheet/sheet_figure.h"
-#include "platform/sheet/sheet_layout.h"
 #include "platform/sheet/sheet_name.h"
 
 namespace velk::sheet {
@@ -22,10 +21,11 @@ constexpr lxw_row_t kFirstListRow = 2;
 constexpr lxw_col_t kF1Column = 5;
 
 bool FitsShape(const SheetContent& content) {
-  const LayoutShape& shape = ShapeOf(content.layout);
-  const auto width = static_cast<std::size_t>(shape.columns);
+  const SheetLayout& layout = content.layout;
+  if (layout.columns <= 0 || layout.fileName.empty()) return false;
+  const auto width = static_cast<std::size_t>(layout.columns);
   if (content.table.columns.size() != width) return false;
-  if (!shape.hasF1 && !content.heading.f1.empty()) return false;
+  if (!layout.hasF1 && !content.heading.f1.empty()) return false;
   for (const auto& row : content.table.rows) {
     if (row.size() != width) return false;
   }
@@ -73,7 +73,7 @@ void ListCell(CellWriter& cells, lxw_row_t row, lxw_col_t col, const std::string
 
 void Fill(CellWriter& cells, const SheetContent& content, const CellFormats& formats) {
   cells.Text(kHeadingRow, 0, content.heading.a1);
-  if (ShapeOf(content.layout).hasF1) cells.Text(kHeadingRow, kF1Column, content.heading.f1);
+  if (content.layout.hasF1) cells.Text(kHeadingRow, kF1Column, content.heading.f1);
   const auto& columns = content.table.columns;
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
@@ -122,7 +122,7 @@ SheetResult WriteSheet(const SheetContent& content) {
     result.detail = "the list does not fit the layout";
     return result;
   }
-  const PrivateFile file = MakePrivateFile(ShapeOf(content.layout).fileName);
+  const PrivateFile file = MakePrivateFile(std::string(content.layout.fileName));
   if (!file.ok()) {
     result.status = file.failed == PrivateFile::Step::Folder ? SheetStatus::NoFolder : SheetStatus::NoFile;
     result.error = file.error;

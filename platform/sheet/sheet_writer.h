@@ -12,8 +12,8 @@
 //
 // Statuses:
 //   Ok           written; `path` names the file
-//   BadShape     captions or a row not as wide as the layout, or F1 given to a layout
-//                without it; nothing is made
+//   BadShape     captions or a row not as wide as the layout, F1 given to a layout
+//                without it, or a layout without columns or file name; nothing is made
 //   NoFolder     no private folder can be made under the temporary folder (missing, full,
 //                not a folder); `error` holds errno
 //   NoFile       the folder was made but not the file in it; `error` holds errno

@@ -1,17 +1,22 @@
 // The exports from the real dialogs against the real server: the spreadsheet written for
-// each layout, read back cell by cell (every cell a string with the list's text, A1 and F1
-// as the dialogs build them from their controls), the file private in its own folder.
+// each layout, read back cell by cell (texts as strings, figures as numbers, A1 and F1 as
+// the dialogs build them from their controls), the file private in its own folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QComboBox>
+#include <QTabBar>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "finance/queries/consign_stat_dlg.h"
+#include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/invt_sheet_dlg.h"
+#include "finance/queries/invt_stat_dlg.h"
+#include "finance/queries/query_bsrl_finance_dlg.h"
+#include "finance/queries/query_memb_finance_dlg.h"
 #include "finance/queries/tests/statement_books.h"
 #include "finance/queries/tests/view_steps.h"
 #include "platform/sheet/testing/export_folder.h"
@@ -28,6 +33,7 @@ using clientui::CListCtrlEx;
 using selectlib::testing::ChooseInNextPopup;
 using sheet::testing::CellRef;
 using sheet::testing::ExportFolder;
+using sheet::testing::ReadCell;
 using sheet::testing::ReadXlsx;
 using sheet::testing::XlsxReadBack;
 using Texts = std::vector<std::string>;
@@ -43,9 +49,10 @@ unsigned ModeOf(const std::string& path) {
 
 // Presses "导出到Excel" and reads the file back from the path the user is told (no desktop
 // here to open it); checks that it lies private in a folder of its own under TMPDIR.
-XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver, const ExportFolder& folder) {
+XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver, const ExportFolder& folder,
+                           int button = 1023) {
   const int before = driver.Messages().Count();
-  d.Click(1023);
+  d.Click(button);
   const auto messages = driver.Messages().Messages();
   if (messages.size() != static_cast<std::size_t>(before + 1) ||
       !messages.back().text.startsWith(ui::kSheetSavedText)) {
@@ -63,8 +70,9 @@ XlsxReadBack ExportAndRead(const ui::testing::Controls& d, DialogDriver& driver,
 }
 
 // Row 2 holds the list's captions in bold and rows 3 on its rows, each cell with the list's
-// text (an empty text leaves its cell out): the quantities from `firstQuantity` on as numbers
-// the spreadsheet can add up, the names before them as strings; nothing below.
+// text (an empty text leaves its cell out): the figures from `firstQuantity` on as numbers
+// the spreadsheet can add up (money in "0.00"), the names before them as strings; nothing
+// below.
 void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list, int firstQuantity) {
   const int columns = list->columnCount();
   for (int c = 0; c < columns; ++c) {
@@ -83,8 +91,15 @@ void ExpectListBelowHeading(const XlsxReadBack& book, const CListCtrlEx* list, i
         continue;
       }
       ASSERT_TRUE(book.cells.count(ref)) << ref;
-      EXPECT_EQ(book.cells.at(ref).text, text) << ref;
-      EXPECT_EQ(book.cells.at(ref).isString, c < firstQuantity) << ref;
+      const ReadCell& cell = book.cells.at(ref);
+      EXPECT_EQ(cell.isString, c < firstQuantity) << ref;
+      if (cell.isString) {
+        EXPECT_EQ(cell.text, text) << ref;
+        continue;
+      }
+      // a figure: its number, money shown with its two decimals
+      EXPECT_EQ(std::stod(cell.text), std::stod(text)) << ref;
+      EXPECT_EQ(cell.numberFormat, text.find('.') != std::string::npos ? "0.00" : "General") << ref;
     }
   }
   EXPECT_EQ(book.LastRow(), list->GetItemCount() + 2);
@@ -148,6 +163,107 @@ TEST_F(StatementExportTest, TheStockTakingSheetExportsItsShownRowsAndTotals) {
   CInvtSheetDlg dlg(nullptr);
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+// Four "导出到Excel" buttons did nothing: the money view of the stock, the current-account
+// statistics and the two finance queries. Each exports its list as shown, the figures as
+// numbers the spreadsheet adds up.
+TEST_F(StatementExportTest, TheStockMoneyViewExportsItsRowsAndTotalsUnderItsScopeAndDates) {
+  ExportFolder folder;
+  DialogDriver driver;
+  driver.OnNext<CInvtStatDlg>([&](DialogAt<CInvtStatDlg>& d) {
+    d.Get<selectlib::CSelectIdCtrl>(CStockReportDlg::IDC_GOODS_PICKER)->showPopup();
+    d.Choose(CStockReportDlg::IDC_STORAGE_AREA, 0);
+    auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
+    ASSERT_GE(list->GetItemCount(), 2);
+    const XlsxReadBack book = ExportAndRead(d, driver, folder);
+    EXPECT_EQ(book.sheetNames, Texts{"库存商品统计表"});
+    EXPECT_EQ(book.Text("A1"), "查询范围：所有库区--所有商品");
+    EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-20");
+    ExpectListBelowHeading(book, list, 3);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"商品分类目录"});
+  CInvtStatDlg dlg(nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+TEST_F(StatementExportTest, TheCurrentAccountStatisticsExportEveryPartnersBalances) {
+  ExportFolder folder;
+  DialogDriver driver;
+  driver.OnNext<CCurAccountStatDlg>([&](DialogAt<CCurAccountStatDlg>& d) {
+    d.Get<selectlib::CSelectIdCtrl>(IDC_PARTNER_PICKER)->showPopup();
+    auto* list = d.Get<CListCtrlEx>(IDC_STAT_LIST);
+    ASSERT_GE(list->GetItemCount(), 2);
+    const XlsxReadBack book = ExportAndRead(d, driver, folder, IDC_EXPORT_EXCEL);
+    EXPECT_EQ(book.sheetNames, Texts{"当前往来帐目统计"});
+    EXPECT_EQ(book.Text("A1"), "查询范围：所有业务关系");
+    EXPECT_EQ(book.Text("F1"), "");
+    ExpectListBelowHeading(book, list, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"分类目录"});
+  CCurAccountStatDlg dlg(nullptr);
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
+// The partner and the member queries export the report of the tab shown, each tab with its
+// own columns, under the chosen name, the tab and the dates.
+struct TradeExport {
+  const char* name;
+  void (*run)(DialogDriver&, const std::function<void(ui::testing::Controls&)>&);
+  int picker;
+  QStringList choice;
+  const char* scope;  // what A1 names after "查询范围："
+  const char* sheet;
+  int firstFigure[2];  // of each tab's columns
+};
+
+template <class D>
+void RunTradeQuery(DialogDriver& driver, const std::function<void(ui::testing::Controls&)>& steps) {
+  RunDialog<D>(driver, [&](DialogAt<D>& d) { steps(d); });
+}
+
+TEST_F(StatementExportTest, ThePartnerAndMemberQueriesExportTheReportOfTheTabShown) {
+  PostMoreSales();
+  const TradeExport cases[] = {
+      {"partner",
+       RunTradeQuery<CQueryBsRlFinanceDlg>,
+       IDC_PARTNER_PICKER,
+       {"分管目录", "[分管]王五", "长河商行"},
+       "长河商行",
+       "往来单位相关财务数据综合查询",
+       {3, 3}},
+      {"member",
+       RunTradeQuery<CQueryMembFinanceDlg>,
+       IDC_MEMBER_PICKER,
+       {"企业成员目录", "销售部", "王五"},
+       "王五",
+       "企业成员相关财务数据综合查询",
+       {3, 1}},
+  };
+  for (const TradeExport& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportFolder folder;
+    DialogDriver driver;
+    c.run(driver, [&](ui::testing::Controls& d) {
+      ChooseInNextPopup(driver, c.choice);
+      d.Get<selectlib::CSelectIdCtrl>(c.picker)->showPopup();
+      auto* list = d.Get<CListCtrlEx>(IDC_REPORT_LIST);
+      auto* tabs = d.Get<QTabBar>(IDC_REPORT_TABS);
+      for (int tab = 0; tab < 2; ++tab) {
+        tabs->setCurrentIndex(tab);
+        const XlsxReadBack book = ExportAndRead(d, driver, folder, IDC_EXPORT_EXCEL);
+        EXPECT_EQ(book.sheetNames, Texts{c.sheet});
+        EXPECT_EQ(book.Text("A1"), "查询范围：" + std::string(c.scope) + "--" + tabs->tabText(tab).toStdString());
+        EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-15");
+        ExpectListBelowHeading(book, list, c.firstFigure[tab]);
+      }
+    });
+    EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  }
 }
 
 }  // namespace

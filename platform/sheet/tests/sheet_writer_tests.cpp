@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sheet/sheet_layout.h"
 #include "platform/sheet/sheet_writer.h"
 #include "platform/sheet/testing/export_folder.h"
 #include "platform/sheet/testing/xlsx_reader.h"
@@ -27,8 +26,8 @@ SheetContent ListOf(SheetLayout layout, int rows, const std::string& caption = "
   content.layout = layout;
   content.caption = caption;
   content.heading.a1 = "查询范围：全部商品\\全部单位";
-  if (ShapeOf(layout).hasF1) content.heading.f1 = "日期范围从：2024-03-01至2024-03-31";
-  const int width = ShapeOf(layout).columns;
+  if (layout.hasF1) content.heading.f1 = "日期范围从：2024-03-01至2024-03-31";
+  const int width = layout.columns;
   for (int c = 0; c < width; ++c) content.table.columns.push_back({"列" + std::to_string(c), 60 + c});
   for (int r = 0; r < rows; ++r) {
     std::vector<std::string> row;
@@ -66,7 +65,7 @@ TEST(SheetWriterTest, EachLayoutPutsHeadingCaptionsAndRowsWhereItsReportExpectsT
     EXPECT_EQ(book.sheetNames, std::vector<std::string>{k.caption});
     EXPECT_EQ(book.Text("A1"), content.heading.a1);
     EXPECT_EQ(book.Text("F1"), content.heading.f1);  // "" (no cell) for stock-taking
-    const int width = ShapeOf(k.layout).columns;
+    const int width = k.layout.columns;
     for (int c = 0; c < width; ++c) {
       const auto& caption = book.cells.at(CellRef(2, c));
       EXPECT_EQ(caption.text, content.table.columns[c].caption);
