@@ -50,16 +50,30 @@ BusinessText BusinessTextOf(int type, int action) {
 
 }  // namespace
 
-// Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1300
+// Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1310
 // px): the numbers, figures and times at the width their texts take in the list's font, the
-// free texts (names, models, summaries) at the width of their headings.
+// business partner at a name of six characters, the summary at the red-ink reference (the
+// one text that says which bill a row reverses), the other free texts (goods, models,
+// people, the remark) at the width of their headings.
 std::vector<ui::ListColumn> InvtColumns() {
-  return {{"单据编号", ui::kAlignCenter, 118}, {"操作库区", ui::kAlignLeft, 64},   {"业务类别", ui::kAlignCenter, 70},
-          {"业务方名称", ui::kAlignLeft, 76},  {"业务负责", ui::kAlignLeft, 56},   {"商品名称", ui::kAlignLeft, 72},
-          {"规格型号", ui::kAlignLeft, 66},    {"计量单位", ui::kAlignCenter, 56}, {"入库数量", ui::kAlignRight, 56},
-          {"出库数量", ui::kAlignRight, 56},   {"单价", ui::kAlignRight, 56},      {"金额", ui::kAlignRight, 70},
-          {"摘要说明", ui::kAlignLeft, 62},    {"备注", ui::kAlignLeft, 50},       {"库审", ui::kAlignLeft, 50},
-          {"库审时间", ui::kAlignLeft, 130},   {"制单", ui::kAlignLeft, 50},       {"制单时间", ui::kAlignLeft, 130}};
+  return {{"单据编号", ui::kAlignCenter, 111, kWidestRowId},
+          {"操作库区", ui::kAlignLeft, 64},
+          {"业务类别", ui::kAlignCenter, 70},
+          {"业务方名称", ui::kAlignLeft, 80, kSixCharacterName},
+          {"业务负责", ui::kAlignLeft, 56},
+          {"商品名称", ui::kAlignLeft, 72},
+          {"规格型号", ui::kAlignLeft, 66},
+          {"计量单位", ui::kAlignCenter, 56},
+          {"入库数量", ui::kAlignRight, 56},
+          {"出库数量", ui::kAlignRight, 56},
+          {"单价", ui::kAlignRight, 56},
+          {"金额", ui::kAlignRight, 70},
+          {"摘要说明", ui::kAlignLeft, 124, kReversedBillReference},
+          {"备注", ui::kAlignLeft, 50},
+          {"库审", ui::kAlignLeft, 44},
+          {"库审时间", ui::kAlignLeft, 118, kWidestTime},
+          {"制单", ui::kAlignLeft, 44},
+          {"制单时间", ui::kAlignLeft, 118, kWidestTime}};
 }
 
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {

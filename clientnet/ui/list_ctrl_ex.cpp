@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/ui/list_fit.h"
 #include "platform/ui/qt_color.h"
 
 namespace velk::clientui {
@@ -118,7 +119,10 @@ int CListCtrlEx::InsertColumn(int nCol, const QString& heading, int nFormat, int
 }
 
 void CListCtrlEx::InsertColumns(std::span<const ui::ListColumn> columns) {
-  for (const ui::ListColumn& c : columns) InsertColumn(columnCount(), QString::fromUtf8(c.heading), c.format, c.width);
+  for (const ui::ListColumn& c : columns) {
+    const int column = InsertColumn(columnCount(), QString::fromUtf8(c.heading), c.format, c.width);
+    if (c.widest != nullptr) horizontalHeaderItem(column)->setData(ui::kWidestTextRole, QString::fromUtf8(c.widest));
+  }
 }
 
 int CListCtrlEx::ColumnFormat(int nCol) const {

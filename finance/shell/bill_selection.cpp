@@ -64,13 +64,14 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 }  // namespace
 
 // Eighteen columns within a dialog as wide as a 1366x768 screen: the numbers, figures and
-// times at the width their texts take in the list's font, the free texts at the width of
-// their headings.
+// times at the width their texts take in the list's font, the business partner at a name of
+// six characters, the summary at the red-ink reference (the one text that says which bill a
+// row reverses), the other free texts (the remark too) at the width of their headings.
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
-    {"单据编号", kAlignCenter, 118},  // room for the 16 characters of a row id
+    {"单据编号", kAlignCenter, 111, "202612000001-001"},  // the 16 characters of a row id
     {"操作库区", kAlignCenter, 64},
     {"业务类别", kAlignCenter, 60},
-    {"业务方名称", kAlignLeft, 76},
+    {"业务方名称", kAlignLeft, 80, "长河电器商行"},  // a name of six characters
     {"业务负责", kAlignLeft, 56},
     {"商品名称", kAlignLeft, 72},
     {"规格型号", kAlignLeft, 66},
@@ -79,12 +80,12 @@ const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
     {"出库数量", kAlignRight, 56},
     {"单价", kAlignRight, 56},
     {"金额", kAlignRight, 70},
-    {"摘要说明", kAlignLeft, 62},
+    {"摘要说明", kAlignLeft, 124, "冲202612000001号单"},  // the red-ink reference
     {"备注", kAlignLeft, 50},
-    {"库审", kAlignLeft, 50},
-    {"库审时间", kAlignLeft, 130},
-    {"制单", kAlignLeft, 50},
-    {"制单时间", kAlignLeft, 130},
+    {"库审", kAlignLeft, 44},
+    {"库审时间", kAlignLeft, 118, "2026-12-31 23:59:59"},
+    {"制单", kAlignLeft, 44},
+    {"制单时间", kAlignLeft, 118, "2026-12-31 23:59:59"},
 }};
 
 BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {

@@ -68,7 +68,7 @@ const std::array<VoucherColumn, kVoucherColumns>& VoucherLineColumns() {
       {"借方金额", ui::kAlignRight, 72},
       {"贷方数量", ui::kAlignRight, 60},
       {"贷方金额", ui::kAlignRight, 72},
-      {"备注说明", ui::kAlignLeft, 118},
+      {"备注说明", ui::kAlignLeft, 128, "[库]202612000001001"},  // a goods voucher's bill
   }};
   return columns;
 }

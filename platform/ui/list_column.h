@@ -1,6 +1,8 @@
-// A column of a report list as the screens' column tables describe it: heading, alignment
-// and width. The tables live in the Qt-free rules beside the dialogs; a CListCtrlEx takes
-// them with InsertColumns (clientnet/ui/list_ctrl_ex.h).
+// A column of a report list as the screens' column tables describe it: heading, alignment,
+// width and, where it is wider than the heading, the widest text the column holds (a name
+// as long as its field takes, a reference of fixed shape), so that the screen-fit check can
+// tell a column that cuts it (list_fit.h). The tables live in the Qt-free rules beside the
+// dialogs; a CListCtrlEx takes them with InsertColumns (clientnet/ui/list_ctrl_ex.h).
 #pragma once
 
 namespace velk::ui {
@@ -13,7 +15,8 @@ enum ColumnFormat { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
 struct ListColumn {
   const char* heading;
   ColumnFormat format;
-  int width;  // pixels
+  int width;                     // pixels
+  const char* widest = nullptr;  // UTF-8; nullptr: no text wider than the heading
 };
 
 }  // namespace velk::ui

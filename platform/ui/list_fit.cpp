@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 
@@ -40,6 +41,31 @@ std::vector<QAbstractItemView*> ShownLists(QWidget* window) {
     if (view->isVisibleTo(window) && ListShortfall(*view) >= 0) lists.push_back(view);
   }
   return lists;
+}
+
+// The pixels a cell needs to show `text` whole: the view draws a cell's text inside a margin
+// on each side, and a table's grid line takes a pixel of the cell.
+int CellWidthFor(const QAbstractItemView& view, const QString& text) {
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  const int grid = table != nullptr && table->showGrid() ? 1 : 0;
+  return view.fontMetrics().horizontalAdvance(text) + 2 * margin + grid;
+}
+
+// "list 1142 column 12 cuts "…" by 61 px" for each shown column narrower than its widest text.
+QStringList ColumnsThatCutTheirTexts(const QAbstractItemView& view, const QString& list) {
+  QStringList lines;
+  const QHeaderView* header = ColumnHeaderOf(view);
+  if (header == nullptr || view.model() == nullptr) return lines;
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column)) continue;
+    const QString widest = view.model()->headerData(column, Qt::Horizontal, kWidestTextRole).toString();
+    if (widest.isEmpty()) continue;
+    const int lack = CellWidthFor(view, widest) - header->sectionSize(column);
+    if (lack > 0)
+      lines << QStringLiteral("list %1 column %2 cuts \"%3\" by %4 px").arg(list).arg(column).arg(widest).arg(lack);
+  }
+  return lines;
 }
 
 // The largest size the window may take on its screen, its frame left out.
@@ -84,11 +110,11 @@ QStringList ListsThatDoNotFit(QWidget* window) {
   const QString name =
       window->windowTitle().isEmpty() ? QString::fromUtf8(window->metaObject()->className()) : window->windowTitle();
   for (QAbstractItemView* view : ShownLists(window)) {
-    const int lack = ListShortfall(*view);
-    if (lack <= 0) continue;
     const QString list =
         view->objectName().isEmpty() ? QString::fromUtf8(view->metaObject()->className()) : view->objectName();
-    lines << QStringLiteral("%1: list %2 lacks %3 px").arg(name, list).arg(lack);
+    const int lack = ListShortfall(*view);
+    if (lack > 0) lines << QStringLiteral("%1: list %2 lacks %3 px").arg(name, list).arg(lack);
+    for (const QString& cut : ColumnsThatCutTheirTexts(*view, list)) lines << name + QStringLiteral(": ") + cut;
   }
   const QSize room = RoomOf(window);
   if (!room.isEmpty() && (window->width() > room.width() || window->height() > room.height()))

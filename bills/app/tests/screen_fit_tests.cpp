@@ -11,6 +11,7 @@
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/shell/tessaro_settings.h"
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/testing/screen_fit.h"
 #include "server/testing/established_server.h"
@@ -27,6 +28,7 @@ using ui::testing::UnfitListsWhenShown;
 // box, each opened from the running sheet as the user opens them.
 TEST(TessaroScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   ui::testing::App();
+  clientui::UseChineseFont();  // the columns' texts measured in the font the program shows them in
   velk::testing::EstablishedServer server;
   clientui::ClientSession session = SignInBillClient(server.server().requestPort(), velk::testing::kAdministrator,
                                                      velk::testing::kAdministratorPassword);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
 #include "finance/queries/memb_receivable_dlg.h"
@@ -39,6 +40,7 @@ using ui::testing::UnfitListsWhenShown;
 // themselves.
 TEST(QuorvelScreenFitTest, EveryDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   ui::testing::App();
+  clientui::UseChineseFont();  // the columns' texts measured in the font the program shows them in
   RegisterShellDialogs();
   RegisterFundsVoucherDialogs();
   RegisterAssetAndGoodsVoucherDialogs();

@@ -80,5 +80,36 @@ TEST(ListFitTest, NoDialogOpensBiggerThanTheScreen) {
   EXPECT_TRUE(unfit[0].contains("list 1142 lacks")) << unfit[0].toStdString();
 }
 
+// A column wide enough for its heading cut its widest text: six-character names lost their
+// last character, the red-ink reference "冲202612000001号单" its end, though the list had the
+// room. The check measures the text a column declares it holds as the view measures a cell
+// that shows it: at the view's own width for the cell it passes, a pixel less it is reported.
+TEST(ListFitTest, AColumnNarrowerThanTheWidestTextItHoldsIsReported) {
+  App();
+  const QString reference = QStringLiteral("冲202612000001号单");
+  auto dlg = DialogWithList({900, 400}, {60, 60, 60});
+  auto* list = dlg->findChild<QTableWidget*>();
+  list->setShowGrid(true);
+  auto* heading = new QTableWidgetItem(QStringLiteral("摘要说明"));
+  heading->setData(kWidestTextRole, reference);
+  list->setHorizontalHeaderItem(1, heading);
+  list->setRowCount(1);
+  list->setItem(0, 1, new QTableWidgetItem(reference));
+  const auto cut = [&](int px) {
+    return QStringList{QStringLiteral("%1: list 1142 column 1 cuts \"%2\" by %3 px")
+                           .arg(dlg->metaObject()->className(), reference)
+                           .arg(px)};
+  };
+  dlg->show();
+  ProcessEventsFor(20);
+  // What the view asks for to show the cell whole (QTableView hides it; the base shows it).
+  const int needed = static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(1);
+  EXPECT_EQ(ListsThatDoNotFit(dlg.get()), cut(needed - 60));
+  list->setColumnWidth(1, needed);
+  EXPECT_EQ(ListsThatDoNotFit(dlg.get()), QStringList());
+  list->setColumnWidth(1, needed - 1);
+  EXPECT_EQ(ListsThatDoNotFit(dlg.get()), cut(1));
+}
+
 }  // namespace
 }  // namespace velk::ui

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "platform/ui/list_fit.h"
@@ -29,6 +30,7 @@ using ui::testing::UnfitListsWhenShown;
 // verification dialog of every business type (from the type table, so a new one is covered).
 TEST(DravelScreenFitTest, EveryPageAndDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   ui::testing::App();
+  clientui::UseChineseFont();  // the columns' texts measured in the font the program shows them in
   velk::testing::EstablishedServer server;
   clientui::ClientSession keeper = clientui::testing::SignInClient(
       server.server().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '3');
