@@ -16,6 +16,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/system_day_dates.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::billcommon {
@@ -36,8 +37,9 @@ bool CVerifiedBillPage::OnInitDialog() {
   auto* top = new QHBoxLayout;
   m_from = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_FROM_DATE);
   m_to = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_TO_DATE);
-  m_from->SetDateByString(SysDate().c_str());
-  m_to->SetDateByString(SysDate().c_str());
+  m_day = SysDate();
+  m_from->SetDateByString(m_day.c_str());
+  m_to->SetDateByString(m_day.c_str());
   for (clientui::CDateCtrlEx* date : {m_from, m_to}) date->setMinimumWidth(date->sizeHint().width() + 16);
   m_scope = ui::WithId(new QComboBox, IDC_INVT_SCOPE);
   for (const char* scope : kInvtScopes) m_scope->addItem(QString::fromUtf8(scope));
@@ -130,6 +132,9 @@ void CVerifiedBillPage::ShowPages(int items, int selected) {
 }
 
 void CVerifiedBillPage::Query() {
+  // A bill verified on a new day shows only in a range that reaches it.
+  if (clientui::FollowSystemDay(m_day, SysDate(), {m_from, m_to}))
+    m_from->SetDateTime(AfterToDateChange({m_from->GetDateTime(), m_to->GetDateTime()}).from);
   m_list->DeleteAllItems();
   m_rows.clear();
   int maker = 0;

@@ -96,6 +96,7 @@ class CVerifiedBillPage : public ui::CPropertyPage {
 
   clientui::CDateCtrlEx* m_from = nullptr;
   clientui::CDateCtrlEx* m_to = nullptr;
+  std::string m_day;  // the system day the dates were set to
   QComboBox* m_scope = nullptr;
   QComboBox* m_type = nullptr;
   std::optional<MakerChoice> m_maker;

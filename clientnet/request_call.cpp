@@ -3,15 +3,25 @@
 
 #include "clientnet/net_transact.h"
 #include "clientnet/refresh_round.h"
+#include "clientnet/session_upkeep.h"
 #include "wire/writing_requests.h"
 
 namespace velk::clientnet {
 
-Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo, const std::vector<char>& body) {
+Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int requestNo,
+                  const std::vector<char>& body) {
   Answer answer;
   if (std::optional<_NET_RESULT> outage = RefreshRound::Outage()) {
     answer.result = std::move(*outage);
     return answer;
+  }
+  _NETSERVICE_PARA para = session;
+  if (SessionUpkeep* upkeep = SessionUpkeep::OfThread()) {
+    if (std::optional<_NET_RESULT> instead = upkeep->BeforeRequest(requestNo, para)) {
+      answer.result = std::move(*instead);
+      RefreshRound::Note(answer.result);
+      return answer;
+    }
   }
   const std::string timestamp = text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
   NetFailure failure = NetFailure::kNone;

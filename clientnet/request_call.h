@@ -43,6 +43,7 @@ struct Answer {
 // Sends one request with the connection record's fields and the data-set code ("CUR", a
 // closed year, or empty for four zero bytes in the header). Inside a refresh round that has
 // lost the network (refresh_round.h) nothing is sent: the round's failure comes back at once.
+// Before it goes out the thread's session upkeep (session_upkeep.h) may renew the session.
 // A request that changes data (wire/writing_requests.h) and went out whole without an answer
 // coming back fails with kAnswerLostText in place of the routine's "接受应答超时" text: the
 // server may have stored it, and saving it again blindly would store it twice.

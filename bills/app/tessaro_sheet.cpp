@@ -10,6 +10,7 @@
 #include "bills/app/change_password_dlg.h"
 #include "bills/pages/invt_bill_page.h"
 #include "bills/pages/pending_bill_pages.h"
+#include "wire/notices.h"
 
 namespace velk::bills {
 namespace {
@@ -61,13 +62,18 @@ void CTessaroSheet::BuildMenu() {
   SetMenu(bar);
 }
 
-bool CTessaroSheet::OnInitDialog() {
+void CTessaroSheet::ShowTitle() {
   setWindowTitle(QStringLiteral("进销存制单平台[%1 %2]")
                      .arg(QString::fromStdString(UserName()), QString::fromStdString(SysDate())));
+}
+
+bool CTessaroSheet::OnInitDialog() {
+  ShowTitle();
   return ui::CPropertySheet::OnInitDialog();  // makes and activates the start page
 }
 
 void CTessaroSheet::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (notices.Has(wire::NOTICE_SESSION)) ShowTitle();  // the renewed session's day
   selectlib::RefreshOpenSelectionDialogs(Tessaro().openDialogs, notices);
 }
 

@@ -9,8 +9,8 @@
 // Menu 147: "操作 (&O)" with "修改我的密码 (&P)" (32773, CChangePasswordDlg) and "退出 (&Q)"
 // (32771, ends the sheet with 0); "帮助 (&H)" with "关于本系统 (&A)" (32774, CAboutDlg).
 // Notices: on 101, 120 and 130 a registered selection dialog reloads its tree. The session is
-// reloaded on 998 by the shared start-up before any window hears of it (ReloadSession: the
-// timestamp replaced even when the reload fails). The pages get every notice themselves and
+// renewed on 998 by the shared start-up before any window hears of it, and the title then
+// shows the renewed session's day. The pages get every notice themselves and
 // refill while active; the editors act on theirs themselves, so the sheet forwards nothing.
 #pragma once
 
@@ -44,6 +44,7 @@ class CTessaroSheet : public ui::CPropertySheet {
 
  private:
   void BuildMenu();
+  void ShowTitle();  // the user and the session's system day
   void OnChangePassword();
   void OnAbout();
 };

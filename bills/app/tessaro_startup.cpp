@@ -11,7 +11,6 @@ clientui::ClientProgram TessaroProgram(const std::string& folder) {
   clientui::ClientProgram program;
   program.login = {"进销存制单平台登录", "Tessaro", '2', "0.40"};
   program.settingsFile = folder + "/velk.ini";
-  program.reloadsSession = true;
   program.makeMainWindow = [](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
     return std::make_unique<CTessaroSheet>();
   };

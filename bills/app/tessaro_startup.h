@@ -1,8 +1,8 @@
 // The start-up of tessaro, the bill client, that its main calls (and tests call in-process on
 // their application object): the shared start-up of every client (clientnet/ui/
 // client_startup.h) with the login "进销存制单平台登录" (program "Tessaro", client kind '2',
-// version "0.40"), then CTessaroSheet until it is closed. Notice 998 reloads the session
-// (ReloadSession) before the sheet and its pages hear of it.
+// version "0.40"), then CTessaroSheet until it is closed. Notice 998 renews the session
+// before the sheet and its pages hear of it.
 #pragma once
 
 #include <string>

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "clientnet/login_requests.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/login_dlg.h"
@@ -67,18 +66,8 @@ void UseChineseFont() {
   }
 }
 
-bool RenewSession(ClientSession& session) {
-  return clientnet::SignIn(session.para, &session.sysDate, &session.finDate).status > 0;
-}
-
-int ReloadSession(ClientSession& session) {
-  const clientnet::_NET_RESULT r = clientnet::SignIn(session.para, &session.sysDate, &session.finDate);
-  if (r.status <= 0) clientnet::SetTimestamp(session.para, {});
-  return r.status;
-}
-
 SessionNotices::SessionNotices(ClientSession& session, const ClientProgram& program)
-    : m_session(session), m_program(program) {
+    : m_renewal(session, program.onSessionRenewed) {
   ui::SetNoticeDelivery([this](ui::NoticeSet notices) { Deliver(std::move(notices)); });
 }
 
@@ -89,16 +78,13 @@ void SessionNotices::Deliver(ui::NoticeSet notices) {
   // (its failure's box) and is over for these notices.
   clientnet::RefreshRound round(clientnet::RefreshRound::kOwn);
   // The session first: a window that acted on 998 with the old timestamp would be refused.
-  if (notices.Has(wire::NOTICE_SESSION)) {
-    const bool renewed = m_program.reloadsSession ? ReloadSession(m_session) > 0 : RenewSession(m_session);
-    if (renewed && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
-  } else if (notices.Has(kNoticeRegisteredAgain)) {
+  if (notices.HasAny({wire::NOTICE_SESSION, kNoticeRegisteredAgain})) {
     // Notices of the time without a registration are lost, and a server restarted on a new
-    // day has sent its 998 to nobody: renew and refresh everything as on 998. A renewal that
-    // fails keeps the session, which is still good when the server came back on the same day.
-    if (RenewSession(m_session) && m_program.onSessionRenewed) m_program.onSessionRenewed(m_session);
+    // day has sent its 998 to nobody: renew and refresh everything as on 998.
+    m_renewal.Renew();
   }
   notices.Replace(kNoticeRegisteredAgain, wire::NOTICE_SESSION);
+  notices.Replace(kNoticeSessionRenewed, wire::NOTICE_SESSION);  // renewed already, before a request
   ui::SendNoticesToWindows(notices);
 }
 

@@ -23,9 +23,10 @@
 // onSessionRenewed runs. When the notification thread registers again (a restarted server,
 // a broken or silent channel, a registration the server replaced) the notices of the time
 // in between are lost: the session is renewed the same way and every window gets 998, on
-// which they refresh. The renewal and the handlers of one notice are one refresh of its own
-// (clientnet/refresh_round.h), even when the notice comes while an earlier refresh's message
-// box waits: a hung server costs one time-out and one message, not one per request.
+// which they refresh. A renewal that fails is made again before the program's next request
+// (session_renewal.h), and the windows then get 998 once more. The renewal and the handlers of one notice are one
+// refresh of its own (clientnet/refresh_round.h), even when the notice comes while an earlier refresh's message box
+// waits: a hung server costs one time-out and one message, not one per request.
 //
 // RunClient is the same start-up on the application object that exists: tests call it
 // in-process (offscreen) and drive the login through the dialog driver. The SignedIn forms
@@ -38,25 +39,14 @@
 #include <string>
 
 #include "clientnet/client_msg.h"
-#include "clientnet/net_service_para.h"
+#include "clientnet/ui/client_session.h"
 #include "clientnet/ui/login_settings.h"
+#include "clientnet/ui/session_renewal.h"
 #include "platform/ui/notice_set.h"
 
 class QWidget;
 
 namespace velk::clientui {
-
-// The program-wide state of a signed-in client: the connection record that every request
-// signs with and the server's system and financial dates ("YYYY-MM-DD"). Filled by the login,
-// renewed on notice 998; alive from the login to the program's exit.
-struct ClientSession {
-  clientnet::_NETSERVICE_PARA para = clientnet::EmptyNetServicePara();
-  std::string sysDate;
-  std::string finDate;
-
-  // The signed-in user's name (UTF-8): the maker of what the program makes.
-  std::string UserName() const { return clientnet::ParaText(para.UserName); }
-};
 
 // What each client program does differently.
 struct ClientProgram {
@@ -67,11 +57,8 @@ struct ClientProgram {
   std::function<void(ClientSession&)> beforeMainWindow;
   // Makes the main window; the session outlives it. nullptr ends the program (exit code 1).
   std::function<std::unique_ptr<QWidget>(ClientSession&)> makeMainWindow;
-  // After a renewal of the session on notice 998 (refresh what shows the dates).
+  // After each renewal of the session (refresh what shows the dates).
   std::function<void(ClientSession&)> onSessionRenewed;
-  // Notice 998 reloads the session with ReloadSession (the bill and warehouse clients)
-  // rather than renewing it with RenewSession.
-  bool reloadsSession = false;
 };
 
 // The whole program: makes the application object from argc/argv when there is none.
@@ -86,21 +73,13 @@ int RunSignedInClient(const ClientProgram& program, ClientSession session);
 // keeping the size; nothing when no such family is installed.
 void UseChineseFont();
 
-// Session renewal as notice 998 asks for it (request 91001): on success the timestamp and
-// both dates are replaced and true is returned; on failure the session stays as it was.
-bool RenewSession(ClientSession& session);
-// The bill and warehouse clients' reload on 998: request 91001; on success the dates, member
-// id, member style and notification port are replaced; the timestamp is replaced in any case,
-// so after a failed reload it is empty and the next request is refused with -5 ("时间戳已过期，
-// 请重新登录！") instead of going out on the old day's timestamp. The status of 91001.
-int ReloadSession(ClientSession& session);
-
 // The program's handling of notices for its life (the start-up makes one beside the main
 // window; a test of a main window without the start-up makes its own): the notices that came
 // together (platform/ui/notice_event.h) are delivered as a refresh round of their own; 998
-// renews the session first, as the program says; a registration made again
-// (kNoticeRegisteredAgain, echoscope_thread.h) renews it (a failure keeps it) and reaches the
-// windows as 998. The session is renewed once for a delivery that brings both.
+// renews the session first; a registration made again (kNoticeRegisteredAgain,
+// echoscope_thread.h) renews it and reaches the windows as 998. The session is renewed once
+// for a delivery that brings both; a renewal that failed is owed until it is made
+// (SessionRenewal, session_renewal.h).
 class SessionNotices {
  public:
   SessionNotices(ClientSession& session, const ClientProgram& program);
@@ -111,8 +90,7 @@ class SessionNotices {
  private:
   void Deliver(ui::NoticeSet notices);
 
-  ClientSession& m_session;
-  const ClientProgram m_program;
+  SessionRenewal m_renewal;
 };
 
 }  // namespace velk::clientui

@@ -110,6 +110,7 @@ void CDravelSheet::OnAbout() {
 }
 
 void CDravelSheet::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (notices.Has(wire::NOTICE_SESSION)) setWindowTitle(TitleText());  // the renewed session's day
   if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) RefreshPendingCounts();
   selectlib::RefreshOpenSelectionDialogs(Dravel().openDialogs, notices);
 }

@@ -11,7 +11,6 @@ clientui::ClientProgram DravelProgram(const std::string& settingsFile) {
   clientui::ClientProgram program;
   program.login = {"库管平台登录", "Dravel", '3', "0.40"};
   program.settingsFile = settingsFile;
-  program.reloadsSession = true;
   program.makeMainWindow = [](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
     auto sheet = std::make_unique<CDravelSheet>();
     sheet->ChooseStorageArea();

@@ -3,7 +3,7 @@
 // login "库管平台登录" (program tag "Dravel", which also captions the spreadsheet export's
 // failure box; client kind '3'); once signed in, the storage-area choice "库区选择"
 // (cancelled: no area, "无"), then the sheet CDravelSheet until it closes. Notice 998
-// reloads the session (ReloadSession) before the sheet and its pages hear of it.
+// renews the session before the sheet and its pages hear of it.
 //
 // Returns the program's exit code: 0 after the sheet ended or a cancelled login.
 #pragma once

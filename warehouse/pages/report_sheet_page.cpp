@@ -14,6 +14,7 @@
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/system_day_dates.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/sheet_export.h"
@@ -77,7 +78,8 @@ bool CReportSheetPage::OnInitDialog() {
   m_list = ui::WithId(new CListCtrlEx, IDC_REPORT_LIST);
   layout->addWidget(m_list, 1);
 
-  m_end->SetDateByString(SysDate().c_str());
+  m_day = SysDate();
+  m_end->SetDateByString(m_day.c_str());
   m_start->SetDateTime(m_end->GetFirstDateInCurMonth());
   m_goods->SetCtrlPara(selectlib::IDTYPE_GOODS, "请选择要查询的商品范围", NetPara(), "CUR", selectlib::SEL_ANY);
   if (m_relation)
@@ -128,6 +130,9 @@ void CReportSheetPage::OnEndDateChange() {
 }
 
 void CReportSheetPage::QuerySheet() {
+  // Stock moved on a new day shows only in a span that reaches it.
+  if (clientui::FollowSystemDay(m_day, SysDate(), {m_end}))
+    m_start->SetDateTime(AfterEndChanged({m_start->GetDateTime(), m_end->GetDateTime()}).start);
   m_list->DeleteAllItems();
   if (m_relation && !m_relation->HasSelectedId()) return;
   if (!m_goods->HasSelectedId()) return;

@@ -76,6 +76,7 @@ class CReportSheetPage : public ui::CPropertyPage {
 
   clientui::CDateCtrlEx* m_start = nullptr;
   clientui::CDateCtrlEx* m_end = nullptr;
+  std::string m_day;  // the system day the end date was set to
   selectlib::CSelectIdCtrl* m_goods = nullptr;
   selectlib::CSelectIdCtrl* m_relation = nullptr;
   QCheckBox* m_hideZero = nullptr;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
@@ -69,6 +72,54 @@ TEST(TessaroProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSess
   ASSERT_GE(r.status, 0) << r.message;
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("tessaro_after_next_fin_day").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// On 998 the renewal's request got no answer (the request port stalled for 10 s while the
+// notification channel stayed up): tessaro blanked its session stamp, and once the server
+// answered again every request was refused "时间戳已过期，请重新登录！" until it was restarted.
+// The program as users run it, its requests through the answer holder: the stall says so
+// once, and afterwards a bill made elsewhere refills the page without a box (the renewal is
+// made again before the refill's request).
+TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextRequest) {
+  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  std::ofstream(screen.workDir() + "/velk.ini")
+      << "[Tessaro]\nServerAddress=127.0.0.1\nRequestPort=" << proxy.port()
+      << "\nNotifyPort=" << server.process().notifyPort() << "\nUserName=" << velk::testing::kAdministrator << "\n";
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  proxy.Freeze(true);
+  const int connections = proxy.Connections();
+  const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
+  ASSERT_GE(r.status, 0) << r.message;
+  // the renewal waits on the stalled port; the server answers again from now on
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Connections() > connections; }, 10000));
+  proxy.Freeze(false);
+  const std::string stalled = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(stalled.empty()) << "the stall said nothing: " << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(stalled) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+
+  ASSERT_EQ(server.admin().Login(), 1) << server.admin().lastMessage();
+  server.make().MakeBill({.type = wire::BT_PURCHASE,
+                          .relation = b.supplier,
+                          .handler = b.handler,
+                          .paymentMode = wire::PAY_ON_ACCOUNT,
+                          .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
+  EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
+  ASSERT_FALSE(screen.Screenshot("tessaro_after_a_stalled_renewal").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDate>
 
 #include <memory>
 #include <string>
 
 #include "billcommon/active_page_setting.h"
+#include "billcommon/verified_bill_page.h"
 #include "bills/app/about_dlg.h"
 #include "bills/app/change_password_dlg.h"
 #include "bills/app/tessaro_sheet.h"
@@ -17,7 +19,9 @@
 #include "bills/pages/pending_bill_page.h"
 #include "bills/shell/tessaro_settings.h"
 #include "clientnet/net_transact.h"
+#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/testing/installed_program.h"
+#include "platform/clock/test_time.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
@@ -87,10 +91,11 @@ TEST_F(TessaroSheetTest, TheTitleAndTheMenuCommands) {
   EXPECT_TRUE(driver.AllDone());
 }
 
-// A reload on 998 that the server does not answer leaves the timestamp empty, so the next
-// request is refused as stale instead of going out on the old day's timestamp; a reload that
-// is answered renews it.
-TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
+// A renewal on 998 that the server did not answer left the timestamp empty, and once the
+// server was back every request was refused "时间戳已过期，请重新登录！" until tessaro was
+// restarted. The failed renewal is made before the next request: the page's refill on the
+// next notice is served.
+TEST_F(TessaroSheetTest, ASessionRenewalThatFailsIsMadeBeforeTheNextRequest) {
   CTessaroSheet sheet;
   const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
   sheet.show();
@@ -101,15 +106,49 @@ TEST_F(TessaroSheetTest, ASessionReloadThatFailsLeavesTheTimestampEmpty) {
   EXPECT_EQ(driver.Messages().Count(), 0);
 
   server.server().Stop();
-  ui::DeliverNotice(wire::NOTICE_SESSION);  // the page's refill fails too: the network's text
-  EXPECT_TRUE(WaitUntil([&] { return clientnet::ParaText(session.para.Timestamp).empty(); }));
+  ui::DeliverNotice(wire::NOTICE_SESSION);  // the page's refill fails too: the network's text, once
   EXPECT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }));
+  EXPECT_EQ(driver.Messages().Texts().front(), QString::fromUtf8(clientnet::MSG_CONNECT_FAILED));
   server.server().Restart();
   session.para.RequestPort = server.server().requestPort();  // a test server listens anew
   driver.Messages().Clear();
   ui::DeliverNotice(wire::NOTICE_BILLS);
-  ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }));
-  EXPECT_EQ(driver.Messages().Texts().front(), "时间戳已过期，请重新登录！");
+  ui::testing::ProcessEventsFor(300);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_FALSE(clientnet::ParaText(session.para.Timestamp).empty());
+}
+
+// After a renewal onto a new day (a real midnight does it too) the title and the verified-bill
+// page kept the old day, so a bill verified on the new day never showed. They follow the day
+// the renewal brings; a date the user chose stays.
+TEST_F(TessaroSheetTest, TheTitleAndTheVerifiedBillsFollowTheDayTheRenewalBrings) {
+  const velk::testing::StandardBooks& b = server.books();
+  billcommon::WriteActivePage(Folder() + "/velk.ini", kTessaroSection, "9");
+  CTessaroSheet sheet;
+  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
+  sheet.show();
+  ASSERT_EQ(sheet.GetActiveIndex(), 7);
+  const ui::testing::Controls page(sheet.GetPage(7));
+  const auto date = [&](int id) { return page.Get<clientui::CDateCtrlEx>(id)->text(); };
+  EXPECT_EQ(sheet.windowTitle(), "进销存制单平台[admin 2024-03-04]");
+  page.Get<clientui::CDateCtrlEx>(billcommon::IDC_INVT_FROM_DATE)->setDate(QDate(2024, 3, 1));  // the user's choice
+  const int verifiedBefore = page.RowCount(billcommon::IDC_INVT_LIST);
+
+  server.MoveClockTo(clock::At(2024, 3, 5, 9));
+  ui::DeliverNotice(wire::NOTICE_SESSION);
+  EXPECT_EQ(sheet.windowTitle(), "进销存制单平台[admin 2024-03-05]");
+  EXPECT_EQ(date(billcommon::IDC_INVT_FROM_DATE), "2024-03-01");
+  EXPECT_EQ(date(billcommon::IDC_INVT_TO_DATE), "2024-03-05");
+
+  server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                   .relation = b.supplier,
+                                   .handler = b.handler,
+                                   .paymentMode = wire::PAY_ON_ACCOUNT,
+                                   .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}},
+                                  b.keeper);
+  ui::DeliverNotice(wire::NOTICE_BILLS);
+  EXPECT_EQ(page.RowCount(billcommon::IDC_INVT_LIST), verifiedBefore + 1);
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 
 // A member added while the maker choice is open appears in it when notice 101 comes: the

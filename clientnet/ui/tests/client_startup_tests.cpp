@@ -21,6 +21,7 @@
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/test_server.h"
 #include "wire/notices.h"
 #include "wire/requests.h"
@@ -169,10 +170,11 @@ class ClientStartupOnPinnedClockTest : public ::testing::Test {
     server.reset();
     clock::SetClockForTesting({});
   }
-  void Run(const std::function<void(QueryingWindow&, ClientSession&)>& act) {
-    driver.OnNext<CLoginDlg>([this](DialogAt<CLoginDlg>& d) {
+  // requestPort: the port the program sends its requests to (0: the server's own).
+  void Run(const std::function<void(QueryingWindow&, ClientSession&)>& act, std::uint16_t requestPort = 0) {
+    driver.OnNext<CLoginDlg>([this, requestPort](DialogAt<CLoginDlg>& d) {
       d.SetText(IDC_LOGIN_SERVER, "127.0.0.1");
-      d.SetText(IDC_LOGIN_REQUEST_PORT, QString::number(server->requestPort()));
+      d.SetText(IDC_LOGIN_REQUEST_PORT, QString::number(requestPort != 0 ? requestPort : server->requestPort()));
       d.SetText(IDC_LOGIN_NOTIFY_PORT, QString::number(server->notifyPort()));
       d.Type(IDC_LOGIN_USER, "admin");
       d.Type(IDC_LOGIN_PASSWORD, "pw");
@@ -259,6 +261,41 @@ TEST_F(ClientStartupOnPinnedClockTest, ANoticeDeliveredWhileAnEarlierRefreshWait
     EXPECT_EQ(w.codes, std::vector<int>{wire::NOTICE_SESSION});
     EXPECT_GE(w.statuses.front(), 0);
   });
+  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// On notice 998 the renewal's request got no answer (the request port stalled while the
+// notification channel stayed up) and the program stayed on the old day's session: once the
+// server answered again every request was refused "时间戳已过期，请重新登录！" until a restart.
+// The failed renewal is made before the program's next request, which then goes out on the
+// renewed session, and the windows hear 998 again. While the server still stalls, that
+// request is not sent after the renewal's time-out: one time-out for both.
+TEST_F(ClientStartupOnPinnedClockTest, ARenewalThatGotNoAnswerIsMadeBeforeTheNextRequest) {
+  velk::testing::HoldingProxy proxy(server->requestPort());
+  int renewals = 0;  // what shows the days follows each
+  program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
+  Run(
+      [&](QueryingWindow& w, ClientSession& s) {
+        proxy.Freeze(true);
+        FirstRequestOfTheDay(clock::At(2024, 3, 5, 0, 1));
+        ASSERT_TRUE(WaitUntil([&] { return !w.statuses.empty(); }, 5000));
+        EXPECT_LT(w.statuses.front(), 0);
+        EXPECT_EQ(s.sysDate, "2024-03-04");
+        EXPECT_EQ(renewals, 0);
+
+        const int connections = proxy.Connections();
+        EXPECT_LT(Query(s), 0);
+        EXPECT_EQ(proxy.Connections() - connections, 1) << "the query went out after the renewal's time-out";
+
+        proxy.Freeze(false);
+        EXPECT_GE(Query(s), 0);
+        EXPECT_EQ(s.sysDate, "2024-03-05");
+        EXPECT_EQ(renewals, 1);
+        ASSERT_TRUE(WaitUntil([&] { return w.codes.size() == 2; }));
+        EXPECT_EQ(w.codes.back(), wire::NOTICE_SESSION);
+        EXPECT_GE(w.statuses.back(), 0);
+      },
+      proxy.port());
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 

@@ -6,10 +6,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "clientnet/ui/testing/client_sign_in.h"
 #include "server/testing/child_process.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/server_books.h"
 #include "server/testing/temp_folder.h"
@@ -102,6 +106,49 @@ TEST_F(QuorvelProgramTest, TheCurrentAccountDetailOpensFromTheStatisticsWithEver
   EXPECT_FALSE(screen_.Screenshot("quorvel_account_detail").empty()) << screen_.error();
   ASSERT_TRUE(screen_.Focus(detail) && screen_.Key("Escape")) << screen_.error();
   ASSERT_TRUE(screen_.WaitUntilGone("^华东商贸的往来帐目明细合计$")) << screen_.error();
+}
+
+// On 998 the renewal's request got no answer (the request port stalled for 10 s while the
+// notification channel stayed up): quorvel kept its old session stamp, and once the server
+// answered again every request was refused "时间戳已过期，请重新登录！" until it was restarted.
+// The program as users run it, its requests through the answer holder: after the stall the
+// balance sheet opens without a box (the renewal is made again before its query), and the
+// frame's bar shows the new financial day (look at the screenshot).
+TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextRequest) {
+  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  std::ofstream(screen.workDir() + "/velk.ini") << "[Quorvel]\nServerAddress=127.0.0.1\nRequestPort=" << proxy.port()
+                                                << "\nNotifyPort=" << server.process().notifyPort() << "\n";
+  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword));
+  const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
+  ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.WaitUntilGone("^Quorvel平台登录$")) << screen.error();
+
+  proxy.Freeze(true);
+  const int connections = proxy.Connections();
+  const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
+  ASSERT_GE(r.status, 0) << r.message;
+  // the renewal waits on the stalled port; the server answers again from now on
+  const auto start = std::chrono::steady_clock::now();
+  while (proxy.Connections() == connections && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GT(proxy.Connections(), connections) << "no renewal came";
+  proxy.Freeze(false);
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
+  EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
+  ASSERT_FALSE(screen.Screenshot("quorvel_after_a_stalled_renewal").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
 // Started without a display the program runs offscreen and waits at its login: it neither

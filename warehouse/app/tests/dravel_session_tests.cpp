@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clientnet/net_transact.h"
+#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/login_dlg.h"
 #include "platform/clock/test_time.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -155,6 +156,24 @@ TEST_F(DravelSessionTest, ThePickersOfTheReportPagesListTheRecordsOnANewDay) {
       Controls(s->GetPage(c.page)).Get<selectlib::CSelectIdCtrl>(c.picker)->showPopup();
       EXPECT_NE(tree.find(c.record), std::string::npos) << tree;
     }
+  });
+  EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
+}
+
+// After a renewal onto a new day (a real midnight does it too) dravel's title and the stock
+// sheet's end date kept the old day, so stock moved on the new day never showed. They follow
+// the day the renewal brings.
+TEST_F(DravelSessionTest, TheTitleAndTheStockSheetsEndDateFollowTheDayTheRenewalBrings) {
+  RunDravel(kStockSheetPage, [&](SheetAt& s, clientui::ClientSession& session) {
+    const Controls stock(s->GetPage(kStockSheetPage));
+    const auto date = [&](int id) { return stock.Get<clientui::CDateCtrlEx>(id)->text(); };
+    EXPECT_EQ(s->windowTitle(), "库管平台[admin 2024-03-04] 当前库区-[一号库]");
+    EXPECT_EQ(date(IDC_REPORT_END_DATE), "2024-03-04");
+    server.MoveClockTo(clock::At(2024, 3, 5));  // the server's first request of the day posts 998
+    ASSERT_TRUE(WaitUntil([&] { return session.sysDate == "2024-03-05"; }));
+    EXPECT_TRUE(WaitUntil([&] { return date(IDC_REPORT_END_DATE) == "2024-03-05"; }));
+    EXPECT_EQ(date(IDC_REPORT_START_DATE), "2024-03-01");
+    EXPECT_EQ(s->windowTitle(), "库管平台[admin 2024-03-05] 当前库区-[一号库]");
   });
   EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
 }
