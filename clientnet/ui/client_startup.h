@@ -24,9 +24,10 @@
 // a broken or silent channel, a registration the server replaced) the notices of the time
 // in between are lost: the session is renewed the same way and every window gets 998, on
 // which they refresh. A renewal that fails is made again before the program's next request
-// (session_renewal.h), and the windows then get 998 once more. The renewal and the handlers of one notice are one
-// refresh of its own (clientnet/refresh_round.h), even when the notice comes while an earlier refresh's message box
-// waits: a hung server costs one time-out and one message, not one per request.
+// (session_renewal.h), and the windows then get 998 once more. The renewal and the handlers
+// of one notice are one refresh of its own (clientnet/refresh_round.h), even when the notice
+// comes while an earlier refresh's message box waits: a hung server costs one time-out and
+// one message, not one per request.
 //
 // RunClient is the same start-up on the application object that exists: tests call it
 // in-process (offscreen) and drive the login through the dialog driver. The SignedIn forms

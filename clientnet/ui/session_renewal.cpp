@@ -29,7 +29,8 @@ bool SessionRenewal::Renew() { return RenewNow().status > 0; }
 
 bool SessionRenewal::OfThisSession(const clientnet::_NETSERVICE_PARA& para) const {
   const clientnet::_NETSERVICE_PARA& own = m_session.para;
-  return para.RequestPort == own.RequestPort && SameField(para.ServerAddress, own.ServerAddress, sizeof own.ServerAddress) &&
+  return para.RequestPort == own.RequestPort &&
+         SameField(para.ServerAddress, own.ServerAddress, sizeof own.ServerAddress) &&
          SameField(para.UserName, own.UserName, sizeof own.UserName) &&
          SameField(para.Timestamp, own.Timestamp, sizeof own.Timestamp);
 }
