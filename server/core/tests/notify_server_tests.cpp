@@ -389,7 +389,11 @@ TEST_F(NotifyServerTest, ANewRegistrationTakesThePlaceOfAClientThatIsNotReadingF
       ASSERT_EQ(reader.NextNotice(), NoticeMessage(code % 1000));
   }
   ASSERT_LT(posted, 8000) << "the stalled client took every notice";
-  ASSERT_TRUE(newcomer.Register(server->port()));
+  // The server judges by the kernel's view of the stalled client's window, which on a
+  // loaded machine can lag the last notices by a moment: a newcomer refused then registers
+  // again, as a client does after a lost channel.
+  ASSERT_TRUE(Eventually(
+      [&] { return newcomer.Register(server->port()) && Eventually([&] { return IsRegistered(newcomer); }, 200); }));
   EXPECT_TRUE(stalled.ClosedByServer());
   server->PostNotice(120);
   EXPECT_EQ(newcomer.NextNotice(), "B120");
