@@ -38,7 +38,6 @@ class CSaveInDoubt {
   bool Lost(QWidget* parent, const clientnet::_NET_RESULT& result);
   // The user looked by another way (the dialog's own command for the same check).
   void Seen() { m_inDoubt = false; }
-  bool InDoubt() const { return m_inDoubt; }
 
  private:
   void Ask(QWidget* parent, const QString& text);

@@ -32,7 +32,6 @@ class SessionRenewal : public clientnet::SessionUpkeep {
 
   // Renews now: true when the session took the answer; false leaves it as it was, owed.
   bool Renew();
-  bool owed() const { return m_owed; }
 
   std::optional<clientnet::_NET_RESULT> BeforeRequest(int requestNo, clientnet::_NETSERVICE_PARA& outgoing) override;
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "clientnet/money_share.h"
+#include "clientnet/money_text.h"
+#include "clientnet/request_call.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -43,6 +45,9 @@ clientnet::_NET_RESULT StockTakings::Find(const StockKey& key, Stock** stock) {
   line.InventoryId = key.goods;
   const clientnet::_NET_RESULT r = m_latestLine(&line);
   if (r.status < 0) return r;
+  // A value too wide for its field reads as no number: a share of it would be booked as 0.00.
+  if (clientnet::IsMoneyOverflow(line.CloseSum))
+    return {.status = -1, .message = clientnet::kMoneyOutOfRangeText, .time = r.time};
   *stock = &m_stocks.emplace(key, Stock{line.CloseAmount, text::ToCents(line.CloseSum)}).first->second;
   return r;
 }

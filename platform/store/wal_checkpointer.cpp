@@ -93,13 +93,19 @@ bool WalCheckpointer::CheckpointOnce() {
   }
   int logPages = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(own_, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-  if (rc == SQLITE_OK || rc == SQLITE_BUSY) return true;
+  if (rc == SQLITE_OK || rc == SQLITE_BUSY) {
+    faulted_ = false;
+    return true;
+  }
   Fault("failed", rc, sqlite3_errmsg(own_));
   return false;
 }
 
-void WalCheckpointer::Fault(const char* what, int rc, const std::string& detail) const {
-  if (!onFault_) return;
+// Once a long log wakes the checkpointer at every commit: a fault that lasts is told once,
+// not at each commit, until a checkpoint has run again.
+void WalCheckpointer::Fault(const char* what, int rc, const std::string& detail) {
+  if (!onFault_ || faulted_) return;
+  faulted_ = true;
   onFault_("the checkpoint of " + path_ + " " + what + ": " + sqlite3_errstr(rc) +
            (detail.empty() ? "" : " (" + detail + ")") + "; its write-ahead log grows until a checkpoint succeeds");
 }

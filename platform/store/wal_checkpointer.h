@@ -49,7 +49,7 @@ class WalCheckpointer {
   static int LogCommitted(void* self, sqlite3*, const char*, int pages);
   void Run();
   bool CheckpointOnce();
-  void Fault(const char* what, int rc, const std::string& detail) const;
+  void Fault(const char* what, int rc, const std::string& detail);
 
   sqlite3* db_;
   const std::string path_, key_;
@@ -59,6 +59,7 @@ class WalCheckpointer {
   std::condition_variable wake_;
   bool due_ = false, stopping_ = false;
   int checkpoints_ = 0;
+  bool faulted_ = false;  // told once; told again only after a checkpoint has run since
   std::thread thread_;
 };
 

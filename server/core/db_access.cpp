@@ -92,7 +92,7 @@ bool WorthCompacting(store::Database& db) {
 
 // The folder is made before the credential store, which folds its files at construction.
 CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
-    : m_settings(std::move(settings)), m_handlers(handlers) {
+    : m_settings(std::move(settings)), m_answeredNotifyPort(m_settings.notifyPort), m_handlers(handlers) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
   m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });

@@ -118,7 +118,9 @@ class CDBAccess {
   const ServerSettings& settings() const { return m_settings; }
   // The notification port the login answer names: the one the channel listens on (a
   // setting of 0 lets the system choose it). Set before the request listener starts.
-  void SetAnsweredNotifyPort(std::uint16_t port) { m_settings.notifyPort = port; }
+  // Workers read it while a login is answered; the runtime sets it once the channel is open.
+  void SetAnsweredNotifyPort(std::uint16_t port) { m_answeredNotifyPort.store(port); }
+  std::uint16_t AnsweredNotifyPort() const { return m_answeredNotifyPort.load(); }
   const HandlerTable& handlers() const { return m_handlers; }
 
   // The background settlement's marks and hooks, set by the service that runs it.
@@ -183,6 +185,7 @@ class CDBAccess {
   SettleProgress m_settleProgress;
   SettlementStop m_stopSettlement;
   ServerSettings m_settings;
+  std::atomic<std::uint16_t> m_answeredNotifyPort{0};
   const HandlerTable& m_handlers;
   store::Database m_current;
   SnapshotReaders m_readers;

@@ -30,11 +30,6 @@ PeerShares::Place PeerShares::Take(const std::string& address) {
   return Place(this, &peer);
 }
 
-std::size_t PeerShares::HeldBy(const std::string& address) const {
-  const Peer* peer = Find(address);
-  return peer == nullptr ? 0 : peer->held;
-}
-
 const PeerShares::Peer* PeerShares::Find(const std::string& address) const {
   const auto found = m_peers.find(address);
   return found == m_peers.end() ? nullptr : &found->second;

@@ -44,7 +44,6 @@ class PeerShares {
 
   // Counts one more connection of the address; the places must go before this object.
   Place Take(const std::string& address);
-  std::size_t HeldBy(const std::string& address) const;
   // The address's entry while it holds a place; null when it holds none.
   const Peer* Find(const std::string& address) const;
 

@@ -247,8 +247,10 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
       polled.push_back(id);
       until = until.Sooner(net::Deadline::At(std::min(c.readBy, c.nextBytesBy)));
       // At the cap, a body that comes late makes room for a new connection.
-      if (atCap && c.headerHave == wire::kRequestHeaderSize)
-        until = until.Sooner(net::Deadline::At(c.headerAt + milliseconds(m_settings.bodyLateMs)));
+      // One already late is judged at the next arrival, not by a wait of no time each turn.
+      const auto late = c.headerAt + milliseconds(m_settings.bodyLateMs);
+      if (atCap && c.headerHave == wire::kRequestHeaderSize && late > now)
+        until = until.Sooner(net::Deadline::At(late));
     } else if (c.stage == Stage::Sending) {
       if (now < c.sendFrom) {
         until = until.Sooner(net::Deadline::At(c.sendFrom));

@@ -70,7 +70,7 @@ int CDBAccess::HandleLogin(store::Database& db, const char clientKind4[4], const
   r.Open(db, "select MemberId,Style from Members where MemberName=? and Style>=32", userName);
   answer.AppendReplyField(sizeof(Login::MemberId), text::FormatInt(r.GetInt("MemberId")));
   answer.AppendReplyField(sizeof(Login::Style), text::FormatInt(r.GetInt("Style")));
-  answer.AppendReplyField(sizeof(Login::NotifyPort), PortText(m_settings.notifyPort));
+  answer.AppendReplyField(sizeof(Login::NotifyPort), PortText(AnsweredNotifyPort()));
   return 1;
 }
 

@@ -265,6 +265,7 @@ TEST_F(TreeQueryAnswersTest, EveryTreeQueryOnTheCurrentBooksIsAnsweredWhileAWrit
     f.bodyLength = static_cast<long long>(q.body.bytes().size());
     const RawAnswer a = RawRequest(server.requestPort(), f, q.body.bytes(), 2000);
     EXPECT_TRUE(a.ok) << q.what << " waited for the lock";
+    EXPECT_GE(a.status, 0) << q.what << " was refused instead of answered";
   }
 }
 
