@@ -6,8 +6,9 @@
 //
 //   an amount    "[-]digits[.digits]": at least one digit, at most two decimals
 //   a quantity   "[-]digits"
-// White space around the text does not count, as for the readers (money_text.h,
-// quantity_text.h), which also refuse what is too large for a field.
+// The grammar is the readers' own (figure_grammar.h). White space around the text does not
+// count, as for the readers (money_text.h, quantity_text.h), which also refuse what is too
+// large for a field.
 #pragma once
 
 #include <string_view>
@@ -24,5 +25,9 @@ const char* QuantityFormatRefusal(std::string_view typed);
 // The message for a typed text that ReadMoney did not read: kNotAnAmountText, or for an
 // amount too large for any field kMoneyOutOfRangeText (request_call.h).
 const char* UnreadAmountRefusal(std::string_view typed);
+// nullptr when ReadMoney reads the text (an empty text reads 0), else UnreadAmountRefusal's
+// message: the one check for a field whose zero or range checks would otherwise read a text
+// it cannot read as 0.
+const char* TypedAmountRefusal(std::string_view typed);
 
 }  // namespace velk::clientnet

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "clientnet/figure_grammar.h"
 #include "platform/text/number.h"
 #include "platform/text/trim.h"
 
@@ -12,39 +13,26 @@ namespace {
 
 // Thirteen digits before the point (more than any money field holds) keep every amount's
 // cents below 2^53, exact in a double.
-constexpr int kMaxWholeDigits = 13;
+constexpr std::size_t kMaxWholeDigits = 13;
 
 struct Amount {
   std::int64_t cents = 0;
   int decimals = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// `value` with the digits written after it.
+std::int64_t DigitsValue(std::string_view digits, std::int64_t value) {
+  for (char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
 
-// "[-]digits[.digits]" with at least one digit and at most two decimals, and nothing else.
+// An amount (figure_grammar.h) of at most kMaxWholeDigits before the point, in cents.
 std::optional<Amount> ParseAmount(std::string_view s) {
-  const bool negative = !s.empty() && s.front() == '-';
-  if (negative) s.remove_prefix(1);
-  std::int64_t cents = 0;
-  int whole = 0;
-  int decimals = -1;  // -1: no point yet
-  for (char c : s) {
-    if (c == '.' && decimals < 0) {
-      decimals = 0;
-    } else if (IsDigit(c) && decimals < 0 && whole < kMaxWholeDigits) {
-      cents = cents * 10 + (c - '0');
-      ++whole;
-    } else if (IsDigit(c) && decimals >= 0 && decimals < 2) {
-      cents = cents * 10 + (c - '0');
-      ++decimals;
-    } else {
-      return std::nullopt;
-    }
-  }
-  decimals = decimals < 0 ? 0 : decimals;
-  if (whole + decimals == 0) return std::nullopt;
-  for (int d = decimals; d < 2; ++d) cents *= 10;
-  return Amount{negative ? -cents : cents, decimals};
+  const std::optional<FigureDigits> figure = SplitAmount(s);
+  if (!figure || figure->whole.size() > kMaxWholeDigits) return std::nullopt;
+  std::int64_t cents = DigitsValue(figure->decimals, DigitsValue(figure->whole, 0));
+  for (std::size_t d = figure->decimals.size(); d < 2; ++d) cents *= 10;
+  return Amount{figure->negative ? -cents : cents, static_cast<int>(figure->decimals.size())};
 }
 
 }  // namespace
