@@ -21,11 +21,11 @@ namespace velk::finance {
 CVoucherDlg::CVoucherDlg(QWidget* parent, VoucherLines* lines) : ui::CDialog(parent), m_pLines(lines) {}
 
 void CVoucherDlg::OnGenerateVoucher() {
-  // Every kind reads a text that is no amount as 0; its zero check would then say the amount
-  // is zero, which is not what is wrong with "1,000".
+  // Every kind reads a text it cannot read as 0; its zero check would then say the amount is
+  // zero, which is not what is wrong with "1,000" nor with fourteen digits.
   if (m_amountEdit != nullptr) {
-    if (const char* notAnAmount = clientnet::AmountFormatRefusal(ui::TextOf(m_amountEdit))) {
-      ui::MessageBox(this, QString::fromUtf8(notAnAmount), ui::kDefaultCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (const char* unread = clientnet::TypedAmountRefusal(ui::TextOf(m_amountEdit))) {
+      ui::MessageBox(this, QString::fromUtf8(unread), ui::kDefaultCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
       return;
     }
   }

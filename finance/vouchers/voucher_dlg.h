@@ -5,7 +5,8 @@
 // Life: constructed with its parent (the make-voucher dialog) and a pointer to the caller's
 // vector, which it neither owns nor reads; run with DoModal and deleted by the caller.
 // - Generate (OnGenerateVoucher, button 1110, 1120 in two dialogs) first refuses an amount
-//   field (1124) whose text is not written as an amount ("金额格式不正确！", under "提示"), then
+//   field (1124) whose text is not written as an amount ("金额格式不正确！", under "提示") or
+//   is too large to read ("金额超出允许的范围！"), then
 //   asks the dialog for its draft (MakeVoucher: its checks in order, then its lines built in a local vector). A
 //   refusal shows its message under "提示" with the information icon (with Yes and No when
 //   the draft asks so, the answer changing nothing) and changes nothing;
@@ -110,7 +111,7 @@ class CVoucherDlg : public ui::CDialog {
                       const QString& cancelText = QStringLiteral("取消"));
 
   // The amount field's text read as an amount (clientnet's ReadMoney); 0 without the field.
-  // Generate refuses a text that is not wholly an amount before the kind's checks run.
+  // Generate refuses a text it cannot read before the kind's checks run.
   double Amount() const;
   // Rewrites an amount with two decimals; leaves a text that is no amount as it was typed.
   void OnKillfocusAmount();

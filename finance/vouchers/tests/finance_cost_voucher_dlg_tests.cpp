@@ -54,6 +54,30 @@ TEST_F(FinanceCostVoucherDlgTest, CategoryAndDetailShareOneMessageThenHandlerThe
   EXPECT_TRUE(driver.AllDone());
 }
 
+// An amount of fourteen digits is written as an amount but fits no money field: it read as 0
+// and was refused "发生金额不能为零！", sending the user to look for a zero that is not there.
+// It is refused as out of range, a text that is no number as such, and nothing is generated.
+TEST_F(FinanceCostVoucherDlgTest, AnAmountItCannotReadIsRefusedForWhatItIsNotAsZero) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12345678901234", "金额超出允许的范围！"},
+      {"-99999999999999.99", "金额超出允许的范围！"},
+      {"1e5", "金额格式不正确！"},
+  };
+  for (const auto& [typed, message] : cases) {
+    SCOPED_TRACE(typed);
+    Shown v(driver);
+    v.Choose(IDC_FINANCE_COST_CATEGORY, 1);
+    v.Choose(IDC_ACCOUNT, 0);
+    v.Choose(IDC_DETAIL, "现金柜");
+    ChooseInNextPopup(driver, testing::kHandlerPath);
+    v.Click(IDC_HANDLER_LOOKUP);
+    v.SetText(IDC_AMOUNT, typed);
+    EXPECT_EQ(v.Generate(IDC_GENERATE_1120), message);
+    EXPECT_EQ(v.lines().size(), 3u);  // the caller's earlier voucher, untouched
+    EXPECT_FALSE(v.Accepted());
+  }
+}
+
 // A detail without a category is refused with the same message.
 TEST_F(FinanceCostVoucherDlgTest, ADetailWithoutACategoryIsRefusedToo) {
   Shown v(driver);

@@ -179,7 +179,8 @@ TEST_F(VoucherFrameTest, CancelEscapeCloseAndEnterInTheAmountLeaveTheCallersLine
 // is booked as it stands. A text that is not wholly an amount of cents was read as the number
 // it began with ("1,000" booked 1.00, "12abc" 12.00, "1e5" 100000.00, "1.005" 1.01), then as
 // 0 and refused as "发生金额不能为零！", which is not what is wrong with it: it stays as typed
-// and Generate refuses it as no amount; the zero message stays for 0.
+// and Generate refuses it as no amount; the zero message stays for 0. Fourteen digits passed
+// the format check, read as 0 and were told "发生金额不能为零！": they are out of range.
 TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReadsZero) {
   struct Case {
     const char* typed;
@@ -197,6 +198,7 @@ TEST_F(VoucherFrameTest, TheAmountFieldShowsWhatGenerateReadsAndRefusesWhatReads
       {"nan", "nan", "金额格式不正确！"},
       {"0x10", "0x10", "金额格式不正确！"},
       {"1.005", "1.005", "金额格式不正确！"},
+      {"12345678901234", "12345678901234", "金额超出允许的范围！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
