@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "clientnet/account_requests.h"
+#include "clientnet/finsheet_requests.h"
+#include "clientnet/statement_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/voucher_query_requests.h"
+#include "platform/text/number.h"
 #include "server/testing/child_process.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
@@ -106,6 +113,144 @@ TEST_F(QuorvelProgramTest, TheCurrentAccountDetailOpensFromTheStatisticsWithEver
   EXPECT_FALSE(screen_.Screenshot("quorvel_account_detail").empty()) << screen_.error();
   ASSERT_TRUE(screen_.Focus(detail) && screen_.Key("Escape")) << screen_.error();
   ASSERT_TRUE(screen_.WaitUntilGone("^华东商贸的往来帐目明细合计$")) << screen_.error();
+}
+
+// The stock a sale leaves and the cost it booked, as kestrune holds them: asked on a finance
+// session of the test's own, never of the program under test.
+class BooksOnServer {
+ public:
+  explicit BooksOnServer(const velk::testing::KestruneProcess& server)
+      : session_(clientui::testing::SignInClient(server.requestPort(), velk::testing::kAdministrator,
+                                                 velk::testing::kAdministratorPassword, '5')) {}
+
+  // The stock ledger's latest line of the goods in the storage area (50583).
+  clientnet::_FINSHEETLINE Stock(int area, int goods) {
+    clientnet::_FINSHEETLINE line;
+    line.CountDate = session_.finDate;
+    line.LedgerId = wire::LEDGER_STOCK;
+    line.SubId = area;
+    line.InventoryId = goods;
+    const clientnet::_NET_RESULT r = clientnet::RequestFinSheetLatest(session_.para, "CUR", &line);
+    EXPECT_GE(r.status, 0) << r.message;
+    return line;
+  }
+
+  // What the month's latest voucher booked as the cost of the goods it sold (50541, 50542).
+  double CostOfLatestVoucher() {
+    const std::string month = session_.finDate.substr(0, 7);
+    int serial = 0;
+    EXPECT_GT(clientnet::RequestVoucherLastId(session_.para, "CUR", month, &serial).status, 0);
+    char id[16];
+    std::snprintf(id, sizeof id, "%s%s%06d", month.substr(0, 4).c_str(), month.substr(5, 2).c_str(), serial);
+    std::vector<clientnet::_VOUCHERLINE> lines;
+    const clientnet::_NET_RESULT r = clientnet::RequestVoucherQuery(session_.para, "CUR", id, &lines);
+    EXPECT_GT(r.status, 0) << r.message;
+    double cost = 0;
+    for (const clientnet::_VOUCHERLINE& l : lines)
+      if (l.LedgerId == wire::LEDGER_COST && l.ActionType == velk::testing::kDebit) cost += l.SumofMoney;
+    return cost;
+  }
+
+  // The balance sheet's 库存商品 (50591): every storage area's stock.
+  double BalanceSheetStock() {
+    std::vector<clientnet::_FINSHEETLINE> lines;
+    const clientnet::_NET_RESULT r =
+        clientnet::RequestBalanceSheet(session_.para, session_.finDate.substr(0, 4), session_.finDate, &lines);
+    EXPECT_GE(r.status, 0) << r.message;
+    double stock = 0;
+    for (const clientnet::_FINSHEETLINE& l : lines)
+      if (l.LedgerId == wire::LEDGER_STOCK) stock += l.CloseSum;
+    return stock;
+  }
+
+ private:
+  clientui::ClientSession session_;
+};
+
+// Books the oldest sale bill waiting, settled in cash, as a bookkeeper does in "制作记帐凭证"
+// (`vouchers`): "商品销售核算" from the dialog's menu, "导入单据" and a double-click on the first
+// bill line, 现金收款 and 现金柜 chosen in their drop-downs by keyboard, "生成凭证", the cost's
+// sub-number shown (the screenshot), "记帐" and its box answered. The points are taken from
+// the screenshots: without a window manager each dialog lies where the program puts it.
+::testing::AssertionResult PostOldestSaleInCash(velk::testing::VirtualScreen& screen, const std::string& vouchers,
+                                                const std::string& screenshot) {
+  auto failed = [&](const char* step) { return ::testing::AssertionFailure() << step << ": " << screen.error(); };
+  if (!screen.Focus(vouchers) || !screen.Key(std::vector<std::string>{"alt+b", "2"})) return failed("the menu");
+  if (screen.FindWindow("^制作商品销售业务记帐凭证$").empty()) return failed("the sale dialog");
+  if (!screen.Click(260, 555) || screen.FindWindow("^选择单据$").empty()) return failed("导入单据");
+  if (!screen.Click(300, 109, 2) || !screen.WaitUntilGone("^选择单据$")) return failed("the bill's line");
+  if (!screen.Click(865, 491) || !screen.Key(std::vector<std::string>{"Down", "Return"})) return failed("现金收款");
+  if (!screen.Click(865, 523) || !screen.Key(std::vector<std::string>{"Down", "Return"})) return failed("现金柜");
+  if (!screen.Click(892, 555) || !screen.WaitUntilGone("^制作商品销售业务记帐凭证$")) return failed("生成凭证");
+  if (!screen.Click(355, 260) || screen.Screenshot(screenshot).empty()) return failed("凭证分号-2");
+  if (!screen.Click(902, 591)) return failed("记帐");
+  const std::string posted = screen.FindWindow("^完成$");
+  if (posted.empty() || !screen.Focus(posted) || !screen.Key("Return") || !screen.WaitUntilGone("^完成$"))
+    return failed("the posted box");
+  return ::testing::AssertionSuccess();
+}
+
+// 150 pieces worth 22,000.00 (100 at 150.00, 50 at 140.00), the moving average 146.666...
+// shown as 146.67: quorvel booked the sale of 30 at 30 x 146.67 = 4,400.10 and the sale of
+// the remaining 120 at 17,600.40 against the 17,599.90 left, and the ledger ended at no
+// pieces worth -0.50 (the balance sheet's stock 0.50 short). The built program posting
+// through its dialog: each sale costs its share of the stock's value, 4,400.00 and then the
+// 17,600.00 left, and the stock ends at no pieces worth nothing (look at the screenshots'
+// cost lines).
+TEST_F(QuorvelProgramTest, SellingTheLastPiecesThroughTheSaleDialogLeavesNoValueInStock) {
+  const velk::testing::StandardBooks& b = server_.books();
+  velk::testing::BooksBuilder& make = server_.make();
+  using velk::testing::BillLine;
+  using velk::testing::WireLine;
+  const int goods = make.AddGoods("阀门", "DN50", "个");
+  // Bought in and booked on the supplier's account, as the purchase dialog would have.
+  for (auto [quantity, money] : {std::pair{100, 15000.00}, std::pair{50, 7000.00}}) {
+    ASSERT_FALSE(
+        make.MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                .relation = b.supplier,
+                                .handler = b.handler,
+                                .paymentMode = wire::PAY_ON_ACCOUNT,
+                                .rows = {BillLine(wire::ACT_IN, b.area1, goods, quantity, text::FormatMoney(money))}},
+                               b.keeper)
+            .empty());
+    ASSERT_FALSE(
+        make.PostVoucher({WireLine(velk::testing::kDebit, wire::LEDGER_STOCK, b.area1, money,
+                                   {.goods = goods, .amount = quantity}),
+                          WireLine(velk::testing::kCredit, wire::LEDGER_PAYABLE, 0, money, {.relation = b.supplier})})
+            .empty());
+  }
+  for (auto [quantity, money] : {std::pair{30, "4800.00"}, std::pair{120, "19200.00"}}) {
+    ASSERT_FALSE(make.MakeAndVerifyBill({.type = wire::BT_SALES,
+                                         .relation = b.relation,
+                                         .handler = b.handler,
+                                         .paymentMode = wire::PAY_CASH,
+                                         .rows = {BillLine(wire::ACT_OUT, b.area1, goods, quantity, money)}},
+                                        b.keeper)
+                     .empty());
+  }
+  BooksOnServer books(server_.process());
+  const double stockBefore = books.BalanceSheetStock();
+
+  ASSERT_TRUE(screen_.Focus(frame_) && screen_.Key(std::vector<std::string>{"alt+a", "v"})) << screen_.error();
+  const std::string vouchers = screen_.FindWindow("^制作记帐凭证$");
+  ASSERT_FALSE(vouchers.empty()) << screen_.error() << program_->Output();
+  struct Left {
+    std::int64_t quantity;
+    double value, cost;
+  };
+  for (const Left& left : {Left{120, 17600.00, 4400.00}, Left{0, 0.00, 17600.00}}) {
+    SCOPED_TRACE(left.quantity);
+    ASSERT_TRUE(PostOldestSaleInCash(screen_, vouchers, "quorvel_sale_cost_leaving_" + std::to_string(left.quantity)))
+        << program_->Output();
+    const clientnet::_FINSHEETLINE stock = books.Stock(b.area1, goods);
+    EXPECT_EQ(stock.CloseAmount, left.quantity);
+    EXPECT_EQ(text::FormatMoney(stock.CloseSum), text::FormatMoney(left.value));
+    EXPECT_EQ(text::FormatMoney(books.CostOfLatestVoucher()), text::FormatMoney(left.cost));
+  }
+  // The goods leave the sheet's stock as they came, to the cent.
+  EXPECT_EQ(text::FormatMoney(books.BalanceSheetStock()), text::FormatMoney(stockBefore - 22000.00));
+  ASSERT_TRUE(screen_.Focus(vouchers) && screen_.Key("Escape")) << screen_.error();
+  ASSERT_TRUE(screen_.WaitUntilGone("^制作记帐凭证$")) << screen_.error();
 }
 
 // On 998 the renewal's request got no answer (the request port stalled for 10 s while the
