@@ -5,7 +5,9 @@
 #include <climits>
 #include <optional>
 
+#include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
+#include "clientnet/request_call.h"
 #include "platform/text/number.h"
 
 namespace velk::finance {
@@ -126,11 +128,16 @@ UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, i
   HoldingUpdate u;
   u.months = MonthsOf(cell(kind.monthsColumn));
   if (u.months < 0) return UpdateCheck::kNegativeMonths;
-  // A salvage value that is not wholly an amount is refused with the column's message, never
-  // read as the number at its start.
+  // A salvage value that is not wholly an amount is refused as such, never read as the number
+  // at its start nor told that it is below zero.
   if (kind.salvageColumn >= 0) {
-    const std::optional<double> salvage = clientnet::ReadMoney(cell(kind.salvageColumn));
-    if (!salvage || text::ToCents(*salvage) < 0) return UpdateCheck::kNegativeSalvage;
+    const std::string_view salvageText = cell(kind.salvageColumn);
+    const std::optional<double> salvage = clientnet::ReadMoney(salvageText);
+    if (!salvage) {
+      return clientnet::AmountFormatRefusal(salvageText) ? UpdateCheck::kSalvageNotAnAmount
+                                                         : UpdateCheck::kSalvageOutOfRange;
+    }
+    if (text::ToCents(*salvage) < 0) return UpdateCheck::kNegativeSalvage;
     u.salvageValue = *salvage;
   }
   *update = u;
@@ -140,6 +147,8 @@ UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, i
 const char* MessageOf(const RegisterKind& kind, UpdateCheck check) {
   switch (check) {
     case UpdateCheck::kNegativeMonths: return kind.negativeMonthsText;
+    case UpdateCheck::kSalvageNotAnAmount: return clientnet::kNotAnAmountText;
+    case UpdateCheck::kSalvageOutOfRange: return clientnet::kMoneyOutOfRangeText;
     case UpdateCheck::kNegativeSalvage: return kNegativeSalvageText;
     default: return nullptr;
   }

@@ -10,10 +10,12 @@
 // name, owner, value and remaining months (editable). Money shows as "%-.2f", never "-0.00".
 //
 // Saving an edited cell: the months are the integer value of the months text, the salvage
-// value the decimal value of the salvage text (text that is no number reads 0), one of them
+// value the amount of the salvage text, one of them
 // typed, the other the row's current cell. Checked in this order, nothing sent on a refusal:
 // months below 0 ("折旧周期不能小于零！" / "摊销周期不能小于零！"), then, for fixed assets,
-// a salvage value below 0.00 ("折旧结束后的剩余残值不能小于零！").
+// a salvage text that does not read as an amount (clientnet/figure_format.h: "金额格式不正确！",
+// or "金额超出允许的范围！" when too large), then a salvage value below 0.00
+// ("折旧结束后的剩余残值不能小于零！").
 #pragma once
 
 #include <array>
@@ -91,9 +93,10 @@ struct HoldingUpdate {
   int months = 0;
   double salvageValue = 0;  // rounded to cents; fixed assets only
 };
-enum class UpdateCheck { kOk, kNegativeMonths, kNegativeSalvage };
+enum class UpdateCheck { kOk, kNegativeMonths, kSalvageNotAnAmount, kSalvageOutOfRange, kNegativeSalvage };
 // The update of `row` after `typed` was entered in column `column`; months are read as atoi
-// does, a salvage value must be wholly an amount of cents; neither may be below zero.
+// does, a salvage value must be wholly an amount of cents (else it is refused as no amount,
+// or as out of range when too large to read); neither may be below zero.
 UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
                               HoldingUpdate* update);
 // The refusal's message; nullptr for kOk.

@@ -220,6 +220,34 @@ TEST_F(HoldingRegisterDlgTest, EnterSavesACellAndNegativesAreRefusedUnsent) {
   EXPECT_EQ(messages, (QStringList{"折旧周期不能小于零！", "折旧结束后的剩余残值不能小于零！"}));
 }
 
+// A salvage value typed as "12abc" or "1,000" was refused "折旧结束后的剩余残值不能小于零！", which
+// sent the user looking for a minus sign: a text that is no amount is refused as such, one
+// too large to read as out of range, nothing sent and the stored value shown.
+TEST_F(HoldingRegisterDlgTest, ASalvageValueThatIsNoAmountIsRefusedAsSuchUnsent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12abc", "金额格式不正确！"},
+      {"1,000", "金额格式不正确！"},
+      {"12345678901234", "金额超出允许的范围！"},
+  };
+  for (const auto& [typed, message] : cases) {
+    SCOPED_TRACE(typed);
+    Run<CFixedAssetDlg>(
+        [&](DialogAt<CFixedAssetDlg>& d) {
+          OpenPicker(d);
+          ClickCell(d, IDC_FIXED_ASSET_LIST, 0, 6);
+          d.Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
+          d.Type(IDC_CELL_EDITOR, typed);
+          d.PressEnter(IDC_CELL_EDITOR);
+          EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|经办甲|1|3600.00|3600.00|36|360.00"});
+        },
+        [](DialogDriver& driver) {
+          ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
+        });
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(message)});
+    EXPECT_EQ(UpdatesSent(), 0);
+  }
+}
+
 // The deferred-item register keeps months only, with its own message; the server's refusal
 // shows nothing there either.
 TEST_F(HoldingRegisterDlgTest, TheDeferredItemRegisterSavesMonthsWithItsOwnRefusal) {

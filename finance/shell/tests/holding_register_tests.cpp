@@ -77,8 +77,9 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
   const Case cases[] = {
       {fixed, 5, "24", UpdateCheck::kOk, 24, 50.00},
       {fixed, 6, "12.35", UpdateCheck::kOk, 36, 12.35},
-      {fixed, 6, "12.345", UpdateCheck::kNegativeSalvage, 0, 0},  // no amount of cents
-      {fixed, 6, "12abc", UpdateCheck::kNegativeSalvage, 0, 0},   // was 12.00
+      {fixed, 6, "12.345", UpdateCheck::kSalvageNotAnAmount, 0, 0},  // no amount of cents
+      {fixed, 6, "12abc", UpdateCheck::kSalvageNotAnAmount, 0, 0},   // was 12.00
+      {fixed, 6, "12345678901234", UpdateCheck::kSalvageOutOfRange, 0, 0},
       {fixed, 5, "0", UpdateCheck::kOk, 0, 50.00},
       {fixed, 6, "0", UpdateCheck::kOk, 36, 0.00},
       {fixed, 5, "abc", UpdateCheck::kOk, 0, 50.00},  // no number reads 0
@@ -109,6 +110,8 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
   EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kNegativeMonths), "折旧周期不能小于零！");
   EXPECT_STREQ(MessageOf(*deferred, UpdateCheck::kNegativeMonths), "摊销周期不能小于零！");
   EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kNegativeSalvage), "折旧结束后的剩余残值不能小于零！");
+  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kSalvageNotAnAmount), "金额格式不正确！");
+  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kSalvageOutOfRange), "金额超出允许的范围！");
 }
 
 }  // namespace
