@@ -7,12 +7,12 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 
+#include "platform/ui/cell_text.h"
 #include "platform/ui/list_fit.h"
 #include "platform/ui/qt_color.h"
 
@@ -29,9 +29,9 @@ Qt::Alignment AlignmentOf(int format) {
   }
 }
 
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public ui::CellTextDelegate {
  public:
-  explicit CellDelegate(CListCtrlEx* list) : QStyledItemDelegate(list), m_list(list) {}
+  explicit CellDelegate(CListCtrlEx* list) : ui::CellTextDelegate(list), m_list(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const int row = index.row();
@@ -52,22 +52,9 @@ class CellDelegate : public QStyledItemDelegate {
     if (m_list->GetCellTextColor(column, row, clr)) textColor = ui::ToQColor(clr);
     if (shownHighlighted) textColor = pal.color(QPalette::Active, QPalette::HighlightedText);
 
-    painter->save();
     painter->fillRect(option.rect, background);
-    QRect textRect = option.rect.adjusted(3, 0, 0, 0);  // 3 in on the left, as on the right
-    textRect.setRight(option.rect.right() - 3);
-    painter->setClipRect(option.rect);
-    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    if (!icon.isNull()) {
-      const QRect iconRect(textRect.left(), option.rect.center().y() - 7, 16, 16);
-      icon.paint(painter, iconRect);
-      textRect.setLeft(iconRect.right() + 4);
-    }
-    painter->setFont(CListCtrlEx::CellFont());
-    painter->setPen(textColor);
-    painter->drawText(textRect, AlignmentOf(m_list->ColumnFormat(column)) | Qt::AlignVCenter | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
-    painter->restore();
+    PaintText(painter, option.rect, index.data(Qt::DecorationRole).value<QIcon>(),
+              index.data(Qt::DisplayRole).toString(), AlignmentOf(m_list->ColumnFormat(column)), textColor);
   }
 
  private:
@@ -78,14 +65,6 @@ class CellDelegate : public QStyledItemDelegate {
 
 void CListCtrlEx::SetFinanceStyle(bool finance) { g_financeStyle = finance; }
 bool CListCtrlEx::FinanceStyle() { return g_financeStyle.load(); }
-
-QFont CListCtrlEx::CellFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
-                    QStringLiteral("Noto Serif CJK SC")});
-  font.setPixelSize(12);
-  return font;
-}
 
 CListCtrlEx::CListCtrlEx(QWidget* parent) : QTableWidget(parent) {
   verticalHeader()->hide();
@@ -233,7 +212,7 @@ void CListCtrlEx::MeasureItem(int& itemHeight) const {
 
 void CListCtrlEx::SetRowHeight(int nHeight) {
   m_nRowHeight = nHeight;
-  int height = QFontMetrics(CellFont()).height() + 4;  // the list's own row height
+  int height = QFontMetrics(ui::CellTextFont()).height() + 4;  // the list's own row height
   MeasureItem(height);
   verticalHeader()->setDefaultSectionSize(height);
   for (int row = 0; row < rowCount(); ++row) setRowHeight(row, height);

@@ -2,13 +2,13 @@
 // one fixed 12-pixel font, with a settable row height and per-cell background and text
 // colours, and (for the finance client's dialogs) an editor window laid over one cell.
 //
-// Drawing of one cell (a first cell with an icon draws it 16x16 before its text):
+// Drawing of one cell (its text and icon where platform/ui/cell_text.h puts them):
 // - background: a selected row is filled with RGB(244,216,115) in the finance client and
 //   with the system highlight colour in the other programs, whether or not the list has the
 //   focus; otherwise the list's background, or the cell's background colour when one is set;
 // - text: black, or the cell's text colour when one is set; the system highlight-text colour
 //   when the row is selected and the list has the focus or shows its selection always;
-//   aligned as its column says, 3 pixels in from the left and right, centred vertically.
+//   aligned as its column says, centred vertically.
 // Cell colours: the first colour set for a cell wins; deleting all rows forgets them all.
 //
 // In-cell editing: the dialog owns an editor widget (usually a QLineEdit), starts an edit
@@ -106,8 +106,6 @@ class CListCtrlEx : public QTableWidget {
  public:
   int EditColumn() const { return m_nEditColumn; }
   int EditRow() const { return m_nEditRow; }
-
-  static QFont CellFont();  // "宋体" of height 12, with CJK fall-backs
 
  protected:
   void scrollContentsBy(int dx, int dy) override;

@@ -2,6 +2,7 @@
 #include "platform/ui/list_fit.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/ui/cell_text.h"
 
 namespace velk::ui {
 namespace {
@@ -43,12 +46,26 @@ std::vector<QAbstractItemView*> ShownLists(QWidget* window) {
   return lists;
 }
 
-// The pixels a cell needs to show `text` whole: the view draws a cell's text inside a margin
-// on each side, and a table's grid line takes a pixel of the cell.
-int CellWidthFor(const QAbstractItemView& view, const QString& text) {
-  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+// Whether a cell of the column shows an icon before its text.
+bool ColumnShowsIcons(const QAbstractItemView& view, int column) {
+  const QAbstractItemModel& model = *view.model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (!model.data(model.index(row, column), Qt::DecorationRole).value<QIcon>().isNull()) return true;
+  }
+  return false;
+}
+
+// The pixels a column needs to show `text` whole. A CellTextDelegate says where it draws the
+// text; a view's own delegate draws it in the view's font inside the style's margin on each
+// side. A table's grid line takes a pixel of the column from the cell.
+int ColumnWidthFor(const QAbstractItemView& view, int column, const QString& text) {
   const auto* table = qobject_cast<const QTableView*>(&view);
   const int grid = table != nullptr && table->showGrid() ? 1 : 0;
+  QAbstractItemDelegate* delegate = view.itemDelegateForColumn(column);
+  if (delegate == nullptr) delegate = view.itemDelegate();
+  if (dynamic_cast<const CellTextDelegate*>(delegate) != nullptr)
+    return CellWidthToShow(text, ColumnShowsIcons(view, column)) + grid;
+  const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
   return view.fontMetrics().horizontalAdvance(text) + 2 * margin + grid;
 }
 
@@ -61,7 +78,7 @@ QStringList ColumnsThatCutTheirTexts(const QAbstractItemView& view, const QStrin
     if (header->isSectionHidden(column)) continue;
     const QString widest = view.model()->headerData(column, Qt::Horizontal, kWidestTextRole).toString();
     if (widest.isEmpty()) continue;
-    const int lack = CellWidthFor(view, widest) - header->sectionSize(column);
+    const int lack = ColumnWidthFor(view, column, widest) - header->sectionSize(column);
     if (lack > 0)
       lines << QStringLiteral("list %1 column %2 cuts \"%3\" by %4 px").arg(list).arg(column).arg(widest).arg(lack);
   }

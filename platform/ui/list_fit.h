@@ -8,9 +8,10 @@
 // with the width of its heading) lie within its view with the room of a vertical scroll bar
 // kept free, so that they still fit once rows fill it.
 //
-// A column also fits when it shows whole the widest text it holds: the one its heading item
-// names under kWidestTextRole (list_column.h's `widest`) and every text of its rows, with
-// the margins the view draws around a cell's text.
+// A column also fits when it shows whole the widest text it holds, the one its heading item
+// names under kWidestTextRole (list_column.h's `widest`), measured as the view's delegate
+// draws it: a report list's cells by cell_text.h (their own font, not the view's), other
+// views' in the view's font within the style's margins.
 //
 // CDialog calls FitWindowToLists when it is first shown, so every dialog, property sheet and
 // page of every program is sized by it; tests check windows with ListsThatDoNotFit.

@@ -2,14 +2,19 @@
 // program, and editing a cell in place. Pixels are read from the list as it draws itself.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/list_fit.h"
 #include "platform/ui/qt_color.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -264,6 +269,90 @@ TEST_F(CListCtrlExTest, RefillingTheListEndsARunningEditKeepingTheValueWithItsRo
   PressKey(dlg.editor, Qt::Key_Return);  // a late Enter writes nowhere
   for (int row = 0; row < 5; ++row) EXPECT_NE(dlg.list->GetItemText(row, 1), "77") << row;
   EXPECT_EQ(ended.size(), 1u);
+}
+
+// A list in a window, its first column declaring the red-ink reference as its widest text
+// and showing it in its one row.
+struct ReferenceList {
+  QWidget window;
+  CListCtrlEx* list = new CListCtrlEx(&window);
+  const QString reference = QStringLiteral("冲202612000001001号");
+
+  ReferenceList(int fontPixels, bool icon, bool grid) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    QFont font = list->font();
+    font.setPixelSize(fontPixels);
+    list->setFont(font);
+    list->setShowGrid(grid);
+    const QByteArray widest = reference.toUtf8();
+    const ui::ListColumn columns[] = {{"备注", ui::kAlignLeft, 60, widest.constData()}};
+    list->InsertColumns(columns);
+    list->InsertItem(0, reference);
+    if (icon) {
+      QPixmap square(16, 16);
+      square.fill(Qt::darkCyan);
+      list->SetItemIcon(0, QIcon(square));
+    }
+    window.resize(600, 200);
+    window.show();
+  }
+
+  // The cell as painted at this column width, its grid line left out.
+  QImage CellAt(int width) {
+    list->setColumnWidth(0, width);
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(0, 0));
+    return shown.copy(cell.left(), cell.top(), width - (list->showGrid() ? 1 : 0), cell.height());
+  }
+  // The painted text is whole: the cell shows what a cell with room to spare shows there.
+  bool PaintedWholeAt(int width) {
+    const QImage wide = CellAt(400);
+    const QImage narrow = CellAt(width);
+    return narrow == wide.copy(0, 0, narrow.width(), narrow.height());
+  }
+  bool CheckPassesAt(int width) {
+    list->setColumnWidth(0, width);
+    for (const QString& line : ui::ListsThatDoNotFit(&window))
+      if (line.contains("cuts")) return false;
+    return true;
+  }
+};
+
+// The narrowest width in [1, 400] at which `holds` is true (it holds at every wider one).
+int NarrowestWhere(const std::function<bool(int)>& holds) {
+  int low = 1, high = 400;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (holds(mid))
+      high = mid;
+    else
+      low = mid + 1;
+  }
+  return low;
+}
+
+// The screen-fit check measured a column's widest text in the list's font, while the cells
+// draw in their own 12-pixel font 3 pixels in from each side (after the icon when there is
+// one): with a bigger font it asked for room no text needed, with a smaller one (or an icon
+// in the cell) it passed columns whose painted text was cut. Whatever the list's font, the
+// check passes a column from the width at which the painted text is whole (a glyph's ink may
+// end a pixel or two inside its advance, which the check counts).
+TEST_F(CListCtrlExTest, TheScreenFitCheckPassesAColumnFromTheWidthAtWhichItsPaintedTextIsWhole) {
+  const struct Case {
+    int fontPixels;
+    bool icon;
+    bool grid;
+  } cases[] = {{12, false, false}, {9, false, false}, {18, false, true}, {12, true, false}, {16, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "font " << c.fontPixels << " px, icon " << c.icon << ", grid " << c.grid);
+    ReferenceList shown(c.fontPixels, c.icon, c.grid);
+    ASSERT_TRUE(WaitUntil([&] { return shown.list->isVisible(); }));
+    const int whole = NarrowestWhere([&](int w) { return shown.PaintedWholeAt(w); });
+    const int passed = NarrowestWhere([&](int w) { return shown.CheckPassesAt(w); });
+    EXPECT_GE(passed, whole);
+    EXPECT_LE(passed, whole + 2);
+  }
 }
 
 }  // namespace

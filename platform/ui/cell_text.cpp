@@ -1,0 +1,56 @@
+// See cell_text.h.
+#include "platform/ui/cell_text.h"
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+
+namespace velk::ui {
+namespace {
+
+constexpr int kInset = 3;  // from each side of the cell
+constexpr int kIconSide = 16;
+constexpr int kIconGap = 4;  // from the icon's last column to the text's first
+
+}  // namespace
+
+QFont CellTextFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("Noto Sans CJK SC"),
+                    QStringLiteral("Noto Serif CJK SC")});
+  font.setPixelSize(12);
+  return font;
+}
+
+QRect CellIconRect(const QRect& cell) {
+  return {cell.left() + kInset, cell.center().y() - kIconSide / 2 + 1, kIconSide, kIconSide};
+}
+
+QRect CellTextRect(const QRect& cell, bool withIcon) {
+  QRect text = cell.adjusted(kInset, 0, -kInset, 0);
+  if (withIcon) text.setLeft(CellIconRect(cell).right() + kIconGap);
+  return text;
+}
+
+int CellWidthToShow(const QString& text, bool withIcon) {
+  const QRect cell(0, 0, 1000, 20);
+  const int margins = cell.width() - CellTextRect(cell, withIcon).width();
+  return QFontMetrics(CellTextFont()).horizontalAdvance(text) + margins;
+}
+
+void CellTextDelegate::PaintText(QPainter* painter, const QRect& cell, const QIcon& icon, const QString& text,
+                                 Qt::Alignment alignment, const QColor& color) {
+  painter->save();
+  if (!icon.isNull()) {
+    painter->setClipRect(cell);
+    icon.paint(painter, CellIconRect(cell));
+  }
+  const QRect room = CellTextRect(cell, !icon.isNull());
+  painter->setClipRect(room);
+  painter->setFont(CellTextFont());
+  painter->setPen(color);
+  painter->drawText(room, alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter->restore();
+}
+
+}  // namespace velk::ui
