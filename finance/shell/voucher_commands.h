@@ -1,15 +1,16 @@
-// The commands of the make-voucher dialog (its menu and tool bar): each opens one voucher
-// sub-dialog, except 32798, the voucher query. This table says, per command, its menu text,
-// the dialog it opens (class and caption, for people and tests), the start mode that opens
-// it at once (the registers' buttons) and what a Cancel of that sub-dialog does to the
-// make-voucher dialog:
-//   Refresh           the voucher is shown again as it is (every command but those below)
+// The make-voucher dialog's commands (its menu and tool bar), one row each in
+// voucher_commands.cpp. Each opens one voucher sub-dialog, except 32798, the voucher query.
+// A row says, by name, the command's place and text in the menu, the dialog it opens (class,
+// resource and caption, for people and tests), the start mode that opens it at once (the
+// registers' buttons) and what a Cancel of that sub-dialog does to the make-voucher dialog:
+//   Refresh           the voucher is shown again as it is (the default)
 //   EndsInStartMode   the make-voucher dialog ends too when it was opened in a start mode
 //                     (the asset and deferred-item commands: a register's button opened it
 //                     for that one sub-dialog)
 //   EndsAlways        the make-voucher dialog ends too (the fund transfer, 32778)
-// The dialogs themselves are registered by their modules (command_registry.h); a command
-// without one is shown greyed.
+// The menu is built from the rows in their order, each under its pop-up. The dialogs
+// themselves are registered by their modules (command_registry.h); a command without one is
+// shown greyed.
 #pragma once
 
 #include <string_view>
@@ -64,14 +65,21 @@ inline constexpr int ID_QUERY_VOUCHER = 32798;
 
 enum class AfterCancel { Refresh, EndsInStartMode, EndsAlways };
 
+// A pop-up of the make-voucher menu; a pop-up inside another names it as its parent.
+struct MenuPlace {
+  const char* title;
+  const MenuPlace* parent = nullptr;
+};
+
 struct VoucherCommand {
   int id;
+  const MenuPlace* menu;  // the pop-up it is listed in; nullptr: the menu bar itself
   const char* menuText;
+  const char* caption;      // the sub-dialog's caption
   const char* dialogClass;  // the sub-dialog's class
   int dialogResource;
-  const char* caption;    // the sub-dialog's caption
-  const char* startMode;  // the start mode that runs this command at once, or nullptr
-  AfterCancel afterCancel;
+  const char* startMode = nullptr;  // the start mode that runs this command at once
+  AfterCancel afterCancel = AfterCancel::Refresh;
 };
 
 // The 42 commands in the order of the table (and of the menu).
@@ -80,10 +88,12 @@ const VoucherCommand* FindVoucherCommand(int id);
 // The command a start mode runs (an exact, case-sensitive match); nullptr for "" and any
 // other text.
 const VoucherCommand* VoucherCommandOfStartMode(std::string_view startMode);
+// The caption of the command's sub-dialog ("" for an id that is no command).
+const char* VoucherCaption(int id);
 // Whether a Cancel of the command's sub-dialog ends the make-voucher dialog.
 bool EndsAfterCancel(const VoucherCommand& command, bool startModeSet);
 
-// The make-voucher dialog's menu (its pop-ups and the query item).
+// The make-voucher dialog's menu: every command under its pop-up, in the order of the table.
 const std::vector<MenuNode>& VoucherMenu();
 
 // The make-voucher dialog's tool bar: purchase, sale, a separator (0), the query.
