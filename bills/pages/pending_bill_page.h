@@ -1,22 +1,19 @@
 // CPendingBillPage: the one class of the bill client's seven pending-bill pages, driven by the
-// page's entry in pending_page_kinds.h (the seven named classes are in pending_bill_pages.h).
-// A page lists the rows of the bills of its business types that await stock verification,
-// made by the user ("我的制单"), by one maker chosen with "查" ("其他制单") or by anyone
-// ("所有制单 "); it opens the page's editor for a new bill, and a double-clicked row takes its
-// bill back for change: the whole bill is deleted on the server, one line per row goes to the
-// operation log under the answer's time, and the editor of the bill's type opens with its
-// rows (saving makes the bill anew under a new number; the editor's close box asks before
-// the rows are lost).
+// page's entry in pending_page_kinds.h (the seven named classes are in pending_bill_pages.h):
+// the pending-bill page both bill programs share (billcommon/pending_bill_page.h) on the
+// program context and Tessaro(), with the scopes "我的制单", "其他制单" and "所有制单 ", every
+// storage area, the maker icons 141, 142 and 149 and "ActivePage" "0" to "6" in [Tessaro].
+// On top of it, the bill client opens the page's editor for a new bill, and a double-clicked
+// row takes its bill back for change: the whole bill is deleted on the server, one line per
+// row goes to the operation log under the answer's time, and the editor of the bill's type
+// opens with its rows (saving makes the bill anew under a new number; the editor's close box
+// asks before the rows are lost).
 //
 // Controls: scope combo 1201, maker label 1202, maker list 1203, "查" 1204, first new-bill
 // button 1205, second new-bill button 1206 (purchase and sales pages), bill list 1207.
 // Requests: 31141-31161 (the list, by the page's type and the scope), 31121 (taking back);
 // the editors send 31101.
-// Settings: "ActivePage" in [Tessaro] = the page's number whenever it becomes active.
-// Notices: any notice refills the list while the page is active; an inactive page refills
-// when it is shown again.
-// A failed list or delete shows the server's text ("提示"); "其他制单" with no maker chosen
-// shows an empty list and sends nothing.
+// A failed delete shows the server's text ("提示").
 // A take-back whose answer never came may have deleted the bill: the page keeps the rows it
 // copied and lists the bills to find out (take_back_check.h). Gone, it logs them under the
 // list's answer time and opens the editor; still listed, it says so (kTakeBackNotTakenText);
@@ -28,18 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "billcommon/maker_choice.h"
+#include "billcommon/pending_bill_page.h"
 #include "bills/pages/pending_page_kinds.h"
-#include "clientnet/bill_requests.h"
 #include "platform/clock/clock.h"
-#include "platform/ui/property_page.h"
-
-class QComboBox;
-class QPushButton;
-
-namespace velk::clientui {
-class CListCtrlEx;
-}
 
 namespace velk::bills {
 
@@ -57,7 +45,7 @@ inline constexpr const char* kTakeBackUnknownText =
     "网络通讯错误：接受应答超时！无法确认单据是否已经取回。\n是否重新查看单据列表？选“否”则打开单据编辑，"
     "保存前请先查看单据列表。";
 
-class CPendingBillPage : public ui::CPropertyPage {
+class CPendingBillPage : public billcommon::CPendingBillPage {
   Q_OBJECT
 
  public:
@@ -65,21 +53,14 @@ class CPendingBillPage : public ui::CPropertyPage {
   ~CPendingBillPage() override;
 
   const PendingPageKind& kind() const { return m_kind; }
-  // The rows shown: element n is list row n.
-  const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
 
  protected:
-  bool OnInitDialog() override;
-  bool OnSetActive() override;
-  bool OnKillActive() override;
-  void OnRefreshNotice(const ui::NoticeSet& notices) override;
+  void AddCommands(QBoxLayout* row) override;
+  billcommon::RowCells CellsOf(const clientnet::_SAS_BILLROWREC& row) const override;
+  void OnRowDoubleClicked(int row) override;
 
  private:
-  void OnScopeChange();
-  void OnPickMaker();
-  void OnNewBill();
-  void OnNewTurnedBill();
-  void OnDblclkBillList(int row);
+  void RunNewBillEditor(const NewBillButton& button);
   // How a take-back ended: whether the editor opens with the rows, and when the bill is known
   // to have left the server, the time its log lines carry.
   struct TakeBackEnd {
@@ -87,18 +68,8 @@ class CPendingBillPage : public ui::CPropertyPage {
     std::optional<clock::DateTime> takenAt;
   };
   TakeBackEnd TakeBack(const std::vector<std::string>& rowIds);
-  void RefreshBillList();
-  void RunNewBillEditor(const NewBillButton& button);
-  // The maker the scope asks for; nothing when "其他制单" has no maker chosen.
-  std::optional<int> MakerId() const;
 
   const PendingPageKind& m_kind;
-  std::vector<clientnet::_SAS_BILLROWREC> m_rows;
-  bool m_active = false;  // notices refill only while set
-
-  QComboBox* m_scope = nullptr;
-  std::optional<billcommon::MakerChoice> m_maker;
-  clientui::CListCtrlEx* m_list = nullptr;
 };
 
 }  // namespace velk::bills

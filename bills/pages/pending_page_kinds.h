@@ -15,6 +15,7 @@
 
 #include <array>
 
+#include "billcommon/maker_scope.h"
 #include "billcommon/member_icon_ids.h"
 #include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
@@ -72,7 +73,9 @@ inline constexpr std::array<const PendingPageKind*, 7> kPendingPages{
     &kConsignmentInPage, &kConsignmentOutPage, &kAllocPage};
 
 // The scope combo's entries, by index: own bills, one other maker's, all makers'.
-inline constexpr const char* kPendingScopes[] = {"我的制单", "其他制单", "所有制单 "};
+inline constexpr billcommon::MakerScope kPendingScopes[] = {{"我的制单", billcommon::ScopeMakers::kOwn},
+                                                            {"其他制单", billcommon::ScopeMakers::kChosen},
+                                                            {"所有制单 ", billcommon::ScopeMakers::kAll}};
 inline constexpr int kScopeOwn = 0;
 inline constexpr int kScopeOther = 1;
 inline constexpr int kScopeAll = 2;

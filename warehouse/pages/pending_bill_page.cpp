@@ -2,21 +2,17 @@
 // (cells, colours, tab texts, the rows a double-click hands over) is in pending_rows.h.
 #include "warehouse/pages/pending_bill_page.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include "clientnet/business_colors.h"
-#include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/qt_text.h"
 #include "warehouse/pages/dravel_context.h"
-#include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_count.h"
 #include "warehouse/pages/pending_rows.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
@@ -24,76 +20,56 @@
 #include "wire/notices.h"
 
 namespace velk::warehouse {
-
-using clientnet::_SAS_BILLROWREC;
-using clientui::CListCtrlEx;
-
 namespace {
-
-constexpr int kRowHeight = 23;
 
 using ui::Q;
 
+billcommon::PendingPageSetup SetupOf(const PendingPageKind& kind) {
+  return {.caption = kind.caption,
+          .activePage = std::to_string(kind.tab),
+          .businessType = kind.businessType,
+          .ids = {IDC_PENDING_SCOPE,
+                  {IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER, IDC_PENDING_PICK_MAKER},
+                  IDC_PENDING_LIST},
+          .scopeLabel = "检索范围：",
+          .scopes = kPendingScopes,
+          .makerIcons = kDravelMemberIcons,
+          .openDialogs = Dravel().openDialogs,
+          .storageArea = [] { return Dravel().storageAreaId; },
+          .columns = kind.Columns(),
+          .rowColors = kind.rowColors};
+}
+
 }  // namespace
 
-CPendingBillPage::CPendingBillPage(const PendingPageKind& kind) : ui::CPropertyPage(Q(kind.caption)), m_kind(kind) {}
+CPendingBillPage::CPendingBillPage(const PendingPageKind& kind)
+    : billcommon::CPendingBillPage(SetupOf(kind)), m_kind(kind) {}
 
 CPendingBillPage::~CPendingBillPage() = default;
 
-bool CPendingBillPage::OnInitDialog() {
-  auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(Q("检索范围：")));
-  m_scope = ui::WithId(new QComboBox, IDC_PENDING_SCOPE);
-  m_scope->addItem(Q("所有制单"));
-  m_scope->addItem(Q("指定制单"));
-  top->addWidget(m_scope);
-  m_maker.emplace(top, billcommon::MakerChoiceIds{IDC_PENDING_MAKER_LABEL, IDC_PENDING_MAKER, IDC_PENDING_PICK_MAKER},
-                  kDravelMemberIcons);
-  top->addStretch();
-  if (m_kind.singleRowMode) {
-    m_singleRow = ui::WithId(new QCheckBox(Q("单行审核模式")), IDC_PENDING_SINGLE_ROW);
-    top->addWidget(m_singleRow);
-  }
-  layout->addLayout(top);
-  m_list = ui::WithId(new CListCtrlEx, IDC_PENDING_LIST);
-  layout->addWidget(m_list, 1);
+void CPendingBillPage::AddCommands(QBoxLayout* row) {
+  if (!m_kind.singleRowMode) return;
+  m_singleRow = ui::WithId(new QCheckBox(Q("单行审核模式")), IDC_PENDING_SINGLE_ROW);
+  row->addWidget(m_singleRow);
+}
 
-  m_queryOnNotice = true;
-  m_list->setShowGrid(true);
-  m_list->SetRowHeight(kRowHeight);
-  m_list->InsertColumns(m_kind.Columns());
-
-  connect(m_scope, &QComboBox::currentIndexChanged, this, [this] { OnScopeChanged(); });
-  connect(m_maker->Button(), &QPushButton::clicked, this, [this] { OnPickMaker(); });
-  connect(m_list, &QAbstractItemView::doubleClicked, this,
-          [this](const QModelIndex& index) { OnRowDoubleClicked(index.row()); });
-  m_scope->setCurrentIndex(kScopeAllMakers);
-  return true;
+billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const {
+  return PendingRowCells(m_kind, row);
 }
 
 // The rows listed are the tab's count: the first showing asks the server once, not for a
 // count and then the list (two time-outs when it does not answer).
 bool CPendingBillPage::OnSetActive() {
-  WriteActivePage(clientui::Program().SettingsFile(), m_kind.tab);
-  const bool listed = FillList();
-  SetTabText(TabText(m_kind, listed ? std::optional<int>(static_cast<int>(m_rows.size())) : std::nullopt));
-  m_queryOnNotice = true;
-  return ui::CPropertyPage::OnSetActive();
-}
-
-bool CPendingBillPage::OnKillActive() {
-  m_queryOnNotice = false;
-  return ui::CPropertyPage::OnKillActive();
+  const bool active = billcommon::CPendingBillPage::OnSetActive();
+  SetTabText(TabText(m_kind, ListedCount()));
+  return active;
 }
 
 void CPendingBillPage::OnRefreshNotice(const ui::NoticeSet& notices) {
-  if (!IsInitialized()) return;  // a page never shown has no list and no tab of its own yet
-  if (m_queryOnNotice) FillList();
-  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) CountPending();
+  billcommon::CPendingBillPage::OnRefreshNotice(notices);
+  if (!IsInitialized()) return;  // the sheet counts the tab of a page never shown
+  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) SetTabText(TabText(m_kind, CountPendingRows(m_kind)));
 }
-
-void CPendingBillPage::CountPending() { SetTabText(TabText(m_kind, CountPendingRows(m_kind))); }
 
 void CPendingBillPage::SetTabText(const std::string& text) {
   ui::CPropertySheet* sheet = GetParentSheet();
@@ -101,46 +77,10 @@ void CPendingBillPage::SetTabText(const std::string& text) {
   sheet->SetTabText(sheet->GetPageIndex(this), Q(text));
 }
 
-bool CPendingBillPage::FillList() {
-  m_list->DeleteAllItems();
-  m_rows.clear();
-  int makerId = 0;
-  if (m_scope->currentIndex() == kScopeOneMaker) {
-    const std::optional<int> chosen = m_maker->Maker();
-    if (!chosen) return true;
-    makerId = *chosen;
-  }
-  std::vector<_SAS_BILLROWREC> rows;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestBillList(NetPara(), makerId, m_kind.businessType, Dravel().storageAreaId, &rows);
-  if (clientui::ShowIfFailed(this, r)) return false;
-  m_rows = std::move(rows);
-  const int columns = static_cast<int>(m_kind.Columns().size());
-  for (int line = 0; line < static_cast<int>(m_rows.size()); ++line) {
-    const _SAS_BILLROWREC& row = m_rows[line];
-    m_list->AppendItem(PendingCells(m_kind, row));
-    if (const auto colour = TypeCellColour(m_kind, row)) m_list->SetCellTextColor(2, line, *colour);
-    for (int c : RedPendingColumns(m_kind, row)) m_list->SetCellTextColor(c, line, clientnet::kRedColor);
-    for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, line, PendingBackground(m_kind, line));
-  }
-  return true;
-}
-
-void CPendingBillPage::OnScopeChanged() {
-  m_maker->Show(m_scope->currentIndex() == kScopeOneMaker);
-  FillList();
-}
-
-void CPendingBillPage::OnPickMaker() {
-  if (m_maker->Pick(this, NetPara(), Dravel().openDialogs)) FillList();
-}
-
 void CPendingBillPage::OnRowDoubleClicked(int line) {
   const bool singleRow = m_singleRow != nullptr && m_singleRow->isChecked();
-  const std::vector<int> lines = LinesToVerify(m_rows, line, singleRow);
-  if (lines.empty()) return;
   std::vector<_SAS_BILLROWREC> rows;
-  for (int i : lines) rows.push_back(m_rows[i]);
+  for (int i : LinesToVerify(Rows(), line, singleRow)) rows.push_back(Rows()[i]);
   std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(m_kind.businessType, this, NetPara(), rows);
   if (dlg) dlg->DoModal();
 }

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "billcommon/maker_scope.h"
 #include "clientnet/business_colors.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/list_column.h"
@@ -61,5 +62,11 @@ extern const PendingPageKind kPendingABill;   // 待核调拨
 
 // The seven, in tab order.
 const std::vector<const PendingPageKind*>& PendingPageKinds();
+
+// The scope combo's entries, by index: all makers' bills, one maker's.
+inline constexpr billcommon::MakerScope kPendingScopes[] = {{"所有制单", billcommon::ScopeMakers::kAll},
+                                                            {"指定制单", billcommon::ScopeMakers::kChosen}};
+inline constexpr int kScopeAllMakers = 0;
+inline constexpr int kScopeOneMaker = 1;
 
 }  // namespace velk::warehouse

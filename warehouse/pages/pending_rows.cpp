@@ -85,6 +85,13 @@ ui::COLORREF PendingBackground(const PendingPageKind& kind, int line) {
   return clientnet::ShadeOfRow(kind.rowColors, line);
 }
 
+billcommon::RowCells PendingRowCells(const PendingPageKind& kind, const _SAS_BILLROWREC& row) {
+  billcommon::RowCells cells{.texts = PendingCells(kind, row)};
+  if (const auto colour = TypeCellColour(kind, row)) cells.textColors.push_back({2, *colour});
+  for (int column : RedPendingColumns(kind, row)) cells.textColors.push_back({column, clientnet::kRedColor});
+  return cells;
+}
+
 std::string TabText(const PendingPageKind& kind, std::optional<int> count) {
   if (!count) return kind.caption;
   return std::string(kind.caption) + "[" + text::FormatInt(*count) + "]";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "billcommon/bill_list_cells.h"
 #include "clientnet/bill_requests.h"
 #include "platform/ui/colors.h"
 #include "warehouse/pages/pending_page_kinds.h"
@@ -32,6 +33,8 @@ std::optional<ui::COLORREF> TypeCellColour(const PendingPageKind& kind, const _S
 // The columns shown red: a negative quantity; on the trade pages a negative money as well.
 std::vector<int> RedPendingColumns(const PendingPageKind& kind, const _SAS_BILLROWREC& row);
 ui::COLORREF PendingBackground(const PendingPageKind& kind, int line);
+// A line as the list shows it: its cells, the type cell's colour, then the red columns.
+billcommon::RowCells PendingRowCells(const PendingPageKind& kind, const _SAS_BILLROWREC& row);
 
 // The tab text, the sheet's and the page's: "待核购入[3]"; the caption alone when there is no
 // count (it failed): "[-1]" or "[0]" would pass for a number of rows.

@@ -1,0 +1,100 @@
+// The pending-bill page both bill programs share; see pending_bill_page.h.
+#include "billcommon/pending_bill_page.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "billcommon/active_page_setting.h"
+#include "billcommon/bill_list_view.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/program_context.h"
+#include "platform/ui/dialog_builders.h"
+
+namespace velk::billcommon {
+
+using clientnet::_SAS_BILLROWREC;
+
+CPendingBillPage::CPendingBillPage(PendingPageSetup setup, QWidget* parent)
+    : CPropertyPage(QString::fromUtf8(setup.caption), parent), m_setup(std::move(setup)) {}
+
+CPendingBillPage::~CPendingBillPage() = default;
+
+bool CPendingBillPage::OnInitDialog() {
+  m_showing = true;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 6, 10, 10);
+  auto* top = new QHBoxLayout;
+  if (m_setup.scopeLabel != nullptr) top->addWidget(new QLabel(QString::fromUtf8(m_setup.scopeLabel)));
+  m_scope = ui::WithId(new QComboBox, m_setup.ids.scope);
+  for (const MakerScope& scope : m_setup.scopes) m_scope->addItem(QString::fromUtf8(scope.text));
+  top->addWidget(m_scope);
+  m_maker.emplace(top, m_setup.ids.maker, m_setup.makerIcons);
+  top->addStretch();
+  AddCommands(top);
+  layout->addLayout(top);
+
+  m_list = MakeBillList(m_setup.ids.list, m_setup.columns);
+  connect(m_list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.row() < static_cast<int>(m_rows.size())) OnRowDoubleClicked(index.row());
+  });
+  layout->addWidget(m_list, 1);
+
+  m_scope->setCurrentIndex(0);
+  connect(m_scope, &QComboBox::currentIndexChanged, this, &CPendingBillPage::OnScopeChange);
+  connect(m_maker->Button(), &QPushButton::clicked, this, &CPendingBillPage::OnPickMaker);
+  return true;
+}
+
+bool CPendingBillPage::OnSetActive() {
+  WriteActivePage(clientui::Program().SettingsFile(), clientui::Program().Section(), m_setup.activePage);
+  Refill();
+  m_showing = true;
+  return CPropertyPage::OnSetActive();
+}
+
+bool CPendingBillPage::OnKillActive() {
+  m_showing = false;
+  return CPropertyPage::OnKillActive();
+}
+
+void CPendingBillPage::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
+  if (m_showing && IsInitialized()) Refill();
+}
+
+const MakerScope& CPendingBillPage::Scope() const {
+  return m_setup.scopes[static_cast<std::size_t>(m_scope->currentIndex())];
+}
+
+void CPendingBillPage::OnScopeChange() {
+  m_maker->Show(Scope().makers == ScopeMakers::kChosen);
+  Refill();
+}
+
+void CPendingBillPage::OnPickMaker() {
+  if (m_maker->Pick(this, NetPara(), m_setup.openDialogs)) Refill();
+}
+
+void CPendingBillPage::Refill() {
+  m_list->DeleteAllItems();
+  m_rows.clear();
+  m_listed = 0;
+  const std::optional<int> maker = ScopeMakerId(Scope().makers, NetPara().MemberId, m_maker->Maker());
+  if (!maker) return;
+  const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
+  std::vector<_SAS_BILLROWREC> rows;
+  const clientnet::_NET_RESULT r = clientnet::RequestBillList(NetPara(), *maker, m_setup.businessType, area, &rows);
+  if (clientui::ShowIfFailed(this, r)) {
+    m_listed.reset();
+    return;
+  }
+  m_rows = std::move(rows);
+  for (std::size_t n = 0; n < m_rows.size(); ++n)
+    AppendBillListRow(m_list, CellsOf(m_rows[n]), clientnet::ShadeOfRow(m_setup.rowColors, static_cast<int>(n)));
+  m_listed = static_cast<int>(m_rows.size());
+}
+
+}  // namespace velk::billcommon
