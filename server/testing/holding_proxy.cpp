@@ -39,6 +39,12 @@ void HoldingProxy::HoldAnswersOf(std::set<int> requestNumbers) {
   m_holding = std::move(requestNumbers);
 }
 
+int HoldingProxy::Requests(int requestNo) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_requests.find(requestNo);
+  return found == m_requests.end() ? 0 : found->second;
+}
+
 bool HoldingProxy::Holds(int requestNo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_holding.count(requestNo) > 0;
@@ -67,6 +73,10 @@ void HoldingProxy::PassThrough(net::Socket& client) {
   wire::_REQUEST_HEADER plain;
   std::copy(header.begin(), header.end(), reinterpret_cast<char*>(&plain));
   wire::UnscrambleRequestHeader(reinterpret_cast<unsigned char*>(&plain));
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_requests[wire::RequestNumberOf(plain)];
+  }
   const long long bodyLength = wire::BodyLengthOf(plain, kMaxBody);
   if (bodyLength < 0 || !Relay(client, server, static_cast<std::size_t>(bodyLength))) return;
 

@@ -6,7 +6,8 @@
 //     client waits out its time-out, as when an answer is lost on the way back;
 //   - while frozen it accepts connections and says nothing, not even the challenge, as a
 //     hung server (a stopped process) does.
-// Connections are served one at a time, as a client program sends its requests.
+// Connections are served one at a time, as a client program sends its requests. It counts
+// the requests of each number it reads, for tests that pin how often a client asks.
 //
 //   HoldingProxy proxy(server.requestPort());
 //   proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -36,6 +38,7 @@ class HoldingProxy {
 
   int Connections() const { return m_connections; }  // accepted so far
   int HeldAnswers() const { return m_held; }         // answers read from the server, not passed on
+  int Requests(int requestNo) const;                 // headers of that number read so far
 
  private:
   void Serve();
@@ -46,8 +49,9 @@ class HoldingProxy {
 
   std::uint16_t m_serverPort;
   net::Listener m_listener;
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::set<int> m_holding;
+  std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_connections{0};

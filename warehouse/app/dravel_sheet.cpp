@@ -83,10 +83,11 @@ void CDravelSheet::ChooseStorageArea() {
   choice.DoModal();
 }
 
-void CDravelSheet::RefreshPendingCounts() {
+void CDravelSheet::RefreshPendingCounts(PendingTabs tabs) {
   clientnet::RefreshRound round;
   for (const PendingPageKind* kind : PendingPageKinds())
-    SetTabText(kind->tab, QString::fromStdString(TabText(*kind, CountPendingRows(*kind))));
+    if (tabs == PendingTabs::kAll || !GetPage(kind->tab)->IsInitialized())
+      SetTabText(kind->tab, QString::fromStdString(TabText(*kind, CountPendingRows(*kind))));
 }
 
 void CDravelSheet::OnSwitchStorageArea() {
@@ -111,7 +112,7 @@ void CDravelSheet::OnAbout() {
 
 void CDravelSheet::OnRefreshNotice(const ui::NoticeSet& notices) {
   if (notices.Has(wire::NOTICE_SESSION)) setWindowTitle(TitleText());  // the renewed session's day
-  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) RefreshPendingCounts();
+  if (notices.HasAny({wire::NOTICE_BILLS, wire::NOTICE_SESSION})) RefreshPendingCounts(PendingTabs::kNeverShown);
   selectlib::RefreshOpenSelectionDialogs(Dravel().openDialogs, notices);
 }
 

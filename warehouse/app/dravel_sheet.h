@@ -13,9 +13,10 @@
 // (ends the sheet with 0), 32773 "(&P) 修改我的密码"; "(&H) 帮助": 57664 "(&A) 关于本系统".
 // The switch is one refresh, the list of areas included: a server that does not answer
 // costs one time-out and one message.
-// Requests: 31181 for the seven counts, at start, on notices 133 and 998 and after an area
-// switch; the counts are one refresh (clientnet/refresh_round.h): a server that does not
-// answer costs one time-out, not seven.
+// Requests: 31181 for the seven counts, at start and after an area switch, and on notices
+// 133 and 998 for the tabs of the pages never shown (a page once shown counts its own); the
+// counts are one refresh (clientnet/refresh_round.h): a server that does not answer costs one
+// time-out, not seven.
 // Notices: 133 recounts, and so does 998, which also stands for the notices lost while the
 // program was not registered (client_startup.h); 101 refreshes a member picker a page has
 // open. The pages and their dialogs get every notice themselves; 998 renews the session in
@@ -46,7 +47,10 @@ class CDravelSheet : public ui::CPropertySheet {
 
   // Runs the storage-area choice ("库区选择"); its result is not examined.
   void ChooseStorageArea();
-  void RefreshPendingCounts();
+  // A page once shown counts its own tab on notices (pending_bill_page.h): a notice's
+  // refresh counts only the others, so that no tab is asked for twice.
+  enum class PendingTabs { kAll, kNeverShown };
+  void RefreshPendingCounts(PendingTabs tabs = PendingTabs::kAll);
   QString TitleText() const;
 
   void OnSwitchStorageArea();

@@ -2,7 +2,8 @@
 // clock pinned at 2024-03-04): a storage-area choice left with Escape (no area, "无", empty
 // counts), switching the area from the menu (title, counts, the page shown queries again,
 // a cancelled switch keeps the area but recounts), the page stored under "ActivePage", a
-// member picker open on a page refreshed on notice 101, and the about box.
+// member picker open on a page refreshed on notice 101, each tab counted once per notice, and
+// the about box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,12 +21,14 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "warehouse/app/about_dlg.h"
 #include "warehouse/app/dravel_sheet.h"
 #include "warehouse/app/select_storage_area_dlg.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_bill_page.h"
 #include "wire/notices.h"
+#include "wire/requests.h"
 
 namespace velk::warehouse {
 namespace {
@@ -158,6 +161,33 @@ TEST_F(DravelSheetTest, Notice101RefreshesTheMemberPickerAPageHasOpen) {
     });
     page.Click(IDC_PENDING_PICK_MAKER);
     EXPECT_EQ(Dravel().openDialogs.member, nullptr);
+  });
+}
+
+// On notices 133 and 998 the sheet counted every tab and each page shown before counted its
+// own tab again: request 31181 went out twice for one tab. Every tab, shown or not, is counted
+// once per notice.
+TEST_F(DravelSheetTest, ANoticeCountsEachPendingTabOnce) {
+  Bill(wire::BT_PROFITLOSS, {BillLine(1, b.area1, b.goods1, 1)});
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  keeper.para.RequestPort = proxy.port();
+  std::ofstream(settings) << "[Dravel]\nActivePage=3\n";
+  CDravelSheet sheet;
+  AnswerAreaChoice("一号库");
+  sheet.ChooseStorageArea();
+  Run(sheet, [&](SheetAt& s) {
+    ASSERT_TRUE(s->SetActivePage(0));  // 待核损益 shown, then 待核购入
+    int waiting = 1;
+    for (const int notice : {wire::NOTICE_BILLS, wire::NOTICE_SESSION}) {
+      SCOPED_TRACE(notice);
+      Bill(wire::BT_PROFITLOSS, {BillLine(1, b.area1, b.goods2, 1)});
+      ++waiting;
+      const int before = proxy.Requests(wire::REQ_BILL_PENDING_LIST);
+      ui::DeliverNotice(notice);
+      EXPECT_EQ(proxy.Requests(wire::REQ_BILL_PENDING_LIST) - before, 7);
+      EXPECT_EQ(s->GetTabText(3), Q("待核损益[%1]").arg(waiting));
+      EXPECT_EQ(s->GetTabText(0), Q("待核购入[0]"));
+    }
   });
 }
 
