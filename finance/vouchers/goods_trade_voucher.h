@@ -127,8 +127,8 @@ std::string CostSaleLines(const BillLines& lines, CostLines& costs, const CostLo
                           const std::string& finDate);
 bool IsCostCellEditable(const CostLines& costs, int row, int column);
 // Enter in the cost editor: the text read as an amount becomes the line's known unit cost;
-// false (nothing changed) when it is not wholly an amount, which the editor refuses with the
-// line's NoCostText.
+// false (nothing changed) when it is not wholly an amount, which the editor refuses before it
+// comes here (clientnet::TypedAmountRefusal).
 bool ApplyCostEdit(CostLines& costs, int row, std::string_view editorText);
 
 // ---- Generate ----

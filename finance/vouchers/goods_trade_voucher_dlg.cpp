@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/business_colors.h"
+#include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -240,7 +241,14 @@ void CGoodsTradeVoucherDlg::DropCellEdit() {
 
 void CGoodsTradeVoucherDlg::OnEnter(QObject* target) {
   if (target != m_costEditor || !m_goodsList->IsEditing() || m_editColumn != trade::COL_COST) return;
-  if (!trade::ApplyCostEdit(m_costs, m_editRow, m_costEditor->text().toStdString())) {
+  const std::string typed = m_costEditor->text().toStdString();
+  // A text that does not read is told what is wrong with it, not that the goods have no cost.
+  if (const char* unread = clientnet::TypedAmountRefusal(typed)) {
+    ui::MessageBox(this, Q(unread));
+    m_costEditor->setFocus();
+    return;
+  }
+  if (!trade::ApplyCostEdit(m_costs, m_editRow, typed)) {
     ui::MessageBox(this, Q(NoCostText(m_editRow + 1)));
     m_costEditor->setFocus();
     return;

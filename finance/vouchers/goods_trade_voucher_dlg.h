@@ -17,8 +17,9 @@
 //   bank accounts (50142, none selected) or the bill's partner alone, selected.
 // - Sale: a click on the cost cell of a line without a known cost opens the editor on it; a
 //   click anywhere else in the list drops the edit unsaved; Enter in the editor keeps the
-//   typed cost (read as an amount) as the line's known cost. Enter never closes a sale's
-//   dialog (enter_key_filter.h); the purchase's follows the frame.
+//   typed cost (read as an amount) as the line's known cost; a text that does not read is
+//   refused, the editor open on it: "金额格式不正确！", or "金额超出允许的范围！" when too large. Enter never closes a
+//   sale's dialog (enter_key_filter.h); the purchase's follows the frame.
 // - 1110: the checks and lines of goods_trade_voucher.h (a sale's missing cost asks with Yes
 //   and No and stops whatever the answer).
 // Requests: the bill selection's 32181, 50142, 50581, 50583. Returns IDOK with the caller's

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/figure_format.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
@@ -192,8 +193,14 @@ void CGoodsVoucherDlg::DropCellEdit() {
 
 void CGoodsVoucherDlg::OnEndCellEdit() {
   if (!m_detailList->IsEditing()) return;
-  if (!goods::ApplyCellEdit(m_kind.family, m_billLines, m_costs, m_editRow, m_editColumn,
-                            m_costEditor->text().toStdString())) {
+  const std::string typed = m_costEditor->text().toStdString();
+  // A text that does not read is told what is wrong with it, not that the goods have no cost.
+  if (const char* unread = clientnet::TypedAmountRefusal(typed)) {
+    ui::MessageBox(this, Q(unread));
+    m_costEditor->setFocus();
+    return;
+  }
+  if (!goods::ApplyCellEdit(m_kind.family, m_billLines, m_costs, m_editRow, m_editColumn, typed)) {
     ui::MessageBox(this, Q(NoCostText(m_editRow + 1)));
     m_costEditor->setFocus();
     return;

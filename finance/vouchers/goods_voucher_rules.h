@@ -118,7 +118,8 @@ std::optional<BillHeader> HeaderOf(const BillLines& lines);
 bool IsEditableCell(Family family, const CostLines& costs, int row, int column);
 // Writes the text of an edited cost cell back into the arrays; false (nothing changed) when
 // the cell is not editable, the text is not wholly an amount (clientnet's ReadMoney) or the
-// figures would not be finite. The editor refuses such a text with the line's NoCostText.
+// figures would not be finite. The editor refuses a text that does not read before it comes
+// here (clientnet::TypedAmountRefusal), anything else with the line's NoCostText.
 bool ApplyCellEdit(Family family, BillLines& lines, CostLines& costs, int row, int column, std::string_view text);
 
 // ---- generating ----

@@ -261,6 +261,42 @@ TEST_F(GoodsTradeDlgTest, AClickElsewhereDropsATypedCost) {
   EXPECT_EQ(v.Generate(), "[第1行]：系统中无该商品的成本记录，请先核定该商品的成本！");
 }
 
+// A typed cost that is no amount ("1e5", "12abc") was told "[第1行]：系统中无该商品的成本记录…",
+// as if the goods had no cost: it is refused as no amount, one too large to read as out of
+// range, the editor open on it and the cost still unknown; an amount then goes in.
+TEST_F(GoodsTradeDlgTest, ATypedCostThatDoesNotReadIsRefusedForWhatItIs) {
+  using namespace wire;
+  const auto& b = books.ids();
+  books.VerifiedBill(BT_PURCHASE, b.supplier, PAY_CASH, {BillLine(ACT_IN, b.area1, b.goods3, 5, "40.00")}, "进开关");
+  books.VerifiedBill(BT_SALES, b.relation, PAY_CASH, {BillLine(ACT_OUT, b.area1, b.goods3, 1, "25.00")}, "出货");
+  ShownVoucher<CGoodsSaleVoucherDlg> v(driver);
+  TakeFirstBill(driver);
+  v.Click(IDC_IMPORT_BILL);
+  const std::pair<const char*, const char*> refused[] = {
+      {"1e5", "金额格式不正确！"},
+      {"12abc", "金额格式不正确！"},
+      {"12345678901234", "金额超出允许的范围！"},
+  };
+  auto* editor = v.Get<QLineEdit>(IDC_IN_CELL_EDITOR);
+  ClickListCell(v, IDC_GOODS_LIST, 0, 7);
+  for (const auto& [typed, message] : refused) {
+    SCOPED_TRACE(typed);
+    editor->selectAll();
+    v.Type(IDC_IN_CELL_EDITOR, typed);
+    v.PressEnter(IDC_IN_CELL_EDITOR);
+    EXPECT_EQ(driver.Messages().Texts().back(), message);
+    EXPECT_TRUE(editor->isVisible());
+  }
+  ClickListCell(v, IDC_GOODS_LIST, 0, 1);
+  EXPECT_EQ(v.CellText(IDC_GOODS_LIST, 0, 7), "");
+  ClickListCell(v, IDC_GOODS_LIST, 0, 7);
+  v.Type(IDC_IN_CELL_EDITOR, "8");
+  v.PressEnter(IDC_IN_CELL_EDITOR);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(v.CellText(IDC_GOODS_LIST, 0, 7), "8.00");
+  EXPECT_EQ(driver.Messages().Count(), 3);
+}
+
 // Goods consigned to the customer, turned sale beyond what the customer holds in the books
 // (3 consigned by the warehouse, 1 of them booked so far): the import is refused with the
 // message and the dialog is left empty.

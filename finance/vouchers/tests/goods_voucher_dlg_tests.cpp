@@ -168,6 +168,36 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   agtest::ExpectCommon(v.lines(), common);
 }
 
+// A typed unit cost or cost amount that is no amount ("1e5", "1,000") was told "[第1行]：系统中
+// 无该商品的成本记录…", as if the goods had no cost: it is refused as no amount, one too large
+// to read as out of range, the editor open on it and the line unchanged.
+TEST_F(GoodsVoucherDlgTest, ATypedCostThatDoesNotReadIsRefusedForWhatItIs) {
+  Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods3, 2)});
+  OpenVoucher v(driver, ID_GOODS_PROFIT_LOSS);
+  ImportFirstBill(v);
+  struct Case {
+    int column;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {6, "1e5", "金额格式不正确！"},
+      {7, "1,000", "金额格式不正确！"},
+      {6, "12345678901234", "金额超出允许的范围！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    driver.Messages().Clear();
+    TypeCost(v, 0, c.column, c.typed);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{c.message});
+    EXPECT_TRUE(v.Get<QLineEdit>(IDC_COST_EDITOR)->isVisible());
+    ClickCell(v, IDC_DETAIL_LIST, 0, 0);
+    EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST), QStringList{"一号库|开关|86型|个|2|||"});
+  }
+  TypeCost(v, 0, 7, "5");
+  EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST), QStringList{"一号库|开关|86型|个|2||2.50|5.00"});
+}
+
 // Enter does nothing outside the cost editor (no button pressed, nothing ends), and a
 // cancelled bill selection leaves the dialog empty.
 TEST_F(GoodsVoucherDlgTest, EnterOutsideTheEditorAndACancelledSelectionChangeNothing) {
