@@ -5,9 +5,10 @@
 namespace velk::testing {
 
 void WriteLastRunSettings(const std::string& folder, const std::string& section, const KestruneProcess& server,
-                          const std::string& userName) {
+                          const std::string& userName, std::uint16_t requestPort) {
   std::ofstream ini(folder + "/velk.ini");
-  ini << "[" << section << "]\nServerAddress=127.0.0.1\nRequestPort=" << server.requestPort()
+  ini << "[" << section
+      << "]\nServerAddress=127.0.0.1\nRequestPort=" << (requestPort != 0 ? requestPort : server.requestPort())
       << "\nNotifyPort=" << server.notifyPort() << "\n";
   if (!userName.empty()) ini << "UserName=" << userName << "\n";
 }

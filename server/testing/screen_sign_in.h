@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "server/testing/kestrune_process.h"
@@ -19,9 +20,10 @@
 namespace velk::testing {
 
 // Writes <folder>/velk.ini with the server's address and ports under the program's section,
-// and the user name of the last login when one is given.
+// and the user name of the last login when one is given. A request port given (an answer
+// holder's, holding_proxy.h) stands for the server's.
 void WriteLastRunSettings(const std::string& folder, const std::string& section, const KestruneProcess& server,
-                          const std::string& userName = "");
+                          const std::string& userName = "", std::uint16_t requestPort = 0);
 
 // Finds the login window by its title, gives it the focus and types the user name, Tab, the
 // password and Return. An empty user name types only the password (the last user is filled

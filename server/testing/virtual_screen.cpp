@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -164,6 +165,12 @@ std::string VirtualScreen::FindWindow(const std::string& titlePattern, std::chro
   } while (Clock::now() < until);
   error_ = "no window titled \"" + titlePattern + "\" appeared";
   return "";
+}
+
+int VirtualScreen::CountWindows(const std::string& titlePattern) {
+  const std::optional<std::string> ids = Tool({"xdotool", "search", "--onlyvisible", "--name", titlePattern});
+  const std::string all = ids ? Trimmed(*ids) : "";
+  return all.empty() ? 0 : 1 + static_cast<int>(std::count(all.begin(), all.end(), '\n'));
 }
 
 bool VirtualScreen::WaitUntilGone(const std::string& titlePattern, std::chrono::milliseconds bound) {

@@ -77,6 +77,9 @@ class VirtualScreen {
   // The id of a visible window whose title matches the pattern (a regular expression, as
   // `xdotool search --name` takes it); "" when none is shown within the bound.
   std::string FindWindow(const std::string& titlePattern, std::chrono::milliseconds bound = std::chrono::seconds(20));
+  // How many visible windows match now: boxes that came one over another are counted, not
+  // found once.
+  int CountWindows(const std::string& titlePattern);
   // True once no visible window matches any more (a dialog closed).
   bool WaitUntilGone(const std::string& titlePattern, std::chrono::milliseconds bound = std::chrono::seconds(20));
   std::string Title(const std::string& window);

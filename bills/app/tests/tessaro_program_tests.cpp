@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -120,6 +121,52 @@ TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
                           .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("tessaro_after_a_stalled_renewal").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A verification makes the server send notices 133, 134 and 135. With the request port
+// silent, tessaro froze and showed a box at +12, +23 and +34 s (three at once when the port
+// reset). The program as users run it, its requests through the answer holder: the three
+// notices cost one request, one time-out and one box (look at the screenshot).
+TEST(TessaroProgramTest, AVerificationAgainstASilentServerCostsOneRequestAndOneBox) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  const std::vector<std::string> bill =
+      server.make().MakeBill({.type = wire::BT_PURCHASE,
+                              .relation = b.supplier,
+                              .handler = b.handler,
+                              .paymentMode = wire::PAY_ON_ACCOUNT,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
+  ASSERT_FALSE(bill.empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      proxy.port());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  proxy.Freeze(true);
+  const int connections = proxy.Connections();
+  ASSERT_FALSE(server.make().VerifyBill(bill, b.keeper).empty());  // past the holder: 133, 134, 135
+  const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(box.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
+  // A second refresh would ask at once: the first one's time-out has closed its connection.
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy.Connections() - connections > 1 || screen.CountWindows("^提示$") > 1; }, 1000));
+  EXPECT_EQ(proxy.Connections() - connections, 1);
+  EXPECT_EQ(screen.CountWindows("^提示$"), 1);
+  EXPECT_FALSE(screen.Screenshot("tessaro_silent_server_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_EQ(proxy.Connections() - connections, 1);
+  proxy.Freeze(false);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

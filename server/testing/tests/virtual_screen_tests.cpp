@@ -37,6 +37,8 @@ TEST(VirtualScreenTest, TextTypedIntoAProgramsWindowReachesItsEdit) {
   ASSERT_TRUE(program.valid()) << program.Output();
   const std::string window = screen.FindWindow("^打字窗口$");
   ASSERT_FALSE(window.empty()) << screen.error() << program.Output();
+  EXPECT_EQ(screen.CountWindows("^打字窗口$"), 1);
+  EXPECT_EQ(screen.CountWindows("^无此窗口$"), 0);
   ASSERT_TRUE(screen.Focus(window)) << screen.error();
 
   ASSERT_TRUE(screen.Type("abc 你好，世界")) << screen.error();

@@ -7,9 +7,14 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <QImage>
 
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
@@ -20,6 +25,40 @@
 
 namespace velk::warehouse {
 namespace {
+
+// Signs in by typing and chooses 一号库 under "库区选择" by the keyboard: the list starts with
+// nothing chosen, then 所有库区, 二号库 and 一号库 (the server lists the areas by name). The
+// sheet is shown when it returns.
+::testing::AssertionResult SignInToArea1(velk::testing::VirtualScreen& screen, velk::testing::ScreenProgram& program) {
+  const ::testing::AssertionResult signedIn = velk::testing::SignInByTyping(
+      screen, program, "^库管平台登录$", velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
+  if (!signedIn) return signedIn;
+  const std::string choice = screen.FindWindow("^库区选择$");
+  if (choice.empty() || !screen.Focus(choice) ||
+      !screen.Key(std::vector<std::string>{"Down", "Down", "Down", "Return"}))
+    return ::testing::AssertionFailure() << "库区选择: " << screen.error() << program.Output();
+  if (screen.FindWindow("当前库区-\\[一号库\\]$").empty())
+    return ::testing::AssertionFailure() << "the sheet: " << screen.error() << program.Output();
+  return ::testing::AssertionSuccess();
+}
+
+// The widths of the sheet's tabs in a screenshot, left to right, measured between their
+// borders on a row above the captions (the sheet fills the screen; the row is taken from the
+// screenshots): the borders are the only pixels there darker than the tabs' fill.
+std::vector<int> TabWidths(const std::string& screenshot) {
+  constexpr int kRowAboveCaptions = 35;
+  constexpr int kBorderBelow = 215;  // grey level: borders 171-200, fills and background 232 and up
+  const QImage image(QString::fromStdString(screenshot));
+  std::vector<int> borders;
+  for (int x = 0; x < image.width() && kRowAboveCaptions < image.height(); ++x) {
+    const bool border = qGray(image.pixel(x, kRowAboveCaptions)) < kBorderBelow;
+    if (border && (borders.empty() || borders.back() != x - 1)) borders.push_back(x);
+    if (border) borders.back() = x;  // a border two pixels wide counts once, at its right
+  }
+  std::vector<int> widths;
+  for (std::size_t i = 1; i < borders.size(); ++i) widths.push_back(borders[i] - borders[i - 1]);
+  return widths;
+}
 
 TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
   velk::testing::EstablishedProcess server;
@@ -68,20 +107,72 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
   std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
   velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^库管平台登录$", velk::testing::kAdministrator,
-                                            velk::testing::kAdministratorPassword));
-  const std::string choice = screen.FindWindow("^库区选择$");
-  ASSERT_FALSE(choice.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(choice)) << screen.error();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(screen.Key("Down")) << screen.error();  // 一号库
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
-  ASSERT_FALSE(screen.FindWindow("当前库区-\\[一号库\\]$").empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(SignInToArea1(screen, program));
 
   const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
       server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
   ASSERT_GE(r.status, 0) << r.message;
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("dravel_after_next_fin_day").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A verification makes the server send notices 133, 134 and 135. With the request port
+// silent, dravel froze and showed a box at +12, +23 and +34 s (three at once when the port
+// reset), and its tabs then read "[-1]" or "[0]". The program as users run it, its requests
+// through the answer holder: the three notices cost one request, one time-out and one box,
+// and afterwards the tabs show their captions without a count (look at the screenshots).
+TEST(DravelProgramTest, AVerificationAgainstASilentServerCostsOneRequestOneBoxAndLeavesNoCounts) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  const std::vector<std::string> bill =
+      server.make().MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}});
+  ASSERT_FALSE(bill.empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process(), "", proxy.port());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
+  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(SignInToArea1(screen, program));
+  const std::vector<int> counted = TabWidths(screen.Screenshot("dravel_counts_before_a_silent_server"));
+  ASSERT_EQ(counted.size(), 11u) << screen.error();
+
+  proxy.Freeze(true);
+  const int connections = proxy.Connections();
+  ASSERT_FALSE(server.make().VerifyBill(bill, b.keeper).empty());  // past the holder: 133, 134, 135
+  const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(box.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
+  // A second refresh would ask at once: the first one's time-out has closed its connection.
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy.Connections() - connections > 1 || screen.CountWindows("^提示$") > 1; }, 1000));
+  EXPECT_EQ(proxy.Connections() - connections, 1);
+  EXPECT_EQ(screen.CountWindows("^提示$"), 1);
+  EXPECT_FALSE(screen.Screenshot("dravel_silent_server_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+
+  // The seven pending tabs lose their "[n]" ("[-1]" or "[0]" would not make them narrower);
+  // the other four never had one.
+  std::vector<int> shown;
+  EXPECT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        shown = TabWidths(screen.Screenshot("dravel_tabs_after_a_silent_server"));
+        if (shown.size() != counted.size()) return false;
+        for (std::size_t tab = 0; tab < shown.size(); ++tab)
+          if (tab < 7 ? shown[tab] >= counted[tab] : shown[tab] != counted[tab]) return false;
+        return true;
+      },
+      5000))
+      << ::testing::PrintToString(shown) << " against " << ::testing::PrintToString(counted);
+  EXPECT_EQ(proxy.Connections() - connections, 1);
+  proxy.Freeze(false);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
