@@ -25,8 +25,7 @@ struct EquityKind {
 };
 
 struct EquityVoucherKind {
-  int command;
-  const char* caption;
+  int command;  // the make-voucher dialog's command that opens it (and gives its caption)
   const char* note;
   std::vector<EquityKind> kinds;  // empty: no kind combo
   const char* kindGroup;          // the group around the kind combo (and the money edit)

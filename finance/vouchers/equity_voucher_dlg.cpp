@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ui/money_edit.h"
+#include "finance/shell/voucher_commands.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::finance {
 
 CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
-  setWindowTitle(QString::fromUtf8(entry.caption));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.command)));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ui::MakeNote(QString::fromUtf8(entry.note)));
 

@@ -1,7 +1,7 @@
 // The owners' equity voucher dialogs, twins of one class on their table entries
-// (equity_voucher.h):
-//   CCapitalChangeVoucherDlg  "制作实收资本变动记帐凭证" (command 32779)
-//   CProfitDistVoucherDlg     "制作利润分配记帐凭证" (command 32791)
+// (equity_voucher.h), captioned by their commands (voucher_commands.h):
+//   CCapitalChangeVoucherDlg  command 32779
+//   CProfitDistVoucherDlg     command 32791
 //
 // Controls: (capital) 1065 kind ("资本投入", "资本撤出"); 1124 the money edit (CMoneyEdit,
 // SetCtrlPara 13 and 2: its value is the amount); 1069 account ("现金", "银行存款") and 1116

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/finance_cost_voucher.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
@@ -12,7 +13,7 @@
 namespace velk::finance {
 
 CFinanceCostVoucherDlg::CFinanceCostVoucherDlg(QWidget* parent, VoucherLines* lines) : CVoucherDlg(parent, lines) {
-  setWindowTitle(QStringLiteral("制作财务费用收支记帐凭证"));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(ID_FINANCE_COST)));
   auto* layout = new QVBoxLayout(this);
   auto* form = ui::AddForm(layout);
   m_category = MakeDropDownList(IDC_FINANCE_COST_CATEGORY);

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/fund_transfer_voucher.h"
 #include "finance/vouchers/money_ledgers.h"
 #include "finance/vouchers/voucher_messages.h"
@@ -30,7 +31,7 @@ QComboBox* MoneyAccountCombo(QObject* context, int id, QComboBox* detail) {
 }  // namespace
 
 CFundTransferVoucherDlg::CFundTransferVoucherDlg(QWidget* parent, VoucherLines* lines) : CVoucherDlg(parent, lines) {
-  setWindowTitle(QStringLiteral("制作货币资产内部流转凭证"));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(ID_FUND_TRANSFER)));
   auto* layout = new QVBoxLayout(this);
   auto* form = ui::AddForm(layout);
   ui::AddFieldRow(form, QStringLiteral("发生金额："), MakeAmountEdit());

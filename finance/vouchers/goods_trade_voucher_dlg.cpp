@@ -54,7 +54,7 @@ void AddLabelled(QGridLayout* grid, int row, int column, const char* label, QWid
 
 CGoodsTradeVoucherDlg::CGoodsTradeVoucherDlg(QWidget* parent, VoucherLines* lines, const trade::GoodsTradeKind& kind)
     : CVoucherDlg(parent, lines), m_kind(kind) {
-  if (const VoucherCommand* command = FindVoucherCommand(kind.commandId)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(kind.commandId)));
   resize(820, 520);
   auto* layout = new QVBoxLayout(this);
 

@@ -42,7 +42,7 @@ void ShowPerson(clientui::CListCtrlEx* list, const goods::BillPerson& person) {
 
 CGoodsVoucherDlg::CGoodsVoucherDlg(QWidget* pParent, VoucherLines* pLines, const goods::GoodsVoucherKind& kind)
     : ui::CDialog(pParent), m_pLines(pLines), m_kind(kind) {
-  if (const VoucherCommand* command = FindVoucherCommand(kind.commandId)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(kind.commandId)));
   resize(760, 430);
   auto* root = new QVBoxLayout(this);
 

@@ -72,7 +72,7 @@ holding::ComboPick Pick(const QComboBox* combo) {
 
 CHoldingVoucherDlg::CHoldingVoucherDlg(QWidget* pParent, VoucherLines* pLines, const holding::HoldingVoucherKind& kind)
     : ui::CDialog(pParent), m_pLines(pLines), m_kind(kind) {
-  if (const VoucherCommand* command = FindVoucherCommand(kind.commandId)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(kind.commandId)));
   auto* root = new QVBoxLayout(this);
   BuildInfoGroup(root);
   if (m_kind.settlement != holding::Settlement::None) BuildSettleGroup(root);

@@ -1,5 +1,6 @@
 // The lookup-list voucher dialogs without widgets: one table entry per dialog says what
-// differs (captions, account positions, who the lines name, checks' messages, lines), and
+// differs (labels, account positions, who the lines name, checks' messages, lines; the caption
+// is its command's, voucher_commands.h), and
 // MakeLookupVoucher turns what the controls hold into the dialog's draft. The entries are in
 // lookup_voucher_kinds.h, the dialog in lookup_voucher_dlg.h.
 //
@@ -58,8 +59,7 @@ enum class HandlerMode {
 };
 
 struct LookupVoucherKind {
-  int command;  // the make-voucher dialog's command that opens it
-  const char* caption;
+  int command;       // the make-voucher dialog's command that opens it (and gives its caption)
   const char* note;  // explanation shown at the top, or nullptr
   bool noteIcon;     // the explanation has its icon
   PartyKind party;

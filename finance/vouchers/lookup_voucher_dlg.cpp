@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ui/program_context.h"
+#include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/kind_and_id.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"
@@ -42,7 +43,7 @@ QWidget* NoteRow(const char* note, bool icon) {
 
 CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
-  setWindowTitle(QString::fromUtf8(entry.caption));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.command)));
   auto* layout = new QVBoxLayout(this);
   if (entry.note != nullptr) layout->addWidget(NoteRow(entry.note, entry.noteIcon));
 

@@ -33,7 +33,6 @@ constexpr SubAccountRef kOperatingRevenueTransit{wire::SUBACC_OPERATING_TRANSIT,
 
 const LookupVoucherKind kAdvRecvVoucher{
     .command = ID_ADV_RECV,
-    .caption = "制作预收帐款发生记帐凭证",
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -54,7 +53,6 @@ const LookupVoucherKind kAdvRecvVoucher{
 
 const LookupVoucherKind kLoanVoucher{
     .command = ID_LOAN,
-    .caption = "制作借款融资发生记帐凭证",
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -75,7 +73,6 @@ const LookupVoucherKind kLoanVoucher{
 
 const LookupVoucherKind kLendFundsVoucher{
     .command = ID_LEND_FUNDS,
-    .caption = "制作借出资金记帐凭证",
     .note = "本功能用来核算企业对外单位提供借出资金的核算。",
     .noteIcon = true,
     .party = PartyKind::Partner,
@@ -96,7 +93,6 @@ const LookupVoucherKind kLendFundsVoucher{
 
 const LookupVoucherKind kOtherPayableVoucher{
     .command = ID_OTHER_PAYABLE,
-    .caption = "制作其他应付款产生记帐凭证",
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -117,7 +113,6 @@ const LookupVoucherKind kOtherPayableVoucher{
 
 const LookupVoucherKind kNonOpLendVoucher{
     .command = ID_NONOP_LEND,
-    .caption = "制作非经营活动借出资金记帐凭证",
     .note = "本功能用于企业与非主营活动所发生的资金借出债权产生核算（例如员工预支差旅费、医药费等）。",
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -138,7 +133,6 @@ const LookupVoucherKind kNonOpLendVoucher{
 
 const LookupVoucherKind kOtherReceivableVoucher{
     .command = ID_OTHER_RECEIVABLE,
-    .caption = "制作其他应收款转帐或核销记帐凭证",
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -159,7 +153,6 @@ const LookupVoucherKind kOtherReceivableVoucher{
 
 const LookupVoucherKind kPrepayVoucher{
     .command = ID_PREPAY,
-    .caption = "制作预付帐款记帐凭证",
     .note = "本功能用于企业按照合同或协议约定，预先支付给相关往来单位的商品采购或接受服务与劳务款项的核算。",
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -180,7 +173,6 @@ const LookupVoucherKind kPrepayVoucher{
 
 const LookupVoucherKind kPrepayTransferVoucher{
     .command = ID_PREPAY_TRANSFER,
-    .caption = "制作预付帐款转帐或核销记帐凭证",
     .note =
         "本功能用来核算企业收回之前按合同约定预支付给其他单位的的款项；如因各种因素已无法收回，按坏帐计提损失处理。",
     .noteIcon = false,
@@ -205,7 +197,6 @@ const LookupVoucherKind kPrepayTransferVoucher{
 
 const LookupVoucherKind kOperatingCostVoucher{
     .command = ID_OPERATING_COST,
-    .caption = "制作营业支出记帐凭证",
     .note = "本功能用来核算企业接受其他单位提供的服务与劳务等业务所产生的支出。",
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -232,7 +223,6 @@ const LookupVoucherKind kOperatingCostVoucher{
 
 const LookupVoucherKind kOperatingIncomeVoucher{
     .command = ID_OPERATING_INCOME,
-    .caption = "制作营业收入核算记帐凭证",
     .note = "本功能用来核算企业对外提供主营业务服务与劳务等非商品销售类业务所得的收入。",
     .noteIcon = false,
     .party = PartyKind::Partner,

@@ -30,7 +30,7 @@ QFormLayout* AddGroup(QBoxLayout* layout, const char* title) {
 
 CPickerVoucherDlg::CPickerVoucherDlg(QWidget* parent, VoucherLines* lines, const PickerVoucherKind& kind)
     : CPickerShapeDlg(parent, lines), m_kind(kind) {
-  if (const VoucherCommand* command = FindVoucherCommand(kind.commandId)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(kind.commandId)));
   auto* layout = new QVBoxLayout(this);
   if (kind.note != nullptr) layout->addWidget(ui::MakeNote(Q(kind.note)));
 

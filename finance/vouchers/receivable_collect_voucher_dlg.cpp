@@ -39,7 +39,7 @@ using ui::Q;
 
 CReceivableCollectVoucherDlg::CReceivableCollectVoucherDlg(QWidget* parent, VoucherLines* lines)
     : CPickerShapeDlg(parent, lines) {
-  if (const VoucherCommand* command = FindVoucherCommand(ID_RECEIVABLE_COLLECT)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(ID_RECEIVABLE_COLLECT)));
   resize(760, 560);
   auto* layout = new QVBoxLayout(this);
 

@@ -36,7 +36,7 @@ using ui::Q;
 }  // namespace
 
 CSalaryPayVoucherDlg::CSalaryPayVoucherDlg(QWidget* parent, VoucherLines* lines) : CVoucherDlg(parent, lines) {
-  if (const VoucherCommand* command = FindVoucherCommand(ID_SALARY_PAY)) setWindowTitle(Q(command->caption));
+  setWindowTitle(Q(VoucherCaption(ID_SALARY_PAY)));
   resize(720, 460);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("职工薪酬支付清单：(点击单元格录入各项金额)")));

@@ -10,6 +10,7 @@
 
 #include "clientnet/account_requests.h"
 #include "clientnet/ui/program_context.h"
+#include "finance/shell/voucher_commands.h"
 #include "finance/vouchers/kind_and_id.h"
 #include "finance/vouchers/tax_expense_voucher.h"
 #include "platform/ui/dialog_builders.h"
@@ -19,7 +20,7 @@
 namespace velk::finance {
 
 CTaxExpenseVoucherDlg::CTaxExpenseVoucherDlg(QWidget* parent, VoucherLines* lines) : CVoucherDlg(parent, lines) {
-  setWindowTitle(QStringLiteral("制作税金交纳及经营管理费用支出记帐凭证"));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(ID_TAX_EXPENSE)));
   auto* layout = new QVBoxLayout(this);
 
   m_expenseCombo = MakeDropDownList(IDC_EXPENSE_ACCOUNT);
