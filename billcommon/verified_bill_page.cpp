@@ -33,7 +33,7 @@ CVerifiedBillPage::~CVerifiedBillPage() = default;
 
 bool CVerifiedBillPage::OnInitDialog() {
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(10, 6, 10, 10);
+  layout->setContentsMargins(2, 6, 2, 10);  // the list's eighteen columns need every pixel across
   auto* top = new QHBoxLayout;
   m_from = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_FROM_DATE);
   m_to = ui::WithId(new clientui::CDateCtrlEx, IDC_INVT_TO_DATE);

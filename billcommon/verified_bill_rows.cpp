@@ -3,6 +3,7 @@
 
 #include "clientnet/business_colors.h"
 #include "clientnet/money_text.h"
+#include "clientnet/stock_bill_widest_texts.h"
 #include "wire/codes.h"
 
 namespace velk::billcommon {
@@ -50,26 +51,26 @@ BusinessText BusinessTextOf(int type, int action) {
 
 }  // namespace
 
-// Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1310
-// px): the numbers, figures and times at the width their texts take in the list's font, the
-// business partner at a name of six characters, the summary at the red-ink reference (the
-// one text that says which bill a row reverses), the other free texts (goods, models,
-// people, the remark) at the width of their headings.
+// Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1330
+// px): the row id and the times at their width, the free texts at what they hold in practice
+// and the summary and remark at the red-ink references (stock_bill_widest_texts.h); the
+// quantities and the price at their headings, the names of people at three characters.
 std::vector<ui::ListColumn> InvtColumns() {
+  using namespace clientnet;
   return {{"单据编号", ui::kAlignCenter, 111, kWidestRowId},
-          {"操作库区", ui::kAlignLeft, 64},
-          {"业务类别", ui::kAlignCenter, 70},
-          {"业务方名称", ui::kAlignLeft, 80, kSixCharacterName},
-          {"业务负责", ui::kAlignLeft, 56},
-          {"商品名称", ui::kAlignLeft, 72},
-          {"规格型号", ui::kAlignLeft, 66},
-          {"计量单位", ui::kAlignCenter, 56},
-          {"入库数量", ui::kAlignRight, 56},
-          {"出库数量", ui::kAlignRight, 56},
-          {"单价", ui::kAlignRight, 56},
+          {"操作库区", ui::kAlignLeft, 56, kWidestStorageArea},
+          {"业务类别", ui::kAlignCenter, 67, kWidestBusinessText},
+          {"业务方名称", ui::kAlignLeft, 79, kSixCharacterName},
+          {"业务负责", ui::kAlignLeft, 52},
+          {"商品名称", ui::kAlignLeft, 56, kWidestGoodsName},
+          {"规格型号", ui::kAlignLeft, 52, kWidestModel},
+          {"计量单位", ui::kAlignCenter, 52, kWidestUnit},
+          {"入库数量", ui::kAlignRight, 52},
+          {"出库数量", ui::kAlignRight, 52},
+          {"单价", ui::kAlignRight, 52},
           {"金额", ui::kAlignRight, 70},
-          {"摘要说明", ui::kAlignLeft, 124, kReversedBillReference},
-          {"备注", ui::kAlignLeft, 50},
+          {"摘要说明", ui::kAlignLeft, 123, kReversedBillReference},
+          {"备注", ui::kAlignLeft, 131, kReversedRowReference},
           {"库审", ui::kAlignLeft, 44},
           {"库审时间", ui::kAlignLeft, 118, kWidestTime},
           {"制单", ui::kAlignLeft, 44},

@@ -36,13 +36,6 @@ inline constexpr const char* kInvtScopes[] = {"所有制单 ", "其他制单"};
 inline constexpr int kInvtScopeAll = 0;
 inline constexpr int kInvtScopeOther = 1;
 
-// The widest texts of the columns that must show them whole: a row id, a partner's name of
-// six characters, the red-ink summary, a time.
-inline constexpr const char* kWidestRowId = "202612000001-001";
-inline constexpr const char* kSixCharacterName = "长河电器商行";
-inline constexpr const char* kReversedBillReference = "冲202612000001号单";
-inline constexpr const char* kWidestTime = "2026-12-31 23:59:59";
-
 std::vector<ui::ListColumn> InvtColumns();
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& row);
 

@@ -5,6 +5,7 @@
 #include <list>
 
 #include "clientnet/money_text.h"
+#include "clientnet/stock_bill_widest_texts.h"
 #include "platform/text/number.h"
 
 namespace velk::finance {
@@ -63,29 +64,30 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 
 }  // namespace
 
-// Eighteen columns within a dialog as wide as a 1366x768 screen: the numbers, figures and
-// times at the width their texts take in the list's font, the business partner at a name of
-// six characters, the summary at the red-ink reference (the one text that says which bill a
-// row reverses), the other free texts (the remark too) at the width of their headings.
+// Eighteen columns within a dialog as wide as a 1366x768 screen (about 1320 px): the row id
+// and the times at their width, the free texts at what they hold in practice and the summary
+// and remark at the red-ink references (stock_bill_widest_texts.h); the quantities and the
+// price at their headings, the names of people at three characters, the business at four
+// (the callers never ask for the types of five).
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
-    {"单据编号", kAlignCenter, 111, "202612000001-001"},  // the 16 characters of a row id
-    {"操作库区", kAlignCenter, 64},
+    {"单据编号", kAlignCenter, 111, clientnet::kWidestRowId},
+    {"操作库区", kAlignCenter, 56, clientnet::kWidestStorageArea},
     {"业务类别", kAlignCenter, 60},
-    {"业务方名称", kAlignLeft, 80, "长河电器商行"},  // a name of six characters
-    {"业务负责", kAlignLeft, 56},
-    {"商品名称", kAlignLeft, 72},
-    {"规格型号", kAlignLeft, 66},
-    {"单位", kAlignCenter, 50},
-    {"入库数量", kAlignRight, 56},
-    {"出库数量", kAlignRight, 56},
-    {"单价", kAlignRight, 56},
+    {"业务方名称", kAlignLeft, 79, clientnet::kSixCharacterName},
+    {"业务负责", kAlignLeft, 52},
+    {"商品名称", kAlignLeft, 56, clientnet::kWidestGoodsName},
+    {"规格型号", kAlignLeft, 52, clientnet::kWidestModel},
+    {"单位", kAlignCenter, 44, clientnet::kWidestUnit},
+    {"入库数量", kAlignRight, 52},
+    {"出库数量", kAlignRight, 52},
+    {"单价", kAlignRight, 52},
     {"金额", kAlignRight, 70},
-    {"摘要说明", kAlignLeft, 124, "冲202612000001号单"},  // the red-ink reference
-    {"备注", kAlignLeft, 50},
+    {"摘要说明", kAlignLeft, 123, clientnet::kReversedBillReference},
+    {"备注", kAlignLeft, 131, clientnet::kReversedRowReference},
     {"库审", kAlignLeft, 44},
-    {"库审时间", kAlignLeft, 118, "2026-12-31 23:59:59"},
+    {"库审时间", kAlignLeft, 118, clientnet::kWidestTime},
     {"制单", kAlignLeft, 44},
-    {"制单时间", kAlignLeft, 118, "2026-12-31 23:59:59"},
+    {"制单时间", kAlignLeft, 118, clientnet::kWidestTime},
 }};
 
 BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {

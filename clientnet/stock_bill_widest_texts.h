@@ -1,0 +1,22 @@
+// The widest texts the lists of stock bill rows (the verified-bill page of the bill and the
+// warehouse clients, the finance client's bill selection) promise to show whole, one for
+// each column that holds more than its heading. The lists are 18 columns on a 1366 px
+// screen, so each free text is given the room of what it holds in practice, and the
+// references that say which bill or row a red-ink row reverses get their whole length.
+#pragma once
+
+namespace velk::clientnet {
+
+inline constexpr const char* kWidestRowId = "202612000001-001";  // the bill number, "-", the row number
+inline constexpr const char* kWidestStorageArea = "成品仓库";
+inline constexpr const char* kWidestBusinessText = "受托转采购";
+inline constexpr const char* kSixCharacterName = "长河电器商行";  // a business partner
+inline constexpr const char* kWidestGoodsName = "不锈钢板";
+inline constexpr const char* kWidestModel = "M4×20";
+inline constexpr const char* kWidestUnit = "平方米";
+// A red-ink row's summary names the bill it reverses, its remark the row.
+inline constexpr const char* kReversedBillReference = "冲202612000001号单";
+inline constexpr const char* kReversedRowReference = "冲202612000001001号";
+inline constexpr const char* kWidestTime = "2026-12-31 23:59:59";
+
+}  // namespace velk::clientnet
