@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QValidator>
 
 #include "clientnet/account_requests.h"
 #include "clientnet/money_text.h"
@@ -37,14 +38,28 @@ class LeaveWatcher : public QObject {
   std::function<void()> m_left;
 };
 
+// Takes an edit (a keystroke, a paste) only when the field's filter would keep it whole and
+// the field's own limit (the validator it had) takes it too. A refused edit leaves the text
+// as it was, and the field rings (figure_field.h): a filter that removed what it could not
+// keep turned a pasted "1e5" into "15", a figure nobody typed.
+class FilterValidator : public QValidator {
+ public:
+  FilterValidator(QLineEdit* edit, std::string (*filter)(std::string_view))
+      : QValidator(edit), m_filter(filter), m_limit(edit->validator()) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (m_limit != nullptr && m_limit->validate(input, pos) == Invalid) return Invalid;
+    const std::string text = input.toStdString();
+    return m_filter(text) == text ? Acceptable : Invalid;
+  }
+
+ private:
+  std::string (*m_filter)(std::string_view);
+  const QValidator* m_limit;  // owned by the edit
+};
+
 void FilterWith(QLineEdit* edit, std::string (*filter)(std::string_view)) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, filter](const QString& typed) {
-    const std::string text = typed.toStdString();
-    const std::string kept = filter(text);
-    if (kept == text) return;
-    clientui::Beep();
-    edit->setText(QString::fromStdString(kept));
-  });
+  edit->setValidator(new FilterValidator(edit, filter));
 }
 
 }  // namespace

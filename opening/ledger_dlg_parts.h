@@ -56,8 +56,10 @@ QHBoxLayout* WithSelectButton(QWidget* field, int buttonId);
 // (clientnet/ui/figure_field.h).
 QLineEdit* MakeNumberEdit(int id, std::size_t limit);
 
-// The filters of what is typed (number_entry.h); the text is written back, with the bell of
-// a refused key, only when a character was removed.
+// The filters of what is typed (number_entry.h): an edit the filter would change is refused
+// whole, with the bell of a refused key, so a refused keystroke leaves out its character and
+// a pasted "1e5" leaves the field as it was instead of showing "15". Set after the field's
+// length limit, which they keep.
 void FilterAsQuantity(QLineEdit* edit);
 void FilterAsMoney(QLineEdit* edit);
 // Runs `left` each time the edit loses the focus.

@@ -4,7 +4,7 @@
 //
 // Typing: a quantity keeps its digits and a minus sign in the first position; a money field
 // keeps its digits up to two decimals, its first decimal point and a minus sign in the first
-// position. Reading
+// position. A field takes only an edit its filter keeps whole (ledger_dlg_parts.h). Reading
 // is clientnet's (money_text.h, quantity_text.h): a text that is not wholly a number counts
 // as 0, which the dialogs' zero checks refuse. The amount follows from unit cost x quantity
 // when the quantity or the unit cost is left, the unit cost from amount / quantity when the

@@ -4,6 +4,7 @@
 // computations, and the owner's-equity dialogs replacing their one balance.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -215,6 +216,50 @@ TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
     d.SetText(IDC_QUANTITY, "007");
     Leave(d, IDC_QUANTITY);
     EXPECT_EQ(d.Text(IDC_QUANTITY), "7");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A paste (or a keystroke inside the text) that the field's filter could not keep whole was
+// cut down to what it could: "1e5" pasted as a unit cost showed 15, "12.345" as an amount
+// 12.34, a 9 typed after the point of 1.23 made 1.92, each a figure nobody typed. Such an
+// edit is now refused whole, with the bell, the field as it was; what the filter keeps whole
+// goes in, and the field's length limit still holds.
+TEST_F(LedgerDialogsTest, AnEditTheFilterCannotKeepWholeLeavesTheFieldAsItWas) {
+  clientui::BeepCounter bell;
+  struct Case {
+    int field;
+    const char* before;
+    int cursor;  // where the edit goes in; -1: over the whole text, as a paste over a selection
+    const char* inserted;
+    const char* shown;
+    int beeps;
+  };
+  const Case cases[] = {
+      {IDC_UNIT_COST, "", -1, "1e5", "", 1},        {IDC_AMOUNT, "7.50", -1, "12.345", "7.50", 1},
+      {IDC_AMOUNT, "", -1, "1,000", "", 1},         {IDC_QUANTITY, "3", -1, "1.5", "3", 1},
+      {IDC_UNIT_COST, "1.23", 2, "9", "1.23", 1},   {IDC_QUANTITY, "12", 1, "-", "12", 1},
+      {IDC_AMOUNT, "", -1, "1234567890123", "", 1},  // past the 12 characters
+      {IDC_UNIT_COST, "", -1, "-2.5", "-2.5", 0},   {IDC_AMOUNT, "1.2", 3, "5", "1.25", 0},
+  };
+  CStockGoodsDlg stock(nullptr);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.inserted);
+      auto* edit = d.Get<QLineEdit>(c.field);
+      edit->setFocus();  // first: leaving a field computes the amount
+      edit->setText(c.before);
+      if (c.cursor < 0) {
+        edit->selectAll();
+      } else {
+        edit->setCursorPosition(c.cursor);
+      }
+      bell.Clear();
+      QApplication::clipboard()->setText(c.inserted);
+      edit->paste();
+      EXPECT_EQ(d.Text(c.field), c.shown);
+      EXPECT_EQ(bell.Count(), c.beeps);
+    }
     d.Click(ui::IDCANCEL);
   });
 }
