@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 #include "clientnet/finsheet_requests.h"
@@ -19,12 +20,6 @@
 #include "selectlib/lindqor.h"
 
 namespace velk::finance {
-namespace {
-
-// The partner column and the eight balances.
-constexpr sheet::SheetLayout kStatSheetLayout{.columns = 9, .hasF1 = false, .fileName = "CurAccountStatSheet.xlsx"};
-
-}  // namespace
 
 CCurAccountStatDlg::CCurAccountStatDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("当前往来帐目统计"));
@@ -74,10 +69,12 @@ void CCurAccountStatDlg::OnDblclkStatList(int row, int column) {
 }
 
 void CCurAccountStatDlg::OnExportExcel() {
-  ui::ExportSheet(this, {.layout = kStatSheetLayout,
+  sheet::SheetTable table = ui::SheetTableOf(*m_list);
+  const sheet::SheetLayout layout = sheet::LayoutOfTable(table, false, "CurAccountStatSheet.xlsx");
+  ui::ExportSheet(this, {.layout = layout,
                          .caption = windowTitle().toStdString(),
                          .heading = {.a1 = "查询范围：" + m_picker->GetIdName(), .f1 = {}},
-                         .table = ui::SheetTableOf(*m_list)});
+                         .table = std::move(table)});
 }
 
 }  // namespace velk::finance

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <utility>
+
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
@@ -14,12 +16,6 @@
 #include "selectlib/lindqor.h"
 
 namespace velk::finance {
-namespace {
-
-// The three texts of a goods record and its eight figures.
-constexpr sheet::SheetLayout kInvtStatSheetLayout{.columns = 11, .hasF1 = true, .fileName = "InvtStatSheet.xlsx"};
-
-}  // namespace
 
 CInvtStatDlg::CInvtStatDlg(QWidget* parent)
     : CStockReportDlg(parent, QStringLiteral("库存商品统计表"), StockView::Money) {
@@ -36,12 +32,14 @@ clientnet::_NET_RESULT CInvtStatDlg::Fetch(const StockQuery& q, std::vector<Stoc
 
 void CInvtStatDlg::OnExportExcel() {
   const std::string scope = storageArea()->currentText().toStdString() + "--" + goodsPicker()->GetIdName();
-  ui::ExportSheet(this, {.layout = kInvtStatSheetLayout,
+  sheet::SheetTable table = ui::SheetTableOf(*list());
+  const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "InvtStatSheet.xlsx");
+  ui::ExportSheet(this, {.layout = layout,
                          .caption = windowTitle().toStdString(),
                          .heading = {.a1 = "查询范围：" + scope,
                                      .f1 = sheet::DateRangeText(dates()->start()->text().toStdString(),
                                                                 dates()->end()->text().toStdString())},
-                         .table = ui::SheetTableOf(*list())});
+                         .table = std::move(table)});
 }
 
 }  // namespace velk::finance

@@ -56,6 +56,12 @@ struct SheetTable {
   std::vector<std::vector<std::string>> rows;  // each as wide as `columns`
 };
 
+// The layout of a report whose sheet columns are its list's: as wide as the table taken from
+// the list, so a column the list gains is exported too, never a reason to refuse the file.
+inline SheetLayout LayoutOfTable(const SheetTable& table, bool hasF1, std::string_view fileName) {
+  return {.columns = static_cast<int>(table.columns.size()), .hasF1 = hasF1, .fileName = fileName};
+}
+
 struct SheetContent {
   SheetLayout layout;
   std::string caption;  // the dialog's or page's caption; names the sheet

@@ -209,6 +209,43 @@ TEST_F(StatementExportTest, TheCurrentAccountStatisticsExportEveryPartnersBalanc
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
 }
 
+// A figure column put at the end of the list, as a report that gains a column would show it.
+void AddColumn(CListCtrlEx* list) {
+  const int column = list->InsertColumn(list->columnCount(), "新增", clientui::LVCFMT_RIGHT, 60);
+  list->SetItemText(0, column, "5");
+}
+
+// The stock money view and the current-account statistics wrote their sheets 11 and 9
+// columns wide, counted once by hand: a column added to either list made the export refuse
+// the file ("无法启动Excel服务器") where it should carry the column. Their sheets are as wide
+// as their lists.
+TEST_F(StatementExportTest, AColumnTheListGainsIsExportedWithTheRest) {
+  ExportFolder folder;
+  DialogDriver driver;
+  driver.OnNext<CInvtStatDlg>([&](DialogAt<CInvtStatDlg>& d) {
+    d.Get<selectlib::CSelectIdCtrl>(CStockReportDlg::IDC_GOODS_PICKER)->showPopup();
+    d.Choose(CStockReportDlg::IDC_STORAGE_AREA, 0);
+    auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
+    AddColumn(list);
+    ExpectListBelowHeading(ExportAndRead(d, driver, folder), list, 3);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"商品分类目录"});
+  CInvtStatDlg stock(nullptr);
+  stock.DoModal();
+  driver.OnNext<CCurAccountStatDlg>([&](DialogAt<CCurAccountStatDlg>& d) {
+    d.Get<selectlib::CSelectIdCtrl>(IDC_PARTNER_PICKER)->showPopup();
+    auto* list = d.Get<CListCtrlEx>(IDC_STAT_LIST);
+    AddColumn(list);
+    ExpectListBelowHeading(ExportAndRead(d, driver, folder, IDC_EXPORT_EXCEL), list, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  ChooseInNextPopup(driver, {"分类目录"});
+  CCurAccountStatDlg partners(nullptr);
+  partners.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+}
+
 // The partner and the member queries export the report of the tab shown, each tab with its
 // own columns, under the chosen name, the tab and the dates.
 struct TradeExport {
