@@ -55,6 +55,7 @@ void HoldingProxy::Serve() {
     net::Socket client;
     if (m_listener.Accept(kPollMs, client) != net::IoStatus::Ok) continue;
     ++m_connections;
+    if (m_closing) continue;  // the client's socket closes here
     if (m_frozen) {
       WaitForClientToClose(client);
     } else {

@@ -5,7 +5,9 @@
 //     (the server has carried the request out and committed it) and never passed on: the
 //     client waits out its time-out, as when an answer is lost on the way back;
 //   - while frozen it accepts connections and says nothing, not even the challenge, as a
-//     hung server (a stopped process) does.
+//     hung server (a stopped process) does;
+//   - while closing it accepts connections and closes them at once, before the challenge,
+//     as a port that resets does: the client fails without waiting.
 // Connections are served one at a time, as a client program sends its requests. It counts
 // the requests of each number it reads, for tests that pin how often a client asks.
 //
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -35,6 +38,7 @@ class HoldingProxy {
   std::uint16_t port() const { return m_listener.port(); }
   void HoldAnswersOf(std::set<int> requestNumbers);
   void Freeze(bool frozen) { m_frozen = frozen; }
+  void CloseAtOnce(bool closing) { m_closing = closing; }
 
   int Connections() const { return m_connections; }  // accepted so far
   int HeldAnswers() const { return m_held; }         // answers read from the server, not passed on
@@ -53,10 +57,22 @@ class HoldingProxy {
   std::set<int> m_holding;
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
+  std::atomic<bool> m_closing{false};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_connections{0};
   std::atomic<int> m_held{0};
   std::thread m_thread;
 };
+
+// The two ways the request port fails a program without an answer, for a test run against
+// each: silent (a hung server: each request waits out its time-out) and closing each
+// connection at once (a port that resets).
+struct FailingPort {
+  const char* name;
+  void (HoldingProxy::*fail)(bool);
+};
+inline constexpr FailingPort kFailingPorts[] = {{"Silent", &HoldingProxy::Freeze},
+                                                {"ClosingAtOnce", &HoldingProxy::CloseAtOnce}};
+inline void PrintTo(const FailingPort& port, std::ostream* os) { *os << port.name; }
 
 }  // namespace velk::testing

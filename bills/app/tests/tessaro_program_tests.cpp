@@ -125,11 +125,16 @@ TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+using velk::testing::FailingPort;
+
+class TessaroFailingPortProgramTest : public ::testing::TestWithParam<FailingPort> {};
+
 // A verification makes the server send notices 133, 134 and 135. With the request port
-// silent, tessaro froze and showed a box at +12, +23 and +34 s (three at once when the port
-// reset). The program as users run it, its requests through the answer holder: the three
-// notices cost one request, one time-out and one box (look at the screenshot).
-TEST(TessaroProgramTest, AVerificationAgainstASilentServerCostsOneRequestAndOneBox) {
+// silent, tessaro froze and showed a box at +12, +23 and +34 s, three boxes at once when the
+// port reset. The program as users run it, its requests through the answer holder: the three
+// notices cost one request (one time-out) and one box (look at the screenshots).
+TEST_P(TessaroFailingPortProgramTest, AVerificationCostsOneRequestAndOneBox) {
+  const FailingPort& port = GetParam();
   velk::testing::EstablishedProcess server;
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
@@ -152,24 +157,29 @@ TEST(TessaroProgramTest, AVerificationAgainstASilentServerCostsOneRequestAndOneB
                                             velk::testing::kAdministratorPassword));
   ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
 
-  proxy.Freeze(true);
+  (proxy.*port.fail)(true);
   const int connections = proxy.Connections();
   ASSERT_FALSE(server.make().VerifyBill(bill, b.keeper).empty());  // past the holder: 133, 134, 135
   const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
-  ASSERT_FALSE(box.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
-  // A second refresh would ask at once: the first one's time-out has closed its connection.
+  ASSERT_FALSE(box.empty()) << "the failing port said nothing: " << screen.error() << program.Output();
+  // A second refresh would ask at once: the first one's connection is closed by now.
   EXPECT_FALSE(ui::testing::WaitUntil(
       [&] { return proxy.Connections() - connections > 1 || screen.CountWindows("^提示$") > 1; }, 1000));
   EXPECT_EQ(proxy.Connections() - connections, 1);
   EXPECT_EQ(screen.CountWindows("^提示$"), 1);
-  EXPECT_FALSE(screen.Screenshot("tessaro_silent_server_box").empty()) << screen.error();
+  EXPECT_FALSE(screen.Screenshot(std::string("tessaro_box_of_a_port_") + port.name).empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_EQ(proxy.Connections() - connections, 1);
-  proxy.Freeze(false);
+  (proxy.*port.fail)(false);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, TessaroFailingPortProgramTest, ::testing::ValuesIn(velk::testing::kFailingPorts),
+                         [](const ::testing::TestParamInfo<FailingPort>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velk::bills

@@ -118,12 +118,18 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+using velk::testing::FailingPort;
+
+class DravelFailingPortProgramTest : public ::testing::TestWithParam<FailingPort> {};
+
 // A verification makes the server send notices 133, 134 and 135. With the request port
-// silent, dravel froze and showed a box at +12, +23 and +34 s (three at once when the port
-// reset), and its tabs then read "[-1]" or "[0]". The program as users run it, its requests
-// through the answer holder: the three notices cost one request, one time-out and one box,
-// and afterwards the tabs show their captions without a count (look at the screenshots).
-TEST(DravelProgramTest, AVerificationAgainstASilentServerCostsOneRequestOneBoxAndLeavesNoCounts) {
+// silent, dravel froze and showed a box at +12, +23 and +34 s, three boxes at once when the
+// port reset, and its tabs then read "[-1]" or "[0]". The program as users run it, its
+// requests through the answer holder: the three notices cost one request (one time-out) and
+// one box, and afterwards the tabs show their captions without a count (look at the
+// screenshots).
+TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndLeavesTheTabsWithoutCounts) {
+  const FailingPort& port = GetParam();
   velk::testing::EstablishedProcess server;
   ASSERT_TRUE(server.ok()) << server.process().Output();
   const velk::testing::StandardBooks& b = server.books();
@@ -141,20 +147,21 @@ TEST(DravelProgramTest, AVerificationAgainstASilentServerCostsOneRequestOneBoxAn
   velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
   ASSERT_TRUE(SignInToArea1(screen, program));
-  const std::vector<int> counted = TabWidths(screen.Screenshot("dravel_counts_before_a_silent_server"));
+  const std::vector<int> counted =
+      TabWidths(screen.Screenshot(std::string("dravel_counts_before_a_port_") + port.name));
   ASSERT_EQ(counted.size(), 11u) << screen.error();
 
-  proxy.Freeze(true);
+  (proxy.*port.fail)(true);
   const int connections = proxy.Connections();
   ASSERT_FALSE(server.make().VerifyBill(bill, b.keeper).empty());  // past the holder: 133, 134, 135
   const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
-  ASSERT_FALSE(box.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
-  // A second refresh would ask at once: the first one's time-out has closed its connection.
+  ASSERT_FALSE(box.empty()) << "the failing port said nothing: " << screen.error() << program.Output();
+  // A second refresh would ask at once: the first one's connection is closed by now.
   EXPECT_FALSE(ui::testing::WaitUntil(
       [&] { return proxy.Connections() - connections > 1 || screen.CountWindows("^提示$") > 1; }, 1000));
   EXPECT_EQ(proxy.Connections() - connections, 1);
   EXPECT_EQ(screen.CountWindows("^提示$"), 1);
-  EXPECT_FALSE(screen.Screenshot("dravel_silent_server_box").empty()) << screen.error();
+  EXPECT_FALSE(screen.Screenshot(std::string("dravel_box_of_a_port_") + port.name).empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
 
@@ -163,7 +170,7 @@ TEST(DravelProgramTest, AVerificationAgainstASilentServerCostsOneRequestOneBoxAn
   std::vector<int> shown;
   EXPECT_TRUE(ui::testing::WaitUntil(
       [&] {
-        shown = TabWidths(screen.Screenshot("dravel_tabs_after_a_silent_server"));
+        shown = TabWidths(screen.Screenshot(std::string("dravel_tabs_after_a_port_") + port.name));
         if (shown.size() != counted.size()) return false;
         for (std::size_t tab = 0; tab < shown.size(); ++tab)
           if (tab < 7 ? shown[tab] >= counted[tab] : shown[tab] != counted[tab]) return false;
@@ -172,10 +179,15 @@ TEST(DravelProgramTest, AVerificationAgainstASilentServerCostsOneRequestOneBoxAn
       5000))
       << ::testing::PrintToString(shown) << " against " << ::testing::PrintToString(counted);
   EXPECT_EQ(proxy.Connections() - connections, 1);
-  proxy.Freeze(false);
+  (proxy.*port.fail)(false);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ports, DravelFailingPortProgramTest, ::testing::ValuesIn(velk::testing::kFailingPorts),
+                         [](const ::testing::TestParamInfo<FailingPort>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velk::warehouse
