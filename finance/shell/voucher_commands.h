@@ -1,16 +1,18 @@
 // The make-voucher dialog's commands (its menu and tool bar), one row each in
-// voucher_commands.cpp. Each opens one voucher sub-dialog, except 32798, the voucher query.
-// A row says, by name, the command's place and text in the menu, the dialog it opens (class,
-// resource and caption, for people and tests), the start mode that opens it at once (the
-// registers' buttons) and what a Cancel of that sub-dialog does to the make-voucher dialog:
+// voucher_commands.cpp: the one place a voucher dialog is declared. Each opens one voucher
+// sub-dialog, except 32798, the voucher query. A row says, by name, the command's place and
+// text in the menu, the caption of the dialog it opens (its only copy: every voucher dialog
+// takes its title from its row), the dialog's class (whose shape and kind say what it holds)
+// and resource, the start mode that opens it at once (the registers' buttons) and what a
+// Cancel of that sub-dialog does to the make-voucher dialog:
 //   Refresh           the voucher is shown again as it is (the default)
 //   EndsInStartMode   the make-voucher dialog ends too when it was opened in a start mode
 //                     (the asset and deferred-item commands: a register's button opened it
 //                     for that one sub-dialog)
 //   EndsAlways        the make-voucher dialog ends too (the fund transfer, 32778)
-// The menu is built from the rows in their order, each under its pop-up. The dialogs
-// themselves are registered by their modules (command_registry.h); a command without one is
-// shown greyed.
+// The menu is built from the rows in their order, each under its pop-up. The shell knows no
+// dialog class: finance/vouchers/voucher_dialogs.cpp registers each class under its command
+// (command_registry.h), grouped by shape; a command without one is shown greyed.
 #pragma once
 
 #include <string_view>

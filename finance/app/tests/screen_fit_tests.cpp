@@ -20,9 +20,7 @@
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/finance_books.h"
-#include "finance/vouchers/asset_goods_registration.h"
-#include "finance/vouchers/funds_voucher_registry.h"
-#include "finance/vouchers/trade_voucher_registry.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "platform/ui/testing/screen_fit.h"
@@ -42,9 +40,7 @@ TEST(QuorvelScreenFitTest, EveryDialogShowsAllItsListsColumnsAtItsOpeningSize) {
   ui::testing::App();
   clientui::UseChineseFont();  // the columns' texts measured in the font the program shows them in
   RegisterShellDialogs();
-  RegisterFundsVoucherDialogs();
-  RegisterAssetAndGoodsVoucherDialogs();
-  RegisterTradeVoucherDialogs();
+  RegisterVoucherDialogs();
   RegisterQueryDialogs();
   testing::FinanceBooks books;
   clientui::testing::InstalledProgram installed(books.session(), "Quorvel");

@@ -26,7 +26,6 @@
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/quorvel_run.h"
-#include "finance/vouchers/asset_goods_registration.h"
 #include "finance/vouchers/deferred_amortize_voucher_dlg.h"
 #include "finance/vouchers/fixed_asset_alloc_voucher_dlg.h"
 #include "finance/vouchers/fixed_asset_buy_voucher_dlg.h"
@@ -36,6 +35,7 @@
 #include "finance/vouchers/goods_alloc_voucher_dlg.h"
 #include "finance/vouchers/goods_consign_voucher_dlg.h"
 #include "finance/vouchers/goods_profit_loss_voucher_dlg.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "selectlib/select_id_ctrl.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/books_builder.h"
@@ -67,7 +67,7 @@ class AssetGoodsProgramTest : public ::testing::Test {
  protected:
   AssetGoodsProgramTest() {
     RegisterShellDialogs();
-    RegisterAssetAndGoodsVoucherDialogs();
+    RegisterVoucherDialogs();
   }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }

@@ -22,7 +22,7 @@
 #include "finance/testing/quorvel_run.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/goods_trade_voucher_dlgs.h"
-#include "finance/vouchers/trade_voucher_registry.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/select_id_ctrl.h"
 #include "selectlib/testing/popup_driver.h"
@@ -88,7 +88,7 @@ TEST_P(CostOfGoodsInQuorvelTest, TheLedgerTheBalanceSheetAndTheProfitEqualTheHan
   const History& h = GetParam();
   QApplication* app = ui::testing::App();
   (void)app;
-  RegisterTradeVoucherDialogs();
+  RegisterVoucherDialogs();
   RegisterQueryDialogs();
   TradeBooks books;
   const auto& b = books.ids();

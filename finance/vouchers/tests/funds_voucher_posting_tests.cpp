@@ -11,9 +11,9 @@
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/quorvel_run.h"
 #include "finance/vouchers/equity_voucher_dlg.h"
-#include "finance/vouchers/funds_voucher_registry.h"
 #include "finance/vouchers/lookup_voucher_dlgs.h"
 #include "finance/vouchers/tax_expense_voucher_dlg.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "funds_books.h"
 #include "platform/text/number.h"
 #include "selectlib/testing/popup_driver.h"
@@ -35,7 +35,7 @@ struct Shown {
 
 class FundsVoucherPostingTest : public ::testing::Test {
  protected:
-  FundsVoucherPostingTest() { RegisterFundsVoucherDialogs(); }
+  FundsVoucherPostingTest() { RegisterVoucherDialogs(); }
 
   // Opens the make-voucher dialog, runs `command` there, fills its dialog with `fill` and
   // presses Generate, then posts what the make-voucher dialog holds and closes it. Returns

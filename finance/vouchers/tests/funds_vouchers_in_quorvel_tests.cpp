@@ -11,9 +11,9 @@
 #include "finance/vouchers/equity_voucher_dlg.h"
 #include "finance/vouchers/finance_cost_voucher_dlg.h"
 #include "finance/vouchers/fund_transfer_voucher_dlg.h"
-#include "finance/vouchers/funds_voucher_registry.h"
 #include "finance/vouchers/lookup_voucher_dlgs.h"
 #include "finance/vouchers/tax_expense_voucher_dlg.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "funds_books.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
@@ -33,7 +33,7 @@ const std::vector<int> kCounterpartIds = {1078, 1141, 1124, 1069, 1116, 1110, 2}
 TEST(FundsVouchersInQuorvelTest, EachCommandOpensItsDialogAndAVoucherShowsInTheMakeVoucherDialog) {
   QApplication* app = ui::testing::App();
   (void)app;
-  RegisterFundsVoucherDialogs();
+  RegisterVoucherDialogs();
   FinanceBooks books;
   QuorvelRun quorvel(books);
   DialogDriver& driver = quorvel.driver();

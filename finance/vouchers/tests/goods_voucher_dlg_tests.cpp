@@ -16,9 +16,9 @@
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/testing/select_bill_steps.h"
-#include "finance/vouchers/asset_goods_registration.h"
 #include "finance/vouchers/goods_voucher_kinds.h"
 #include "finance/vouchers/goods_voucher_rules.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "server/testing/books_builder.h"
 #include "wire/codes.h"
 
@@ -41,7 +41,7 @@ constexpr int kIn = wire::ACT_IN, kOut = wire::ACT_OUT;
 
 class GoodsVoucherDlgTest : public ::testing::Test {
  protected:
-  GoodsVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterAssetAndGoodsVoucherDialogs(); }
+  GoodsVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterVoucherDialogs(); }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 

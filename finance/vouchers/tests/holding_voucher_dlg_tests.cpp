@@ -16,9 +16,9 @@
 #include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
-#include "finance/vouchers/asset_goods_registration.h"
 #include "finance/vouchers/holding_voucher_dlg.h"
 #include "finance/vouchers/holding_voucher_kinds.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "selectlib/select_id_ctrl.h"
 #include "selectlib/testing/popup_driver.h"
 #include "wire/codes.h"
@@ -47,7 +47,7 @@ constexpr int kCredit = wire::ACTION_CREDIT;
 
 class HoldingVoucherDlgTest : public ::testing::Test {
  protected:
-  HoldingVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterAssetAndGoodsVoucherDialogs(); }
+  HoldingVoucherDlgTest() : installed(books.session(), "Quorvel") { RegisterVoucherDialogs(); }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 

@@ -24,7 +24,7 @@
 #include "finance/vouchers/picker_voucher_dlgs.h"
 #include "finance/vouchers/receivable_collect_voucher_dlg.h"
 #include "finance/vouchers/salary_pay_voucher_dlg.h"
-#include "finance/vouchers/trade_voucher_registry.h"
+#include "finance/vouchers/voucher_dialogs.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/books_builder.h"
 #include "trade_books.h"
@@ -64,7 +64,7 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndASaleMadeThereIsCol
   using namespace wire;
   QApplication* app = ui::testing::App();
   (void)app;
-  RegisterTradeVoucherDialogs();
+  RegisterVoucherDialogs();
   TradeBooks books;
   books.PostIncome();
   const auto& b = books.ids();
