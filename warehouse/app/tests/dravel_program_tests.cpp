@@ -147,9 +147,18 @@ TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndLeaves
   velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
   ASSERT_TRUE(SignInToArea1(screen, program));
-  const std::vector<int> counted =
-      TabWidths(screen.Screenshot(std::string("dravel_counts_before_a_port_") + port.name));
-  ASSERT_EQ(counted.size(), 11u) << screen.error();
+  // Every caption has four characters: the seven pending tabs are wider once their counts show.
+  std::vector<int> counted;
+  ASSERT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        counted = TabWidths(screen.Screenshot(std::string("dravel_counts_before_a_port_") + port.name));
+        if (counted.size() != 11) return false;
+        for (std::size_t tab = 0; tab < 7; ++tab)
+          if (counted[tab] <= counted[10]) return false;
+        return true;
+      },
+      5000))
+      << ::testing::PrintToString(counted) << screen.error();
 
   (proxy.*port.fail)(true);
   const int connections = proxy.Connections();
