@@ -7,7 +7,10 @@
 // Goal: the time of a request grows with the accounts and the lines it shows, not with the
 // vouchers in the year. BM_RareKeyDetailBookFlat asks the rare member key of the 1,000 and
 // of the 100,000 voucher year in turn, in the same run: ratio = the larger year's median
-// over the smaller's, at most 2.
+// over the smaller's, at most 2. BM_BalanceSheetFlat does the same with the balance sheet,
+// goal a ratio of at most 1.5: /0 on a quiet server, /1 with a commit of the writer's just
+// before each request, as in an office where others save meanwhile (on the write-ahead log
+// a commit used to cost every reader its whole page cache).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -77,6 +80,35 @@ void BM_RareKeyDetailBookFlat(benchmark::State& state) {
   state.counters["ratio"] = largeTimes.Median() / smallTimes.Median();
 }
 
+// A one-row commit of the writer's, as any save makes.
+void CommitOneRow(YearBooks& books) {
+  const auto lock = books.server.dba().LockDatabase();
+  books.server.dba().current().Exec("update SystemPara set CurrentSystemTime=CurrentSystemTime");
+}
+
+void BM_BalanceSheetFlat(benchmark::State& state) {
+  YearBooks& small = Books(1000);
+  YearBooks& large = Books(100000);
+  const bool commits = state.range(0) != 0;
+  const std::vector<char> body = velk::bench::BalanceSheetBody("2024-06-30");
+  velk::bench::Samples smallTimes, largeTimes;
+  for (auto _ : state) {
+    velk::testing::RawAnswer a, b;
+    if (commits) CommitOneRow(small);
+    smallTimes.Time([&] { a = small.server.Request(wire::REQ_BALANCE_SHEET, body); });
+    if (commits) CommitOneRow(large);
+    state.SetIterationTime(largeTimes.Time([&] { b = large.server.Request(wire::REQ_BALANCE_SHEET, body); }) / 1000.0);
+    if (!Answered(a, velk::bench::kBalanceSheetRecords) || !Answered(b, velk::bench::kBalanceSheetRecords)) {
+      state.SkipWithError("unexpected answer");
+      break;
+    }
+  }
+  if (smallTimes.empty()) return;
+  state.counters["ms_1k"] = smallTimes.Median();
+  state.counters["ms_100k"] = largeTimes.Median();
+  state.counters["ratio"] = largeTimes.Median() / smallTimes.Median();
+}
+
 void OnEveryYear(benchmark::internal::Benchmark* b) {
   b->Arg(1000)
       ->Arg(10000)
@@ -92,6 +124,13 @@ BENCHMARK(BM_BalanceSheet)->Apply(OnEveryYear);
 BENCHMARK(BM_CustomerDetailBook)->Apply(OnEveryYear);
 BENCHMARK(BM_RareKeyDetailBook)->Apply(OnEveryYear);
 BENCHMARK(BM_RareKeyDetailBookFlat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BalanceSheetFlat)
+    ->ArgName("commits")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 
 #include "platform/store/database.h"
 #include "platform/store/gbk_collation.h"
+#include "platform/store/kept_page_cache.h"
+#include "platform/store/page_writes.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/statement_cache.h"
 #include "platform/store/wal_checkpointer.h"
@@ -73,6 +75,9 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, bool c
   Close();
   interrupted_->store(false);
   if (create) MakePrivateFile(path);
+  const bool keepPages = detail::InstallKeptPageCache() && use == Use::kQueries;
+  if (keepPages) kept_ = std::make_shared<detail::KeptPages>();
+  const detail::KeepCachesMadeHere keep(kept_);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -82,9 +87,15 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, bool c
   cache_ = std::make_shared<detail::StatementCache>();
   try {
     if (rc != SQLITE_OK) ThrowLastError(rc);
+    detail::PageWrites& writes = detail::PageWrites::Of(sqlite3_db_filename(db_, "main"));
+    if (kept_) {
+      kept_->writes.store(&writes);
+      kept_->Advance();  // before the first read
+    }
     rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
     Configure(proof, use);
+    writes.SetPageSize(static_cast<int>(PragmaNumber("PRAGMA page_size")));
   } catch (...) {
     Close();
     throw;
@@ -123,8 +134,25 @@ void Database::ProveEveryPage() {
   if (verdict != "ok") detail::ThrowStoreError(SQLITE_CORRUPT, verdict);
 }
 
+long long Database::PragmaNumber(const char* pragma) {
+  Statement s = Prepare(pragma);
+  return s.Step() ? s.Int(0) : 0;
+}
+
+void Database::SetPageCacheKiB(int kib) {
+  // A number of our own, never text: a pragma takes no bound parameter.
+  ExecScript("PRAGMA cache_size=-" + std::to_string(kib > 0 ? kib : 1));
+}
+
+long long Database::pagesRead() const {
+  int used = 0, highwater = 0;
+  if (db_) sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &used, &highwater, 0);
+  return used;
+}
+
 void Database::Close() {
   checkpointer_.reset();
+  kept_.reset();
   if (cache_) {
     cache_->Close();
     cache_.reset();
@@ -172,6 +200,7 @@ void Database::Begin() {
 
 void Database::BeginRead() {
   if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
+  if (kept_) kept_->Advance();
   Exec("BEGIN");
 }
 

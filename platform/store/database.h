@@ -31,6 +31,7 @@ namespace velk::store {
 namespace detail {
 class StatementCache;
 class WalCheckpointer;
+struct KeptPages;
 }  // namespace detail
 
 class DbError : public std::runtime_error {
@@ -115,7 +116,8 @@ class Database {
   // Opens an existing file for queries beside the connection that writes it: the file keeps
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
-  // with DbError SQLITE_READONLY, leaving nothing changed.
+  // with DbError SQLITE_READONLY, leaving nothing changed. Its page cache keeps the pages
+  // the writer's commits leave unchanged (kept_page_cache.h).
   void OpenForQueries(const std::string& path, const std::string& key);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -177,6 +179,12 @@ class Database {
   // from the next time the connection goes on the log.
   void SetCheckpointFaultSink(std::function<void(const std::string& text)> sink) { checkpointFault_ = std::move(sink); }
 
+  // The most the connection keeps of decrypted pages, in KiB (SQLite's own: 2,000 KiB).
+  void SetPageCacheKiB(int kib);
+  // Pages the connection has read from its file (and decrypted) since it was opened; a page
+  // found in its cache is not counted.
+  long long pagesRead() const;
+
   int Changes() const;
   long long LastInsertId() const;
   sqlite3* handle() const { return db_; }
@@ -188,6 +196,7 @@ class Database {
   void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use);
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
+  long long PragmaNumber(const char* pragma);
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -196,6 +205,7 @@ class Database {
   std::string key_;  // for the checkpointer's connection
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
   std::function<void(const std::string& text)> checkpointFault_;
+  std::shared_ptr<detail::KeptPages> kept_;  // a connection for queries: its kept pages
   const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -24,6 +24,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -83,6 +84,8 @@ bool WorthCompacting(store::Database& db) {
   return free > 0 && free * kCompactFromFreeShare >= pages;
 }
 
+int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB * 1024; }
+
 [[noreturn]] void ThrowMissingArchive(const std::string& year) {
   throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
                        "unable to open database file " + year + ".db");
@@ -118,7 +121,8 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     }
     if (WorthCompacting(m_current)) m_current.ExecScript("VACUUM");
     m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
-    m_readers.Reopen(CurrentPath(), m_settings.dbPassword);
+    m_readers.Reopen(CurrentPath(), m_settings.dbPassword,
+                     {PageCacheKiB(m_settings), std::min(m_settings.readersAtStart, m_settings.maxConnections)});
     return 0;
   } catch (const store::DbError& e) {
     if (error) *error = DataAccessErrorText(e);
@@ -137,10 +141,12 @@ void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
     m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile);
+    m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;
   }
   try {
     m_current.Open(path, m_settings.dbPassword, true);
+    m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     m_current.Begin();
     CreateSchema(m_current);
     m_current.Commit();

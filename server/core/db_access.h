@@ -109,6 +109,7 @@ class CDBAccess {
   // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
   // closed until the hold ends (their shared hold of the file would keep it on the log).
   SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
+  int ReaderConnections() { return m_readers.connections(); }  // open now
 
   // The writer's connection, for work under the database lock only. A handler that reaches
   // it while serving a query on a read snapshot (which holds no lock) gets std::logic_error,

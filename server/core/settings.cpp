@@ -1,7 +1,8 @@
 // kestrune.ini, section [Server]: RequestPort, NotifyPort, DataDir, DbPassword, ServiceUnit,
-// WatchProcess. A key that is missing keeps the built-in default; a port outside 0..65535
-// and an empty DataDir or DbPassword do too (an empty key would leave the database
-// unencrypted, an empty folder name would put the data in the working directory).
+// WatchProcess, PageCacheMB, ReadersAtStart. A key that is missing keeps the built-in
+// default; a port outside 0..65535, an empty DataDir or DbPassword (an empty key would leave
+// the database unencrypted, an empty folder name would put the data in the working
+// directory) and a number outside its range do too.
 #include "server/core/settings.h"
 
 #include "platform/ini/ini_file.h"
@@ -14,6 +15,11 @@ constexpr const char* kSection = "Server";
 std::uint16_t PortSetting(const ini::IniFile& ini, const char* key, std::uint16_t def) {
   const long long v = ini.GetInt(kSection, key, def);
   return v >= 0 && v <= 65535 ? static_cast<std::uint16_t>(v) : def;
+}
+
+int NumberSetting(const ini::IniFile& ini, const char* key, int def, int least, int most) {
+  const long long v = ini.GetInt(kSection, key, def);
+  return v >= least && v <= most ? static_cast<int>(v) : def;
 }
 
 std::string NonEmptySetting(const ini::IniFile& ini, const char* key, const std::string& def) {
@@ -32,6 +38,8 @@ ServerSettings LoadServerSettings(const std::string& iniPath) {
   s.dbPassword = NonEmptySetting(ini, "DbPassword", s.dbPassword);
   s.serviceUnit = ini.GetString(kSection, "ServiceUnit", s.serviceUnit);
   s.watchProcess = ini.GetString(kSection, "WatchProcess", s.watchProcess);
+  s.pageCacheMB = NumberSetting(ini, "PageCacheMB", s.pageCacheMB, 1, 64 * 1024);
+  s.readersAtStart = NumberSetting(ini, "ReadersAtStart", s.readersAtStart, 0, s.maxConnections);
   return s;
 }
 

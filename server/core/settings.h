@@ -15,6 +15,8 @@ struct ServerSettings {
   std::string serviceUnit;                      // systemd unit; empty: no service control
   std::string watchProcess;                     // process name to watch; empty: no watch
   std::string listenAddress = "0.0.0.0";
+  int pageCacheMB = 64;    // decrypted pages each connection on Current.db keeps at most
+  int readersAtStart = 8;  // read connections keyed at start, before any request asks
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;                 // requests answered (dispatched) at once

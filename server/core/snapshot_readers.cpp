@@ -35,19 +35,70 @@ SnapshotReaders::ShutHold::~ShutHold() {
   if (m_owner) m_owner->EndShut();
 }
 
-void SnapshotReaders::Reopen(std::string path, std::string key) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_idle.wait(lock, [this] { return m_lent == 0; });
-  m_free.clear();
-  m_all.clear();
-  m_path = std::move(path);
-  m_key = std::move(key);
-  m_open = true;
-  m_interrupted = false;
+void SnapshotReaders::Reopen(std::string path, std::string key, Options options) {
+  JoinKeyingThread();
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_lent == 0; });
+    m_free.clear();
+    m_all.clear();
+    m_path = std::move(path);
+    m_key = std::move(key);
+    m_pageCacheKiB = options.pageCacheKiB;
+    m_open = true;
+    m_interrupted = false;
+  }
+  if (options.keyedAhead > 0) m_keying = std::thread([this, count = options.keyedAhead] { KeyAhead(count); });
+}
+
+std::unique_ptr<store::Database> SnapshotReaders::OpenOne(const std::string& path, const std::string& key,
+                                                          int pageCacheKiB) {
+  auto fresh = std::make_unique<store::Database>();
+  try {
+    fresh->OpenForQueries(path, key);
+    fresh->SetPageCacheKiB(pageCacheKiB);
+  } catch (const store::DbError&) {
+    return nullptr;
+  }
+  return fresh;
+}
+
+// One at a time, each counted as lent while it opens; ends early once the readers are shut,
+// closed or interrupted, or when a connection cannot be opened (requests then open theirs).
+void SnapshotReaders::KeyAhead(int count) {
+  for (;;) {
+    std::string path, key;
+    int pageCacheKiB = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_open || m_shut > 0 || m_interrupted || static_cast<int>(m_all.size()) >= count) return;
+      ++m_lent;
+      path = m_path;
+      key = m_key;
+      pageCacheKiB = m_pageCacheKiB;
+    }
+    std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_lent;
+    m_idle.notify_all();
+    if (!fresh || !m_open || m_shut > 0 || m_interrupted) return;
+    m_free.push_back(fresh.get());
+    m_all.push_back(std::move(fresh));
+  }
+}
+
+void SnapshotReaders::JoinKeyingThread() {
+  if (m_keying.joinable()) m_keying.join();
+}
+
+int SnapshotReaders::connections() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return static_cast<int>(m_all.size());
 }
 
 SnapshotReaders::Lease SnapshotReaders::Take() {
   std::string path, key;
+  int pageCacheKiB = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_open || m_shut > 0 || m_interrupted) return {};
@@ -59,11 +110,10 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
     }
     path = m_path;
     key = m_key;
+    pageCacheKiB = m_pageCacheKiB;
   }
-  auto fresh = std::make_unique<store::Database>();
-  try {
-    fresh->OpenForQueries(path, key);
-  } catch (const store::DbError&) {
+  std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
+  if (!fresh) {
     std::lock_guard<std::mutex> lock(m_mutex);
     --m_lent;
     m_idle.notify_all();
@@ -107,11 +157,14 @@ void SnapshotReaders::Interrupt() {
 }
 
 void SnapshotReaders::Close() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_open = false;
-  m_idle.wait(lock, [this] { return m_lent == 0; });
-  m_free.clear();
-  m_all.clear();
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_open = false;
+    m_idle.wait(lock, [this] { return m_lent == 0; });
+    m_free.clear();
+    m_all.clear();
+  }
+  JoinKeyingThread();
 }
 
 }  // namespace velk::server

@@ -16,12 +16,20 @@
 // no query is on a reader, closes every connection and hands out none until its hold ends;
 // queries meanwhile take the serial road. Interrupt makes every reader's work give up, as
 // Database::Interrupt does, until Reopen.
+//
+// Keying a connection costs tens of milliseconds of the processor (the key's derivation), so
+// a number of them are opened ahead, one after the other on a thread of their own, from
+// Reopen on: a client's request finds one ready instead of keying its own. A request that
+// comes while they are being keyed never waits for that thread; it keys one itself if none
+// is free. Each connection keeps up to its page cache's size of decrypted pages across the
+// writer's commits (store::Database::OpenForQueries).
 #pragma once
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/store/database.h"
@@ -64,23 +72,41 @@ class SnapshotReaders {
     SnapshotReaders* m_owner = nullptr;
   };
 
-  // The file and its key; nothing is opened before the first lease.
-  void Reopen(std::string path, std::string key);
+  struct Options {
+    int pageCacheKiB = 2000;  // each connection's
+    int keyedAhead = 0;       // connections keyed from Reopen on, before any request asks
+  };
+
+  SnapshotReaders() = default;
+  ~SnapshotReaders() { Close(); }
+  SnapshotReaders(const SnapshotReaders&) = delete;
+  SnapshotReaders& operator=(const SnapshotReaders&) = delete;
+
+  // The file and its key; options.keyedAhead connections are opened on a thread of their
+  // own, the rest at the leases that find none free.
+  void Reopen(std::string path, std::string key, Options options);
   // A connection for one query, opened when none is idle. An empty lease while the readers
   // are shut, closed or interrupted, or when a new connection cannot be opened (the files
   // of the process used up, say): the query then runs under the lock.
   Lease Take();
   ShutHold Shut();
-  void Interrupt();  // any thread, never waits
-  void Close();      // every connection; no lease is given until Reopen
+  void Interrupt();   // any thread, never waits
+  void Close();       // every connection; no lease is given until Reopen
+  int connections();  // open now, lent or free
 
  private:
   void Give(store::Database* db);
   void EndShut();
+  // A keyed connection, or null when it cannot be opened.
+  std::unique_ptr<store::Database> OpenOne(const std::string& path, const std::string& key, int pageCacheKiB);
+  void KeyAhead(int count);
+  void JoinKeyingThread();
 
   std::mutex m_mutex;
   std::condition_variable m_idle;
   std::string m_path, m_key;
+  int m_pageCacheKiB = 2000;
+  std::thread m_keying;  // KeyAhead, from Reopen until Close
   std::vector<std::unique_ptr<store::Database>> m_all;
   std::vector<store::Database*> m_free;
   int m_lent = 0;

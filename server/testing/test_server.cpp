@@ -16,9 +16,11 @@ namespace velk::testing {
 
 namespace {
 
-// The settings on a fresh temporary folder and free loopback ports.
+// The settings on a fresh temporary folder and free loopback ports; no reader is keyed ahead
+// (SetReadersAtStart), which would cost every test's start tens of milliseconds a reader.
 server::ServerSettings ForTests(server::ServerSettings settings, const std::string& dataDir) {
   settings.dataDir = dataDir;
+  settings.readersAtStart = 0;
   settings.requestPort = 0;
   settings.notifyPort = 0;
   settings.listenAddress = "127.0.0.1";
@@ -117,6 +119,8 @@ void TestServer::MarkAccountsEstablished() {
 }
 
 void TestServer::Stop() { m_runtime->Stop(); }
+
+void TestServer::SetReadersAtStart(int count) { m_settings.readersAtStart = count; }
 
 void TestServer::Restart() {
   Stop();

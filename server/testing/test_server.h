@@ -62,6 +62,8 @@ class TestServer {
   // only when another program took one meanwhile.
   void Restart();
   void Stop();
+  // Read connections keyed ahead from the next restart on (none at the first start).
+  void SetReadersAtStart(int count);
 
   std::vector<int> Notices();  // codes posted so far, in order
   void ClearNotices();

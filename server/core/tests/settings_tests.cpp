@@ -28,19 +28,23 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.dbPassword, "qmudoq ohwnezyjv");
   EXPECT_EQ(s.serviceUnit, "");
   EXPECT_EQ(s.watchProcess, "");
+  EXPECT_EQ(s.pageCacheMB, 64);
+  EXPECT_EQ(s.readersAtStart, 8);
 }
 
 TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
   const ServerSettings s = Load(
       "[Other]\nRequestPort=1\n[Server]\nRequestPort=7001\nNotifyPort=7002\n"
       "DataDir=/srv/velk\nDbPassword=k e y\nServiceUnit=kestrune.service\n"
-      "WatchProcess=tovrask\n");
+      "WatchProcess=tovrask\nPageCacheMB=256\nReadersAtStart=0\n");
   EXPECT_EQ(s.requestPort, 7001);
   EXPECT_EQ(s.notifyPort, 7002);
   EXPECT_EQ(s.dataDir, "/srv/velk");
   EXPECT_EQ(s.dbPassword, "k e y");
   EXPECT_EQ(s.serviceUnit, "kestrune.service");
   EXPECT_EQ(s.watchProcess, "tovrask");
+  EXPECT_EQ(s.pageCacheMB, 256);
+  EXPECT_EQ(s.readersAtStart, 0);
 }
 
 // An empty key would leave the database unencrypted, and a port out of range would wrap
@@ -51,6 +55,17 @@ TEST_F(SettingsFile, EmptyKeyOrFolderAndPortsOutOfRangeKeepTheDefaults) {
   EXPECT_EQ(s.notifyPort, 6668);
   EXPECT_EQ(s.dataDir, "data");
   EXPECT_EQ(s.dbPassword, "qmudoq ohwnezyjv");
+}
+
+// A cache of no pages would read every page at every use, a negative count of readers is
+// no count, and more readers than requests answered at once would never be used.
+TEST_F(SettingsFile, CountsOutsideTheirRangeKeepTheDefaults) {
+  for (const char* ini :
+       {"[Server]\nPageCacheMB=0\nReadersAtStart=-1\n", "[Server]\nPageCacheMB=x\nReadersAtStart=65\n"}) {
+    const ServerSettings s = Load(ini);
+    EXPECT_EQ(s.pageCacheMB, 64) << ini;
+    EXPECT_EQ(s.readersAtStart, 8) << ini;
+  }
 }
 
 }  // namespace

@@ -102,6 +102,33 @@ class QueriesBesideTheWriters : public ::testing::Test {
   std::unique_ptr<TestServer> server;
 };
 
+// Each read connection was keyed in the request that first needed it, tens of milliseconds
+// of the processor each, so the burst of queries after a start keyed many at once. They are
+// keyed from the start on, and a query then takes one of them instead of keying its own.
+TEST_F(QueriesBesideTheWriters, ReadConnectionsAreKeyedAtTheStartAndAQueryKeysNone) {
+  server->SetReadersAtStart(3);
+  server->Restart();
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (server->dba().ReaderConnections() < 3 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server->dba().ReaderConnections(), 3);
+  EXPECT_EQ(Markers(), 0);
+  EXPECT_EQ(server->dba().ReaderConnections(), 3);
+}
+
+// A stop that comes while readers are still being keyed waits for the one being keyed and
+// no more: a keying thread that outlived the readers would open connections on a closed
+// server's file.
+TEST_F(QueriesBesideTheWriters, AStopDuringTheKeyingOfReadersEndsItAndLeavesNoneOpen) {
+  server->SetReadersAtStart(64);
+  server->Restart();
+  server->Stop();
+  server->SetReadersAtStart(0);
+  server->Restart();
+  EXPECT_EQ(server->dba().ReaderConnections(), 0);
+  EXPECT_EQ(Markers(), 0);
+}
+
 // Every query waited for the one database lock, behind whatever write held it (62 of 64
 // workers asleep under a mixed load). A query sent while a write is at work is answered
 // without waiting for it and shows the state before it; once the write is acknowledged,

@@ -1,0 +1,62 @@
+// PageWrites: which pages of a database file have been written since when, as this process
+// writes them. A connection that keeps its decrypted pages across other connections' commits
+// (kept_page_cache.h) asks it whether a page it holds may have changed.
+//
+// Every write of a file on the write-ahead log goes to the log first, a frame at a time, and
+// each frame's header names its page: a shim under SQLite (the process's default file system,
+// installed with the kept page cache) reads those headers as they are written and gives each
+// written page the next number of a sequence. When the log's write lock is given back, every
+// frame written so far belongs to a commit readers can see, or to one rolled back, which no
+// reader ever sees: Settled() is then the sequence so far. So a page a reader loaded at a
+// snapshot taken after it read Settled() == s holds the page's latest content for as long as
+// LastWrite(page) <= s. A write that does not go through the log (a rollback journal opened
+// for the file) counts as a write of every page.
+//
+// Sound only while this process is the one writer of the file: the server's instance lock on
+// the data folder keeps other processes away.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velk::store::detail {
+
+class PageWrites {
+ public:
+  PageWrites();
+  ~PageWrites();
+  PageWrites(const PageWrites&) = delete;
+  PageWrites& operator=(const PageWrites&) = delete;
+
+  // The tracker of a file by the full path SQLite opened it under (sqlite3_db_filename);
+  // made on first use and kept for the process's life.
+  static PageWrites& Of(const std::string& path);
+
+  // The size of a page of the file, which places the frame headers in its log.
+  void SetPageSize(int bytes) { pageSize_.store(bytes); }
+
+  std::uint64_t Settled() const { return settled_.load(); }
+  std::uint64_t LastWrite(std::uint32_t page) const;
+
+  // The shim's reports.
+  void LogWritten(std::int64_t offset, const void* data, int bytes);
+  void WriteLockReleased() { settled_.store(sequence_.load()); }
+  void WrittenOutsideTheLog() { floor_.store(++sequence_); }
+
+ private:
+  void PageWritten(std::uint32_t page);
+
+  std::atomic<std::uint64_t> sequence_{0}, settled_{0}, floor_{0};
+  std::atomic<int> pageSize_{0};
+  // The last write of each page, in chunks made (zeroed, by calloc: untouched parts cost no
+  // memory) as pages are first written; read and written through std::atomic_ref.
+  static constexpr std::uint32_t kChunkBits = 16, kChunks = 1u << (31 - kChunkBits);
+  std::unique_ptr<std::uint64_t*[], void (*)(void*)> chunks_;
+};
+
+// Installs the shim as the process's default file system, once; false when SQLite refused.
+bool InstallPageWritesShim();
+
+}  // namespace velk::store::detail
