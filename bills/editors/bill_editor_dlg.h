@@ -26,8 +26,9 @@
 // its party and total).
 //
 // A save whose answer never came may have stored the bill: the editor says so and offers a
-// look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, No keeps it
-// with its rows, and a later save is not sent but asks again (clientui::CSaveInDoubt).
+// look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, its head and
+// rows left for RunBillEditor to open it again with (Head(), Rows()), No keeps it with its
+// rows, and a later save is not sent but asks again (clientui::CSaveInDoubt).
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).
@@ -105,6 +106,9 @@ class CBillEditorDlg : public ui::CDialog {
   const BillEditorKind& kind() const { return m_kind; }
   bool IsReadOnly() const { return !m_head.ReverseId.empty(); }
   int CurrentGoodsId() const { return m_curGoodsId; }
+  // The bill as the editor holds it: the head with the values of its last save, the rows.
+  const clientnet::_SAS_BILLROWREC& Head() const { return m_head; }
+  const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
 
  protected:
   bool OnInitDialog() override;

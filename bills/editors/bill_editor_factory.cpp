@@ -4,6 +4,7 @@
 #include "bills/editors/alloc_bill_dlg.h"
 #include "bills/editors/stock_bill_dlg.h"
 #include "bills/editors/trade_bill_dlg.h"
+#include "platform/ui/message_box.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
@@ -30,14 +31,25 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 }
 
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
-  return RunBillEditor(parent, head.BusinessType, head, rows);
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList) {
+  return RunBillEditor(parent, head.BusinessType, head, rows, showList);
 }
 
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows) {
-  std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, head, rows);
-  return editor ? editor->DoModal() : 0;
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList) {
+  clientnet::_SAS_BILLROWREC heldHead = head;
+  std::vector<clientnet::_SAS_BILLROWREC> heldRows = rows;
+  for (;;) {
+    std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, heldHead, heldRows);
+    if (!editor) return 0;
+    const int result = editor->DoModal();
+    if (result != IDCHECKLIST || !showList) return result;
+    heldHead = editor->Head();
+    heldRows = editor->Rows();
+    editor.reset();
+    showList();
+    ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
+  }
 }
 
 }  // namespace velk::bills

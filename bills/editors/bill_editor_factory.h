@@ -9,6 +9,7 @@
 //   RunBillEditor(this, wire::BT_SPLITMERGE, _SAS_BILLROWREC{}, {});   // a new bill, no head type
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,15 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet:
 // The editor of `editorType` whatever the head's type (a new bill's head may carry none).
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
-// Makes it and runs it modally: its result (IDOK, IDCANCEL), or 0 for a type without one.
+// Makes it and runs it modally: its result (IDOK, IDCANCEL, IDCHECKLIST), or 0 for a type
+// without one. With `showList` (the opener's refill of its bill list), a look at the list
+// after a save whose answer was lost never costs the rows: the editor closes, the list is
+// refilled and, once the user has seen it (kBackToEditorText), the editor opens again with
+// the head and rows it held, since a save that never reached the server left them nowhere
+// else.
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList = {});
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows);
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList = {});
 
 }  // namespace velk::bills

@@ -83,6 +83,9 @@ inline constexpr const char* kPersonPrompt = "请选择业务负责";
 inline constexpr const char* kExitQuestion = "有未保存的数据内容，退出后这些数据将不再存在，确认是否要退出编辑？";
 // Asked under the lost answer's text after a save whose answer never came.
 inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看单据列表？";
+// Shown over the refilled list; the editor then opens again with the rows it held.
+inline constexpr const char* kBackToEditorText =
+    "单据列表已经刷新，请查看刚才保存的单据是否在列表中。确定后回到编辑，单据行都还在。";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

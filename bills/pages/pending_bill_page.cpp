@@ -58,11 +58,11 @@ billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const
 
 // The page does not refill afterwards: the notice that follows a saved bill does. Only a
 // look at the list after a save whose answer was lost refills it, since that notice may be
-// lost too.
+// lost too; the editor then comes back with its rows.
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  if (RunBillEditor(this, button.editorType, head, {}) == IDCHECKLIST) Refill();
+  RunBillEditor(this, button.editorType, head, {}, [this] { Refill(); });
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int row) {
@@ -79,7 +79,7 @@ void CPendingBillPage::OnRowDoubleClicked(int row) {
   if (end.takenAt)
     for (const _SAS_BILLROWREC& taken : bill)
       Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
-  if (RunBillEditor(this, bill.front(), bill) == IDCHECKLIST) Refill();
+  RunBillEditor(this, bill.front(), bill, [this] { Refill(); });
 }
 
 // A lost answer is no failure to show: the bill may be gone, and with it every copy of its

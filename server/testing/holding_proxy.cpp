@@ -39,6 +39,11 @@ void HoldingProxy::HoldAnswersOf(std::set<int> requestNumbers) {
   m_holding = std::move(requestNumbers);
 }
 
+void HoldingProxy::DropRequestsOf(std::set<int> requestNumbers) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_dropping = std::move(requestNumbers);
+}
+
 int HoldingProxy::Requests(int requestNo) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_requests.find(requestNo);
@@ -48,6 +53,11 @@ int HoldingProxy::Requests(int requestNo) const {
 bool HoldingProxy::Holds(int requestNo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_holding.count(requestNo) > 0;
+}
+
+bool HoldingProxy::Drops(int requestNo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_dropping.count(requestNo) > 0;
 }
 
 void HoldingProxy::Serve() {
@@ -65,12 +75,13 @@ void HoldingProxy::Serve() {
 }
 
 // challenge (server to client), header and body (client to server), then the answer back
-// unless its request number is held.
+// unless its request number is held. A dropped request's header and body go nowhere: the
+// server, which gets nothing past its challenge, drops the connection when it closes.
 void HoldingProxy::PassThrough(net::Socket& client) {
   net::Socket server;
   if (net::Socket::Connect("127.0.0.1", m_serverPort, kStepMs, server) != net::IoStatus::Ok) return;
-  std::vector<char> header;
-  if (!Relay(server, client, 1) || !Relay(client, server, sizeof(wire::_REQUEST_HEADER), &header)) return;
+  std::vector<char> header(sizeof(wire::_REQUEST_HEADER));
+  if (!Relay(server, client, 1) || client.RecvAll(header.data(), header.size(), kStepMs) != net::IoStatus::Ok) return;
   wire::_REQUEST_HEADER plain;
   std::copy(header.begin(), header.end(), reinterpret_cast<char*>(&plain));
   wire::UnscrambleRequestHeader(reinterpret_cast<unsigned char*>(&plain));
@@ -79,7 +90,17 @@ void HoldingProxy::PassThrough(net::Socket& client) {
     ++m_requests[wire::RequestNumberOf(plain)];
   }
   const long long bodyLength = wire::BodyLengthOf(plain, kMaxBody);
-  if (bodyLength < 0 || !Relay(client, server, static_cast<std::size_t>(bodyLength))) return;
+  if (bodyLength < 0) return;
+  if (Drops(wire::RequestNumberOf(plain))) {
+    std::vector<char> body(static_cast<std::size_t>(bodyLength));
+    if (!body.empty() && client.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
+    server.Close();
+    WaitForClientToClose(client);
+    return;
+  }
+  if (server.SendAll(header.data(), header.size(), kStepMs) != net::IoStatus::Ok ||
+      !Relay(client, server, static_cast<std::size_t>(bodyLength)))
+    return;
 
   wire::_ANSWER_HEADER answer;
   if (server.RecvAll(&answer, sizeof answer, kStepMs) != net::IoStatus::Ok) return;

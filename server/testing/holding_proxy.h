@@ -4,6 +4,9 @@
 //   - the answers of the request numbers it is told to hold back are read from the server
 //     (the server has carried the request out and committed it) and never passed on: the
 //     client waits out its time-out, as when an answer is lost on the way back;
+//   - the requests of the numbers it is told to drop are read from the client and never
+//     passed on (the server never carries them out): the client waits out its time-out just
+//     the same, as when a request is lost on the way there;
 //   - while frozen it accepts connections and says nothing, not even the challenge, as a
 //     hung server (a stopped process) does;
 //   - while closing it accepts connections and closes them at once, before the challenge,
@@ -37,6 +40,7 @@ class HoldingProxy {
 
   std::uint16_t port() const { return m_listener.port(); }
   void HoldAnswersOf(std::set<int> requestNumbers);
+  void DropRequestsOf(std::set<int> requestNumbers);
   void Freeze(bool frozen) { m_frozen = frozen; }
   void CloseAtOnce(bool closing) { m_closing = closing; }
 
@@ -48,6 +52,7 @@ class HoldingProxy {
   void Serve();
   void PassThrough(net::Socket& client);
   bool Holds(int requestNo);
+  bool Drops(int requestNo);
   // Keeps the connection open, saying nothing, until the client gives up (or the proxy ends).
   void WaitForClientToClose(net::Socket& client);
 
@@ -55,6 +60,7 @@ class HoldingProxy {
   net::Listener m_listener;
   mutable std::mutex m_mutex;
   std::set<int> m_holding;
+  std::set<int> m_dropping;
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_closing{false};

@@ -61,6 +61,15 @@ class LostAnswerOnKestruneTest : public ::testing::Test {
     EXPECT_GE(clientnet::RequestBillList(para, 0, wire::BT_PROFITLOSS, 0, &rows).status, 0);
     return rows;
   }
+  // Four screws into area one, the handler in charge: the bill is ready to save.
+  void ComposeScrewRow(EditorAt& d) {
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kScrewPath);
+    d.Choose(IDC_BILL_ACTION, 0);
+    SetQuantity(d, 4);
+    d.Click(IDC_BILL_ADD);
+    PresetPerson(d, b.handler, "经办甲");
+  }
   // Every line of the operation log, whatever its day.
   QStringList LogLines() const {
     QStringList lines;
@@ -158,24 +167,91 @@ TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoring
   driver.Messages().PushAnswer(ui::IDNO);   // the lost answer: keep the editor
   driver.Messages().PushAnswer(ui::IDNO);   // the second save: not yet
   driver.Messages().PushAnswer(ui::IDYES);  // the third: look at the list
+  driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-    ChooseArea(d, "一号库");
-    LookUpGoods(driver, d, kScrewPath);
-    d.Choose(IDC_BILL_ACTION, 0);
-    SetQuantity(d, 4);
-    d.Click(IDC_BILL_ADD);
-    PresetPerson(d, b.handler, "经办甲");
+    ComposeScrewRow(d);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+      EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出": the rows are the stored bill's
+      back.Click(IDC_BILL_EXIT);
+    });
     for (int save = 0; save < 3; ++save) d.Click(IDC_BILL_SAVE);
   });
   c.Click(IDC_PENDING_NEW_BILL);
   EXPECT_TRUE(driver.AllDone());
   const QString again = QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
   const QStringList expected = {
-      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion), again, again};
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion), again, again,
+      QString::fromUtf8(kBackToEditorText), QString::fromUtf8(kExitQuestion)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->HeldAnswers(), 1);
   EXPECT_EQ(HeldRows().size(), 1u);
   EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 1);  // refilled for the look
+}
+
+struct LostSave {
+  const char* name;
+  bool reachedServer;  // the save was stored and its answer lost; otherwise the request was
+  int listedAtLook;    // rows the refilled list shows while the user looks
+};
+
+// After a save whose answer was lost, "look at the list" closed the editor and dropped its
+// rows: when the save had never reached the server, the bill was nowhere. The editor closes
+// for the look, the list is refilled, and once the user has seen it the editor comes back
+// with the rows: a bill that was stored is in the list (the user leaves), one that never
+// arrived is saved again; either way the server holds it once.
+TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBackWithItsRows) {
+  const std::vector<LostSave> cases = {{"the bill stored, its answer lost", true, 1},
+                                       {"the save lost on its way to the server", false, 0}};
+  for (const LostSave& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy->HoldAnswersOf({});
+    proxy->DropRequestsOf({});
+    std::vector<std::string> earlier;  // each case on books of its own
+    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
+    if (!earlier.empty()) {
+      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &earlier).status, 0);
+    }
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 0);
+    if (c.reachedServer)
+      proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    else
+      proxy->DropRequestsOf({wire::REQ_BILL_MAKE});
+    driver.Messages().Clear();
+    driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
+    driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
+    const auto back = [&](EditorAt& d) {
+      EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), c.listedAtLook);
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 1), "螺丝钉");
+      proxy->HoldAnswersOf({});
+      proxy->DropRequestsOf({});
+      if (c.reachedServer)
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: the rows are the stored bill's
+      else
+        d.Click(IDC_BILL_SAVE);  // the editor empties for the next bill
+      d.Click(IDC_BILL_EXIT);
+    };
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      ComposeScrewRow(d);
+      driver.OnNext<CBillEditorDlg>(back);
+      d.Click(IDC_BILL_SAVE);
+    });
+    list.Click(IDC_PENDING_NEW_BILL);
+    EXPECT_TRUE(driver.AllDone());
+    const QStringList shown = driver.Messages().Texts();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0].toStdString(), std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion);
+    EXPECT_EQ(shown[1].toStdString(), kBackToEditorText);
+    EXPECT_EQ(shown.size(), c.reachedServer ? 3 : 2) << shown.join("|").toStdString();
+    const std::vector<_SAS_BILLROWREC> held = HeldRows();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].InvtName, "螺丝钉");
+    EXPECT_EQ(held[0].Amount, 4);
+  }
 }
 
 }  // namespace

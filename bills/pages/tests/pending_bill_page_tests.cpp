@@ -117,7 +117,8 @@ TEST_F(PendingBillPageTest, AFailedRefillShowsWhyAndListsNothing) {
 // A bill whose answer was lost on the way back was shown as failed ("网络通讯错误：接受应答超
 // 时！") with its rows kept, although the server had stored it; saving again stored it twice.
 // The editor says the bill may have been saved and offers the list: No keeps the editor and
-// its rows, Yes closes it and the page lists what the server holds.
+// its rows, Yes closes it, the page lists what the server holds, and the editor comes back
+// with its rows once the user has seen the list.
 TEST_F(PendingBillPageTest, ASaveWhoseAnswerWasLostOffersTheListInsteadOfAFailure) {
   velk::testing::HoldingProxy proxy(server.server().requestPort());
   client.session.para.RequestPort = proxy.port();
@@ -138,6 +139,15 @@ TEST_F(PendingBillPageTest, ASaveWhoseAnswerWasLostOffersTheListInsteadOfAFailur
       SetQuantity(d, 4);
       d.Click(IDC_BILL_ADD);
       PresetPerson(d, b.handler, "经办甲");
+      if (answer == ui::IDYES) {
+        driver.Messages().PushAnswer(ui::IDOK);  // the list seen: back to the editor
+        driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+          EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);  // refilled for the look
+          EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
+          driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
+          back.Click(IDC_BILL_EXIT);
+        });
+      }
       d.Click(IDC_BILL_SAVE);
       if (answer == ui::IDYES) return;
       EXPECT_TRUE(d->isVisible());
@@ -154,7 +164,7 @@ TEST_F(PendingBillPageTest, ASaveWhoseAnswerWasLostOffersTheListInsteadOfAFailur
   }
   EXPECT_EQ(proxy.HeldAnswers(), 2);
   EXPECT_EQ(PendingBills(wire::BT_PROFITLOSS).size(), 2u);  // one bill a save, no duplicate
-  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);          // refilled after the look was asked for
+  EXPECT_EQ(c.RowCount(IDC_PENDING_BILL_LIST), 2);
 }
 
 }  // namespace
