@@ -113,7 +113,9 @@ ShimFile* Shim(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 sqlite3_file* Base(sqlite3_file* f) { return Shim(f)->base(); }
 
 int Close(sqlite3_file* f) { return Base(f)->pMethods->xClose(Base(f)); }
-int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return Base(f)->pMethods->xRead(Base(f), buf, n, off); }
+int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+  return Base(f)->pMethods->xRead(Base(f), buf, n, off);
+}
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
   if (Shim(f)->log) Shim(f)->log->LogWritten(off, buf, n);
   return Base(f)->pMethods->xWrite(Base(f), buf, n, off);
@@ -144,9 +146,24 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return Base(f)->pMeth
 
 // The base file system's files are of version 3 (unix), so are the shim's. Methods its file
 // has not got are never called through the shim: SQLite asks the version first.
-const sqlite3_io_methods kMethods = {3,       Close,       Read,     Write,   Truncate, Sync,       FileSize,
-                                     Lock,    Unlock,      CheckReservedLock, FileControl, SectorSize,
-                                     DeviceCharacteristics, ShmMap,   ShmLock, ShmBarrier, ShmUnmap, Fetch,
+const sqlite3_io_methods kMethods = {3,
+                                     Close,
+                                     Read,
+                                     Write,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
                                      Unfetch};
 
 // The path of the database a journal or log belongs to: its own name without the suffix.
@@ -164,14 +181,17 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
   if (rc != SQLITE_OK || !shim->base()->pMethods) return rc;
   if (name && (flags & SQLITE_OPEN_WAL)) shim->log = &PageWrites::Of(WithoutSuffix(name, "-wal"));
   if (name && (flags & SQLITE_OPEN_MAIN_DB)) shim->main = &PageWrites::Of(name);
-  if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) PageWrites::Of(WithoutSuffix(name, "-journal")).WrittenOutsideTheLog();
+  if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
+    PageWrites::Of(WithoutSuffix(name, "-journal")).WrittenOutsideTheLog();
   shim->head.pMethods = &kMethods;
   return rc;
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) { return g_base->xDelete(g_base, name, syncDir); }
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return g_base->xAccess(g_base, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return g_base->xFullPathname(g_base, name, n, out); }
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+  return g_base->xFullPathname(g_base, name, n, out);
+}
 void* DlOpen(sqlite3_vfs*, const char* name) { return g_base->xDlOpen(g_base, name); }
 void DlError(sqlite3_vfs*, int n, char* out) { g_base->xDlError(g_base, n, out); }
 void (*DlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_base->xDlSym(g_base, h, sym); }

@@ -91,10 +91,11 @@ void CDravelSheet::RefreshPendingCounts(PendingTabs tabs) {
 }
 
 void CDravelSheet::OnSwitchStorageArea() {
-  // One refresh from the list of areas on: a server that does not answer it is not asked
-  // for the counts and the list as well, and is reported once.
-  clientnet::RefreshRound round;
   ChooseStorageArea();
+  // One refresh for the area chosen, begun once it is chosen: a round open around the choice
+  // would carry a failure of the list of areas over the time the user took, and a server that
+  // answers again by then would not be asked for the counts and the list.
+  clientnet::RefreshRound round;
   setWindowTitle(TitleText());
   RefreshPendingCounts();
   SetActivePage(GetActiveIndex());  // the active page queries again for the area

@@ -63,8 +63,8 @@ TEST_F(KeptPageCacheTest, AReaderReadsAgainOnlyThePagesACommitChanged) {
 TEST_F(KeptPageCacheTest, AReaderNeverAnswersFromAPageACommitChanged) {
   db_.SetPageCacheKiB(16);  // the large transactions spill into the log before they commit
   enum class Step { kOneRow, kManyRows, kReadBeforeCommit, kRolledBack, kCheckpoint };
-  const Step steps[] = {Step::kOneRow,     Step::kManyRows, Step::kReadBeforeCommit, Step::kOneRow,
-                        Step::kRolledBack, Step::kCheckpoint, Step::kOneRow,         Step::kManyRows};
+  const Step steps[] = {Step::kOneRow,     Step::kManyRows,   Step::kReadBeforeCommit, Step::kOneRow,
+                        Step::kRolledBack, Step::kCheckpoint, Step::kOneRow,           Step::kManyRows};
   std::mt19937 random(7);
   std::uniform_int_distribution<int> row(1, kRows);
   long long expected = 0;

@@ -267,29 +267,49 @@ TEST_F(DravelSessionTest, TheFirstShowingOfAPendingTabAsksTheSilentServerOnce) {
   EXPECT_EQ(driver.Messages().Count(), 0) << Messages().toStdString();
 }
 
+struct SilentSwitch {
+  const char* name;
+  bool answersWhileChoosing;  // the server answers again before the user has chosen
+  int connections;            // requests that reached the answer holder
+  int boxes;
+  const char* tabText;
+};
+
 // The storage-area switch against a silent server listed "所有库区" alone without a word and
-// then waited again for the counts: the list's failure is said, and the rest of the switch
-// does not wait for the server again.
-TEST_F(DravelSessionTest, AStorageAreaSwitchThatMeetsASilentServerSaysSoOnceAndWaitsOnce) {
+// then waited again for the counts: the list's failure is said. The switch's refresh begins
+// once the area is chosen: begun before the choice, it carried the list's failure over the
+// time the user took, and a server that answered again by then was never asked for the
+// counts and the list, leaving the tabs without counts and the page empty without a word.
+TEST_F(DravelSessionTest, AStorageAreaSwitchRefreshesForTheAreaChosenWhateverTheListOfAreasMet) {
+  const SilentSwitch cases[] = {
+      {"silent throughout: the list and the counts each wait once", false, 2, 2, "待核损益"},
+      {"answering again while the user chooses", true, 9, 1, "待核损益[1]"},  // the list, 7 counts, the page
+  };
   PendingBill();
-  RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
-    proxy.Freeze(true);
-    const int before = proxy.Connections();
-    QStringList offered;
-    driver.OnNext<CSelectStorageAreaDlg>([&](DialogAt<CSelectStorageAreaDlg>& d) {
-      EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
-      for (int i = 0; i < d.Get<QComboBox>(IDC_STORAGE_AREAS)->count(); ++i)
-        offered << d.Get<QComboBox>(IDC_STORAGE_AREAS)->itemText(i);
-      d.Choose(IDC_STORAGE_AREAS, QStringLiteral("所有库区"));
-      d.PressEnter();
+  for (const SilentSwitch& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.Messages().Clear();
+    RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
+      proxy.Freeze(true);
+      const int before = proxy.Connections();
+      QStringList offered;
+      driver.OnNext<CSelectStorageAreaDlg>([&](DialogAt<CSelectStorageAreaDlg>& d) {
+        EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
+        for (int i = 0; i < d.Get<QComboBox>(IDC_STORAGE_AREAS)->count(); ++i)
+          offered << d.Get<QComboBox>(IDC_STORAGE_AREAS)->itemText(i);
+        if (c.answersWhileChoosing) proxy.Freeze(false);
+        d.Choose(IDC_STORAGE_AREAS, QStringLiteral("所有库区"));
+        d.PressEnter();
+      });
+      s->OnSwitchStorageArea();
+      EXPECT_EQ(offered, QStringList{QStringLiteral("所有库区")});
+      EXPECT_EQ(proxy.Connections() - before, c.connections);
+      EXPECT_EQ(driver.Messages().Count(), c.boxes) << Messages().toStdString();
+      EXPECT_EQ(s->GetTabText(kProfitLossPage), QString::fromUtf8(c.tabText));
+      EXPECT_EQ(Controls(s->GetPage(kProfitLossPage)).RowCount(IDC_PENDING_LIST), c.answersWhileChoosing ? 1 : 0);
+      proxy.Freeze(false);
     });
-    s->OnSwitchStorageArea();
-    EXPECT_EQ(offered, QStringList{QStringLiteral("所有库区")});
-    EXPECT_EQ(proxy.Connections() - before, 1);
-    EXPECT_EQ(driver.Messages().Count(), 1) << Messages().toStdString();
-    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益");
-    proxy.Freeze(false);
-  });
+  }
 }
 
 }  // namespace
