@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "bench/bench_floors.h"
+#include "bench/bench_served_books.h"
 #include "bench/bench_year_books.h"
-#include "server/testing/kestrune_process.h"
 #include "server/testing/server_session.h"
 #include "wire/requests.h"
 
@@ -41,43 +41,12 @@ using velk::testing::ServerSession;
 constexpr int kVouchers = 20000, kClients = 32;
 int g_readSeconds = 120, g_idleSeconds = 30;
 
-// The resident size (VmRSS) or its high-water mark (VmHWM) of a process, in MB.
-double StatusMb(pid_t pid, const char* field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
-  }
-  return 0;
-}
-
-// The year, built in the bench's own test server and copied into the data folder of a
-// kestrune process, which serves it; the test server's administrator signs in there.
+// The year, built in the bench's own test server and served by a kestrune process.
 class ServedYear {
  public:
-  ServedYear() {
-    {
-      velk::bench::YearBooks year(kVouchers);
-      year.server.MarkAccountsEstablished();
-      year.server.Stop();
-      std::filesystem::copy(year.server.dataDir(), process.dataDir(), std::filesystem::copy_options::recursive);
-    }
-    if (!process.Start()) {
-      std::fprintf(stderr, "kestrune did not start: %s\n%s\n", process.lastError().c_str(), process.Output().c_str());
-      std::exit(1);
-    }
-  }
-
-  ServerSession SignedIn() const {
-    ServerSession session = process.Session("admin", "pw", '5');
-    if (session.Login() != 1) {
-      std::fprintf(stderr, "no sign-in: %s\n", session.lastMessage().c_str());
-      std::exit(1);
-    }
-    return session;
-  }
-
-  velk::testing::KestruneProcess process;
+  ServedYear() : served(year.server) {}
+  velk::bench::YearBooks year{kVouchers};
+  velk::bench::ServedBooks served;
 };
 
 // A book takes seconds on a busy machine with 32 readers: an answer is waited for longer than
@@ -106,9 +75,9 @@ RawAnswer ReadBook(const ServerSession& s, int n) {
 }
 
 void BM_BooksMemory(benchmark::State& state) {
-  static ServedYear served;
-  const pid_t pid = served.process.pid();
-  const ServerSession session = served.SignedIn();
+  static ServedYear year;
+  const pid_t pid = year.served.process.pid();
+  const ServerSession session = year.served.SignedIn();
   for (auto _ : state) {
     std::mutex mutex;
     velk::bench::Samples latencies;
@@ -134,19 +103,19 @@ void BM_BooksMemory(benchmark::State& state) {
     }
     std::thread sampler([&] {
       while (reading) {
-        peak = std::max(peak, StatusMb(pid, "VmRSS:"));
+        peak = std::max(peak, velk::bench::ResidentMb(pid, "VmRSS:"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     });
     for (std::thread& t : clients) t.join();
     reading = false;
     sampler.join();
-    peak = std::max(peak, StatusMb(pid, "VmHWM:"));
+    peak = std::max(peak, velk::bench::ResidentMb(pid, "VmHWM:"));
     std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
     state.SetIterationTime(std::chrono::duration<double>(run).count());
     if (failures > 0) state.SkipWithError((std::to_string(failures) + " requests failed").c_str());
     state.counters["peak_rss_mb"] = peak;
-    state.counters["idle_rss_mb"] = StatusMb(pid, "VmRSS:");
+    state.counters["idle_rss_mb"] = velk::bench::ResidentMb(pid, "VmRSS:");
     state.counters["books_per_s"] = static_cast<double>(latencies.size()) / g_readSeconds;
     state.counters["p50_ms"] = latencies.Median();
     state.counters["p99_ms"] = latencies.Quantile(0.99);

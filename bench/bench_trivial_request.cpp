@@ -4,115 +4,39 @@
 //
 // The request is the goods list (30143) of a signed-in user on a new database: the whole
 // road of a request (connection exchange, session steps, one query) with nothing to find.
-// The peer does the exchange as the server does (challenge byte, scrambled header, check
-// byte, body, 40-byte answer header) and answers at once, without a database, on as many
-// threads as there are clients: it is what any server of the protocol costs.
+// The peer (bench_do_nothing_peer.h) does the exchange as the server does and answers at
+// once, without a database, on as many threads as there are clients: it is what any server
+// of the protocol costs.
 //
 // Goals (medians): one client, the server's time per request at most 2x the peer's; eight
 // clients, the server's throughput at least 0.5x the peer's. The repetitions of the two are
 // interleaved, so that a machine busy with other work weighs on both alike. The process's
 // CPU time per request (client and server or peer together) is reported beside.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/clock/clock.h"
-#include "platform/net/socket.h"
-#include "server/core/request_server.h"
+#include "bench/bench_do_nothing_peer.h"
 #include "server/testing/test_server.h"
-#include "wire/answer_header.h"
-#include "wire/request_header.h"
 #include "wire/requests.h"
 #include "wire/tree_records.h"
 
 namespace {
 
-using velk::net::IoStatus;
-using velk::net::Socket;
-
 constexpr int kClients = 8;
-constexpr int kWaitMs = 5000;
-
-// The exchange with nothing behind it, on its own threads, each blocked in accept() on the
-// one listener (the kernel wakes one of them per connection).
-class DoNothingPeer {
- public:
-  DoNothingPeer() {
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof at;
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
-        ::listen(m_listener, 128) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&at), &size) != 0)
-      std::abort();
-    m_port = ntohs(at.sin_port);
-    for (int i = 0; i < kClients; ++i) m_threads.emplace_back([this] { ServeUntilStopped(); });
-  }
-  ~DoNothingPeer() {
-    ::shutdown(m_listener, SHUT_RDWR);  // ends every accept() waiting on it
-    for (std::thread& t : m_threads) t.join();
-    ::close(m_listener);
-  }
-  std::uint16_t port() const { return m_port; }
-
- private:
-  void ServeUntilStopped() {
-    std::mt19937 generator{std::random_device{}()};
-    for (;;) {
-      const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0 && errno == EINTR) continue;
-      if (fd < 0) return;
-      const int one = 1;
-      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      Socket sock(fd);
-      Exchange(sock, static_cast<std::uint8_t>(generator() & 0xFF));
-    }
-  }
-  static void Exchange(Socket& sock, std::uint8_t challenge) {
-    unsigned char header[velk::wire::kRequestHeaderSize];
-    if (sock.SendAll(&challenge, 1, kWaitMs) != IoStatus::Ok ||
-        sock.RecvAll(header, sizeof header, kWaitMs) != IoStatus::Ok)
-      return;
-    velk::wire::UnscrambleRequestHeader(header);
-    velk::wire::_REQUEST_HEADER h;
-    std::memcpy(&h, header, sizeof h);
-    if (!velk::wire::CheckRequestHeader(h, challenge)) return;
-    const long long length = velk::wire::BodyLengthOf(h, velk::server::kMaxBodyLength);
-    if (length < 0) return;
-    std::vector<char> body(static_cast<std::size_t>(length));
-    if (!body.empty() && sock.RecvAll(body.data(), body.size(), kWaitMs) != IoStatus::Ok) return;
-    velk::wire::_ANSWER_HEADER answer;
-    velk::wire::MakeAnswerHeader(answer, 0, velk::clock::Now(), 0);
-    sock.SendAll(&answer, sizeof answer, kWaitMs);
-  }
-
-  int m_listener = -1;
-  std::uint16_t m_port = 0;
-  std::vector<std::thread> m_threads;
-};
 
 velk::testing::TestServer& Server() {
   static auto server = std::make_unique<velk::testing::TestServer>();
   return *server;
 }
 
-DoNothingPeer& Peer() {
-  static auto peer = std::make_unique<DoNothingPeer>();
+velk::bench::DoNothingPeer& Peer() {
+  static auto peer = std::make_unique<velk::bench::DoNothingPeer>(kClients);
   return *peer;
 }
 

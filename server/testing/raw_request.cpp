@@ -18,33 +18,47 @@ std::string RawAnswer::Message() const {
 RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body,
                      int timeoutMs) {
   RawAnswer answer;
+  RawRequestInto(port, header, body, timeoutMs, answer);
+  return answer;
+}
+
+void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                    int timeoutMs, RawAnswer& into) {
+  into.ok = false;
+  into.status = 0;
+  into.dateTime.clear();
+  into.body.clear();
   net::Socket sock;
-  if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok) return answer;
+  if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok) return;
   std::uint8_t challenge = 0;
-  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return answer;
+  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return;
 
   wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
   std::vector<char> out(sizeof plain);
   std::memcpy(out.data(), &plain, sizeof plain);
   wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
   out.insert(out.end(), body.begin(), body.end());
-  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return answer;
-  return ReadRawAnswer(sock, timeoutMs);
+  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return;
+  ReadRawAnswerInto(sock, timeoutMs, into);
 }
 
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {
   RawAnswer answer;
-  wire::_ANSWER_HEADER head;
-  if (sock.RecvAll(&head, sizeof head, timeoutMs) != net::IoStatus::Ok) return answer;
-  const wire::AnswerHeaderFields fields = wire::ParseAnswerHeader(head);
-  if (fields.bodyLength < 0) return answer;
-  answer.status = fields.status;
-  answer.dateTime = fields.dateTime;
-  answer.body.resize(static_cast<std::size_t>(fields.bodyLength));
-  if (!answer.body.empty() && sock.RecvAll(answer.body.data(), answer.body.size(), timeoutMs) != net::IoStatus::Ok)
-    return answer;
-  answer.ok = true;
+  ReadRawAnswerInto(sock, timeoutMs, answer);
   return answer;
+}
+
+void ReadRawAnswerInto(net::Socket& sock, int timeoutMs, RawAnswer& into) {
+  into.ok = false;
+  wire::_ANSWER_HEADER head;
+  if (sock.RecvAll(&head, sizeof head, timeoutMs) != net::IoStatus::Ok) return;
+  const wire::AnswerHeaderFields fields = wire::ParseAnswerHeader(head);
+  if (fields.bodyLength < 0) return;
+  into.status = fields.status;
+  into.dateTime = fields.dateTime;
+  into.body.resize(static_cast<std::size_t>(fields.bodyLength));
+  if (!into.body.empty() && sock.RecvAll(into.body.data(), into.body.size(), timeoutMs) != net::IoStatus::Ok) return;
+  into.ok = true;
 }
 
 wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName, const std::string& password,

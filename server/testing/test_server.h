@@ -30,9 +30,15 @@ struct RawAnswer {
 // read the answer. Fields not given are left zero.
 RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body = {},
                      int timeoutMs = 10000);
+// The same into an answer kept from one request to the next, whose body's memory is used
+// again, as a client program's allocator gives a freed block to its next answer: a bench
+// then times the server's delivery, not its own process faulting in fresh pages.
+void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                    int timeoutMs, RawAnswer& into);
 // Reads the answer header and body from a connection whose request has been sent; `ok`
 // only when both arrived whole.
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs);
+void ReadRawAnswerInto(net::Socket& sock, int timeoutMs, RawAnswer& into);
 // The header fields a client program of the kind fills for a signed-in user: identity,
 // version, user and password (no timestamp, body length 0).
 wire::RequestHeaderFields ClientHeader(int requestNo, const std::string& userName, const std::string& password,

@@ -1,0 +1,249 @@
+// A working office against the built `kestrune --headless` (a process of its own, serving the
+// mixed load's books, bench_mixed_books.h), each request on a new connection as the client
+// programs make them:
+// - the open loop: 16 and 64 people at a human pace, each sending one request of the mix a
+//   second on average, when it falls due (the gaps drawn at random, so that the office's
+//   arrivals are Poisson), whether the last one was answered or not. A request's latency runs
+//   from when it fell due, so an answer that kept its sender waiting counts in the next one
+//   too. The same people, with the same gaps and requests, ask the do-nothing peer of the
+//   protocol (bench_do_nothing_peer.h) in the same run: the floor. Peer and server take turns,
+//   a phase each per round, so that a machine busy with other work weighs on both alike.
+//   Printed: p50_ms, p99_ms, floor_p50_ms, floor_p99_ms, p99_over_floor, and goal_p99_ms
+//   beside p99_over_goal (at most 1 meets it): 30 ms at 16 people, 50 ms at 64.
+// - the closed loop: 64 clients, each sending its next request as soon as the last is
+//   answered: rps, p50_ms, p99_ms (goal 250 ms), the server's peak_rss_mb (sampled every
+//   100 ms, and its high-water mark, whichever is higher) and idle_rss_mb (after idle_seconds
+//   with no request).
+//
+//   build/bench/bench_open_loop                                  # 5 s a phase, 2 rounds
+//   build/bench/bench_open_loop --seconds=20 --rounds=3          # longer, steadier figures
+//   build/bench/bench_open_loop --benchmark_filter=OpenLoop/people:64   # one of them
+//   build/bench/bench_open_loop --kestrune=/tmp/kestrune.old     # another build of the server
+// Before any of them, 64 clients run the closed loop for two seconds: the server's first
+// seconds after a start are not what this measures. The server's pid is printed to standard
+// error, for a profiler (`perf record -g -p <pid>`).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_do_nothing_peer.h"
+#include "bench/bench_floors.h"
+#include "bench/bench_mixed_books.h"
+#include "bench/bench_served_books.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using velk::testing::RawAnswer;
+
+constexpr int kMostPeople = 64;
+constexpr double kClosedLoopGoalP99Ms = 250;
+constexpr auto kWarmUp = std::chrono::seconds(2);
+int g_seconds = 5, g_rounds = 2, g_idleSeconds = 5;
+std::string g_kestrune = velk::testing::KestruneBinary();
+
+// The latencies of one kind of run, and the requests that failed.
+struct Tally {
+  std::mutex mutex;
+  velk::bench::Samples latencies;
+  std::atomic<int> failures{0};
+
+  void Count(const RawAnswer& a, int n) {
+    if (a.ok && a.status >= 0) return;
+    if (failures++ < 5)
+      std::fprintf(stderr, "request %d of the mix: %s, status %d %s\n", n % velk::bench::mixed_books::kMixLength,
+                   a.ok ? "answered" : "not answered", a.status, a.Message().c_str());
+  }
+  void Merge(const velk::bench::Samples& mine) {
+    std::lock_guard<std::mutex> lock(mutex);
+    latencies.Merge(mine);
+  }
+};
+
+// Each client sends its next request of the mix as soon as the last is answered, for the time.
+void ClosedLoop(const velk::bench::Ask& ask, int clients, Clock::duration time, Tally& tally) {
+  const auto end = Clock::now() + time;
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&, c] {
+      velk::bench::Samples mine;
+      for (int n = c; Clock::now() < end; ++n) {
+        RawAnswer a;
+        mine.Time([&] { a = velk::bench::MixedRequest(ask, n); });
+        tally.Count(a, n);
+      }
+      tally.Merge(mine);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+// The mixed books in a kestrune process, the administrator signed in, and the peer; the
+// server warmed up.
+class Office {
+ public:
+  Office() : served(books.year.server, g_kestrune), session(served.SignedIn()), peer(kMostPeople) {
+    std::fprintf(stderr, "kestrune pid %d\n", static_cast<int>(served.process.pid()));
+    Tally warmUp;
+    ClosedLoop(Server(), kMostPeople, kWarmUp, warmUp);
+  }
+
+  // Asks the server (or the peer's port) with the session's header.
+  velk::bench::Ask AskAt(std::uint16_t port) const {
+    return [this, port](int requestNo, const std::vector<char>& body, char kind) {
+      velk::wire::RequestHeaderFields h =
+          velk::testing::ClientHeader(requestNo, session.userName(), session.password(), kind);
+      h.timestamp = session.timestamp();
+      h.bodyLength = static_cast<long long>(body.size());
+      return velk::testing::RawRequest(port, h, body, 60 * 1000);
+    };
+  }
+  velk::bench::Ask Server() const { return AskAt(served.process.requestPort()); }
+  velk::bench::Ask Peer() const { return AskAt(peer.port()); }
+  pid_t pid() const { return served.process.pid(); }
+
+  velk::bench::MixedBooks books;
+  velk::bench::ServedBooks served;
+  velk::testing::ServerSession session;
+  velk::bench::DoNothingPeer peer;
+};
+
+Office& TheOffice() {
+  static Office office;
+  return office;
+}
+
+// One phase of the open loop: each person's requests fall due at gaps drawn from `seed`,
+// one a second on average, for the phase's length.
+void OpenLoopPhase(const velk::bench::Ask& ask, int people, unsigned seed, Tally& tally) {
+  const auto start = Clock::now();
+  const auto end = start + std::chrono::seconds(g_seconds);
+  std::vector<std::thread> threads;
+  for (int p = 0; p < people; ++p) {
+    threads.emplace_back([&, p] {
+      std::mt19937_64 draw(seed * 1000003u + static_cast<unsigned>(p));
+      std::exponential_distribution<double> gapSeconds(1.0);
+      const auto gap = [&] {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gapSeconds(draw)));
+      };
+      velk::bench::Samples mine;
+      int n = p;
+      for (auto due = start + gap(); due < end; due += gap(), ++n) {
+        std::this_thread::sleep_until(due);
+        const RawAnswer a = velk::bench::MixedRequest(ask, n);
+        mine.Add(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+        tally.Count(a, n);
+      }
+      tally.Merge(mine);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+}
+
+void BM_OpenLoop(benchmark::State& state) {
+  Office& office = TheOffice();
+  const int people = static_cast<int>(state.range(0));
+  const double goalP99Ms = people <= 16 ? 30 : 50;
+  for (auto _ : state) {
+    Tally server, floor;
+    for (int round = 0; round < g_rounds; ++round) {
+      const unsigned seed = static_cast<unsigned>(people * 100 + round);
+      OpenLoopPhase(office.Peer(), people, seed, floor);
+      OpenLoopPhase(office.Server(), people, seed, server);
+    }
+    state.SetIterationTime(2.0 * g_seconds * g_rounds);
+    if (server.failures > 0 || floor.failures > 0)
+      state.SkipWithError((std::to_string(server.failures + floor.failures) + " requests failed").c_str());
+    const double p99 = server.latencies.Quantile(0.99), floorP99 = floor.latencies.Quantile(0.99);
+    state.counters["requests"] = static_cast<double>(server.latencies.size());
+    state.counters["p50_ms"] = server.latencies.Median();
+    state.counters["p99_ms"] = p99;
+    state.counters["floor_p50_ms"] = floor.latencies.Median();
+    state.counters["floor_p99_ms"] = floorP99;
+    state.counters["p99_over_floor"] = floorP99 > 0 ? p99 / floorP99 : 0;
+    state.counters["goal_p99_ms"] = goalP99Ms;
+    state.counters["p99_over_goal"] = p99 / goalP99Ms;
+  }
+}
+BENCHMARK(BM_OpenLoop)
+    ->ArgName("people")
+    ->Arg(16)
+    ->Arg(kMostPeople)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+void BM_ClosedLoop(benchmark::State& state) {
+  Office& office = TheOffice();
+  const int clients = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    Tally tally;
+    std::atomic<bool> running{true};
+    double peak = 0;
+    std::thread sampler([&] {
+      while (running) {
+        peak = std::max(peak, velk::bench::ResidentMb(office.pid(), "VmRSS:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+    ClosedLoop(office.Server(), clients, std::chrono::seconds(g_seconds), tally);
+    running = false;
+    sampler.join();
+    peak = std::max(peak, velk::bench::ResidentMb(office.pid(), "VmHWM:"));
+    std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
+    state.SetIterationTime(g_seconds);
+    if (tally.failures > 0) state.SkipWithError((std::to_string(tally.failures) + " requests failed").c_str());
+    state.counters["rps"] = static_cast<double>(tally.latencies.size()) / g_seconds;
+    state.counters["p50_ms"] = tally.latencies.Median();
+    state.counters["p99_ms"] = tally.latencies.Quantile(0.99);
+    state.counters["goal_p99_ms"] = kClosedLoopGoalP99Ms;
+    state.counters["p99_over_goal"] = tally.latencies.Quantile(0.99) / kClosedLoopGoalP99Ms;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["idle_rss_mb"] = velk::bench::ResidentMb(office.pid(), "VmRSS:");
+  }
+}
+BENCHMARK(BM_ClosedLoop)->ArgName("clients")->Arg(64)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Takes --seconds=N (a phase), --rounds=N, --idle_seconds=N and --kestrune=PATH off the
+// command line; the rest is Google Benchmark's.
+void TakeRunLengths(int& argc, char** argv) {
+  const struct {
+    const char* prefix;
+    int* value;
+    int least;
+  } kOptions[] = {{"--seconds=", &g_seconds, 1}, {"--rounds=", &g_rounds, 1}, {"--idle_seconds=", &g_idleSeconds, 0}};
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    bool taken = arg.rfind("--kestrune=", 0) == 0;
+    if (taken) g_kestrune = arg.substr(std::string("--kestrune=").size());
+    for (const auto& o : kOptions) {
+      const std::string prefix = o.prefix;
+      if (arg.rfind(prefix, 0) != 0) continue;
+      *o.value = std::max(o.least, std::atoi(arg.c_str() + prefix.size()));
+      taken = true;
+    }
+    if (!taken) argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TakeRunLengths(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
