@@ -14,9 +14,10 @@ namespace velk::wire {
 
 inline constexpr std::uint8_t kScrambleSeed = 0x3B;
 
-// Request and answer bodies move in pieces of at most this many bytes, both ways: a read or
-// send of the exchange never moves more at once, and a body grows by at most one piece
-// per read.
+// Request and answer bodies are read, and the clients send their requests, in pieces of at
+// most this many bytes: a read never moves more at once, and a body grows by at most one
+// piece per read. The server sends an answer with as few sends as the peer's buffer allows
+// (the peer reads the same stream of bytes whatever the sizes of the sends).
 inline constexpr std::size_t kPieceSize = 20480;
 
 #pragma pack(push, 1)

@@ -62,6 +62,9 @@ class Socket {
 
   // Non-blocking send of as much as the kernel takes now; returns bytes sent or -1 on error.
   long SendNow(const void* data, std::size_t size);
+  // The same for two blocks that go out one after the other, as one stream, from where they
+  // lie (a header and the body behind it, neither copied next to the other).
+  long SendNow(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize);
 
   std::string PeerAddress() const;
   std::uint16_t PeerPort() const;

@@ -387,16 +387,12 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
   }
 }
 
-// Sends what the peer's buffer takes now, a piece at most per send; false once the answer
-// is out (the connection closes) or the peer has gone.
+// Sends what the peer's buffer takes now; false once the answer is out (the connection
+// closes, its memory goes to the next answer) or the peer has gone.
 bool RequestServer::SendAnswer(Connection& c) {
-  while (c.sent < c.out.size()) {
-    const std::size_t piece = std::min(wire::kPieceSize, c.out.size() - c.sent);
-    const long n = c.sock.SendNow(c.out.data() + c.sent, piece);
-    if (n < 0) return false;
-    if (n == 0) return true;  // full: the loop waits until it can take more
-    c.sent += static_cast<std::size_t>(n);
-  }
+  if (!c.out.SendSome(c.sock)) return false;
+  if (!c.out.whole()) return true;  // full: the loop waits until it can take more
+  AnswerBuffers::Shared().Give(std::move(c.out.body));
   return false;
 }
 
@@ -409,15 +405,14 @@ void RequestServer::TakeAnswered() {
   for (Answered& a : answered) {
     const auto found = m_open.find(a.id);
     if (found == m_open.end()) continue;
-    if (m_graceOver || a.bytes.empty() || a.sent == a.bytes.size()) {
+    if (m_graceOver || a.dropped || a.out.whole()) {
       m_open.erase(found);
       continue;
     }
     Connection& c = found->second;
     c.stage = Stage::Sending;
     c.sock = std::move(a.sock);
-    c.out = std::move(a.bytes);
-    c.sent = a.sent;
+    c.out = std::move(a.out);
     c.sendFrom = a.sendFrom;
     c.answerBy = a.sendFrom + milliseconds(m_settings.answerDeadlineMs);
   }
@@ -492,16 +487,16 @@ void RequestServer::Worker() {
       job = std::move(m_ready.front());
       m_ready.pop_front();
     }
-    Answered answered{job.id, {}, {}, std::move(job.sock)};
+    Answered answered{job.id, {}, false, {}, std::move(job.sock)};
     try {
       answered = Answer(job, std::move(answered.sock));
       SendAtOnce(answered);
       // Sent whole: the next answer is written into the same memory.
-      if (answered.sent == answered.bytes.size()) AnswerBuffers::Shared().Give(std::move(answered.bytes));
+      if (answered.out.whole() || answered.dropped) AnswerBuffers::Shared().Give(std::move(answered.out.body));
     } catch (...) {
       // Only the monitor sink or an allocation can throw outside the dispatcher: the
-      // connection is dropped without an answer (an empty answer says so).
-      answered.bytes.clear();
+      // connection is dropped without an answer.
+      answered.dropped = true;
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -520,31 +515,20 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   const int status = Dispatch(header, job.body, answer, answerTime);
   std::vector<char>().swap(job.body);
   job.share.Release();
-  wire::_ANSWER_HEADER head;
-  wire::MakeAnswerHeader(head, status, answerTime, answer.length());
-  Answered out{job.id, std::move(answer.body()), Clock::now(), std::move(sock)};
-  const char* headBytes = reinterpret_cast<const char*>(&head);
-  out.bytes.insert(out.bytes.begin(), headBytes, headBytes + sizeof head);
+  Answered out{job.id, {}, false, Clock::now(), std::move(sock)};
+  wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
+  out.out.body = std::move(answer.body());
   if (status < 0) out.sendFrom += kFailurePause;
   return out;
 }
 
 // What the peer's buffer takes now, unless the answer waits out a failure's pause or the
 // grace is over; the loop sends the rest. An answer sent whole closes its connection here,
-// and so does a peer that has gone (an empty answer tells the loop).
+// and so does a peer that has gone.
 void RequestServer::SendAtOnce(Answered& answered) {
   if (m_answersCut || Clock::now() < answered.sendFrom) return;
-  while (answered.sent < answered.bytes.size()) {
-    const std::size_t piece = std::min(wire::kPieceSize, answered.bytes.size() - answered.sent);
-    const long n = answered.sock.SendNow(answered.bytes.data() + answered.sent, piece);
-    if (n == 0) return;
-    if (n < 0) {
-      answered.bytes.clear();
-      break;
-    }
-    answered.sent += static_cast<std::size_t>(n);
-  }
-  answered.sock.Close();
+  answered.dropped = !answered.out.SendSome(answered.sock);
+  if (answered.dropped || answered.out.whole()) answered.sock.Close();
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,

@@ -34,6 +34,7 @@
 #include "platform/net/socket.h"
 #include "platform/net/wake_event.h"
 #include "server/core/db_access.h"
+#include "server/core/outgoing_answer.h"
 #include "server/core/peer_shares.h"
 #include "wire/request_header.h"
 
@@ -108,8 +109,7 @@ class RequestServer {
     BodyShare share;            // of the body's bytes
     TimePoint readBy{};         // the whole request
     TimePoint nextBytesBy{};    // the peer's next bytes
-    std::vector<char> out;      // Sending: answer header and body
-    std::size_t sent = 0;
+    OutgoingAnswer out;         // Sending
     TimePoint sendFrom{};
     TimePoint answerBy{};
   };
@@ -124,10 +124,10 @@ class RequestServer {
   };
   struct Answered {
     std::uint64_t id;
-    std::vector<char> bytes;  // answer header and body
-    TimePoint sendFrom;       // after the pause of a failure
-    net::Socket sock;         // closed once the worker sent the whole answer
-    std::size_t sent = 0;     // by the worker
+    OutgoingAnswer out;    // what of it the worker sent
+    bool dropped = false;  // the peer has gone, or no answer could be made: the loop closes
+    TimePoint sendFrom;    // after the pause of a failure
+    net::Socket sock;      // closed once the worker sent the whole answer
   };
 
   using Open = std::map<std::uint64_t, Connection>;

@@ -24,6 +24,7 @@
 #include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
 #include "platform/text/gbk.h"
+#include "server/core/answer_buffers.h"
 #include "server/core/tests/from_address.h"
 #include "server/core/tests/raw_client.h"
 #include "server/testing/test_server.h"
@@ -43,6 +44,9 @@ constexpr int kNoBodyRequest = 70003;  // 0 when the body is an empty, readable 
 constexpr int kSlowRequest = 70004;    // holds the dispatcher for 300 ms
 constexpr int kHeldRequest = 70005;    // holds its slot until the gate opens
 constexpr int kThreadRequest = 70006;  // answers the id of the thread that dispatched it
+constexpr int kBookRequest = 70007;    // answers kBookBytes, more than a peer's buffer takes at once
+constexpr int kRoomRequest = 70008;    // answers nothing; its status: the room its answer starts with, in KiB
+constexpr int kBookBytes = 6 << 20;
 
 int Echo(server::RequestContext& ctx) {
   ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
@@ -52,6 +56,14 @@ int Echo(server::RequestContext& ctx) {
 int Ok(server::RequestContext&) { return 0; }
 
 int WhichThread(server::RequestContext&) { return static_cast<int>(::gettid()); }
+
+int Book(server::RequestContext& ctx) {
+  ctx.reply.Records(1, kBookBytes);
+  for (int i = 0; i < kBookBytes; i += 4096) ctx.reply.body()[static_cast<std::size_t>(i)] = static_cast<char>(i >> 12);
+  return 1;
+}
+
+int Room(server::RequestContext& ctx) { return static_cast<int>(ctx.reply.body().capacity() >> 10); }
 
 int NoBody(server::RequestContext& ctx) { return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1; }
 
@@ -100,6 +112,8 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kSlowRequest, Slow);
   t.Add(kHeldRequest, Held);
   t.Add(kThreadRequest, WhichThread);
+  t.Add(kBookRequest, Book);
+  t.Add(kRoomRequest, Room);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
@@ -224,6 +238,28 @@ TEST_F(RequestExchange, ReadsAFiftyThousandByteBodyWholeAndAnswersItWhole) {
   ASSERT_TRUE(a.ok);
   EXPECT_EQ(a.status, 50000);
   EXPECT_EQ(a.body, body);
+}
+
+// An answer larger than the peer's buffer was sent to its end by the request loop, which then
+// freed its memory: every such book was written into fresh megabytes that the system faulted
+// in and zeroed again, and its header was put in front of it by copying the whole book. It
+// now arrives byte for byte and leaves its memory to the next answer, as a small one does.
+TEST_F(RequestExchange, AnAnswerLargerThanThePeersBufferArrivesWholeAndLeavesItsMemoryToTheNext) {
+  server::AnswerBuffers::Shared().Release();
+  RawClient c;
+  ASSERT_TRUE(c.Connect(server.requestPort()));
+  const int small = 64 * 1024;  // so that the worker cannot hand the whole book to the kernel
+  ASSERT_EQ(::setsockopt(c.sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+  wire::RequestHeaderFields f = server.Header(kBookRequest);
+  ASSERT_TRUE(c.Send(RawClient::Scrambled(c.Plain(f))));
+  const RawAnswer book = c.ReadAnswer();
+  ASSERT_TRUE(book.ok);
+  EXPECT_EQ(book.status, 1);
+  ASSERT_EQ(book.body.size(), static_cast<std::size_t>(kBookBytes));
+  std::vector<char> expected(kBookBytes, '\0');
+  for (int i = 0; i < kBookBytes; i += 4096) expected[static_cast<std::size_t>(i)] = static_cast<char>(i >> 12);
+  EXPECT_TRUE(book.body == expected);
+  EXPECT_GE(server.Request(kRoomRequest).status, kBookBytes >> 10);
 }
 
 // Handlers read bodies through the bounded reader; with no body it must still point at
