@@ -122,6 +122,19 @@ StatementRow::StatementRow(Statement& s) : s_(s) {
 }
 
 int StatementRow::Index(std::string_view column) const {
+  if (next_ < asked_.size() && asked_[next_].name == column) return asked_[next_++].index;
+  for (std::size_t i = 0; i < asked_.size(); ++i) {
+    if (asked_[i].name != column) continue;
+    next_ = i + 1;
+    return asked_[i].index;
+  }
+  const int index = Find(column);
+  asked_.push_back({std::string(column), index});
+  next_ = asked_.size();
+  return index;
+}
+
+int StatementRow::Find(std::string_view column) const {
   for (std::size_t i = 0; i < columns_.size(); ++i)
     if (text::SameAsciiCaseless(columns_[i], column)) return static_cast<int>(i);
   detail::ThrowStoreError(SQLITE_ERROR, "no such column: " + std::string(column));

@@ -57,6 +57,10 @@ class CRecordReader {
 // into its answer row by row, instead of being copied whole into a reader first. Step the
 // statement itself and read only while a step has given a row; an unknown column throws
 // DbError.
+//
+// A name is looked up among the statement's columns once: the rows of a list read the same
+// columns in the same order, so each later read finds its column by the name as it was asked
+// for, the one after the last read first.
 class StatementRow {
  public:
   explicit StatementRow(Statement& s);
@@ -68,9 +72,16 @@ class StatementRow {
 
  private:
   int Index(std::string_view column) const;
+  int Find(std::string_view column) const;
 
   Statement& s_;
   std::vector<std::string> columns_;
+  struct Asked {
+    std::string name;  // as a read asked for it
+    int index;
+  };
+  mutable std::vector<Asked> asked_;
+  mutable std::size_t next_ = 0;  // in asked_: the read expected next
 };
 
 }  // namespace velk::store

@@ -118,5 +118,30 @@ TEST_F(RecordReaderTest, ASecondOpenReplacesTheFirst) {
   EXPECT_EQ(rs_.RecordCount(), 0);
 }
 
+// A list's rows read their columns in one order, but a row may skip a column or ask for it
+// in another case or order: the row reader remembers where it found each name, and a read
+// that is not the one it expects next must still get its own column, never its neighbour's,
+// on every row.
+TEST_F(RecordReaderTest, AStatementRowFindsEachColumnHoweverItsReadsAreOrdered) {
+  struct Read {
+    const char* column;
+    std::string value;  // of the rows with Id 1 and 2, as GetString gives it, joined by '|'
+  };
+  const std::vector<std::vector<Read>> orders = {
+      {{"Id", "1|2"}, {"Name", "螺丝|"}, {"Price", "2.5|"}, {"Active", "1|"}},
+      {{"Active", "1|"}, {"Id", "1|2"}, {"NAME", "螺丝|"}, {"name", "螺丝|"}, {"Id", "1|2"}},
+      {{"Price", "2.5|"}, {"Price", "2.5|"}, {"id", "1|2"}},
+  };
+  for (const std::vector<Read>& order : orders) {
+    Statement s = db_.Prepare("SELECT Id, Name, Price, Active FROM Goods WHERE Id IN (1, 2) ORDER BY Id");
+    const StatementRow row(s);
+    std::vector<std::string> got(order.size());
+    for (int n = 0; s.Step(); ++n)
+      for (std::size_t i = 0; i < order.size(); ++i) got[i] += (n > 0 ? "|" : "") + row.GetString(order[i].column);
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(got[i], order[i].value) << order[i].column;
+    EXPECT_THROW(row.GetInt("Missing"), DbError);
+  }
+}
+
 }  // namespace
 }  // namespace velk::store::testing
