@@ -84,7 +84,7 @@ struct VoucherCommand {
   AfterCancel afterCancel = AfterCancel::Refresh;
 };
 
-// The 42 commands in the order of the table (and of the menu).
+// The commands in the order of the table (and of the menu).
 const std::vector<VoucherCommand>& VoucherCommands();
 const VoucherCommand* FindVoucherCommand(int id);
 // The command a start mode runs (an exact, case-sensitive match); nullptr for "" and any

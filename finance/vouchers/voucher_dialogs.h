@@ -1,7 +1,8 @@
 // Registers every voucher dialog of the make-voucher menu under its command
-// (command_registry.h), so the menu opens it and the registers' start modes reach it.
-// quorvel's main calls it before the frame is made; tests call it where they open the
-// dialogs through the menu.
+// (command_registry.h), so the menu opens it and the registers' start modes reach it; false
+// when a registration was refused (its id is no row of the make-voucher table). quorvel's
+// main calls it before the frame is made; tests call it where they open the dialogs through
+// the menu.
 //
 // A voucher dialog is declared by its row in the make-voucher table
 // (finance/shell/voucher_commands.cpp: menu entry, caption, class, start mode) and built by
@@ -18,6 +19,6 @@
 
 namespace velk::finance {
 
-void RegisterVoucherDialogs();
+bool RegisterVoucherDialogs();
 
 }  // namespace velk::finance

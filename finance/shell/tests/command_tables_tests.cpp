@@ -21,7 +21,6 @@ TEST(VoucherCommandsTest, EveryCommandIsInTheMenuOnceAndInTableOrder) {
   for (const VoucherCommand& c : VoucherCommands()) tableIds.push_back(c.id);
   EXPECT_EQ(CommandIdsOf(VoucherMenu()), tableIds);
   EXPECT_EQ(std::set<int>(tableIds.begin(), tableIds.end()).size(), tableIds.size());
-  EXPECT_EQ(tableIds.size(), 42u);  // 41 sub-dialogs and the voucher query
   for (const ToolButton& b : VoucherToolBar()) {
     if (b.id != 0) {
       EXPECT_NE(FindVoucherCommand(b.id), nullptr) << b.id;

@@ -30,11 +30,12 @@ std::string ClassNameOf(const QWidget& dialog) {
 
 // A dialog registered under another command's id, or a kind that names another command,
 // opens under a menu entry with a caption and class of a different row; a row added without
-// a registered dialog stays greyed. The fund transfer goes last: its Cancel ends the
-// make-voucher dialog.
+// a registered dialog stays greyed; a dialog registered under an id that is no row (a row
+// taken out, an id mistyped) is refused and never opens. The fund transfer goes last: its
+// Cancel ends the make-voucher dialog.
 TEST(VoucherDialogsTest, EveryMenuCommandOpensTheDialogOfItsRowWithItsCaption) {
   ui::testing::App();
-  RegisterVoucherDialogs();
+  EXPECT_TRUE(RegisterVoucherDialogs());
   testing::FinanceBooks books;
   clientui::testing::InstalledProgram installed(books.session(), "Quorvel");
 
