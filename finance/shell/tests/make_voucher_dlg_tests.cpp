@@ -319,6 +319,37 @@ TEST_F(MakeVoucherOnKestruneTest, ASecondPostingAfterALostAnswerAsksInsteadOfPos
   EXPECT_EQ(LastVoucherSerial(), 1);
 }
 
+// The bill editor closed for its look at the list after a lost save and dropped its rows,
+// which were nowhere when the save had never reached the server. This dialog runs its look
+// (the voucher query) over itself: a posting lost on its way keeps the voucher through the
+// look, and "记帐" afterwards posts it once.
+TEST_F(MakeVoucherOnKestruneTest, APostingLostOnItsWayKeepsTheVoucherThroughTheLookAndPostsItOnceAfter) {
+  auto sample = RegisterSample(ID_LOAN, CashToBank(42, "未到服务器的凭证"));
+  proxy->DropRequestsOf({wire::REQ_VOUCHER_SAVE});
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the last voucher
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+    EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY), "未到服务器的凭证");
+    proxy->DropRequestsOf({});
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 0);  // posted, the dialog emptied
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) { q.Click(ui::IDCANCEL); });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QStringList expected = {
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion),
+      QString::fromUtf8(kPostedText)};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(LastVoucherSerial(), 1);
+}
+
 // When a Cancel of a sub-dialog ends the make-voucher dialog: a register's start mode whose
 // dialog is cancelled closes it before it was ever usable; the fund transfer closes it in
 // every mode, unposted voucher and all; any other Cancel keeps the voucher; a second
