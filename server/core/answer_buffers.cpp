@@ -21,6 +21,19 @@ std::vector<char> AnswerBuffers::Take() {
   return buffer;
 }
 
+std::vector<char> AnswerBuffers::TakeAtLeast(std::size_t capacity) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto best = m_kept.end();
+  for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+    if (it->capacity() >= capacity && (best == m_kept.end() || it->capacity() < best->capacity())) best = it;
+  if (best == m_kept.end()) return {};
+  m_takes.fetch_add(1, std::memory_order_relaxed);
+  std::vector<char> buffer = std::move(*best);
+  m_kept.erase(best);
+  m_keptBytes -= buffer.capacity();
+  return buffer;
+}
+
 void AnswerBuffers::Give(std::vector<char>&& buffer) {
   std::vector<char> given = std::move(buffer);
   buffer.clear();

@@ -25,6 +25,9 @@ class AnswerBuffers {
 
   // An empty buffer, with the capacity of one given back earlier when there is one.
   std::vector<char> Take();
+  // An empty buffer of at least the capacity: the smallest kept one that has it, or none
+  // (capacity 0) when no kept buffer is that large.
+  std::vector<char> TakeAtLeast(std::size_t capacity);
   // Keeps the buffer's memory for a later Take, within the bounds; any thread.
   void Give(std::vector<char>&& buffer);
   // Gives every kept buffer back to the C library; true when there was one.

@@ -2,6 +2,8 @@
 // reader on the other side always finds the field's terminator inside the field.
 #include "server/core/reply.h"
 
+#include <algorithm>
+
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
 #include "wire/status.h"
@@ -30,9 +32,23 @@ void Reply::SetSystemErrorMessage() {
   AppendReplyField(kSystemErrorWidth, wire::MSG_SYSTEM_ERROR);
 }
 
+// At least twice the room it had, as a vector grows, so that a body built row by row moves
+// a bounded number of times.
+void Reply::MakeRoom(std::size_t size) {
+  if (size <= body_.capacity()) return;
+  const std::size_t room = std::max(size, 2 * body_.capacity());
+  std::vector<char> bigger = AnswerBuffers::Shared().TakeAtLeast(room);
+  if (bigger.capacity() < room) bigger.reserve(room);
+  bigger.assign(body_.begin(), body_.end());
+  AnswerBuffers::Shared().Give(std::move(body_));
+  body_ = std::move(bigger);
+}
+
 text::FieldWriter Reply::Records(int count, int width) {
   const std::size_t size =
       count > 0 && width > 0 ? static_cast<std::size_t>(count) * static_cast<std::size_t>(width) : 0;
+  body_.clear();
+  MakeRoom(size);
   body_.assign(size, '\0');
   return text::FieldWriter(body_.data(), body_.size());
 }
@@ -40,6 +56,7 @@ text::FieldWriter Reply::Records(int count, int width) {
 text::FieldWriter Reply::AddRecord(int width) {
   const std::size_t start = body_.size();
   const std::size_t size = width > 0 ? static_cast<std::size_t>(width) : 0;
+  MakeRoom(start + size);
   body_.resize(start + size, '\0');
   return text::FieldWriter(body_.data() + start, size);
 }

@@ -10,7 +10,10 @@
 namespace velk::server {
 
 // The body is written into a buffer taken from AnswerBuffers::Shared() and given back with
-// the Reply, unless the body was moved out to be sent (its sender gives it back then).
+// the Reply, unless the body was moved out to be sent (its sender gives it back then). A
+// body that outgrows its buffer moves into a kept one large enough, whose pages the process
+// already has: a list of thousands of rows, built row by row, otherwise grew through fresh
+// blocks of megabytes that the system faulted in, copied into and took back at every step.
 class Reply {
  public:
   Reply();
@@ -37,6 +40,8 @@ class Reply {
   text::FieldWriter AddRecord(int width);
 
  private:
+  void MakeRoom(std::size_t size);
+
   std::vector<char> body_;
 };
 

@@ -40,6 +40,28 @@ TEST(AnswerBuffers, AnAnswerIsWrittenIntoTheMemoryOfTheAnswerBeforeIt) {
   EXPECT_EQ(next.length(), 0);
 }
 
+// A list built row by row starts in the buffer given back last, most often a small answer's,
+// and grew from there through fresh blocks of megabytes, faulted in and copied into at every
+// step: the relation list was half of the server's time under the office's load. A body that
+// outgrows its buffer moves into the smallest kept buffer large enough.
+TEST(AnswerBuffers, AListThatOutgrowsItsBufferMovesIntoAKeptOneLargeEnough) {
+  AnswerBuffers::Shared().Release();
+  constexpr int kRow = 300, kRows = 10000;
+  const char* large = nullptr;
+  {
+    Reply small;
+    small.Records(1, kRow);
+    Reply book;
+    book.Records(1, 2 * kRow * kRows);
+    large = book.body().data();
+  }  // the small one goes back last: the next Reply starts in it
+  Reply list;
+  for (int i = 0; i < kRows; ++i) list.AddRecord(kRow).Int(0, 8, i);
+  EXPECT_EQ(list.body().data(), large);
+  ASSERT_EQ(list.length(), kRow * kRows);
+  EXPECT_EQ(list.body()[static_cast<std::size_t>(kRow) * (kRows - 1)], '9');
+}
+
 // Kept buffers are memory the process holds while idle: a buffer too large to keep, or one
 // past the bound of all kept, goes back to the C library, and Release gives back the rest.
 TEST(AnswerBuffers, KeepsNoBufferPastItsBoundsAndReleasesTheRest) {
