@@ -405,7 +405,7 @@ void RequestServer::TakeAnswered() {
   for (Answered& a : answered) {
     const auto found = m_open.find(a.id);
     if (found == m_open.end()) continue;
-    if (m_graceOver || a.dropped || a.out.whole()) {
+    if (m_graceOver || !a.sock.valid()) {
       m_open.erase(found);
       continue;
     }
@@ -487,16 +487,16 @@ void RequestServer::Worker() {
       job = std::move(m_ready.front());
       m_ready.pop_front();
     }
-    Answered answered{job.id, {}, false, {}, std::move(job.sock)};
+    Answered answered{job.id, {}, {}, std::move(job.sock)};
     try {
       answered = Answer(job, std::move(answered.sock));
       SendAtOnce(answered);
-      // Sent whole: the next answer is written into the same memory.
-      if (answered.out.whole() || answered.dropped) AnswerBuffers::Shared().Give(std::move(answered.out.body));
+      // Done with: the next answer is written into the same memory.
+      if (!answered.sock.valid()) AnswerBuffers::Shared().Give(std::move(answered.out.body));
     } catch (...) {
       // Only the monitor sink or an allocation can throw outside the dispatcher: the
       // connection is dropped without an answer.
-      answered.dropped = true;
+      answered.sock.Close();
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -515,7 +515,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   const int status = Dispatch(header, job.body, answer, answerTime);
   std::vector<char>().swap(job.body);
   job.share.Release();
-  Answered out{job.id, {}, false, Clock::now(), std::move(sock)};
+  Answered out{job.id, {}, Clock::now(), std::move(sock)};
   wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
   out.out.body = std::move(answer.body());
   if (status < 0) out.sendFrom += kFailurePause;
@@ -527,8 +527,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
 // and so does a peer that has gone.
 void RequestServer::SendAtOnce(Answered& answered) {
   if (m_answersCut || Clock::now() < answered.sendFrom) return;
-  answered.dropped = !answered.out.SendSome(answered.sock);
-  if (answered.dropped || answered.out.whole()) answered.sock.Close();
+  if (!answered.out.SendSome(answered.sock) || answered.out.whole()) answered.sock.Close();
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,

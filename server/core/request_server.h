@@ -124,10 +124,11 @@ class RequestServer {
   };
   struct Answered {
     std::uint64_t id;
-    OutgoingAnswer out;    // what of it the worker sent
-    bool dropped = false;  // the peer has gone, or no answer could be made: the loop closes
-    TimePoint sendFrom;    // after the pause of a failure
-    net::Socket sock;      // closed once the worker sent the whole answer
+    OutgoingAnswer out;  // what of it the worker sent
+    TimePoint sendFrom;  // after the pause of a failure
+    // Closed once the worker is done with the connection: the answer sent whole, the peer
+    // gone, or no answer made. The loop sends the rest of an answer only while it is open.
+    net::Socket sock;
   };
 
   using Open = std::map<std::uint64_t, Connection>;

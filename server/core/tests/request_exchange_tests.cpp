@@ -324,6 +324,23 @@ TEST(RequestExchangeCap, RequestsAreDispatchedOnAFixedSetOfWorkers) {
   EXPECT_LE(threads.size(), 3u);
 }
 
+// An answer the worker sent whole is done with, and its connection's place goes to the next
+// at once. The first version of the gathered send took an answer whose body had gone back to
+// the buffers for one still being sent: its connection held its place, with no socket,
+// until its answer deadline (100 s), so a client that asked more often than there were
+// places was closed unanswered after a few requests (half the mixed load at 64 clients).
+TEST(RequestExchangeCap, EachConnectionAnsweredWholeGivesItsPlaceBackAtOnce) {
+  server::ServerSettings settings;
+  settings.maxOpenConnections = 4;
+  TestServer server(settings, AddExchangeHandlers);
+  const std::vector<char> body(100, 'x');
+  for (int i = 0; i < 20; ++i) {
+    const RawAnswer a = server.Request(kEchoRequest, body);
+    ASSERT_TRUE(a.ok) << "request " << i;
+    EXPECT_EQ(a.body, body);
+  }
+}
+
 // 64 peers that announced a body and drip it a byte at a time, and 64 that connected and
 // said nothing, used to hold all 64 slots: a well-formed request then waited for as long
 // as they dripped (each byte restarted a 100-second wait). It must be answered while they
