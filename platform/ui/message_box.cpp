@@ -59,9 +59,19 @@ QMessageBox::StandardButton DefaultButtonOf(unsigned type) {
   return buttons[index < buttons.size() ? index : 0];
 }
 
+// The box is centred on its parent's window. A dialog still being set up (its OnInitDialog runs
+// before it shows) has no place on screen yet, and a box centred on it came up at the screen's
+// top left: such a box goes over the nearest of the dialog's owners that is on screen.
+QWidget* OwnerOnScreen(QWidget* parent) {
+  for (QWidget* w = parent; w != nullptr; w = w->window()->parentWidget()) {
+    if (w->window()->isVisible()) return w;
+  }
+  return parent;
+}
+
 int ShowBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
   const ButtonSet& set = ButtonsOf(type);
-  QMessageBox box(IconOf(type), caption, text, QMessageBox::NoButton, parent);
+  QMessageBox box(IconOf(type), caption, text, QMessageBox::NoButton, OwnerOnScreen(parent));
   for (auto b : set.buttons) box.addButton(b);
   box.setDefaultButton(DefaultButtonOf(type));
   box.setEscapeButton(box.button(set.escape));

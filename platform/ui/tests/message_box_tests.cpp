@@ -1,8 +1,13 @@
 // The message box function and its test recorder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <thread>
 
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/qt_test_support.h"
 
@@ -60,6 +65,49 @@ TEST(MessageBoxTest, APostedBoxFromAnotherThreadIsShownOnTheUserInterfaceThread)
   std::thread asker([&] { answer = MessageBox(nullptr, "继续？", kDefaultCaption, MB_OKCANCEL); });
   asker.join();
   EXPECT_EQ(answer, IDCANCEL);
+}
+
+// A dialog whose set-up fails and says so, as a query dialog does when its first request finds
+// no server.
+class FailingSetUpDlg : public CDialog {
+ public:
+  using CDialog::CDialog;
+
+ protected:
+  bool OnInitDialog() override {
+    resize(700, 420);
+    MessageBox(this, "网络通讯失败：无法连接到服务器！");
+    return true;
+  }
+};
+
+// A box asked while its dialog was being set up, before the dialog showed, came up at the
+// top left of the screen, away from the program's window: it was centred on the dialog's
+// not yet placed geometry. It comes up over the window the user is looking at.
+TEST(MessageBoxTest, ABoxFromADialogNotShownYetComesUpOverTheWindowOnScreen) {
+  App();
+  QWidget frame;
+  frame.setGeometry(500, 300, 600, 360);
+  frame.show();
+  ASSERT_TRUE(WaitUntil([&] { return frame.isVisible(); }));
+  QPoint boxCentre;
+  FailingSetUpDlg dlg(&frame);
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxCentre = box->frameGeometry().center();
+      box->button(QMessageBox::Ok)->click();
+    } else if (dlg.isVisible()) {
+      dlg.EndDialog(IDCANCEL);
+    }
+  });
+  poll.start(20);
+  dlg.DoModal();
+  poll.stop();
+  const QPoint frameCentre = frame.frameGeometry().center();
+  EXPECT_LE((boxCentre - frameCentre).manhattanLength(), 40)
+      << "box at " << boxCentre.x() << "," << boxCentre.y() << ", window at " << frameCentre.x() << ","
+      << frameCentre.y();
 }
 
 }  // namespace
