@@ -16,8 +16,8 @@
 // write (write_floor_ms). Goal: the median save (median_ms) at most 4 times the median
 // one-row commit of the separate process in the same run (ratio); ratio_in_process is the
 // save over the commit made in the bench's process. frames_per_save is the median number of
-// pages (1 KiB each, encrypted) a save adds to the write-ahead log: what its sync costs
-// grows with them.
+// pages (encrypted, of the database's page size: 4 KiB on a new one) a save adds to the write-ahead log: what its sync
+// costs grows with them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

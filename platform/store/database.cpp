@@ -12,6 +12,7 @@
 #include "platform/store/database.h"
 #include "platform/store/gbk_collation.h"
 #include "platform/store/kept_page_cache.h"
+#include "platform/store/page_size_file.h"
 #include "platform/store/page_writes.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/statement_cache.h"
@@ -35,6 +36,13 @@ constexpr const char* kConnectionPragmas[] = {
     "PRAGMA synchronous=FULL",
     "PRAGMA foreign_keys=OFF",
 };
+
+}  // namespace
+
+// A number of our own, never text: a pragma takes no bound parameter.
+std::string CipherPageSizePragma(int bytes) { return "PRAGMA cipher_page_size=" + std::to_string(bytes); }
+
+namespace {
 
 bool IsIdentifier(const std::string& s) {
   auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
@@ -63,17 +71,20 @@ bool OnlyBlanks(std::string_view rest) { return rest.find_first_not_of(" \t\r\n;
 Database::Database() = default;
 Database::~Database() { Close(); }
 
-void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof) {
-  OpenKeyed(path, key, create, proof, Use::kOwner);
+void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSizeIfMade) {
+  OpenKeyed(path, key, create, proof, Use::kOwner, pageSizeIfMade);
 }
 
 void Database::OpenForQueries(const std::string& path, const std::string& key) {
-  OpenKeyed(path, key, false, Proof::kKey, Use::kQueries);
+  OpenKeyed(path, key, false, Proof::kKey, Use::kQueries, 0);
 }
 
-void Database::OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use) {
+void Database::OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use,
+                         int pageSizeIfMade) {
   Close();
   interrupted_->store(false);
+  if (create && pageSizeIfMade != 0 && !PathExists(path)) StorePageSize(path, pageSizeIfMade);
+  pageSize_ = StoredPageSize(path);
   if (create) MakePrivateFile(path);
   const bool keepPages = detail::InstallKeptPageCache() && use == Use::kQueries;
   if (keepPages) kept_ = std::make_shared<detail::KeptPages>();
@@ -94,6 +105,7 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, bool c
     }
     rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
+    if (pageSize_ != kDefaultPageSize) ExecScript(CipherPageSizePragma(pageSize_));
     Configure(proof, use);
     writes.SetPageSize(static_cast<int>(PragmaNumber("PRAGMA page_size")));
   } catch (...) {
@@ -244,7 +256,8 @@ void Database::SetJournalMode(JournalMode mode) {
     Statement s = Prepare(toLog ? "PRAGMA main.journal_mode=WAL" : "PRAGMA main.journal_mode=DELETE");
     now = s.Step() ? s.Text(0) : "";
   }
-  if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_, checkpointFault_);
+  if (now == "wal")
+    checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_, pageSize_, checkpointFault_);
   if (now != (toLog ? "wal" : "delete"))
     detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + (toLog ? "wal" : "delete"));
   journalMode_ = mode;

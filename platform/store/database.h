@@ -111,8 +111,11 @@ class Database {
   // missing (without create), locked, the key does not open it, or (kWholeFile) a page is
   // damaged: SQLITE_CORRUPT with the first fault found. A file that fails its proof is left
   // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
-  // them the mode of their database).
-  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey);
+  // them the mode of their database). Every file opens with the page size written down
+  // beside it (page_size_file.h); a file made here gets pageSizeIfMade, written down first,
+  // or the default when it is 0.
+  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey,
+            int pageSizeIfMade = 0);
   // Opens an existing file for queries beside the connection that writes it: the file keeps
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
@@ -193,7 +196,8 @@ class Database {
 
  private:
   enum class Use { kOwner, kQueries };
-  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use);
+  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use,
+                 int pageSizeIfMade);
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);
@@ -202,12 +206,17 @@ class Database {
   std::string path_;
   JournalMode journalMode_ = JournalMode::kRollback;
   std::shared_ptr<detail::StatementCache> cache_;
-  std::string key_;  // for the checkpointer's connection
+  std::string key_;   // for the checkpointer's connection
+  int pageSize_ = 0;  // the file's, as written down beside it
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
   std::function<void(const std::string& text)> checkpointFault_;
   std::shared_ptr<detail::KeptPages> kept_;  // a connection for queries: its kept pages
   const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
+
+// The pragma that keys a connection's pages at a size other than SQLCipher's default; run
+// after the key and before the first read.
+std::string CipherPageSizePragma(int bytes);
 
 // RAII transaction: rolls back unless committed.
 class Transaction {

@@ -4,6 +4,9 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "platform/store/database.h"
+#include "platform/store/page_size_file.h"
+
 #include <string>
 #include <utility>
 
@@ -14,10 +17,13 @@ constexpr int kBusyTimeoutMs = 5000;
 
 // A keyed connection for checkpoints only, or null with the failure in rc and detail. The
 // schema read proves the key.
-sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int& rc, std::string& detail) {
+sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int pageSize, int& rc,
+                            std::string& detail) {
   sqlite3* db = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  if (rc == SQLITE_OK && pageSize != kDefaultPageSize)
+    rc = sqlite3_exec(db, CipherPageSizePragma(pageSize).c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -30,8 +36,8 @@ sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path, std::string key, FaultSink onFault)
-    : db_(db), path_(std::move(path)), key_(std::move(key)), onFault_(std::move(onFault)) {
+WalCheckpointer::WalCheckpointer(sqlite3* db, std::string path, std::string key, int pageSize, FaultSink onFault)
+    : db_(db), path_(std::move(path)), key_(std::move(key)), pageSize_(pageSize), onFault_(std::move(onFault)) {
   thread_ = std::thread([this] { Run(); });
   sqlite3_wal_hook(db_, &WalCheckpointer::LogCommitted, this);
 }
@@ -85,7 +91,7 @@ bool WalCheckpointer::CheckpointOnce() {
   if (!own_) {
     int rc = SQLITE_OK;
     std::string detail;
-    own_ = OpenForCheckpoints(path_, key_, rc, detail);
+    own_ = OpenForCheckpoints(path_, key_, pageSize_, rc, detail);
     if (!own_) {
       Fault("cannot be opened", rc, detail);
       return false;

@@ -36,8 +36,8 @@ class WalCheckpointer {
 
   // Takes over the checkpoints of `db` (on the write-ahead log): its automatic checkpoint
   // is turned off and its commits report to this object. The thread opens its connection
-  // to path with key when it first has work.
-  WalCheckpointer(sqlite3* db, std::string path, std::string key, FaultSink onFault = {});
+  // to path with key and page size when it first has work.
+  WalCheckpointer(sqlite3* db, std::string path, std::string key, int pageSize, FaultSink onFault = {});
   ~WalCheckpointer();  // hands the checkpoints back to `db` and ends the thread
   WalCheckpointer(const WalCheckpointer&) = delete;
   WalCheckpointer& operator=(const WalCheckpointer&) = delete;
@@ -53,6 +53,7 @@ class WalCheckpointer {
 
   sqlite3* db_;
   const std::string path_, key_;
+  const int pageSize_;
   const FaultSink onFault_;
   sqlite3* own_ = nullptr;  // the thread's connection
   mutable std::mutex mutex_;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/store/database.h"
+#include "platform/store/page_size_file.h"
 #include "platform/store/tests/temp_store.h"
 
 namespace velk::store::testing {
@@ -366,6 +367,52 @@ TEST_F(DatabaseTest, ASecondConnectionSeesCommittedRowsOnly) {
   EXPECT_EQ(CountRows(other, "T"), 0);
   db_.Commit();
   EXPECT_EQ(CountRows(other, "T"), 1);
+}
+
+// SQLCipher cannot read a page size from an encrypted file: a file made at another size than
+// its default opened as a file the key does not open, on every connection that did not know
+// the size (a reader, the checkpointer, the next start).
+TEST_F(DatabaseTest, APageSizeIsWrittenDownWhenTheFileIsMadeAndEveryConnectionOpensWithIt) {
+  const std::string path = PathOf("Large.db");
+  {
+    Database made;
+    made.Open(path, kKey, true, Database::Proof::kKey, 8192);
+    made.ExecScript("create table T(x); insert into T values(1)");
+  }
+  Database owner, reader;
+  owner.Open(path, kKey, false, Database::Proof::kWholeFile, 4096);  // the file keeps its own
+  EXPECT_EQ(CountRows(owner, "T"), 1);
+  std::string faults;
+  owner.SetCheckpointFaultSink([&faults](const std::string& text) { faults += text; });
+  owner.SetJournalMode(Database::JournalMode::kWriteAheadLog);
+  reader.OpenForQueries(path, kKey);
+  EXPECT_EQ(CountRows(reader, "T"), 1);
+  Statement size = reader.Prepare("PRAGMA page_size");
+  ASSERT_TRUE(size.Step());
+  EXPECT_EQ(size.Int(0), 8192);
+  size.Reset();
+  // A log long enough for the checkpointer, whose connection opens the file too.
+  owner.Exec("insert into T select zeroblob(8000) from T, (select 1 from sqlite_master limit 1)");
+  for (int i = 0; i < 9; ++i) owner.Exec("insert into T select zeroblob(8000) from T");
+  for (int wait = 0; wait < 500 && owner.walCheckpoints() < 1; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(owner.walCheckpoints(), 1);
+  EXPECT_EQ(faults, "");
+}
+
+// A note that names no page size fails the open as a damaged file would, instead of keying
+// the file at a size it may not have.
+TEST_F(DatabaseTest, ANoteThatNamesNoPageSizeFailsTheOpen) {
+  for (const char* note : {"", "4096x", "1000", "131072"}) {
+    std::ofstream(PageSizePath(PathOf("Current.db")), std::ios::trunc) << note;
+    Database other;
+    try {
+      other.Open(PathOf("Current.db"), kKey, false);
+      ADD_FAILURE() << "opened with the note \"" << note << "\"";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.code(), SQLITE_CORRUPT) << note;
+    }
+  }
 }
 
 }  // namespace

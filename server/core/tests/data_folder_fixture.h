@@ -24,6 +24,7 @@ class DataFolderTest : public ::testing::Test {
     root = velk::testing::MakeTempFolder("velk-cred");
     settings.dataDir = root + "/data";
     settings.notifyPort = 6668;
+    settings.readersAtStart = 0;  // keyed on a thread of their own, tens of milliseconds each
   }
   void TearDown() override {
     dba.reset();

@@ -92,6 +92,43 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
 }
 
+// A data folder made before page sizes were written down holds a Current.db of SQLCipher's
+// 1 KiB pages and no note of its size: a start must open it at that size (at any other the
+// key would seem wrong) and leave it as it is.
+TEST_F(DbAccessTest, AnEarlierDataFolderWithoutAWrittenPageSizeOpensAndReadsAsItIs) {
+  {
+    std::filesystem::create_directories(settings.dataDir);
+    store::Database earlier;
+    earlier.Open(PathOf("Current.db"), settings.dbPassword, true);
+    earlier.Begin();
+    CreateSchema(earlier);
+    earlier.Exec(
+        "insert into SystemPara(CreateTime,CurrentSystemTime,IsAccEstablished,CurrentAccDate) "
+        "values('2024-01-02 09:00:00','2024-01-02 09:00:00',0,'2024-01-02')");
+    earlier.Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
+    earlier.Commit();
+  }
+  for (int start = 0; start < 2; ++start) {
+    Start();
+    EXPECT_EQ(Int("PRAGMA page_size"), 1024) << start;
+    EXPECT_EQ(Int("select count(*) from Years"), 1) << start;
+    EXPECT_FALSE(Exists("Current.db.pagesize")) << start;
+  }
+}
+
+// A new Current.db has 4 KiB pages, a quarter of the pages to read, decrypt and log of
+// SQLCipher's 1 KiB; its size is written down beside it, so that the next start opens it.
+TEST_F(DbAccessTest, ANewDatabaseHas4KiBPagesAndOpensWithThemAfterARestart) {
+  Start();
+  EXPECT_EQ(Int("PRAGMA page_size"), 4096);
+  db().Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
+  Reopen();
+  EXPECT_EQ(Int("PRAGMA page_size"), 4096);
+  EXPECT_EQ(Int("select count(*) from Years"), 1);
+  const std::vector<unsigned char> note = ReadFile("Current.db.pagesize");
+  EXPECT_EQ(std::string(note.begin(), note.end()), "4096\n");
+}
+
 // Which texts name a closed year: only four digits naming a row of Years that is not the
 // current one; everything else is the current database.
 TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {

@@ -121,7 +121,8 @@ TEST_F(FailuresSaidAloud, ACheckpointThatCannotOpenItsConnectionIsSaidOnTheMonit
     store::Database& db = server->dba().current();
     db.Begin();
     db.ExecScript("create table Filler(b BLOB)");
-    for (int i = 0; i < 400; ++i) db.Exec("insert into Filler(b) values(randomblob(4000))");
+    // A log longer than the checkpointer waits for: a row a page at 4 KiB, four at 1 KiB.
+    for (int i = 0; i < 1200; ++i) db.Exec("insert into Filler(b) values(randomblob(4000))");
     db.Commit();
   }
   auto said = [&] {

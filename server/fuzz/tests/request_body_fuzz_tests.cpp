@@ -172,6 +172,7 @@ class RequestBodyFuzz : public ::testing::Test {
     ASSERT_NE(::mkdtemp(root_.data()), nullptr);
     server::ServerSettings settings;
     settings.dataDir = root_ + "/data";
+    settings.readersAtStart = 0;  // keyed on a thread of their own, tens of milliseconds each
     server::RegisterAllHandlers(handlers_);
     dba_ = std::make_unique<server::CDBAccess>(settings, handlers_);
     std::string error;

@@ -1,0 +1,23 @@
+// The page size of a keyed database file, kept beside it in "<file>.pagesize" (the decimal
+// number of bytes). SQLCipher encrypts page 1 whole, the page size with it, and keys a
+// connection with its own default page size (1,024 bytes) unless told another before the
+// first read: a file made with any other size opens only when its size is known before the
+// key, so it is written down before the file is made. A file without one has the default:
+// every file made before page sizes were written down, and every file made without a size.
+#pragma once
+
+#include <string>
+
+namespace velk::store {
+
+inline constexpr int kDefaultPageSize = 1024;  // SQLCipher 3's
+
+std::string PageSizePath(const std::string& dbPath);
+// The size written down for the file, kDefaultPageSize when none is. Throws DbError when the
+// note is there but names no page size (a power of two from 512 to 65,536).
+int StoredPageSize(const std::string& dbPath);
+// Writes the size down and makes it durable (the note and its folder synced); throws DbError
+// when it cannot.
+void StorePageSize(const std::string& dbPath, int bytes);
+
+}  // namespace velk::store
