@@ -5,14 +5,27 @@
 // (prove_ms: the key's open and PRAGMA quick_check over the whole file), and what reading
 // and decrypting every page of every table and index costs without the proof's checks
 // (tree_pages_ms). Goal: under 1 s whatever the size of the file.
+//
+// BM_FirstSecondsAfterAStart: 64 people at a human pace (one balance sheet a second each,
+// Poisson: 64 requests a second) from the moment a restart returns, for two seconds, and the
+// same two seconds again once the server has settled, in the same run; p99_first_ms beside
+// p99_later_ms and their ratio. /readers:0 keys each read connection in the request that
+// first needs it, /readers:8 keys eight at start on a thread of their own. Goal: the first
+// seconds as any other (ratio near 1).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_floors.h"
 #include "bench/bench_year_books.h"
+#include "wire/requests.h"
 
 namespace {
 
@@ -67,6 +80,60 @@ BENCHMARK(BM_Restart)
     ->ArgName("vouchers")
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Requests sent at Poisson times (rate a second) for the span, each on a thread of its own
+// as a person's client would; the latency of each answered one.
+velk::bench::Samples OpenLoop(velk::testing::TestServer& server, double rate, std::chrono::milliseconds span,
+                              bool& failed) {
+  const std::vector<char> body = velk::bench::BalanceSheetBody("2024-06-30");
+  std::mt19937 random(42);
+  std::exponential_distribution<double> gap(rate);
+  velk::bench::Samples times;
+  std::mutex mutex;
+  std::vector<std::thread> people;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto at = start; at < start + span; at += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(gap(random)))) {
+    std::this_thread::sleep_until(at);
+    people.emplace_back([&, at] {
+      const velk::testing::RawAnswer a = server.Request(velk::wire::REQ_BALANCE_SHEET, body);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!a.ok || a.status != velk::bench::kBalanceSheetRecords) failed = true;
+      times.Add(ms);
+    });
+  }
+  for (std::thread& t : people) t.join();
+  return times;
+}
+
+void BM_FirstSecondsAfterAStart(benchmark::State& state) {
+  YearBooks& books = velk::bench::BooksWith<YearBooks>(10000);
+  velk::testing::TestServer& server = books.server;
+  server.SetReadersAtStart(static_cast<int>(state.range(0)));
+  constexpr double kPeoplePerSecond = 64;
+  constexpr auto kSpan = std::chrono::seconds(2);
+  velk::bench::Samples first, later;
+  bool failed = false;
+  for (auto _ : state) {
+    server.Restart();
+    const velk::bench::Samples f = OpenLoop(server, kPeoplePerSecond, kSpan, failed);
+    state.SetIterationTime(f.Quantile(0.99) / 1000.0);
+    first.Merge(f);
+    later.Merge(OpenLoop(server, kPeoplePerSecond, kSpan, failed));
+  }
+  if (failed) state.SkipWithError("a request was not answered");
+  state.counters["p99_first_ms"] = first.Quantile(0.99);
+  state.counters["p99_later_ms"] = later.Quantile(0.99);
+  state.counters["ratio"] = first.Quantile(0.99) / later.Quantile(0.99);
+}
+BENCHMARK(BM_FirstSecondsAfterAStart)
+    ->ArgName("readers")
+    ->Arg(0)
+    ->Arg(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

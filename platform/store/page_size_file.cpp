@@ -39,8 +39,8 @@ int StoredPageSize(const std::string& dbPath) {
   const std::string s = text.str();
   int bytes = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bytes);
-  if (ec != std::errc() || s.find_first_not_of(" \r\n", static_cast<std::size_t>(end - s.data())) != std::string::npos ||
-      !IsPageSize(bytes))
+  if (ec != std::errc() ||
+      s.find_first_not_of(" \r\n", static_cast<std::size_t>(end - s.data())) != std::string::npos || !IsPageSize(bytes))
     detail::ThrowStoreError(SQLITE_CORRUPT, PageSizePath(dbPath) + " names no page size");
   return bytes;
 }
