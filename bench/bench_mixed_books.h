@@ -125,18 +125,30 @@ inline testing::RawAnswer VoucherQuery(const Ask& ask, int n) {
   return ask(wire::REQ_VOUCHER_QUERY, VoucherQueryBody(n), '5');
 }
 
-inline constexpr Request kMix[kMixLength] = {
-    Save, RelationList,     CustomerBook, BalanceSheet,  //
-    Save, MembersRelations, CustomerBook, VoucherQuery,  //
-    Save, CustomerBook,     BalanceSheet, VoucherQuery,  //
-    Save, MembersRelations, CustomerBook, VoucherQuery,  //
+struct Step {
+  Request request;
+  const char* what;
+};
+
+inline constexpr Step kSave{Save, "50501 voucher save"}, kRelationList{RelationList, "20243 relation list"},
+    kMembersRelations{MembersRelations, "20142 a member's relations"},
+    kCustomerBook{CustomerBook, "50585 customer's detail book"}, kBalanceSheet{BalanceSheet, "50591 balance sheet"},
+    kVoucherQuery{VoucherQuery, "50542 voucher read back"};
+
+inline constexpr Step kMix[kMixLength] = {
+    kSave, kRelationList,     kCustomerBook, kBalanceSheet,  //
+    kSave, kMembersRelations, kCustomerBook, kVoucherQuery,  //
+    kSave, kCustomerBook,     kBalanceSheet, kVoucherQuery,  //
+    kSave, kMembersRelations, kCustomerBook, kVoucherQuery,  //
 };
 
 }  // namespace mixed_books
 
 // The n-th request of the mix (n taken modulo its length; n also varies the bodies).
 inline testing::RawAnswer MixedRequest(const Ask& ask, int n) {
-  return mixed_books::kMix[n % mixed_books::kMixLength](ask, n);
+  return mixed_books::kMix[n % mixed_books::kMixLength].request(ask, n);
 }
+// What the n-th request of the mix asks for: its number and name.
+inline const char* MixedRequestName(int n) { return mixed_books::kMix[n % mixed_books::kMixLength].what; }
 
 }  // namespace velk::bench

@@ -9,7 +9,8 @@
 //   protocol (bench_do_nothing_peer.h) in the same run: the floor. Peer and server take turns,
 //   a phase each per round, so that a machine busy with other work weighs on both alike.
 //   Printed: p50_ms, p99_ms, floor_p50_ms, floor_p99_ms, p99_over_floor, and goal_p99_ms
-//   beside p99_over_goal (at most 1 meets it): 30 ms at 16 people, 50 ms at 64.
+//   beside p99_over_goal (at most 1 meets it): 30 ms at 16 people, 50 ms at 64. Standard error
+//   gets the server's latencies by request of the mix, to tell which ones make its p99.
 // - the closed loop: 64 clients, each sending its next request as soon as the last is
 //   answered: rps, p50_ms, p99_ms (goal 250 ms), the server's peak_rss_mb (sampled every
 //   100 ms, and its high-water mark, whichever is higher) and idle_rss_mb (after idle_seconds
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -51,10 +53,11 @@ constexpr auto kWarmUp = std::chrono::seconds(2);
 int g_seconds = 5, g_rounds = 2, g_idleSeconds = 5;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
-// The latencies of one kind of run, and the requests that failed.
+// The latencies of one kind of run, also by request of the mix, and the requests that failed.
 struct Tally {
   std::mutex mutex;
   velk::bench::Samples latencies;
+  std::map<std::string, velk::bench::Samples> byRequest;
   std::atomic<int> failures{0};
 
   void Count(const RawAnswer& a, int n) {
@@ -66,6 +69,17 @@ struct Tally {
   void Merge(const velk::bench::Samples& mine) {
     std::lock_guard<std::mutex> lock(mutex);
     latencies.Merge(mine);
+  }
+  void Merge(const std::map<std::string, velk::bench::Samples>& mine) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [what, samples] : mine) byRequest[what].Merge(samples);
+  }
+  // Which requests make the upper percentiles: each one's count, p50, p99 and slowest.
+  void PrintByRequest(const char* run) const {
+    std::fprintf(stderr, "%s, by request (count p50_ms p99_ms max_ms):\n", run);
+    for (const auto& [what, samples] : byRequest)
+      std::fprintf(stderr, "  %-30s %5zu %8.1f %8.1f %8.1f\n", what.c_str(), samples.size(), samples.Median(),
+                   samples.Quantile(0.99), samples.Quantile(1.0));
   }
 };
 
@@ -136,14 +150,18 @@ void OpenLoopPhase(const velk::bench::Ask& ask, int people, unsigned seed, Tally
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gapSeconds(draw)));
       };
       velk::bench::Samples mine;
+      std::map<std::string, velk::bench::Samples> mineByRequest;
       int n = p;
       for (auto due = start + gap(); due < end; due += gap(), ++n) {
         std::this_thread::sleep_until(due);
         const RawAnswer a = velk::bench::MixedRequest(ask, n);
-        mine.Add(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
+        mine.Add(ms);
+        mineByRequest[velk::bench::MixedRequestName(n)].Add(ms);
         tally.Count(a, n);
       }
       tally.Merge(mine);
+      tally.Merge(mineByRequest);
     });
   }
   for (std::thread& t : threads) t.join();
@@ -163,6 +181,7 @@ void BM_OpenLoop(benchmark::State& state) {
     state.SetIterationTime(2.0 * g_seconds * g_rounds);
     if (server.failures > 0 || floor.failures > 0)
       state.SkipWithError((std::to_string(server.failures + floor.failures) + " requests failed").c_str());
+    server.PrintByRequest(("the server, " + std::to_string(people) + " people").c_str());
     const double p99 = server.latencies.Quantile(0.99), floorP99 = floor.latencies.Quantile(0.99);
     state.counters["requests"] = static_cast<double>(server.latencies.size());
     state.counters["p50_ms"] = server.latencies.Median();
