@@ -74,9 +74,11 @@ class MixedBooks {
   YearBooks year;
 };
 
-// Sends one request of the session (number, body, client kind) and returns its answer: the
-// test server of the bench's own process, or a kestrune process.
-using Ask = std::function<testing::RawAnswer(int requestNo, const std::vector<char>& body, char clientKind)>;
+// Sends one request of the session (number, body, client kind) and reads its answer into
+// `into`, whose body's memory a client keeps from one answer to the next (RawRequestInto):
+// the test server of the bench's own process, or a kestrune process.
+using Ask =
+    std::function<void(int requestNo, const std::vector<char>& body, char clientKind, testing::RawAnswer& into)>;
 
 namespace mixed_books {
 
@@ -106,23 +108,27 @@ inline std::vector<char> VoucherQueryBody(int n) {
   return body;
 }
 
-using Request = testing::RawAnswer (*)(const Ask& ask, int n);
+using Request = void (*)(const Ask& ask, int n, testing::RawAnswer& into);
 
-inline testing::RawAnswer Save(const Ask& ask, int n) { return ask(wire::REQ_VOUCHER_SAVE, SaleBody(n), '5'); }
-inline testing::RawAnswer RelationList(const Ask& ask, int) { return ask(wire::REQ_BSRL_DETAIL_LIST, {}, '4'); }
-inline testing::RawAnswer MembersRelations(const Ask& ask, int n) {
-  return ask(wire::REQ_BSRL_OF_CHARGE_LIST, IdBody(kFirstChargeMember + n % kChargeMembers), '4');
+inline void Save(const Ask& ask, int n, testing::RawAnswer& into) {
+  ask(wire::REQ_VOUCHER_SAVE, SaleBody(n), '5', into);
 }
-inline testing::RawAnswer CustomerBook(const Ask& ask, int n) {
+inline void RelationList(const Ask& ask, int, testing::RawAnswer& into) {
+  ask(wire::REQ_BSRL_DETAIL_LIST, {}, '4', into);
+}
+inline void MembersRelations(const Ask& ask, int n, testing::RawAnswer& into) {
+  ask(wire::REQ_BSRL_OF_CHARGE_LIST, IdBody(kFirstChargeMember + n % kChargeMembers), '4', into);
+}
+inline void CustomerBook(const Ask& ask, int n, testing::RawAnswer& into) {
   using namespace year_books;
-  return ask(wire::REQ_LEDGER_DETAIL_BOOK,
-             LedgerBookBody(2, kFirstCustomer + n % kCustomers, wire::LEDGER_RECEIVABLE, 0), '5');
+  ask(wire::REQ_LEDGER_DETAIL_BOOK, LedgerBookBody(2, kFirstCustomer + n % kCustomers, wire::LEDGER_RECEIVABLE, 0), '5',
+      into);
 }
-inline testing::RawAnswer BalanceSheet(const Ask& ask, int) {
-  return ask(wire::REQ_BALANCE_SHEET, BalanceSheetBody("2024-06-30"), '5');
+inline void BalanceSheet(const Ask& ask, int, testing::RawAnswer& into) {
+  ask(wire::REQ_BALANCE_SHEET, BalanceSheetBody("2024-06-30"), '5', into);
 }
-inline testing::RawAnswer VoucherQuery(const Ask& ask, int n) {
-  return ask(wire::REQ_VOUCHER_QUERY, VoucherQueryBody(n), '5');
+inline void VoucherQuery(const Ask& ask, int n, testing::RawAnswer& into) {
+  ask(wire::REQ_VOUCHER_QUERY, VoucherQueryBody(n), '5', into);
 }
 
 struct Step {
@@ -145,8 +151,8 @@ inline constexpr Step kMix[kMixLength] = {
 }  // namespace mixed_books
 
 // The n-th request of the mix (n taken modulo its length; n also varies the bodies).
-inline testing::RawAnswer MixedRequest(const Ask& ask, int n) {
-  return mixed_books::kMix[n % mixed_books::kMixLength].request(ask, n);
+inline void MixedRequest(const Ask& ask, int n, testing::RawAnswer& into) {
+  mixed_books::kMix[n % mixed_books::kMixLength].request(ask, n, into);
 }
 // What the n-th request of the mix asks for: its number and name.
 inline const char* MixedRequestName(int n) { return mixed_books::kMix[n % mixed_books::kMixLength].what; }

@@ -27,8 +27,10 @@ constexpr double kGoalP99Ms = 250;
 void BM_MixedClients(benchmark::State& state) {
   static velk::bench::MixedBooks books;
   velk::testing::TestServer& server = books.year.server;
-  const velk::bench::Ask ask = [&server](int requestNo, const std::vector<char>& body, char kind) {
-    return server.Request(requestNo, body, kind);
+  const velk::bench::Ask ask = [&server](int requestNo, const std::vector<char>& body, char kind, RawAnswer& into) {
+    velk::wire::RequestHeaderFields h = server.Header(requestNo, kind);
+    h.bodyLength = static_cast<long long>(body.size());
+    velk::testing::RawRequestInto(server.requestPort(), h, body, 10000, into);
   };
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -40,9 +42,9 @@ void BM_MixedClients(benchmark::State& state) {
     for (int c = 0; c < clients; ++c) {
       threads.emplace_back([&, c] {
         velk::bench::Samples mine;
+        RawAnswer a;
         for (int n = c; std::chrono::steady_clock::now() < end; ++n) {
-          RawAnswer a;
-          mine.Time([&] { a = velk::bench::MixedRequest(ask, n); });
+          mine.Time([&] { velk::bench::MixedRequest(ask, n, a); });
           if (!a.ok || a.status < 0) ++failures;
         }
         std::lock_guard<std::mutex> lock(mutex);

@@ -1,6 +1,8 @@
 // A working office against the built `kestrune --headless` (a process of its own, serving the
 // mixed load's books, bench_mixed_books.h), each request on a new connection as the client
-// programs make them:
+// programs make them, each client reading its answers into the memory of its last one (the
+// bench's process has the server's allocator settings, under which a fresh block of
+// megabytes an answer cost the client more than the server took to send it):
 // - the open loop: 16 and 64 people at a human pace, each sending one request of the mix a
 //   second on average, when it falls due (the gaps drawn at random, so that the office's
 //   arrivals are Poisson), whether the last one was answered or not. A request's latency runs
@@ -90,9 +92,9 @@ void ClosedLoop(const velk::bench::Ask& ask, int clients, Clock::duration time, 
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       velk::bench::Samples mine;
+      RawAnswer a;
       for (int n = c; Clock::now() < end; ++n) {
-        RawAnswer a;
-        mine.Time([&] { a = velk::bench::MixedRequest(ask, n); });
+        mine.Time([&] { velk::bench::MixedRequest(ask, n, a); });
         tally.Count(a, n);
       }
       tally.Merge(mine);
@@ -113,12 +115,12 @@ class Office {
 
   // Asks the server (or the peer's port) with the session's header.
   velk::bench::Ask AskAt(std::uint16_t port) const {
-    return [this, port](int requestNo, const std::vector<char>& body, char kind) {
+    return [this, port](int requestNo, const std::vector<char>& body, char kind, RawAnswer& into) {
       velk::wire::RequestHeaderFields h =
           velk::testing::ClientHeader(requestNo, session.userName(), session.password(), kind);
       h.timestamp = session.timestamp();
       h.bodyLength = static_cast<long long>(body.size());
-      return velk::testing::RawRequest(port, h, body, 60 * 1000);
+      velk::testing::RawRequestInto(port, h, body, 60 * 1000, into);
     };
   }
   velk::bench::Ask Server() const { return AskAt(served.process.requestPort()); }
@@ -151,10 +153,11 @@ void OpenLoopPhase(const velk::bench::Ask& ask, int people, unsigned seed, Tally
       };
       velk::bench::Samples mine;
       std::map<std::string, velk::bench::Samples> mineByRequest;
+      RawAnswer a;
       int n = p;
       for (auto due = start + gap(); due < end; due += gap(), ++n) {
         std::this_thread::sleep_until(due);
-        const RawAnswer a = velk::bench::MixedRequest(ask, n);
+        velk::bench::MixedRequest(ask, n, a);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
         mine.Add(ms);
         mineByRequest[velk::bench::MixedRequestName(n)].Add(ms);
