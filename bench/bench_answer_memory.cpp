@@ -12,6 +12,7 @@
 //
 //   build/bench/bench_answer_memory                              # 120 s of reading, 30 s idle
 //   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=5   # a quick look
+//   build/bench/bench_answer_memory --kestrune=/tmp/kestrune.old     # another build, to compare
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -40,11 +41,12 @@ using velk::testing::ServerSession;
 
 constexpr int kVouchers = 20000, kClients = 32;
 int g_readSeconds = 120, g_idleSeconds = 30;
+std::string g_kestrune = velk::testing::KestruneBinary();
 
 // The year, built in the bench's own test server and served by a kestrune process.
 class ServedYear {
  public:
-  ServedYear() : served(year.server) {}
+  ServedYear() : served(year.server, g_kestrune) {}
   velk::bench::YearBooks year{kVouchers};
   velk::bench::ServedBooks served;
 };
@@ -123,8 +125,8 @@ void BM_BooksMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BooksMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-// Takes --read_seconds=N and --idle_seconds=N off the command line; the rest is Google
-// Benchmark's.
+// Takes --read_seconds=N, --idle_seconds=N and --kestrune=PATH (another build of the server,
+// to compare) off the command line; the rest is Google Benchmark's.
 void TakeRunLengths(int& argc, char** argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -133,6 +135,8 @@ void TakeRunLengths(int& argc, char** argv) {
       g_readSeconds = std::max(1, std::atoi(arg.c_str() + 15));
     else if (arg.rfind("--idle_seconds=", 0) == 0)
       g_idleSeconds = std::max(0, std::atoi(arg.c_str() + 15));
+    else if (arg.rfind("--kestrune=", 0) == 0)
+      g_kestrune = arg.substr(11);
     else
       argv[kept++] = argv[i];
   }
