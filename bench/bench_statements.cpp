@@ -99,7 +99,9 @@ void BM_BalanceSheetFlat(benchmark::State& state) {
     if (commits) CommitOneRow(large);
     state.SetIterationTime(largeTimes.Time([&] { b = large.server.Request(wire::REQ_BALANCE_SHEET, body); }) / 1000.0);
     if (!Answered(a, velk::bench::kBalanceSheetRecords) || !Answered(b, velk::bench::kBalanceSheetRecords)) {
-      state.SkipWithError("unexpected answer");
+      state.SkipWithError(("unexpected answer " + std::to_string(a.status) + " " + a.Message() + " / " +
+                           std::to_string(b.status) + " " + b.Message())
+                              .c_str());
       break;
     }
   }
