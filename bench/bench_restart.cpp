@@ -87,7 +87,7 @@ BENCHMARK(BM_Restart)
 // Requests sent at Poisson times (rate a second) for the span, each on a thread of its own
 // as a person's client would; the latency of each answered one.
 velk::bench::Samples OpenLoop(velk::testing::TestServer& server, double rate, std::chrono::milliseconds span,
-                              bool& failed) {
+                              std::string& failed) {
   const std::vector<char> body = velk::bench::BalanceSheetBody("2024-06-30");
   std::mt19937 random(42);
   std::exponential_distribution<double> gap(rate);
@@ -102,7 +102,8 @@ velk::bench::Samples OpenLoop(velk::testing::TestServer& server, double rate, st
       const velk::testing::RawAnswer a = server.Request(velk::wire::REQ_BALANCE_SHEET, body);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
       std::lock_guard<std::mutex> lock(mutex);
-      if (!a.ok || a.status != velk::bench::kBalanceSheetRecords) failed = true;
+      if ((!a.ok || a.status != velk::bench::kBalanceSheetRecords) && failed.empty())
+        failed = "unexpected answer " + std::to_string(a.status) + " " + a.Message();
       times.Add(ms);
     });
   }
@@ -117,7 +118,7 @@ void BM_FirstSecondsAfterAStart(benchmark::State& state) {
   constexpr double kPeoplePerSecond = 64;
   constexpr auto kSpan = std::chrono::seconds(2);
   velk::bench::Samples first, later;
-  bool failed = false;
+  std::string failed;
   for (auto _ : state) {
     server.Restart();
     const velk::bench::Samples f = OpenLoop(server, kPeoplePerSecond, kSpan, failed);
@@ -125,7 +126,7 @@ void BM_FirstSecondsAfterAStart(benchmark::State& state) {
     first.Merge(f);
     later.Merge(OpenLoop(server, kPeoplePerSecond, kSpan, failed));
   }
-  if (failed) state.SkipWithError("a request was not answered");
+  if (!failed.empty()) state.SkipWithError(failed.c_str());
   state.counters["p99_first_ms"] = first.Quantile(0.99);
   state.counters["p99_later_ms"] = later.Quantile(0.99);
   state.counters["ratio"] = first.Quantile(0.99) / later.Quantile(0.99);
