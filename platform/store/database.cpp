@@ -162,6 +162,16 @@ long long Database::pagesRead() const {
   return used;
 }
 
+long long Database::cacheBytes() const {
+  int used = 0, highwater = 0;
+  if (db_) sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+  return used;
+}
+
+void Database::ReleaseCache() {
+  if (db_) sqlite3_db_release_memory(db_);
+}
+
 void Database::Close() {
   checkpointer_.reset();
   kept_.reset();

@@ -187,6 +187,9 @@ class Database {
   // Pages the connection has read from its file (and decrypted) since it was opened; a page
   // found in its cache is not counted.
   long long pagesRead() const;
+  // The bytes its page cache holds now, and giving back every page no statement holds.
+  long long cacheBytes() const;
+  void ReleaseCache();
 
   int Changes() const;
   long long LastInsertId() const;

@@ -28,7 +28,8 @@ std::size_t ResidentBytes() {
 
 void TrimFreeMemory() { malloc_trim(0); }
 
-AnswerMemoryKeeper::AnswerMemoryKeeper(std::chrono::milliseconds period) : m_thread([this, period] { Run(period); }) {}
+AnswerMemoryKeeper::AnswerMemoryKeeper(std::chrono::milliseconds period, std::function<std::size_t()> releaseIdle)
+    : m_releaseIdle(std::move(releaseIdle)), m_thread([this, period] { Run(period); }) {}
 
 AnswerMemoryKeeper::~AnswerMemoryKeeper() {
   {
@@ -53,7 +54,8 @@ void AnswerMemoryKeeper::Run(std::chrono::milliseconds period) {
     const bool idle = now == takes;
     takes = now;
     if (idle && !wasIdle) buffers.Release();
-    if ((idle && !wasIdle) || ResidentBytes() > afterTrim + kResidentGrowthBound) {
+    const bool released = m_releaseIdle && m_releaseIdle() > 0;
+    if ((idle && !wasIdle) || released || ResidentBytes() > afterTrim + kResidentGrowthBound) {
       TrimFreeMemory();
       afterTrim = ResidentBytes();
     }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -34,13 +35,18 @@ void TrimFreeMemory();
 // A thread that looks at the kept memory every period while it lives.
 class AnswerMemoryKeeper {
  public:
-  explicit AnswerMemoryKeeper(std::chrono::milliseconds period = std::chrono::seconds(1));
+  // releaseIdle, called every period, gives back memory held for work no longer asked (the
+  // readers' page caches) and says how many bytes; they go back to the system with a trim.
+  explicit AnswerMemoryKeeper(std::chrono::milliseconds period = std::chrono::seconds(1),
+                              std::function<std::size_t()> releaseIdle = {});
   ~AnswerMemoryKeeper();
   AnswerMemoryKeeper(const AnswerMemoryKeeper&) = delete;
   AnswerMemoryKeeper& operator=(const AnswerMemoryKeeper&) = delete;
 
  private:
   void Run(std::chrono::milliseconds period);
+
+  std::function<std::size_t()> m_releaseIdle;
 
   std::mutex m_mutex;
   std::condition_variable m_wake;

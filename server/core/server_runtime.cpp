@@ -46,7 +46,6 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   Stop();
   if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
 
-  m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>();
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
   if (m_sinks.monitor) m_dba->SetFaultSink(m_sinks.monitor);
   std::string why;
@@ -55,6 +54,8 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     m_dba.reset();
     return StartResult::kDatabaseFailed;
   }
+  m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>(std::chrono::seconds(1),
+                                                        [&dba = *m_dba] { return dba.ReleaseUnusedReaderCaches(); });
 
   NotifyOptions channel;
   channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings);
@@ -96,6 +97,7 @@ void ServerRuntime::Stop() {
 
 // What is left once no request runs: the channel, then the database.
 void ServerRuntime::Release() {
+  m_memoryKeeper.reset();  // it gives back the readers' caches
   m_requests.reset();
   if (m_notify) m_notify->Stop();
   if (m_dba) {
@@ -104,7 +106,6 @@ void ServerRuntime::Release() {
   }
   m_notify.reset();
   m_dba.reset();
-  m_memoryKeeper.reset();
 }
 
 }  // namespace velk::server

@@ -82,7 +82,7 @@ void SnapshotReaders::KeyAhead(int count) {
     --m_lent;
     m_idle.notify_all();
     if (!fresh || !m_open || m_shut > 0 || m_interrupted) return;
-    m_free.push_back(fresh.get());
+    m_free.push_back({fresh.get(), std::chrono::steady_clock::now()});
     m_all.push_back(std::move(fresh));
   }
 }
@@ -104,7 +104,7 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
     if (!m_open || m_shut > 0 || m_interrupted) return {};
     ++m_lent;
     if (!m_free.empty()) {
-      store::Database* db = m_free.back();
+      store::Database* db = m_free.back().db;
       m_free.pop_back();
       return Lease(this, db);
     }
@@ -132,8 +132,38 @@ void SnapshotReaders::Give(store::Database* db) {
   db->Rollback();
   std::lock_guard<std::mutex> lock(m_mutex);
   --m_lent;
-  m_free.push_back(db);
+  m_free.push_back({db, std::chrono::steady_clock::now()});
   m_idle.notify_all();
+}
+
+// The connections are taken out of the free list while their pages go (counted as lent, so
+// that Shut and Close wait for them) and put back at its front, where the next query takes
+// them last.
+std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration unused) {
+  std::vector<store::Database*> idle;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto before = std::chrono::steady_clock::now() - unused;
+    const auto stays = std::stable_partition(m_free.begin(), m_free.end(),
+                                             [&](const Free& f) { return f.released || f.since > before; });
+    for (auto it = stays; it != m_free.end(); ++it) idle.push_back(it->db);
+    m_free.erase(stays, m_free.end());
+    m_lent += static_cast<int>(idle.size());
+  }
+  std::size_t released = 0;
+  for (store::Database* db : idle) {
+    const long long held = db->cacheBytes();
+    db->ReleaseCache();
+    released += static_cast<std::size_t>(std::max(0LL, held - db->cacheBytes()));
+  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<Free> back;
+  for (store::Database* db : idle) back.push_back({db, now, true});
+  m_free.insert(m_free.begin(), back.begin(), back.end());
+  m_lent -= static_cast<int>(idle.size());
+  m_idle.notify_all();
+  return released;
 }
 
 SnapshotReaders::ShutHold SnapshotReaders::Shut() {

@@ -22,10 +22,14 @@
 // Reopen on: a client's request finds one ready instead of keying its own. A request that
 // comes while they are being keyed never waits for that thread; it keys one itself if none
 // is free. Each connection keeps up to its page cache's size of decrypted pages across the
-// writer's commits (store::Database::OpenForQueries).
+// writer's commits (store::Database::OpenForQueries); a connection no query has taken for a
+// while gives its pages back (ReleaseUnused), so that a burst of many queries at once does
+// not leave the process holding a cache for each of them when the office goes quiet.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,6 +39,11 @@
 #include "platform/store/database.h"
 
 namespace velk::server {
+
+// How long a free reader keeps its page cache when no query takes it: long enough for an
+// office's next question to find its pages, short enough that memory comes back soon after
+// a burst.
+inline constexpr std::chrono::seconds kUnusedReaderKeepsItsCache{10};
 
 class SnapshotReaders {
  public:
@@ -93,6 +102,9 @@ class SnapshotReaders {
   void Interrupt();   // any thread, never waits
   void Close();       // every connection; no lease is given until Reopen
   int connections();  // open now, lent or free
+  // Gives back the page caches of the free connections no query has taken for `unused`;
+  // the bytes they held. Never waits for a query.
+  std::size_t ReleaseUnused(std::chrono::steady_clock::duration unused);
 
  private:
   void Give(store::Database* db);
@@ -108,7 +120,12 @@ class SnapshotReaders {
   int m_pageCacheKiB = 2000;
   std::thread m_keying;  // KeyAhead, from Reopen until Close
   std::vector<std::unique_ptr<store::Database>> m_all;
-  std::vector<store::Database*> m_free;
+  struct Free {
+    store::Database* db;
+    std::chrono::steady_clock::time_point since;  // given back then
+    bool released = false;                        // its cache given back since
+  };
+  std::vector<Free> m_free;  // the last given back last
   int m_lent = 0;
   int m_shut = 0;  // holds of Shut
   bool m_open = false;

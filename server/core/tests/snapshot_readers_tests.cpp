@@ -1,0 +1,81 @@
+// The snapshot readers' page caches when the office goes quiet: a burst of queries at once
+// leaves a connection, and a cache, for each of them; the caches of connections no query has
+// taken for a while are given back, those in use are kept, and the answers stay right.
+#include "server/core/snapshot_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/store/tests/temp_store.h"
+
+namespace velk::server {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRows = 2000;
+
+class SnapshotReadersTest : public store::testing::TempStore {
+ protected:
+  void SetUp() override {
+    TempStore::SetUp();
+    db_.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
+    db_.ExecScript("create table T(Id integer primary key, Pad blob)");
+    store::Transaction tx(db_);
+    for (int id = 1; id <= kRows; ++id) db_.Exec("insert into T values(?,zeroblob(300))", id);
+    tx.Commit();
+    readers_.Reopen(PathOf("Current.db"), store::testing::kKey, {.pageCacheKiB = 64 * 1024});
+  }
+  void TearDown() override {
+    readers_.Close();
+    TempStore::TearDown();
+  }
+
+  // Reads every page of T on the lease's connection; the bytes of T.
+  static long long ReadAll(SnapshotReaders::Lease& lease) {
+    store::Database& db = lease.db();
+    db.BeginRead();
+    store::Statement s = db.Prepare("select sum(length(Pad)) from T");
+    const long long bytes = s.Step() ? s.Int(0) : -1;
+    s.Reset();
+    db.Rollback();
+    return bytes;
+  }
+
+  SnapshotReaders readers_;
+};
+
+// Three queries at once left three full caches behind for good: the resident size of a quiet
+// server stayed at what its busiest second had needed.
+TEST_F(SnapshotReadersTest, CachesOfReadersNoQueryTookAreGivenBackAndTheRestKept) {
+  std::vector<store::Database*> connections;
+  {
+    std::vector<SnapshotReaders::Lease> burst;
+    for (int i = 0; i < 3; ++i) {
+      burst.push_back(readers_.Take());
+      ASSERT_TRUE(burst.back());
+      ASSERT_EQ(ReadAll(burst.back()), 300LL * kRows);
+      connections.push_back(&burst.back().db());
+    }
+  }
+  long long held = 0;
+  for (store::Database* db : connections) held += db->cacheBytes();
+  ASSERT_GT(held, 3LL * 300 * kRows);
+
+  EXPECT_EQ(readers_.ReleaseUnused(1h), 0u) << "just used: kept";
+  EXPECT_GE(readers_.ReleaseUnused(0s), static_cast<std::size_t>(held) * 9 / 10);
+  for (store::Database* db : connections) EXPECT_LT(db->cacheBytes(), 64 * 1024);
+  EXPECT_EQ(readers_.ReleaseUnused(0s), 0u) << "given back once";
+
+  // The next query takes a connection, answers whole and keeps its pages again.
+  SnapshotReaders::Lease lease = readers_.Take();
+  ASSERT_TRUE(lease);
+  EXPECT_EQ(ReadAll(lease), 300LL * kRows);
+  EXPECT_GT(lease.db().cacheBytes(), 300LL * kRows);
+  EXPECT_EQ(readers_.connections(), 3);
+}
+
+}  // namespace
+}  // namespace velk::server
