@@ -1,9 +1,12 @@
 // See cell_text.h.
 #include "platform/ui/cell_text.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QToolTip>
 
 namespace velk::ui {
 namespace {
@@ -51,6 +54,20 @@ void CellTextDelegate::PaintText(QPainter* painter, const QRect& cell, const QIc
   painter->setPen(color);
   painter->drawText(room, alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
   painter->restore();
+}
+
+bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  if (event == nullptr || event->type() != QEvent::ToolTip || index.data(Qt::ToolTipRole).isValid())
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const bool withIcon = !index.data(Qt::DecorationRole).value<QIcon>().isNull();
+  if (!text.isEmpty() && CellWidthToShow(text, withIcon) > option.rect.width()) {
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
 }
 
 }  // namespace velk::ui

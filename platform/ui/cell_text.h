@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QHelpEvent;
+class QAbstractItemView;
+
 namespace velk::ui {
 
 QFont CellTextFont();
@@ -25,9 +28,13 @@ QRect CellIconRect(const QRect& cell);
 int CellWidthToShow(const QString& text, bool withIcon);
 
 // A delegate that draws its cells' texts as this file says; its subclass paints the rest.
+// A cell whose text its column cuts shows the whole text as its tool tip (a name longer than
+// the column holds, a red-ink reference), unless the cell has a tool tip of its own.
 class CellTextDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  protected:
   // The text and the icon (a null icon: none) of a cell whose background is painted.

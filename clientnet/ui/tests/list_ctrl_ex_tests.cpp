@@ -2,12 +2,14 @@
 // program, and editing a cell in place. Pixels are read from the list as it draws itself.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -353,6 +355,38 @@ TEST_F(CListCtrlExTest, TheScreenFitCheckPassesAColumnFromTheWidthAtWhichItsPain
     EXPECT_GE(passed, whole);
     EXPECT_LE(passed, whole + 2);
   }
+}
+
+// At 1366x768 a list's columns cannot all hold the longest names ("上海华东五金贸易有限公司",
+// "不锈钢六角螺栓[M10×50]"), and a cut name read as another: resting the pointer on a cut cell
+// shows its whole text; a cell shown whole shows none.
+TEST_F(CListCtrlExTest, ACellWhoseTextItsColumnCutsShowsTheWholeTextAsItsToolTip) {
+  ui::CDialog dlg;
+  auto* list = new CListCtrlEx(&dlg);
+  auto* layout = new QVBoxLayout(&dlg);
+  layout->addWidget(list);
+  dlg.resize(400, 200);
+  list->InsertColumn(0, "往来单位", LVCFMT_LEFT, 90);
+  list->InsertColumn(1, "金额", LVCFMT_RIGHT, 200);
+  const QString name = QString::fromUtf8("上海华东五金贸易有限公司");
+  const int row = list->InsertItem(0, name);
+  list->SetItemText(row, 1, "66.66");
+  dlg.show();
+  ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
+
+  const struct {
+    int column;
+    QString tip;
+  } cases[] = {{0, name}, {1, ""}};
+  for (const auto& c : cases) {
+    QToolTip::hideText();  // it goes after a moment
+    ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+    const QPoint at = list->visualRect(list->model()->index(row, c.column)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip) << "column " << c.column;
+  }
+  QToolTip::hideText();
 }
 
 }  // namespace
