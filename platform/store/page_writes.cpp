@@ -39,9 +39,9 @@ PageWrites::~PageWrites() {
 }
 
 PageWrites& PageWrites::Of(const std::string& path) {
-  static std::mutex mutex;
+  static auto* const mutex = new std::mutex;                                    // never destroyed either
   static auto* files = new std::map<std::string, std::unique_ptr<PageWrites>>;  // never freed: shim files use them
-  std::lock_guard<std::mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(*mutex);
   std::unique_ptr<PageWrites>& file = (*files)[path];
   if (!file) file = std::make_unique<PageWrites>();
   return *file;

@@ -6,8 +6,10 @@
 namespace velk::server {
 
 AnswerBuffers& AnswerBuffers::Shared() {
-  static AnswerBuffers buffers;
-  return buffers;
+  // Never destroyed: a server that outlives main (a program's static one) gives its answers
+  // back here while the process exits.
+  static auto* const buffers = new AnswerBuffers;
+  return *buffers;
 }
 
 // The most recently given back first: its pages are the likeliest still in the cache.

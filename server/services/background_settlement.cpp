@@ -254,8 +254,8 @@ int Settlements::NewHandle() {
 class Registry {
  public:
   static Registry& Instance() {
-    static Registry registry;
-    return registry;
+    static auto* const registry = new Registry;  // never destroyed, as answer_buffers.cpp says
+    return *registry;
   }
   void Put(const CDBAccess* dba, const std::shared_ptr<Settlements>& s) {
     std::lock_guard<std::mutex> lock(mutex_);
