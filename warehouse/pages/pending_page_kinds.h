@@ -66,7 +66,5 @@ const std::vector<const PendingPageKind*>& PendingPageKinds();
 // The scope combo's entries, by index: all makers' bills, one maker's.
 inline constexpr billcommon::MakerScope kPendingScopes[] = {{"所有制单", billcommon::ScopeMakers::kAll},
                                                             {"指定制单", billcommon::ScopeMakers::kChosen}};
-inline constexpr int kScopeAllMakers = 0;
-inline constexpr int kScopeOneMaker = 1;
 
 }  // namespace velk::warehouse
