@@ -156,17 +156,16 @@ void Database::SetPageCacheKiB(int kib) {
   ExecScript("PRAGMA cache_size=-" + std::to_string(kib > 0 ? kib : 1));
 }
 
-long long Database::pagesRead() const {
+// A connection's counter of sqlite3_db_status; 0 when closed.
+long long Database::Status(int op) const {
   int used = 0, highwater = 0;
-  if (db_) sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_MISS, &used, &highwater, 0);
+  if (db_) sqlite3_db_status(db_, op, &used, &highwater, 0);
   return used;
 }
 
-long long Database::cacheBytes() const {
-  int used = 0, highwater = 0;
-  if (db_) sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
-  return used;
-}
+long long Database::pagesRead() const { return Status(SQLITE_DBSTATUS_CACHE_MISS); }
+
+long long Database::cacheBytes() const { return Status(SQLITE_DBSTATUS_CACHE_USED); }
 
 void Database::ReleaseCache() {
   if (db_) sqlite3_db_release_memory(db_);

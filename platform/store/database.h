@@ -204,6 +204,7 @@ class Database {
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);
+  long long Status(int op) const;
 
   sqlite3* db_ = nullptr;
   std::string path_;
