@@ -12,14 +12,13 @@ namespace {
 
 constexpr const char* kSection = "Server";
 
-std::uint16_t PortSetting(const ini::IniFile& ini, const char* key, std::uint16_t def) {
-  const long long v = ini.GetInt(kSection, key, def);
-  return v >= 0 && v <= 65535 ? static_cast<std::uint16_t>(v) : def;
-}
-
 int NumberSetting(const ini::IniFile& ini, const char* key, int def, int least, int most) {
   const long long v = ini.GetInt(kSection, key, def);
   return v >= least && v <= most ? static_cast<int>(v) : def;
+}
+
+std::uint16_t PortSetting(const ini::IniFile& ini, const char* key, std::uint16_t def) {
+  return static_cast<std::uint16_t>(NumberSetting(ini, key, def, 0, 65535));
 }
 
 std::string NonEmptySetting(const ini::IniFile& ini, const char* key, const std::string& def) {
