@@ -32,7 +32,7 @@
 //
 //   class CLoanVoucherDlg : public CVoucherDlg {
 //     CLoanVoucherDlg(QWidget* parent, VoucherLines* lines) : CVoucherDlg(parent, lines) {
-//       setWindowTitle("制作借款融资发生记帐凭证");
+//       setWindowTitle(QString::fromUtf8(VoucherCaption(ID_LOAN)));  // the row's caption
 //       auto* form = ...;
 //       ui::AddFieldRow(form, "资金来源：", LookupRow(MakePartnerList(), MakePartnerLookup("请选择融资借款出资单位")));
 //       ui::AddFieldRow(form, "融资金额：", MakeAmountEdit());
