@@ -17,6 +17,7 @@
 #include "clientnet/ui/program_context.h"
 #include "clientnet/voucher_query_requests.h"
 #include "finance/shell/shell_icons.h"
+#include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_reversal.h"
 #include "finance/shell/voucher_view.h"
 #include "platform/text/number.h"
@@ -37,7 +38,7 @@ int NumberAt(const std::string& id, std::size_t pos, std::size_t n) {
 
 CQueryVoucherDlg::CQueryVoucherDlg(QWidget* parent, std::string voucherId, VoucherLines* out)
     : ui::CDialog(parent), m_voucherId(std::move(voucherId)), m_out(out) {
-  setWindowTitle(QStringLiteral("凭证查询及冲正"));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(ID_QUERY_VOUCHER)));
   auto* root = new QVBoxLayout(this);
 
   auto* search = new QGroupBox(QStringLiteral("记帐凭证检索"));
