@@ -81,16 +81,17 @@ void CPendingBillPage::OnPickMaker() {
 void CPendingBillPage::Refill() {
   m_list->DeleteAllItems();
   m_rows.clear();
-  m_listed = 0;
+  m_listed.reset();
   const std::optional<int> maker = ScopeMakerId(Scope().makers, NetPara().MemberId, m_maker->Maker());
-  if (!maker) return;
+  if (!maker) {
+    m_listed = 0;
+    return;
+  }
   const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
   std::vector<_SAS_BILLROWREC> rows;
   const clientnet::_NET_RESULT r = clientnet::RequestBillList(NetPara(), *maker, m_setup.businessType, area, &rows);
-  if (clientui::ShowIfFailed(this, r)) {
-    m_listed.reset();
-    return;
-  }
+  // Nothing is touched after the failure's box: a notice it lets through refills the list.
+  if (clientui::ShowIfFailed(this, r)) return;
   m_rows = std::move(rows);
   for (std::size_t n = 0; n < m_rows.size(); ++n)
     AppendBillListRow(m_list, CellsOf(m_rows[n]), clientnet::ShadeOfRow(m_setup.rowColors, static_cast<int>(n)));
