@@ -82,10 +82,10 @@ void AddPair(QGridLayout* grid, int row, int column, const char* label, QWidget*
 
 CBillEditorDlg::CBillEditorDlg(const BillEditorKind& kind, QWidget* parent, const _SAS_BILLROWREC& head,
                                const std::vector<_SAS_BILLROWREC>* rows)
-    : ui::CDialog(parent),
-      m_kind(kind),
-      m_head(head),
-      m_saveInDoubt(kCheckListQuestion, [this] { EndDialog(IDCHECKLIST); }) {
+    : ui::CDialog(parent), m_kind(kind), m_head(head), m_saveInDoubt(kCheckListQuestion, [this] {
+        TakeScreenIntoHead();  // the editor comes back with what the user sees now
+        EndDialog(IDCHECKLIST);
+      }) {
   if (rows != nullptr) m_rows = *rows;
   setWindowTitle(Q(kind.caption));
   if (kind.dialogId != 0) setObjectName(QString::number(kind.dialogId));
@@ -461,14 +461,24 @@ void CBillEditorDlg::OnQuitAfterSaveClicked() {
   WriteQuitAfterSaveBill(clientui::Program().SettingsFile(), m_quitAfterSave->isChecked());
 }
 
-void CBillEditorDlg::OnSave() {
-  if (!m_saveInDoubt.MaySend(this)) return;
+SaveInputs CBillEditorDlg::ScreenInputs() const {
   SaveInputs in;
   in.party = Picked(m_party);
   in.person = Picked(m_person);
   in.summary = ui::TextOf(m_summary);
   in.paymentMode = m_payment ? std::max(m_payment->currentIndex(), 0) : wire::PAY_UNDECIDED;
-  if (const char* message = PrepareSave(m_kind, m_head, m_rows, in)) {
+  return in;
+}
+
+// The head as a save would take it from the screen; the rows stay as they are.
+void CBillEditorDlg::TakeScreenIntoHead() {
+  std::vector<_SAS_BILLROWREC> rows = m_rows;
+  PrepareSave(m_kind, m_head, rows, ScreenInputs());
+}
+
+void CBillEditorDlg::OnSave() {
+  if (!m_saveInDoubt.MaySend(this)) return;
+  if (const char* message = PrepareSave(m_kind, m_head, m_rows, ScreenInputs())) {
     ui::MessageBox(this, Q(message));
     return;
   }

@@ -151,6 +151,8 @@ class CBillEditorDlg : public ui::CDialog {
   void OnSave();
   void OnExit();
   void ResetForNextBill();
+  SaveInputs ScreenInputs() const;
+  void TakeScreenIntoHead();
   bool MayLeave();
   bool PreTranslateMessage(QEvent* event);
 

@@ -254,5 +254,37 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
   }
 }
 
+// After a lost answer the user said "否", changed the summary and pressed save again, then
+// chose to look at the list: the editor came back with its rows but with the summary of the
+// save in doubt, and the change was gone.
+TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookKeepsWhatTheUserChangedAfterTheLostSave) {
+  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls list(page);
+  driver.Messages().Clear();
+  driver.Messages().PushAnswer(ui::IDNO);   // the lost answer: stay in the editor
+  driver.Messages().PushAnswer(ui::IDYES);  // the second save asks: look at the list
+  driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
+  QString summaryBack;
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    ComposeScrewRow(d);
+    d.SetText(IDC_BILL_SUMMARY, "第一次");
+    d.Click(IDC_BILL_SAVE);
+    d.SetText(IDC_BILL_SUMMARY, "改过的说明");
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+      summaryBack = back.Text(IDC_BILL_SUMMARY);
+      EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
+      back.Click(IDC_BILL_EXIT);
+    });
+    d.Click(IDC_BILL_SAVE);
+  });
+  list.Click(IDC_PENDING_NEW_BILL);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(summaryBack.toStdString(), "改过的说明");
+  proxy->HoldAnswersOf({});
+}
+
 }  // namespace
 }  // namespace velk::bills
