@@ -41,7 +41,6 @@ _GOODSCOSTLINE UnknownCost(int goods) {
 std::string CostSaleLine(const _SAS_STOCKBILLREC& line, _GOODSCOSTLINE& cost, const CostLookup& lookup,
                          StockTakings& takings) {
   cost = UnknownCost(line.InvtId);
-  StockTakings::Stock* stock = nullptr;
   if (line.BusinessType != wire::BT_CONSIGNOUT_SALES) {
     const clientnet::_NET_RESULT r = lookup.goodsCost(line.SubId, line.InvtId, &cost);
     if (r.status < 0) return r.message;
@@ -49,21 +48,10 @@ std::string CostSaleLine(const _SAS_STOCKBILLREC& line, _GOODSCOSTLINE& cost, co
       cost = UnknownCost(line.InvtId);
       return {};
     }
-    const clientnet::_NET_RESULT s = takings.Find(StockKey::InArea(line.SubId, line.InvtId), &stock);
-    if (s.status < 0) return s.message;
-    if (stock->quantity > 0) cost.StockShare = stock->Take(line.Amount);
-    return {};
+    const clientnet::_NET_RESULT s = takings.TakeFromArea(line.SubId, line.InvtId, line.Amount, cost);
+    return s.status < 0 ? s.message : std::string();
   }
-  const clientnet::_NET_RESULT r = takings.Find(StockKey::ConsignedTo(line.BsRlId, line.InvtId), &stock);
-  if (r.status < 0) return r.message;
-  if (stock->quantity < line.Amount) return kConsignBeyondText;
-  if (stock->quantity != 0) {
-    cost.UnitCost = stock->Average();
-    cost.CostKnown = 1;
-    cost.CostEditable = 0;
-    cost.StockShare = stock->Take(line.Amount);
-  }
-  return {};
+  return takings.TakeConsigned(line.BsRlId, line.InvtId, line.Amount, kConsignBeyondText, cost);
 }
 
 LineValues Goods(const _SAS_STOCKBILLREC& line, LineValues values) {

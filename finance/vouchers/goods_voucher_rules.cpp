@@ -52,11 +52,8 @@ _NET_RESULT CostLineOut(const CostLookup& lookup, StockTakings& takings, const _
                         _GOODSCOSTLINE& cost) {
   const _NET_RESULT r = AskGoodsCost(lookup, line, cost);
   if (r.status < 0 || !cost.CostKnown) return r;
-  StockTakings::Stock* stock = nullptr;
-  const _NET_RESULT s = takings.Find(StockKey::InArea(line.SubId, line.InvtId), &stock);
-  if (s.status < 0) return s;
-  if (stock->quantity > 0) cost.StockShare = stock->Take(line.Amount);
-  return r;
+  const _NET_RESULT s = takings.TakeFromArea(line.SubId, line.InvtId, line.Amount, cost);
+  return s.status < 0 ? s : r;
 }
 
 bool ArePairs(const BillLines& lines) {
@@ -107,17 +104,10 @@ std::string CostConsignment(const BillLines& lines, CostLines& costs, const Cost
       costs.push_back(cost);
       continue;
     }
-    StockTakings::Stock* balance = nullptr;
-    const _NET_RESULT r = takings.Find(StockKey::ConsignedTo(line.BsRlId, line.InvtId), &balance);
-    if (r.status < 0) return r.message;
-    if (balance->quantity < line.Amount) return kReturnBeyondBalanceText;
     cost = UnknownCost(line.InvtId);
-    if (balance->quantity != 0) {
-      cost.UnitCost = balance->Average();
-      cost.CostKnown = 1;
-      cost.CostEditable = 0;
-      cost.StockShare = balance->Take(line.Amount);
-    }
+    const std::string refused =
+        takings.TakeConsigned(line.BsRlId, line.InvtId, line.Amount, kReturnBeyondBalanceText, cost);
+    if (!refused.empty()) return refused;
     costs.push_back(cost);
   }
   return {};

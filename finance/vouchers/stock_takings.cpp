@@ -52,6 +52,29 @@ clientnet::_NET_RESULT StockTakings::Find(const StockKey& key, Stock** stock) {
   return r;
 }
 
+clientnet::_NET_RESULT StockTakings::TakeFromArea(int area, int goods, std::int64_t quantity,
+                                                  clientnet::_GOODSCOSTLINE& cost) {
+  Stock* stock = nullptr;
+  const clientnet::_NET_RESULT r = Find(StockKey::InArea(area, goods), &stock);
+  if (r.status >= 0 && stock->quantity > 0) cost.StockShare = stock->Take(quantity);
+  return r;
+}
+
+std::string StockTakings::TakeConsigned(int relation, int goods, std::int64_t quantity, const char* beyondText,
+                                        clientnet::_GOODSCOSTLINE& cost) {
+  Stock* balance = nullptr;
+  const clientnet::_NET_RESULT r = Find(StockKey::ConsignedTo(relation, goods), &balance);
+  if (r.status < 0) return r.message;
+  if (balance->quantity < quantity) return beyondText;
+  if (balance->quantity != 0) {
+    cost.UnitCost = balance->Average();
+    cost.CostKnown = 1;
+    cost.CostEditable = 0;
+    cost.StockShare = balance->Take(quantity);
+  }
+  return {};
+}
+
 double CostOfLine(const clientnet::_GOODSCOSTLINE& cost, std::int64_t quantity) {
   if (cost.StockShare) return *cost.StockShare;
   return clientnet::MoneyAtUnitCost(cost.UnitCost, quantity);

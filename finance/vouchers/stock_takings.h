@@ -54,6 +54,15 @@ class StockTakings {
   // asked, and a failed request comes back as its result (*stock untouched).
   clientnet::_NET_RESULT Find(const StockKey& key, Stock** stock);
 
+  // A line of `quantity` pieces out of the storage area takes its share of the area's stock
+  // into cost.StockShare while the area holds pieces of the goods.
+  clientnet::_NET_RESULT TakeFromArea(int area, int goods, std::int64_t quantity, clientnet::_GOODSCOSTLINE& cost);
+  // A line of consigned goods is costed at the partner's consigned balance's average and takes
+  // its share of it; `beyondText` when the balance holds fewer pieces than the line, a failed
+  // request's message, or empty. A balance of no pieces leaves `cost` as it is.
+  std::string TakeConsigned(int relation, int goods, std::int64_t quantity, const char* beyondText,
+                            clientnet::_GOODSCOSTLINE& cost);
+
  private:
   LatestLine m_latestLine;
   std::string m_date;
