@@ -179,15 +179,7 @@ IoStatus Socket::RecvSome(void* data, std::size_t size, const Deadline& by, std:
 
 IoStatus Socket::WaitReadable(const Deadline& by) { return WaitFor(fd_, POLLIN, by); }
 
-long Socket::SendNow(const void* data, std::size_t size) {
-  for (;;) {
-    ssize_t n = ::send(fd_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n >= 0) return static_cast<long>(n);
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    return -1;
-  }
-}
+long Socket::SendNow(const void* data, std::size_t size) { return SendNow(data, size, nullptr, 0); }
 
 long Socket::SendNow(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize) {
   iovec pieces[2] = {{const_cast<void*>(first), firstSize}, {const_cast<void*>(second), secondSize}};
