@@ -45,12 +45,14 @@ TEST(OutgoingAnswer, ResumesWhereTheLastSendStoppedInsideTheHeaderOrTheBody) {
     a.sent = sentBefore;
     std::vector<char> got(expected.size());
     std::thread peer([&] { pair.client.RecvAll(got.data(), got.size(), 10000); });
-    while (!a.whole()) {
-      ASSERT_TRUE(a.SendSome(pair.server)) << sentBefore;
+    bool sending = true;
+    while (sending && !a.whole()) {
+      sending = a.SendSome(pair.server);
       pollfd writable{pair.server.fd(), POLLOUT, 0};
       ::poll(&writable, 1, 1000);
     }
-    peer.join();
+    peer.join();  // before any failure returns: the peer reads into `got`
+    EXPECT_TRUE(sending) << "the send failed, resumed at " << sentBefore;
     EXPECT_TRUE(got == expected) << "resumed at " << sentBefore;
   }
 }
