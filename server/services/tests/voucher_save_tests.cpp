@@ -305,6 +305,93 @@ TEST_F(VoucherSaveTest, AVoucherOfTheCurrentYearIsReversedOnceOnly) {
   EXPECT_EQ(IntOf("select count(*) from Vouchers"), 4);
 }
 
+// Every row the saves below leave in the tables a save writes, one line a row in rowid
+// order, the times of day left out. The rows are the books: how a save finds its rows and
+// what the indexes beside them hold may change, these may not.
+std::vector<std::string> RowsSavesWrote(store::Database& db) {
+  static constexpr const char* kTables[] = {"Vouchers",    "FinancialSheet", "Receivables",
+                                            "MovAvgCosts", "AccInvtBills",   "InvtBills"};
+  std::vector<std::string> rows;
+  for (const char* table : kTables) {
+    store::Statement s = db.Prepare(std::string("select * from ") + table + " order by rowid");
+    while (s.Step()) {
+      std::string row = table;
+      for (int i = 0; i < s.ColumnCount(); ++i)
+        if (s.ColumnName(i) != "KeepTime") row += "|" + s.Text(i);
+      rows.push_back(row);
+    }
+  }
+  store::Statement numbers = db.Prepare(
+      "select LastAllocVchMonth,LastAllocVchId,LastAllocRecvItemYear,"
+      "LastAllocRecvItemId from SystemPara");
+  if (numbers.Step())
+    rows.push_back("SystemPara|" + numbers.Text(0) + "|" + numbers.Text(1) + "|" + numbers.Text(2) + "|" +
+                   numbers.Text(3));
+  return rows;
+}
+
+// Pinned before the voucher lines' member, relation and goods indexes left out the lines
+// without one: a cash sale, a purchase that books a stock bill, a sale on account that opens
+// a receivable item, its receipt that settles the item, a member's expense, and the
+// reversal of the cash sale.
+TEST_F(VoucherSaveTest, ASetOfSavesLeavesTheRowsPinnedBeforeTheIndexesChanged) {
+  using wire::VFLAG_RECV;
+  ASSERT_EQ(Save(CashSale(500.00)).status, 0);
+  ASSERT_EQ(Save(Purchase()).status, 0);
+  ASSERT_EQ(Save(Voucher({WireLine(kDebit, 1122, 0, 117.00, {.relation = kCustomer, .flag = VFLAG_RECV}),
+                          WireLine(kCredit, 6001, wire::SUBACC_GOODS_SALES, 117.00,
+                                   {.relation = kCustomer, .goods = kGoods, .amount = 2}),
+                          WireLine(kDebit, 6401, wire::SUBACC_GOODS_SALES, 24.00,
+                                   {.relation = kCustomer, .goods = kGoods, .amount = 2}),
+                          WireLine(kCredit, 1405, 11, 24.00, {.goods = kGoods, .amount = 2})}))
+                .status,
+            0);
+  const std::string item = TextOf("select RecvItemId from Receivables");
+  ASSERT_EQ(
+      Save(Voucher({WireLine(kDebit, 1001, 1, 100.00),
+                    WireLine(kCredit, 1122, 0, 100.00, {.relation = kCustomer, .flag = VFLAG_RECV, .recvItem = item})}))
+          .status,
+      0);
+  ASSERT_EQ(
+      Save(Voucher({WireLine(kDebit, 6601, 0, 35.50, {.member = kClerk}), WireLine(kCredit, 1001, 1, 35.50)})).status,
+      0);
+  ASSERT_EQ(Save(ReversalOf(CashSale(500.00), "202403000001")).status, 0);
+
+  std::vector<std::string> rows;
+  WithDb([&](store::Database& db) { rows = RowsSavesWrote(db); });
+  const std::vector<std::string> pinned = {
+      "Vouchers|202403000001|1|1|2024-03-01|26000001||2024-03-01|收到货款|1001|1|0|0|0|1|0|500.0||1||0|",
+      "Vouchers|202403000001|1|2|2024-03-01|26000001||2024-03-01|收到货款|6001|10000002|10000005|20000007|30000501|2|0|500.0||1||0|",
+      "Vouchers|202403000002|1|1|2024-03-01|26000001|202403000001001|2024-03-01|收到货款|1405|11|0|0|30000501|1|5|60.0||0||0|",
+      "Vouchers|202403000002|1|2|2024-03-01|26000001||2024-03-01|收到货款|1001|1|0|0|0|2|0|60.0||0||0|",
+      "Vouchers|202403000003|1|1|2024-03-01|26000001||2024-03-01|收到货款|1122|0|0|20000007|0|1|0|117.0||0||1|202400000001",
+      "Vouchers|202403000003|1|2|2024-03-01|26000001||2024-03-01|收到货款|6001|10000002|0|20000007|30000501|2|2|117.0||0||0|",
+      "Vouchers|202403000003|1|3|2024-03-01|26000001||2024-03-01|收到货款|6401|10000002|0|20000007|30000501|1|2|24.0||0||0|",
+      "Vouchers|202403000003|1|4|2024-03-01|26000001||2024-03-01|收到货款|1405|11|0|0|30000501|2|2|24.0||0||0|",
+      "Vouchers|202403000004|1|1|2024-03-01|26000001||2024-03-01|收到货款|1001|1|0|0|0|1|0|100.0||0||0|",
+      "Vouchers|202403000004|1|2|2024-03-01|26000001||2024-03-01|收到货款|1122|0|0|20000007|0|2|0|100.0||0||1|202400000001",
+      "Vouchers|202403000005|1|1|2024-03-01|26000001||2024-03-01|收到货款|6601|0|10000005|0|0|1|0|35.5||0||0|",
+      "Vouchers|202403000005|1|2|2024-03-01|26000001||2024-03-01|收到货款|1001|1|0|0|0|2|0|35.5||0||0|",
+      "Vouchers|202403000006|1|1|2024-03-01|26000001||2024-03-01|收到货款|1001|1|0|0|0|2|0|500.0||0|202403000001|0|",
+      "Vouchers|202403000006|1|2|2024-03-01|26000001||2024-03-01|收到货款|6001|10000002|10000005|20000007|30000501|1|0|500.0||0|202403000001|0|",
+      "FinancialSheet|2024-01-01|1001|1|0|0|0|0|0|0|0|10000.0|0.0|0.0|10000.0|100100000001000000000000000000000000",
+      "FinancialSheet|2024-01-01|1405|11|0|0|30000501|10|0|0|10|100.0|0.0|0.0|100.0|140500000011000000000000000030000501",
+      "FinancialSheet|2024-01-01|4001|0|0|0|0|0|0|0|0|-10100.0|0.0|0.0|-10100.0|400100000000000000000000000000000000",
+      "FinancialSheet|2024-03-01|1001|1|0|0|0|0|0|0|0|10000.0|600.0|595.5|10004.5|100100000001000000000000000000000000",
+      "FinancialSheet|2024-03-01|6001|10000002|10000005|20000007|30000501|0|0|0|0|0.0|500.0|500.0|0.0|600110000002100000052000000730000501",
+      "FinancialSheet|2024-03-01|1405|11|0|0|30000501|10|5|2|13|100.0|60.0|24.0|136.0|140500000011000000000000000030000501",
+      "FinancialSheet|2024-03-01|1122|0|0|20000007|0|0|0|0|0|0.0|117.0|100.0|17.0|112200000000000000002000000700000000",
+      "FinancialSheet|2024-03-01|6001|10000002|0|20000007|30000501|0|0|2|-2|0.0|0.0|117.0|-117.0|600110000002000000002000000730000501",
+      "FinancialSheet|2024-03-01|6401|10000002|0|20000007|30000501|0|2|0|2|0.0|24.0|0.0|24.0|640110000002000000002000000730000501",
+      "FinancialSheet|2024-03-01|6601|0|10000005|0|0|0|0|0|0|0.0|35.5|0.0|35.5|660100000000100000050000000000000000",
+      "Receivables|2024-03-01|202400000001|20000007|0|0|收到货款|1|0|17.0",
+      "MovAvgCosts|30000501|10.46",
+      "InvtBills|202403000001001|0|0||1|0|0||1|11|30000501||5|60.0||0||0",
+      "SystemPara|2024-03|6|2024|1",
+  };
+  EXPECT_EQ(rows, pinned);
+}
+
 // The reversal of a closed year's voucher runs on the server's first start and on a server
 // stopped and started on its data folder, which opens its files without create.
 class ClosedYearVoucherReversalTest : public VoucherSaveTest, public ::testing::WithParamInterface<bool> {};
