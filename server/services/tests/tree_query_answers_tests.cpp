@@ -1,5 +1,6 @@
 // The answers of the queries that choose a subtree of members, relations or goods (and of
-// the big tree lists beside them), pinned byte for byte over the query books, on the
+// the big tree lists beside them, and of the books and summaries that seek the voucher lines
+// of one member, relation or goods), pinned byte for byte over the query books, on the
 // current books and on a closed year named by the data-set selector. The way such a query
 // chooses its rows may change; what it answers may not.
 //
@@ -27,6 +28,7 @@
 #include "wire/relation_balance_records.h"
 #include "wire/requests.h"
 #include "wire/statement_records.h"
+#include "wire/trade_summary_records.h"
 
 namespace velk::testing {
 namespace {
@@ -111,6 +113,15 @@ Body IncomeStatement(int member, int style) {
       .Int(VELK_FIELD(B, Style), style);
 }
 
+Body Trade(int id) {
+  using B = _TRADE_SUMMARY_BODY;
+  return Body(sizeof(B))
+      .Text(VELK_FIELD(B, Year), "CUR")
+      .Text(VELK_FIELD(B, FromDate), "2024-01-01")
+      .Text(VELK_FIELD(B, ToDate), "2024-12-31")
+      .Int(VELK_FIELD(B, Id), id);
+}
+
 Body IdBody(int id) { return Body(sizeof(_ID_BODY)).Int(VELK_FIELD(_ID_BODY, Id), id); }
 
 std::vector<TreeQuery> Queries() {
@@ -138,6 +149,19 @@ std::vector<TreeQuery> Queries() {
       {"detail book, goods directory", REQ_LEDGER_DETAIL_BOOK, Book(4, kDir, kWireDir, 1405)},
       {"detail book, member in charge", REQ_LEDGER_DETAIL_BOOK, Book(2, STYLE_CHARGE_PERSON, kClerkA, 1122)},
       {"detail book, one goods record", REQ_LEDGER_DETAIL_BOOK, Book(4, kLeaf, kWire, 1405)},
+      {"detail book, one member", REQ_LEDGER_DETAIL_BOOK, Book(1, 33, kClerkA, 6601)},
+      {"detail book, lines without a member", REQ_LEDGER_DETAIL_BOOK, Book(1, 33, 0, 1001)},
+      {"detail book, one relation", REQ_LEDGER_DETAIL_BOOK, Book(3, 32, kCustomer, 1122)},
+      {"summary book, one relation", REQ_LEDGER_SUMMARY_BOOK, Book(3, 32, kCustomer, 1122)},
+      {"a relation's current accounts", REQ_BSRL_ACCOUNT_DETAIL,
+       Body(sizeof(_BSRL_ACCOUNT_DETAIL_BODY)).Int(VELK_FIELD(_BSRL_ACCOUNT_DETAIL_BODY, BsRelationId), kCustomer)},
+      {"a customer's sales by goods", REQ_BSRL_SALES_BY_GOODS, Trade(kCustomer)},
+      {"a customer's sales lines", REQ_BSRL_SALES_LINES, Trade(kCustomer)},
+      {"a supplier's purchases by goods", REQ_BSRL_PURCHASES_BY_GOODS, Trade(kSupplier)},
+      {"a supplier's purchase lines", REQ_BSRL_PURCHASE_LINES, Trade(kSupplier)},
+      {"a member's sales by goods", REQ_MEMBER_SALES_BY_GOODS, Trade(kClerkB)},
+      {"a member's sales lines", REQ_MEMBER_SALES_LINES, Trade(kClerkA)},
+      {"a member's customers", REQ_MEMBER_CUSTOMER_SUMMARY, Trade(kClerkA)},
       {"relation balances, relation directory", REQ_BSRL_BALANCES, RelationBalances(1, kEastDir)},
       {"relation balances, every relation", REQ_BSRL_BALANCES, RelationBalances(1, 0)},
       {"relation balances, member in charge", REQ_BSRL_BALANCES, RelationBalances(2, kClerkA)},
