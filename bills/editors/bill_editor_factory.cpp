@@ -31,12 +31,12 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 }
 
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList) {
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList) {
   return RunBillEditor(parent, head.BusinessType, head, rows, showList);
 }
 
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList) {
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList) {
   clientnet::_SAS_BILLROWREC heldHead = head;
   std::vector<clientnet::_SAS_BILLROWREC> heldRows = rows;
   for (;;) {
@@ -47,8 +47,7 @@ int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROW
     heldHead = editor->Head();
     heldRows = editor->Rows();
     editor.reset();
-    showList();
-    ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
+    if (showList()) ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
   }
 }
 

@@ -26,14 +26,16 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet:
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 // Makes it and runs it modally: its result (IDOK, IDCANCEL, IDCHECKLIST), or 0 for a type
-// without one. With `showList` (the opener's refill of its bill list), a look at the list
-// after a save whose answer was lost never costs the rows: the editor closes, the list is
-// refilled and, once the user has seen it (kBackToEditorText), the editor opens again with
-// the head and rows it held, since a save that never reached the server left them nowhere
-// else.
+// without one. With `showList` (the opener's refill of its bill list: false when the list
+// could not be refilled, its failure shown), a look at the list after a save whose answer was
+// lost never costs the rows: the editor closes, the list is refilled and, once the user has
+// seen it (kBackToEditorText), the editor opens again with the head and rows it held, since a
+// save that never reached the server left them nowhere else. A refill that failed says only
+// its failure: the editor comes back with its rows and nothing was shown to look at.
+using ShowBillList = std::function<bool()>;
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList = {});
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {});
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const std::function<void()>& showList = {});
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {});
 
 }  // namespace velk::bills

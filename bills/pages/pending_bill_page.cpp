@@ -62,7 +62,12 @@ billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  RunBillEditor(this, button.editorType, head, {}, [this] { Refill(); });
+  RunBillEditor(this, button.editorType, head, {}, [this] { return RefillForALook(); });
+}
+
+bool CPendingBillPage::RefillForALook() {
+  Refill();
+  return ListedCount().has_value();
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int row) {
@@ -79,7 +84,7 @@ void CPendingBillPage::OnRowDoubleClicked(int row) {
   if (end.takenAt)
     for (const _SAS_BILLROWREC& taken : bill)
       Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
-  RunBillEditor(this, bill.front(), bill, [this] { Refill(); });
+  RunBillEditor(this, bill.front(), bill, [this] { return RefillForALook(); });
 }
 
 // A lost answer is no failure to show: the bill may be gone, and with it every copy of its

@@ -61,6 +61,8 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
 
  private:
   void RunNewBillEditor(const NewBillButton& button);
+  // The editors' look at the list: false when the refill failed (its box shown).
+  bool RefillForALook();
   // How a take-back ended: whether the editor opens with the rows, and when the bill is known
   // to have left the server, the time its log lines carry.
   struct TakeBackEnd {

@@ -254,6 +254,42 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
   }
 }
 
+// The look at the list after a lost save met no answer either: the page showed the list's
+// failure, and then "单据列表已经刷新，请查看刚才保存的单据是否在列表中" over an empty list, which
+// told the user to check a list that was never shown. Only the failure is said, and the
+// editor comes back with its rows.
+TEST_F(LostAnswerOnKestruneTest, ALookWhoseListFailedSaysSoInsteadOfCallingTheListRefreshed) {
+  auto* page = new CProfitLossBillPage;
+  SheetOfPages host({page});
+  ui::testing::Controls list(page);
+  const clientnet::_NETSERVICE_PARA& para = client->session.para;
+  const int myBills = clientnet::BillListRequestNo(para, para.MemberId, wire::BT_PROFITLOSS);  // "我的制单"
+  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE, myBills});
+  driver.Messages().Clear();
+  driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
+  driver.Messages().PushAnswer(ui::IDOK);   // the list's failure
+  int rowsBack = -1;
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    ComposeScrewRow(d);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+      rowsBack = back.RowCount(IDC_BILL_ROWS);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
+      back.Click(IDC_BILL_EXIT);
+    });
+    d.Click(IDC_BILL_SAVE);
+  });
+  list.Click(IDC_PENDING_NEW_BILL);
+  EXPECT_TRUE(driver.AllDone());
+  proxy->HoldAnswersOf({});
+  EXPECT_EQ(rowsBack, 1);
+  const QStringList shown = driver.Messages().Texts();
+  ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
+  EXPECT_EQ(shown[0].toStdString(), std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion);
+  EXPECT_NE(shown[1], QString::fromUtf8(kBackToEditorText));  // the list's own failure
+  EXPECT_FALSE(shown[1].isEmpty());
+  EXPECT_EQ(shown[2].toStdString(), kExitQuestion);
+}
+
 // After a lost answer the user said "否", changed the summary and pressed save again, then
 // chose to look at the list: the editor came back with its rows but with the summary of the
 // save in doubt, and the change was gone.
