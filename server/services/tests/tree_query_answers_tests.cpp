@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/clock/test_time.h"
+#include "server/services/tests/golden_answers.h"
 #include "server/testing/query_books.h"
 #include "wire/account_records.h"
 #include "wire/bill_records.h"
@@ -182,29 +183,6 @@ std::string FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string Hex(const std::vector<char>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
-// The golden file's lines by case: "<status> <hex body>".
-std::map<std::string, std::string> ReadGolden() {
-  std::map<std::string, std::string> pinned;
-  std::ifstream in(kGoldenPath);
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string::npos) pinned[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return pinned;
-}
-
 // The query books of the first quarter, their goods moved, beside a closed year 2023 that
 // holds the same trees and sheets and vouchers of its own; a member directory, a relation
 // directory and a goods directory in both. The clock stands still from the start of the
@@ -231,7 +209,7 @@ class TreeQueryAnswersTest : public QueryBooksTest {
   std::string Answer(const TreeQuery& q, const std::string& dataSet) {
     const RawAnswer a = Ask(q.requestNo, q.body, dataSet);
     EXPECT_TRUE(a.ok) << q.what;
-    return std::to_string(a.status) + " " + Hex(a.body);
+    return AnswerLine(a.status, a.body);
   }
 
   static std::string CaseName(const TreeQuery& q, const std::string& dataSet) {
@@ -246,13 +224,13 @@ const std::vector<std::string> kDataSets = {"CUR", "2023"};
 // closed year's archive.
 TEST_F(TreeQueryAnswersTest, EveryTreeQueryAnswersTheBytesPinnedBeforeItsRowsWereChosenAnotherWay) {
   const std::vector<TreeQuery> queries = Queries();
-  if (std::getenv("VELK_WRITE_GOLDEN")) {
+  if (WritingGolden()) {
     std::ofstream out(kGoldenPath);
     for (const std::string& dataSet : kDataSets)
       for (const TreeQuery& q : queries) out << CaseName(q, dataSet) << '\t' << Answer(q, dataSet) << '\n';
     GTEST_SKIP() << "wrote " << kGoldenPath;
   }
-  const std::map<std::string, std::string> pinned = ReadGolden();
+  const std::map<std::string, std::string> pinned = ReadGolden(kGoldenPath);
   ASSERT_EQ(pinned.size(), queries.size() * kDataSets.size()) << kGoldenPath;
   for (const std::string& dataSet : kDataSets) {
     for (const TreeQuery& q : queries) {
