@@ -16,7 +16,7 @@
 // - the closed loop: 64 clients, each sending its next request as soon as the last is
 //   answered: rps, p50_ms, p99_ms (goal 250 ms), the server's peak_rss_mb (sampled every
 //   100 ms, and its high-water mark, whichever is higher) and idle_rss_mb (after idle_seconds
-//   with no request).
+//   with no request); standard error gets the latencies by request of the mix here too.
 //
 //   build/bench/bench_open_loop                                  # 5 s a phase, 2 rounds
 //   build/bench/bench_open_loop --seconds=20 --rounds=3          # longer, steadier figures
@@ -92,12 +92,15 @@ void ClosedLoop(const velk::bench::Ask& ask, int clients, Clock::duration time, 
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       velk::bench::Samples mine;
+      std::map<std::string, velk::bench::Samples> mineByRequest;
       RawAnswer a;
       for (int n = c; Clock::now() < end; ++n) {
-        mine.Time([&] { velk::bench::MixedRequest(ask, n, a); });
+        const double ms = mine.Time([&] { velk::bench::MixedRequest(ask, n, a); });
+        mineByRequest[velk::bench::MixedRequestName(n)].Add(ms);
         tally.Count(a, n);
       }
       tally.Merge(mine);
+      tally.Merge(mineByRequest);
     });
   }
   for (std::thread& t : threads) t.join();
@@ -224,6 +227,7 @@ void BM_ClosedLoop(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
     state.SetIterationTime(g_seconds);
     if (tally.failures > 0) state.SkipWithError((std::to_string(tally.failures) + " requests failed").c_str());
+    tally.PrintByRequest(("the server, closed loop of " + std::to_string(clients) + " clients").c_str());
     state.counters["rps"] = static_cast<double>(tally.latencies.size()) / g_seconds;
     state.counters["p50_ms"] = tally.latencies.Median();
     state.counters["p99_ms"] = tally.latencies.Quantile(0.99);
