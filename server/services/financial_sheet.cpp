@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -44,72 +45,87 @@ bool Passes(const SheetKey& k, const SheetFilter& f) {
          (f.InventoryId == 0 || k.InventoryId == f.InventoryId);
 }
 
-// The next key after `after` below `end`, by the (IdString, CountDate) index.
+// Whether the filter's IdString prefix alone chooses its keys: it names no member, relation
+// or goods.
+bool PrefixChooses(const SheetFilter& f) { return f.MemberId == 0 && f.BsRelationId == 0 && f.InventoryId == 0; }
+
+// The next key after `after` below `end`, by the (IdString, CountDate) index: the index alone
+// gives its IdString; its parts, read from the key's first row, only when `key` is asked for.
 bool NextKey(store::Database& db, const std::string& prefix, const std::string& after, const std::string& end,
-             std::string& idString, SheetKey& key) {
-  store::Statement s = db.Prepare("select IdString,LedgerId,SubId,MemberId,BsRelationId,InventoryId from " +
-                                  Table(prefix) + " where IdString>? and IdString<? order by IdString limit 1");
+             std::string& idString, SheetKey* key) {
+  store::Statement s =
+      db.Prepare(std::string(key ? "select IdString,LedgerId,SubId,MemberId,BsRelationId,InventoryId from "
+                                 : "select IdString from ") +
+                 Table(prefix) + " where IdString>? and IdString<? order by IdString limit 1");
   s.BindAll(after, end);
   if (!s.Step()) return false;
   idString = s.Text(0);
-  key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)), static_cast<int>(s.Int(4)),
-         static_cast<int>(s.Int(5))};
+  if (key)
+    *key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
+            static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5))};
   return true;
 }
 
-// The figures of one key over [from, to]; `moved` tells whether a row lies inside it.
+// The figures of one key over [from, to] and its parts, in one seek of the index: its rows on
+// or before `to` latest first, down to its latest row before `from`, whose closing is the
+// opening (when `from` is after `to`, the rows between them count as before the period).
+// `moved` tells whether a row lies inside the period.
 bool KeyFigures(store::Database& db, const std::string& prefix, const std::string& idString, std::string_view from,
-                std::string_view to, CentFigures& out, bool& moved) {
+                std::string_view to, SheetKey& key, CentFigures& out, bool& moved) {
   out = {};
-  bool before = false;
-  {
-    store::Statement s = db.Prepare("select CloseAmount,CloseSum from " + Table(prefix) +
-                                    " where IdString=? and CountDate<? "
-                                    "order by CountDate desc limit 1");
-    s.BindAll(idString, from);
-    if (s.Step()) {
-      before = true;
-      out.openAmount = out.closeAmount = s.Int(0);
-      out.open = out.close = Cents(s, 1);
-    }
-  }
-  store::Statement s = db.Prepare(
-      "select OpenAmount,OpenSum,DebitAmount,DebitSum,CreditAmount,CreditSum,CloseAmount,"
-      "CloseSum from " +
-      Table(prefix) + " where IdString=? and CountDate>=? and CountDate<=? order by CountDate");
-  s.BindAll(idString, from, to);
   moved = false;
+  store::Statement s = db.Prepare(
+      "select CountDate,LedgerId,SubId,MemberId,BsRelationId,InventoryId,OpenAmount,OpenSum,DebitAmount,DebitSum,"
+      "CreditAmount,CreditSum,CloseAmount,CloseSum from " +
+      Table(prefix) + " where IdString=? and CountDate<=? order by CountDate desc");
+  s.BindAll(idString, std::max(from, to));
+  bool any = false;
   while (s.Step()) {
-    if (!moved && !before) {
-      out.openAmount = s.Int(0);
-      out.open = Cents(s, 1);
+    const std::string day = s.Text(0);
+    const bool before = day < from;
+    if (!before && day > to) continue;
+    if (!any) {
+      any = true;
+      key = {static_cast<int>(s.Int(1)), static_cast<int>(s.Int(2)), static_cast<int>(s.Int(3)),
+             static_cast<int>(s.Int(4)), static_cast<int>(s.Int(5))};
+      out.closeAmount = s.Int(12);
+      out.close = Cents(s, 13);
+    }
+    if (before) {
+      out.openAmount = s.Int(12);
+      out.open = Cents(s, 13);
+      break;
     }
     moved = true;
-    out.debitAmount += s.Int(2);
-    out.debit += Cents(s, 3);
-    out.creditAmount += s.Int(4);
-    out.credit += Cents(s, 5);
-    out.closeAmount = s.Int(6);
-    out.close = Cents(s, 7);
+    out.openAmount = s.Int(6);
+    out.open = Cents(s, 7);
+    out.debitAmount += s.Int(8);
+    out.debit += Cents(s, 9);
+    out.creditAmount += s.Int(10);
+    out.credit += Cents(s, 11);
   }
-  return before || moved;
+  return any;
 }
 
 // Calls visit(idString, key, figures, moved) for every key that passes the filter and has a row on
 // or before `to`, walking the keys of the filter's IdString prefix one index seek at a time.
+// A key's parts come with its figures, unless the filter needs them first to pass over the
+// keys of other members, relations or goods without reading their rows.
 template <class Visit>
 void WalkKeys(store::Database& db, std::string_view tablePrefix, std::string_view from, std::string_view to,
               const SheetFilter& filter, Visit visit) {
   const std::string prefix = CheckedPrefix(tablePrefix);
+  const bool prefixChooses = PrefixChooses(filter);
   std::string cursor = KeyPrefix(filter);
   const std::string end = cursor + "\x7f";
   std::string idString;
   SheetKey key;
-  while (NextKey(db, prefix, cursor, end, idString, key)) {
+  while (NextKey(db, prefix, cursor, end, idString, prefixChooses ? nullptr : &key)) {
     cursor = idString;
+    if (!prefixChooses && !Passes(key, filter)) continue;
     CentFigures figures;
     bool moved = false;
-    if (Passes(key, filter) && KeyFigures(db, prefix, idString, from, to, figures, moved))
+    if (KeyFigures(db, prefix, idString, from, to, key, figures, moved) && Passes(key, filter))
       visit(idString, key, figures, moved);
   }
 }

@@ -47,7 +47,9 @@ std::vector<char> ProfitItems(const char* from, const char* to) {
 std::vector<char> IncomeStatement(int member, int style) {
   using B = _INCOME_STATEMENT_BODY;
   Body b(sizeof(B));
-  b.Text(VELK_FIELD(B, Year), "CUR").Text(VELK_FIELD(B, FromDate), "2024-04-01").Text(VELK_FIELD(B, ToDate), "2024-06-30");
+  b.Text(VELK_FIELD(B, Year), "CUR")
+      .Text(VELK_FIELD(B, FromDate), "2024-04-01")
+      .Text(VELK_FIELD(B, ToDate), "2024-06-30");
   return b.Int(VELK_FIELD(B, MemberId), member).Int(VELK_FIELD(B, Style), style).bytes();
 }
 
@@ -63,7 +65,9 @@ std::vector<char> SheetSums(const char* from, const char* to, int ledger, int re
 std::vector<char> ExpenseSubAccounts(int member) {
   using B = _EXPENSE_SUBACC_BODY;
   Body b(sizeof(B));
-  b.Text(VELK_FIELD(B, Year), "CUR").Text(VELK_FIELD(B, FromDate), "2024-01-01").Text(VELK_FIELD(B, ToDate), "2024-12-31");
+  b.Text(VELK_FIELD(B, Year), "CUR")
+      .Text(VELK_FIELD(B, FromDate), "2024-01-01")
+      .Text(VELK_FIELD(B, ToDate), "2024-12-31");
   return b.Int(VELK_FIELD(B, MemberId), member).bytes();
 }
 
