@@ -476,8 +476,23 @@ void CBillEditorDlg::TakeScreenIntoHead() {
   PrepareSave(m_kind, m_head, rows, ScreenInputs());
 }
 
+void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt) {
+  if (doubt == DoubtAfterLook::kListFailed) m_saveInDoubt.CarryOn();
+  m_askBeforeSavingAgain = doubt == DoubtAfterLook::kListShown;
+}
+
+// The user was shown the list but may not have found the bill in it, or may press save out of
+// habit: a bill that was stored would be stored twice.
+bool CBillEditorDlg::MaySaveAgain() {
+  if (!m_askBeforeSavingAgain) return true;
+  if (ui::MessageBox(this, Q(kSaveAgainQuestion), ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+    return false;
+  m_askBeforeSavingAgain = false;
+  return true;
+}
+
 void CBillEditorDlg::OnSave() {
-  if (!m_saveInDoubt.MaySend(this)) return;
+  if (!m_saveInDoubt.MaySend(this) || !MaySaveAgain()) return;
   if (const char* message = PrepareSave(m_kind, m_head, m_rows, ScreenInputs())) {
     ui::MessageBox(this, Q(message));
     return;

@@ -28,7 +28,10 @@
 // A save whose answer never came may have stored the bill: the editor says so and offers a
 // look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, its head and
 // rows left for RunBillEditor to open it again with (Head(), Rows()), No keeps it with its
-// rows, and a later save is not sent but asks again (clientui::CSaveInDoubt).
+// rows, and a later save is not sent but asks again (clientui::CSaveInDoubt). The editor
+// opened again carries the doubt on (CarryDoubt): after a list the user was shown, its first
+// save asks whether to save again (kSaveAgainQuestion); after a list that could not be
+// refilled, it is still in doubt and asks as the editor before the look did.
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).
@@ -95,6 +98,13 @@ inline constexpr int IDC_BILL_EXIT = 1124;
 // The editor's result when it closed for a look at the bill list after a lost answer.
 inline constexpr int IDCHECKLIST = ui::IDRETRY;
 
+// What the look at the list left of a save in doubt, for the editor that opens again.
+enum class DoubtAfterLook {
+  kNone,        // no save in doubt
+  kListShown,   // the refilled list was shown: the first save asks before it goes
+  kListFailed,  // the list could not be refilled: the save is still in doubt
+};
+
 class CBillEditorDlg : public ui::CDialog {
   Q_OBJECT
 
@@ -109,6 +119,8 @@ class CBillEditorDlg : public ui::CDialog {
   // The bill as the editor holds it: the head with the values of its last save, the rows.
   const clientnet::_SAS_BILLROWREC& Head() const { return m_head; }
   const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
+  // Before DoModal, for an editor opened again after a look at the list.
+  void CarryDoubt(DoubtAfterLook doubt);
 
  protected:
   bool OnInitDialog() override;
@@ -153,6 +165,7 @@ class CBillEditorDlg : public ui::CDialog {
   void ResetForNextBill();
   SaveInputs ScreenInputs() const;
   void TakeScreenIntoHead();
+  bool MaySaveAgain();
   bool MayLeave();
   bool PreTranslateMessage(QEvent* event);
 
@@ -162,6 +175,7 @@ class CBillEditorDlg : public ui::CDialog {
   std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
   int m_curGoodsId = -1;
   clientui::CSaveInDoubt m_saveInDoubt;
+  bool m_askBeforeSavingAgain = false;
 
   QListWidget* m_maker = nullptr;
   selectlib::CSelectIdCtrl* m_party = nullptr;  // editors with a party

@@ -39,15 +39,18 @@ int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROW
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList) {
   clientnet::_SAS_BILLROWREC heldHead = head;
   std::vector<clientnet::_SAS_BILLROWREC> heldRows = rows;
+  DoubtAfterLook doubt = DoubtAfterLook::kNone;
   for (;;) {
     std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, heldHead, heldRows);
     if (!editor) return 0;
+    editor->CarryDoubt(doubt);
     const int result = editor->DoModal();
     if (result != IDCHECKLIST || !showList) return result;
     heldHead = editor->Head();
     heldRows = editor->Rows();
     editor.reset();
-    if (showList()) ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
+    doubt = showList() ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
+    if (doubt == DoubtAfterLook::kListShown) ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
   }
 }
 

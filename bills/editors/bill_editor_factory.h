@@ -31,7 +31,9 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 // lost never costs the rows: the editor closes, the list is refilled and, once the user has
 // seen it (kBackToEditorText), the editor opens again with the head and rows it held, since a
 // save that never reached the server left them nowhere else. A refill that failed says only
-// its failure: the editor comes back with its rows and nothing was shown to look at.
+// its failure: the editor comes back with its rows and nothing was shown to look at. Either
+// way the editor back is told what the look left of the doubt (DoubtAfterLook), so that it
+// never stores the bill a second time without asking.
 using ShowBillList = std::function<bool()>;
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {});

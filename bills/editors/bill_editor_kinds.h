@@ -86,6 +86,9 @@ inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看�
 // Shown over the refilled list; the editor then opens again with the rows it held.
 inline constexpr const char* kBackToEditorText =
     "单据列表已经刷新，请查看刚才保存的单据是否在列表中。确定后回到编辑，单据行都还在。";
+// Asked by the editor back from that look before its first save: the bill may be stored.
+inline constexpr const char* kSaveAgainQuestion =
+    "上次保存没有收到应答。刚才查看的单据列表中如果已经有这张单据，再次保存会多出一张同样的单据。是否重新保存？";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

@@ -38,6 +38,9 @@ class CSaveInDoubt {
   bool Lost(QWidget* parent, const clientnet::_NET_RESULT& result);
   // The user looked by another way (the dialog's own command for the same check).
   void Seen() { m_inDoubt = false; }
+  // A dialog opened again on the data of one whose save is in doubt, and whose check the user
+  // could not see, carries the doubt on.
+  void CarryOn() { m_inDoubt = true; }
 
  private:
   void Ask(QWidget* parent, const QString& text);

@@ -199,7 +199,7 @@ struct LostSave {
 // rows: when the save had never reached the server, the bill was nowhere. The editor closes
 // for the look, the list is refilled, and once the user has seen it the editor comes back
 // with the rows: a bill that was stored is in the list (the user leaves), one that never
-// arrived is saved again; either way the server holds it once.
+// arrived is saved again once the user says so; either way the server holds it once.
 TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBackWithItsRows) {
   const std::vector<LostSave> cases = {{"the bill stored, its answer lost", true, 1},
                                        {"the save lost on its way to the server", false, 0}};
@@ -229,10 +229,12 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
       EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 1), "螺丝钉");
       proxy->HoldAnswersOf({});
       proxy->DropRequestsOf({});
-      if (c.reachedServer)
+      if (c.reachedServer) {
         driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: the rows are the stored bill's
-      else
-        d.Click(IDC_BILL_SAVE);  // the editor empties for the next bill
+      } else {
+        driver.Messages().PushAnswer(ui::IDYES);  // not in the list: save it again
+        d.Click(IDC_BILL_SAVE);                   // the editor empties for the next bill
+      }
       d.Click(IDC_BILL_EXIT);
     };
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
@@ -246,7 +248,8 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
     ASSERT_GE(shown.size(), 2);
     EXPECT_EQ(shown[0].toStdString(), std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion);
     EXPECT_EQ(shown[1].toStdString(), kBackToEditorText);
-    EXPECT_EQ(shown.size(), c.reachedServer ? 3 : 2) << shown.join("|").toStdString();
+    ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
+    EXPECT_EQ(shown[2].toStdString(), c.reachedServer ? kExitQuestion : kSaveAgainQuestion);
     const std::vector<_SAS_BILLROWREC> held = HeldRows();
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].InvtName, "螺丝钉");
@@ -288,6 +291,61 @@ TEST_F(LostAnswerOnKestruneTest, ALookWhoseListFailedSaysSoInsteadOfCallingTheLi
   EXPECT_NE(shown[1], QString::fromUtf8(kBackToEditorText));  // the list's own failure
   EXPECT_FALSE(shown[1].isEmpty());
   EXPECT_EQ(shown[2].toStdString(), kExitQuestion);
+}
+
+struct SaveAfterLook {
+  const char* name;
+  bool listFails;        // the look's refill gets no answer either
+  std::string question;  // what the editor back asks when saved
+};
+
+// The editor back from a look at the list had forgotten that its last save was in doubt: a
+// press of "保存单据" stored the bill a second time without a word, although the user had only
+// been asked to check the list, or had been shown no list at all. It asks first; "否" sends
+// nothing, and the server holds the bill once.
+TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookAsksBeforeStoringTheBillAgain) {
+  const std::string stillInDoubt = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
+  const std::vector<SaveAfterLook> cases = {{"the list shown", false, kSaveAgainQuestion},
+                                            {"the list failed", true, stillInDoubt}};
+  const clientnet::_NETSERVICE_PARA& para = client->session.para;
+  const int myBills = clientnet::BillListRequestNo(para, para.MemberId, wire::BT_PROFITLOSS);  // "我的制单"
+  for (const SaveAfterLook& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy->HoldAnswersOf({});
+    std::vector<std::string> earlier;  // each case on books of its own
+    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
+    if (!earlier.empty()) {
+      ASSERT_EQ(clientnet::RequestBillDelete(para, &earlier).status, 0);
+    }
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    if (c.listFails)
+      proxy->HoldAnswersOf({wire::REQ_BILL_MAKE, myBills});
+    else
+      proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    driver.Messages().Clear();
+    driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
+    driver.Messages().PushAnswer(ui::IDOK);   // the list seen, or its failure
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      ComposeScrewRow(d);
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+        proxy->HoldAnswersOf({});
+        driver.Messages().Clear();
+        driver.Messages().PushAnswer(ui::IDNO);  // not again
+        back.Click(IDC_BILL_SAVE);
+        const QStringList asked = driver.Messages().Texts();
+        EXPECT_EQ(asked.join("|").toStdString(), c.question);
+        EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
+        back.Click(IDC_BILL_EXIT);
+      });
+      d.Click(IDC_BILL_SAVE);
+    });
+    list.Click(IDC_PENDING_NEW_BILL);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(HeldRows().size(), 1u);
+  }
 }
 
 // After a lost answer the user said "否", changed the summary and pressed save again, then
