@@ -125,8 +125,8 @@ std::string MoneyRowName(KeyKind kind, const _OPENING_ROW& row) {
 
 const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::string_view amountText) {
   if (!keyChosen) return kind == KeyKind::kSubAccount ? "请选择需要添加的明细科目名称！" : "请选择需要添加的明细科目！";
-  if (const char* notAnAmount = clientnet::AmountFormatRefusal(amountText)) return notAnAmount;
-  if (text::ToCents(clientnet::ReadMoney(amountText).value_or(0)) == 0) return "初始余额不能为零！";
+  if (const char* unread = clientnet::TypedAmountRefusal(amountText)) return unread;
+  if (text::ToCents(*clientnet::ReadMoney(amountText)) == 0) return "初始余额不能为零！";
   return nullptr;
 }
 
@@ -293,8 +293,8 @@ const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool
   if (!itemChosen) return entry.noItemText;
   if (!memberChosen) return entry.noMemberText;
   if (entry.hasQuantity && quantity == 0) return entry.zeroQuantityText;
-  if (const char* notAnAmount = clientnet::AmountFormatRefusal(valueText)) return notAnAmount;
-  const std::int64_t valueCents = text::ToCents(clientnet::ReadMoney(valueText).value_or(0));
+  if (const char* unread = clientnet::TypedAmountRefusal(valueText)) return unread;
+  const std::int64_t valueCents = text::ToCents(*clientnet::ReadMoney(valueText));
   if (valueCents == 0 || (entry.refusesNegativeValue && valueCents < 0)) return entry.badValueText;
   return nullptr;
 }

@@ -78,7 +78,8 @@ _OPENING_ROW KeyedRow(int ledger, RowKey key);
 std::string MoneyRowName(KeyKind kind, const _OPENING_ROW& row);
 
 // The message that refuses an add, nullptr when it may be sent: no key chosen, then an
-// amount that is no amount (clientnet/figure_format.h), then an amount of 0.
+// amount that is no amount or too large to read (clientnet::TypedAmountRefusal), then an
+// amount of 0.
 const char* MoneyLedgerRefusal(KeyKind kind, bool keyChosen, std::string_view amountText);
 
 // ---- goods ledgers ----
@@ -139,8 +140,8 @@ struct HoldingLedgerKind {
 
 extern const HoldingLedgerKind kFixedAssetKind, kDeferredItemKind;
 
-// The value as typed: a text that is no amount is refused as such (clientnet/figure_format.h)
-// in the place of the value's own check.
+// The value as typed: a text that is no amount or too large to read is refused as such
+// (clientnet::TypedAmountRefusal) in the place of the value's own check.
 const char* HoldingRefusal(const HoldingLedgerKind& entry, bool itemChosen, bool memberChosen, int quantity,
                            std::string_view valueText);
 // Fixed assets: SalvageValue is the unit value, value / quantity rounded to cents; deferred

@@ -370,6 +370,26 @@ TEST_F(LedgerDialogsTest, AFixedAssetRowComesBackWithItsMember) {
   EXPECT_EQ(rows[0].SalvageValue, 33.33);
 }
 
+// A fixed asset of 999999 pieces at a unit value of 99999999999.99 computes a value no field
+// can hold; "添加" told "当前价值不能小于等于零！" of it, as if the value were zero. It is told
+// the amount is out of range, and nothing is stored.
+TEST_F(LedgerDialogsTest, AComputedValueTooLargeToReadIsRefusedAsOutOfRange) {
+  CFixedAssetOpeningDlg dlg(nullptr);
+  Run<CHoldingOpeningDlg>(dlg, [&](DialogAt<CHoldingOpeningDlg>& d) {
+    testing::ChooseItem("货车")(driver, d);
+    testing::PickMember(testing::kHandlerPath)(driver, d);
+    testing::TypeInto(IDC_QUANTITY, "999999")(driver, d);
+    testing::TypeInto(IDC_UNIT_COST, "99999999999.99")(driver, d);
+    d.Get<QWidget>(IDC_AMOUNT)->setFocus();  // leaving the unit value computes the value
+    Leave(d, IDC_UNIT_COST);
+    driver.Messages().Clear();
+    d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"}) << d.Text(IDC_AMOUNT).toStdString();
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(Rows(LEDGER_FIXED_ASSET).empty());
+}
+
 // ---- owner's equity ----
 
 // The equity dialog replaces its ledger's one row: it opens with the stored amount (0.00

@@ -230,6 +230,26 @@ TEST(LedgerFamiliesTest, MoneyAndHoldingChecksComeInOrder) {
   EXPECT_EQ(HoldingRefusal(kDeferredItemKind, true, true, 0, "-0.05"), nullptr);  // a negative value is stored
 }
 
+// An amount too large to read (only a unit value times a quantity can make one: typing stops
+// at twelve characters) was read as zero and told "初始余额不能为零！" or the ledger's zero or
+// below-zero message, which sent the user looking for a zero. It is told it is out of range.
+TEST(LedgerFamiliesTest, AnAmountTooLargeToReadIsOutOfRangeNotZero) {
+  const std::string tooLarge = "99999899999990000.01";  // 999999 x 99999999999.99
+  struct Case {
+    const char* name;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"a money ledger", MoneyLedgerRefusal(KeyKind::kSubAccount, true, tooLarge)},
+      {"a fixed asset", HoldingRefusal(kFixedAssetKind, true, true, 999999, tooLarge)},
+      {"a deferred item", HoldingRefusal(kDeferredItemKind, true, true, 0, tooLarge)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(c.refusal, "金额超出允许的范围！");
+  }
+}
+
 // ---- the rows an add sends ----
 
 // Kind C keeps the kind and the id apart: member 35 and relation 35 are two keys, each
