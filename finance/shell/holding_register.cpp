@@ -119,7 +119,7 @@ HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& d) {
   return {d.AccountId, d.MemberId, {d.AccountName, d.MemberName, Money(d.SumofMoney), text::FormatInt(d.PreciPeriod)}};
 }
 
-UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
+const char* ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
                               HoldingUpdate* update) {
   auto cell = [&](int c) -> std::string_view {
     if (c == column) return typed;
@@ -127,31 +127,18 @@ UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, i
   };
   HoldingUpdate u;
   u.months = MonthsOf(cell(kind.monthsColumn));
-  if (u.months < 0) return UpdateCheck::kNegativeMonths;
+  if (u.months < 0) return kind.negativeMonthsText;
   // A salvage value that is not wholly an amount is refused as such, never read as the number
   // at its start nor told that it is below zero.
   if (kind.salvageColumn >= 0) {
     const std::string_view salvageText = cell(kind.salvageColumn);
     const std::optional<double> salvage = clientnet::ReadMoney(salvageText);
-    if (!salvage) {
-      return clientnet::AmountFormatRefusal(salvageText) ? UpdateCheck::kSalvageNotAnAmount
-                                                         : UpdateCheck::kSalvageOutOfRange;
-    }
-    if (text::ToCents(*salvage) < 0) return UpdateCheck::kNegativeSalvage;
+    if (!salvage) return clientnet::UnreadAmountRefusal(salvageText);
+    if (text::ToCents(*salvage) < 0) return kNegativeSalvageText;
     u.salvageValue = *salvage;
   }
   *update = u;
-  return UpdateCheck::kOk;
-}
-
-const char* MessageOf(const RegisterKind& kind, UpdateCheck check) {
-  switch (check) {
-    case UpdateCheck::kNegativeMonths: return kind.negativeMonthsText;
-    case UpdateCheck::kSalvageNotAnAmount: return clientnet::kNotAnAmountText;
-    case UpdateCheck::kSalvageOutOfRange: return clientnet::kMoneyOutOfRangeText;
-    case UpdateCheck::kNegativeSalvage: return kNegativeSalvageText;
-    default: return nullptr;
-  }
+  return nullptr;
 }
 
 }  // namespace velk::finance

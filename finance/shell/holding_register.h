@@ -93,13 +93,11 @@ struct HoldingUpdate {
   int months = 0;
   double salvageValue = 0;  // rounded to cents; fixed assets only
 };
-enum class UpdateCheck { kOk, kNegativeMonths, kSalvageNotAnAmount, kSalvageOutOfRange, kNegativeSalvage };
-// The update of `row` after `typed` was entered in column `column`; months are read as atoi
-// does, a salvage value must be wholly an amount of cents (else it is refused as no amount,
-// or as out of range when too large to read); neither may be below zero.
-UpdateCheck ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
+// The update of `row` after `typed` was entered in column `column`, and nullptr; or the
+// refusal's message, nothing to send. Months are read as atoi does, a salvage value must be
+// wholly an amount of cents (else clientnet::UnreadAmountRefusal's message); neither may be
+// below zero, the months checked first.
+const char* ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
                               HoldingUpdate* update);
-// The refusal's message; nullptr for kOk.
-const char* MessageOf(const RegisterKind& kind, UpdateCheck check);
 
 }  // namespace velk::finance

@@ -130,9 +130,8 @@ void CHoldingRegisterDlg::OnSaveCell() {
   const int column = m_editColumn;
   DropCellEdit();
   HoldingUpdate update;
-  const UpdateCheck check = ReadHoldingUpdate(m_kind, row, column, typed, &update);
-  if (check != UpdateCheck::kOk) {
-    ui::MessageBox(this, Q(MessageOf(m_kind, check)));
+  if (const char* refusal = ReadHoldingUpdate(m_kind, row, column, typed, &update)) {
+    ui::MessageBox(this, Q(refusal));
     return;
   }
   // The server's answer is not shown: the reload shows what it stored.

@@ -68,33 +68,34 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
     const RegisterKind* kind;
     int column;
     const char* typed;
-    UpdateCheck check;
+    const char* refusal;  // nullptr: sent
     int months;
     double salvage;
   };
   const RegisterKind* fixed = &FixedAssetRegister();
   const RegisterKind* deferred = &DeferredItemRegister();
+  const char* notAnAmount = "金额格式不正确！";
   const Case cases[] = {
-      {fixed, 5, "24", UpdateCheck::kOk, 24, 50.00},
-      {fixed, 6, "12.35", UpdateCheck::kOk, 36, 12.35},
-      {fixed, 6, "12.345", UpdateCheck::kSalvageNotAnAmount, 0, 0},  // no amount of cents
-      {fixed, 6, "12abc", UpdateCheck::kSalvageNotAnAmount, 0, 0},   // was 12.00
-      {fixed, 6, "12345678901234", UpdateCheck::kSalvageOutOfRange, 0, 0},
-      {fixed, 5, "0", UpdateCheck::kOk, 0, 50.00},
-      {fixed, 6, "0", UpdateCheck::kOk, 36, 0.00},
-      {fixed, 5, "abc", UpdateCheck::kOk, 0, 50.00},  // no number reads 0
-      {fixed, 6, "-0.00", UpdateCheck::kOk, 36, 0.00},
-      {fixed, 5, "-1", UpdateCheck::kNegativeMonths, 0, 0},
-      {fixed, 6, "-0.01", UpdateCheck::kNegativeSalvage, 0, 0},
-      {deferred, 3, "-1", UpdateCheck::kNegativeMonths, 0, 0},
-      {deferred, 3, "6", UpdateCheck::kOk, 6, 0},
+      {fixed, 5, "24", nullptr, 24, 50.00},
+      {fixed, 6, "12.35", nullptr, 36, 12.35},
+      {fixed, 6, "12.345", notAnAmount, 0, 0},  // no amount of cents
+      {fixed, 6, "12abc", notAnAmount, 0, 0},   // was 12.00
+      {fixed, 6, "12345678901234", "金额超出允许的范围！", 0, 0},
+      {fixed, 5, "0", nullptr, 0, 50.00},
+      {fixed, 6, "0", nullptr, 36, 0.00},
+      {fixed, 5, "abc", nullptr, 0, 50.00},  // no number reads 0
+      {fixed, 6, "-0.00", nullptr, 36, 0.00},
+      {fixed, 5, "-1", "折旧周期不能小于零！", 0, 0},
+      {fixed, 6, "-0.01", "折旧结束后的剩余残值不能小于零！", 0, 0},
+      {deferred, 3, "-1", "摊销周期不能小于零！", 0, 0},
+      {deferred, 3, "6", nullptr, 6, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kind->caption << " " << c.column << " " << c.typed);
     HoldingUpdate u{-99, -99};
-    const UpdateCheck check = ReadHoldingUpdate(*c.kind, asset, c.column, c.typed, &u);
-    EXPECT_EQ(check, c.check);
-    if (check == UpdateCheck::kOk) {
+    const char* refusal = ReadHoldingUpdate(*c.kind, asset, c.column, c.typed, &u);
+    EXPECT_STREQ(refusal, c.refusal);
+    if (refusal == nullptr) {
       EXPECT_EQ(u.months, c.months);
       EXPECT_DOUBLE_EQ(u.salvageValue, c.salvage);
       EXPECT_FALSE(std::signbit(u.salvageValue));
@@ -106,12 +107,7 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
   HoldingRow both = asset;
   both.cells[6] = "-5.00";
   HoldingUpdate u;
-  EXPECT_EQ(ReadHoldingUpdate(*fixed, both, 5, "-1", &u), UpdateCheck::kNegativeMonths);
-  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kNegativeMonths), "折旧周期不能小于零！");
-  EXPECT_STREQ(MessageOf(*deferred, UpdateCheck::kNegativeMonths), "摊销周期不能小于零！");
-  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kNegativeSalvage), "折旧结束后的剩余残值不能小于零！");
-  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kSalvageNotAnAmount), "金额格式不正确！");
-  EXPECT_STREQ(MessageOf(*fixed, UpdateCheck::kSalvageOutOfRange), "金额超出允许的范围！");
+  EXPECT_STREQ(ReadHoldingUpdate(*fixed, both, 5, "-1", &u), "折旧周期不能小于零！");
 }
 
 }  // namespace
