@@ -248,10 +248,16 @@ const std::vector<Table>& Tables() {
 // order and walks the whole sub-account. FinancialSheet's goods index leads with the goods:
 // it serves the moving-average walk over the storage areas as well as the goods books and
 // the check whether a goods record is in use.
+//
+// Most voucher lines name no member, and many no relation or no goods: the voucher lines'
+// member, relation and goods indexes hold only the lines that name one (a partial index on
+// KeyIsSet), which a book of one key never reads. Each line left out is a page less in a
+// save's commit where the line's ledger has its own place in the index.
 struct Index {
   const char* name;
   const char* table;
   const char* columns;
+  const char* keyColumn = nullptr;  // set: only rows whose key column is not 0
 };
 
 constexpr Index kIndexes[] = {
@@ -283,9 +289,9 @@ constexpr Index kIndexes[] = {
     {"ixConsignSheetDate", "ConsignSheet", "TakeDate"},
     {"ixVouchersVoucher", "Vouchers", "VoucherId"},
     {"ixVouchersLedger", "Vouchers", "LedgerId,SubId"},
-    {"ixVouchersRelation", "Vouchers", "BsRelationId,LedgerId,SubId"},
-    {"ixVouchersMember", "Vouchers", "MemberId,LedgerId,SubId"},
-    {"ixVouchersGoods", "Vouchers", "InventoryId,LedgerId,SubId"},
+    {"ixVouchersRelation", "Vouchers", "BsRelationId,LedgerId,SubId", "BsRelationId"},
+    {"ixVouchersMember", "Vouchers", "MemberId,LedgerId,SubId", "MemberId"},
+    {"ixVouchersGoods", "Vouchers", "InventoryId,LedgerId,SubId", "InventoryId"},
     {"ixFinancialSheetIdString", "FinancialSheet", "IdString,CountDate"},
     {"ixFinancialSheetLedger", "FinancialSheet", "LedgerId,SubId,CountDate"},
     {"ixFinancialSheetGoods", "FinancialSheet", "InventoryId,LedgerId,SubId,CountDate"},
@@ -439,17 +445,34 @@ std::string CreateTableSql(const std::string& schema, const Table& table) {
   return sql + ")";
 }
 
+constexpr const char* kWhere = " WHERE ";
+
+// " WHERE MemberId<>0" for a partial index, "" for a whole one.
+std::string IndexCondition(const Index& index) { return index.keyColumn ? kWhere + KeyIsSet(index.keyColumn) : ""; }
+
+// "MemberId,LedgerId,SubId WHERE MemberId<>0": what tells one version's index from another's.
+std::string IndexShape(const Index& index) { return index.columns + IndexCondition(index); }
+
 std::string CreateIndexSql(const std::string& schema, const Index& index) {
-  return "CREATE INDEX " + schema + "." + index.name + " ON " + index.table + "(" + index.columns + ")";
+  return "CREATE INDEX " + schema + "." + index.name + " ON " + index.table + "(" + index.columns + ")" +
+         IndexCondition(index);
 }
 
-// The columns of the main schema's index, as kIndexes spells them ("" when there is none).
-// The name is one of this file's constants.
-std::string IndexColumns(store::Database& db, const char* name) {
+// The main schema's index as IndexShape spells it ("" when there is none): its columns from
+// SQLite, its condition from the text it was made with (an earlier version made none). The
+// name is one of this file's constants.
+std::string IndexShapeIn(store::Database& db, const char* name) {
   store::Statement s = db.Prepare(std::string("PRAGMA main.index_info(") + name + ")");
-  std::string columns;
-  while (s.Step()) columns += (columns.empty() ? "" : ",") + s.Text(2);  // in seqno order
-  return columns;
+  std::string shape;
+  while (s.Step()) shape += (shape.empty() ? "" : ",") + s.Text(2);  // in seqno order
+  store::Statement made = db.Prepare("select sql from main.sqlite_master where type='index' and name=?");
+  made.BindAll(std::string(name));
+  if (made.Step()) {
+    const std::string sql = made.Text(0);
+    const std::size_t where = sql.find(kWhere);
+    if (where != std::string::npos) shape += sql.substr(where);
+  }
+  return shape;
 }
 
 void InsertSeedRows(store::Database& db, const std::string& schema) {
@@ -501,9 +524,9 @@ void CreateSchema(store::Database& db, const std::string& schemaName, SeedRows s
 
 bool IndexesAreCurrent(store::Database& db) {
   for (const char* name : kRetiredIndexes)
-    if (!IndexColumns(db, name).empty()) return false;
+    if (!IndexShapeIn(db, name).empty()) return false;
   for (const Index& index : kIndexes)
-    if (IndexColumns(db, index.name) != index.columns) return false;
+    if (IndexShapeIn(db, index.name) != IndexShape(index)) return false;
   return true;
 }
 
@@ -511,13 +534,15 @@ void UpdateIndexes(store::Database& db) {
   store::Transaction tx(db);
   for (const char* name : kRetiredIndexes) db.ExecScript(std::string("DROP INDEX IF EXISTS main.") + name);
   for (const Index& index : kIndexes) {
-    const std::string columns = IndexColumns(db, index.name);
-    if (columns == index.columns) continue;
-    if (!columns.empty()) db.ExecScript(std::string("DROP INDEX main.") + index.name);
+    const std::string shape = IndexShapeIn(db, index.name);
+    if (shape == IndexShape(index)) continue;
+    if (!shape.empty()) db.ExecScript(std::string("DROP INDEX main.") + index.name);
     db.ExecScript(CreateIndexSql("main", index));
   }
   tx.Commit();
 }
+
+std::string KeyIsSet(std::string_view column) { return std::string(column) + "<>0"; }
 
 std::vector<std::string> SchemaTableNames() {
   std::vector<std::string> names;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/database.h"
@@ -40,6 +41,12 @@ void UpdateIndexes(store::Database& db);
 // True when the connection's main database has exactly the indexes UpdateIndexes would give
 // it: no earlier version's index is left to drop or remake.
 bool IndexesAreCurrent(store::Database& db);
+
+// The condition that a key column of a voucher line names a record: "MemberId<>0". The
+// voucher lines' member, relation and goods indexes hold only such lines, and SQLite seeks
+// by them only for a statement whose condition holds this very term beside the key's own:
+// "MemberId=? and MemberId<>0 and LedgerId=?".
+std::string KeyIsSet(std::string_view column);
 
 // The 24 table names, in creation order.
 std::vector<std::string> SchemaTableNames();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/number.h"
+#include "server/core/schema.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -42,12 +43,19 @@ Selection WithSubFilter(const BookKey& k, std::string where, std::vector<long lo
   return {std::move(where), std::move(args)};
 }
 
+// " and MemberId<>0": said beside a key that names records, so that the lines are sought by
+// the key's index, which holds only the lines that name one (server/core/schema.h). A
+// record's id is never 0, so the rows stay the same; a book asked for id 0 (the lines
+// without one) goes without it.
+std::string AndKeyIsSet(std::string_view column) { return " and " + KeyIsSet(column); }
+
 // One record, or every leaf below a directory.
 Selection RecordOrDirectory(const TreeTable& tree, const BookKey& k) {
+  const std::string id(tree.idColumn);
   if (!wire::IsDirectoryStyle(k.style)) {
-    return WithSubFilter(k, std::string(tree.idColumn) + "=? and LedgerId=?", {k.id, k.ledger});
+    return WithSubFilter(k, id + "=?" + (k.id != 0 ? AndKeyIsSet(id) : "") + " and LedgerId=?", {k.id, k.ledger});
   }
-  return WithSubFilter(k, std::string(tree.idColumn) + " in (" + LeavesBelowSql(tree, 1) + ") and LedgerId=?",
+  return WithSubFilter(k, id + " in (" + LeavesBelowSql(tree, 1) + ")" + AndKeyIsSet(id) + " and LedgerId=?",
                        {k.id, k.ledger});
 }
 
@@ -74,8 +82,8 @@ std::optional<Selection> ChooseSelection(const BookKey& k) {
       if (!wire::IsDirectoryStyle(k.style)) return RecordOrDirectory(kBsRlTree, k);
       if (k.style != wire::STYLE_CHARGE_PERSON) return std::nullopt;
       return WithSubFilter(k,
-                           "BsRelationId in (select BsRelationId from BsRelations "
-                           "where ChargeId=?) and LedgerId=?",
+                           "BsRelationId in (select BsRelationId from BsRelations where ChargeId=?)" +
+                               AndKeyIsSet("BsRelationId") + " and LedgerId=?",
                            {k.id, k.ledger});
     case kRelation: return RecordOrDirectory(kBsRlTree, k);
     case kGoods: return RecordOrDirectory(kInvtTree, k);
@@ -191,7 +199,10 @@ int HandleLedgerDetailBook(RequestContext& ctx) {
 int HandleBsRlAccountDetail(RequestContext& ctx) {
   static const std::string kLedgers = CurrentAccountLedgers();
   const int relation = BodyFields(ctx.body).Int(VELK_FIELD(wire::_BSRL_ACCOUNT_DETAIL_BODY, BsRelationId));
-  return AnswerDetail(ctx, "", Selection{"BsRelationId=? and " + kLedgers, {relation}});
+  return AnswerDetail(
+      ctx, "",
+      Selection{"BsRelationId=?" + (relation != 0 ? AndKeyIsSet("BsRelationId") : "") + " and " + kLedgers,
+                {relation}});
 }
 
 void RegisterLedgerBookHandlers(HandlerTable& table) {

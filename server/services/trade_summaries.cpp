@@ -1,6 +1,6 @@
 // Requests 50543 to 50549; the contract is in trade_summaries.h. The statements are
-// templates in which $P stands for the year's table prefix and $ID for the column the
-// body's id is matched against; both are filled only from this file's own texts and the
+// templates in which $P stands for the year's table prefix and $KEY for the match of the
+// body's id against its column (Expand); both are filled only from this file's own texts and the
 // validated prefix. Parameters: ?1 the id, ?2 the from date, ?3 the to date.
 #include "server/services/trade_summaries.h"
 
@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/store/record_reader.h"
+#include "server/core/schema.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
@@ -32,10 +33,10 @@ using wire::_GOODS_SALES_ROW;
 #define CENTS(column) "cast(round(" column "*100) as integer)/100.0"
 
 constexpr std::string_view kSalesFilter =
-    "LedgerId=6001 and SubId=10000002 and ActionType=2 and $ID=?1 and AccDate between ?2 and ?3";
+    "LedgerId=6001 and SubId=10000002 and ActionType=2 and $KEY and AccDate between ?2 and ?3";
 constexpr std::string_view kCostFilter =
-    "LedgerId=6401 and SubId=10000002 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
-constexpr std::string_view kPurchaseFilter = "LedgerId=1405 and ActionType=1 and $ID=?1 and AccDate between ?2 and ?3";
+    "LedgerId=6401 and SubId=10000002 and ActionType=1 and $KEY and AccDate between ?2 and ?3";
+constexpr std::string_view kPurchaseFilter = "LedgerId=1405 and ActionType=1 and $KEY and AccDate between ?2 and ?3";
 
 constexpr std::string_view kGoodsColumns =
     "select I.InventoryId as InventoryId,I.InventoryName as InventoryName,I.Model as Model,"
@@ -98,9 +99,13 @@ std::string CustomerSummarySql() {
 #undef CENTS_SUM
 #undef CENTS
 
-std::string Expand(std::string sql, std::string_view prefix, std::string_view idColumn) {
+// $KEY: the id column matches ?1 and, for an id that names a record, is not 0, so that the
+// lines are sought by the column's index, which holds only the lines that name one
+// (server/core/schema.h); an id of 0 asks for the lines without one.
+std::string Expand(std::string sql, std::string_view prefix, std::string_view idColumn, int id) {
+  const std::string key = std::string(idColumn) + "=?1" + (id != 0 ? " and " + KeyIsSet(idColumn) : "");
   for (auto [token, value] :
-       {std::pair{std::string_view("$P"), prefix}, std::pair{std::string_view("$ID"), idColumn}}) {
+       {std::pair{std::string_view("$P"), prefix}, std::pair{std::string_view("$KEY"), std::string_view(key)}}) {
     for (std::size_t at = sql.find(token); at != std::string::npos; at = sql.find(token, at + value.size()))
       sql.replace(at, token.size(), value);
   }
@@ -142,7 +147,7 @@ int AnswerTrade(RequestContext& ctx, const std::string& sql, std::string_view id
   if (const int refused = CheckPeriod(ctx, period, wire::HandlerFailure(ctx.requestNo, 1))) return refused;
   const int id = BodyFields(ctx.body).Int(VELK_FIELD(B, Id));
   store::CRecordReader rs;
-  rs.Open(ctx.db, Expand(sql, BodyYearPrefix(ctx), idColumn), id, period.from, period.to);
+  rs.Open(ctx.db, Expand(sql, BodyYearPrefix(ctx), idColumn, id), id, period.from, period.to);
   return AnswerRows<Row>(rs, ctx.reply, fill);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/text/number.h"
 #include "server/core/id_allocator.h"
+#include "server/core/schema.h"
 #include "server/services/handler_helpers.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -95,21 +96,27 @@ std::string DirectoriesBelow(const TreeTable& tree, int param) {
          " select id from sub";
 }
 
-// "c1=?1 or c2=?1" for a leaf, "c1 in (the leaves below ?1) or ..." for a directory.
-std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf) {
+// "c1=?1 or c2=?1" for a leaf, "c1 in (the leaves below ?1) or ..." for a directory. Where
+// the ids sought name records (a directory's leaves, a leaf's id that is not 0) each column
+// is also said not to be 0: a record's id never is, and the voucher lines' key indexes hold
+// only the lines that name one (server/core/schema.h).
+std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf, bool keySet) {
   const std::string below = " in (" + LeavesBelowSql(tree, 1) + ")";
   std::string condition;
   for (std::string_view column : ref.columns) {
     if (column.empty()) continue;
     if (!condition.empty()) condition += " or ";
-    condition += S(column) + (leaf ? "=?1" : below);
+    const std::string match = S(column) + (leaf ? "=?1" : below);
+    condition += keySet ? "(" + match + " and " + KeyIsSet(column) + ")" : match;
   }
   return condition;
 }
 
 bool InUse(store::Database& db, const TreeTable& tree, const UsageTest& test, bool leaf, int id) {
+  const bool keySet = !leaf || id != 0;
   for (const UsageRef& ref : test.refs) {
-    if (AnyRow(db, "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf) + " limit 1", id))
+    if (AnyRow(db, "select 1 from " + S(ref.table) + " where " + UsageCondition(tree, ref, leaf, keySet) + " limit 1",
+               id))
       return true;
   }
   return false;

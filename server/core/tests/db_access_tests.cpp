@@ -168,25 +168,33 @@ TEST_F(DbAccessTest, AttachingAClosedYearWithoutItsFileFailsAndMakesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(dba->ArchivePath("2022")));
 }
 
-// Every index of a database file with its columns ("ixVouchersMember MemberId,LedgerId,...").
+// Every index of a database file with its columns and the rows it holds
+// ("ixVouchersMember MemberId,LedgerId,SubId WHERE MemberId<>0").
 std::set<std::string> IndexesOf(store::Database& db, const std::string& schema = "main") {
   std::set<std::string> indexes;
   store::Statement names =
-      db.Prepare("select name from " + schema + ".sqlite_master where type='index' and name like 'ix%'");
+      db.Prepare("select name,sql from " + schema + ".sqlite_master where type='index' and name like 'ix%'");
   while (names.Step()) {
     std::string columns;
     store::Statement info = db.Prepare("PRAGMA " + schema + ".index_info(" + names.Text(0) + ")");
-    while (info.Step()) columns += "," + info.Text(2);
-    indexes.insert(names.Text(0) + " " + columns);
+    while (info.Step()) columns += (columns.empty() ? "" : ",") + info.Text(2);
+    const std::string sql = names.Text(1);
+    const std::size_t where = sql.find(" WHERE ");
+    indexes.insert(names.Text(0) + " " + columns + (where == std::string::npos ? "" : sql.substr(where)));
   }
   return indexes;
 }
 
 // A database made by an earlier version, with the indexes it was made with: the member
-// index without the sub-account and the dates' and bills' indexes no statement uses.
+// index without the sub-account, the relation and goods indexes over every voucher line,
+// and the dates' and bills' indexes no statement uses.
 void GiveEarlierIndexes(store::Database& db, const std::string& schema) {
   db.ExecScript("DROP INDEX " + schema + ".ixVouchersMember; CREATE INDEX " + schema +
-                ".ixVouchersMember ON Vouchers(MemberId,LedgerId); CREATE INDEX " + schema +
+                ".ixVouchersMember ON Vouchers(MemberId,LedgerId); DROP INDEX " + schema +
+                ".ixVouchersRelation; CREATE INDEX " + schema +
+                ".ixVouchersRelation ON Vouchers(BsRelationId,LedgerId,SubId); DROP INDEX " + schema +
+                ".ixVouchersGoods; CREATE INDEX " + schema +
+                ".ixVouchersGoods ON Vouchers(InventoryId,LedgerId,SubId); CREATE INDEX " + schema +
                 ".ixVouchersAccDate ON Vouchers(AccDate); CREATE INDEX " + schema +
                 ".ixVouchersBill ON Vouchers(BillId); CREATE INDEX " + schema +
                 ".ixFinancialSheetDate ON FinancialSheet(CountDate)");
@@ -211,6 +219,13 @@ TEST_F(DbAccessTest, AStartGivesADatabaseAndItsArchivesThisVersionsIndexesOnce) 
   Reopen();
   EXPECT_EQ(IndexesOf(dba->current()), current);
   EXPECT_EQ(Int("select count(*) from Vouchers where MemberId=7"), 1);
+  // The voucher lines' key indexes hold only the lines that name a key, the line of before
+  // the start among them.
+  for (const char* partial : {"ixVouchersMember MemberId,LedgerId,SubId WHERE MemberId<>0",
+                              "ixVouchersRelation BsRelationId,LedgerId,SubId WHERE BsRelationId<>0",
+                              "ixVouchersGoods InventoryId,LedgerId,SubId WHERE InventoryId<>0"})
+    EXPECT_EQ(IndexesOf(dba->current()).count(partial), 1u) << partial;
+  EXPECT_EQ(Int("select count(*) from Vouchers indexed by ixVouchersMember where MemberId=7 and MemberId<>0"), 1);
   const long long version = Int("PRAGMA schema_version");
   store::Database archive;
   archive.Open(dba->ArchivePath("2023"), settings.dbPassword, false);
