@@ -51,8 +51,14 @@ class DirectBooks {
     f.open = sign * l.cents;
   }
 
-  // Writes every voucher and the running balances in one transaction.
+  // Writes every voucher and the running balances in one transaction, on a large cache that
+  // the connection gives back afterwards for the size it had: the writer's connection also
+  // serves the queries that take the serial road.
   void WriteTo(store::Database& db) {
+    const long long cacheSize = [&] {
+      store::Statement s = db.Prepare("PRAGMA cache_size");
+      return s.Step() ? s.Int(0) : -2000LL;
+    }();
     db.ExecScript("PRAGMA cache_size=-262144");
     db.Begin();
     const std::vector<std::string> indexes = DropIndexes(db);
@@ -60,7 +66,7 @@ class DirectBooks {
     WriteSheet(db);
     for (const std::string& sql : indexes) db.ExecScript(sql);
     db.Commit();
-    db.ExecScript("PRAGMA cache_size=-2000");
+    db.ExecScript("PRAGMA cache_size=" + std::to_string(cacheSize));
   }
 
  private:

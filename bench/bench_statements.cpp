@@ -10,14 +10,20 @@
 // over the smaller's, at most 2. BM_BalanceSheetFlat does the same with the balance sheet,
 // goal a ratio of at most 1.5: /0 on a quiet server, /1 with a commit of the writer's just
 // before each request, as in an office where others save meanwhile (on the write-ahead log
-// a commit used to cost every reader its whole page cache).
+// a commit used to cost every reader its whole page cache). Beside the times it prints the
+// pages the balance sheet's statements fetched in the last request of each year (from the
+// connection's cache or its file: fetches_*) and read from the file (read_*): the work of a
+// request however busy the machine is.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "bench/bench_floors.h"
 #include "bench/bench_year_books.h"
+#include "server/services/statement_figures.h"
 #include "wire/requests.h"
 
 namespace {
@@ -25,7 +31,34 @@ namespace {
 namespace wire = velk::wire;
 using velk::bench::YearBooks;
 
-YearBooks& Books(int vouchers) { return velk::bench::BooksWith<YearBooks>(vouchers); }
+// The pages of the last balance sheet answered, on the connection that answered it.
+std::atomic<long long> lastSheetFetches{0}, lastSheetReads{0};
+
+long long PagesFetched(velk::store::Database& db) {
+  long long total = 0;
+  for (int op : {SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_MISS}) {
+    int current = 0, highest = 0;
+    sqlite3_db_status(db.handle(), op, &current, &highest, 0);
+    total += current;
+  }
+  return total;
+}
+
+int CountedBalanceSheet(velk::server::RequestContext& ctx) {
+  const long long fetched = PagesFetched(ctx.db), read = ctx.db.pagesRead();
+  const int status = velk::server::HandleBalanceSheet(ctx);
+  lastSheetFetches = PagesFetched(ctx.db) - fetched;
+  lastSheetReads = ctx.db.pagesRead() - read;
+  return status;
+}
+
+struct CountedYearBooks : YearBooks {
+  explicit CountedYearBooks(int vouchers)
+      : YearBooks(vouchers,
+                  [](velk::server::HandlerTable& t) { t.Add(wire::REQ_BALANCE_SHEET, CountedBalanceSheet); }) {}
+};
+
+YearBooks& Books(int vouchers) { return velk::bench::BooksWith<CountedYearBooks>(vouchers); }
 
 bool Answered(const velk::testing::RawAnswer& a, int records) { return a.ok && a.status == records; }
 
@@ -92,10 +125,13 @@ void BM_BalanceSheetFlat(benchmark::State& state) {
   const bool commits = state.range(0) != 0;
   const std::vector<char> body = velk::bench::BalanceSheetBody("2024-06-30");
   velk::bench::Samples smallTimes, largeTimes;
+  long long smallFetches = 0, smallReads = 0;
   for (auto _ : state) {
     velk::testing::RawAnswer a, b;
     if (commits) CommitOneRow(small);
     smallTimes.Time([&] { a = small.server.Request(wire::REQ_BALANCE_SHEET, body); });
+    smallFetches = lastSheetFetches;
+    smallReads = lastSheetReads;
     if (commits) CommitOneRow(large);
     state.SetIterationTime(largeTimes.Time([&] { b = large.server.Request(wire::REQ_BALANCE_SHEET, body); }) / 1000.0);
     if (!Answered(a, velk::bench::kBalanceSheetRecords) || !Answered(b, velk::bench::kBalanceSheetRecords)) {
@@ -109,6 +145,10 @@ void BM_BalanceSheetFlat(benchmark::State& state) {
   state.counters["ms_1k"] = smallTimes.Median();
   state.counters["ms_100k"] = largeTimes.Median();
   state.counters["ratio"] = largeTimes.Median() / smallTimes.Median();
+  state.counters["fetches_1k"] = static_cast<double>(smallFetches);
+  state.counters["fetches_100k"] = static_cast<double>(lastSheetFetches);
+  state.counters["read_1k"] = static_cast<double>(smallReads);
+  state.counters["read_100k"] = static_cast<double>(lastSheetReads);
 }
 
 void OnEveryYear(benchmark::internal::Benchmark* b) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_books.h"
@@ -38,7 +39,8 @@ inline constexpr int kWatchedCustomerLines = 24, kRareLines = 60;
 
 class YearBooks {
  public:
-  explicit YearBooks(int vouchers) {
+  // `extra`: handlers the bench puts before the real ones (TestServer's).
+  explicit YearBooks(int vouchers, testing::TestServer::ExtraHandlers extra = {}) : server({}, std::move(extra)) {
     using namespace year_books;
     DirectBooks books;
     Openings(books);
