@@ -67,12 +67,12 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 // Eighteen columns within a dialog as wide as a 1366x768 screen (about 1320 px): the row id
 // and the times at their width, the free texts at what they hold in practice and the summary
 // and remark at the red-ink references (stock_bill_widest_texts.h); the quantities and the
-// price at their headings, the names of people at three characters, the business at four
-// (the callers never ask for the types of five).
+// price at their headings, the names of people at three characters, the business at its
+// widest (a purchase lists the consigned goods turned purchase: "受托转采购").
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
     {"单据编号", kAlignCenter, 111, clientnet::kWidestRowId},
     {"操作库区", kAlignCenter, 56, clientnet::kWidestStorageArea},
-    {"业务类别", kAlignCenter, 60},
+    {"业务类别", kAlignCenter, 67, clientnet::kWidestBusinessText},
     {"业务方名称", kAlignLeft, 79, clientnet::kSixCharacterName},
     {"业务负责", kAlignLeft, 52},
     {"商品名称", kAlignLeft, 56, clientnet::kWidestGoodsName},

@@ -19,6 +19,7 @@
 #include "finance/shell/bill_selection.h"
 #include "finance/testing/finance_books.h"
 #include "finance/testing/select_bill_steps.h"
+#include "platform/ui/cell_text.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -119,6 +120,21 @@ TEST_F(SelectBillDlgTest, AVerifiedPurchaseShowsItsColumnsAndColours) {
     EXPECT_TRUE(list->GetCellBkColor(17, 1, c));
     EXPECT_EQ(c, 0xF7F9EDu);
     d.SaveScreenshot("select_bill_dlg");
+  });
+}
+
+// A purchase voucher lists the consigned goods turned purchase with the purchases, and the
+// 60 px "业务类别" column cut its "受托转采购" to "受托转采…" for the bookkeeper choosing lines;
+// the column shows it whole.
+TEST_F(SelectBillDlgTest, AConsignmentTurnedPurchaseShowsItsWholeTypeBesideThePurchases) {
+  Verified(wire::BT_CONSIGNIN, {BillLine(ACT_IN, b().area1, b().goods3, 5)}, b().supplier);
+  Verified(wire::BT_CONSIGNIN_PURCHASE, {BillLine(3, b().area1, b().goods3, 2, "20.00")}, b().supplier);
+  Run(wire::BT_PURCHASE, [&](Dlg& d) {
+    ASSERT_EQ(d.RowCount(IDC_BILL_LIST), 1);
+    ASSERT_EQ(d.CellText(IDC_BILL_LIST, 0, 2), "受托转采购");
+    const int width = d.Get<CListCtrlEx>(IDC_BILL_LIST)->columnWidth(2);
+    EXPECT_GE(width, ui::CellWidthToShow("受托转采购", false));
+    d.SaveScreenshot("select_bill_dlg_consigned_purchase");
   });
 }
 
