@@ -2,7 +2,7 @@
 # Installs the Debian packages Velk builds and runs with. Idempotent: quiet when all is there.
 set -euo pipefail
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libxcb1-dev libsqlcipher-dev
-          libxlsxwriter-dev unzip libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
+          libssl-dev libxlsxwriter-dev unzip libgtest-dev libgmock-dev libbenchmark-dev fonts-noto-cjk
           xvfb xdotool imagemagick clang-format)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/store/database.h"
+#include "platform/store/file_key.h"
 #include "platform/store/gbk_collation.h"
 #include "platform/store/kept_page_cache.h"
 #include "platform/store/page_size_file.h"
@@ -72,15 +73,25 @@ Database::Database() = default;
 Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSizeIfMade) {
-  OpenKeyed(path, key, create, proof, Use::kOwner, pageSizeIfMade);
+  OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSizeIfMade);
 }
 
 void Database::OpenForQueries(const std::string& path, const std::string& key) {
-  OpenKeyed(path, key, false, Proof::kKey, Use::kQueries, 0);
+  if (std::shared_ptr<const FileKey> derived = FileKey::Of(path, key)) {
+    try {
+      OpenKeyed(path, key, derived->text(), false, Proof::kKey, Use::kQueries, 0);
+      fileKey_ = std::move(derived);
+      return;
+    } catch (const DbError&) {
+      // The file changed under the salt just read, or SQLCipher took the raw key otherwise
+      // than as its own derivation: the passphrase decides, as it would have without one.
+    }
+  }
+  OpenKeyed(path, key, key, false, Proof::kKey, Use::kQueries, 0);
 }
 
-void Database::OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use,
-                         int pageSizeIfMade) {
+void Database::OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create,
+                         Proof proof, Use use, int pageSizeIfMade) {
   Close();
   interrupted_->store(false);
   if (create && pageSizeIfMade != 0 && !PathExists(path)) StorePageSize(path, pageSizeIfMade);
@@ -103,7 +114,7 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, bool c
       kept_->writes.store(&writes);
       kept_->Advance();  // before the first read
     }
-    rc = sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+    rc = sqlite3_key(db_, keying.data(), static_cast<int>(keying.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
     if (pageSize_ != kDefaultPageSize) ExecScript(CipherPageSizePragma(pageSize_));
     Configure(proof, use);
@@ -183,6 +194,7 @@ void Database::Close() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }
+  fileKey_.reset();
   path_.clear();
   key_.clear();
 }

@@ -33,6 +33,7 @@ class StatementCache;
 class WalCheckpointer;
 struct KeptPages;
 }  // namespace detail
+class FileKey;
 
 class DbError : public std::runtime_error {
  public:
@@ -120,7 +121,10 @@ class Database {
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
   // with DbError SQLITE_READONLY, leaving nothing changed. Its page cache keeps the pages
-  // the writer's commits leave unchanged (kept_page_cache.h).
+  // the writer's commits leave unchanged (kept_page_cache.h). It is keyed with the file's
+  // derived key (file_key.h), shared with every other connection for queries on the file
+  // while one of them is open; with the passphrase when that key cannot be had or opens
+  // nothing, so a wrong passphrase is refused as by Open.
   void OpenForQueries(const std::string& path, const std::string& key);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -199,8 +203,9 @@ class Database {
 
  private:
   enum class Use { kOwner, kQueries };
-  void OpenKeyed(const std::string& path, const std::string& key, bool create, Proof proof, Use use,
-                 int pageSizeIfMade);
+  // key is the passphrase, keying what sqlite3_key gets: the passphrase or the raw key.
+  void OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
+                 Use use, int pageSizeIfMade);
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);
@@ -215,6 +220,7 @@ class Database {
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
   std::function<void(const std::string& text)> checkpointFault_;
   std::shared_ptr<detail::KeptPages> kept_;  // a connection for queries: its kept pages
+  std::shared_ptr<const FileKey> fileKey_;   // a connection for queries: kept for the next one
   const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
 

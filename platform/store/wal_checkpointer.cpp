@@ -5,9 +5,12 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "platform/store/database.h"
+#include "platform/store/file_key.h"
 #include "platform/store/page_size_file.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velk::store::detail {
@@ -15,13 +18,12 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-// A keyed connection for checkpoints only, or null with the failure in rc and detail. The
-// schema read proves the key.
-sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int pageSize, int& rc,
-                            std::string& detail) {
+// A connection for checkpoints only, keyed with keying (the passphrase or the file's raw
+// key), or null with the failure in rc and detail. The schema read proves the key.
+sqlite3* OpenKeyedWith(const std::string& path, std::string_view keying, int pageSize, int& rc, std::string& detail) {
   sqlite3* db = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  if (rc == SQLITE_OK) rc = sqlite3_key(db, keying.data(), static_cast<int>(keying.size()));
   if (rc == SQLITE_OK && pageSize != kDefaultPageSize)
     rc = sqlite3_exec(db, CipherPageSizePragma(pageSize).c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
@@ -32,6 +34,16 @@ sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int
   detail = db ? sqlite3_errmsg(db) : "";
   sqlite3_close_v2(db);
   return nullptr;
+}
+
+// With the key the file's readers share when there is one (file_key.h), else with the
+// passphrase, as the owner's connection was.
+sqlite3* OpenForCheckpoints(const std::string& path, const std::string& key, int pageSize, int& rc,
+                            std::string& detail) {
+  if (std::shared_ptr<const FileKey> derived = FileKey::Of(path, key)) {
+    if (sqlite3* db = OpenKeyedWith(path, derived->text(), pageSize, rc, detail)) return db;
+  }
+  return OpenKeyedWith(path, key, pageSize, rc, detail);
 }
 
 }  // namespace

@@ -17,14 +17,14 @@
 // queries meanwhile take the serial road. Interrupt makes every reader's work give up, as
 // Database::Interrupt does, until Reopen.
 //
-// Keying a connection costs tens of milliseconds of the processor (the key's derivation), so
-// a number of them are opened ahead, one after the other on a thread of their own, from
-// Reopen on: a client's request finds one ready instead of keying its own. A request that
-// comes while they are being keyed never waits for that thread; it keys one itself if none
-// is free. Each connection keeps up to its page cache's size of decrypted pages across the
-// writer's commits (store::Database::OpenForQueries); a connection no query has taken for a
-// while gives its pages back (ReleaseUnused), so that a burst of many queries at once does
-// not leave the process holding a cache for each of them when the office goes quiet.
+// The file's key is derived once for all its readers (store::FileKey: tens of milliseconds
+// of the processor) and each connection is then keyed with it at next to no cost. A number
+// of them are opened ahead, one after the other on a thread of their own, from Reopen on: a
+// client's request finds one ready. A request that comes while they are being opened never
+// waits for that thread, only for the one derivation; it opens one itself if none is free. Each connection keeps up to
+// its page cache's size of decrypted pages across the writer's commits (store::Database::OpenForQueries); a connection
+// no query has taken for a while gives its pages back (ReleaseUnused), so that a burst of many queries at once does not
+// leave the process holding a cache for each of them when the office goes quiet.
 #pragma once
 
 #include <chrono>

@@ -17,7 +17,8 @@ namespace velk::testing {
 namespace {
 
 // The settings on a fresh temporary folder and free loopback ports; no reader is keyed ahead
-// (SetReadersAtStart), which would cost every test's start tens of milliseconds a reader.
+// (SetReadersAtStart), which would cost every test's start a derivation of the key (tens of
+// milliseconds) on a thread of its own.
 server::ServerSettings ForTests(server::ServerSettings settings, const std::string& dataDir) {
   settings.dataDir = dataDir;
   settings.readersAtStart = 0;

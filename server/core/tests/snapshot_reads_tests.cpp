@@ -116,6 +116,26 @@ TEST_F(QueriesBesideTheWriters, ReadConnectionsAreKeyedAtTheStartAndAQueryKeysNo
   EXPECT_EQ(server->dba().ReaderConnections(), 3);
 }
 
+// The readers are keyed with the file's key, derived from its salt, instead of the
+// passphrase: a reader that could not be keyed so after a restart on the books already
+// there would leave the queries on the serial road or on connections keyed each its own.
+TEST_F(QueriesBesideTheWriters, ReadersKeyedAtARestartOnTheBooksAlreadyThereServeTheirQueries) {
+  {
+    const auto lock = server->dba().LockDatabase();
+    server->dba().current().Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  }
+  server->SetReadersAtStart(2);
+  for (int start = 0; start < 2; ++start) {
+    server->Restart();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server->dba().ReaderConnections() < 2 && std::chrono::steady_clock::now() < bound)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server->dba().ReaderConnections(), 2);
+    EXPECT_EQ(Markers(), 1);
+    EXPECT_EQ(server->dba().ReaderConnections(), 2);
+  }
+}
+
 // A stop that comes while readers are still being keyed waits for the one being keyed and
 // no more: a keying thread that outlived the readers would open connections on a closed
 // server's file.
