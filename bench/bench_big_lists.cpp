@@ -20,30 +20,12 @@
 
 #include "bench/bench_books.h"
 #include "bench/bench_floors.h"
-#include "platform/text/field.h"
+#include "bench/bench_goods_books.h"
 #include "server/core/reply.h"
 #include "server/testing/test_server.h"
-#include "wire/codes.h"
-#include "wire/goods_records.h"
 #include "wire/requests.h"
 
 namespace {
-
-constexpr int kPerDirectory = 99;
-constexpr const char* kSyllables[] = {"红", "星", "牌", "精", "品", "白", "砂", "糖", "东", "方",
-                                      "绿", "茶", "大", "米", "面", "粉", "金", "龙", "鱼", "油",
-                                      "酱", "醋", "味", "精", "盐", "花", "生", "豆", "奶", "啤"};
-constexpr const char* kUnits[] = {"件", "箱", "袋", "瓶", "包", "桶", "盒"};
-
-// A name of two to four syllables from the n-th draw of a fixed sequence.
-std::string Name(std::uint32_t& seed, int syllables) {
-  std::string name;
-  for (int i = 0; i < syllables; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    name += kSyllables[(seed >> 16) % std::size(kSyllables)];
-  }
-  return name;
-}
 
 constexpr int kFloorRequest = 70099;  // served only here: answers 0 with an empty body
 
@@ -55,33 +37,10 @@ class GoodsBooks {
  public:
   explicit GoodsBooks(int goods) : server({}, AddFloor) {
     const auto lock = server.dba().LockDatabase();
-    velk::store::Database& db = server.dba().current();
-    db.Begin();
-    std::uint32_t seed = 7;
-    const int directories = (goods + kPerDirectory) / (kPerDirectory + 1);
-    for (int d = 0; d < directories; ++d)
-      Insert(db, 30000001 + d, Name(seed, 2) + "类", velk::wire::STYLE_DIRECTORY, 0, "", "");
-    for (int g = 0; g < goods - directories; ++g) {
-      seed = seed * 1103515245u + 12345u;
-      const std::string model = std::to_string(100 + (seed >> 16) % 900) + "克";
-      Insert(db, 31000001 + g, Name(seed, 2 + g % 3), velk::wire::STYLE_INVT, 30000001 + g % directories, model,
-             kUnits[g % std::size(kUnits)]);
-    }
-    db.Commit();
+    velk::bench::WriteGoods(server.dba().current(), goods);
   }
 
   velk::testing::TestServer server;
-
- private:
-  static void Insert(velk::store::Database& db, int id, const std::string& name, int style, int parent,
-                     const std::string& model, const std::string& unit) {
-    db.Exec(
-        "insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit,"
-        "BarCode,Maker,Descript,CreateTime,Flag,LastEditName,LastEditTime) "
-        "values(?,?,?,?,?,?,'6901234567890','某某食品厂','',"
-        "'2024-01-01 09:00:00',0,'admin','2024-01-01 09:00:00')",
-        id, name, style, parent, model, unit);
-  }
 };
 
 constexpr int kRelations = 5000, kChargeMembers = 50, kFirstChargeMember = 10000101;
@@ -113,12 +72,6 @@ class RelationBooks {
 
   velk::testing::TestServer server;
 };
-
-std::vector<char> ListBody() {
-  std::vector<char> body(sizeof(velk::wire::InvtListBody), '\0');
-  velk::text::FieldWriter(body).Int(0, sizeof(velk::wire::InvtListBody::SortBy), 0);
-  return body;
-}
 
 // The dispatcher's road for one list request; false (and the bench skipped) on another status.
 bool AtServer(benchmark::State& state, velk::testing::TestServer& s, int requestNo, const std::vector<char>& body,
@@ -164,7 +117,7 @@ void AtTheClient(benchmark::State& state, velk::testing::TestServer& s, int requ
 void BM_GoodsListAtServer(benchmark::State& state) {
   const int goods = static_cast<int>(state.range(0));
   GoodsBooks& books = velk::bench::BooksWith<GoodsBooks>(goods);
-  const std::vector<char> body = ListBody();
+  const std::vector<char> body = velk::bench::GoodsListBody();
   for (auto _ : state)
     if (!AtServer(state, books.server, velk::wire::REQ_INVT_LIST, body, goods)) break;
   state.counters["records"] = goods;
@@ -173,7 +126,7 @@ void BM_GoodsListAtServer(benchmark::State& state) {
 void BM_GoodsListAtTheClient(benchmark::State& state) {
   const int goods = static_cast<int>(state.range(0));
   GoodsBooks& books = velk::bench::BooksWith<GoodsBooks>(goods);
-  AtTheClient(state, books.server, velk::wire::REQ_INVT_LIST, ListBody(), goods, 25);
+  AtTheClient(state, books.server, velk::wire::REQ_INVT_LIST, velk::bench::GoodsListBody(), goods, 25);
   state.counters["records"] = goods;
 }
 

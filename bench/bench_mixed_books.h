@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_books.h"
@@ -31,10 +32,11 @@ inline constexpr int kMixLength = 16;
 }  // namespace mixed_books
 
 // The year, 5,000 more relations with Chinese names, and what a sale needs to be saved on
-// the last day of the year: the storage areas, goods costs and a signed-in session.
+// the last day of the year: the storage areas, goods costs and a signed-in session. The test
+// server runs on the settings given.
 class MixedBooks {
  public:
-  MixedBooks() : year(mixed_books::kVouchers) {
+  explicit MixedBooks(server::ServerSettings settings = {}) : year(mixed_books::kVouchers, {}, std::move(settings)) {
     using namespace mixed_books;
     testing::TestServer& server = year.server;
     {

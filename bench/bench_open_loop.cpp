@@ -32,145 +32,39 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_do_nothing_peer.h"
 #include "bench/bench_floors.h"
-#include "bench/bench_mixed_books.h"
-#include "bench/bench_served_books.h"
+#include "bench/bench_office.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using velk::testing::RawAnswer;
+using velk::bench::Tally;
 
 constexpr int kMostPeople = 64;
 constexpr double kClosedLoopGoalP99Ms = 250;
-constexpr auto kWarmUp = std::chrono::seconds(2);
 int g_seconds = 5, g_rounds = 2, g_idleSeconds = 5;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
-// The latencies of one kind of run, also by request of the mix, and the requests that failed.
-struct Tally {
-  std::mutex mutex;
-  velk::bench::Samples latencies;
-  std::map<std::string, velk::bench::Samples> byRequest;
-  std::atomic<int> failures{0};
-
-  void Count(const RawAnswer& a, int n) {
-    if (a.ok && a.status >= 0) return;
-    if (failures++ < 5)
-      std::fprintf(stderr, "request %d of the mix: %s, status %d %s\n", n % velk::bench::mixed_books::kMixLength,
-                   a.ok ? "answered" : "not answered", a.status, a.Message().c_str());
-  }
-  void Merge(const velk::bench::Samples& mine) {
-    std::lock_guard<std::mutex> lock(mutex);
-    latencies.Merge(mine);
-  }
-  void Merge(const std::map<std::string, velk::bench::Samples>& mine) {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [what, samples] : mine) byRequest[what].Merge(samples);
-  }
-  // Which requests make the upper percentiles: each one's count, p50, p99 and slowest.
-  void PrintByRequest(const char* run) const {
-    std::fprintf(stderr, "%s, by request (count p50_ms p99_ms max_ms):\n", run);
-    for (const auto& [what, samples] : byRequest)
-      std::fprintf(stderr, "  %-30s %5zu %8.1f %8.1f %8.1f\n", what.c_str(), samples.size(), samples.Median(),
-                   samples.Quantile(0.99), samples.Quantile(1.0));
-  }
-};
-
-// Each client sends its next request of the mix as soon as the last is answered, for the time.
-void ClosedLoop(const velk::bench::Ask& ask, int clients, Clock::duration time, Tally& tally) {
-  const auto end = Clock::now() + time;
-  std::vector<std::thread> threads;
-  for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&, c] {
-      velk::bench::Samples mine;
-      std::map<std::string, velk::bench::Samples> mineByRequest;
-      RawAnswer a;
-      for (int n = c; Clock::now() < end; ++n) {
-        const double ms = mine.Time([&] { velk::bench::MixedRequest(ask, n, a); });
-        mineByRequest[velk::bench::MixedRequestName(n)].Add(ms);
-        tally.Count(a, n);
-      }
-      tally.Merge(mine);
-      tally.Merge(mineByRequest);
-    });
-  }
-  for (std::thread& t : threads) t.join();
-}
-
-// The mixed books in a kestrune process, the administrator signed in, and the peer; the
-// server warmed up.
+// The office in a kestrune process, warmed up, and the peer.
 class Office {
  public:
-  Office() : served(books.year.server, g_kestrune), session(served.SignedIn()), peer(kMostPeople) {
-    std::fprintf(stderr, "kestrune pid %d\n", static_cast<int>(served.process.pid()));
-    Tally warmUp;
-    ClosedLoop(Server(), kMostPeople, kWarmUp, warmUp);
-  }
+  Office() : served(velk::bench::ServedOffice(g_kestrune)), peer(kMostPeople) { velk::bench::WarmUp(Server()); }
 
-  // Asks the server (or the peer's port) with the session's header.
-  velk::bench::Ask AskAt(std::uint16_t port) const {
-    return [this, port](int requestNo, const std::vector<char>& body, char kind, RawAnswer& into) {
-      velk::wire::RequestHeaderFields h =
-          velk::testing::ClientHeader(requestNo, session.userName(), session.password(), kind);
-      h.timestamp = session.timestamp();
-      h.bodyLength = static_cast<long long>(body.size());
-      velk::testing::RawRequestInto(port, h, body, 60 * 1000, into);
-    };
-  }
-  velk::bench::Ask Server() const { return AskAt(served.process.requestPort()); }
-  velk::bench::Ask Peer() const { return AskAt(peer.port()); }
-  pid_t pid() const { return served.process.pid(); }
+  velk::bench::Ask Server() const { return served.Server(); }
+  velk::bench::Ask Peer() const { return served.At(peer.port()); }
+  pid_t pid() const { return served.pid(); }
 
-  velk::bench::MixedBooks books;
-  velk::bench::ServedBooks served;
-  velk::testing::ServerSession session;
+  velk::bench::SignedInServer served;
   velk::bench::DoNothingPeer peer;
 };
 
 Office& TheOffice() {
   static Office office;
   return office;
-}
-
-// One phase of the open loop: each person's requests fall due at gaps drawn from `seed`,
-// one a second on average, for the phase's length.
-void OpenLoopPhase(const velk::bench::Ask& ask, int people, unsigned seed, Tally& tally) {
-  const auto start = Clock::now();
-  const auto end = start + std::chrono::seconds(g_seconds);
-  std::vector<std::thread> threads;
-  for (int p = 0; p < people; ++p) {
-    threads.emplace_back([&, p] {
-      std::mt19937_64 draw(seed * 1000003u + static_cast<unsigned>(p));
-      std::exponential_distribution<double> gapSeconds(1.0);
-      const auto gap = [&] {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gapSeconds(draw)));
-      };
-      velk::bench::Samples mine;
-      std::map<std::string, velk::bench::Samples> mineByRequest;
-      RawAnswer a;
-      int n = p;
-      for (auto due = start + gap(); due < end; due += gap(), ++n) {
-        std::this_thread::sleep_until(due);
-        velk::bench::MixedRequest(ask, n, a);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - due).count();
-        mine.Add(ms);
-        mineByRequest[velk::bench::MixedRequestName(n)].Add(ms);
-        tally.Count(a, n);
-      }
-      tally.Merge(mine);
-      tally.Merge(mineByRequest);
-    });
-  }
-  for (std::thread& t : threads) t.join();
 }
 
 void BM_OpenLoop(benchmark::State& state) {
@@ -181,8 +75,8 @@ void BM_OpenLoop(benchmark::State& state) {
     Tally server, floor;
     for (int round = 0; round < g_rounds; ++round) {
       const unsigned seed = static_cast<unsigned>(people * 100 + round);
-      OpenLoopPhase(office.Peer(), people, seed, floor);
-      OpenLoopPhase(office.Server(), people, seed, server);
+      velk::bench::OpenLoopPhase(office.Peer(), people, seed, std::chrono::seconds(g_seconds), floor);
+      velk::bench::OpenLoopPhase(office.Server(), people, seed, std::chrono::seconds(g_seconds), server);
     }
     state.SetIterationTime(2.0 * g_seconds * g_rounds);
     if (server.failures > 0 || floor.failures > 0)
@@ -220,7 +114,7 @@ void BM_ClosedLoop(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     });
-    ClosedLoop(office.Server(), clients, std::chrono::seconds(g_seconds), tally);
+    velk::bench::ClosedLoop(office.Server(), clients, std::chrono::seconds(g_seconds), tally);
     running = false;
     sampler.join();
     peak = std::max(peak, velk::bench::ResidentMb(office.pid(), "VmHWM:"));

@@ -16,13 +16,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <future>
-#include <mutex>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/bench_arrivals.h"
 #include "bench/bench_floors.h"
 #include "bench/bench_year_books.h"
 #include "wire/requests.h"
@@ -84,31 +81,19 @@ BENCHMARK(BM_Restart)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Requests sent at Poisson times (rate a second) for the span, each on a thread of its own
-// as a person's client would; the latency of each answered one.
+// Balance sheets at Poisson times (rate a second) for the span, each on a thread of its own as
+// a person's client would send it; the latency of each answered one.
 velk::bench::Samples OpenLoop(velk::testing::TestServer& server, double rate, std::chrono::milliseconds span,
                               std::string& failed) {
   const std::vector<char> body = velk::bench::BalanceSheetBody("2024-06-30");
-  std::mt19937 random(42);
-  std::exponential_distribution<double> gap(rate);
-  velk::bench::Samples times;
-  std::mutex mutex;
-  std::vector<std::thread> people;
-  const auto start = std::chrono::steady_clock::now();
-  for (auto at = start; at < start + span; at += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(gap(random)))) {
-    std::this_thread::sleep_until(at);
-    people.emplace_back([&, at] {
-      const velk::testing::RawAnswer a = server.Request(velk::wire::REQ_BALANCE_SHEET, body);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - at).count();
-      std::lock_guard<std::mutex> lock(mutex);
-      if ((!a.ok || a.status != velk::bench::kBalanceSheetRecords) && failed.empty())
-        failed = "unexpected answer " + std::to_string(a.status) + " " + a.Message();
-      times.Add(ms);
-    });
-  }
-  for (std::thread& t : people) t.join();
-  return times;
+  return velk::bench::PoissonArrivals(
+      rate, span, 42,
+      [&]() -> std::string {
+        const velk::testing::RawAnswer a = server.Request(velk::wire::REQ_BALANCE_SHEET, body);
+        if (a.ok && a.status == velk::bench::kBalanceSheetRecords) return "";
+        return "unexpected answer " + std::to_string(a.status) + " " + a.Message();
+      },
+      failed);
 }
 
 void BM_FirstSecondsAfterAStart(benchmark::State& state) {
