@@ -155,6 +155,9 @@ class CDBAccess {
   // clock's fault status (message set), 0 when nothing is to be stored, kClockToStore.
   static constexpr int kClockToStore = 1;
   static int JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message);
+  static bool SameDay(const std::string& storedText, const clock::DateTime& now);
+  static std::string StoredServerTime(store::Database& db);
+  void StoreServerTime(store::Database& db, const clock::DateTime& now);
 
   // The dispatcher's road (dispatcher.cpp).
   int AnswerSettleProgress(const std::string& userName, const std::string& password, const text::FieldReader& body,
@@ -179,10 +182,17 @@ class CDBAccess {
   // served on a snapshot, else nullptr.
   const HandlerEntry* SnapshotEntry(int requestNo);
   bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
-  // True when served, status set; false when the request is to take the serial road, with
-  // nothing done.
-  bool DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
-                          const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime, int& status);
+  // Served (status set); or to take the serial road, with nothing done; or to be tried again
+  // once the server time is stored (StoreTheSecond): the one step of a query of the same day
+  // that writes. clockStored: it was, for this request; a query that finds the second turned
+  // since then takes the serial road.
+  enum class SnapshotRoad { kServed, kSerial, kClockFirst };
+  SnapshotRoad DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet,
+                                  int requestNo, const text::FieldReader& body, bool clockStored, Reply& answer,
+                                  clock::DateTime& answerTime, int& status);
+  // The clock step alone, under the lock, in a transaction of its own; false when the step
+  // would be another than storing a time of the stored day (see snapshot_dispatch.cpp).
+  bool StoreTheSecond();
 
   std::mutex m_csDatabase;          // the database lock
   std::atomic<int> m_bSettling{0};  // 1 while a background settlement runs

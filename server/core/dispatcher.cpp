@@ -2,7 +2,8 @@
 //
 //   81001 (settlement progress): answered at once, without the database lock.
 //   A query that may be served from a read snapshot (snapshot_dispatch.cpp) is served
-//   there, beside the writers; when it cannot be, it takes the road below like any other.
+//   there, beside the writers (the first of a new second after its clock step alone under
+//   the lock); when it cannot be, it takes the road below like any other.
 //   Under the database lock, on the current database, in one transaction:
 //     password step                               refused: -4 "密码不正确！"
 //     91001: the login, committed whatever it answers; the road ends
@@ -122,7 +123,11 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.password = password;
   session.timestamp = timestamp;
   int status;
-  if (!DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, answer, answerTime, status)) {
+  SnapshotRoad road =
+      DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, false, answer, answerTime, status);
+  if (road == SnapshotRoad::kClockFirst && StoreTheSecond())
+    road = DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, true, answer, answerTime, status);
+  if (road != SnapshotRoad::kServed) {
     try {
       std::lock_guard<std::mutex> lock(m_csDatabase);
       status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);

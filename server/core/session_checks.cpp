@@ -93,12 +93,14 @@ int CDBAccess::CheckTimestamp(store::Database& db, const std::string& timestamp,
   return DecodeTimestamp(timestamp) == expected ? 0 : wire::RESULT_STALE_TIMESTAMP;
 }
 
-int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message) {
+std::string CDBAccess::StoredServerTime(store::Database& db) {
   store::CRecordReader r;
   r.Open(db, "select CurrentSystemTime from SystemPara");
-  const std::string storedText = r.GetString("CurrentSystemTime");
-  r.Close();
-  return CheckServerClockAgainst(db, storedText, now, message);
+  return r.GetString("CurrentSystemTime");
+}
+
+int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message) {
+  return CheckServerClockAgainst(db, StoredServerTime(db), now, message);
 }
 
 int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message) {
@@ -114,11 +116,19 @@ int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now, s
   return clock::FormatDateTime(now) != storedText ? kClockToStore : 0;
 }
 
+bool CDBAccess::SameDay(const std::string& storedText, const clock::DateTime& now) {
+  return storedText.size() >= 10 && clock::FormatDateTime(now).compare(0, 10, storedText, 0, 10) == 0;
+}
+
+void CDBAccess::StoreServerTime(store::Database& db, const clock::DateTime& now) {
+  db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));
+}
+
 int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& storedText, clock::DateTime& now,
                                        std::string& message) {
   const int judged = JudgeClock(storedText, now, message);
   if (judged != kClockToStore) return judged;
-  db.Exec("update SystemPara set CurrentSystemTime=?", clock::FormatDateTime(now));
+  StoreServerTime(db, now);
   clock::DateTime stored;
   clock::ParseDateTime(storedText, stored);
   if (now.day != stored.day) PostNotice(wire::NOTICE_SESSION);

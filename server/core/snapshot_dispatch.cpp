@@ -13,10 +13,16 @@
 //   closed in that state the serial road would attach nothing either, and the handler reads
 //   the current year's tables, as it would there.
 // - Its clock step would store nothing: the server time is still the stored text, to the
-//   second (every other request of that second). Storing it, the first request of a new day
-//   with its notice, stays serial. The time is read after the snapshot's first read, so every
-//   time the snapshot holds was taken before it: a clock that did not go back is never taken
-//   for one that did.
+//   second (every other request of that second). The first query of a new second stores it
+//   alone under the lock (StoreTheSecond: a transaction of its own, committed before the
+//   query's snapshot is taken) and is then served here: its handler held the lock for the
+//   whole query before, and every save and query of that second waited behind it. The
+//   sessions' timestamp steps read only the stored day, so the query's steps pass on the new
+//   snapshot as they passed on the one before. The first request of a new day, whose clock
+//   step posts its notice and changes what the timestamp steps read, stays serial, and so
+//   does a query whose second turns again before its snapshot. The time is read after the
+//   snapshot's first read, so every time the snapshot holds was taken before it: a clock
+//   that did not go back is never taken for one that did.
 // - Its handler writes nothing: the connection refuses a write without effect, and the
 //   request number goes the serial road from then on. No query is meant to write (a query
 //   chooses its rows by its statements, never by marks written into a table): this only
@@ -49,51 +55,86 @@ bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& en
   return std::any_of(years.begin(), years.end(), [&](const std::string& year) { return IsClosedYear(db, year); });
 }
 
-bool CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet,
-                                   int requestNo, const text::FieldReader& body, Reply& answer,
-                                   clock::DateTime& answerTime, int& status) {
+CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
+                                                      const std::string& dataSet, int requestNo,
+                                                      const text::FieldReader& body, bool clockStored, Reply& answer,
+                                                      clock::DateTime& answerTime, int& status) {
   const HandlerEntry* entry = SnapshotEntry(requestNo);
-  if (!entry) return false;
+  if (!entry) return SnapshotRoad::kSerial;
   const clock::DateTime arrived = answerTime;
+  const auto leave = [&](SnapshotRoad road) {
+    answer.Clear();
+    answerTime = arrived;
+    return road;
+  };
   try {
     SnapshotReaders::Lease lease = m_readers.Take();
-    if (!lease) return false;
+    if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();
     db.BeginRead();
     std::string storedTime;
-    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime)) return true;
+    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
+      return SnapshotRoad::kServed;
     std::string message;
     const int clockStep = JudgeClock(storedTime, answerTime, message);
     if (clockStep < 0) {
       answer.SetReplyMessage(message);
       status = clockStep;
-      return true;
+      return SnapshotRoad::kServed;
     }
-    if (clockStep == kClockToStore || IsClosedYear(db, dataSet) || PlanNamesAClosedYear(db, *entry, body)) {
-      answer.Clear();
-      answerTime = arrived;
-      return false;
-    }
+    const bool storeFirst = clockStep == kClockToStore;
+    if ((storeFirst && (clockStored || !SameDay(storedTime, answerTime))) || IsClosedYear(db, dataSet) ||
+        PlanNamesAClosedYear(db, *entry, body))
+      return leave(SnapshotRoad::kSerial);
+    if (storeFirst) return leave(SnapshotRoad::kClockFirst);
     status = CallHandler(db, entry, requestNo, body, answer, answerTime, session, "");
-    return true;  // the lease ends the read transaction
+    return SnapshotRoad::kServed;  // the lease ends the read transaction
   } catch (const store::DbError& e) {
     if (e.code() == SQLITE_READONLY) {
       {
         std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
         m_writingQueries.insert(requestNo);
       }
-      answer.Clear();
-      answerTime = arrived;
-      return false;
+      return leave(SnapshotRoad::kSerial);
     }
     answer.SetReplyMessage(DataAccessErrorText(e));
     status = wire::RESULT_DATA_ACCESS_ERROR;
-    return true;
+    return SnapshotRoad::kServed;
   } catch (...) {
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();
     status = wire::RESULT_SYSTEM_ERROR;
-    return true;
+    return SnapshotRoad::kServed;
+  }
+}
+
+// Called with no reader held (a query that waited for the lock with one could keep a
+// year-end, which holds the lock and waits for every reader, waiting for ever). Judged
+// again under the lock: another request may have stored the second meanwhile (then
+// there is nothing to store), or the day may have turned or the clock gone back (then the
+// serial road takes the request and does or refuses the step as it always did).
+bool CDBAccess::StoreTheSecond() {
+  try {
+    std::lock_guard<std::mutex> lock(m_csDatabase);
+    try {
+      m_current.Begin();
+      const std::string storedTime = StoredServerTime(m_current);
+      clock::DateTime now;
+      std::string message;
+      const int clockStep = JudgeClock(storedTime, now, message);
+      if (clockStep < 0 || (clockStep == kClockToStore && !SameDay(storedTime, now))) {
+        m_current.Rollback();
+        return false;
+      }
+      if (clockStep == kClockToStore) StoreServerTime(m_current, now);
+      m_current.Commit();
+      return true;
+    } catch (...) {
+      if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
+      return false;
+    }
+  } catch (...) {  // the lock itself failed to be taken
+    return false;
   }
 }
 

@@ -25,6 +25,7 @@ constexpr int kCountRequest = 70021;             // a query: answers how many ma
 constexpr int kMarkRequest = 70022;              // a query whose handler writes (as tree queries do)
 constexpr int kPlannedCount = 70023;             // the count, with the year of its body as its plan
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
+constexpr int kHeldCount = 70024;                // the count, once let go
 
 struct HeldWrite {
   std::promise<void> inside;
@@ -50,6 +51,12 @@ int WriteMarkerAndWait(server::RequestContext& ctx) {
   return 0;
 }
 
+int CountMarkersOnceLetGo(server::RequestContext& ctx) {
+  g_held->inside.set_value();
+  g_held->release.get_future().wait();
+  return CountMarkers(ctx);
+}
+
 // The plan of a books query: the year its body begins with.
 std::vector<std::string> YearOfBody(const text::FieldReader& body) { return {body.Raw(0, 4)}; }
 
@@ -65,6 +72,7 @@ void AddHandlers(server::HandlerTable& t) {
   t.Add(kMarkRequest, MarkAndCount);
   t.Add(kPlannedCount, CountMarkersWithTheirYear, YearOfBody);
   t.Add(kHeldWrite, WriteMarkerAndWait);
+  t.Add(kHeldCount, CountMarkersOnceLetGo);
 }
 
 class QueriesBesideTheWriters : public ::testing::Test {
@@ -97,6 +105,13 @@ class QueriesBesideTheWriters : public ::testing::Test {
     if (!a.ok || a.status != 1) return {-1, -1};
     const text::FieldReader answer(a.body);
     return {std::stoi(answer.Text(0, 4)), std::stoi(answer.Text(4, 2))};
+  }
+
+  // SystemPara's server time, read under the database lock.
+  std::string StoredTime() {
+    const auto lock = server->dba().LockDatabase();
+    store::Statement s = server->dba().current().Prepare("select CurrentSystemTime from SystemPara");
+    return s.Step() ? s.Text(0) : "";
   }
 
   std::unique_ptr<TestServer> server;
@@ -211,20 +226,39 @@ TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
 // The first query of a new second stores the server time as before, and a query seeing a
 // stored time later than the clock still answers that the clock went back.
 TEST_F(QueriesBesideTheWriters, TheClockStepStoresTheTimeAndFindsAClockThatWentBack) {
-  auto stored = [&] {
-    const auto lock = server->dba().LockDatabase();
-    store::Statement s = server->dba().current().Prepare("select CurrentSystemTime from SystemPara");
-    return s.Step() ? s.Text(0) : "";
-  };
   ASSERT_EQ(Markers(), 0);
   clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
   ASSERT_EQ(Markers(), 0);
-  EXPECT_EQ(stored(), "2024-03-15 10:00:07");
+  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:07");
   clock::PinClock(clock::At(2024, 3, 15, 10, 0, 6));
   const RawAnswer back = server->Request(kCountRequest);
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.status, wire::RESULT_CLOCK_BACK);
-  EXPECT_EQ(stored(), "2024-03-15 10:00:07");
+  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:07");
+}
+
+// The first query of each new second took the serial road whole because its clock step
+// stores the time: a relation list held the database lock for its 60 ms, and the saves and
+// queries of that second queued behind it. The time is stored and committed first, alone
+// under the lock; the query's handler then runs beside the writers, and the lock is free
+// while it works.
+TEST_F(QueriesBesideTheWriters, TheFirstQueryOfANewSecondHoldsTheLockOnlyToStoreTheTime) {
+  ASSERT_EQ(Markers(), 0);
+  clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
+  HeldWrite held;
+  g_held = &held;
+  std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldCount); });
+  held.inside.get_future().wait();
+  std::future<std::string> stored = std::async(std::launch::async, [&] { return StoredTime(); });
+  const bool lockFree = stored.wait_for(3s) == std::future_status::ready;
+  held.release.set_value();
+  EXPECT_TRUE(lockFree) << "the query's handler ran under the database lock";
+  EXPECT_EQ(stored.get(), "2024-03-15 10:00:07");
+  const RawAnswer answered = query.get();
+  ASSERT_TRUE(answered.ok);
+  EXPECT_EQ(answered.status, 1) << answered.Message();
+  EXPECT_EQ(text::FieldReader(answered.body).Text(0, 4), "0");
+  g_held = nullptr;
 }
 
 }  // namespace
