@@ -1,8 +1,8 @@
 // The answers of the queries that choose a subtree of members, relations or goods (and of
 // the big tree lists beside them, and of the books and summaries that seek the voucher lines
-// of one member, relation or goods), pinned byte for byte over the query books, on the
-// current books and on a closed year named by the data-set selector. The way such a query
-// chooses its rows may change; what it answers may not.
+// or the receivable items of one member, relation or goods), pinned byte for byte over the
+// query books, on the current books and on a closed year named by the data-set selector.
+// The way such a query chooses its rows may change; what it answers may not.
 //
 // The pinned answers live in tree_query_answers.golden beside this file, one line per
 // case: the case, the status and the body in hex. VELK_WRITE_GOLDEN=1 writes the file anew
@@ -26,6 +26,7 @@
 #include "wire/bsrelation_records.h"
 #include "wire/goods_money_records.h"
 #include "wire/ledger_book_records.h"
+#include "wire/receivable_records.h"
 #include "wire/relation_balance_records.h"
 #include "wire/requests.h"
 #include "wire/statement_records.h"
@@ -123,6 +124,8 @@ Body Trade(int id) {
       .Int(VELK_FIELD(B, Id), id);
 }
 
+Body ReceivableOf(int id) { return Body(sizeof(_RECEIVABLE_ID_BODY)).Int(VELK_FIELD(_RECEIVABLE_ID_BODY, Id), id); }
+
 Body IdBody(int id) { return Body(sizeof(_ID_BODY)).Int(VELK_FIELD(_ID_BODY, Id), id); }
 
 std::vector<TreeQuery> Queries() {
@@ -163,6 +166,11 @@ std::vector<TreeQuery> Queries() {
       {"a member's sales by goods", REQ_MEMBER_SALES_BY_GOODS, Trade(kClerkB)},
       {"a member's sales lines", REQ_MEMBER_SALES_LINES, Trade(kClerkA)},
       {"a member's customers", REQ_MEMBER_CUSTOMER_SUMMARY, Trade(kClerkA)},
+      {"a relation's receivable items", REQ_RECEIVABLE_ITEMS, ReceivableOf(kCustomer)},
+      {"the receivable items without a relation", REQ_RECEIVABLE_ITEMS, ReceivableOf(0)},
+      {"a member's receivable items", REQ_MEMBER_RECEIVABLE_ITEMS, ReceivableOf(kClerkA)},
+      {"the receivable items without a member", REQ_MEMBER_RECEIVABLE_ITEMS, ReceivableOf(0)},
+      {"a member's receivable sum", REQ_MEMBER_RECEIVABLE_SUM, ReceivableOf(kClerkA)},
       {"relation balances, relation directory", REQ_BSRL_BALANCES, RelationBalances(1, kEastDir)},
       {"relation balances, every relation", REQ_BSRL_BALANCES, RelationBalances(1, 0)},
       {"relation balances, member in charge", REQ_BSRL_BALANCES, RelationBalances(2, kClerkA)},
