@@ -252,7 +252,8 @@ const std::vector<Table>& Tables() {
 // Most voucher lines name no member, and many no relation or no goods: the voucher lines'
 // member, relation and goods indexes hold only the lines that name one (a partial index on
 // KeyIsSet), which a book of one key never reads. Each line left out is a page less in a
-// save's commit where the line's ledger has its own place in the index.
+// save's commit where the line's ledger has its own place in the index. So do the
+// receivable items' member and relation indexes: an item names one or the other.
 struct Index {
   const char* name;
   const char* table;
@@ -298,8 +299,8 @@ constexpr Index kIndexes[] = {
     {"ixFinancialSheetRelation", "FinancialSheet", "BsRelationId,LedgerId,SubId,CountDate"},
     {"ixFinancialSheetMember", "FinancialSheet", "MemberId,LedgerId,SubId,CountDate"},
     {"ixReceivablesItem", "Receivables", "RecvItemId"},
-    {"ixReceivablesRelation", "Receivables", "BsRelationId"},
-    {"ixReceivablesMember", "Receivables", "MemberId"},
+    {"ixReceivablesRelation", "Receivables", "BsRelationId", "BsRelationId"},
+    {"ixReceivablesMember", "Receivables", "MemberId", "MemberId"},
     {"ixFixedAssetsKey", "FixedAssets", "SubId,MemberId"},
     {"ixDeferredExpKey", "DeferredExp", "SubId,MemberId"},
     {"ixMovAvgCostsGoods", "MovAvgCosts", "InventoryId"},
@@ -543,6 +544,10 @@ void UpdateIndexes(store::Database& db) {
 }
 
 std::string KeyIsSet(std::string_view column) { return std::string(column) + "<>0"; }
+
+std::string KeyEquals(std::string_view column, int id, std::string_view parameter) {
+  return std::string(column) + "=" + std::string(parameter) + (id != 0 ? " and " + KeyIsSet(column) : "");
+}
 
 std::vector<std::string> SchemaTableNames() {
   std::vector<std::string> names;

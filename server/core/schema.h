@@ -42,11 +42,16 @@ void UpdateIndexes(store::Database& db);
 // it: no earlier version's index is left to drop or remake.
 bool IndexesAreCurrent(store::Database& db);
 
-// The condition that a key column of a voucher line names a record: "MemberId<>0". The
-// voucher lines' member, relation and goods indexes hold only such lines, and SQLite seeks
-// by them only for a statement whose condition holds this very term beside the key's own:
+// The condition that a key column of a voucher line or receivable item names a record:
+// "MemberId<>0". The voucher lines' member, relation and goods indexes and the receivable
+// items' member and relation indexes hold only such rows, and SQLite seeks by them only for
+// a statement whose condition holds this very term beside the key's own:
 // "MemberId=? and MemberId<>0 and LedgerId=?".
 std::string KeyIsSet(std::string_view column);
+// The match of a key column with a parameter that holds `id`: "MemberId=?", and for an id
+// that names a record (a record's id is never 0) " and MemberId<>0" after it, which lets the
+// statement seek by the key's index; an id of 0 asks for the rows that name none.
+std::string KeyEquals(std::string_view column, int id, std::string_view parameter = "?");
 
 // The 24 table names, in creation order.
 std::vector<std::string> SchemaTableNames();

@@ -43,17 +43,16 @@ Selection WithSubFilter(const BookKey& k, std::string where, std::vector<long lo
   return {std::move(where), std::move(args)};
 }
 
-// " and MemberId<>0": said beside a key that names records, so that the lines are sought by
-// the key's index, which holds only the lines that name one (server/core/schema.h). A
-// record's id is never 0, so the rows stay the same; a book asked for id 0 (the lines
-// without one) goes without it.
+// " and MemberId<>0": said beside the leaves of a directory (never 0, as no record's id is),
+// so that the lines are sought by the key's index, which holds only the lines that name one
+// (server/core/schema.h).
 std::string AndKeyIsSet(std::string_view column) { return " and " + KeyIsSet(column); }
 
 // One record, or every leaf below a directory.
 Selection RecordOrDirectory(const TreeTable& tree, const BookKey& k) {
   const std::string id(tree.idColumn);
   if (!wire::IsDirectoryStyle(k.style)) {
-    return WithSubFilter(k, id + "=?" + (k.id != 0 ? AndKeyIsSet(id) : "") + " and LedgerId=?", {k.id, k.ledger});
+    return WithSubFilter(k, KeyEquals(id, k.id) + " and LedgerId=?", {k.id, k.ledger});
   }
   return WithSubFilter(k, id + " in (" + LeavesBelowSql(tree, 1) + ")" + AndKeyIsSet(id) + " and LedgerId=?",
                        {k.id, k.ledger});
@@ -199,10 +198,7 @@ int HandleLedgerDetailBook(RequestContext& ctx) {
 int HandleBsRlAccountDetail(RequestContext& ctx) {
   static const std::string kLedgers = CurrentAccountLedgers();
   const int relation = BodyFields(ctx.body).Int(VELK_FIELD(wire::_BSRL_ACCOUNT_DETAIL_BODY, BsRelationId));
-  return AnswerDetail(
-      ctx, "",
-      Selection{"BsRelationId=?" + (relation != 0 ? AndKeyIsSet("BsRelationId") : "") + " and " + kLedgers,
-                {relation}});
+  return AnswerDetail(ctx, "", Selection{KeyEquals("BsRelationId", relation) + " and " + kLedgers, {relation}});
 }
 
 void RegisterLedgerBookHandlers(HandlerTable& table) {

@@ -7,6 +7,7 @@
 #include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
+#include "server/core/schema.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/record_layout.h"
@@ -72,17 +73,20 @@ std::string CutOffDate(store::Database& db, int days) {
 }  // namespace
 
 int HandleReceivableItems(RequestContext& ctx) {
-  return AnswerItems(ctx, "r.BsRelationId=? order by r.CountDate,r.RecvItemId", BodyId(ctx));
+  const int id = BodyId(ctx);
+  return AnswerItems(ctx, KeyEquals("r.BsRelationId", id) + " order by r.CountDate,r.RecvItemId", id);
 }
 
 int HandleMemberReceivableItems(RequestContext& ctx) {
-  return AnswerItems(ctx, "r.MemberId=? order by r.CountDate,r.RecvItemId", BodyId(ctx));
+  const int id = BodyId(ctx);
+  return AnswerItems(ctx, KeyEquals("r.MemberId", id) + " order by r.CountDate,r.RecvItemId", id);
 }
 
 int HandleMemberReceivableSum(RequestContext& ctx) {
-  store::Statement s =
-      ctx.db.Prepare("select sum(cast(round(SumofMoney*100) as integer)) from Receivables where MemberId=?");
-  s.BindAll(BodyId(ctx));
+  const int id = BodyId(ctx);
+  store::Statement s = ctx.db.Prepare("select sum(cast(round(SumofMoney*100) as integer)) from Receivables where " +
+                                      KeyEquals("MemberId", id));
+  s.BindAll(id);
   const long long cents = s.Step() ? s.Int(0) : 0;
   using A = wire::_RECEIVABLE_SUM_ANSWER;
   ctx.reply.Records(1, sizeof(A)).Money(0, sizeof(A::Sum), text::FromCents(cents));

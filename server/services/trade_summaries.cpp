@@ -103,7 +103,7 @@ std::string CustomerSummarySql() {
 // lines are sought by the column's index, which holds only the lines that name one
 // (server/core/schema.h); an id of 0 asks for the lines without one.
 std::string Expand(std::string sql, std::string_view prefix, std::string_view idColumn, int id) {
-  const std::string key = std::string(idColumn) + "=?1" + (id != 0 ? " and " + KeyIsSet(idColumn) : "");
+  const std::string key = KeyEquals(idColumn, id, "?1");
   for (auto [token, value] :
        {std::pair{std::string_view("$P"), prefix}, std::pair{std::string_view("$KEY"), std::string_view(key)}}) {
     for (std::size_t at = sql.find(token); at != std::string::npos; at = sql.find(token, at + value.size()))

@@ -202,18 +202,22 @@ std::set<std::string> IndexesOf(store::Database& db, const std::string& schema =
 }
 
 // A database made by an earlier version, with the indexes it was made with: the member
-// index without the sub-account, the relation and goods indexes over every voucher line,
-// and the dates' and bills' indexes no statement uses.
+// index without the sub-account, the voucher lines' relation and goods indexes and the
+// receivable items' member and relation indexes over every row, and the dates' and bills'
+// indexes no statement uses.
 void GiveEarlierIndexes(store::Database& db, const std::string& schema) {
-  db.ExecScript("DROP INDEX " + schema + ".ixVouchersMember; CREATE INDEX " + schema +
-                ".ixVouchersMember ON Vouchers(MemberId,LedgerId); DROP INDEX " + schema +
-                ".ixVouchersRelation; CREATE INDEX " + schema +
-                ".ixVouchersRelation ON Vouchers(BsRelationId,LedgerId,SubId); DROP INDEX " + schema +
-                ".ixVouchersGoods; CREATE INDEX " + schema +
-                ".ixVouchersGoods ON Vouchers(InventoryId,LedgerId,SubId); CREATE INDEX " + schema +
-                ".ixVouchersAccDate ON Vouchers(AccDate); CREATE INDEX " + schema +
-                ".ixVouchersBill ON Vouchers(BillId); CREATE INDEX " + schema +
-                ".ixFinancialSheetDate ON FinancialSheet(CountDate)");
+  db.ExecScript(
+      "DROP INDEX " + schema + ".ixVouchersMember; CREATE INDEX " + schema +
+      ".ixVouchersMember ON Vouchers(MemberId,LedgerId); DROP INDEX " + schema + ".ixVouchersRelation; CREATE INDEX " +
+      schema + ".ixVouchersRelation ON Vouchers(BsRelationId,LedgerId,SubId); DROP INDEX " + schema +
+      ".ixVouchersGoods; CREATE INDEX " + schema +
+      ".ixVouchersGoods ON Vouchers(InventoryId,LedgerId,SubId); DROP INDEX " + schema +
+      ".ixReceivablesMember; CREATE INDEX " + schema + ".ixReceivablesMember ON Receivables(MemberId); DROP INDEX " +
+      schema + ".ixReceivablesRelation; CREATE INDEX " + schema +
+      ".ixReceivablesRelation ON Receivables(BsRelationId); CREATE INDEX " + schema +
+      ".ixVouchersAccDate ON Vouchers(AccDate); CREATE INDEX " + schema +
+      ".ixVouchersBill ON Vouchers(BillId); CREATE INDEX " + schema +
+      ".ixFinancialSheetDate ON FinancialSheet(CountDate)");
 }
 
 // The indexes are what the books seek by: a database and its archives made by an earlier
@@ -235,11 +239,13 @@ TEST_F(DbAccessTest, AStartGivesADatabaseAndItsArchivesThisVersionsIndexesOnce) 
   Reopen();
   EXPECT_EQ(IndexesOf(dba->current()), current);
   EXPECT_EQ(Int("select count(*) from Vouchers where MemberId=7"), 1);
-  // The voucher lines' key indexes hold only the lines that name a key, the line of before
-  // the start among them.
-  for (const char* partial : {"ixVouchersMember MemberId,LedgerId,SubId WHERE MemberId<>0",
-                              "ixVouchersRelation BsRelationId,LedgerId,SubId WHERE BsRelationId<>0",
-                              "ixVouchersGoods InventoryId,LedgerId,SubId WHERE InventoryId<>0"})
+  // The voucher lines' and receivable items' key indexes hold only the rows that name a key,
+  // the line of before the start among them.
+  for (const char* partial :
+       {"ixVouchersMember MemberId,LedgerId,SubId WHERE MemberId<>0",
+        "ixVouchersRelation BsRelationId,LedgerId,SubId WHERE BsRelationId<>0",
+        "ixVouchersGoods InventoryId,LedgerId,SubId WHERE InventoryId<>0",
+        "ixReceivablesMember MemberId WHERE MemberId<>0", "ixReceivablesRelation BsRelationId WHERE BsRelationId<>0"})
     EXPECT_EQ(IndexesOf(dba->current()).count(partial), 1u) << partial;
   EXPECT_EQ(Int("select count(*) from Vouchers indexed by ixVouchersMember where MemberId=7 and MemberId<>0"), 1);
   const long long version = Int("PRAGMA schema_version");

@@ -14,6 +14,7 @@
 
 #include "server/testing/query_books.h"
 #include "wire/ledger_book_records.h"
+#include "wire/receivable_records.h"
 #include "wire/requests.h"
 #include "wire/statement_records.h"
 #include "wire/trade_summary_records.h"
@@ -120,6 +121,12 @@ class QueryPlanTest : public QueryBooksTest {
     return b;
   }
 
+  static Body Receivable(int id) {
+    Body b(sizeof(wire::_RECEIVABLE_ID_BODY));
+    b.Int(VELK_FIELD(wire::_RECEIVABLE_ID_BODY, Id), id);
+    return b;
+  }
+
   static Body BalanceSheet() {
     using B = wire::_BALANCE_SHEET_BODY;
     Body b(sizeof(B));
@@ -206,6 +213,11 @@ TEST_F(QueryPlanTest, EveryBookSheetAndSummarySeeksTheYearsTablesByAnIndex) {
       {"a supplier's purchase lines", REQ_BSRL_PURCHASE_LINES, Trade(kSupplier),
        "ixVouchersRelation (BsRelationId=? AND LedgerId=?)"},
       {"a member's customers", REQ_MEMBER_CUSTOMER_SUMMARY, Trade(kClerkA)},
+      {"a relation's receivable items", REQ_RECEIVABLE_ITEMS, Receivable(kCustomer),
+       "ixReceivablesRelation (BsRelationId=?)"},
+      {"a member's receivable items", REQ_MEMBER_RECEIVABLE_ITEMS, Receivable(kClerkA),
+       "ixReceivablesMember (MemberId=?)"},
+      {"a member's receivable sum", REQ_MEMBER_RECEIVABLE_SUM, Receivable(kClerkA), "ixReceivablesMember (MemberId=?)"},
       {"the balance sheet", REQ_BALANCE_SHEET, BalanceSheet()},
   };
   for (const PlannedRequest& r : requests) {
