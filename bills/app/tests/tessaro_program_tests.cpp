@@ -16,6 +16,7 @@
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 #ifndef VELK_TESSARO_BINARY
 #error "CMake gives the path of tessaro"
@@ -121,6 +122,80 @@ TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
                           .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("tessaro_after_a_stalled_renewal").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A window of that title other than `gone` (one just closed may still be listed for a moment).
+std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& title, const std::string& gone) {
+  std::string next;
+  ui::testing::WaitUntil(
+      [&] {
+        next = screen.FindWindow(title, std::chrono::milliseconds(200));
+        return !next.empty() && next != gone;
+      },
+      30000);
+  return next != gone ? next : std::string();
+}
+
+// After a save whose answer was lost and a look at the list, the editor that came back had
+// forgotten the doubt: "保存单据" stored the bill a second time without a word. The program as
+// users run it, its requests through the answer holder: a pending bill taken back, saved with
+// its answer held, "是" to look at the list, the list seen; then "保存单据" asks first (the box
+// in the screenshot) and "否" sends nothing. Click points are from screenshots at 1366x768.
+TEST(TessaroProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillAgain) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 4)}})
+                   .empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      proxy.port());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  const std::string editorTitle = "^编辑商品损益单$";
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  std::string editor;
+  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {  // until the page has listed the bill
+    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row: taken back into the editor
+    editor = screen.FindWindow(editorTitle, std::chrono::milliseconds(1000));
+  }
+  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
+
+  proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();  // 是: look at the list
+  const std::string refreshed = NextWindow(screen, "^提示$", lost);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
+  const std::string back = NextWindow(screen, editorTitle, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+  proxy.HoldAnswersOf({});
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the bill was stored
+
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1025, 600)) << screen.error();  // 保存单据 again
+  const std::string asked = NextWindow(screen, "^提示$", refreshed);
+  ASSERT_FALSE(asked.empty()) << "the bill was sent again without a word: " << proxy.Requests(wire::REQ_BILL_MAKE)
+                              << " saves";
+  EXPECT_FALSE(screen.Screenshot("tessaro_save_again_after_a_look").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();  // 否
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(editorTitle, std::chrono::milliseconds(200)).empty());  // the rows kept
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
