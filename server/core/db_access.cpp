@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
@@ -101,7 +102,12 @@ int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB *
 
 // The folder is made before the credential store, which folds its files at construction.
 CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
-    : m_settings(std::move(settings)), m_answeredNotifyPort(m_settings.notifyPort), m_handlers(handlers) {
+    : m_settings(std::move(settings)),
+      m_answeredNotifyPort(m_settings.notifyPort),
+      m_handlers(handlers),
+      m_queryTurns(m_settings.queriesAtOnce > 0
+                       ? m_settings.queriesAtOnce
+                       : 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
   m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });

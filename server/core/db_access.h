@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +31,7 @@
 #include "server/core/handler_table.h"
 #include "server/core/settings.h"
 #include "server/core/snapshot_readers.h"
+#include "server/core/turn_gate.h"
 
 namespace velk::server {
 
@@ -105,6 +109,11 @@ class CDBAccess {
   // open again once it is back.
   void ReturnToTheLog();
 
+  // Requests queued for the serial road and not yet taken into a group (commit_group.cpp).
+  std::size_t SerialRequestsWaiting();
+  // Queries waiting for their turn on the read snapshots.
+  int QueriesWaiting() { return m_queryTurns.waiting(); }
+
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
   // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
@@ -178,6 +187,24 @@ class CDBAccess {
   void AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
                      std::vector<std::string>& attached);
 
+  // The serial road's queue and its groups of one commit (commit_group.cpp).
+  struct SerialRequest {
+    const char* clientKind4;
+    Session& session;
+    const std::string& dataSet;
+    int requestNo;
+    const text::FieldReader& body;
+    Reply& answer;
+    clock::DateTime& answerTime;
+    int status = 0;
+    bool done = false;
+    bool ownRoad = false;  // to be served on its own, after its group's commit
+    std::string failure;   // the composed text of the database error that ended it
+  };
+  int DispatchSerial(SerialRequest& request);
+  void ServeGroup(SerialRequest* const* group, std::size_t size);
+  void RunInGroup(SerialRequest& request);
+
   // Queries beside the writers (snapshot_dispatch.cpp). The request's entry when it may be
   // served on a snapshot, else nullptr.
   const HandlerEntry* SnapshotEntry(int requestNo);
@@ -194,8 +221,12 @@ class CDBAccess {
   // would be another than storing a time of the stored day (see snapshot_dispatch.cpp).
   bool StoreTheSecond();
 
-  std::mutex m_csDatabase;          // the database lock
-  std::atomic<int> m_bSettling{0};  // 1 while a background settlement runs
+  std::mutex m_csDatabase;   // the database lock
+  std::mutex m_serialMutex;  // below it: the serial road's queue and its leader
+  std::condition_variable m_serialTurn;
+  std::deque<SerialRequest*> m_serialWaiting;  // in the order they came
+  bool m_serialLeading = false;                // a request serves the queue's groups
+  std::atomic<int> m_bSettling{0};             // 1 while a background settlement runs
   SettleProgress m_settleProgress;
   SettlementStop m_stopSettlement;
   ServerSettings m_settings;
@@ -203,6 +234,7 @@ class CDBAccess {
   const HandlerTable& m_handlers;
   store::Database m_current;
   SnapshotReaders m_readers;
+  TurnGate m_queryTurns;  // the queries at work on the readers at once
   std::mutex m_writingQueriesMutex;
   std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
   std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)

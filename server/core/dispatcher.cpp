@@ -4,6 +4,9 @@
 //   A query that may be served from a read snapshot (snapshot_dispatch.cpp) is served
 //   there, beside the writers (the first of a new second after its clock step alone under
 //   the lock); when it cannot be, it takes the road below like any other.
+//   The serial road's queue (commit_group.cpp) serves the requests that wait for the lock
+//   together, one commit for all of them: each one's road below is the same, its handler's
+//   transaction being its savepoint in the group's.
 //   Under the database lock, on the current database, in one transaction:
 //     password step                               refused: -4 "密码不正确！"
 //     91001: the login, committed whatever it answers; the road ends
@@ -129,9 +132,9 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
     road = DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, true, answer, answerTime, status);
   if (road != SnapshotRoad::kServed) {
     try {
-      std::lock_guard<std::mutex> lock(m_csDatabase);
-      status = DispatchLocked(clientKind4, session, dataSet, requestNo, body, answer, answerTime);
-    } catch (...) {  // the lock itself failed to be taken
+      SerialRequest serial{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
+      status = DispatchSerial(serial);
+    } catch (...) {  // the queue or the lock failed to be taken
       answer.SetSystemErrorMessage();
       answerTime = clock::Now();
       return wire::RESULT_SYSTEM_ERROR;

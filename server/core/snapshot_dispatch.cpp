@@ -29,6 +29,13 @@
 //   keeps a stray write from failing a client.
 // The refusals of the session steps (password, permission, timestamp, a clock that went
 // back) read the same committed state and are answered here.
+//
+// Queries take turns (settings.queriesAtOnce at work at once, the others let in in the order
+// they came): with every worker at a query at once, the processors were shared among all of
+// them, so that a heavy list took its time many times over while the light ones waited
+// behind it anyway; at 64 clients without a pause a relation list took 1.2 s and the p99 of
+// all answers was 0.9-1.1 s, with turns of 16 at once 0.4 s. The serial road takes no turn:
+// a write never waits for the queries.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -68,6 +75,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4],
     return road;
   };
   try {
+    const TurnGate::Pass turn = m_queryTurns.Enter();
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();

@@ -168,8 +168,13 @@ TEST_F(FailuresSaidAloud, ReadersStayShutUntilCurrentDbIsBackOnTheLog) {
 
 // The open files a server counted for itself were 64, whatever its readers held: 64 readers
 // alone hold twice that, and the notification channel was sized as if they held none. Every
-// file of the data folder the server holds with all 64 readers at work fits the reserve.
+// file of the data folder the server holds with all 64 readers at work fits the reserve
+// (every worker's query let in at once, as the settings allow).
 TEST_F(FailuresSaidAloud, TheFilesOfEveryReaderFitTheReserveBesideTheChannel) {
+  server::ServerSettings everyWorker;
+  everyWorker.queriesAtOnce = everyWorker.maxConnections;
+  server.reset();
+  server = std::make_unique<TestServer>(everyWorker, AddHandlers);
   const int workers = server->dba().settings().maxConnections;
   std::vector<std::future<RawAnswer>> queries;
   for (int i = 0; i < workers; ++i)

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
@@ -26,6 +28,7 @@ constexpr int kMarkRequest = 70022;              // a query whose handler writes
 constexpr int kPlannedCount = 70023;             // the count, with the year of its body as its plan
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
 constexpr int kHeldCount = 70024;                // the count, once let go
+constexpr int kHeldQuery = 70025;                // a query that waits until released
 
 struct HeldWrite {
   std::promise<void> inside;
@@ -57,6 +60,22 @@ int CountMarkersOnceLetGo(server::RequestContext& ctx) {
   return CountMarkers(ctx);
 }
 
+// The queries at work at once, the most of them so far, and their release.
+struct HeldQueries {
+  std::atomic<int> inside{0}, most{0};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+}* g_queries = nullptr;
+
+int HoldQuery(server::RequestContext&) {
+  const int now = ++g_queries->inside;
+  for (int most = g_queries->most; now > most && !g_queries->most.compare_exchange_weak(most, now);) {
+  }
+  g_queries->released.wait();
+  --g_queries->inside;
+  return 1;
+}
+
 // The plan of a books query: the year its body begins with.
 std::vector<std::string> YearOfBody(const text::FieldReader& body) { return {body.Raw(0, 4)}; }
 
@@ -73,6 +92,7 @@ void AddHandlers(server::HandlerTable& t) {
   t.Add(kPlannedCount, CountMarkersWithTheirYear, YearOfBody);
   t.Add(kHeldWrite, WriteMarkerAndWait);
   t.Add(kHeldCount, CountMarkersOnceLetGo);
+  t.Add(kHeldQuery, HoldQuery);
 }
 
 class QueriesBesideTheWriters : public ::testing::Test {
@@ -181,6 +201,32 @@ TEST_F(QueriesBesideTheWriters, AQueryIsAnsweredDuringAWriteAndSeesItOnceAcknowl
   ASSERT_EQ(written.status, 0);
   EXPECT_EQ(Markers(), 1);
   g_held = nullptr;
+}
+
+// Every worker could be at a query at once: 64 clients shared the processors among 64
+// queries, and a heavy list took its time many times over (1.2 s at the client). Queries
+// beyond their places wait, and are let in as places come free; every one is answered.
+TEST_F(QueriesBesideTheWriters, QueriesBeyondTheirPlacesWaitForATurn) {
+  velk::server::ServerSettings settings;
+  settings.queriesAtOnce = 2;
+  TestServer two(settings, AddHandlers);
+  HeldQueries held;
+  g_queries = &held;
+  std::vector<std::future<RawAnswer>> queries;
+  for (int i = 0; i < 4; ++i)
+    queries.push_back(std::async(std::launch::async, [&] { return two.Request(kHeldQuery); }));
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (held.inside + two.dba().QueriesWaiting() < 4 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(held.inside, 2);
+  held.release.set_value();
+  for (auto& q : queries) {
+    const RawAnswer a = q.get();
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();
+  }
+  EXPECT_EQ(held.most, 2);
+  g_queries = nullptr;
 }
 
 // A query whose handler names years to attach (the books, sheets and lists that carry a year
