@@ -28,8 +28,12 @@ std::size_t ResidentBytes() {
 
 void TrimFreeMemory() { malloc_trim(0); }
 
-AnswerMemoryKeeper::AnswerMemoryKeeper(std::chrono::milliseconds period, std::function<std::size_t()> releaseIdle)
-    : m_releaseIdle(std::move(releaseIdle)), m_thread([this, period] { Run(period); }) {}
+AnswerMemoryKeeper::AnswerMemoryKeeper(std::chrono::milliseconds period, std::function<std::size_t()> passedOver,
+                                       std::function<std::size_t()> all,
+                                       std::chrono::milliseconds quietBeforeGivingBack)
+    : m_passedOver(std::move(passedOver)),
+      m_all(std::move(all)),
+      m_thread([this, period, quietBeforeGivingBack] { Run(period, quietBeforeGivingBack); }) {}
 
 AnswerMemoryKeeper::~AnswerMemoryKeeper() {
   {
@@ -40,26 +44,35 @@ AnswerMemoryKeeper::~AnswerMemoryKeeper() {
   m_thread.join();
 }
 
-// Idle: no answer buffer was taken during a whole period. The resident size after a trim is
-// what the live work needs; growth beyond it is mostly memory freed and kept. A trim walks
-// every arena's free blocks, so it runs at most once a period.
-void AnswerMemoryKeeper::Run(std::chrono::milliseconds period) {
+// The resident size after a trim is what the live work needs; growth beyond it is mostly
+// memory freed and kept. A trim walks every arena's free blocks, so it runs at most once a
+// period. What is given back at quiet is given back once a quiet spell.
+void AnswerMemoryKeeper::Run(std::chrono::milliseconds period, std::chrono::milliseconds quietBeforeGivingBack) {
   AnswerBuffers& buffers = AnswerBuffers::Shared();
   std::unique_lock<std::mutex> lock(m_mutex);
   std::size_t takes = buffers.takes();
   std::size_t afterTrim = ResidentBytes();
-  bool wasIdle = false;
+  std::chrono::milliseconds quiet{0};
+  bool givenBack = false;
   while (!m_wake.wait_for(lock, period, [this] { return m_stopping; })) {
     const std::size_t now = buffers.takes();
-    const bool idle = now == takes;
+    const bool worked = now != takes;
     takes = now;
-    if (idle && !wasIdle) buffers.Release();
-    const bool released = m_releaseIdle && m_releaseIdle() > 0;
-    if ((idle && !wasIdle) || released || ResidentBytes() > afterTrim + kResidentGrowthBound) {
+    quiet = worked ? std::chrono::milliseconds(0) : quiet + period;
+    if (worked) {
+      givenBack = false;
+      if (m_passedOver) m_passedOver();
+    }
+    const bool giveBack = !givenBack && quiet >= quietBeforeGivingBack;
+    if (giveBack) {
+      buffers.Release();
+      if (m_all) m_all();
+      givenBack = true;
+    }
+    if (giveBack || ResidentBytes() > afterTrim + kResidentGrowthBound) {
       TrimFreeMemory();
       afterTrim = ResidentBytes();
     }
-    wasIdle = idle;
   }
 }
 

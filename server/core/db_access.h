@@ -120,8 +120,13 @@ class CDBAccess {
   // closed until the hold ends (their shared hold of the file would keep it on the log).
   SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
   int ReaderConnections() { return m_readers.connections(); }  // open now
-  // The page caches of readers no query took for a while given back; their bytes.
-  std::size_t ReleaseUnusedReaderCaches() { return m_readers.ReleaseUnused(kUnusedReaderKeepsItsCache); }
+  // The page caches of readers no query took through kUnusedReaderKeepsItsCache of the
+  // server's work, counting `worked` more of it; their bytes.
+  std::size_t ReleaseUnusedReaderCaches(std::chrono::milliseconds worked) {
+    return m_readers.ReleaseUnused(worked, kUnusedReaderKeepsItsCache);
+  }
+  // Every free reader's page cache, for a quiet server; their bytes.
+  std::size_t ReleaseReaderCaches() { return m_readers.ReleaseUnused({}, {}); }
 
   // The writer's connection, for work under the database lock only. A handler that reaches
   // it while serving a query on a read snapshot (which holds no lock) gets std::logic_error,

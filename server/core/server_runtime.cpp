@@ -54,8 +54,10 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     m_dba.reset();
     return StartResult::kDatabaseFailed;
   }
-  m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>(std::chrono::seconds(1),
-                                                        [&dba = *m_dba] { return dba.ReleaseUnusedReaderCaches(); });
+  constexpr std::chrono::milliseconds kKeeperPeriod = std::chrono::seconds(1);
+  m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>(
+      kKeeperPeriod, [&dba = *m_dba] { return dba.ReleaseUnusedReaderCaches(kKeeperPeriod); },
+      [&dba = *m_dba] { return dba.ReleaseReaderCaches(); });
 
   NotifyOptions channel;
   channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings);

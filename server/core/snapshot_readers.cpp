@@ -139,13 +139,15 @@ void SnapshotReaders::Give(store::Database* db) {
 // The connections are taken out of the free list while their pages go (counted as lent, so
 // that Shut and Close wait for them) and put back at its front, where the next query takes
 // them last.
-std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration unused) {
+std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration worked,
+                                           std::chrono::steady_clock::duration unused) {
   std::vector<store::Database*> idle;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto before = std::chrono::steady_clock::now() - unused;
+    const auto now = std::chrono::steady_clock::now();
+    for (Free& f : m_free) f.passedOver += std::min(worked, now - f.since);
     const auto stays = std::stable_partition(m_free.begin(), m_free.end(),
-                                             [&](const Free& f) { return f.released || f.since > before; });
+                                             [&](const Free& f) { return f.released || f.passedOver < unused; });
     for (auto it = stays; it != m_free.end(); ++it) idle.push_back(it->db);
     m_free.erase(stays, m_free.end());
     m_lent += static_cast<int>(idle.size());
@@ -159,7 +161,7 @@ std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration u
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto now = std::chrono::steady_clock::now();
   std::vector<Free> back;
-  for (store::Database* db : idle) back.push_back({db, now, true});
+  for (store::Database* db : idle) back.push_back({db, now, {}, true});
   m_free.insert(m_free.begin(), back.begin(), back.end());
   m_lent -= static_cast<int>(idle.size());
   m_idle.notify_all();

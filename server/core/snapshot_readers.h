@@ -23,8 +23,10 @@
 // client's request finds one ready. A request that comes while they are being opened never
 // waits for that thread, only for the one derivation; it opens one itself if none is free. Each connection keeps up to
 // its page cache's size of decrypted pages across the writer's commits (store::Database::OpenForQueries); a connection
-// no query has taken for a while gives its pages back (ReleaseUnused), so that a burst of many queries at once does not
-// leave the process holding a cache for each of them when the office goes quiet.
+// the office's work passed over for a while gives its pages back (ReleaseUnused), so that a burst of many queries at
+// once does not leave the process holding a cache for each of them. The time counted is time the server worked: a pause
+// of the whole office takes no connection's pages (the first questions after one found every cache gone), and once the
+// server is quiet for good the memory keeper gives all of them back at once (answer_memory.h).
 #pragma once
 
 #include <chrono>
@@ -102,9 +104,11 @@ class SnapshotReaders {
   void Interrupt();   // any thread, never waits
   void Close();       // every connection; no lease is given until Reopen
   int connections();  // open now, lent or free
-  // Gives back the page caches of the free connections no query has taken for `unused`;
-  // the bytes they held. Never waits for a query.
-  std::size_t ReleaseUnused(std::chrono::steady_clock::duration unused);
+  // Counts `worked`, the time the server worked since the last call, against each free
+  // connection (the part of it since the connection was given back), and gives back the
+  // page caches of those passed over through `unused` of work; zero gives back every free
+  // connection's. The bytes they held. Never waits for a query.
+  std::size_t ReleaseUnused(std::chrono::steady_clock::duration worked, std::chrono::steady_clock::duration unused);
 
  private:
   void Give(store::Database* db);
@@ -122,8 +126,9 @@ class SnapshotReaders {
   std::vector<std::unique_ptr<store::Database>> m_all;
   struct Free {
     store::Database* db;
-    std::chrono::steady_clock::time_point since;  // given back then
-    bool released = false;                        // its cache given back since
+    std::chrono::steady_clock::time_point since;       // given back then
+    std::chrono::steady_clock::duration passedOver{};  // the server's work since
+    bool released = false;                             // its cache given back since
   };
   std::vector<Free> m_free;  // the last given back last
   int m_lent = 0;

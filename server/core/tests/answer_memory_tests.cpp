@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -117,12 +118,40 @@ TEST(AnswerMemory, TheKeeperGivesBackWhatABusyTimeFreedOnceTheServerIsIdle) {
   for (void* row : rows) std::free(row);
   const std::size_t busy = ResidentBytes();
   ASSERT_GT(busy, 0u);
-  AnswerMemoryKeeper keeper(10ms);
+  AnswerMemoryKeeper keeper(10ms, {}, {}, 10ms);
   const auto end = std::chrono::steady_clock::now() + 5s;
   while (ResidentBytes() + (48u << 20) > busy && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(5ms);
   EXPECT_LE(ResidentBytes() + (48u << 20), busy);
   std::free(pin);
+}
+
+// The readers' caches went after ten seconds without a query and the answer buffers after
+// one, so a pause of the office cost its next questions all their memory again, faulted in
+// page by page (a relation list 60-140 ms of the processor instead of 8-13). While the
+// server is quiet the keeper asks for nothing until the quiet has lasted; after a period
+// of work it asks for what the work passed over, and after the quiet for everything, once.
+TEST(AnswerMemory, TheKeeperAsksForWhatWorkPassedOverAndForAllOnlyOnceTheServerHasBeenQuiet) {
+  std::atomic<int> passedOver{0}, all{0};
+  auto waitFor = [](const std::atomic<int>& count, int atLeast) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (count < atLeast && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    return count >= atLeast;
+  };
+  {
+    AnswerMemoryKeeper keeper(
+        5ms, [&] { return std::size_t(++passedOver); }, [&] { return std::size_t(++all); }, 1h);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(passedOver, 0) << "asked while no request came";
+    AnswerBuffers::Shared().Give(AnswerBuffers::Shared().Take());
+    EXPECT_TRUE(waitFor(passedOver, 1));
+  }
+  EXPECT_EQ(all, 0) << "gave everything back before the quiet had lasted";
+  AnswerMemoryKeeper keeper(
+      5ms, [&] { return std::size_t(0); }, [&] { return std::size_t(++all); }, 50ms);
+  EXPECT_TRUE(waitFor(all, 1));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(all, 1) << "given back again in the same quiet spell";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/store/tests/temp_store.h"
@@ -64,10 +65,10 @@ TEST_F(SnapshotReadersTest, CachesOfReadersNoQueryTookAreGivenBackAndTheRestKept
   for (store::Database* db : connections) held += db->cacheBytes();
   ASSERT_GT(held, 3LL * 300 * kRows);
 
-  EXPECT_EQ(readers_.ReleaseUnused(1h), 0u) << "just used: kept";
-  EXPECT_GE(readers_.ReleaseUnused(0s), static_cast<std::size_t>(held) * 9 / 10);
+  EXPECT_EQ(readers_.ReleaseUnused(1h, 1h), 0u) << "just used: kept";
+  EXPECT_GE(readers_.ReleaseUnused(0s, 0s), static_cast<std::size_t>(held) * 9 / 10);
   for (store::Database* db : connections) EXPECT_LT(db->cacheBytes(), 64 * 1024);
-  EXPECT_EQ(readers_.ReleaseUnused(0s), 0u) << "given back once";
+  EXPECT_EQ(readers_.ReleaseUnused(0s, 0s), 0u) << "given back once";
 
   // The next query takes a connection, answers whole and keeps its pages again.
   SnapshotReaders::Lease lease = readers_.Take();
@@ -75,6 +76,33 @@ TEST_F(SnapshotReadersTest, CachesOfReadersNoQueryTookAreGivenBackAndTheRestKept
   EXPECT_EQ(ReadAll(lease), 300LL * kRows);
   EXPECT_GT(lease.db().cacheBytes(), 300LL * kRows);
   EXPECT_EQ(readers_.connections(), 3);
+}
+
+// After ten seconds without a query every reader gave its pages back, however quiet the
+// whole office had been meanwhile: the first questions after a pause found every cache gone
+// and read and decrypted their pages again. Only the server's work counts against a reader:
+// a quiet spell of any length takes nothing, and the work that passes a reader over takes
+// its pages and leaves the one it used.
+TEST_F(SnapshotReadersTest, AQuietSpellTakesNoReadersPagesAndWorkThatPassesOneOverDoes) {
+  store::Database* passedOver = nullptr;
+  {
+    SnapshotReaders::Lease first = readers_.Take(), second = readers_.Take();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(ReadAll(first), 300LL * kRows);
+    ASSERT_EQ(ReadAll(second), 300LL * kRows);
+    passedOver = &second.db();
+  }  // the first goes back last: the next query takes it
+  std::this_thread::sleep_for(250ms);
+  EXPECT_EQ(readers_.ReleaseUnused(0s, 200ms), 0u) << "a quiet spell took pages";
+  {
+    SnapshotReaders::Lease used = readers_.Take();
+    ASSERT_NE(&used.db(), passedOver);
+    ASSERT_EQ(ReadAll(used), 300LL * kRows);
+  }
+  EXPECT_GT(readers_.ReleaseUnused(1h, 200ms), 0u);
+  EXPECT_LT(passedOver->cacheBytes(), 64 * 1024);
+  SnapshotReaders::Lease again = readers_.Take();
+  EXPECT_GT(again.db().cacheBytes(), 300LL * kRows) << "the reader in use lost its pages";
 }
 
 }  // namespace
