@@ -16,6 +16,7 @@
 #include "platform/store/page_size_file.h"
 #include "platform/store/page_writes.h"
 #include "platform/store/sqlite_error.h"
+#include "platform/store/sqlite_process.h"
 #include "platform/store/statement_cache.h"
 #include "platform/store/wal_checkpointer.h"
 
@@ -97,6 +98,7 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, std::s
   if (create && pageSizeIfMade != 0 && !PathExists(path)) StorePageSize(path, pageSizeIfMade);
   pageSize_ = StoredPageSize(path);
   if (create) MakePrivateFile(path);
+  detail::ConfigureSqliteForTheProcess();
   const bool keepPages = detail::InstallKeptPageCache() && use == Use::kQueries;
   if (keepPages) kept_ = std::make_shared<detail::KeptPages>();
   const detail::KeepCachesMadeHere keep(kept_);

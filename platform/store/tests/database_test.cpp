@@ -369,6 +369,18 @@ TEST_F(DatabaseTest, ASecondConnectionSeesCommittedRowsOnly) {
   EXPECT_EQ(CountRows(other, "T"), 1);
 }
 
+// SQLite counted the memory it held under one mutex of the whole process, taken at every
+// allocation and free of every connection: readers filling their caches at once (the first
+// queries after a start) waited for each other there. The setting must reach SQLite before
+// its first use, or SQLite keeps counting.
+TEST_F(DatabaseTest, SqliteKeepsNoCountOfTheProcesssMemory) {
+  db_.ExecScript("create table T(x); insert into T values(randomblob(100000))");
+  int used = -1, highest = -1;
+  ASSERT_EQ(sqlite3_status(SQLITE_STATUS_MEMORY_USED, &used, &highest, 0), SQLITE_OK);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(highest, 0);
+}
+
 // SQLCipher cannot read a page size from an encrypted file: a file made at another size than
 // its default opened as a file the key does not open, on every connection that did not know
 // the size (a reader, the checkpointer, the next start).
