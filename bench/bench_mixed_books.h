@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/bench_books.h"
@@ -32,11 +31,10 @@ inline constexpr int kMixLength = 16;
 }  // namespace mixed_books
 
 // The year, 5,000 more relations with Chinese names, and what a sale needs to be saved on
-// the last day of the year: the storage areas, goods costs and a signed-in session. The test
-// server runs on the settings given.
+// the last day of the year: the storage areas, goods costs and a signed-in session.
 class MixedBooks {
  public:
-  explicit MixedBooks(server::ServerSettings settings = {}) : year(mixed_books::kVouchers, {}, std::move(settings)) {
+  MixedBooks() : year(mixed_books::kVouchers) {
     using namespace mixed_books;
     testing::TestServer& server = year.server;
     {

@@ -155,12 +155,12 @@ class SignedInServer {
   testing::ServerSession session_;
 };
 
-// The mixed books, made on a test server of the settings given (the page size a binary reads,
-// say), in a kestrune process of the binary; the test server that made them is gone.
+// The mixed books in a kestrune process of the binary, in the schema given; the test server
+// that made them is gone.
 inline std::unique_ptr<ServedBooks> ServedOffice(const std::string& binary = testing::KestruneBinary(),
-                                                 server::ServerSettings settings = {}) {
-  MixedBooks books(std::move(settings));
-  return std::make_unique<ServedBooks>(books.year.server, binary);
+                                                 Schema schema = Schema::kTheBooks) {
+  MixedBooks books;
+  return std::make_unique<ServedBooks>(books.year.server, binary, schema);
 }
 
 }  // namespace velk::bench

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_rows_moved.h"
+#include "server/core/settings.h"
 #include "server/testing/kestrune_process.h"
 #include "server/testing/server_session.h"
 #include "server/testing/test_server.h"
@@ -28,20 +30,30 @@ inline double ResidentMb(pid_t pid, const char* field) {
   return 0;
 }
 
+// Whose schema the served Current.db has: the test server's (its file copied), or the
+// binary's own: the binary makes its Current.db at a first start, with its own tables,
+// indexes and page size, and the books' rows are moved into it (bench_rows_moved.h), so that
+// another build of the server is measured on the indexes it made and reads.
+enum class Schema { kTheBooks, kTheBinarys };
+
 // Takes the books of a test server (stopped here) into a kestrune process and starts it; the
 // bench ends when it cannot start. `binary` may name another build of kestrune (an older one,
 // to compare).
 class ServedBooks {
  public:
-  explicit ServedBooks(testing::TestServer& books, const std::string& binary = testing::KestruneBinary())
+  explicit ServedBooks(testing::TestServer& books, const std::string& binary = testing::KestruneBinary(),
+                       Schema schema = Schema::kTheBooks)
       : process(binary) {
     books.MarkAccountsEstablished();
     books.Stop();
-    std::filesystem::copy(books.dataDir(), process.dataDir(), std::filesystem::copy_options::recursive);
-    if (!process.Start()) {
-      std::fprintf(stderr, "kestrune did not start: %s\n%s\n", process.lastError().c_str(), process.Output().c_str());
-      std::exit(1);
+    if (schema == Schema::kTheBooks) {
+      std::filesystem::copy(books.dataDir(), process.dataDir(), std::filesystem::copy_options::recursive);
+    } else {
+      StartOrEnd();
+      process.Stop();
+      TakeRows(books.dataDir());
     }
+    StartOrEnd();
   }
 
   // The test server's administrator, signed in with the client kind.
@@ -55,6 +67,30 @@ class ServedBooks {
   }
 
   testing::KestruneProcess process;
+
+ private:
+  void StartOrEnd() {
+    if (process.Start()) return;
+    std::fprintf(stderr, "kestrune did not start: %s\n%s\n", process.lastError().c_str(), process.Output().c_str());
+    std::exit(1);
+  }
+
+  // The books' rows into the binary's Current.db, and every other file of their folder (the
+  // credentials, bound to the books' SystemPara) in place of the binary's own.
+  void TakeRows(const std::string& booksDir) {
+    for (const auto& file : std::filesystem::directory_iterator(booksDir)) {
+      const std::string name = file.path().filename().string();
+      if (name.rfind("Current.db", 0) == 0 || name == "kestrune.lock") continue;
+      std::filesystem::copy_file(file.path(), process.dataDir() + "/" + name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    try {
+      MoveRows(booksDir + "/Current.db", process.dataDir() + "/Current.db", server::ServerSettings{}.dbPassword);
+    } catch (const store::DbError& e) {
+      std::fprintf(stderr, "the books' rows did not move: %s\n", e.what());
+      std::exit(1);
+    }
+  }
 };
 
 }  // namespace velk::bench

@@ -2,10 +2,10 @@
 // on the same machine: "before" (--kestrune_before=PATH: the server as it was, built by
 // scripts/bench-side-by-side.sh from a revision) and "after" (--kestrune=PATH, by default the
 // one built with this bench). Each build runs as a process of its own (`kestrune --headless`)
-// on books made alike for both, at the page size each reads: a build from before page sizes
-// were written down reads every file at SQLCipher's 1 KiB (--before_page_size=1024, the
-// default), the after build gets the size a new data folder gets. Every figure is taken at the
-// client's socket. Each row runs --rounds (at least 3) with the builds in turn, before then
+// on books made alike for both: each build makes its Current.db at a first start, with its own
+// tables, indexes and page size, and the rows of books this bench made are moved into it
+// (bench_served_books.h), so that each is measured on the indexes it made and reads. Every
+// figure is taken at the client's socket. Each row runs --rounds (at least 3) with the builds in turn, before then
 // after, so that a machine busy with other work weighs on both alike; the samples of all
 // rounds are pooled. At the end one table: the row, each build's figure, after over before,
 // the floor measured beside it in the same rounds where the row has one, each figure over its
@@ -61,7 +61,6 @@
 #include "bench/bench_goods_books.h"
 #include "bench/bench_office.h"
 #include "bench/bench_year_books.h"
-#include "platform/store/page_size_file.h"
 #include "wire/requests.h"
 
 namespace {
@@ -77,17 +76,9 @@ constexpr int kSmallYear = 1000, kLargeYear = 100000;
 
 struct Options {
   std::string binary[kBuilds] = {"", velk::testing::KestruneBinary()};
-  int beforePageSize = velk::store::kDefaultPageSize;
   int rounds = 3, seconds = 5, idleSeconds = 5;
 };
 Options g_options;
-
-// The settings of the test server that makes a build's books.
-velk::server::ServerSettings BooksSettings(int build) {
-  velk::server::ServerSettings settings;
-  if (build == kBefore) settings.newDatabasePageSize = g_options.beforePageSize;
-  return settings;
-}
 
 // ---- The table ----
 
@@ -150,9 +141,8 @@ std::string Pair(double before, double after) {
 }
 
 void PrintTable() {
-  std::printf("\nbefore: %s (books at %d-byte pages)\nafter:  %s\n%d rounds, before then after in each\n\n",
-              g_options.binary[kBefore].c_str(), g_options.beforePageSize, g_options.binary[kAfter].c_str(),
-              g_options.rounds);
+  std::printf("\nbefore: %s\nafter:  %s\n%d rounds, before then after in each\n\n", g_options.binary[kBefore].c_str(),
+              g_options.binary[kAfter].c_str(), g_options.rounds);
   std::printf("%-58s %9s %9s %7s %15s %15s %15s %9s\n", "row", "before", "after", "a/b", "floor (b / a)", "over floor",
               "goal", "met (b/a)");
   for (const Row& r : Table()) {
@@ -170,24 +160,24 @@ void PrintTable() {
 // ---- The servers of each build, made when a row first needs them ----
 
 std::unique_ptr<vb::ServedBooks> ServedGoods(int build) {
-  velk::testing::TestServer books(BooksSettings(build));
+  velk::testing::TestServer books;
   {
     const auto lock = books.dba().LockDatabase();
     vb::WriteGoods(books.dba().current(), kGoods);
   }
-  return std::make_unique<vb::ServedBooks>(books, g_options.binary[build]);
+  return std::make_unique<vb::ServedBooks>(books, g_options.binary[build], vb::Schema::kTheBinarys);
 }
 
 std::unique_ptr<vb::ServedBooks> ServedYear(int build, int vouchers) {
-  vb::YearBooks books(vouchers, {}, BooksSettings(build));
-  return std::make_unique<vb::ServedBooks>(books.server, g_options.binary[build]);
+  vb::YearBooks books(vouchers);
+  return std::make_unique<vb::ServedBooks>(books.server, g_options.binary[build], vb::Schema::kTheBinarys);
 }
 
 enum Books { kOffice, kGoodsBooks, kSmallYearBooks, kLargeYearBooks, kKindsOfBooks };
 
 std::unique_ptr<vb::ServedBooks> Served(Books what, int build) {
   switch (what) {
-    case kOffice: return vb::ServedOffice(g_options.binary[build], BooksSettings(build));
+    case kOffice: return vb::ServedOffice(g_options.binary[build], vb::Schema::kTheBinarys);
     case kGoodsBooks: return ServedGoods(build);
     case kSmallYearBooks: return ServedYear(build, kSmallYear);
     default: return ServedYear(build, kLargeYear);
@@ -500,8 +490,7 @@ bool TakeOptions(int& argc, char** argv) {
     int least;
   } kNumbers[] = {{"--rounds=", &g_options.rounds, 3},
                   {"--seconds=", &g_options.seconds, 1},
-                  {"--idle_seconds=", &g_options.idleSeconds, 0},
-                  {"--before_page_size=", &g_options.beforePageSize, 512}};
+                  {"--idle_seconds=", &g_options.idleSeconds, 0}};
   const struct {
     const char* prefix;
     std::string* value;
@@ -533,7 +522,7 @@ int main(int argc, char** argv) {
   if (!TakeOptions(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --kestrune_before=PATH [--kestrune=PATH] [--rounds=N] [--seconds=N] "
-                 "[--idle_seconds=N] [--before_page_size=BYTES] [benchmark options]\n",
+                 "[--idle_seconds=N] [benchmark options]\n",
                  argv[0]);
     return 2;
   }

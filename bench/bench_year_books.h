@@ -39,10 +39,8 @@ inline constexpr int kWatchedCustomerLines = 24, kRareLines = 60;
 
 class YearBooks {
  public:
-  // `extra`: handlers the bench puts before the real ones (TestServer's); the test server runs
-  // on the settings given.
-  explicit YearBooks(int vouchers, testing::TestServer::ExtraHandlers extra = {}, server::ServerSettings settings = {})
-      : server(std::move(settings), std::move(extra)) {
+  // `extra`: handlers the bench puts before the real ones (TestServer's).
+  explicit YearBooks(int vouchers, testing::TestServer::ExtraHandlers extra = {}) : server({}, std::move(extra)) {
     using namespace year_books;
     DirectBooks books;
     Openings(books);
