@@ -86,10 +86,12 @@ bool WorthCompacting(store::Database& db) {
   return free > 0 && free * kCompactFromFreeShare >= pages;
 }
 
-// A new Current.db gets the page size of the settings, written down beside the file before it
-// is made (platform/store/page_size_file.h); a database made earlier keeps the size it has.
+// Pages of a new Current.db: fewer pages for a query to read and decrypt and for a save to
+// encrypt and log than at SQLCipher's 1 KiB. Written down beside the file before it is made
+// (platform/store/page_size_file.h); a database made earlier keeps the size it has.
 // Archives, made by the year-end's ATTACH, take SQLCipher's default: an attached file is keyed
 // at the default size of the whole process before its first page can be told another.
+constexpr int kNewDatabasePageSize = 4096;
 
 int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB * 1024; }
 
@@ -157,7 +159,7 @@ void CDBAccess::OpenCurrent() {
     return;
   }
   try {
-    m_current.Open(path, m_settings.dbPassword, true, store::Database::Proof::kKey, m_settings.newDatabasePageSize);
+    m_current.Open(path, m_settings.dbPassword, true, store::Database::Proof::kKey, kNewDatabasePageSize);
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     m_current.Begin();
     CreateSchema(m_current);

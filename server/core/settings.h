@@ -36,10 +36,6 @@ struct ServerSettings {
   int answerDeadlineMs = 100 * 1000;       // the whole answer sent, from its first byte
   int stopGraceMs = 3000;                  // what a stop gives running work before it is cut
                                            // (requests) or rolled back (a settlement)
-  int newDatabasePageSize = 4096;          // pages of a Current.db made at this start: fewer
-                                           // to read, decrypt and log than SQLCipher's 1 KiB;
-                                           // a bench makes 1 KiB books for a build that reads
-                                           // no other size
 };
 
 ServerSettings LoadServerSettings(const std::string& iniPath = "kestrune.ini");

@@ -129,22 +129,6 @@ TEST_F(DbAccessTest, ANewDatabaseHas4KiBPagesAndOpensWithThemAfterARestart) {
   EXPECT_EQ(std::string(note.begin(), note.end()), "4096\n");
 }
 
-// A bench compares this server with a build that opens every file at SQLCipher's 1 KiB, on
-// books it makes with that page size: the setting must make the file with it (not 4 KiB),
-// and a start that knows nothing of written page sizes, as that build, must read it.
-TEST_F(DbAccessTest, ANewDatabaseTakesThePageSizeOfItsSettingsAndAnEarlierBuildReadsIt) {
-  settings.newDatabasePageSize = 1024;
-  Start();
-  EXPECT_EQ(Int("PRAGMA page_size"), 1024);
-  db().Exec("insert into Years(TheYear,IsCurrent) values('2024',1)");
-  dba.reset();
-  std::filesystem::remove(PathOf("Current.db.pagesize"));
-  settings.newDatabasePageSize = 4096;
-  Start();
-  EXPECT_EQ(Int("PRAGMA page_size"), 1024);
-  EXPECT_EQ(Int("select count(*) from Years"), 1);
-}
-
 // Which texts name a closed year: only four digits naming a row of Years that is not the
 // current one; everything else is the current database.
 TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
