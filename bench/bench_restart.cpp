@@ -6,6 +6,12 @@
 // and decrypting every page of every table and index costs without the proof's checks
 // (tree_pages_ms). Goal: under 1 s whatever the size of the file.
 //
+// BM_ReaderOpen: what a reader's open costs (its key, the schema read, its settings) when
+// the file's key is derived for it, as it was for every reader before (derived_each_ms), and
+// when another reader holds the key derived once for the file, as the readers opened ahead
+// do (derived_once_ms), interleaved in the same run; their ratio. Goal: next to nothing
+// against the derivation.
+//
 // BM_FirstSecondsAfterAStart: 64 people at a human pace (one balance sheet a second each,
 // Poisson: 64 requests a second) from the moment a restart returns, for two seconds, and the
 // same two seconds again once the server has settled, in the same run; p99_first_ms beside
@@ -95,6 +101,28 @@ velk::bench::Samples OpenLoop(velk::testing::TestServer& server, double rate, st
       },
       failed);
 }
+
+void BM_ReaderOpen(benchmark::State& state) {
+  YearBooks& books = velk::bench::BooksWith<YearBooks>(10000);
+  books.server.Restart();  // the file as a start leaves it, on the write-ahead log
+  const std::string path = books.server.dataDir() + "/Current.db";
+  const std::string key = books.server.dba().settings().dbPassword;
+  auto openReader = [&] {
+    velk::store::Database db;
+    db.OpenForQueries(path, key);
+  };
+  velk::bench::Samples alone, beside;
+  for (auto _ : state) {
+    alone.Time(openReader);        // no reader holds the key: derived for this one, as for each before
+    velk::store::Database holder;  // as the readers opened ahead hold it
+    holder.OpenForQueries(path, key);
+    state.SetIterationTime(beside.Time(openReader) / 1000.0);
+  }
+  state.counters["derived_each_ms"] = alone.Median();
+  state.counters["derived_once_ms"] = beside.Median();
+  state.counters["ratio"] = beside.Median() / alone.Median();
+}
+BENCHMARK(BM_ReaderOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_FirstSecondsAfterAStart(benchmark::State& state) {
   YearBooks& books = velk::bench::BooksWith<YearBooks>(10000);
