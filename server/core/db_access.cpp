@@ -107,9 +107,8 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
     : m_settings(std::move(settings)),
       m_answeredNotifyPort(m_settings.notifyPort),
       m_handlers(handlers),
-      m_queryTurns(m_settings.queriesAtOnce > 0
-                       ? m_settings.queriesAtOnce
-                       : 2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
+      m_queryTurns(m_settings.queriesAtOnce > 0 ? m_settings.queriesAtOnce
+                                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
   m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });
