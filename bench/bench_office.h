@@ -9,7 +9,8 @@
 // - the open loop: people at a human pace, each sending one request of the mix a second on
 //   average when it falls due (gaps drawn at random: the office's arrivals are Poisson),
 //   whether the last one was answered or not. A latency runs from when the request fell due,
-//   so an answer that kept its sender waiting counts in the next one too.
+//   so an answer that kept its sender waiting counts in the next one too. Each person reads
+//   into memory of its own, kept from phase to phase (PersonsAnswer).
 // Header only: each bench is one program.
 #pragma once
 
@@ -85,10 +86,31 @@ inline void ClosedLoop(const Ask& ask, int clients, std::chrono::steady_clock::d
   for (std::thread& t : threads) t.join();
 }
 
+// The memory each person of the open loop reads its answers into, made once at
+// kPersonsAnswerBytes and kept from one phase to the next, as a client program keeps its
+// own: a person asks the relation list (4.2 MB) about once in 16 requests, so in a phase of
+// seconds nearly each of its answers was the person's first of that size, and a fresh block
+// of megabytes, faulted in page by page, took the bench's process 17-80 ms, counted as the
+// server's time.
+inline constexpr std::size_t kPersonsAnswerBytes = 6u << 20;
+
+inline testing::RawAnswer& PersonsAnswer(int person) {
+  static std::mutex mutex;
+  static std::map<int, testing::RawAnswer> answers;  // an element stays where it is made
+  std::lock_guard<std::mutex> lock(mutex);
+  const auto [it, made] = answers.try_emplace(person);
+  if (made) {
+    it->second.body.resize(kPersonsAnswerBytes);
+    it->second.body.clear();
+  }
+  return it->second;
+}
+
 // One phase of the open loop: each person's requests fall due at gaps drawn from `seed`,
 // one a second on average, for the phase's length.
 inline void OpenLoopPhase(const Ask& ask, int people, unsigned seed, std::chrono::seconds length, Tally& tally) {
   using Clock = std::chrono::steady_clock;
+  for (int p = 0; p < people; ++p) PersonsAnswer(p);  // made before the phase's clock starts
   const auto start = Clock::now();
   const auto end = start + length;
   std::vector<std::thread> threads;
@@ -101,7 +123,7 @@ inline void OpenLoopPhase(const Ask& ask, int people, unsigned seed, std::chrono
       };
       Samples mine;
       std::map<std::string, Samples> mineByRequest;
-      testing::RawAnswer a;
+      testing::RawAnswer& a = PersonsAnswer(p);
       int n = p;
       for (auto due = start + gap(); due < end; due += gap(), ++n) {
         std::this_thread::sleep_until(due);
