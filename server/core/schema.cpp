@@ -253,7 +253,13 @@ const std::vector<Table>& Tables() {
 // member, relation and goods indexes hold only the lines that name one (a partial index on
 // KeyIsSet), which a book of one key never reads. Each line left out is a page less in a
 // save's commit where the line's ledger has its own place in the index. So do the
-// receivable items' member and relation indexes: an item names one or the other.
+// receivable items' member and relation indexes: an item names one or the other. This
+// SQLite rewrites a row's entry in every partial index of its table at each update of the
+// row: a reversal's mark and an item's receipt pay that, which are fewer than the lines and
+// items made; the running balances, whose day's row of a key nearly every line updates,
+// keep whole indexes (partial ones there: as many pages a save over 10,000 vouchers in
+// bench_voucher_save, two more of the relation and goods indexes for one less of the member
+// index).
 struct Index {
   const char* name;
   const char* table;

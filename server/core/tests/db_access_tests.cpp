@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
@@ -190,18 +191,22 @@ std::set<std::string> IndexesOf(store::Database& db, const std::string& schema =
 // receivable items' member and relation indexes over every row, and the dates' and bills'
 // indexes no statement uses.
 void GiveEarlierIndexes(store::Database& db, const std::string& schema) {
-  db.ExecScript(
-      "DROP INDEX " + schema + ".ixVouchersMember; CREATE INDEX " + schema +
-      ".ixVouchersMember ON Vouchers(MemberId,LedgerId); DROP INDEX " + schema + ".ixVouchersRelation; CREATE INDEX " +
-      schema + ".ixVouchersRelation ON Vouchers(BsRelationId,LedgerId,SubId); DROP INDEX " + schema +
-      ".ixVouchersGoods; CREATE INDEX " + schema +
-      ".ixVouchersGoods ON Vouchers(InventoryId,LedgerId,SubId); DROP INDEX " + schema +
-      ".ixReceivablesMember; CREATE INDEX " + schema + ".ixReceivablesMember ON Receivables(MemberId); DROP INDEX " +
-      schema + ".ixReceivablesRelation; CREATE INDEX " + schema +
-      ".ixReceivablesRelation ON Receivables(BsRelationId); CREATE INDEX " + schema +
-      ".ixVouchersAccDate ON Vouchers(AccDate); CREATE INDEX " + schema +
-      ".ixVouchersBill ON Vouchers(BillId); CREATE INDEX " + schema +
-      ".ixFinancialSheetDate ON FinancialSheet(CountDate)");
+  using Made = std::pair<const char*, const char*>;  // an index and what it was made on
+  constexpr Made kRemade[] = {
+      {"ixVouchersMember", "Vouchers(MemberId,LedgerId)"},
+      {"ixVouchersRelation", "Vouchers(BsRelationId,LedgerId,SubId)"},
+      {"ixVouchersGoods", "Vouchers(InventoryId,LedgerId,SubId)"},
+      {"ixReceivablesMember", "Receivables(MemberId)"},
+      {"ixReceivablesRelation", "Receivables(BsRelationId)"},
+  };
+  constexpr Made kRetired[] = {
+      {"ixVouchersAccDate", "Vouchers(AccDate)"},
+      {"ixVouchersBill", "Vouchers(BillId)"},
+      {"ixFinancialSheetDate", "FinancialSheet(CountDate)"},
+  };
+  for (const auto& [name, on] : kRemade) db.ExecScript("DROP INDEX " + schema + "." + name);
+  for (const auto& [name, on] : kRemade) db.ExecScript("CREATE INDEX " + schema + "." + name + " ON " + on);
+  for (const auto& [name, on] : kRetired) db.ExecScript("CREATE INDEX " + schema + "." + name + " ON " + on);
 }
 
 // The indexes are what the books seek by: a database and its archives made by an earlier
@@ -223,8 +228,8 @@ TEST_F(DbAccessTest, AStartGivesADatabaseAndItsArchivesThisVersionsIndexesOnce) 
   Reopen();
   EXPECT_EQ(IndexesOf(dba->current()), current);
   EXPECT_EQ(Int("select count(*) from Vouchers where MemberId=7"), 1);
-  // The voucher lines' and receivable items' key indexes hold only the rows that name a key,
-  // the line of before the start among them.
+  // The key indexes hold only the rows that name a key, the line of before the start among
+  // them.
   for (const char* partial :
        {"ixVouchersMember MemberId,LedgerId,SubId WHERE MemberId<>0",
         "ixVouchersRelation BsRelationId,LedgerId,SubId WHERE BsRelationId<>0",

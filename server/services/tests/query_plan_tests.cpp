@@ -18,6 +18,7 @@
 #include "wire/requests.h"
 #include "wire/statement_records.h"
 #include "wire/trade_summary_records.h"
+#include "wire/voucher_line.h"
 
 namespace velk::testing {
 namespace {
@@ -127,6 +128,19 @@ class QueryPlanTest : public QueryBooksTest {
     return b;
   }
 
+  // A sale from a store at cost: its stock line walks the goods' latest rows in every store
+  // for the moving-average cost.
+  static Body SaleFromAStore() {
+    const std::vector<char> bytes =
+        wire::MakeVoucherBody(
+            Voucher({WireLine(kDebit, 6401, wire::SUBACC_GOODS_SALES, 40.00, {.goods = kWire, .amount = 1}),
+                     WireLine(kCredit, 1405, kStore1, 40.00, {.goods = kWire, .amount = 1})}))
+            .value();
+    Body b(bytes.size());
+    b.Raw({0, bytes.size()}, {bytes.data(), bytes.size()});
+    return b;
+  }
+
   static Body BalanceSheet() {
     using B = wire::_BALANCE_SHEET_BODY;
     Body b(sizeof(B));
@@ -219,6 +233,8 @@ TEST_F(QueryPlanTest, EveryBookSheetAndSummarySeeksTheYearsTablesByAnIndex) {
        "ixReceivablesMember (MemberId=?)"},
       {"a member's receivable sum", REQ_MEMBER_RECEIVABLE_SUM, Receivable(kClerkA), "ixReceivablesMember (MemberId=?)"},
       {"the balance sheet", REQ_BALANCE_SHEET, BalanceSheet()},
+      {"a sale from a store", REQ_VOUCHER_SAVE, SaleFromAStore(),
+       "ixFinancialSheetGoods (InventoryId=? AND LedgerId=? AND SubId<?)"},
   };
   for (const PlannedRequest& r : requests) {
     SCOPED_TRACE(r.what);
