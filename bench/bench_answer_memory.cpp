@@ -46,7 +46,7 @@ std::string g_kestrune = velk::testing::KestruneBinary();
 // The year, built in the bench's own test server and served by a kestrune process.
 class ServedYear {
  public:
-  ServedYear() : served(year.server, g_kestrune) {}
+  ServedYear() : served(year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)) {}
   velk::bench::YearBooks year{kVouchers};
   velk::bench::ServedBooks served;
 };

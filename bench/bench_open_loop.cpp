@@ -52,7 +52,9 @@ std::string g_kestrune = velk::testing::KestruneBinary();
 // The office in a kestrune process, warmed up, and the peer.
 class Office {
  public:
-  Office() : served(velk::bench::ServedOffice(g_kestrune)), peer(kMostPeople) { velk::bench::WarmUp(Server()); }
+  Office() : served(velk::bench::ServedOffice(g_kestrune, velk::bench::SchemaFor(g_kestrune))), peer(kMostPeople) {
+    velk::bench::WarmUp(Server());
+  }
 
   velk::bench::Ask Server() const { return served.Server(); }
   velk::bench::Ask Peer() const { return served.At(peer.port()); }

@@ -36,6 +36,12 @@ inline double ResidentMb(pid_t pid, const char* field) {
 // another build of the server is measured on the indexes it made and reads.
 enum class Schema { kTheBooks, kTheBinarys };
 
+// The test server's schema for the kestrune built with the bench, the binary's own for
+// another build (an older one, whose indexes differ).
+inline Schema SchemaFor(const std::string& binary) {
+  return binary == testing::KestruneBinary() ? Schema::kTheBooks : Schema::kTheBinarys;
+}
+
 // Takes the books of a test server (stopped here) into a kestrune process and starts it; the
 // bench ends when it cannot start. `binary` may name another build of kestrune (an older one,
 // to compare).
