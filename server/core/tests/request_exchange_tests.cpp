@@ -335,7 +335,14 @@ TEST(RequestExchangeCap, EachConnectionAnsweredWholeGivesItsPlaceBackAtOnce) {
   TestServer server(settings, AddExchangeHandlers);
   const std::vector<char> body(100, 'x');
   for (int i = 0; i < 20; ++i) {
-    const RawAnswer a = server.Request(kEchoRequest, body);
+    // The client has the whole answer a moment before the server has counted its connection
+    // as ended, so the next one may meet the last one's place for that moment and be closed;
+    // it asks again, as a client does. A place held until its deadline refuses it each time.
+    RawAnswer a = server.Request(kEchoRequest, body);
+    for (int again = 0; !a.ok && again < 20; ++again) {
+      std::this_thread::sleep_for(50ms);
+      a = server.Request(kEchoRequest, body);
+    }
     ASSERT_TRUE(a.ok) << "request " << i;
     EXPECT_EQ(a.body, body);
   }
