@@ -11,7 +11,8 @@
 // at most 200 MB idle. The throughput under the mixed load at 64 clients is bench_mixed_load's.
 //
 //   build/bench/bench_answer_memory                              # 120 s of reading, 30 s idle
-//   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=5   # a quick look
+//   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=25  # a quick look (the
+//                                     server gives its memory back after 20 s of quiet)
 //   build/bench/bench_answer_memory --kestrune=/tmp/kestrune.old     # another build, to compare
 #include <benchmark/benchmark.h>
 

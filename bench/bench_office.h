@@ -32,6 +32,7 @@
 #include "bench/bench_floors.h"
 #include "bench/bench_mixed_books.h"
 #include "bench/bench_served_books.h"
+#include "server/core/answer_memory.h"
 
 namespace velk::bench {
 
@@ -64,6 +65,10 @@ struct Tally {
                    samples.Quantile(0.99), samples.Quantile(1.0));
   }
 };
+
+// How long a server is left without a request before its idle resident size is read: past
+// the quiet after which it gives its memory back.
+inline constexpr int kIdleSeconds = static_cast<int>(server::kQuietBeforeGivingBack.count()) + 5;
 
 // Each client sends its next request of the mix as soon as the last is answered, for the time.
 inline void ClosedLoop(const Ask& ask, int clients, std::chrono::steady_clock::duration time, Tally& tally) {

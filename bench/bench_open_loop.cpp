@@ -16,7 +16,8 @@
 // - the closed loop: 64 clients, each sending its next request as soon as the last is
 //   answered: rps, p50_ms, p99_ms (goal 250 ms), the server's peak_rss_mb (sampled every
 //   100 ms, and its high-water mark, whichever is higher) and idle_rss_mb (after idle_seconds
-//   with no request); standard error gets the latencies by request of the mix here too.
+//   with no request, by default 25: the server gives its memory back after 20 s of quiet);
+//   standard error gets the latencies by request of the mix here too.
 //
 //   build/bench/bench_open_loop                                  # 5 s a phase, 2 rounds
 //   build/bench/bench_open_loop --seconds=20 --rounds=3          # longer, steadier figures
@@ -46,7 +47,7 @@ using velk::bench::Tally;
 
 constexpr int kMostPeople = 64;
 constexpr double kClosedLoopGoalP99Ms = 250;
-int g_seconds = 5, g_rounds = 2, g_idleSeconds = 5;
+int g_seconds = 5, g_rounds = 2, g_idleSeconds = velk::bench::kIdleSeconds;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
 // The office in a kestrune process, warmed up, and the peer.

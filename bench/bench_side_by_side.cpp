@@ -19,7 +19,8 @@
 //   latencies by request of the mix.
 // - BM_ClosedLoop/clients:64: 64 clients each sending its next request as soon as the last
 //   is answered: requests a second (goal twice the before build's) and p99 (goal 250 ms);
-//   the server's peak resident size and its size after --idle_seconds without a request.
+//   the server's peak resident size and its size after --idle_seconds without a request (by
+//   default 25: the server gives its memory back after 20 s of quiet).
 // - BM_RelationList: the relation list of the mixed books' 5,000 relations (20243), the builds
 //   asked in turn, p50 (goal 15 ms) and p99.
 // - BM_GoodsList: 10,000 goods listed (30143, bench_goods_books.h), p50, goal 25 ms.
@@ -76,7 +77,7 @@ constexpr int kSmallYear = 1000, kLargeYear = 100000;
 
 struct Options {
   std::string binary[kBuilds] = {"", velk::testing::KestruneBinary()};
-  int rounds = 3, seconds = 5, idleSeconds = 5;
+  int rounds = 3, seconds = 5, idleSeconds = vb::kIdleSeconds;
 };
 Options g_options;
 
