@@ -19,8 +19,11 @@
 //   it would have failed each alone; so does a database error that ends the transaction
 //   itself (SQLite rolls back the whole transaction on some errors and on an interrupt).
 // - A request whose road is not one transaction on the current database (a closed year's
-//   selector or plan, a preparation) leaves the group as it found it, rolled back to its
-//   savepoint, and is served on its own road after the group's commit, under the same hold.
+//   selector or plan, a preparation), or whose work does not all lie in the transaction (a
+//   settlement started runs on its own thread, a changed password is in the credential
+//   store's file: a later member's failure would answer them failed with the work done),
+//   leaves the group as it found it, rolled back to its savepoint, and is served on its own
+//   road after the group's commit, under the same hold.
 //
 // The queue is first come, first served: on the bare mutex a waiting writer could be passed
 // by later ones again and again (saves waited up to 3 s while the median waited 0.5 s).
@@ -34,6 +37,7 @@
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
 #include "server/core/writing_requests.h"
+#include "wire/requests.h"
 #include "wire/status.h"
 
 namespace velk::server {
@@ -41,6 +45,9 @@ namespace {
 
 // The most requests one commit serves: each waits for the ones after it in its group.
 constexpr std::size_t kMostInAGroup = 32;
+
+// Requests whose work outlives the transaction (see above): served on their own road.
+constexpr std::array kBeyondTheTransaction{wire::REQ_SETTLE_START, wire::REQ_CHANGE_PASSWORD};
 
 }  // namespace
 
@@ -153,7 +160,8 @@ void CDBAccess::RunInGroup(SerialRequest& r) {
       return;
     }
     const HandlerEntry* entry = m_handlers.Find(r.requestNo);
-    if (closedYear || (entry && (entry->prepare || PlanNamesAClosedYear(m_current, *entry, r.body)))) {
+    if (closedYear || std::ranges::find(kBeyondTheTransaction, r.requestNo) != kBeyondTheTransaction.end() ||
+        (entry && (entry->prepare || PlanNamesAClosedYear(m_current, *entry, r.body)))) {
       m_current.Exec("ROLLBACK TO request");
       m_current.Exec("RELEASE request");
       r.answer.Clear();

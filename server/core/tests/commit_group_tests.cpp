@@ -20,11 +20,12 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kWriteRequest = wire::REQ_BILL_VERIFY;     // writes the next year of the 1900s
-constexpr int kDbErrorRequest = wire::REQ_BILL_DELETE;   // writes 1999, then a database error
-constexpr int kThrowRequest = wire::REQ_MEMBER_CREATE;   // writes 1999, then an exception
-constexpr int kRefusedRequest = wire::REQ_BILL_MAKE;     // writes 1999, then refuses
-constexpr int kOwnRoadRequest = wire::REQ_VOUCHER_SAVE;  // names a closed year: attached
+constexpr int kWriteRequest = wire::REQ_BILL_VERIFY;                 // writes the next year of the 1900s
+constexpr int kDbErrorRequest = wire::REQ_BILL_DELETE;               // writes 1999, then a database error
+constexpr int kThrowRequest = wire::REQ_MEMBER_CREATE;               // writes 1999, then an exception
+constexpr int kRefusedRequest = wire::REQ_BILL_MAKE;                 // writes 1999, then refuses
+constexpr int kOwnRoadRequest = wire::REQ_VOUCHER_SAVE;              // names a closed year: attached
+constexpr int kEndsTheTransactionRequest = wire::REQ_MEMBER_RENAME;  // rolls back the whole transaction
 
 std::atomic<int> g_nextYear{1900};
 
@@ -66,6 +67,21 @@ int CountAttached(server::RequestContext& ctx) {
   return attached;
 }
 
+// As SQLite does on some errors (a full disk, an interrupt): the whole transaction is gone.
+int EndTheTransaction(server::RequestContext& ctx) {
+  ctx.db.Exec("rollback");
+  return 0;
+}
+
+// Work that stays done whatever becomes of the transaction, as a settlement's thread or a
+// password in the credential store's file.
+std::atomic<int> g_doneBeyondTheTransaction{0};
+
+int DoBeyondTheTransaction(server::RequestContext&) {
+  ++g_doneBeyondTheTransaction;
+  return 1;
+}
+
 std::vector<std::string> ClosedYearPlan(const text::FieldReader&) { return {"2023"}; }
 
 void AddGroupHandlers(server::HandlerTable& t) {
@@ -74,6 +90,9 @@ void AddGroupHandlers(server::HandlerTable& t) {
   t.Add(kThrowRequest, FailWithException);
   t.Add(kRefusedRequest, Refuse);
   t.Add(kOwnRoadRequest, CountAttached, ClosedYearPlan);
+  t.Add(kEndsTheTransactionRequest, EndTheTransaction);
+  t.Add(wire::REQ_SETTLE_START, DoBeyondTheTransaction);
+  t.Add(wire::REQ_CHANGE_PASSWORD, DoBeyondTheTransaction);
 }
 
 int CountCommit(void* commits) {
@@ -86,7 +105,10 @@ class CommitGroup : public ::testing::Test {
   TestServer server{{}, AddGroupHandlers};
   std::atomic<int> commits{0};
 
-  void SetUp() override { g_nextYear = 1900; }
+  void SetUp() override {
+    g_nextYear = 1900;
+    g_doneBeyondTheTransaction = 0;
+  }
 
   // Sends the requests one after another, each once the one before waits for the lock that
   // the test holds, then lets them all in and returns their answers in the same order; the
@@ -175,6 +197,22 @@ TEST_F(CommitGroup, ARequestThatAttachesAClosedYearIsServedOnItsOwnRoad) {
   EXPECT_EQ(answers[1].status, 1) << answers[1].Message();  // y2023 attached
   EXPECT_EQ(answers[2].status, 0);
   EXPECT_EQ(YearsOfThe1900s(), (std::vector<std::string>{"1900", "1901"}));
+}
+
+// A settlement started in a group went on on its own thread, and a changed password stayed in
+// the credential store's file, when a later member's error ended the group's transaction:
+// the client was told -2 for work that was done (and a settlement start it was told failed
+// then said one runs). Such a request is answered by what it did, as when it was served alone.
+TEST_F(CommitGroup, ARequestWhoseWorkOutlivesTheTransactionIsAnsweredByWhatItDid) {
+  for (const int request : {wire::REQ_SETTLE_START, wire::REQ_CHANGE_PASSWORD}) {
+    SCOPED_TRACE(request);
+    g_doneBeyondTheTransaction = 0;
+    const std::vector<RawAnswer> answers = QueuedBehindTheLock({kWriteRequest, request, kEndsTheTransactionRequest});
+    ASSERT_TRUE(answers[1].ok);
+    EXPECT_EQ(g_doneBeyondTheTransaction, 1);
+    EXPECT_EQ(answers[1].status, 1) << answers[1].Message();
+    EXPECT_EQ(answers[0].status, wire::RESULT_DATA_ACCESS_ERROR);  // its work went with the transaction
+  }
 }
 
 }  // namespace
