@@ -121,7 +121,7 @@ void CGoodsLedgerDlg::OnAdd() {
   in.areaChosen = m_areas->currentIndex() >= 0;
   in.goodsId = m_goodsId;
   in.quantity = FieldQuantity(ui::TextOf(m_quantity));
-  in.amountCents = text::ToCents(FieldMoney(amount));
+  in.amountText = amount;
   in.relationChosen = m_relationId.has_value();
   if (const char* refusal = GoodsRefusal(m_entry, in)) {
     ui::MessageBox(this, QString::fromUtf8(refusal));

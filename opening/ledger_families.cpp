@@ -220,7 +220,7 @@ bool Passes(GoodsCheck check, const GoodsInput& in) {
     case GoodsCheck::kArea: return in.areaChosen;
     case GoodsCheck::kGoods: return in.goodsId != 0;
     case GoodsCheck::kQuantity: return in.quantity != 0;
-    case GoodsCheck::kAmount: return in.amountCents != 0;
+    case GoodsCheck::kAmount: return text::ToCents(clientnet::ReadMoney(in.amountText).value_or(0)) != 0;
     case GoodsCheck::kRelation: return in.relationChosen;
   }
   return false;
@@ -229,8 +229,12 @@ bool Passes(GoodsCheck check, const GoodsInput& in) {
 }  // namespace
 
 const char* GoodsRefusal(const GoodsLedgerKind& entry, const GoodsInput& input) {
-  for (const GoodsCheckKind& c : entry.checks)
+  for (const GoodsCheckKind& c : entry.checks) {
+    // A computed amount too large to read is no zero: it is told so in the amount's place.
+    if (c.check == GoodsCheck::kAmount)
+      if (const char* unread = clientnet::TypedAmountRefusal(input.amountText)) return unread;
     if (!Passes(c.check, input)) return c.message;
+  }
   return nullptr;
 }
 

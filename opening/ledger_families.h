@@ -111,9 +111,12 @@ struct GoodsInput {
   bool areaChosen = false;
   int goodsId = 0;
   int quantity = 0;
-  std::int64_t amountCents = 0;
+  std::string amountText;  // as the amount field holds it
   bool relationChosen = false;
 };
+// The message of the first check, in the entry's order, that the input fails; an amount that
+// is no amount or too large to read is refused as such (clientnet::TypedAmountRefusal) in the
+// place of the amount's own check.
 const char* GoodsRefusal(const GoodsLedgerKind& entry, const GoodsInput& input);
 // The row an add sends (SumofMoney 0 where the ledger carries no money).
 _OPENING_ROW GoodsRow(const GoodsLedgerKind& entry, int areaId, int relationId, int goodsId, int quantity,

@@ -390,6 +390,26 @@ TEST_F(LedgerDialogsTest, AComputedValueTooLargeToReadIsRefusedAsOutOfRange) {
   EXPECT_TRUE(Rows(LEDGER_FIXED_ASSET).empty());
 }
 
+// The stock goods dialog computes its cost amount the same way: 999999 pieces at a unit cost
+// of 99999999999.99 were told "初始余额不能为零！", and the user looked for a zero that was not
+// there. It is told the amount is out of range, and nothing is stored.
+TEST_F(LedgerDialogsTest, AComputedGoodsAmountTooLargeToReadIsRefusedAsOutOfRange) {
+  CStockGoodsDlg stock(nullptr);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    d.Choose(IDC_SUBACC_COMBO, "一号库");
+    ChooseInNextPopup(driver, testing::kGoods1Path);
+    d.Click(IDC_SELECT_GOODS);
+    d.SetText(IDC_QUANTITY, "999999");
+    d.SetText(IDC_UNIT_COST, "99999999999.99");
+    Leave(d, IDC_UNIT_COST);  // leaving the unit cost computes the amount
+    driver.Messages().Clear();
+    d.Click(IDC_ADD);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"}) << d.Text(IDC_AMOUNT).toStdString();
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(Rows(LEDGER_STOCK).empty());
+}
+
 // ---- owner's equity ----
 
 // The equity dialog replaces its ledger's one row: it opens with the stored amount (0.00

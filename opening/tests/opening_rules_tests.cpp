@@ -193,7 +193,7 @@ TEST(LedgerFamiliesTest, GoodsChecksComeInEachDialogsOrder) {
           case GoodsCheck::kArea: in.areaChosen = true; break;
           case GoodsCheck::kGoods: in.goodsId = 30000001; break;
           case GoodsCheck::kQuantity: in.quantity = -2; break;
-          case GoodsCheck::kAmount: in.amountCents = 1; break;
+          case GoodsCheck::kAmount: in.amountText = "0.01"; break;
           case GoodsCheck::kRelation: in.relationChosen = true; break;
         }
       }
@@ -232,7 +232,8 @@ TEST(LedgerFamiliesTest, MoneyAndHoldingChecksComeInOrder) {
 
 // An amount too large to read (only a unit value times a quantity can make one: typing stops
 // at twelve characters) was read as zero and told "初始余额不能为零！" or the ledger's zero or
-// below-zero message, which sent the user looking for a zero. It is told it is out of range.
+// below-zero message, which sent the user looking for a zero. It is told it is out of range
+// (the goods ledgers' cost amount too, which is a quantity times a unit cost as well).
 TEST(LedgerFamiliesTest, AnAmountTooLargeToReadIsOutOfRangeNotZero) {
   const std::string tooLarge = "99999899999990000.01";  // 999999 x 99999999999.99
   struct Case {
@@ -243,6 +244,8 @@ TEST(LedgerFamiliesTest, AnAmountTooLargeToReadIsOutOfRangeNotZero) {
       {"a money ledger", MoneyLedgerRefusal(KeyKind::kSubAccount, true, tooLarge)},
       {"a fixed asset", HoldingRefusal(kFixedAssetKind, true, true, 999999, tooLarge)},
       {"a deferred item", HoldingRefusal(kDeferredItemKind, true, true, 0, tooLarge)},
+      {"stock goods", GoodsRefusal(kStockGoodsKind, {true, 30000001, 999999, tooLarge, false})},
+      {"goods consigned out", GoodsRefusal(kConsignOutGoodsKind, {true, 30000001, 999999, tooLarge, true})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
