@@ -13,6 +13,7 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
+#include "server/core/tests/attached_count.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -53,18 +54,6 @@ int Refuse(server::RequestContext& ctx) {
   WriteMarkerYear(ctx);
   ctx.reply.SetReplyMessage("单据保存失败");
   return wire::HandlerFailure(kRefusedRequest, 1);
-}
-
-// The number of databases attached for it, main and temp aside.
-int CountAttached(server::RequestContext& ctx) {
-  store::CRecordReader r;
-  r.Open(ctx.db, "pragma database_list");
-  int attached = 0;
-  for (; !r.IsEOF(); r.MoveNext()) {
-    const std::string name = r.GetString("name");
-    if (name != "main" && name != "temp") ++attached;
-  }
-  return attached;
 }
 
 // As SQLite does on some errors (a full disk, an interrupt): the whole transaction is gone.

@@ -10,6 +10,7 @@
 #include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
+#include "server/core/tests/attached_count.h"
 #include "server/core/writing_requests.h"
 #include "server/testing/temp_folder.h"
 #include "server/testing/test_server.h"
@@ -54,18 +55,6 @@ int StubBillMakeFails(server::RequestContext& ctx) {
   WriteMarkerYear(ctx);
   ctx.reply.SetReplyMessage("单据保存失败");
   return wire::HandlerFailure(wire::REQ_BILL_MAKE, 1);
-}
-
-// The number of attached databases (main and temp aside).
-int CountAttached(server::RequestContext& ctx) {
-  store::CRecordReader r;
-  r.Open(ctx.db, "pragma database_list");
-  int attached = 0;
-  for (; !r.IsEOF(); r.MoveNext()) {
-    const std::string name = r.GetString("name");
-    if (name != "main" && name != "temp") ++attached;
-  }
-  return attached;
 }
 
 std::vector<std::string> PlanYears(const text::FieldReader&) { return {"2023", "2023", "20a3", "2024", "2031"}; }
