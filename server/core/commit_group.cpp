@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/clock/clock.h"
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
 #include "server/core/writing_requests.h"
@@ -83,7 +84,17 @@ int CDBAccess::DispatchSerial(SerialRequest& request) {
         std::erase(m_serialWaiting, &request);
         group[size++] = &request;
       }
-      for (std::size_t i = 0; i < size; ++i) group[i]->status = wire::RESULT_SYSTEM_ERROR;
+      // Each answered as a system error, text and time too; with no memory left for the
+      // text, the status alone (a throw here would leave the queue to a leader that has gone).
+      for (std::size_t i = 0; i < size; ++i) {
+        SerialRequest& r = *group[i];
+        r.status = wire::RESULT_SYSTEM_ERROR;
+        try {
+          r.answer.SetSystemErrorMessage();
+          r.answerTime = clock::Now();
+        } catch (...) {
+        }
+      }
     }
     waiting.lock();
     for (std::size_t i = 0; i < size; ++i) group[i]->done = true;
