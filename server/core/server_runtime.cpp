@@ -99,7 +99,7 @@ void ServerRuntime::Stop() {
 
 // What is left once no request runs: the channel, then the database.
 void ServerRuntime::Release() {
-  m_memoryKeeper.reset();  // it gives back the readers' caches
+  m_memoryKeeper.reset();  // first: its thread reaches m_dba's readers to give back their caches
   m_requests.reset();
   if (m_notify) m_notify->Stop();
   if (m_dba) {
