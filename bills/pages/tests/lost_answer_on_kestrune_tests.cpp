@@ -61,6 +61,14 @@ class LostAnswerOnKestruneTest : public ::testing::Test {
     EXPECT_GE(clientnet::RequestBillList(para, 0, wire::BT_PROFITLOSS, 0, &rows).status, 0);
     return rows;
   }
+  // Every profit/loss bill the server holds is deleted.
+  void DeleteHeldBills() {
+    std::vector<std::string> held;
+    for (const _SAS_BILLROWREC& r : HeldRows()) held.push_back(r.BillId);
+    if (!held.empty()) {
+      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &held).status, 0);
+    }
+  }
   // Four screws into area one, the handler in charge: the bill is ready to save.
   void ComposeScrewRow(EditorAt& d) {
     ChooseArea(d, "一号库");
@@ -117,11 +125,7 @@ TEST_F(LostAnswerOnKestruneTest, ATakeBackWhoseAnswerWasLostKeepsTheBillsRows) {
   for (const LostTakeBack& c : cases) {
     SCOPED_TRACE(c.name);
     proxy->HoldAnswersOf({});
-    std::vector<std::string> earlier;  // each case on a bill of its own
-    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
-    if (!earlier.empty()) {
-      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &earlier).status, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(DeleteHeldBills());  // each case on books of its own
     const std::vector<std::string> ids = MakeBill(3);
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
@@ -207,11 +211,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
     SCOPED_TRACE(c.name);
     proxy->HoldAnswersOf({});
     proxy->DropRequestsOf({});
-    std::vector<std::string> earlier;  // each case on books of its own
-    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
-    if (!earlier.empty()) {
-      ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &earlier).status, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(DeleteHeldBills());  // each case on books of its own
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
     ui::testing::Controls list(page);
@@ -312,11 +312,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookAsksBeforeStoringTheBillA
   for (const SaveAfterLook& c : cases) {
     SCOPED_TRACE(c.name);
     proxy->HoldAnswersOf({});
-    std::vector<std::string> earlier;  // each case on books of its own
-    for (const _SAS_BILLROWREC& r : HeldRows()) earlier.push_back(r.BillId);
-    if (!earlier.empty()) {
-      ASSERT_EQ(clientnet::RequestBillDelete(para, &earlier).status, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(DeleteHeldBills());  // each case on books of its own
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
     ui::testing::Controls list(page);
