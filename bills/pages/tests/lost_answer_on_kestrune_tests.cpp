@@ -78,6 +78,12 @@ class LostAnswerOnKestruneTest : public ::testing::Test {
     d.Click(IDC_BILL_ADD);
     PresetPerson(d, b.handler, "经办甲");
   }
+  // The editor back from a look still holds the one row; "退出" asks first, the rows being on screen.
+  void LeaveWithTheScrewRow(EditorAt& back) {
+    EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
+    driver.Messages().PushAnswer(ui::IDOK);
+    back.Click(IDC_BILL_EXIT);
+  }
   // Every line of the operation log, whatever its day.
   QStringList LogLines() const {
     QStringList lines;
@@ -174,11 +180,7 @@ TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoring
   driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
     ComposeScrewRow(d);
-    driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
-      EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
-      driver.Messages().PushAnswer(ui::IDOK);  // "退出": the rows are the stored bill's
-      back.Click(IDC_BILL_EXIT);
-    });
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& back) { LeaveWithTheScrewRow(back); });
     for (int save = 0; save < 3; ++save) d.Click(IDC_BILL_SAVE);
   });
   c.Click(IDC_PENDING_NEW_BILL);
@@ -332,9 +334,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookAsksBeforeStoringTheBillA
         back.Click(IDC_BILL_SAVE);
         const QStringList asked = driver.Messages().Texts();
         EXPECT_EQ(asked.join("|").toStdString(), c.question);
-        EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
-        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
-        back.Click(IDC_BILL_EXIT);
+        LeaveWithTheScrewRow(back);
       });
       d.Click(IDC_BILL_SAVE);
     });
@@ -364,9 +364,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookKeepsWhatTheUserChangedAf
     d.SetText(IDC_BILL_SUMMARY, "改过的说明");
     driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
       summaryBack = back.Text(IDC_BILL_SUMMARY);
-      EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
-      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
-      back.Click(IDC_BILL_EXIT);
+      LeaveWithTheScrewRow(back);
     });
     d.Click(IDC_BILL_SAVE);
   });
