@@ -126,6 +126,20 @@ TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// Tessaro started on `screen` as the last run left it, its requests through `proxy`: the
+// administrator signs in by typing and its sheet shows.
+void SignInThrough(velk::testing::VirtualScreen& screen, velk::testing::EstablishedProcess& server,
+                   velk::testing::HoldingProxy& proxy, velk::testing::ScreenProgram** signedIn) {
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      proxy.port());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  *signedIn = &program;
+}
+
 // A window of that title other than `gone` (one just closed may still be listed for a moment).
 std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& title, const std::string& gone) {
   std::string next;
@@ -156,13 +170,9 @@ TEST(TessaroProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillA
 
   velk::testing::VirtualScreen screen(1366, 768);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
-                                      proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   const std::string editorTitle = "^编辑商品损益单$";
   ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
@@ -224,13 +234,9 @@ TEST_P(TessaroFailingPortProgramTest, AVerificationCostsOneRequestAndOneBox) {
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
-                                      proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   (proxy.*port.fail)(true);
   const int connections = proxy.Connections();
