@@ -6,9 +6,8 @@
 // order of the lines.
 //
 //   StockTakings takings(lookup.latestLine, finDate);
-//   StockTakings::Stock* stock = nullptr;
-//   if (auto r = takings.Find(StockKey::InArea(area, goods), &stock); r.status < 0) return r.message;
-//   if (stock->quantity > 0) cost = stock->Take(line.Amount);
+//   if (auto r = takings.TakeFromArea(area, goods, line.Amount, cost); r.status < 0) return r.message;
+//   // cost.StockShare: the line's share of the area's stock
 #pragma once
 
 #include <compare>
