@@ -3,6 +3,7 @@
 
 #include "clientnet/figure_format.h"
 #include "clientnet/money_text.h"
+#include "opening/number_entry.h"
 #include "platform/text/number.h"
 #include "wire/codes.h"
 
@@ -220,7 +221,7 @@ bool Passes(GoodsCheck check, const GoodsInput& in) {
     case GoodsCheck::kArea: return in.areaChosen;
     case GoodsCheck::kGoods: return in.goodsId != 0;
     case GoodsCheck::kQuantity: return in.quantity != 0;
-    case GoodsCheck::kAmount: return text::ToCents(clientnet::ReadMoney(in.amountText).value_or(0)) != 0;
+    case GoodsCheck::kAmount: return text::ToCents(FieldMoney(in.amountText)) != 0;
     case GoodsCheck::kRelation: return in.relationChosen;
   }
   return false;
