@@ -17,16 +17,18 @@
 // queries meanwhile take the serial road. Interrupt makes every reader's work give up, as
 // Database::Interrupt does, until Reopen.
 //
-// The file's key is derived once for all its readers (store::FileKey: tens of milliseconds
-// of the processor) and each connection is then keyed with it at next to no cost. A number
-// of them are opened ahead, one after the other on a thread of their own, from Reopen on: a
+// The file's key is derived once for all its readers (store::FileKey: tens of milliseconds of
+// the processor) and each connection is then keyed with it at next to no cost. A number of
+// them are opened ahead, one after the other on a thread of their own, from Reopen on: a
 // client's request finds one ready. A request that comes while they are being opened never
-// waits for that thread, only for the one derivation; it opens one itself if none is free. Each connection keeps up to
-// its page cache's size of decrypted pages across the writer's commits (store::Database::OpenForQueries); a connection
-// the office's work passed over for a while gives its pages back (ReleaseUnused), so that a burst of many queries at
-// once does not leave the process holding a cache for each of them. The time counted is time the server worked: a pause
-// of the whole office takes no connection's pages (the first questions after one found every cache gone), and once the
-// server is quiet for good the memory keeper gives all of them back at once (answer_memory.h).
+// waits for that thread, only for the one derivation; it opens one itself if none is free.
+// Each connection keeps up to its page cache's size of decrypted pages across the writer's
+// commits (store::Database::OpenForQueries); a connection the office's work passed over for a
+// while gives its pages back (ReleaseUnused), so that a burst of many queries at once does not
+// leave the process holding a cache for each of them. The time counted is time the server
+// worked: a pause of the whole office takes no connection's pages (when it did, the first
+// questions after one found every cache gone), and once the server is quiet for good the
+// memory keeper gives all of them back at once (answer_memory.h).
 #pragma once
 
 #include <chrono>
