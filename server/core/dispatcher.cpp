@@ -134,7 +134,7 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
     try {
       SerialRequest serial{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
       status = DispatchSerial(serial);
-    } catch (...) {  // the queue or the lock failed to be taken
+    } catch (...) {  // no place in the queue (its mutex, or memory); the lock failing is answered there
       answer.SetSystemErrorMessage();
       answerTime = clock::Now();
       return wire::RESULT_SYSTEM_ERROR;
