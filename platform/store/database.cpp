@@ -74,6 +74,17 @@ Database::Database() = default;
 Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSizeIfMade) {
+  if (std::shared_ptr<const FileKey> derived = FileKey::Of(path, key)) {
+    try {
+      OpenKeyed(path, key, derived->text(), create, proof, Use::kOwner, pageSizeIfMade);
+      fileKey_ = std::move(derived);
+      return;
+    } catch (const DbError& e) {
+      // Only a key that opens nothing is tried again with the passphrase: any other failure
+      // (a damaged page, a lock) would be the same, and a whole file's proof is not run twice.
+      if (e.code() != SQLITE_NOTADB) throw;
+    }
+  }
   OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSizeIfMade);
 }
 

@@ -114,7 +114,9 @@ class Database {
   // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
   // them the mode of their database). Every file opens with the page size written down
   // beside it (page_size_file.h); a file made here gets pageSizeIfMade, written down first,
-  // or the default when it is 0.
+  // or the default when it is 0. An existing file is keyed with its derived key
+  // (file_key.h), kept for the connections for queries and the checkpointer that come
+  // after, so that a start derives the key once.
   void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey,
             int pageSizeIfMade = 0);
   // Opens an existing file for queries beside the connection that writes it: the file keeps
@@ -220,7 +222,7 @@ class Database {
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
   std::function<void(const std::string& text)> checkpointFault_;
   std::shared_ptr<detail::KeptPages> kept_;  // a connection for queries: its kept pages
-  std::shared_ptr<const FileKey> fileKey_;   // a connection for queries: kept for the next one
+  std::shared_ptr<const FileKey> fileKey_;   // kept for the next connection on the file
   const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
 };
 

@@ -81,6 +81,37 @@ TEST_F(FileKeyTest, ConnectionsForQueriesShareOneKeyWhileOneOfThemIsOpen) {
   EXPECT_EQ(CountRows(reader), 0);
 }
 
+// The writer's connection derived the key from the passphrase, and the first reader then
+// derived it again: two derivations at every start of a server on its data folder. The
+// writer's open of an existing file now keys it with the derived key and keeps it for the
+// readers; a wrong passphrase is refused there as before.
+TEST_F(FileKeyTest, TheWritersOpenOfAnExistingFileDerivesTheKeyTheReadersThenShare) {
+  const std::string path = PathOf("Current.db");
+  db_.ExecScript("create table T(x); insert into T values(1)");
+  db_.Close();
+  Database owner;
+  owner.Open(path, kKey, false, Database::Proof::kWholeFile);
+  EXPECT_EQ(CountRows(owner), 1);
+  std::weak_ptr<const FileKey> kept = FileKey::Of(path, kKey);
+  EXPECT_EQ(kept.use_count(), 1);  // the writer's
+  Database reader;
+  reader.OpenForQueries(path, kKey);
+  EXPECT_EQ(CountRows(reader), 1);
+  EXPECT_EQ(kept.use_count(), 2);
+  owner.Close();
+  reader.Close();
+  EXPECT_TRUE(kept.expired());
+
+  Database wrong;
+  try {
+    wrong.Open(path, "wrong passphrase", false);
+    ADD_FAILURE() << "a wrong passphrase opened the file";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_NOTADB);
+  }
+  EXPECT_FALSE(wrong.IsOpen());
+}
+
 // Pins a reader that a wrong passphrase opens, or whose failure quotes either key, and one
 // that no longer opens when the derived key cannot be had (a file without its salt yet).
 TEST_F(FileKeyTest, AWrongPassphraseIsRefusedAndAFileWithoutASaltStillOpensWithThePassphrase) {
