@@ -1,7 +1,7 @@
 // CDravelSheet "库管平台": the warehouse client's main window, a property sheet of eleven pages
 // with a menu, opened maximised.
 //   0-6  the pending-bill pages 待核购入 ... 待核调拨 (pending_bill_pages.h), each tab with the
-//        number of rows awaiting verification: "待核购入[3]" (the caption alone when the
+//        number of rows awaiting verification: "待核购入[3]" ("待核购入[?]" when the
 //        count failed)
 //   7    已核单据, the bill client's verified-bill page in its warehouse variant
 //   8-10 库存盘点, 受托统计, 委托统计 (report_sheet_pages.h)

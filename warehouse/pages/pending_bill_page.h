@@ -13,7 +13,7 @@
 // Requests: 31181 (the tab's count on notices 133 and 998 once the page has been shown; the
 // sheet counts the tabs of the pages never shown), 31141-31161 (the list; an activation's list
 // is the tab's count), 10143 (the maker picker). A tab without a count (a failed list or
-// count) shows the caption alone.
+// count) shows "[?]" behind the caption.
 // Notices: besides the shared refill while showing, 133 recounts the tab, and so does 998,
 // which also stands for notices lost while the program was not registered.
 // The open verification dialog and the maker picker get notices directly (the sheet

@@ -93,8 +93,7 @@ billcommon::RowCells PendingRowCells(const PendingPageKind& kind, const _SAS_BIL
 }
 
 std::string TabText(const PendingPageKind& kind, std::optional<int> count) {
-  if (!count) return kind.caption;
-  return std::string(kind.caption) + "[" + text::FormatInt(*count) + "]";
+  return std::string(kind.caption) + "[" + (count ? text::FormatInt(*count) : "?") + "]";
 }
 
 std::vector<int> LinesToVerify(const std::vector<_SAS_BILLROWREC>& rows, int line, bool singleRow) {

@@ -36,8 +36,9 @@ ui::COLORREF PendingBackground(const PendingPageKind& kind, int line);
 // A line as the list shows it: its cells, the type cell's colour, then the red columns.
 billcommon::RowCells PendingRowCells(const PendingPageKind& kind, const _SAS_BILLROWREC& row);
 
-// The tab text, the sheet's and the page's: "待核购入[3]"; the caption alone when there is no
-// count (it failed): "[-1]" or "[0]" would pass for a number of rows.
+// The tab text, the sheet's and the page's: "待核购入[3]"; "待核购入[?]" when there is no
+// count (it failed): "[-1]" or "[0]" would pass for a number of rows, and the caption alone
+// for a tab never counted.
 std::string TabText(const PendingPageKind& kind, std::optional<int> count);
 
 // The lines a double-click on `line` hands over, in list order; none when `line` is no line.

@@ -4,6 +4,7 @@
 // sheet under its title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -124,11 +125,11 @@ class DravelFailingPortProgramTest : public ::testing::TestWithParam<FailingPort
 
 // A verification makes the server send notices 133, 134 and 135. With the request port
 // silent, dravel froze and showed a box at +12, +23 and +34 s, three boxes at once when the
-// port reset, and its tabs then read "[-1]" or "[0]". The program as users run it, its
-// requests through the answer holder: the three notices cost one request (one time-out) and
-// one box, and afterwards the tabs show their captions without a count (look at the
-// screenshots).
-TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndLeavesTheTabsWithoutCounts) {
+// port reset, and its tabs then read "[-1]" or "[0]" (later their captions alone, as tabs
+// never counted). The program as users run it, its requests through the answer holder: the
+// three notices cost one request (one time-out) and one box, and afterwards the tabs say
+// "[?]" (look at the screenshots).
+TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndMarksTheTabsCountsFailed) {
   const FailingPort& port = GetParam();
   velk::testing::EstablishedProcess server;
   ASSERT_TRUE(server.ok()) << server.process().Output();
@@ -174,15 +175,18 @@ TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndLeaves
   ASSERT_TRUE(screen.Focus(box) && screen.Key("Return")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
 
-  // The seven pending tabs lose their "[n]" ("[-1]" or "[0]" would not make them narrower);
-  // the other four never had one.
+  // The seven pending tabs trade their one-digit "[n]" for "[?]", narrower in this font than
+  // any digit: "[-1]" would be wider, "[0]" as wide, the caption alone no wider than the four
+  // tabs that never had a count.
+  const int uncounted = *std::max_element(counted.begin() + 7, counted.end());
   std::vector<int> shown;
   EXPECT_TRUE(ui::testing::WaitUntil(
       [&] {
         shown = TabWidths(screen.Screenshot(std::string("dravel_tabs_after_a_port_") + port.name));
         if (shown.size() != counted.size()) return false;
         for (std::size_t tab = 0; tab < shown.size(); ++tab)
-          if (tab < 7 ? shown[tab] >= counted[tab] : shown[tab] != counted[tab]) return false;
+          if (tab < 7 ? shown[tab] >= counted[tab] || shown[tab] <= uncounted : shown[tab] != counted[tab])
+            return false;
         return true;
       },
       5000))

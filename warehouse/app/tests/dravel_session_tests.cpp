@@ -228,7 +228,7 @@ TEST_F(DravelSessionTest, AHungServerCostsOneTimeOutAndOneMessagePerRefresh) {
 // A verification sends notices 133, 134 and 135. With the request port silent, dravel froze
 // and showed a box three times, one time-out after another (three boxes at once when the
 // port reset), and the tabs then read "[-1]": the three notices are one refresh, one
-// time-out, one message, and a tab without a count shows its caption alone.
+// time-out, one message, and a tab without a count says "[?]".
 TEST_F(DravelSessionTest, AVerificationsThreeNoticesAreOneRefreshWithOneTimeOutAndOneMessage) {
   const std::vector<std::string> bill = PendingBill();
   RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
@@ -241,7 +241,7 @@ TEST_F(DravelSessionTest, AVerificationsThreeNoticesAreOneRefreshWithOneTimeOutA
     ui::testing::ProcessEventsFor(1500);  // a second refresh would have timed out by now
     EXPECT_EQ(proxy.Connections() - before, 1);
     EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
-    for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(s->GetTabText(tab), s->GetPage(tab)->Caption()) << tab;
+    for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(s->GetTabText(tab), s->GetPage(tab)->Caption() + "[?]") << tab;
     EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 0);
     proxy.Freeze(false);
   });
@@ -257,7 +257,7 @@ TEST_F(DravelSessionTest, TheFirstShowingOfAPendingTabAsksTheSilentServerOnce) {
     ASSERT_TRUE(s->SetActivePage(kProfitLossPage));
     EXPECT_EQ(proxy.Connections() - before, 1);
     EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
-    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益");
+    EXPECT_EQ(s->GetTabText(kProfitLossPage), "待核损益[?]");
     proxy.Freeze(false);
     driver.Messages().Clear();
     ASSERT_TRUE(s->SetActivePage(0));
@@ -282,7 +282,7 @@ struct SilentSwitch {
 // counts and the list, leaving the tabs without counts and the page empty without a word.
 TEST_F(DravelSessionTest, AStorageAreaSwitchRefreshesForTheAreaChosenWhateverTheListOfAreasMet) {
   const SilentSwitch cases[] = {
-      {"silent throughout: the list and the counts each wait once", false, 2, 2, "待核损益"},
+      {"silent throughout: the list and the counts each wait once", false, 2, 2, "待核损益[?]"},
       {"answering again while the user chooses", true, 9, 1, "待核损益[1]"},  // the list, 7 counts, the page
   };
   PendingBill();

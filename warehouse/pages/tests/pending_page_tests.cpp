@@ -179,10 +179,10 @@ TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   PendingSheet sheet(4);
   Run(sheet, [&](SheetAt& s) {
     EXPECT_EQ(driver.Messages().Texts(), QStringList{Q("密码不正确！")});
-    EXPECT_EQ(s->GetTabText(4), Q("待核受托"));  // no rows were listed: no count
+    EXPECT_EQ(s->GetTabText(4), Q("待核受托[?]"));  // no rows were listed: no count
     ui::DeliverNotice(wire::NOTICE_BILLS);
     ASSERT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 2; }));
-    EXPECT_EQ(s->GetTabText(4), Q("待核受托"));  // nor from the refused count
+    EXPECT_EQ(s->GetTabText(4), Q("待核受托[?]"));  // nor from the refused count
     clientnet::SetParaText(keeper.para.Password, velk::testing::kAdministratorPassword);
     ui::DeliverNotice(wire::NOTICE_BILLS);
     ASSERT_TRUE(ui::testing::WaitUntil([&] { return s->GetTabText(4) == Q("待核受托[1]"); }));

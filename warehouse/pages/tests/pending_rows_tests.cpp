@@ -113,12 +113,13 @@ TEST(PendingRowsTest, EachLayoutPutsEveryFieldInItsColumn) {
 }
 
 // A count that failed showed "[-1]" on the sheet and a refill that failed "[0]" on the page,
-// both read as numbers of rows: without a count the tab shows its caption alone.
-TEST(PendingRowsTest, ATabWithoutACountShowsItsCaptionAlone) {
+// both read as numbers of rows; then the caption alone, which looks like a tab never
+// counted: without a count the tab says "[?]".
+TEST(PendingRowsTest, ATabWithoutACountSaysItsCountFailed) {
   EXPECT_EQ(TabText(kPendingPBill, 3), "待核购入[3]");
   EXPECT_EQ(TabText(kPendingCOBill, 0), "待核委托[0]");
   EXPECT_EQ(TabText(kPendingSMBill, 12), "待核拆并[12]");
-  EXPECT_EQ(TabText(kPendingABill, std::nullopt), "待核调拨");
+  EXPECT_EQ(TabText(kPendingABill, std::nullopt), "待核调拨[?]");
 }
 
 std::vector<_SAS_BILLROWREC> Bills(std::initializer_list<const char*> ids) {
