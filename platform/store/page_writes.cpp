@@ -17,6 +17,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/store/test_hooks.h"
+
 namespace velk::store::detail {
 namespace {
 
@@ -53,6 +55,13 @@ std::uint64_t PageWrites::LastWrite(std::uint32_t page) const {
   std::uint64_t* chunk = std::atomic_ref<std::uint64_t*>(chunks_.get()[page >> kChunkBits]).load();
   if (!chunk) return floor;
   return std::max(floor, std::atomic_ref<std::uint64_t>(chunk[page & ((1u << kChunkBits) - 1)]).load());
+}
+
+// Settled only grows: a late note of an earlier release never takes back a later one's.
+void PageWrites::WriteLockReleased(std::uint64_t writtenBefore) {
+  std::uint64_t settled = settled_.load();
+  while (settled < writtenBefore && !settled_.compare_exchange_weak(settled, writtenBefore)) {
+  }
 }
 
 void PageWrites::PageWritten(std::uint32_t page) {
@@ -100,6 +109,7 @@ namespace {
 
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_shim;
+std::atomic<void (*)()> g_afterWriteLockRelease{nullptr};
 
 // A file of the shim: its own header, then the base file system's file.
 struct ShimFile {
@@ -132,11 +142,21 @@ int DeviceCharacteristics(sqlite3_file* f) { return Base(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p) {
   return Base(f)->pMethods->xShmMap(Base(f), region, size, extend, p);
 }
+// The frames a release of the write lock settles are those written before it, counted while
+// the lock is still held: once it is free the writer may begin its next transaction, and the
+// thread giving it back (a reader's or a checkpoint's, not only the writer's) may be paused
+// for as long as that transaction writes.
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  const int rc = Base(f)->pMethods->xShmLock(Base(f), offset, n, flags);
   const int released = SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE;
-  if (Shim(f)->main && (flags & released) == released && offset <= kWriteLock && kWriteLock < offset + n)
-    Shim(f)->main->WriteLockReleased();
+  PageWrites* const main = Shim(f)->main;
+  const bool releasesWriteLock =
+      main && (flags & released) == released && offset <= kWriteLock && kWriteLock < offset + n;
+  const std::uint64_t writtenBefore = releasesWriteLock ? main->Written() : 0;
+  const int rc = Base(f)->pMethods->xShmLock(Base(f), offset, n, flags);
+  if (releasesWriteLock) {
+    if (void (*hook)() = g_afterWriteLockRelease.load()) hook();
+    main->WriteLockReleased(writtenBefore);
+  }
   return rc;
 }
 void ShmBarrier(sqlite3_file* f) { Base(f)->pMethods->xShmBarrier(Base(f)); }
@@ -208,6 +228,8 @@ sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs*, const char* name) { return g_bas
 const char* NextSystemCall(sqlite3_vfs*, const char* name) { return g_base->xNextSystemCall(g_base, name); }
 
 }  // namespace
+
+void SetAfterWriteLockReleaseHook(void (*hook)()) { g_afterWriteLockRelease.store(hook); }
 
 bool InstallPageWritesShim() {
   static const bool installed = [] {

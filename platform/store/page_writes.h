@@ -6,8 +6,10 @@
 // each frame's header names its page: a shim under SQLite (the process's default file system,
 // installed with the kept page cache) reads those headers as they are written and gives each
 // written page the next number of a sequence. When the log's write lock is given back, every
-// frame written so far belongs to a commit readers can see, or to one rolled back, which no
-// reader ever sees: Settled() is then the sequence so far. So a page a reader loaded at a
+// frame written before belongs to a commit readers can see, or to one rolled back, which no
+// reader ever sees: Settled() is then at least the sequence as it stood while the lock was
+// still held. Never more: frames written after the release may be of a transaction not yet
+// committed, whichever thread gave the lock back. So a page a reader loaded at a
 // snapshot taken after it read Settled() == s holds the page's latest content for as long as
 // LastWrite(page) <= s. A write that does not go through the log (a rollback journal opened
 // for the file) counts as a write of every page.
@@ -40,9 +42,11 @@ class PageWrites {
   std::uint64_t Settled() const { return settled_.load(); }
   std::uint64_t LastWrite(std::uint32_t page) const;
 
-  // The shim's reports.
+  // The shim's reports. A release of the log's write lock settles the writes counted by
+  // Written() while the lock was still held.
   void LogWritten(std::int64_t offset, const void* data, int bytes);
-  void WriteLockReleased() { settled_.store(sequence_.load()); }
+  std::uint64_t Written() const { return sequence_.load(); }
+  void WriteLockReleased(std::uint64_t writtenBefore);
   void WrittenOutsideTheLog() { floor_.store(++sequence_); }
 
  private:

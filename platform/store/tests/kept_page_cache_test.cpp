@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 
+#include "platform/store/test_hooks.h"
 #include "platform/store/tests/temp_store.h"
 
 namespace velk::store {
@@ -120,6 +127,82 @@ TEST_F(KeptPageCacheTest, AReaderInsideItsSnapshotSeesNoLaterCommit) {
   s.Reset();
   reader_.Rollback();
   EXPECT_EQ(SumOfN(reader_), 4);
+}
+
+// Runs work on a thread of its own, again until that thread has given the log's write lock
+// back, and holds it there, once, before the release is noted.
+class HeldAtRelease {
+ public:
+  explicit HeldAtRelease(std::function<void()> work) {
+    held_ = goOn_ = false;
+    detail::SetAfterWriteLockReleaseHook(&Hook);
+    thread_ = std::thread([work = std::move(work)] {
+      holding_ = std::this_thread::get_id();
+      try {
+        while (!Ended()) work();
+      } catch (const DbError& e) {
+        ADD_FAILURE() << e.what();
+      }
+    });
+  }
+  ~HeldAtRelease() {
+    Finish();
+    detail::SetAfterWriteLockReleaseHook(nullptr);
+  }
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [] { return held_; });
+  }
+  // Lets the thread go on and waits for the end of its work.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      goOn_ = true;
+      changed_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  static bool Ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_ || goOn_;
+  }
+  static void Hook() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (std::this_thread::get_id() != holding_.load() || held_) return;
+    held_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [] { return goOn_; });
+  }
+  static inline std::mutex mutex_;
+  static inline std::condition_variable changed_;
+  static inline std::atomic<std::thread::id> holding_;
+  static inline bool held_ = false, goOn_ = false;
+  std::thread thread_;
+};
+
+// A connection that gives the log's write lock back without writing (a checkpoint here;
+// SQLite's retry of a read of the log's index header and its recovery do the same) noted the
+// release only once the lock was free. Held in between, it counted as settled the frames of
+// a transaction the writer began meanwhile: a reader that began before that commit took the
+// pages it read then for unchanged, and after the commit answered from them (2 where a fresh
+// connection read 3000) until each page was written again.
+TEST_F(KeptPageCacheTest, AGivenBackWriteLockSettlesNoFrameWrittenAfterIt) {
+  db_.SetPageCacheKiB(16);  // the writer's transaction spills its pages into the log
+  Database checkpointing;
+  checkpointing.OpenForQueries(PathOf("Current.db"), testing::kKey);
+  ASSERT_EQ(SumOfN(reader_), 0);
+  // Passed over (and tried again) while the writer's checkpointer holds the checkpoint lock.
+  HeldAtRelease checkpoint([&] { checkpointing.ExecScript("PRAGMA wal_checkpoint(FULL)"); });
+  ASSERT_TRUE(checkpoint.WaitUntilHeld()) << "the checkpoint gave no write lock back";
+  Transaction tx(db_);
+  for (int id = 1; id <= kRows; ++id) AddToRow(id, 1);
+  checkpoint.Finish();
+  EXPECT_EQ(SumOfN(reader_), 0);
+  tx.Commit();
+  EXPECT_EQ(SumOfN(reader_), kRows);
+  EXPECT_EQ(SumOfN(reader_), kRows);
 }
 
 }  // namespace
