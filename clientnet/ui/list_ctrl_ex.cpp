@@ -53,8 +53,8 @@ class CellDelegate : public ui::CellTextDelegate {
     if (shownHighlighted) textColor = pal.color(QPalette::Active, QPalette::HighlightedText);
 
     painter->fillRect(option.rect, background);
-    PaintText(painter, option.rect, index.data(Qt::DecorationRole).value<QIcon>(),
-              index.data(Qt::DisplayRole).toString(), AlignmentOf(m_list->ColumnFormat(column)), textColor);
+    PaintText(painter, option, index.data(Qt::DecorationRole).value<QIcon>(), index.data(Qt::DisplayRole).toString(),
+              AlignmentOf(m_list->ColumnFormat(column)), textColor);
   }
 
  private:

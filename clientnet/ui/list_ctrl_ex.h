@@ -8,7 +8,8 @@
 //   focus; otherwise the list's background, or the cell's background colour when one is set;
 // - text: black, or the cell's text colour when one is set; the system highlight-text colour
 //   when the row is selected and the list has the focus or shows its selection always;
-//   aligned as its column says, centred vertically.
+//   aligned as its column says, centred vertically; a right-aligned column's figure that
+//   the column cannot hold as "###", another text that it cannot hold shortened with "…".
 // Cell colours: the first colour set for a cell wins; deleting all rows forgets them all.
 //
 // In-cell editing: the dialog owns an editor widget (usually a QLineEdit), starts an edit

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QTableView>
 #include <QToolTip>
 
 namespace velk::ui {
@@ -14,6 +15,17 @@ namespace {
 constexpr int kInset = 3;  // from each side of the cell
 constexpr int kIconSide = 16;
 constexpr int kIconGap = 4;  // from the icon's last column to the text's first
+
+// The cell of a whole column: a table view that draws its grid gives the item a pixel less,
+// the line's, which the right inset holds.
+QRect ColumnCell(const QRect& item, const QWidget* view) {
+  const auto* table = qobject_cast<const QTableView*>(view);
+  return table != nullptr && table->showGrid() ? item.adjusted(0, 0, 1, 0) : item;
+}
+
+bool Fits(const QString& text, int roomWidth) {
+  return QFontMetrics(CellTextFont()).horizontalAdvance(text) <= roomWidth;
+}
 
 }  // namespace
 
@@ -41,18 +53,24 @@ int CellWidthToShow(const QString& text, bool withIcon) {
   return QFontMetrics(CellTextFont()).horizontalAdvance(text) + margins;
 }
 
-void CellTextDelegate::PaintText(QPainter* painter, const QRect& cell, const QIcon& icon, const QString& text,
-                                 Qt::Alignment alignment, const QColor& color) {
+QString CellTextShown(const QString& text, int roomWidth, Qt::Alignment alignment) {
+  if (Fits(text, roomWidth)) return text;
+  if (alignment & Qt::AlignRight) return QString::fromUtf8(kFigureMark);
+  return QFontMetrics(CellTextFont()).elidedText(text, Qt::ElideRight, roomWidth);
+}
+
+void CellTextDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option, const QIcon& icon,
+                                 const QString& text, Qt::Alignment alignment, const QColor& color) {
+  const QRect cell = ColumnCell(option.rect, option.widget);
   painter->save();
-  if (!icon.isNull()) {
-    painter->setClipRect(cell);
-    icon.paint(painter, CellIconRect(cell));
-  }
+  // A text that fits in whole pixels may reach a fraction of one into the inset.
+  painter->setClipRect(option.rect);
+  if (!icon.isNull()) icon.paint(painter, CellIconRect(cell));
   const QRect room = CellTextRect(cell, !icon.isNull());
-  painter->setClipRect(room);
   painter->setFont(CellTextFont());
   painter->setPen(color);
-  painter->drawText(room, alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter->drawText(room, alignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                    CellTextShown(text, room.width(), alignment));
   painter->restore();
 }
 
@@ -62,7 +80,7 @@ bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   const QString text = index.data(Qt::DisplayRole).toString();
   const bool withIcon = !index.data(Qt::DecorationRole).value<QIcon>().isNull();
-  if (!text.isEmpty() && CellWidthToShow(text, withIcon) > option.rect.width()) {
+  if (!text.isEmpty() && !Fits(text, CellTextRect(ColumnCell(option.rect, view), withIcon).width())) {
     QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
   } else {
     QToolTip::hideText();

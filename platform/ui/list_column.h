@@ -9,7 +9,8 @@ namespace velk::ui {
 
 // The alignment of a column's texts, numbered as the list's column formats (LVCFMT_LEFT,
 // LVCFMT_RIGHT, LVCFMT_CENTER). An enum of its own, so that a table whose entries put the
-// width before the alignment does not compile.
+// width before the alignment does not compile. A right-aligned column holds figures: one it
+// cannot hold shows as "###", a text of another column is shortened with "…" (cell_text.h).
 enum ColumnFormat { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
 
 struct ListColumn {

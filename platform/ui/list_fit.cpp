@@ -56,15 +56,16 @@ bool ColumnShowsIcons(const QAbstractItemView& view, int column) {
 }
 
 // The pixels a column needs to show `text` whole. A CellTextDelegate says where it draws the
-// text; a view's own delegate draws it in the view's font inside the style's margin on each
-// side. A table's grid line takes a pixel of the column from the cell.
+// text (its inset holds a grid line); a view's own delegate draws it in the view's font
+// inside the style's margin on each side, a table's grid line taking a pixel of the column
+// from the cell.
 int ColumnWidthFor(const QAbstractItemView& view, int column, const QString& text) {
-  const auto* table = qobject_cast<const QTableView*>(&view);
-  const int grid = table != nullptr && table->showGrid() ? 1 : 0;
   QAbstractItemDelegate* delegate = view.itemDelegateForColumn(column);
   if (delegate == nullptr) delegate = view.itemDelegate();
   if (dynamic_cast<const CellTextDelegate*>(delegate) != nullptr)
-    return CellWidthToShow(text, ColumnShowsIcons(view, column)) + grid;
+    return CellWidthToShow(text, ColumnShowsIcons(view, column));
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  const int grid = table != nullptr && table->showGrid() ? 1 : 0;
   const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
   return view.fontMetrics().horizontalAdvance(text) + 2 * margin + grid;
 }

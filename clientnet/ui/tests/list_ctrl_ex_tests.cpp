@@ -357,9 +357,69 @@ TEST_F(CListCtrlExTest, TheScreenFitCheckPassesAColumnFromTheWidthAtWhichItsPain
   }
 }
 
+// A cell of one list row in a window, a column of that format and width showing the text,
+// grid lines drawn or not, as the list paints it (its grid line left out).
+QImage PaintedCell(int format, int width, const QString& text, bool grid) {
+  QWidget window;
+  auto* list = new CListCtrlEx(&window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(list);
+  list->setShowGrid(grid);
+  list->SetRowHeight(23);
+  list->InsertColumn(0, "单价", format, width);
+  list->InsertItem(0, text);
+  window.resize(600, 200);
+  window.show();
+  EXPECT_TRUE(WaitUntil([&] { return list->isVisible(); }));
+  const QImage shown = list->viewport()->grab().toImage();
+  const QRect cell = list->visualRect(list->model()->index(0, 0));
+  return shown.copy(cell.left(), cell.top(), width - (grid ? 1 : 0), cell.height());
+}
+
+// What a cell `width` pixels wide shows of `text` when it shows it whole: the text painted in
+// a column with room to spare, as much of it as the narrower cell holds on the side the
+// column aligns it to.
+QImage PaintedWhole(int format, int width, const QString& text, bool grid) {
+  const QImage wide = PaintedCell(format, 400, text, grid);
+  const int narrow = width - (grid ? 1 : 0);
+  return wide.copy(format == LVCFMT_RIGHT ? wide.width() - narrow : 0, 0, narrow, wide.height());
+}
+
+// Right-aligned cells were clipped at their left: at 52 px the verified-bill page's "单价"
+// showed "12345.67" as ".2345.67" and "-12345.67" as "12345.67", "金额" at 70 px cut
+// "-1234567.89", and a bookkeeper read another number; a name cut at its column's end,
+// "上海华东五金", passed for the whole "上海华东五金贸易有限公司". A figure its column cannot
+// hold shows "###", which no one reads as a figure, and a cut name ends in "…"; a text that
+// fits shows whole, at the same width whether the list draws grid lines or not (the grid line
+// lies in the cell's right inset).
+TEST_F(CListCtrlExTest, AFigureItsColumnCannotHoldShowsAMarkAndACutNameEndsInAnEllipsis) {
+  const struct Case {
+    int format;
+    int width;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {LVCFMT_RIGHT, 52, "12345.67", "###"},
+      {LVCFMT_RIGHT, 52, "-12345.67", "###"},
+      {LVCFMT_RIGHT, 70, "-1234567.89", "###"},
+      {LVCFMT_RIGHT, 70, "12345678.90", "###"},
+      {LVCFMT_RIGHT, 60, "-99999.99", "-99999.99"},
+      {LVCFMT_RIGHT, 73, "-9999999.99", "-9999999.99"},
+      {LVCFMT_LEFT, 79, "上海华东五金贸易有限公司", "上海华东五…"},
+      {LVCFMT_LEFT, 79, "长河电器商行", "长河电器商行"},
+  };
+  for (const bool grid : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << " at " << c.width << " px, grid " << grid);
+      EXPECT_EQ(PaintedCell(c.format, c.width, QString::fromUtf8(c.text), grid),
+                PaintedWhole(c.format, c.width, QString::fromUtf8(c.shown), grid));
+    }
+  }
+}
+
 // At 1366x768 a list's columns cannot all hold the longest names ("上海华东五金贸易有限公司",
 // "不锈钢六角螺栓[M10×50]"), and a cut name read as another: resting the pointer on a cut cell
-// shows its whole text; a cell shown whole shows none.
+// shows its whole text, as on a figure shown as "###"; a cell shown whole shows none.
 TEST_F(CListCtrlExTest, ACellWhoseTextItsColumnCutsShowsTheWholeTextAsItsToolTip) {
   ui::CDialog dlg;
   auto* list = new CListCtrlEx(&dlg);
@@ -368,16 +428,18 @@ TEST_F(CListCtrlExTest, ACellWhoseTextItsColumnCutsShowsTheWholeTextAsItsToolTip
   dlg.resize(400, 200);
   list->InsertColumn(0, "往来单位", LVCFMT_LEFT, 90);
   list->InsertColumn(1, "金额", LVCFMT_RIGHT, 200);
+  list->InsertColumn(2, "单价", LVCFMT_RIGHT, 52);
   const QString name = QString::fromUtf8("上海华东五金贸易有限公司");
   const int row = list->InsertItem(0, name);
   list->SetItemText(row, 1, "66.66");
+  list->SetItemText(row, 2, "-12345.67");
   dlg.show();
   ASSERT_TRUE(WaitUntil([&] { return list->isVisible(); }));
 
   const struct {
     int column;
     QString tip;
-  } cases[] = {{0, name}, {1, ""}};
+  } cases[] = {{0, name}, {1, ""}, {2, "-12345.67"}};
   for (const auto& c : cases) {
     QToolTip::hideText();  // it goes after a moment
     ASSERT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
