@@ -52,29 +52,29 @@ BusinessText BusinessTextOf(int type, int action) {
 }  // namespace
 
 // Eighteen columns within the page of a maximised window on a 1366x768 screen (about 1330
-// px): the row id and the times at their width, the free texts at what they hold in practice
-// and the summary and remark at the red-ink references (stock_bill_widest_texts.h); the
-// quantities and the price at their headings, the names of people at three characters.
+// px): the row id, the figures and the times at their width, the free texts at what they
+// hold in practice and the summary and remark at the red-ink references
+// (stock_bill_widest_texts.h); the names of people at three characters.
 std::vector<ui::ListColumn> InvtColumns() {
   using namespace clientnet;
-  return {{"单据编号", ui::kAlignCenter, 111, kWidestRowId},
-          {"操作库区", ui::kAlignLeft, 56, kWidestStorageArea},
-          {"业务类别", ui::kAlignCenter, 67, kWidestBusinessText},
-          {"业务方名称", ui::kAlignLeft, 79, kSixCharacterName},
+  return {{"单据编号", ui::kAlignCenter, 110, kWidestRowId},
+          {"操作库区", ui::kAlignLeft, 54, kWidestStorageArea},
+          {"业务类别", ui::kAlignCenter, 66, kWidestBusinessText},
+          {"业务方名称", ui::kAlignLeft, 78, kSixCharacterName},
           {"业务负责", ui::kAlignLeft, 52},
-          {"商品名称", ui::kAlignLeft, 56, kWidestGoodsName},
+          {"商品名称", ui::kAlignLeft, 54, kWidestGoodsName},
           {"规格型号", ui::kAlignLeft, 52, kWidestModel},
           {"计量单位", ui::kAlignCenter, 52, kWidestUnit},
-          {"入库数量", ui::kAlignRight, 52},
-          {"出库数量", ui::kAlignRight, 52},
-          {"单价", ui::kAlignRight, 52},
-          {"金额", ui::kAlignRight, 70},
-          {"摘要说明", ui::kAlignLeft, 123, kReversedBillReference},
-          {"备注", ui::kAlignLeft, 131, kReversedRowReference},
+          {"入库数量", ui::kAlignRight, 52, kWidestQuantity},
+          {"出库数量", ui::kAlignRight, 52, kWidestQuantity},
+          {"单价", ui::kAlignRight, 60, kWidestUnitPrice},
+          {"金额", ui::kAlignRight, 73, kWidestMoney},
+          {"摘要说明", ui::kAlignLeft, 122, kReversedBillReference},
+          {"备注", ui::kAlignLeft, 130, kReversedRowReference},
           {"库审", ui::kAlignLeft, 44},
-          {"库审时间", ui::kAlignLeft, 118, kWidestTime},
+          {"库审时间", ui::kAlignLeft, 117, kWidestTime},
           {"制单", ui::kAlignLeft, 44},
-          {"制单时间", ui::kAlignLeft, 118, kWidestTime}};
+          {"制单时间", ui::kAlignLeft, 117, kWidestTime}};
 }
 
 RowCells VerifiedRowCells(const clientnet::_SAS_STOCKBILLREC& r) {

@@ -64,30 +64,30 @@ bool InRange(const std::vector<_SAS_STOCKBILLREC>& lines, int row) {
 
 }  // namespace
 
-// Eighteen columns within a dialog as wide as a 1366x768 screen (about 1320 px): the row id
-// and the times at their width, the free texts at what they hold in practice and the summary
-// and remark at the red-ink references (stock_bill_widest_texts.h); the quantities and the
-// price at their headings, the names of people at three characters, the business at its
-// widest (a purchase lists the consigned goods turned purchase: "受托转采购").
+// Eighteen columns within a dialog as wide as a 1366x768 screen (about 1320 px): the row id,
+// the figures and the times at their width, the free texts at what they hold in practice and
+// the summary and remark at the red-ink references (stock_bill_widest_texts.h); the names
+// of people at three characters, the business at its widest (a purchase lists the consigned
+// goods turned purchase: "受托转采购").
 const std::array<BillColumn, kBillColumnCount> kBillColumns = {{
-    {"单据编号", kAlignCenter, 111, clientnet::kWidestRowId},
-    {"操作库区", kAlignCenter, 56, clientnet::kWidestStorageArea},
-    {"业务类别", kAlignCenter, 67, clientnet::kWidestBusinessText},
-    {"业务方名称", kAlignLeft, 79, clientnet::kSixCharacterName},
+    {"单据编号", kAlignCenter, 110, clientnet::kWidestRowId},
+    {"操作库区", kAlignCenter, 54, clientnet::kWidestStorageArea},
+    {"业务类别", kAlignCenter, 66, clientnet::kWidestBusinessText},
+    {"业务方名称", kAlignLeft, 78, clientnet::kSixCharacterName},
     {"业务负责", kAlignLeft, 52},
-    {"商品名称", kAlignLeft, 56, clientnet::kWidestGoodsName},
+    {"商品名称", kAlignLeft, 54, clientnet::kWidestGoodsName},
     {"规格型号", kAlignLeft, 52, clientnet::kWidestModel},
     {"单位", kAlignCenter, 44, clientnet::kWidestUnit},
-    {"入库数量", kAlignRight, 52},
-    {"出库数量", kAlignRight, 52},
-    {"单价", kAlignRight, 52},
-    {"金额", kAlignRight, 70},
-    {"摘要说明", kAlignLeft, 123, clientnet::kReversedBillReference},
-    {"备注", kAlignLeft, 131, clientnet::kReversedRowReference},
+    {"入库数量", kAlignRight, 52, clientnet::kWidestQuantity},
+    {"出库数量", kAlignRight, 52, clientnet::kWidestQuantity},
+    {"单价", kAlignRight, 60, clientnet::kWidestUnitPrice},
+    {"金额", kAlignRight, 73, clientnet::kWidestMoney},
+    {"摘要说明", kAlignLeft, 122, clientnet::kReversedBillReference},
+    {"备注", kAlignLeft, 130, clientnet::kReversedRowReference},
     {"库审", kAlignLeft, 44},
-    {"库审时间", kAlignLeft, 118, clientnet::kWidestTime},
+    {"库审时间", kAlignLeft, 117, clientnet::kWidestTime},
     {"制单", kAlignLeft, 44},
-    {"制单时间", kAlignLeft, 118, clientnet::kWidestTime},
+    {"制单时间", kAlignLeft, 117, clientnet::kWidestTime},
 }};
 
 BillRowView ViewOfBillLine(const _SAS_STOCKBILLREC& line) {
