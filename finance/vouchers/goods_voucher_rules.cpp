@@ -124,6 +124,13 @@ int QuantityColumn(Family family, const _SAS_STOCKBILLREC& line) {
 
 double LineMoney(const _SAS_STOCKBILLREC& line) { return clientnet::MoneyOfField(line.SumofMoney); }
 
+// What the voucher books for the line, which the list shows: the consignment's cost of the
+// line (its money text stays the bill's), the others' money text that the costing or an edit
+// wrote.
+double BookedCost(Family family, const _SAS_STOCKBILLREC& line, const _GOODSCOSTLINE& cost) {
+  return family == Family::Consignment ? CostOfLine(cost, line.Amount) : LineMoney(line);
+}
+
 // What every line of a goods voucher shares, from bill line 0.
 _VOUCHERLINE CommonLine(const _SAS_STOCKBILLREC& first, const GoodsMaker& maker) {
   _VOUCHERLINE line;
@@ -220,7 +227,7 @@ VoucherLines ConsignmentLines(const BillLines& lines, const CostLines& costs, _V
     const _SAS_STOCKBILLREC& bill = lines[j];
     // A return reverses a consignment: negative quantity and money on the same sides.
     const int sign = IsIn(bill) ? -1 : 1;
-    const double money = sign * CostOfLine(costs[j], bill.Amount);
+    const double money = sign * BookedCost(Family::Consignment, bill, costs[j]);
     _VOUCHERLINE stock = StockLine(common, bill, wire::ACTION_CREDIT, money);
     stock.Amount = bill.Amount * sign;
     stock.LineId = static_cast<int>(2 * j + 1);
@@ -281,8 +288,9 @@ std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const C
     row.cells[3] = line.InvtUnit;
     if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
     if (cost.CostKnown) {
-      row.cells[kUnitCostColumn] = clientnet::MoneyText(cost.UnitCost);
-      row.cells[kCostAmountColumn] = family == Family::Consignment ? CostText(line, cost) : line.SumofMoney;
+      const double booked = BookedCost(family, line, cost);
+      row.cells[kUnitCostColumn] = clientnet::UnitPriceText(booked, line.Amount);
+      row.cells[kCostAmountColumn] = clientnet::MoneyText(booked);
     }
     row.background.fill(kRowColors[i % kRowColors.size()]);
     if (cost.CostEditable) {

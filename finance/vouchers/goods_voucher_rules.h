@@ -17,10 +17,15 @@
 //                           more than is left gives "返还数量大于委托结存数量，暂时无法处理该单据，请核实！"
 // A line out of a storage area with a known cost, while the area holds pieces of the goods
 // (50583 on 1405), costs its share of their value, and a return its share of the partner's
-// balance (stock_takings.h): the unit cost shown is the server's, the cost booked is the
-// share, so the last piece out takes the last of the value. A refusal (or a failed request,
-// with its message) empties both arrays. Except for the consignment, the line's money text
-// becomes "%-.2f" of its cost (the share, else quantity x unit cost rounded once).
+// balance (stock_takings.h), so the last piece out takes the last of the value. A refusal
+// (or a failed request, with its message) empties both arrays. Except for the consignment,
+// the line's money text becomes "%-.2f" of its cost (the share, else quantity x unit cost
+// rounded once).
+//
+// Showing: a line with a known cost shows the cost its voucher line books (column 7) and
+// that cost over its quantity (column 6; empty on a quantity of 0), never the server's unit
+// cost: 2 pieces of an area worth 6.67 show 3.34 and 6.67, pieces worth 0.00 show 0.00 where
+// the server answers the goods' moving average.
 //
 // Editing: only the cost cells of an editable line open (column 6 unit cost, column 7 cost
 // amount; the consignment only column 6). The typed text must be wholly an amount

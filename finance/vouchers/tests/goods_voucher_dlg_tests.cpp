@@ -20,6 +20,7 @@
 #include "finance/vouchers/goods_voucher_rules.h"
 #include "finance/vouchers/voucher_dialogs.h"
 #include "server/testing/books_builder.h"
+#include "valued_stock.h"
 #include "wire/codes.h"
 
 namespace velk::finance {
@@ -166,6 +167,67 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   auto common = agtest::SessionCommon(books.session(), "月末盘点");
   common.date = books.session().finDate;  // the bills were verified on the financial day
   agtest::ExpectCommon(v.lines(), common);
+}
+
+// The unit cost column showed the server's cost of the goods in the area while each line out
+// booked its share of the area's value: 1 and then the last 2 of 3 阀门 worth 10.00 showed
+// 3.33 twice against 3.33 and 6.67 booked, and 2 垫片 worth 0.00 in 一号库 showed the goods'
+// moving average, 12.50, against 0.00 booked. A loss, a decrease, a transfer's out line and
+// its in line, and goods consigned out show the cost their voucher lines book and that cost
+// over the quantity (a split's new goods typed to balance it).
+TEST_F(GoodsVoucherDlgTest, EachLineOutShowsTheCostItsVoucherLinesBook) {
+  using namespace wire;
+  const testing::ValuedStock s = testing::MakeValuedStock(books);
+  const int area1 = b().area1, area2 = b().area2;
+  const std::vector<BillMakeRow> out = {BillLine(kOut, area1, s.valve, 1), BillLine(kOut, area1, s.valve, 2),
+                                        BillLine(kOut, area1, s.gasket, 2)};
+  std::vector<BillMakeRow> split = out;
+  split.push_back(BillLine(kIn, area1, b().goods3, 1));
+  using Texts = std::vector<std::string>;
+  const Texts outCosts = {"3.33|3.33", "3.34|6.67", "0.00|0.00"};
+  Texts splitCosts = outCosts;
+  splitCosts.push_back("10.00|10.00");
+  struct Case {
+    const char* name;
+    int command;
+    int type;
+    int relation;
+    std::vector<BillMakeRow> rows;
+    Texts want;  // columns 6 and 7 of each row
+  };
+  const Case cases[] = {
+      {"profit_loss", ID_GOODS_PROFIT_LOSS, BT_PROFITLOSS, 0, out, outCosts},
+      {"split", ID_GOODS_SPLIT, BT_SPLITMERGE, 0, split, splitCosts},
+      {"alloc",
+       ID_GOODS_ALLOC,
+       BT_ALLOCATION,
+       0,
+       {BillLine(kOut, area1, s.valve, 1), BillLine(kIn, area2, s.valve, 1), BillLine(kOut, area1, s.valve, 2),
+        BillLine(kIn, area2, s.valve, 2), BillLine(kOut, area1, s.gasket, 2), BillLine(kIn, area2, s.gasket, 2)},
+       {"3.33|3.33", "3.33|3.33", "3.34|6.67", "3.34|6.67", "0.00|0.00", "0.00|0.00"}},
+      {"consign", ID_GOODS_CONSIGN, BT_CONSIGNOUT, b().relation, out, outCosts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bill(c.type, c.rows, c.relation);
+    OpenVoucher v(driver, c.command);
+    ImportFirstBill(v);
+    if (c.type == BT_SPLITMERGE) TypeCost(v, 3, 7, "10.00");
+    Texts shown, amounts;
+    for (const QString& row : ListRows(v, IDC_DETAIL_LIST)) {
+      shown.push_back(row.section('|', 6, 7).toStdString());
+      amounts.push_back(row.section('|', 7, 7).toStdString());
+    }
+    EXPECT_EQ(shown, c.want);
+    EXPECT_FALSE(
+        v.SaveScreenshot(QStringLiteral("goods_voucher_booked_cost_") + QString::fromLatin1(c.name)).isEmpty());
+    EXPECT_EQ(v.Generate(), "");
+    Texts booked;
+    for (const Row& line : agtest::RowsOf(v.lines())) {
+      if (line.ledger == LEDGER_STOCK) booked.push_back(line.money);
+    }
+    EXPECT_EQ(booked, amounts);
+  }
 }
 
 // A typed unit cost or cost amount that is no amount ("1e5", "1,000") was told "[第1行]：系统中

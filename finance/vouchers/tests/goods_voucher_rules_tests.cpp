@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -223,6 +224,63 @@ TEST(GoodsCosting, ALineOutTakesItsShareOfTheStockAndTheLastTakesTheRest) {
     std::vector<std::string> shown;
     for (const DetailRow& row : DetailRows(c.family, lines, costs)) shown.push_back(row.cells[kCostAmountColumn]);
     EXPECT_EQ(shown, c.wantMoney);
+  }
+}
+
+// The unit cost column showed the server's cost of the goods in the area while the line
+// booked its share of the area's value: 1 and then the last 2 of 3 pieces worth 10.00 both
+// showed 3.33 against 3.33 and 6.67 booked (2 x 3.33 = 6.66), and 2 pieces worth 0.00 showed
+// the goods' moving average, 12.50, against 0.00 booked. Every line out (a loss, a decrease,
+// a transfer's out line and its in line, goods consigned out) and a consigned return show the
+// amount the voucher books for them and that amount over the quantity.
+TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQuantity) {
+  struct Case {
+    const char* what;
+    Family family;
+    BillLines lines;
+    std::vector<std::string> want;  // columns 6 and 7 of each row
+  };
+  const std::vector<std::string> outLines = {"3.33|3.33", "3.34|6.67", "0.00|0.00"};
+  const std::vector<Case> cases = {
+      {"losses",
+       Family::ProfitLoss,
+       {Line(kOut, kArea1, kScrew, 1), Line(kOut, kArea1, kScrew, 2, 2), Line(kOut, kArea2, kNut, 2, 3)},
+       outLines},
+      {"decreases",
+       Family::SplitMerge,
+       {Line(kOut, kArea1, kScrew, 1), Line(kOut, kArea1, kScrew, 2, 2), Line(kOut, kArea2, kNut, 2, 3)},
+       outLines},
+      {"transfers",
+       Family::Transfer,
+       {Line(kOut, kArea1, kScrew, 1), Line(kIn, kArea2, kScrew, 1, 2), Line(kOut, kArea1, kScrew, 2, 3),
+        Line(kIn, kArea2, kScrew, 2, 4), Line(kOut, kArea2, kNut, 2, 5), Line(kIn, kArea1, kNut, 2, 6)},
+       {"3.33|3.33", "3.33|3.33", "3.34|6.67", "3.34|6.67", "0.00|0.00", "0.00|0.00"}},
+      {"consigned out and returned",
+       Family::Consignment,
+       {Line(kOut, kArea1, kScrew, 1), Line(kOut, kArea1, kScrew, 2, 2), Line(kOut, kArea2, kNut, 2, 3),
+        Line(kIn, kArea1, kSwitch, 2, 4)},
+       {"3.33|3.33", "3.34|6.67", "0.00|0.00", "3.34|6.67"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedServer server;
+    server.costs = {{{kArea1, kScrew}, 3.33}, {{kArea2, kNut}, 12.50}};
+    server.stock = {{{kArea1, kScrew}, {3, 10.00}}, {{kArea2, kNut}, {2, 0.00}}};
+    server.consigned = {{kSwitch, {3, 10.00}}};
+    BillLines lines = c.lines;
+    CostLines costs;
+    ASSERT_EQ(Cost(c.family, lines, costs, server), "");
+    std::vector<std::string> shown, amounts, booked;
+    for (const DetailRow& row : DetailRows(c.family, lines, costs)) {
+      shown.push_back(row.cells[kUnitCostColumn] + "|" + row.cells[kCostAmountColumn]);
+      amounts.push_back(row.cells[kCostAmountColumn]);
+    }
+    EXPECT_EQ(shown, c.want);
+    // A return books its amount negated, as the reversal of a consignment.
+    for (const clientnet::_VOUCHERLINE& l : GoodsVoucherLines(c.family, lines, costs, {})) {
+      if (l.LedgerId == wire::LEDGER_STOCK) booked.push_back(clientnet::MoneyText(std::fabs(l.SumofMoney)));
+    }
+    EXPECT_EQ(amounts, booked);
   }
 }
 
