@@ -23,8 +23,9 @@ std::vector<Column> PurchaseColumns() {
 }
 
 std::vector<Column> SaleColumns() {
-  return {{"操作库区", 100, kLeft}, {"商品名称", 110, kLeft}, {"规格型号", 130, kLeft}, {"单位", 50, kCenter},
-          {"销售数量", 60, kRight}, {"销售单价", 75, kRight}, {"销售金额", 80, kRight}, {"成本单价", 75, kRight}};
+  return {{"操作库区", 100, kLeft}, {"商品名称", 110, kLeft}, {"规格型号", 130, kLeft},
+          {"单位", 50, kCenter},    {"销售数量", 60, kRight}, {"销售单价", 75, kRight},
+          {"销售金额", 80, kRight}, {"成本单价", 75, kRight}, {"成本金额", 80, kRight}};
 }
 
 // A cost entry nobody knows yet: the user types it.
@@ -138,7 +139,10 @@ std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lin
     row.negativeMoney = clientnet::IsNegativeMoney(money);
     if (kind.sale) {
       const _GOODSCOSTLINE* cost = i < costs.size() ? &costs[i] : nullptr;
-      row.cells.push_back(cost != nullptr && cost->CostKnown ? clientnet::MoneyText(cost->UnitCost) : std::string());
+      const bool known = cost != nullptr && cost->CostKnown;
+      const double booked = known ? CostOfLine(*cost, line.Amount) : 0;
+      row.cells.push_back(known ? clientnet::UnitPriceText(booked, line.Amount) : std::string());
+      row.cells.push_back(known ? clientnet::MoneyText(booked) : std::string());
       row.costEditable = cost != nullptr && cost->CostEditable;
     }
     rows.push_back(std::move(row));

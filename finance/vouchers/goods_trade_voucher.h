@@ -20,9 +20,11 @@
 // pieces of the goods (50583 on 1405), the line's share of their value; type 8 the
 // customer's consigned balance of the goods (50583 on 1261), which must hold the line's
 // quantity (what earlier lines of the bill took counted), at its average and the line's
-// share of it (stock_takings.h). The list shows the unit cost; the voucher books the share,
-// so that the last piece sold takes the last of the value; a typed cost costs quantity x it.
-// The first failure refuses the whole import with its message.
+// share of it (stock_takings.h), so that the last piece sold takes the last of the value; a
+// typed cost costs quantity x it. The list shows what the voucher books for a line with a
+// known cost (column 8, "成本金额") and that over its quantity as its unit cost (column 7;
+// empty on a quantity of 0), never the server's unit cost. The first failure refuses the
+// whole import with its message.
 //
 // Every line names the bill's person in charge as member and its partner as relation,
 // has the verification date as business date and the bill's summary (a sale's behind

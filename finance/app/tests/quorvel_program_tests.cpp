@@ -169,8 +169,9 @@ class BooksOnServer {
 
 // Books the oldest sale bill waiting, settled in cash, as a bookkeeper does in "制作记帐凭证"
 // (`vouchers`): "商品销售核算" from the dialog's menu, "导入单据" and a double-click on the first
-// bill line, 现金收款 and 现金柜 chosen in their drop-downs by keyboard, "生成凭证", the cost's
-// sub-number shown (the screenshot), "记帐" and its box answered. The points are taken from
+// bill line (the dialog's screenshot), 现金收款 and 现金柜 chosen in their drop-downs by
+// keyboard, "生成凭证", the cost's sub-number shown (the screenshot), "记帐" and its box
+// answered. The points are taken from
 // the screenshots: without a window manager each dialog lies where the program puts it.
 ::testing::AssertionResult PostOldestSaleInCash(velk::testing::VirtualScreen& screen, const std::string& vouchers,
                                                 const std::string& screenshot) {
@@ -179,6 +180,7 @@ class BooksOnServer {
   if (screen.FindWindow("^制作商品销售业务记帐凭证$").empty()) return failed("the sale dialog");
   if (!screen.Click(260, 555) || screen.FindWindow("^选择单据$").empty()) return failed("导入单据");
   if (!screen.Click(300, 109, 2) || !screen.WaitUntilGone("^选择单据$")) return failed("the bill's line");
+  if (screen.Screenshot(screenshot + "_dialog").empty()) return failed("the imported bill");
   if (!screen.Click(865, 491) || !screen.Key(std::vector<std::string>{"Down", "Return"})) return failed("现金收款");
   if (!screen.Click(865, 523) || !screen.Key(std::vector<std::string>{"Down", "Return"})) return failed("现金柜");
   if (!screen.Click(892, 555) || !screen.WaitUntilGone("^制作商品销售业务记帐凭证$")) return failed("生成凭证");
@@ -196,7 +198,7 @@ class BooksOnServer {
 // pieces worth -0.50 (the balance sheet's stock 0.50 short). The built program posting
 // through its dialog: each sale costs its share of the stock's value, 4,400.00 and then the
 // 17,600.00 left, and the stock ends at no pieces worth nothing (look at the screenshots'
-// cost lines).
+// cost lines, and at the dialogs' cost columns: the amount each sale books).
 TEST_F(QuorvelProgramTest, SellingTheLastPiecesThroughTheSaleDialogLeavesNoValueInStock) {
   const velk::testing::StandardBooks& b = server_.books();
   velk::testing::BooksBuilder& make = server_.make();

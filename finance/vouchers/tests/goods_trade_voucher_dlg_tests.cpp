@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "clientnet/money_text.h"
+#include "clientnet/ui/list_ctrl_ex.h"
 #include "finance/shell/select_bill_dlg.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/goods_trade_voucher_dlgs.h"
@@ -18,6 +20,7 @@
 #include "server/testing/books_builder.h"
 #include "trade_books.h"
 #include "trade_test_steps.h"
+#include "valued_stock.h"
 #include "voucher_test_support.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -239,6 +242,53 @@ TEST_F(GoodsTradeDlgTest, ASaleOnAccountIsCostedByTheServerOrByTheUserAndOpensAn
     if (item.Style == RECVITEM_SALES_TRANSIT) sales.emplace_back(static_cast<int>(item.Amount), item.SumofMoney);
   }
   EXPECT_EQ(sales, (std::vector<std::pair<int, double>>{{4, 120.0}, {2, 50.0}}));
+}
+
+// The list showed the server's unit cost and no cost amount while the voucher booked each
+// line's share of its storage area's value: 1 and then the last 2 of 3 阀门 worth 10.00
+// showed 3.33 twice against 3.33 and 6.67 booked, and 2 垫片 of an area where they are
+// worth 0.00 showed the goods' moving average, 12.50, against 0.00 booked. Each row shows the
+// cost its lines book and that cost over the quantity, and the posted sale leaves both areas
+// at no pieces worth 0.00.
+TEST_F(GoodsTradeDlgTest, ASaleShowsTheCostEachLineBooks) {
+  using namespace wire;
+  const auto& b = books.ids();
+  const testing::ValuedStock stock = testing::MakeValuedStock(books.finance());
+  books.VerifiedBill(
+      BT_SALES, b.relation, PAY_CASH,
+      {BillLine(ACT_OUT, b.area1, stock.valve, 1, "5.00"), BillLine(ACT_OUT, b.area1, stock.valve, 2, "10.00"),
+       BillLine(ACT_OUT, b.area1, stock.gasket, 2, "30.00")},
+      "出货");
+  ShownVoucher<CGoodsSaleVoucherDlg> v(driver);
+  TakeFirstBill(driver);
+  v.Click(IDC_IMPORT_BILL);
+  ASSERT_EQ(v.RowCount(IDC_GOODS_LIST), 3);
+  const QTableWidgetItem* heading = v.Get<clientui::CListCtrlEx>(IDC_GOODS_LIST)->horizontalHeaderItem(8);
+  EXPECT_EQ(heading != nullptr ? heading->text() : QString(), "成本金额");
+  // Columns 4 to 8: quantity, price, money, unit cost, cost amount.
+  std::vector<std::string> shown;
+  for (int row = 0; row < 3; ++row) {
+    QStringList cells;
+    for (int column = 4; column <= 8; ++column) cells << v.CellText(IDC_GOODS_LIST, row, column);
+    shown.push_back(cells.join('|').toStdString());
+  }
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"1|5.00|5.00|3.33|3.33", "2|5.00|10.00|3.34|6.67", "2|15.00|30.00|0.00|0.00"}));
+  v.Choose(IDC_SETTLE_WAY, 0);
+  v.Choose(IDC_SETTLE_ACCOUNT, "现金柜");
+  v.SaveScreenshot("goods_sale_voucher_dlg_booked_cost");
+  EXPECT_EQ(v.Generate(), "");
+  ASSERT_TRUE(v.Accepted());
+  std::vector<std::string> booked;
+  for (const _VOUCHERLINE& l : v.lines()) {
+    if (l.LedgerId == LEDGER_STOCK) booked.push_back(clientnet::MoneyText(l.SumofMoney));
+  }
+  EXPECT_EQ(booked, (std::vector<std::string>{"3.33", "6.67", "0.00"}));
+  books.Post(v.lines());
+  for (int goods : {stock.valve, stock.gasket}) {
+    EXPECT_EQ(books.Quantity(LEDGER_STOCK, b.area1, 0, 0, goods), 0);
+    EXPECT_EQ(books.Balance(LEDGER_STOCK, b.area1, 0, 0, goods), 0.0);
+  }
 }
 
 // A click elsewhere in the list while a cost is typed drops the typing: the cell stays

@@ -3,6 +3,9 @@
 // Generate's checks and lines field by field for each way of settling.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "clientnet/money_text.h"
 #include "finance/vouchers/goods_trade_voucher.h"
 #include "line_expectations.h"
@@ -178,7 +181,7 @@ TEST(GoodsTradeCostTest, ImportedSaleLinesAreCostedOrTheImportIsRefused) {
 // value, rounded once, and the lines after it share what it left. 150 pieces worth 22,000.00
 // (a unit cost shown as 146.67) sold as 30 and 120 cost 4,400.00 and the 17,600.00 left,
 // where 30 x 146.67 and 120 x 146.67 booked 4,400.10 and 17,600.40 and left -0.50 in stock;
-// three thirds of 100.00 cost 33.33, 33.34 and 33.33. The unit cost shown stays the server's.
+// three thirds of 100.00 cost 33.33, 33.34 and 33.33. Each row shows the cost booked.
 TEST(GoodsTradeCostTest, ASaleCostsItsShareOfTheStockAndTheLastPieceTakesTheRest) {
   struct Case {
     const char* what;
@@ -220,14 +223,68 @@ TEST(GoodsTradeCostTest, ASaleCostsItsShareOfTheStockAndTheLastPieceTakesTheRest
         MakeGoodsTradeVoucher(kGoodsSaleKind, {&bill, &costs, kCashLedger, ChosenItem{24300001, "现金柜"}}, kMaker);
     ASSERT_FALSE(draft.Refused()) << draft.refusal;
     std::vector<double> booked;
+    std::vector<std::string> shown, bookedText;
     for (const _VOUCHERLINE& l : draft.lines) {
-      if (l.LedgerId == wire::LEDGER_COST) booked.push_back(l.SumofMoney);
+      if (l.LedgerId != wire::LEDGER_COST) continue;
+      booked.push_back(l.SumofMoney);
+      bookedText.push_back(clientnet::MoneyText(l.SumofMoney));
     }
     EXPECT_EQ(booked, k.want);
-    if (k.type == wire::BT_SALES) {
-      EXPECT_EQ(GoodsRows(kGoodsSaleKind, bill, costs)[0].cells[COL_COST], "146.67");
-    }
+    for (const GoodsRow& row : GoodsRows(kGoodsSaleKind, bill, costs)) shown.push_back(row.cells.back());
+    EXPECT_EQ(shown, bookedText);
   }
+}
+
+// The sale list showed the server's unit cost (50581) and no cost amount while the voucher
+// booked each line's share of its storage area's value: 1 and then the last 2 of 3 pieces
+// worth 10.00 showed 3.33 twice against 3.33 and 6.67 booked (2 x 3.33 = 6.66), and 2 pieces
+// worth 0.00 showed the goods' moving average, 12.50, against 0.00 booked. Each row shows the
+// cost its voucher lines book and that cost over the quantity; a typed unit cost the
+// quantity times it.
+TEST(GoodsTradeCostTest, EachSaleRowShowsTheCostItsVoucherLinesBookAndThatCostOverItsQuantity) {
+  constexpr int kValve = 24200001, kGasket = 24200002, kSwitch = 24200003;
+  // The server's unit cost of each goods in the area (none for the switch) and the area's stock.
+  const std::map<int, double> unitCosts = {{kValve, 3.33}, {kGasket, 12.50}};
+  const std::map<int, std::pair<std::int64_t, double>> stock = {{kValve, {3, 10.00}}, {kGasket, {2, 0.00}}};
+  const CostLookup lookup{.goodsCost =
+                              [&](int, int goods, clientnet::_GOODSCOSTLINE* cost) {
+                                if (const auto it = unitCosts.find(goods); it != unitCosts.end()) {
+                                  cost->UnitCost = it->second;
+                                  cost->CostKnown = 1;
+                                }
+                                return _NET_RESULT{1, "", {}};
+                              },
+                          .latestLine =
+                              [&](_FINSHEETLINE* line) {
+                                if (const auto it = stock.find(line->InventoryId); it != stock.end()) {
+                                  line->CloseAmount = it->second.first;
+                                  line->CloseSum = it->second.second;
+                                }
+                                return _NET_RESULT{1, "", {}};
+                              }};
+  const BillLines bill = {BillLine(wire::BT_SALES, 1, kValve, "阀门", 1, "5.00"),
+                          BillLine(wire::BT_SALES, 2, kValve, "阀门", 2, "10.00"),
+                          BillLine(wire::BT_SALES, 2, kGasket, "垫片", 2, "30.00"),
+                          BillLine(wire::BT_SALES, 2, kSwitch, "开关", 3, "45.00")};
+  CostLines costs;
+  ASSERT_EQ(CostSaleLines(bill, costs, lookup, "2024-01-09"), "");
+  ASSERT_TRUE(ApplyCostEdit(costs, 3, "7.13"));
+  const std::vector<GoodsRow> rows = GoodsRows(kGoodsSaleKind, bill, costs);
+  ASSERT_EQ(rows.size(), 4u);
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ(rows[0].cells, (Cells{"一号库", "阀门", "M4", "盒", "1", "5.00", "5.00", "3.33", "3.33"}));
+  EXPECT_EQ(rows[1].cells, (Cells{"一号库", "阀门", "M4", "盒", "2", "5.00", "10.00", "3.34", "6.67"}));
+  EXPECT_EQ(rows[2].cells, (Cells{"一号库", "垫片", "M4", "盒", "2", "15.00", "30.00", "0.00", "0.00"}));
+  EXPECT_EQ(rows[3].cells, (Cells{"一号库", "开关", "M4", "盒", "3", "15.00", "45.00", "7.13", "21.39"}));
+
+  const VoucherDraft draft =
+      MakeGoodsTradeVoucher(kGoodsSaleKind, {&bill, &costs, kCashLedger, ChosenItem{24300001, "现金柜"}}, kMaker);
+  ASSERT_FALSE(draft.Refused()) << draft.refusal;
+  Cells booked;
+  for (const _VOUCHERLINE& l : draft.lines) {
+    if (l.LedgerId == wire::LEDGER_STOCK) booked.push_back(clientnet::MoneyText(l.SumofMoney));
+  }
+  EXPECT_EQ(booked, (Cells{"3.33", "6.67", "0.00", "21.39"}));
 }
 
 _VOUCHERLINE Common(const BillLines& lines, const std::string& descript) {
