@@ -12,10 +12,10 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/report_line_list.h"
 #include "finance/queries/consign_stat_rows.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
-#include "platform/sheet/sheet_heading.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
@@ -62,20 +62,19 @@ void CConsignStatDlg::FillConsignStat() {
   if (!m_partner->HasSelectedId() || !m_goods->HasSelectedId()) return;
   std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
   const clientnet::_NET_RESULT r =
-      m_kind.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
-                     m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(), &items);
+      m_kind.side.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
+                          m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(), &items);
   if (clientui::ShowIfFailed(this, r)) return;
-  for (const clientnet::_CONSIGNSUMMARY_ITEM& item : items) m_list->AppendItem(ConsignStatRow(m_kind, item));
+  clientui::AppendReportLines(m_list, clientnet::ConsignLines(m_kind.side, items));
 }
 
 void CConsignStatDlg::OnExportExcel() {
-  ui::ExportSheet(this, {.layout = m_kind.layout,
-                         .caption = windowTitle().toStdString(),
-                         .heading = sheet::ConsignmentHeading({.goods = m_goods->GetIdName(),
-                                                               .partner = m_partner->GetIdName(),
-                                                               .startDate = m_dates->start()->text().toStdString(),
-                                                               .endDate = m_dates->end()->text().toStdString()}),
-                         .table = ui::SheetTableOf(*m_list)});
+  const clientnet::StockSheetScope scope{.goods = m_goods->GetIdName(),
+                                         .partner = m_partner->GetIdName(),
+                                         .startDate = m_dates->start()->text().toStdString(),
+                                         .endDate = m_dates->end()->text().toStdString()};
+  ui::ExportSheet(
+      this, clientnet::StockSheetContent(m_kind.sheet, windowTitle().toStdString(), scope, ui::SheetTableOf(*m_list)));
 }
 
 CConsignInStatDlg::CConsignInStatDlg(QWidget* parent) : CConsignStatDlg(parent, ConsignInStat()) {}

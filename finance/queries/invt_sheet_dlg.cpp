@@ -6,12 +6,13 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "clientnet/stock_report_lines.h"
+#include "clientnet/stock_report_sheets.h"
 #include "clientnet/stock_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/queries/date_pair.h"
-#include "platform/sheet/sheet_heading.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
@@ -26,24 +27,21 @@ CInvtSheetDlg::CInvtSheetDlg(QWidget* parent)
   connect(GetDlgItem<QPushButton>(IDC_EXPORT), &QPushButton::clicked, this, [this] { OnExportExcel(); });
 }
 
-clientnet::_NET_RESULT CInvtSheetDlg::Fetch(const StockQuery& q, std::vector<StockRecord>* records) {
+clientnet::_NET_RESULT CInvtSheetDlg::Fetch(const StockQuery& q, std::vector<clientnet::ReportLine>* lines) {
   std::vector<clientnet::_STOCKSUMMARY_ITEM> items;
   const clientnet::_NET_RESULT r = clientnet::RequestStockSummary(NetPara(), q.year, q.storageArea, q.goodsStyle,
                                                                   q.goodsId, q.startDate, q.endDate, &items);
-  for (const clientnet::_STOCKSUMMARY_ITEM& item : items) records->push_back(InvtSheetRecord(item));
+  *lines = clientnet::StockTakingLines(items, m_hideZeroRows->isChecked());
   return r;
 }
 
-bool CInvtSheetDlg::HidesZeroRows() const { return m_hideZeroRows->isChecked(); }
-
 void CInvtSheetDlg::OnExportExcel() {
-  ui::ExportSheet(this, {.layout = sheet::SheetLayout::StockTaking,
-                         .caption = windowTitle().toStdString(),
-                         .heading = sheet::StockTakingHeading({.area = storageArea()->currentText().toStdString(),
-                                                               .goods = goodsPicker()->GetIdName(),
-                                                               .startDate = dates()->start()->text().toStdString(),
-                                                               .endDate = dates()->end()->text().toStdString()}),
-                         .table = ui::SheetTableOf(*list())});
+  const clientnet::StockSheetScope scope{.area = storageArea()->currentText().toStdString(),
+                                         .goods = goodsPicker()->GetIdName(),
+                                         .startDate = dates()->start()->text().toStdString(),
+                                         .endDate = dates()->end()->text().toStdString()};
+  ui::ExportSheet(this, clientnet::StockSheetContent(clientnet::StockSheet::kStockTaking, windowTitle().toStdString(),
+                                                     scope, ui::SheetTableOf(*list())));
 }
 
 }  // namespace velk::finance

@@ -6,7 +6,8 @@
 // Its own controls: check box 1010 "不显示全零行" (records whose twelve quantities are all zero
 // get no row and count in no total; a click refills) and the export behind 1023: the list as
 // shown, totals row included, into a new stock-taking spreadsheet, A1 "查询范围：" area "--"
-// goods, 55 blanks, "日期范围从：" start "至" end (platform/ui/sheet_export.h).
+// goods, 55 blanks, "日期范围从：" start "至" end (clientnet/stock_report_sheets.h, the
+// warehouse client's stock sheet's too).
 // Requests: 50142 on opening (the storage areas); 32183 per fill.
 // No notices. Returns nothing.
 #pragma once
@@ -26,8 +27,7 @@ class CInvtSheetDlg : public CStockReportDlg {
   explicit CInvtSheetDlg(QWidget* parent);
 
  protected:
-  clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<StockRecord>* records) override;
-  bool HidesZeroRows() const override;
+  clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<clientnet::ReportLine>* lines) override;
 
  private:
   void OnExportExcel();

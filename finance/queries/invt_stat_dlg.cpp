@@ -22,11 +22,11 @@ CInvtStatDlg::CInvtStatDlg(QWidget* parent)
   connect(GetDlgItem<QPushButton>(IDC_EXPORT), &QPushButton::clicked, this, [this] { OnExportExcel(); });
 }
 
-clientnet::_NET_RESULT CInvtStatDlg::Fetch(const StockQuery& q, std::vector<StockRecord>* records) {
-  std::vector<clientnet::_FINSHEETLINE> lines;
+clientnet::_NET_RESULT CInvtStatDlg::Fetch(const StockQuery& q, std::vector<clientnet::ReportLine>* lines) {
+  std::vector<clientnet::_FINSHEETLINE> records;
   const clientnet::_NET_RESULT r = clientnet::RequestGoodsMoneySummary(NetPara(), q.year, q.storageArea, q.goodsStyle,
-                                                                       q.goodsId, q.startDate, q.endDate, &lines);
-  for (const clientnet::_FINSHEETLINE& line : lines) records->push_back(InvtStatRecord(line));
+                                                                       q.goodsId, q.startDate, q.endDate, &records);
+  *lines = InvtStatLines(records);
   return r;
 }
 

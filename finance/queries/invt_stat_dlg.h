@@ -21,7 +21,7 @@ class CInvtStatDlg : public CStockReportDlg {
   explicit CInvtStatDlg(QWidget* parent);
 
  protected:
-  clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<StockRecord>* records) override;
+  clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<clientnet::ReportLine>* lines) override;
 
  private:
   void OnExportExcel();

@@ -10,17 +10,16 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/report_line_list.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
-#include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"
 #include "selectlib/lindqor.h"
 #include "wire/codes.h"
 
 namespace velk::finance {
 
-CStockReportDlg::CStockReportDlg(QWidget* parent, const QString& caption, StockView view)
-    : ui::CDialog(parent), m_view(view) {
+CStockReportDlg::CStockReportDlg(QWidget* parent, const QString& caption, StockView view) : ui::CDialog(parent) {
   setWindowTitle(caption);
   m_dates = new DatePair(this, [this] { FillReport(); });
   auto* root = new QVBoxLayout(this);
@@ -72,16 +71,9 @@ void CStockReportDlg::FillReport() {
   if (!m_goods->HasSelectedId() || m_area->currentIndex() < 0) return;
   const StockQuery query{m_dates->YearText(), m_area->currentData().toInt(), m_goods->GetIdStyle(),
                          m_goods->GetId(),    m_dates->StartText(),          m_dates->EndText()};
-  std::vector<StockRecord> records;
-  if (clientui::ShowIfFailed(this, Fetch(query, &records))) return;
-  const StockReport report = StockReportOf(m_view, records, HidesZeroRows());
-  for (const ReportRow& row : report.rows) {
-    const int at = m_list->AppendItem(row);
-    const RowColor shade = StockRowColor(at);
-    for (int column = 0; column < m_list->columnCount(); ++column)
-      m_list->SetCellBkColor(column, at, ui::RGB(shade.r, shade.g, shade.b));
-  }
-  m_list->AppendItem(report.totals);
+  std::vector<clientnet::ReportLine> lines;
+  if (clientui::ShowIfFailed(this, Fetch(query, &lines))) return;
+  clientui::AppendReportLines(m_list, lines);
 }
 
 }  // namespace velk::finance

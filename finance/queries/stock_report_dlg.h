@@ -1,6 +1,7 @@
 // CStockReportDlg: the shape the two stock reports share (CInvtStatDlg, invt_stat_dlg.h, and
 // CInvtSheetDlg, invt_sheet_dlg.h): a date range, a goods scope and a storage area, and a
-// list of goods records with shaded rows and a totals row (stock_report_rows.h).
+// list of goods records with shaded rows and a totals row (stock_report_rows.h,
+// clientnet/stock_report_lines.h).
 //
 // Controls: dates 1036 ("起始日期：") and 1038 ("截止日期：", date_pair.h; they open on the
 // system date's month), goods picker 1089 ("商品范围："), storage area 1034 ("查询库区：":
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "clientnet/net_result.h"
+#include "clientnet/stock_report_lines.h"
 #include "finance/queries/stock_report_rows.h"
 #include "platform/ui/dialog.h"
 
@@ -56,10 +58,8 @@ class CStockReportDlg : public ui::CDialog {
   CStockReportDlg(QWidget* parent, const QString& caption, StockView view);
   bool OnInitDialog() override;
 
-  // The report's request: the records in answer order.
-  virtual clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<StockRecord>* records) = 0;
-  // Whether records whose figures are all zero are left out.
-  virtual bool HidesZeroRows() const { return false; }
+  // The report's request: the lines to show, the totals line last.
+  virtual clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<clientnet::ReportLine>* lines) = 0;
 
   void FillReport();
 
@@ -73,7 +73,6 @@ class CStockReportDlg : public ui::CDialog {
  private:
   void FillStorageAreas();
 
-  StockView m_view;
   QHBoxLayout* m_buttons;
   DatePair* m_dates;
   selectlib::CSelectIdCtrl* m_goods;

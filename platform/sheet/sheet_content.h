@@ -4,11 +4,8 @@
 // shows, and the layout fixes only where it goes.
 //
 // A layout says how many list columns it takes, whether it has the F1 heading cell beside
-// A1, and the name of the file made. A report that exports declares its own where it lives;
-// the three named here are shared by the warehouse pages and the finance dialogs that export
-// the same report:
-//   consignment in, consignment out   A1 and F1 heading cells, 8 columns (A..H)
-//   stock-taking                      A1 only, 15 columns (A..O)
+// A1, and the name of the file made. A report that exports declares its own where it lives,
+// as wide as its list (LayoutOfTable).
 // Row 1 holds the heading, row 2 the list's column captions in bold, list row i goes to sheet
 // row i + 3 from column A (a totals row is just the list's last row). A column of figures
 // (quantities, money) is kept as numbers, so that the spreadsheet can add it up.
@@ -26,19 +23,11 @@ struct SheetLayout {
   std::string_view fileName;  // "Sheet.xlsx": what the made file is called, in its own folder
 
   bool operator==(const SheetLayout&) const = default;
-
-  static const SheetLayout ConsignIn;
-  static const SheetLayout ConsignOut;
-  static const SheetLayout StockTaking;
 };
-
-inline constexpr SheetLayout SheetLayout::ConsignIn{8, true, "ConsignInSheet.xlsx"};
-inline constexpr SheetLayout SheetLayout::ConsignOut{8, true, "ConsignOutSheet.xlsx"};
-inline constexpr SheetLayout SheetLayout::StockTaking{15, false, "InvtSheet.xlsx"};
 
 struct SheetHeading {
   std::string a1;
-  std::string f1;  // the consignment layouts only; must stay empty for stock-taking
+  std::string f1;  // only in a layout that has it; must stay empty in the others
 };
 
 // What a list column holds: texts (names, numbers of bills, units) or figures (quantities

@@ -7,10 +7,12 @@
 //   "表格文件已保存到：" + path ("提示")   written, but no desktop program can open it
 //
 // A dialog calls it with its caption, its layout's heading and its list as shown:
-//   ui::ExportSheet(this, {.layout = sheet::SheetLayout::ConsignIn,
+//   sheet::SheetTable table = ui::SheetTableOf(*m_list);
+//   const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "ConsignInSheet.xlsx");
+//   ui::ExportSheet(this, {.layout = layout,
 //                          .caption = windowTitle().toStdString(),
 //                          .heading = sheet::ConsignmentHeading({...}),
-//                          .table = ui::SheetTableOf(*m_list)});
+//                          .table = std::move(table)});
 #pragma once
 
 #include <QString>

@@ -24,27 +24,27 @@ std::vector<ui::ListColumn> ConsignColumns(const char* partner, const char* move
 }  // namespace
 
 const ReportPageKind kInvtSheetPage{
-    .report = ReportKind::kStockSheet,
     .tab = 8,
     .className = "CInvtSheetPage",
     .caption = "库存盘点",
-    .layout = sheet::SheetLayout::StockTaking,
+    .sheet = clientnet::StockSheet::kStockTaking,
+    .consign = nullptr,
     .columns = StockColumns(),
 };
 const ReportPageKind kConsignInSheetPage{
-    .report = ReportKind::kConsignIn,
     .tab = 9,
     .className = "CConsignInSheetPage",
     .caption = "受托统计",
-    .layout = sheet::SheetLayout::ConsignIn,
+    .sheet = clientnet::StockSheet::kConsignIn,
+    .consign = &clientnet::kConsignInSide,
     .columns = ConsignColumns("委托单位", "受托数量"),
 };
 const ReportPageKind kConsignOutSheetPage{
-    .report = ReportKind::kConsignOut,
     .tab = 10,
     .className = "CConsignOutSheetPage",
     .caption = "委托统计",
-    .layout = sheet::SheetLayout::ConsignOut,
+    .sheet = clientnet::StockSheet::kConsignOut,
+    .consign = &clientnet::kConsignOutSide,
     .columns = ConsignColumns("受托单位", "委托数量"),
 };
 

@@ -8,26 +8,28 @@
 //   受托统计  委托单位 180, 商品名称 180, 规格型号 180, 计量单位 60, 期初数量 受托数量 返还数量
 //            期末数量 of 70
 //   委托统计  受托单位 180, ... 期初数量 委托数量 返还数量 期末数量 of 70
+// The lines under them and the export are the finance client's too: clientnet's
+// stock_report_lines.h and stock_report_sheets.h.
 #pragma once
 
 #include <vector>
 
-#include "platform/sheet/sheet_content.h"
+#include "clientnet/stock_report_lines.h"
+#include "clientnet/stock_report_sheets.h"
 #include "platform/ui/list_column.h"
 
 namespace velk::warehouse {
 
-enum class ReportKind { kStockSheet, kConsignIn, kConsignOut };
 struct ReportPageKind {
-  ReportKind report;
   int tab;                // index in the sheet, and the value stored under "ActivePage"
   const char* className;  // CInvtSheetPage ...
   const char* caption;
-  sheet::SheetLayout layout;  // of the export
+  clientnet::StockSheet sheet;            // the report, and its export
+  const clientnet::ConsignSide* consign;  // the consignment pages' side; nullptr for the stock sheet
   std::vector<ui::ListColumn> columns;
 
-  bool HasRelationFilter() const { return report != ReportKind::kStockSheet; }
-  bool HasZeroRowOption() const { return report == ReportKind::kStockSheet; }
+  bool HasRelationFilter() const { return consign != nullptr; }
+  bool HasZeroRowOption() const { return consign == nullptr; }
 };
 
 extern const ReportPageKind kInvtSheetPage;

@@ -1,6 +1,6 @@
 // A report page of the warehouse client; see report_sheet_page.h. What needs no widget (the
-// lines, the date rule, the export's content) is in report_lines.h, report_dates.h and
-// report_export.h.
+// lines and the export's content, shared with the finance client, and the date rule) is in
+// clientnet/stock_report_lines.h, clientnet/stock_report_sheets.h and report_dates.h.
 #include "warehouse/pages/report_sheet_page.h"
 
 #include <QCheckBox>
@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/stock_report_lines.h"
+#include "clientnet/stock_report_sheets.h"
 #include "clientnet/stock_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/report_line_list.h"
 #include "clientnet/ui/system_day_dates.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/qt_text.h"
@@ -22,7 +25,6 @@
 #include "warehouse/pages/dravel_context.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/report_dates.h"
-#include "warehouse/pages/report_export.h"
 
 namespace velk::warehouse {
 
@@ -136,48 +138,37 @@ void CReportSheetPage::QuerySheet() {
   m_list->DeleteAllItems();
   if (m_relation && !m_relation->HasSelectedId()) return;
   if (!m_goods->HasSelectedId()) return;
-  if (const auto lines = Query(DateText(m_start), DateText(m_end))) ShowLines(*lines);
+  if (const auto lines = Query(DateText(m_start), DateText(m_end))) clientui::AppendReportLines(m_list, *lines);
 }
 
-std::optional<std::vector<ReportLine>> CReportSheetPage::Query(const std::string& start, const std::string& end) {
+std::optional<std::vector<clientnet::ReportLine>> CReportSheetPage::Query(const std::string& start,
+                                                                          const std::string& end) {
   const std::string year = start.substr(0, 4);  // a closed year's dates are read from its archive
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   const int area = Dravel().storageAreaId;
   clientnet::_NET_RESULT r;
-  std::vector<ReportLine> lines;
-  if (m_kind.report == ReportKind::kStockSheet) {
+  std::vector<clientnet::ReportLine> lines;
+  if (const clientnet::ConsignSide* side = m_kind.consign) {
+    std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
+    r = side->request(para, year, m_relation->GetIdStyle(), m_relation->GetId(), area, m_goods->GetIdStyle(),
+                      m_goods->GetId(), start, end, &items);
+    lines = clientnet::ConsignLines(*side, items);
+  } else {
     std::vector<clientnet::_STOCKSUMMARY_ITEM> items;
     r = clientnet::RequestStockSummary(para, year, area, m_goods->GetIdStyle(), m_goods->GetId(), start, end, &items);
-    lines = StockSheetLines(items, m_hideZero->isChecked());
-  } else {
-    std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
-    const auto request = m_kind.report == ReportKind::kConsignIn ? clientnet::RequestConsignInSummary
-                                                                 : clientnet::RequestConsignOutSummary;
-    r = request(para, year, m_relation->GetIdStyle(), m_relation->GetId(), area, m_goods->GetIdStyle(),
-                m_goods->GetId(), start, end, &items);
-    lines = m_kind.report == ReportKind::kConsignIn ? ConsignInLines(items) : ConsignOutLines(items);
+    lines = clientnet::StockTakingLines(items, m_hideZero->isChecked());
   }
   if (clientui::ShowIfFailed(this, r)) return std::nullopt;
   return lines;
 }
 
-void CReportSheetPage::ShowLines(const std::vector<ReportLine>& lines) {
-  const int columns = static_cast<int>(m_kind.columns.size());
-  for (const ReportLine& line : lines) {
-    const int at = m_list->AppendItem(line.cells);
-    if (line.background)
-      for (int c = 0; c < columns; ++c) m_list->SetCellBkColor(c, at, *line.background);
-  }
-}
-
 void CReportSheetPage::ExportToExcel() {
-  ReportScope scope;
-  scope.area = Dravel().storageAreaName;
-  scope.goods = m_goods->GetIdName();
-  if (m_relation) scope.relation = m_relation->GetIdName();
-  scope.startDate = m_start->text().toStdString();
-  scope.endDate = m_end->text().toStdString();
-  ui::ExportSheet(this, ReportSheetContent(m_kind, scope, ui::SheetTableOf(*m_list)));
+  const clientnet::StockSheetScope scope{.area = Dravel().storageAreaName,
+                                         .goods = m_goods->GetIdName(),
+                                         .partner = m_relation ? m_relation->GetIdName() : std::string(),
+                                         .startDate = m_start->text().toStdString(),
+                                         .endDate = m_end->text().toStdString()};
+  ui::ExportSheet(this, clientnet::StockSheetContent(m_kind.sheet, m_kind.caption, scope, ui::SheetTableOf(*m_list)));
 }
 
 }  // namespace velk::warehouse

@@ -12,7 +12,8 @@
 // becomes active, a date or filter changes, the box is clicked, and on any notice while the
 // page is active. Nothing is sent while a filter holds no choice (the list stays empty). A
 // failed query shows the server's text captioned "提示" and leaves the list empty.
-// Lines: report_lines.h. Export: report_export.h through ui::ExportSheet.
+// Lines: clientnet/stock_report_lines.h. Export: clientnet/stock_report_sheets.h through
+// ui::ExportSheet.
 // Writes its tab index under "ActivePage" whenever it becomes active.
 #pragma once
 
@@ -20,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/stock_report_lines.h"
 #include "platform/ui/property_page.h"
-#include "warehouse/pages/report_lines.h"
 #include "warehouse/pages/report_page_kinds.h"
 
 class QCheckBox;
@@ -68,8 +69,7 @@ class CReportSheetPage : public ui::CPropertyPage {
   void OnStartDateChange();
   void OnEndDateChange();
   // The records of the kind's request as lines; nothing (and the message shown) on failure.
-  std::optional<std::vector<ReportLine>> Query(const std::string& start, const std::string& end);
-  void ShowLines(const std::vector<ReportLine>& lines);
+  std::optional<std::vector<clientnet::ReportLine>> Query(const std::string& start, const std::string& end);
 
   const ReportPageKind& m_kind;
   bool m_active = false;

@@ -8,7 +8,9 @@
 #include <QTabBar>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "finance/queries/consign_stat_dlg.h"
@@ -209,6 +211,12 @@ TEST_F(StatementExportTest, TheCurrentAccountStatisticsExportEveryPartnersBalanc
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
 }
 
+// Opens the dialog and runs `steps` in it (view_steps.h's RunDialog for a table of dialogs).
+template <class D>
+void RunSteps(DialogDriver& driver, const std::function<void(ui::testing::Controls&)>& steps) {
+  RunDialog<D>(driver, [&](DialogAt<D>& d) { steps(d); });
+}
+
 // A figure column put at the end of the list, as a report that gains a column would show it.
 void AddColumn(CListCtrlEx* list) {
   const int column = list->InsertColumn(list->columnCount(), "新增", clientui::LVCFMT_RIGHT, 60);
@@ -217,33 +225,75 @@ void AddColumn(CListCtrlEx* list) {
 
 // The stock money view and the current-account statistics wrote their sheets 11 and 9
 // columns wide, counted once by hand: a column added to either list made the export refuse
-// the file ("无法启动Excel服务器") where it should carry the column. Their sheets are as wide
-// as their lists.
+// the file ("无法启动Excel服务器") where it should carry the column. The stock-taking sheet and
+// the consignment statistics had fixed counts of 15 and 8 shared with the warehouse client's
+// pages, so a column either program's report gained broke the export of both. Every sheet is
+// as wide as its list.
+struct WidenedExport {
+  const char* name;
+  void (*run)(DialogDriver&, const std::function<void(ui::testing::Controls&)>&);
+  std::vector<std::pair<int, QStringList>> pickers;  // each picker and the root its popup chooses
+  bool choosesArea;                                  // "所有库区" of the stock reports
+  int list;
+  int button;
+  int firstFigure;
+};
+
 TEST_F(StatementExportTest, AColumnTheListGainsIsExportedWithTheRest) {
-  ExportFolder folder;
-  DialogDriver driver;
-  driver.OnNext<CInvtStatDlg>([&](DialogAt<CInvtStatDlg>& d) {
-    d.Get<selectlib::CSelectIdCtrl>(CStockReportDlg::IDC_GOODS_PICKER)->showPopup();
-    d.Choose(CStockReportDlg::IDC_STORAGE_AREA, 0);
-    auto* list = d.Get<CListCtrlEx>(CStockReportDlg::IDC_STOCK_LIST);
-    AddColumn(list);
-    ExpectListBelowHeading(ExportAndRead(d, driver, folder), list, 3);
-    d.Click(ui::IDCANCEL);
-  });
-  ChooseInNextPopup(driver, {"商品分类目录"});
-  CInvtStatDlg stock(nullptr);
-  stock.DoModal();
-  driver.OnNext<CCurAccountStatDlg>([&](DialogAt<CCurAccountStatDlg>& d) {
-    d.Get<selectlib::CSelectIdCtrl>(IDC_PARTNER_PICKER)->showPopup();
-    auto* list = d.Get<CListCtrlEx>(IDC_STAT_LIST);
-    AddColumn(list);
-    ExpectListBelowHeading(ExportAndRead(d, driver, folder, IDC_EXPORT_EXCEL), list, 1);
-    d.Click(ui::IDCANCEL);
-  });
-  ChooseInNextPopup(driver, {"分类目录"});
-  CCurAccountStatDlg partners(nullptr);
-  partners.DoModal();
-  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QStringList goods = {"商品分类目录"}, partners = {"分类目录"};
+  const WidenedExport cases[] = {
+      {"stock money view",
+       RunSteps<CInvtStatDlg>,
+       {{CStockReportDlg::IDC_GOODS_PICKER, goods}},
+       true,
+       CStockReportDlg::IDC_STOCK_LIST,
+       CStockReportDlg::IDC_EXPORT,
+       3},
+      {"current accounts",
+       RunSteps<CCurAccountStatDlg>,
+       {{IDC_PARTNER_PICKER, partners}},
+       false,
+       IDC_STAT_LIST,
+       IDC_EXPORT_EXCEL,
+       1},
+      {"stock-taking sheet",
+       RunSteps<CInvtSheetDlg>,
+       {{CStockReportDlg::IDC_GOODS_PICKER, goods}},
+       true,
+       CStockReportDlg::IDC_STOCK_LIST,
+       CStockReportDlg::IDC_EXPORT,
+       3},
+      {"consignment in",
+       RunSteps<CConsignInStatDlg>,
+       {{CConsignStatDlg::IDC_GOODS_PICKER, goods}, {CConsignStatDlg::IDC_PARTNER_PICKER, partners}},
+       false,
+       CConsignStatDlg::IDC_CONSIGN_LIST,
+       CConsignStatDlg::IDC_EXPORT,
+       4},
+      {"consignment out",
+       RunSteps<CConsignOutStatDlg>,
+       {{CConsignStatDlg::IDC_GOODS_PICKER, goods}, {CConsignStatDlg::IDC_PARTNER_PICKER, partners}},
+       false,
+       CConsignStatDlg::IDC_CONSIGN_LIST,
+       CConsignStatDlg::IDC_EXPORT,
+       4},
+  };
+  for (const WidenedExport& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportFolder folder;
+    DialogDriver driver;
+    c.run(driver, [&](ui::testing::Controls& d) {
+      for (const auto& [picker, root] : c.pickers) {
+        ChooseInNextPopup(driver, root);
+        d.Get<selectlib::CSelectIdCtrl>(picker)->showPopup();
+      }
+      if (c.choosesArea) d.Choose(CStockReportDlg::IDC_STORAGE_AREA, 0);
+      auto* list = d.Get<CListCtrlEx>(c.list);
+      ASSERT_GE(list->GetItemCount(), 1);
+      AddColumn(list);
+      ExpectListBelowHeading(ExportAndRead(d, driver, folder, c.button), list, c.firstFigure);
+    });
+  }
 }
 
 // The partner and the member queries export the report of the tab shown, each tab with its
@@ -258,23 +308,18 @@ struct TradeExport {
   int firstFigure[2];  // of each tab's columns
 };
 
-template <class D>
-void RunTradeQuery(DialogDriver& driver, const std::function<void(ui::testing::Controls&)>& steps) {
-  RunDialog<D>(driver, [&](DialogAt<D>& d) { steps(d); });
-}
-
 TEST_F(StatementExportTest, ThePartnerAndMemberQueriesExportTheReportOfTheTabShown) {
   PostMoreSales();
   const TradeExport cases[] = {
       {"partner",
-       RunTradeQuery<CQueryBsRlFinanceDlg>,
+       RunSteps<CQueryBsRlFinanceDlg>,
        IDC_PARTNER_PICKER,
        {"分管目录", "[分管]王五", "长河商行"},
        "长河商行",
        "往来单位相关财务数据综合查询",
        {3, 3}},
       {"member",
-       RunTradeQuery<CQueryMembFinanceDlg>,
+       RunSteps<CQueryMembFinanceDlg>,
        IDC_MEMBER_PICKER,
        {"企业成员目录", "销售部", "王五"},
        "王五",

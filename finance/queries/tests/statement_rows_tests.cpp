@@ -196,6 +196,10 @@ TEST(SalaryStatRowsTest, AmountsFollowTheirSubAccountsColumns) {
   EXPECT_EQ(rows[0].cells, (ReportRow{"王五", "50.00", "1200.00"}));
 }
 
+ReportRow ConsignRow(const ConsignStatKind& kind, const clientnet::_CONSIGNSUMMARY_ITEM& item) {
+  return clientnet::ConsignLines(kind.side, {item}).at(0).cells;
+}
+
 // Each twin reads its own side of the record under its own headings; goods given out are the
 // credit movement of the consignees' negative balance, returns the debit one.
 TEST(ConsignStatRowsTest, EachTwinShowsItsSideOfTheRecord) {
@@ -206,9 +210,8 @@ TEST(ConsignStatRowsTest, EachTwinShowsItsSideOfTheRecord) {
   item.Unit = "卷";
   item.OpenReceived = 1, item.DebitReceived = 6, item.CreditReceived = 2, item.CloseReceived = 5;
   item.OpenConsigned = 10, item.DebitConsigned = 20, item.CreditConsigned = 30, item.CloseConsigned = 40;
-  EXPECT_EQ(ConsignStatRow(ConsignInStat(), item), (ReportRow{"北方工厂", "开关", "86型", "卷", "1", "6", "2", "5"}));
-  EXPECT_EQ(ConsignStatRow(ConsignOutStat(), item),
-            (ReportRow{"北方工厂", "开关", "86型", "卷", "10", "30", "20", "40"}));
+  EXPECT_EQ(ConsignRow(ConsignInStat(), item), (ReportRow{"北方工厂", "开关", "86型", "卷", "1", "6", "2", "5"}));
+  EXPECT_EQ(ConsignRow(ConsignOutStat(), item), (ReportRow{"北方工厂", "开关", "86型", "卷", "10", "30", "20", "40"}));
   EXPECT_STREQ(ConsignStatColumns(ConsignInStat())[0].heading, "委托单位");
   EXPECT_STREQ(ConsignStatColumns(ConsignInStat())[5].heading, "受托数量");
   EXPECT_STREQ(ConsignStatColumns(ConsignOutStat())[0].heading, "受托单位");
@@ -226,20 +229,26 @@ clientnet::_STOCKSUMMARY_ITEM Stock(const char* name, std::vector<std::int64_t> 
   return i;
 }
 
+Rows CellsOf(const std::vector<clientnet::ReportLine>& lines) {
+  Rows rows;
+  for (const clientnet::ReportLine& line : lines) rows.push_back(line.cells);
+  return rows;
+}
+
 // The stock-taking sheet puts the consignment pair in caption order (taken in before given
 // out, the record the other way round); with zero rows hidden a hidden record counts in no
 // total and the shades follow the shown rows.
 TEST(StockReportRowsTest, HiddenZeroRowsCountNowhere) {
-  const std::vector<StockRecord> records = {InvtSheetRecord(Stock("甲", {5, 1, 0, 0, 0, 0, 0, 7, 3, 0, 0, 2})),
-                                            InvtSheetRecord(Stock("乙", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
-                                            InvtSheetRecord(Stock("丙", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}))};
-  const StockReport all = StockReportOf(StockView::StockTaking, records, false);
-  ASSERT_EQ(all.rows.size(), 3u);
-  EXPECT_EQ(all.rows[0], (ReportRow{"甲", "M", "个", "5", "1", "0", "0", "0", "0", "0", "3", "7", "0", "0", "2"}));
-  const StockReport shown = StockReportOf(StockView::StockTaking, records, true);
-  ASSERT_EQ(shown.rows.size(), 2u);
-  EXPECT_EQ(shown.rows[1][0], "丙");
-  EXPECT_EQ(shown.totals,
+  const std::vector<clientnet::_STOCKSUMMARY_ITEM> records = {Stock("甲", {5, 1, 0, 0, 0, 0, 0, 7, 3, 0, 0, 2}),
+                                                              Stock("乙", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                                                              Stock("丙", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})};
+  const Rows all = CellsOf(clientnet::StockTakingLines(records, false));
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0], (ReportRow{"甲", "M", "个", "5", "1", "0", "0", "0", "0", "0", "3", "7", "0", "0", "2"}));
+  const Rows shown = CellsOf(clientnet::StockTakingLines(records, true));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1][0], "丙");
+  EXPECT_EQ(shown.back(),
             (ReportRow{"【合  计】", "", "", "6", "1", "0", "0", "0", "0", "0", "3", "7", "0", "0", "3"}));
   EXPECT_EQ(StockReportColumns(StockView::StockTaking).size(), 15u);
   EXPECT_STREQ(StockReportColumns(StockView::StockTaking)[11].heading, "委托出库");
@@ -253,19 +262,18 @@ TEST(StockReportRowsTest, TheMoneyViewTotalsInCentsAndAnEmptyAnswerShowsZeros) {
   a.OpenAmount = 10, a.OpenSum = 0.10, a.CloseAmount = 10, a.CloseSum = 0.10;
   _FINSHEETLINE b = a;
   b.OpenSum = 0.20, b.CloseSum = 0.20;
-  const StockReport report = StockReportOf(StockView::Money, {InvtStatRecord(a), InvtStatRecord(b)}, false);
-  EXPECT_EQ(report.totals, (ReportRow{"【合  计】", "", "", "20", "0.30", "0", "0.00", "0", "0.00", "20", "0.30"}));
-  const StockReport empty = StockReportOf(StockView::Money, {}, false);
-  EXPECT_TRUE(empty.rows.empty());
-  EXPECT_EQ(empty.totals, (ReportRow{"【合  计】", "", "", "0", "0.00", "0", "0.00", "0", "0.00", "0", "0.00"}));
-  EXPECT_EQ(StockReportOf(StockView::StockTaking, {}, true).totals.size(), 15u);
+  const Rows report = CellsOf(InvtStatLines({a, b}));
+  EXPECT_EQ(report.back(), (ReportRow{"【合  计】", "", "", "20", "0.30", "0", "0.00", "0", "0.00", "20", "0.30"}));
+  const Rows empty = CellsOf(InvtStatLines({}));
+  EXPECT_EQ(empty, (Rows{{"【合  计】", "", "", "0", "0.00", "0", "0.00", "0", "0.00", "0", "0.00"}}));
+  EXPECT_EQ(clientnet::StockTakingLines({}, true).back().cells.size(), 15u);
 }
 
 TEST(StockReportRowsTest, RowsAreShadedByTheirIndexModuloThree) {
-  EXPECT_EQ(StockRowColor(0).r, 235);
-  EXPECT_EQ(StockRowColor(1).g, 245);
-  EXPECT_EQ(StockRowColor(2).b, 255);
-  EXPECT_EQ(StockRowColor(4).r, 245);
+  EXPECT_EQ(ui::GetRValue(clientnet::StockLineShade(0)), 235);
+  EXPECT_EQ(ui::GetGValue(clientnet::StockLineShade(1)), 245);
+  EXPECT_EQ(ui::GetBValue(clientnet::StockLineShade(2)), 255);
+  EXPECT_EQ(ui::GetRValue(clientnet::StockLineShade(4)), 245);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ using testing::CellRef;
 using testing::ExportFolder;
 using testing::ReadXlsx;
 
+// Layouts as the reports that export declare them: a heading cell F1 beside A1 or not, 8 or
+// 15 columns.
+constexpr SheetLayout kConsignIn{8, true, "ConsignInSheet.xlsx"};
+constexpr SheetLayout kConsignOut{8, true, "ConsignOutSheet.xlsx"};
+constexpr SheetLayout kStockTaking{15, false, "InvtSheet.xlsx"};
+
 // A list as wide as the layout: captions "列0".., widths 60, 61, ..; row r, column c holds
 // "r-c" unless `cell` says otherwise.
 SheetContent ListOf(SheetLayout layout, int rows, const std::string& caption = "受托商品统计表") {
@@ -48,9 +54,9 @@ TEST(SheetWriterTest, EachLayoutPutsHeadingCaptionsAndRowsWhereItsReportExpectsT
     const char* caption;
     const char* fileName;
   } cases[] = {
-      {SheetLayout::ConsignIn, "受托商品统计表", "ConsignInSheet.xlsx"},
-      {SheetLayout::ConsignOut, "委托商品统计表", "ConsignOutSheet.xlsx"},
-      {SheetLayout::StockTaking, "库存盘点表", "InvtSheet.xlsx"},
+      {kConsignIn, "受托商品统计表", "ConsignInSheet.xlsx"},
+      {kConsignOut, "委托商品统计表", "ConsignOutSheet.xlsx"},
+      {kStockTaking, "库存盘点表", "InvtSheet.xlsx"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.caption);
@@ -88,7 +94,7 @@ TEST(SheetWriterTest, EachLayoutPutsHeadingCaptionsAndRowsWhereItsReportExpectsT
 // list: the fortieth row must be sheet row 42, with the totals row after it.
 TEST(SheetWriterTest, TheFortiethListRowLandsOnSheetRow42) {
   ExportFolder folder;
-  SheetContent content = ListOf(SheetLayout::StockTaking, 40);
+  SheetContent content = ListOf(kStockTaking, 40);
   content.table.rows.back()[0] = "【合  计】";
   const SheetResult result = WriteSheet(content);
   ASSERT_TRUE(result.ok()) << result.detail;
@@ -103,7 +109,7 @@ TEST(SheetWriterTest, TheFortiethListRowLandsOnSheetRow42) {
 // An empty report exports its heading and captions and nothing more: no stray row below.
 TEST(SheetWriterTest, AnEmptyListAddsNothingBelowRow2) {
   ExportFolder folder;
-  const SheetResult result = WriteSheet(ListOf(SheetLayout::ConsignOut, 0));
+  const SheetResult result = WriteSheet(ListOf(kConsignOut, 0));
   ASSERT_TRUE(result.ok()) << result.detail;
   const auto book = ReadXlsx(result.path);
   ASSERT_TRUE(book.ok()) << book.error;
@@ -116,7 +122,7 @@ TEST(SheetWriterTest, AnEmptyListAddsNothingBelowRow2) {
 // must reach the spreadsheet as the very text the list showed, never to be run or reformatted.
 TEST(SheetWriterTest, TextsThatLookLikeFormulasOrNumbersStayExactlyTheirText) {
   ExportFolder folder;
-  SheetContent content = ListOf(SheetLayout::ConsignIn, 1);
+  SheetContent content = ListOf(kConsignIn, 1);
   const std::vector<std::string> tricky = {
       "=1+1", "=HYPERLINK(\"http://x\")", "0012", "1e5", "-3", "TRUE", "  前后空格  ", "<a>&amp;"};
   for (std::size_t c = 0; c < tricky.size(); ++c) content.table.rows[0][c] = tricky[c];
@@ -156,7 +162,7 @@ TEST(SheetWriterTest, FiguresOfAFiguresColumnAreNumbersTheSpreadsheetCanAddUp) {
       {"", true, "", "General"},
   };
   ExportFolder folder;
-  SheetContent content = ListOf(SheetLayout::StockTaking, static_cast<int>(std::size(cases)));
+  SheetContent content = ListOf(kStockTaking, static_cast<int>(std::size(cases)));
   for (int c = 3; c < 15; ++c) content.table.columns[c].kind = ColumnKind::Figures;
   for (std::size_t r = 0; r < std::size(cases); ++r) {
     content.table.rows[r][0] = cases[r].text;  // a text column: always the text
@@ -193,8 +199,8 @@ TEST(SheetWriterTest, FiguresOfAFiguresColumnAreNumbersTheSpreadsheetCanAddUp) {
 TEST(SheetWriterTest, EachExportIsANewOwnerOnlyFileInItsOwnPrivateFolder) {
   ExportFolder folder;
   const mode_t umask = ::umask(0);  // the process's umask must not widen what the export makes
-  const SheetResult first = WriteSheet(ListOf(SheetLayout::ConsignIn, 1));
-  const SheetResult second = WriteSheet(ListOf(SheetLayout::ConsignIn, 2));
+  const SheetResult first = WriteSheet(ListOf(kConsignIn, 1));
+  const SheetResult second = WriteSheet(ListOf(kConsignIn, 2));
   ::umask(umask);
   ASSERT_TRUE(first.ok()) << first.detail;
   ASSERT_TRUE(second.ok()) << second.detail;
@@ -225,7 +231,7 @@ TEST(SheetWriterTest, ATemporaryFolderThatCannotTakeTheFileFailsWithAStatus) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.tmpdir);
     ::setenv("TMPDIR", k.tmpdir.c_str(), 1);
-    const SheetResult result = WriteSheet(ListOf(SheetLayout::StockTaking, 2));
+    const SheetResult result = WriteSheet(ListOf(kStockTaking, 2));
     EXPECT_EQ(result.status, SheetStatus::NoFolder);
     EXPECT_EQ(result.error, k.error);
     EXPECT_TRUE(result.path.empty());
@@ -237,11 +243,11 @@ TEST(SheetWriterTest, ATemporaryFolderThatCannotTakeTheFileFailsWithAStatus) {
 // not a half-filled sheet; nothing is written.
 TEST(SheetWriterTest, AListThatDoesNotFitTheLayoutIsRefusedWithoutWritingAnything) {
   ExportFolder folder;
-  SheetContent narrowRow = ListOf(SheetLayout::ConsignIn, 2);
+  SheetContent narrowRow = ListOf(kConsignIn, 2);
   narrowRow.table.rows[1].pop_back();
-  SheetContent stockCaptions = ListOf(SheetLayout::StockTaking, 1);
+  SheetContent stockCaptions = ListOf(kStockTaking, 1);
   stockCaptions.table.columns.resize(8);
-  SheetContent stockWithF1 = ListOf(SheetLayout::StockTaking, 1);
+  SheetContent stockWithF1 = ListOf(kStockTaking, 1);
   stockWithF1.heading.f1 = "日期范围从：2024-03-01至2024-03-31";
   for (const SheetContent& content : {narrowRow, stockCaptions, stockWithF1}) {
     EXPECT_EQ(WriteSheet(content).status, SheetStatus::BadShape);

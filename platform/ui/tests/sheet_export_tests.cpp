@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/sheet/sheet_heading.h"
 #include "platform/sheet/testing/export_folder.h"
@@ -46,11 +47,13 @@ void FillConsignList(QTableWidget& list) {
 }
 
 sheet::SheetContent ConsignIn(const QTableWidget& list) {
-  return {.layout = sheet::SheetLayout::ConsignIn,
+  sheet::SheetTable table = SheetTableOf(list);
+  const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "ConsignInSheet.xlsx");
+  return {.layout = layout,
           .caption = "受托商品统计表",
           .heading = sheet::ConsignmentHeading(
               {.goods = "全部商品", .partner = "全部单位", .startDate = "2024-03-01", .endDate = "2024-03-31"}),
-          .table = SheetTableOf(list)};
+          .table = std::move(table)};
 }
 
 // Without a desktop (CI, a terminal session) the file is still written and the user must be

@@ -227,6 +227,30 @@ TEST_F(ReportPageTest, ExportsHoldTheHeadingAndTheListCellByCell) {
   });
 }
 
+// The stock sheet's export and the consignment pages' had fixed widths of 15 and 8 columns,
+// shared with the finance client's dialogs: a column either program's report gained made the
+// export refuse its file ("无法启动Excel服务器"). A page's sheet is as wide as its list.
+TEST_F(ReportPageTest, AColumnThePagesListGainsIsExportedWithTheRest) {
+  sheet::testing::ExportFolder exports;
+  for (int start : {0, 1}) {
+    SCOPED_TRACE(start);
+    Run(start, [&](SheetAt&, const Controls& page) {
+      ChooseGoods(page, wrench, 32, "扳手");
+      if (start == 1)
+        page.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_RELATION)
+            ->SetCurSelectedId(selectlib::IDTYPE_BSRELATION, b.relation, 32, "华东商贸");
+      auto* list = page.Get<clientui::CListCtrlEx>(IDC_REPORT_LIST);
+      ASSERT_GE(list->GetItemCount(), 1);
+      const int column = list->InsertColumn(list->columnCount(), "新增", clientui::LVCFMT_RIGHT, 60);
+      list->SetItemText(0, column, "5");
+      const sheet::testing::XlsxReadBack book = Export(page);
+      EXPECT_EQ(book.Text(sheet::testing::CellRef(2, column)), "新增");
+      EXPECT_EQ(book.Text(sheet::testing::CellRef(3, column)), "5");
+      EXPECT_EQ(book.Text(sheet::testing::CellRef(3, 1)), start == 0 ? "S1" : "扳手");
+    });
+  }
+}
+
 // A consignment query that fails shows its text, as the stock sheet's does, and leaves the
 // list empty; a notice while the page is shown queries again.
 TEST_F(ReportPageTest, AFailedQueryShowsItsTextAndLeavesTheListEmpty) {
