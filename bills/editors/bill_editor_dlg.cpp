@@ -476,16 +476,18 @@ void CBillEditorDlg::TakeScreenIntoHead() {
   PrepareSave(m_kind, m_head, rows, ScreenInputs());
 }
 
-void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt) {
-  if (doubt == DoubtAfterLook::kListFailed) m_saveInDoubt.CarryOn();
+void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill) {
+  m_doubted = bill;
+  if (doubt == DoubtAfterLook::kListFailed) m_saveInDoubt.CarryOn(DoubtTextsOf(bill).inDoubt);
   m_askBeforeSavingAgain = doubt == DoubtAfterLook::kListShown;
 }
 
 // The user was shown the list but may not have found the bill in it, or may press save out of
-// habit: a bill that was stored would be stored twice.
+// habit: a bill that was stored, or never taken back, would be there twice.
 bool CBillEditorDlg::MaySaveAgain() {
   if (!m_askBeforeSavingAgain) return true;
-  if (ui::MessageBox(this, Q(kSaveAgainQuestion), ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+  if (ui::MessageBox(this, Q(DoubtTextsOf(m_doubted).saveAgain), ui::kDefaultCaption,
+                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
     return false;
   m_askBeforeSavingAgain = false;
   return true;
@@ -498,6 +500,7 @@ void CBillEditorDlg::OnSave() {
     return;
   }
   const clientnet::_NET_RESULT r = clientnet::RequestBillMake(NetPara(), &m_rows);
+  if (clientnet::AnswerLost(r)) m_doubted = DoubtedBill::kSaved;  // before Lost: its Yes ends the editor
   if (m_saveInDoubt.Lost(this, r)) return;
   if (clientui::ShowIfFailed(this, r)) return;
   for (const _SAS_BILLROWREC& row : m_rows) Tessaro().log.Write(r.time, BillSavedLine(row));

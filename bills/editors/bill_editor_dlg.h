@@ -31,7 +31,9 @@
 // rows, and a later save is not sent but asks again (clientui::CSaveInDoubt). The editor
 // opened again carries the doubt on (CarryDoubt): after a list the user was shown, its first
 // save asks whether to save again (kSaveAgainQuestion); after a list that could not be
-// refilled, it is still in doubt and asks as the editor before the look did.
+// refilled, it is still in doubt and asks as the editor before the look did. An editor opened
+// on the rows of a take-back whose answer never came carries the same doubt from the start,
+// in the words of its own bill (bill_in_doubt.h): the bill may still be listed.
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).
@@ -46,6 +48,7 @@
 
 #include "bills/editors/bill_editor_kinds.h"
 #include "bills/editors/bill_editor_rows.h"
+#include "bills/editors/bill_in_doubt.h"
 #include "clientnet/bill_requests.h"
 #include "clientnet/ui/save_in_doubt.h"
 #include "platform/ui/dialog.h"
@@ -98,13 +101,6 @@ inline constexpr int IDC_BILL_EXIT = 1124;
 // The editor's result when it closed for a look at the bill list after a lost answer.
 inline constexpr int IDCHECKLIST = ui::IDRETRY;
 
-// What the look at the list left of a save in doubt, for the editor that opens again.
-enum class DoubtAfterLook {
-  kNone,        // no save in doubt
-  kListShown,   // the refilled list was shown: the first save asks before it goes
-  kListFailed,  // the list could not be refilled: the save is still in doubt
-};
-
 class CBillEditorDlg : public ui::CDialog {
   Q_OBJECT
 
@@ -119,8 +115,11 @@ class CBillEditorDlg : public ui::CDialog {
   // The bill as the editor holds it: the head with the values of its last save, the rows.
   const clientnet::_SAS_BILLROWREC& Head() const { return m_head; }
   const std::vector<clientnet::_SAS_BILLROWREC>& Rows() const { return m_rows; }
-  // Before DoModal, for an editor opened again after a look at the list.
-  void CarryDoubt(DoubtAfterLook doubt);
+  // Before DoModal, for an editor opened again after a look at the list, or on the rows of a
+  // take-back in doubt (kListFailed: no list seen yet).
+  void CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill = DoubtedBill::kSaved);
+  // The bill the editor's doubt is about, once it closed with IDCHECKLIST.
+  DoubtedBill Doubted() const { return m_doubted; }
 
  protected:
   bool OnInitDialog() override;
@@ -176,6 +175,7 @@ class CBillEditorDlg : public ui::CDialog {
   int m_curGoodsId = -1;
   clientui::CSaveInDoubt m_saveInDoubt;
   bool m_askBeforeSavingAgain = false;
+  DoubtedBill m_doubted = DoubtedBill::kSaved;
 
   QListWidget* m_maker = nullptr;
   selectlib::CSelectIdCtrl* m_party = nullptr;  // editors with a party

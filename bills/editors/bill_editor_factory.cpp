@@ -31,26 +31,32 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 }
 
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList) {
-  return RunBillEditor(parent, head.BusinessType, head, rows, showList);
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList,
+                  bool notTakenBack) {
+  return RunBillEditor(parent, head.BusinessType, head, rows, showList, notTakenBack);
 }
 
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
-                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList) {
+                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList,
+                  bool notTakenBack) {
   clientnet::_SAS_BILLROWREC heldHead = head;
   std::vector<clientnet::_SAS_BILLROWREC> heldRows = rows;
-  DoubtAfterLook doubt = DoubtAfterLook::kNone;
+  // A take-back in doubt is a look whose list could not be listed: nothing seen yet.
+  DoubtAfterLook doubt = notTakenBack ? DoubtAfterLook::kListFailed : DoubtAfterLook::kNone;
+  DoubtedBill doubted = notTakenBack ? DoubtedBill::kNotTakenBack : DoubtedBill::kSaved;
   for (;;) {
     std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, heldHead, heldRows);
     if (!editor) return 0;
-    editor->CarryDoubt(doubt);
+    editor->CarryDoubt(doubt, doubted);
     const int result = editor->DoModal();
     if (result != IDCHECKLIST || !showList) return result;
     heldHead = editor->Head();
     heldRows = editor->Rows();
+    doubted = editor->Doubted();
     editor.reset();
-    doubt = showList() ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
-    if (doubt == DoubtAfterLook::kListShown) ui::MessageBox(parent, QString::fromUtf8(kBackToEditorText));
+    doubt = showList(doubted) ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
+    if (doubt == DoubtAfterLook::kListShown)
+      ui::MessageBox(parent, QString::fromUtf8(DoubtTextsOf(doubted).backToEditor));
   }
 }
 

@@ -89,6 +89,15 @@ inline constexpr const char* kBackToEditorText =
 // Asked by the editor back from that look before its first save: the bill may be stored.
 inline constexpr const char* kSaveAgainQuestion =
     "上次保存没有收到应答。刚才查看的单据列表中如果已经有这张单据，再次保存会多出一张同样的单据。是否重新保存？";
+// The same three for the rows of a bill taken back without an answer, which may still be
+// listed: said by a save before the look (under kCheckListQuestion), shown over the list, and
+// asked by the editor back from the look.
+inline constexpr const char* kTakeBackInDoubtText =
+    "取回单据时没有收到应答，单据可能仍在服务器上，请先查看单据列表再决定是否保存。";
+inline constexpr const char* kBackToEditorAfterTakeBackText =
+    "单据列表已经刷新，请查看刚才取回的单据是否仍在列表中。确定后回到编辑，单据行都还在。";
+inline constexpr const char* kSaveAfterTakeBackQuestion =
+    "取回单据时没有收到应答。刚才查看的单据列表中如果仍有这张单据，保存会多出一张同样的单据。是否保存？";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

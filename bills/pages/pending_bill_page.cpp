@@ -62,7 +62,7 @@ billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  RunBillEditor(this, button.editorType, head, {}, [this] { return RefillForALook(); });
+  RunBillEditor(this, button.editorType, head, {}, [this](DoubtedBill) { return RefillForALook(); });
 }
 
 bool CPendingBillPage::RefillForALook() {
@@ -84,7 +84,11 @@ void CPendingBillPage::OnRowDoubleClicked(int row) {
   if (end.takenAt)
     for (const _SAS_BILLROWREC& taken : bill)
       Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
-  RunBillEditor(this, bill.front(), bill, [this] { return RefillForALook(); });
+  // Unless the bill is known to be gone, it may still be listed: the editor does not save it
+  // again before the user has looked.
+  const bool notTakenBack = !end.takenAt;
+  RunBillEditor(
+      this, bill.front(), bill, [this](DoubtedBill) { return RefillForALook(); }, notTakenBack);
 }
 
 // A lost answer is no failure to show: the bill may be gone, and with it every copy of its

@@ -18,7 +18,9 @@
 // copied and lists the bills to find out (take_back_check.h). Gone, it logs them under the
 // list's answer time and opens the editor; still listed, it says so (kTakeBackNotTakenText);
 // when the list fails too it asks whether to look again (kTakeBackUnknownText), and No
-// opens the editor with the rows unlogged, since dropping them could lose the bill.
+// opens the editor with the rows unlogged, since dropping them could lose the bill; that
+// editor does not save them before the user has looked at the list (bill_in_doubt.h), since
+// the bill may still be in it.
 #pragma once
 
 #include <optional>

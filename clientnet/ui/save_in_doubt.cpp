@@ -12,13 +12,14 @@ CSaveInDoubt::CSaveInDoubt(const char* question, std::function<void()> check)
 
 bool CSaveInDoubt::MaySend(QWidget* parent) {
   if (!m_inDoubt) return true;
-  Ask(parent, QString::fromUtf8(kSaveInDoubtText));
+  Ask(parent, QString::fromUtf8(m_text));
   return false;
 }
 
 bool CSaveInDoubt::Lost(QWidget* parent, const clientnet::_NET_RESULT& result) {
   if (!clientnet::AnswerLost(result)) return false;
   m_inDoubt = true;
+  m_text = kSaveInDoubtText;
   Ask(parent, QString::fromStdString(result.message));
   return true;
 }

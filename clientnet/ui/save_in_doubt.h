@@ -39,8 +39,13 @@ class CSaveInDoubt {
   // The user looked by another way (the dialog's own command for the same check).
   void Seen() { m_inDoubt = false; }
   // A dialog opened again on the data of one whose save is in doubt, and whose check the user
-  // could not see, carries the doubt on.
-  void CarryOn() { m_inDoubt = true; }
+  // could not see, carries the doubt on. `text` says what is in doubt when it is not a save of
+  // the dialog's own (a bill taken back without an answer may still be stored); it is asked
+  // until a save of its own is in doubt instead.
+  void CarryOn(const char* text = kSaveInDoubtText) {
+    m_inDoubt = true;
+    m_text = text;
+  }
 
  private:
   void Ask(QWidget* parent, const QString& text);
@@ -48,6 +53,7 @@ class CSaveInDoubt {
   const char* m_question;
   std::function<void()> m_check;
   bool m_inDoubt = false;
+  const char* m_text = kSaveInDoubtText;  // what MaySend says is in doubt
 };
 
 }  // namespace velk::clientui

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/bill_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
@@ -206,6 +207,73 @@ TEST(TessaroProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillA
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_FALSE(screen.FindWindow(editorTitle, std::chrono::milliseconds(200)).empty());  // the rows kept
   EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A take-back whose answer was lost and whose check found the server silent asked whether to
+// look again; "否" opened the editor with the rows while the bill was still on the server, and
+// "保存单据" stored a second bill at once. The program as users run it, its requests through
+// the answer holder: the delete never reaches the server and the check's answer is held; "否"
+// opens the editor, whose "保存单据" offers the list instead of saving (the first screenshot),
+// the list shows the bill still there (the second), and the editor back asks before it saves.
+TEST(TessaroProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeSavingTheBillAgain) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 4)}})
+                   .empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
+
+  // The take-back never reaches the server, and its check (all makers' bills) gets no answer.
+  proxy.DropRequestsOf({wire::REQ_BILL_DELETE});
+  proxy.HoldAnswersOf({clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)});
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  // Its row double-clicked until the page has listed it and takes it back.
+  for (int tries = 0; tries < 10 && proxy.Requests(wire::REQ_BILL_DELETE) == 0; ++tries) {
+    ASSERT_TRUE(screen.Click(70, 128, 2));
+    ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DELETE) > 0; }, 1000);
+  }
+  ASSERT_EQ(proxy.Requests(wire::REQ_BILL_DELETE), 1) << screen.error() << program.Output();
+  const std::string unknown = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
+  ASSERT_FALSE(unknown.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Escape")) << screen.error();  // 否: the editor
+  const std::string editorTitle = "^编辑商品损益单$";
+  const std::string editor = screen.FindWindow(editorTitle);
+  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
+  proxy.DropRequestsOf({});
+  proxy.HoldAnswersOf({});
+
+  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+  const std::string offer = NextWindow(screen, "^提示$", unknown);
+  ASSERT_FALSE(offer.empty()) << "the bill was saved again without a word: " << proxy.Requests(wire::REQ_BILL_MAKE)
+                              << " saves";
+  EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_doubt_offers_the_list").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(offer) && screen.Key("Return")) << screen.error();  // 是: look at the list
+  const std::string refreshed = NextWindow(screen, "^提示$", offer);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_look_after_a_take_back_in_doubt").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
+  const std::string back = NextWindow(screen, editorTitle, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1025, 600)) << screen.error();  // 保存单据 again
+  const std::string asked = NextWindow(screen, "^提示$", refreshed);
+  ASSERT_FALSE(asked.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();  // 否
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(editorTitle, std::chrono::milliseconds(200)).empty());  // the rows kept
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 0);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

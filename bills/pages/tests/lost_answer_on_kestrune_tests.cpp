@@ -166,6 +166,87 @@ TEST_F(LostAnswerOnKestruneTest, ATakeBackWhoseAnswerWasLostKeepsTheBillsRows) {
   }
 }
 
+struct TakeBackInDoubt {
+  const char* name;
+  bool deleted;       // the delete was carried out and its answer lost; otherwise the request was
+  int listedAtLook;   // rows the page lists while the user looks
+  int saveAfterLook;  // the answer to the editor back's question before its save
+  bool saveLost;      // that save's answer is lost too: the user looks again
+  int rowsLeft;       // rows the server holds at the end
+};
+
+// A take-back whose answer was lost and whose check found the server silent asked whether to
+// look again; "否" opened the editor with the rows while the bill might still be on the server,
+// and "保存单据" stored a second bill at once. That editor is in doubt from the start: a save
+// offers the list instead of storing, and the editor back from the look asks before it saves.
+// Once a save of its own is lost, the doubt is about that save and speaks of it.
+TEST_F(LostAnswerOnKestruneTest, TheEditorOfATakeBackNotKnownToHaveDeletedTheBillAsksBeforeSaving) {
+  const QString inDoubt = QString::fromUtf8(kTakeBackInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
+  const std::vector<TakeBackInDoubt> cases = {
+      {"the bill still on the server", false, 2, ui::IDNO, false, 2},
+      {"the bill deleted", true, 0, ui::IDYES, false, 2},
+      {"the bill deleted, the save after the look lost", true, 0, ui::IDYES, true, 2}};
+  const int allBills = clientnet::BillListRequestNo(client->session.para, 0, wire::BT_PROFITLOSS);
+  for (const TakeBackInDoubt& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy->HoldAnswersOf({});
+    proxy->DropRequestsOf({});
+    ASSERT_NO_FATAL_FAILURE(DeleteHeldBills());  // each case on books of its own
+    MakeBill(2);
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
+    if (c.deleted)
+      proxy->HoldAnswersOf({wire::REQ_BILL_DELETE, allBills});
+    else
+      proxy->HoldAnswersOf({allBills});
+    if (!c.deleted) proxy->DropRequestsOf({wire::REQ_BILL_DELETE});
+    const int savesBefore = proxy->Requests(wire::REQ_BILL_MAKE);
+    driver.Messages().Clear();
+    for (int answer : {ui::IDNO, ui::IDNO, ui::IDYES, ui::IDOK}) driver.Messages().PushAnswer(answer);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      proxy->HoldAnswersOf({});
+      proxy->DropRequestsOf({});
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+      d.Click(IDC_BILL_SAVE);  // 否: nothing sent, the rows kept
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+        EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), c.listedAtLook);
+        driver.Messages().PushAnswer(c.saveAfterLook);
+        if (c.saveLost) {
+          proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+          driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
+          driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
+          driver.OnNext<CBillEditorDlg>([&](EditorAt& again) {
+            proxy->HoldAnswersOf({});
+            driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
+            again.Click(IDC_BILL_EXIT);
+          });
+          back.Click(IDC_BILL_SAVE);
+          return;
+        }
+        back.Click(IDC_BILL_SAVE);
+        if (c.saveAfterLook == ui::IDNO) driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
+        back.Click(IDC_BILL_EXIT);
+      });
+      d.Click(IDC_BILL_SAVE);  // 是: the look
+    });
+    list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
+    EXPECT_TRUE(driver.AllDone());
+    QStringList expected = {QString::fromUtf8(kTakeBackUnknownText), inDoubt, inDoubt,
+                            QString::fromUtf8(kBackToEditorAfterTakeBackText),
+                            QString::fromUtf8(kSaveAfterTakeBackQuestion)};
+    if (c.saveLost)
+      expected << QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion)
+               << QString::fromUtf8(kBackToEditorText);
+    if (c.saveAfterLook == ui::IDNO || c.saveLost) expected << QString::fromUtf8(kExitQuestion);
+    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - savesBefore, c.saveAfterLook == ui::IDYES ? 1 : 0);
+    EXPECT_EQ(static_cast<int>(HeldRows().size()), c.rowsLeft);
+  }
+}
+
 // After the lost-answer question's No the editor kept its rows, and saving again stored the
 // bill a second time without a word. A save in doubt is not sent again: the question comes
 // back until the user looks at the list, and the server holds the bill once.

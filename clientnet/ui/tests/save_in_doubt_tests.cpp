@@ -72,5 +72,28 @@ TEST(SaveInDoubt, TheCheckSeenEndsTheDoubt) {
   EXPECT_EQ(boxes.Texts().at(1).toStdString(), kSaveInDoubtText + std::string("\n是否查看？"));
 }
 
+// A dialog that opens in doubt over what another request left (a bill taken back without an
+// answer) says so in that request's words; once a save of its own loses its answer, the doubt
+// is about that save, and saying the take-back's words then would send the user looking for
+// the wrong bill.
+TEST(SaveInDoubt, ADoubtCarriedInWithItsOwnWordsGivesWayToALostSaveOfTheDialogs) {
+  ui::testing::App();
+  const clientnet::_NET_RESULT lost = ResultOf(-1, clientnet::NetFailure::kUnanswered, clientnet::kAnswerLostText);
+  ui::MessageRecorder boxes;
+  for (int answer : {ui::IDNO, ui::IDYES, ui::IDNO, ui::IDNO}) boxes.PushAnswer(answer);
+  CSaveInDoubt doubt("是否查看？", [] {});
+  doubt.CarryOn("取回没有应答。");
+  EXPECT_FALSE(doubt.MaySend(nullptr));
+  EXPECT_FALSE(doubt.MaySend(nullptr));  // Yes: the check
+  EXPECT_TRUE(doubt.MaySend(nullptr));
+  doubt.Lost(nullptr, lost);
+  EXPECT_FALSE(doubt.MaySend(nullptr));
+  const QStringList asked = boxes.Texts();
+  ASSERT_EQ(asked.size(), 4);
+  EXPECT_EQ(asked[0].toStdString(), "取回没有应答。\n是否查看？");
+  EXPECT_EQ(asked[1], asked[0]);
+  EXPECT_EQ(asked[3].toStdString(), kSaveInDoubtText + std::string("\n是否查看？"));
+}
+
 }  // namespace
 }  // namespace velk::clientui

@@ -1,0 +1,16 @@
+// See bill_in_doubt.h.
+#include "bills/editors/bill_in_doubt.h"
+
+#include "bills/editors/bill_editor_kinds.h"
+#include "clientnet/ui/save_in_doubt.h"
+
+namespace velk::bills {
+
+const DoubtTexts& DoubtTextsOf(DoubtedBill bill) {
+  static constexpr DoubtTexts kSaved{clientui::kSaveInDoubtText, kBackToEditorText, kSaveAgainQuestion};
+  static constexpr DoubtTexts kNotTakenBack{kTakeBackInDoubtText, kBackToEditorAfterTakeBackText,
+                                            kSaveAfterTakeBackQuestion};
+  return bill == DoubtedBill::kSaved ? kSaved : kNotTakenBack;
+}
+
+}  // namespace velk::bills
