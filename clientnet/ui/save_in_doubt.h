@@ -36,6 +36,8 @@ class CSaveInDoubt {
   // was lost, the save is in doubt, the result's text and the question are asked (Yes runs the
   // check), and the dialog keeps what it would have sent: true.
   bool Lost(QWidget* parent, const clientnet::_NET_RESULT& result);
+  // Whether a save is in doubt now (the question's Yes ends the doubt before its check runs).
+  bool InDoubt() const { return m_inDoubt; }
   // The user looked by another way (the dialog's own command for the same check).
   void Seen() { m_inDoubt = false; }
   // A dialog opened again on the data of one whose save is in doubt, and whose check the user

@@ -39,7 +39,7 @@ QIcon ToolIcon(int commandId) {
 CMakeVoucherDlg::CMakeVoucherDlg(QWidget* parent, const VoucherLines* initialLines, std::string startMode)
     : ui::CDialog(parent),
       m_startMode(std::move(startMode)),
-      m_postInDoubt(kCheckLastVoucherQuestion, [this] { OnQueryVoucher(); }) {
+      m_postInDoubt(kCheckLastVoucherQuestion, [this] { LookForLostPost(); }) {
   if (initialLines != nullptr) m_lines = *initialLines;
   setWindowTitle(QStringLiteral("制作记帐凭证"));
 
@@ -142,12 +142,42 @@ void CMakeVoucherDlg::OnVoucherCommand(int commandId) {
 }
 
 void CMakeVoucherDlg::OnQueryVoucher() {
-  m_postInDoubt.Seen();  // the query opens on the last voucher
+  if (m_postInDoubt.InDoubt()) {
+    LookForLostPost();  // the query opens on the last voucher
+    return;
+  }
+  RunVoucherQuery();
+}
+
+bool CMakeVoucherDlg::RunVoucherQuery() {
+  bool shown = false;
   {
     CQueryVoucherDlg query(this, "", &m_lines);
     query.DoModal();
+    shown = query.Shown();
   }
   RefreshVoucher();
+  return shown;
+}
+
+// Only a query that showed the books is a look: one that met a silent server showed nothing
+// to look at, and the post stays in doubt.
+void CMakeVoucherDlg::LookForLostPost() {
+  if (!RunVoucherQuery()) {
+    m_postInDoubt.CarryOn();
+    return;
+  }
+  m_postInDoubt.Seen();
+  m_askBeforePostingAgain = true;
+}
+
+bool CMakeVoucherDlg::MayPostAgain() {
+  if (!m_askBeforePostingAgain) return true;
+  if (ui::MessageBox(this, QString::fromUtf8(kPostAgainQuestion), ui::kDefaultCaption,
+                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+    return false;
+  m_askBeforePostingAgain = false;
+  return true;
 }
 
 void CMakeVoucherDlg::RefreshVoucher() {
@@ -165,7 +195,7 @@ void CMakeVoucherDlg::ShowVoucherLines() { finance::ShowVoucherLines(m_lines, m_
 void CMakeVoucherDlg::OnSelchangeVoucherTab() { ShowVoucherLines(); }
 
 void CMakeVoucherDlg::OnPostVoucher() {
-  if (m_lines.empty() || !m_postInDoubt.MaySend(this)) return;
+  if (m_lines.empty() || !m_postInDoubt.MaySend(this) || !MayPostAgain()) return;
   const std::string summary = m_summary->text().trimmed().toStdString();
   for (clientnet::_VOUCHERLINE& line : m_lines) line.Descript = summary;
   const clientnet::_NET_RESULT r = clientnet::RequestVoucherSave(NetPara(), &m_lines);

@@ -24,8 +24,11 @@
 // ("完成"). A post whose answer never came may have stored the voucher: the dialog says so,
 // keeps everything and offers the last voucher (kCheckLastVoucherQuestion; Yes opens the
 // voucher query on it); until the user has looked at it (that way or by the query command) a
-// later "记帐" is not sent but asks again (clientui::CSaveInDoubt). It returns nothing to its
-// opener.
+// later "记帐" is not sent but asks again (clientui::CSaveInDoubt). A look counts once the
+// query has shown the books (CQueryVoucherDlg::Shown); one that failed said so and leaves the
+// post in doubt. After a look the first "记帐" asks whether to post again
+// (kPostAgainQuestion): the user may not have found the voucher, or may press it out of
+// habit. It returns nothing to its opener.
 #pragma once
 
 #include <QString>
@@ -55,6 +58,9 @@ inline constexpr std::size_t kSummaryLimit = 100;  // GBK bytes
 inline constexpr const char* kPostedText = "凭证已经完成保存和记帐。";
 inline constexpr const char* kPostedCaption = "完成";
 inline constexpr const char* kCheckLastVoucherQuestion = "是否查看最后一张凭证？";
+// Asked before the first post after a look at the last voucher: the voucher may be stored.
+inline constexpr const char* kPostAgainQuestion =
+    "上次记帐没有收到应答。刚才查看的凭证中如果已经有这张凭证，再次记帐会多出一张同样的凭证。是否重新记帐？";
 
 class CMakeVoucherDlg : public ui::CDialog {
   Q_OBJECT
@@ -75,6 +81,11 @@ class CMakeVoucherDlg : public ui::CDialog {
   void UpdateCommandUI();
   void OnVoucherCommand(int commandId);
   void OnQueryVoucher();
+  // Runs the voucher query; whether it showed the books.
+  bool RunVoucherQuery();
+  // The look at the last voucher for a post in doubt.
+  void LookForLostPost();
+  bool MayPostAgain();
   void RefreshVoucher();
   void ShowVoucherLines();
   void OnSelchangeVoucherTab();
@@ -94,6 +105,7 @@ class CMakeVoucherDlg : public ui::CDialog {
   QLineEdit* m_credit;
   QTabBar* m_tabs;
   clientui::CSaveInDoubt m_postInDoubt;
+  bool m_askBeforePostingAgain = false;
 };
 
 }  // namespace velk::finance

@@ -13,7 +13,9 @@
 
 #include "clientnet/account_requests.h"
 #include "clientnet/fin_year_requests.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "clientnet/voucher_query_requests.h"
 #include "finance/shell/shell_icons.h"
@@ -89,8 +91,14 @@ CQueryVoucherDlg::CQueryVoucherDlg(QWidget* parent, std::string voucherId, Vouch
 
 bool CQueryVoucherDlg::OnInitDialog() {
   ResetVoucherTabs(m_tabs);
+  clientnet::RefreshRound round;  // a server that does not answer costs one time-out and one box
+  m_shown = OpenOnVoucher();
+  return true;
+}
+
+bool CQueryVoucherDlg::OpenOnVoucher() {
   std::vector<clientnet::_YEAR_ITEM> years;
-  clientnet::RequestYearList(NetPara(), &years);
+  if (clientui::ShowIfFailed(this, clientnet::RequestYearList(NetPara(), &years))) return false;
   for (const clientnet::_YEAR_ITEM& y : years) {
     const bool current = y.IsCurrent == 1;
     m_year->addItem(current ? QString::fromUtf8(kCurrentYearText) : QString::fromStdString(y.TheYear),
@@ -100,12 +108,11 @@ bool CQueryVoucherDlg::OnInitDialog() {
   const int wanted = m_year->findData(NumberAt(m_voucherId, 0, 4));
   m_year->setCurrentIndex(m_voucherId.empty() || wanted < 0 ? 0 : wanted);
   if (m_year->count() == 0) return true;
-  FillMonths();
+  if (!FillMonths()) return false;
   SelectDataOrLast(m_month, NumberAt(m_voucherId, 4, 2));
-  FillNumbers();
+  if (!FillNumbers()) return false;
   SelectDataOrLast(m_number, NumberAt(m_voucherId, 6, 6));
-  LoadVoucherLines();
-  return true;
+  return LoadVoucherLines();
 }
 
 int CQueryVoucherDlg::SelectedYear() const { return m_year->currentData().toInt(); }
@@ -116,23 +123,26 @@ std::string CQueryVoucherDlg::YearCode() const {
   return text::FormatInt(SelectedYear());
 }
 
-void CQueryVoucherDlg::FillMonths() {
+bool CQueryVoucherDlg::FillMonths() {
   m_month->clear();
   std::vector<unsigned> months;
-  clientnet::RequestYearCheck(NetPara(), text::FormatInt(SelectedYear()), &months);
+  if (clientui::ShowIfFailed(this, clientnet::RequestYearCheck(NetPara(), text::FormatInt(SelectedYear()), &months)))
+    return false;
   char text[16];
   for (unsigned month : months) {
     std::snprintf(text, sizeof text, "%02u", month);
     m_month->addItem(QString::fromLatin1(text), static_cast<int>(month));
   }
+  return true;
 }
 
-void CQueryVoucherDlg::FillNumbers() {
+bool CQueryVoucherDlg::FillNumbers() {
   m_number->clear();
   int last = 0;
   const std::string month = text::FormatInt(SelectedYear()) + "-" + m_month->currentText().toStdString();
-  clientnet::RequestVoucherLastId(NetPara(), YearCode(), month, &last);
+  if (clientui::ShowIfFailed(this, clientnet::RequestVoucherLastId(NetPara(), YearCode(), month, &last))) return false;
   for (int n = 1; n <= last; ++n) m_number->addItem(QString::number(n), n);
+  return true;
 }
 
 void CQueryVoucherDlg::SelectDataOrLast(QComboBox* combo, int value) {
@@ -140,15 +150,15 @@ void CQueryVoucherDlg::SelectDataOrLast(QComboBox* combo, int value) {
   combo->setCurrentIndex(at >= 0 ? at : combo->count() - 1);
 }
 
-void CQueryVoucherDlg::LoadVoucherLines() {
+bool CQueryVoucherDlg::LoadVoucherLines() {
   char number[16];
   std::snprintf(number, sizeof number, "%06d", m_number->currentIndex() + 1);
   const std::string id = text::FormatInt(SelectedYear()) + m_month->currentText().toStdString() + number;
   m_lines.clear();
-  clientnet::RequestVoucherQuery(NetPara(), YearCode(), id, &m_lines);
-  if (m_lines.empty()) {
+  const clientnet::_NET_RESULT r = clientnet::RequestVoucherQuery(NetPara(), YearCode(), id, &m_lines);
+  if (r.status < 0 || m_lines.empty()) {
     ClearShownVoucher();
-    return;
+    return !clientui::ShowIfFailed(this, r);
   }
   const clientnet::_VOUCHERLINE& first = m_lines.front();
   SetOneItem(m_maker, QString::fromStdString(first.MakerName), first.MakerId, MemberStyleIcon(first.MakerStyle));
@@ -157,10 +167,13 @@ void CQueryVoucherDlg::LoadVoucherLines() {
   SetOneItem(m_date, QString::fromStdString(first.ServiceDate));
   FillVoucherTabs(m_tabs, m_lines);
   ShowVoucherLines();
+  return true;
 }
 
-// A number without a voucher: nothing of another voucher may stay on screen under it.
+// A number without a voucher, or a choice whose voucher could not be asked for: nothing of
+// another voucher may stay on screen under it, nor be reversed.
 void CQueryVoucherDlg::ClearShownVoucher() {
+  m_lines.clear();
   for (clientui::CListCtrlEx* list : {m_maker, m_partner, m_member, m_summary, m_date, m_list}) list->DeleteAllItems();
   ResetVoucherTabs(m_tabs);
   m_debit->clear();
@@ -170,15 +183,22 @@ void CQueryVoucherDlg::ClearShownVoucher() {
 void CQueryVoucherDlg::ShowVoucherLines() { finance::ShowVoucherLines(m_lines, m_tabs, m_list, m_debit, m_credit); }
 
 void CQueryVoucherDlg::OnSelchangeYear() {
-  FillMonths();
+  clientnet::RefreshRound round;
+  if (!FillMonths()) {
+    m_number->clear();
+    ClearShownVoucher();
+    return;
+  }
   m_month->setCurrentIndex(m_month->count() - 1);
-  FillNumbers();
-  m_number->setCurrentIndex(m_number->count() - 1);
-  LoadVoucherLines();
+  OnSelchangeMonth();
 }
 
 void CQueryVoucherDlg::OnSelchangeMonth() {
-  FillNumbers();
+  clientnet::RefreshRound round;
+  if (!FillNumbers()) {
+    ClearShownVoucher();
+    return;
+  }
   m_number->setCurrentIndex(m_number->count() - 1);
   LoadVoucherLines();
 }

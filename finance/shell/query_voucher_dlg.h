@@ -8,13 +8,18 @@
 // tabs, 1039 lines, 1047/1051 totals of the selected sub-number.
 // Requests 90241 (years), 90242 (months of a year), 50541 (last number of a month), 50542
 // (the voucher's lines), the last two with the year's data-set code: its four digits, or
-// "CUR" for the current year. A failed request shows nothing. No notices.
+// "CUR" for the current year. A failed request says so (the transaction routine's text or
+// the server's) and clears the voucher shown; the requests of one choice (the opening, a
+// year, a month) stop at the first that found the server silent: one time-out, one box.
+// No notices.
 //
 // Opened with a voucher id ("%4d%02d%06d"; "" for the latest voucher of the first year) it
 // opens on that voucher; a year not listed falls back to the first year, a month or number
 // not listed to the last one. A number without a voucher clears the shown voucher.
 // Returns IDOK only through "制作冲正" on a shown voucher: the caller's vector then holds
 // exactly the reversing lines (voucher_reversal.h). Otherwise IDCANCEL, the vector untouched.
+// Shown() tells its opener whether the opening showed the books as the server holds them
+// (every request answered): a look for a voucher whose posting is in doubt counts only then.
 // Enter does nothing: the dialog has no default button, and in a combo or a list it would
 // otherwise end the dialog with IDOK although nothing was reversed.
 #pragma once
@@ -52,6 +57,8 @@ class CQueryVoucherDlg : public ui::CDialog {
   CQueryVoucherDlg(QWidget* parent, std::string voucherId, VoucherLines* out);
 
   const VoucherLines& Lines() const { return m_lines; }
+  // After DoModal: whether every request of the opening was answered.
+  bool Shown() const { return m_shown; }
 
  protected:
   bool OnInitDialog() override;
@@ -61,11 +68,14 @@ class CQueryVoucherDlg : public ui::CDialog {
   // The selected year's data-set code: "CUR" or its four digits ("" with no year).
   std::string YearCode() const;
   int SelectedYear() const;
-  void FillMonths();
-  void FillNumbers();
+  // The opening's requests in turn; false at the first failure (said).
+  bool OpenOnVoucher();
+  // Each false when its request failed (said).
+  bool FillMonths();
+  bool FillNumbers();
   // Selects the item whose data is `value`, else the last item.
   static void SelectDataOrLast(QComboBox* combo, int value);
-  void LoadVoucherLines();
+  bool LoadVoucherLines();
   void ClearShownVoucher();
   void ShowVoucherLines();
   void OnSelchangeYear();
@@ -77,6 +87,7 @@ class CQueryVoucherDlg : public ui::CDialog {
   std::string m_voucherId;
   VoucherLines m_lines;
   VoucherLines* m_out;
+  bool m_shown = false;
   QComboBox* m_year;
   QComboBox* m_month;
   QComboBox* m_number;

@@ -26,6 +26,7 @@
 #include "server/testing/temp_folder.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 #ifndef VELK_QUORVEL_BINARY
 #error "CMake gives the path of quorvel"
@@ -135,11 +136,17 @@ class BooksOnServer {
     return line;
   }
 
+  // The number of the financial month's latest voucher (50541).
+  int LatestVoucherSerial() {
+    int serial = 0;
+    EXPECT_GT(clientnet::RequestVoucherLastId(session_.para, "CUR", session_.finDate.substr(0, 7), &serial).status, 0);
+    return serial;
+  }
+
   // What the month's latest voucher booked as the cost of the goods it sold (50541, 50542).
   double CostOfLatestVoucher() {
     const std::string month = session_.finDate.substr(0, 7);
-    int serial = 0;
-    EXPECT_GT(clientnet::RequestVoucherLastId(session_.para, "CUR", month, &serial).status, 0);
+    const int serial = LatestVoucherSerial();
     char id[16];
     std::snprintf(id, sizeof id, "%s%s%06d", month.substr(0, 4).c_str(), month.substr(5, 2).c_str(), serial);
     std::vector<clientnet::_VOUCHERLINE> lines;
@@ -167,14 +174,17 @@ class BooksOnServer {
   clientui::ClientSession session_;
 };
 
-// Books the oldest sale bill waiting, settled in cash, as a bookkeeper does in "制作记帐凭证"
-// (`vouchers`): "商品销售核算" from the dialog's menu, "导入单据" and a double-click on the first
-// bill line (the dialog's screenshot), 现金收款 and 现金柜 chosen in their drop-downs by
-// keyboard, "生成凭证", the cost's sub-number shown (the screenshot), "记帐" and its box
-// answered. The points are taken from
-// the screenshots: without a window manager each dialog lies where the program puts it.
-::testing::AssertionResult PostOldestSaleInCash(velk::testing::VirtualScreen& screen, const std::string& vouchers,
-                                                const std::string& screenshot) {
+// Where "记帐" of "制作记帐凭证" lies on a screen of 1280 x 800 (taken from the screenshots:
+// without a window manager each dialog lies where the program puts it).
+constexpr int kPostX = 902, kPostY = 591;
+
+// Puts the oldest sale bill waiting, settled in cash, into "制作记帐凭证" (`vouchers`) as a
+// bookkeeper does: "商品销售核算" from the dialog's menu, "导入单据" and a double-click on the
+// first bill line (the dialog's screenshot), 现金收款 and 现金柜 chosen in their drop-downs by
+// keyboard, "生成凭证", the cost's sub-number shown (the screenshot). The points are taken
+// from the screenshots.
+::testing::AssertionResult ComposeOldestSaleInCash(velk::testing::VirtualScreen& screen, const std::string& vouchers,
+                                                   const std::string& screenshot) {
   auto failed = [&](const char* step) { return ::testing::AssertionFailure() << step << ": " << screen.error(); };
   if (!screen.Focus(vouchers) || !screen.Key(std::vector<std::string>{"alt+b", "2"})) return failed("the menu");
   if (screen.FindWindow("^制作商品销售业务记帐凭证$").empty()) return failed("the sale dialog");
@@ -185,7 +195,16 @@ class BooksOnServer {
   if (!screen.Click(865, 523) || !screen.Key(std::vector<std::string>{"Down", "Return"})) return failed("现金柜");
   if (!screen.Click(892, 555) || !screen.WaitUntilGone("^制作商品销售业务记帐凭证$")) return failed("生成凭证");
   if (!screen.Click(355, 260) || screen.Screenshot(screenshot).empty()) return failed("凭证分号-2");
-  if (!screen.Click(902, 591)) return failed("记帐");
+  return ::testing::AssertionSuccess();
+}
+
+// The same, then "记帐" and its box answered.
+::testing::AssertionResult PostOldestSaleInCash(velk::testing::VirtualScreen& screen, const std::string& vouchers,
+                                                const std::string& screenshot) {
+  auto failed = [&](const char* step) { return ::testing::AssertionFailure() << step << ": " << screen.error(); };
+  if (const ::testing::AssertionResult composed = ComposeOldestSaleInCash(screen, vouchers, screenshot); !composed)
+    return composed;
+  if (!screen.Click(kPostX, kPostY)) return failed("记帐");
   const std::string posted = screen.FindWindow("^完成$");
   if (posted.empty() || !screen.Focus(posted) || !screen.Key("Return") || !screen.WaitUntilGone("^完成$"))
     return failed("the posted box");
@@ -253,6 +272,114 @@ TEST_F(QuorvelProgramTest, SellingTheLastPiecesThroughTheSaleDialogLeavesNoValue
   EXPECT_EQ(text::FormatMoney(books.BalanceSheetStock()), text::FormatMoney(stockBefore - 22000.00));
   ASSERT_TRUE(screen_.Focus(vouchers) && screen_.Key("Escape")) << screen_.error();
   ASSERT_TRUE(screen_.WaitUntilGone("^制作记帐凭证$")) << screen_.error();
+}
+
+// The "提示" box that comes once the one open now has closed.
+std::string NextBox(velk::testing::VirtualScreen& screen) {
+  if (!screen.WaitUntilGone("^提示$")) return {};
+  return screen.FindWindow("^提示$", std::chrono::seconds(30));
+}
+
+// After a posting whose answer was lost, the box's "是" showed the voucher query and, back in
+// "制作记帐凭证", "记帐" posted an identical second voucher without a question; a query that
+// found the server silent opened empty without a word, and "记帐" then posted the copy. The
+// program as users run it, its requests through the answer holder: a sale posted with its
+// answer held; "是" while the server is silent: the query says so and opens empty, and
+// "记帐" asks the lost answer's question again; "是" with the server back: the query shows
+// the voucher, and "记帐" asks before posting it again; "否" sends nothing, and the books hold
+// the sale once (look at the screenshots).
+TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQuestion) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::BooksBuilder& make = server.make();
+  using velk::testing::BillLine;
+  const int goods = make.AddGoods("阀门", "DN50", "个");
+  ASSERT_FALSE(make.MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                       .relation = b.supplier,
+                                       .handler = b.handler,
+                                       .paymentMode = wire::PAY_ON_ACCOUNT,
+                                       .rows = {BillLine(wire::ACT_IN, b.area1, goods, 10, "1500.00")}},
+                                      b.keeper)
+                   .empty());
+  using velk::testing::WireLine;
+  ASSERT_FALSE(
+      make.PostVoucher(
+              {WireLine(velk::testing::kDebit, wire::LEDGER_STOCK, b.area1, 1500.00, {.goods = goods, .amount = 10}),
+               WireLine(velk::testing::kCredit, wire::LEDGER_PAYABLE, 0, 1500.00, {.relation = b.supplier})})
+          .empty());
+  ASSERT_FALSE(make.MakeAndVerifyBill({.type = wire::BT_SALES,
+                                       .relation = b.relation,
+                                       .handler = b.handler,
+                                       .paymentMode = wire::PAY_CASH,
+                                       .rows = {BillLine(wire::ACT_OUT, b.area1, goods, 4, "800.00")}},
+                                      b.keeper)
+                   .empty());
+  BooksOnServer books(server.process());
+  const int serialBefore = books.LatestVoucherSerial();
+
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
+                                            velk::testing::kAdministratorPassword));
+  const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
+  ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.WaitUntilGone("^Quorvel平台登录$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "v"})) << screen.error();
+  const std::string vouchers = screen.FindWindow("^制作记帐凭证$");
+  ASSERT_FALSE(vouchers.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(ComposeOldestSaleInCash(screen, vouchers, "quorvel_lost_posting_voucher")) << program.Output();
+
+  proxy.HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  ASSERT_TRUE(screen.Click(kPostX, kPostY)) << screen.error();
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_question").empty()) << screen.error();
+  proxy.HoldAnswersOf({});
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the voucher was posted
+
+  proxy.Freeze(true);
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();  // 是: the query, on a silent server
+  const std::string failed = NextBox(screen);
+  ASSERT_FALSE(failed.empty()) << "the failed query said nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_failed").empty()) << screen.error();
+  proxy.Freeze(false);
+  ASSERT_TRUE(screen.Focus(failed) && screen.Key("Return")) << screen.error();
+  std::string query = screen.FindWindow("^凭证查询及冲正$");
+  ASSERT_FALSE(query.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_empty").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(query) && screen.Key("Escape") && screen.WaitUntilGone("^凭证查询及冲正$"))
+      << screen.error();
+
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(kPostX - 300, kPostY) && screen.Click(kPostX, kPostY)) << screen.error();  // still in doubt
+  const std::string inDoubt = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(inDoubt.empty()) << "the voucher was posted again without a word: "
+                                << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings";
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_still_in_doubt").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(inDoubt) && screen.Key("Return")) << screen.error();  // 是: the query, answered
+  query = screen.FindWindow("^凭证查询及冲正$", std::chrono::seconds(30));
+  ASSERT_FALSE(query.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_shown").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(query) && screen.Key("Escape") && screen.WaitUntilGone("^凭证查询及冲正$"))
+      << screen.error();
+
+  ASSERT_TRUE(screen.Click(kPostX - 300, kPostY) && screen.Click(kPostX, kPostY)) << screen.error();  // 记帐 again
+  const std::string again = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(again.empty()) << "the voucher was posted again without a word: "
+                              << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings";
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_post_again").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(again) && screen.Key("Escape")) << screen.error();  // 否
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow("^制作记帐凭证$", std::chrono::milliseconds(200)).empty());  // the voucher kept
+  EXPECT_EQ(proxy.Requests(wire::REQ_VOUCHER_SAVE), 1);
+  EXPECT_EQ(books.LatestVoucherSerial(), serialBefore + 1);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
 // On 998 the renewal's request got no answer (the request port stalled for 10 s while the

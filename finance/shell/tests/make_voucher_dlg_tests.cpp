@@ -2,7 +2,8 @@
 // rows, colours and totals show the voucher by sub-number, "记帐" posts it with the typed
 // summary or shows the server's refusal, and the start-mode and after-cancel rules decide
 // when the dialog ends; against a kestrune process, a posting whose answer was lost is not
-// sent again before the user has looked at the last voucher.
+// sent again before the user has looked at the last voucher, nor after the look without a
+// question.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/save_in_doubt.h"
@@ -322,13 +324,14 @@ TEST_F(MakeVoucherOnKestruneTest, ASecondPostingAfterALostAnswerAsksInsteadOfPos
 // The bill editor closed for its look at the list after a lost save and dropped its rows,
 // which were nowhere when the save had never reached the server. This dialog runs its look
 // (the voucher query) over itself: a posting lost on its way keeps the voucher through the
-// look, and "记帐" afterwards posts it once.
+// look, and "记帐" afterwards, once the user says to post again, posts it once.
 TEST_F(MakeVoucherOnKestruneTest, APostingLostOnItsWayKeepsTheVoucherThroughTheLookAndPostsItOnceAfter) {
   auto sample = RegisterSample(ID_LOAN, CashToBank(42, "未到服务器的凭证"));
   proxy->DropRequestsOf({wire::REQ_VOUCHER_SAVE});
   CMakeVoucherDlg dlg(nullptr, nullptr, "");
   DialogDriver driver;
   driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the last voucher
+  driver.Messages().PushAnswer(ui::IDYES);  // not among the vouchers: post it again
   driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
     TriggerCommand(d.root(), ID_LOAN);
     d.Click(IDC_POST_VOUCHER);
@@ -345,8 +348,83 @@ TEST_F(MakeVoucherOnKestruneTest, APostingLostOnItsWayKeepsTheVoucherThroughTheL
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   const QStringList expected = {
       QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion),
+      QString::fromUtf8(kPostAgainQuestion), QString::fromUtf8(kPostedText)};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(LastVoucherSerial(), 1);
+}
+
+// After the lost answer's "是" the query showed the voucher the server had posted; back in
+// the dialog, "记帐" posted an identical second voucher without a question. The first post
+// after the look asks whether to post again: "否" sends nothing, and only "是" posts a second
+// voucher, the user's choice made knowing the first.
+TEST_F(MakeVoucherOnKestruneTest, TheFirstPostingAfterALookAtTheLastVoucherAsksBeforePostingAgain) {
+  auto sample = RegisterSample(ID_LOAN, CashToBank(42, "应答丢失的凭证"));
+  proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the last voucher
+  driver.Messages().PushAnswer(ui::IDNO);   // the voucher was in the query: not again
+  driver.Messages().PushAnswer(ui::IDYES);  // the user wants a second one
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);
+    proxy->HoldAnswersOf({});
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 1);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);  // kept
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 0);  // posted, the dialog emptied
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) {
+    EXPECT_EQ(q.CellText(IDC_QUERY_SUMMARY, 0, 0), "应答丢失的凭证");
+    q.Click(ui::IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QString again = QString::fromUtf8(kPostAgainQuestion);
+  const QStringList expected = {
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion), again, again,
       QString::fromUtf8(kPostedText)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 2);
+  EXPECT_EQ(LastVoucherSerial(), 2);
+}
+
+// The look itself met a server that did not answer: the query opened empty without a word,
+// and "记帐" then posted the copy, the user having seen nothing. The query says its failure
+// and the posting stays in doubt: "记帐" asks the lost answer's question again, and the books
+// hold the voucher once.
+TEST_F(MakeVoucherOnKestruneTest, ALookThatFailedSaysSoAndLeavesThePostingInDoubt) {
+  auto sample = RegisterSample(ID_LOAN, CashToBank(42, "应答丢失的凭证"));
+  proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE, wire::REQ_YEAR_LIST});
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the last voucher
+  driver.Messages().PushAnswer(ui::IDOK);   // the query's failure
+  driver.Messages().PushAnswer(ui::IDNO);   // "记帐" again: not now
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);
+    proxy->HoldAnswersOf({});
+    d.Click(IDC_POST_VOUCHER);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);  // kept
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) {
+    EXPECT_EQ(q.RowCount(IDC_QUERY_SUMMARY), 0);
+    q.Click(ui::IDCANCEL);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QStringList expected = {
+      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion),
+      QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
+      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion)};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 1);
   EXPECT_EQ(LastVoucherSerial(), 1);
 }
 

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QTabBar>
 
+#include <iterator>
+
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/query_voucher_dlg.h"
@@ -15,7 +18,9 @@
 #include "finance/testing/quorvel_run.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 namespace velk::finance {
 namespace {
@@ -52,6 +57,7 @@ class QueryVoucherDlgTest : public ::testing::Test {
     DialogDriver driver;
     driver.OnNext<CQueryVoucherDlg>(step);
     EXPECT_EQ(dlg.DoModal(), expected);
+    EXPECT_TRUE(dlg.Shown());
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();  // never a message
     return out;
@@ -202,6 +208,39 @@ TEST_F(QueryVoucherDlgTest, AReversalMadeInTheQueryIsPostedOnceFromTheMakeVouche
   EXPECT_EQ(texts[0], kPostedText);
   EXPECT_EQ(texts[1], "目标凭证已经被冲正过，不能重复冲正操作！");
   EXPECT_EQ(books.Query(original).front().IsReversed, 1);
+}
+
+// The query opened on a server whose answer did not come: it opened empty without a word,
+// and the make-voucher dialog took that for a look at the last voucher it was asked to show.
+// An answer of the opening lost, whichever: one time-out and one box, nothing asked after it,
+// no voucher to see or reverse, and the dialog tells its opener it showed nothing.
+TEST_F(QueryVoucherDlgTest, AnOpeningWhoseAnswerIsLostSaysSoOnceAndShowsNoVoucher) {
+  velk::testing::HoldingProxy proxy(books.server().requestPort());
+  books.session().para.RequestPort = proxy.port();
+  books.session().para.TimeOut = 1;
+  const int opening[] = {wire::REQ_YEAR_LIST, wire::REQ_YEAR_CHECK, wire::REQ_VOUCHER_LAST_ID, wire::REQ_VOUCHER_QUERY};
+  for (std::size_t lost = 0; lost < std::size(opening); ++lost) {
+    SCOPED_TRACE(opening[lost]);
+    proxy.HoldAnswersOf({opening[lost]});
+    int before[std::size(opening)];
+    for (std::size_t i = 0; i < std::size(opening); ++i) before[i] = proxy.Requests(opening[i]);
+    VoucherLines out;
+    CQueryVoucherDlg dlg(nullptr, december, &out);
+    DialogDriver driver;
+    driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& d) {
+      for (int list : {IDC_QUERY_SUMMARY, IDC_VOUCHER_MAKER, IDC_VOUCHER_LINES}) EXPECT_EQ(d.RowCount(list), 0) << list;
+      d.Click(IDC_MAKE_REVERSAL);  // nothing to reverse: the dialog stays
+      EXPECT_TRUE(d->isVisible());
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_FALSE(dlg.Shown());
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT)});
+    for (std::size_t i = 0; i < std::size(opening); ++i)
+      EXPECT_EQ(proxy.Requests(opening[i]) - before[i], i <= lost ? 1 : 0) << opening[i];
+  }
 }
 
 // Only "制作冲正" ends the dialog with IDOK. Enter in a combo or list of the dialog, which has
