@@ -279,6 +279,9 @@ store::Database& CDBAccess::SelectDatabase(const std::string& dataSet, std::stri
     if (!FileExists(path)) ThrowMissingArchive(dataSet);
     auto archive = std::make_unique<store::Database>();
     archive->Open(path, m_settings.dbPassword, false);
+    // Only requests that read come here (a writing one with this selector is refused before
+    // it): a handler missing from the writing list fails instead of changing a closed year.
+    archive->ExecScript("PRAGMA query_only=ON");
     std::lock_guard<std::mutex> lock(m_archivesMutex);
     if (m_workInterrupted) archive->Interrupt();
     found = m_archives.emplace(dataSet, std::move(archive)).first;

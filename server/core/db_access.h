@@ -214,6 +214,8 @@ class CDBAccess {
   // served on a snapshot, else nullptr.
   const HandlerEntry* SnapshotEntry(int requestNo);
   bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
+  // A query whose handler wrote on a snapshot: served under the lock from then on, and said.
+  void LearnWritingQuery(int requestNo);
   // Served (status set); or to take the serial road, with nothing done; or to be tried again
   // once the server time is stored (StoreTheSecond): the one step of a query of the same day
   // that writes. clockStored: it was, for this request; a query that finds the second turned

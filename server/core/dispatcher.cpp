@@ -27,7 +27,9 @@
 //   handler's preparation runs (a year-end attaches the new archive it will fill); a
 //   request that changes data with an archive attached takes the current database off the
 //   write-ahead log first, so that its commit over both files is all or nothing
-//   the handler in one transaction: committed when its status is 0 or more, else rolled back
+//   the handler in one transaction: committed when its status is 0 or more, else rolled back;
+//   a request that is not on the writing list reads a closed year on a connection that
+//   refuses every write (SQLITE_READONLY, answered -2)
 //   closed years detached, and after a rollback the files the preparation made deleted
 //   (unless its probe finds that a commit which reported an error did take effect);
 //   the lock left; on success the request number's notices posted.
@@ -70,6 +72,29 @@ void RollBackToTheSteps(store::Database& db) {
     RollBackIfOpen(db);
   }
 }
+
+// A request that is not on the writing list reads the closed years attached to the writer's
+// connection while that connection refuses every write, as an archive's own connection
+// always does (SelectDatabase): a handler missing from the list fails instead of changing a
+// closed year for good. Its end never throws (SQLite sets the flag while it prepares the
+// pragma, before anything could interrupt it).
+class WritesRefused {
+ public:
+  WritesRefused(store::Database& db, bool refuse) : m_db(refuse ? &db : nullptr) {
+    if (m_db) m_db->ExecScript("PRAGMA query_only=ON");
+  }
+  ~WritesRefused() {
+    try {
+      if (m_db) m_db->ExecScript("PRAGMA query_only=OFF");
+    } catch (...) {
+    }
+  }
+  WritesRefused(const WritesRefused&) = delete;
+  WritesRefused& operator=(const WritesRefused&) = delete;
+
+ private:
+  store::Database* m_db;
+};
 
 }  // namespace
 
@@ -269,7 +294,13 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, const Ha
   // archived voucher or stock bill): one commit over both files.
   if (!prepared.attached.empty() && ChangesData(requestNo)) UseRollbackJournal(*this, db, prepared);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
-  db.Begin();
+  const bool readsAClosedYear = !year.empty() || !prepared.attached.empty();
+  const bool onlyReads = readsAClosedYear && !ChangesData(requestNo);
+  const WritesRefused refused(db, onlyReads && &db == &m_current);
+  if (onlyReads)
+    db.BeginRead();  // BEGIN IMMEDIATE is a write to a connection that refuses them
+  else
+    db.Begin();
   const int status = CallHandler(db, entry, requestNo, body, answer, now, session, year);
   if (status >= 0)
     db.Commit();

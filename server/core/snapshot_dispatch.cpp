@@ -24,9 +24,11 @@
 //   snapshot's first read, so every time the snapshot holds was taken before it: a clock
 //   that did not go back is never taken for one that did.
 // - Its handler writes nothing: the connection refuses a write without effect, and the
-//   request number goes the serial road from then on. No query is meant to write (a query
-//   chooses its rows by its statements, never by marks written into a table): this only
-//   keeps a stray write from failing a client.
+//   request number goes the serial road from then on, said on the monitor and standard
+//   error (the writing list misses it). No query is meant to write (a query chooses its rows
+//   by its statements, never by marks written into a table): this only keeps a stray write
+//   to the current year from failing a client. A closed year's archive refuses it on the
+//   serial road too (dispatcher.cpp).
 // The refusals of the session steps (password, permission, timestamp, a clock that went
 // back) read the same committed state and are answered here.
 //
@@ -40,6 +42,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
@@ -100,10 +103,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4],
     return SnapshotRoad::kServed;  // the lease ends the read transaction
   } catch (const store::DbError& e) {
     if (e.code() == SQLITE_READONLY) {
-      {
-        std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
-        m_writingQueries.insert(requestNo);
-      }
+      LearnWritingQuery(requestNo);
       return leave(SnapshotRoad::kSerial);
     }
     answer.SetReplyMessage(DataAccessErrorText(e));
@@ -115,6 +115,18 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4],
     status = wire::RESULT_SYSTEM_ERROR;
     return SnapshotRoad::kServed;
   }
+}
+
+// A handler that writes and is missing from the writing list would also be let write a
+// closed year's archive, were it not refused there: said once, so that the list is mended.
+void CDBAccess::LearnWritingQuery(int requestNo) {
+  {
+    std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
+    if (!m_writingQueries.insert(requestNo).second) return;
+  }
+  ReportFault("request " + std::to_string(requestNo) +
+              " wrote on a read snapshot but is not on the writing list (wire/writing_requests.cpp): it is served "
+              "under the database lock from now on, and refused where it writes a closed year");
 }
 
 // Called with no reader held (a query that waited for the lock with one could keep a

@@ -5,6 +5,8 @@
 // dispatcher refuses a request of this list whose data-set selector names a closed year,
 // before it opens the archive:
 //   ClosedYearFailure(request number)  MSG_CLOSED_YEAR_READ_ONLY
+// Every other request reads a closed year on a connection that refuses writes, so that a
+// handler that writes and is missing from the list fails there (-2) instead.
 // No client program sends one of these with a year in the selector: the year goes there
 // only with the voucher query (50541, 50542), the verified bill lists (32141-32164) and the
 // stock and consignment summaries (32183-32185).

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
@@ -20,10 +24,11 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kWhereRequest = 70011;    // answers the data set and the file it ran on
-constexpr int kDbErrorRequest = 70012;  // writes, starts an answer, then a database error
-constexpr int kThrowRequest = 70013;    // writes, then a non-database exception
-constexpr int kPlanRequest = 70014;     // counts the databases attached for it
+constexpr int kWhereRequest = 70011;       // answers the data set and the file it ran on
+constexpr int kDbErrorRequest = 70012;     // writes, starts an answer, then a database error
+constexpr int kThrowRequest = 70013;       // writes, then a non-database exception
+constexpr int kPlanRequest = 70014;        // counts the databases attached for it
+constexpr int kStrayWriteRequest = 70015;  // a query that writes, missing from the writing list
 
 // Writes a row the tests look for afterwards, so a missing rollback shows.
 void WriteMarkerYear(server::RequestContext& ctx) {
@@ -59,6 +64,17 @@ int StubBillMakeFails(server::RequestContext& ctx) {
 
 std::vector<std::string> PlanYears(const text::FieldReader&) { return {"2023", "2023", "20a3", "2024", "2031"}; }
 
+std::vector<std::string> YearOfBody(const text::FieldReader& body) { return {body.Raw(0, 4)}; }
+
+// Writes a row into the year its body names (attached as y<year>), or, with none named,
+// into the database it runs on.
+int WriteIntoTheYear(server::RequestContext& ctx) {
+  const std::string year = ctx.body.Raw(0, 4);
+  const std::string schema = year.empty() ? "" : "y" + year + ".";
+  ctx.db.Exec("insert into " + schema + "Years(TheYear,IsCurrent) values('1999',0)");
+  return 1;
+}
+
 // Answers the journal mode its transaction commits on (a stand-in for 50501, which changes
 // data, with the closed years of PlanYears attached).
 int JournalOfCommit(server::RequestContext& ctx) {
@@ -72,6 +88,7 @@ void AddDispatchHandlers(server::HandlerTable& t) {
   t.Add(kDbErrorRequest, FailWithDbError);
   t.Add(kThrowRequest, FailWithException);
   t.Add(kPlanRequest, CountAttached, PlanYears);
+  t.Add(kStrayWriteRequest, WriteIntoTheYear, YearOfBody);
   t.Add(wire::REQ_VOUCHER_SAVE, JournalOfCommit, PlanYears);
   t.Add(wire::REQ_BILL_VERIFY, StubVerify);
   t.Add(wire::REQ_BILL_MAKE, StubBillMakeFails);
@@ -100,10 +117,16 @@ class Dispatcher : public ::testing::Test {
     archive.Close();
   }
 
-  RawAnswer RequestOn(const std::string& dataSet, int requestNo) {
+  RawAnswer RequestOn(const std::string& dataSet, int requestNo, const std::string& body = "") {
     wire::RequestHeaderFields f = server.Header(requestNo);
     f.dataSet = dataSet;
-    return RawRequest(server.requestPort(), f);
+    f.bodyLength = static_cast<long long>(body.size());
+    return RawRequest(server.requestPort(), f, std::vector<char>(body.begin(), body.end()));
+  }
+
+  std::string ArchiveBytes(const std::string& year) {
+    std::ifstream in(server.dba().ArchivePath(year), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // The data set and file a request ran on, from the Where handler's answer.
@@ -227,6 +250,57 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
   MakeArchive("2022");
   EXPECT_EQ(RanOn("2022").second, server.dba().ArchivePath("2022"));
   EXPECT_EQ(RequestOn("CUR", wire::REQ_BILL_VERIFY).status, 0);  // the current year: served
+}
+
+// A query missing from the writing list whose handler writes (shown with a test handler)
+// put its row into the 2023 archive, on the archive's own connection (the year in the
+// selector) and on the writer's with the archive attached (the year in the body): a closed
+// year changed for good, and nobody heard of it. The write is refused with -2 and the archive
+// stays byte for byte as it was; on the current year the same handler still writes.
+TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
+  AddYear("2023", 0);
+  MakeArchive("2023");
+  const std::string before = ArchiveBytes("2023");
+  const struct {
+    const char* road;
+    const char* selector;
+    const char* body;
+  } kRoads[] = {
+      {"its own connection", "2023", ""},
+      {"attached to the writer's", "CUR", "2023"},
+  };
+  for (const auto& road : kRoads) {
+    SCOPED_TRACE(road.road);
+    const RawAnswer a = RequestOn(road.selector, kStrayWriteRequest, road.body);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+    EXPECT_TRUE(ArchiveBytes("2023") == before) << "the archive changed";
+  }
+  const RawAnswer current = RequestOn("CUR", kStrayWriteRequest);
+  EXPECT_EQ(current.status, 1) << current.Message();
+  EXPECT_EQ(CountYears("1999"), 1);
+}
+
+// Every request number the server serves, sent with a closed year's selector and an empty
+// body (the writing ones are refused, the others read the archive), leaves the archive byte
+// for byte as it was; the test handler that writes stands for one missing from the writing
+// list.
+TEST_F(Dispatcher, NoRequestNumberChangesAClosedYearsArchive) {
+  AddYear("2023", 0);
+  MakeArchive("2023");
+  const std::string before = ArchiveBytes("2023");
+  const std::vector<int> numbers = server.dba().handlers().RequestNumbers();
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> senders;
+  for (int t = 0; t < 8; ++t)
+    senders.emplace_back([&] {
+      for (std::size_t i = next++; i < numbers.size(); i = next++) {
+        const RawAnswer a = RequestOn("2023", numbers[i]);
+        EXPECT_TRUE(a.ok) << numbers[i];
+      }
+    });
+  for (std::thread& t : senders) t.join();
+  EXPECT_TRUE(ArchiveBytes("2023") == before) << "the archive changed";
 }
 
 // The current database runs on the write-ahead log, on which SQLite does not commit a

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -267,6 +268,21 @@ TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
     EXPECT_EQ(text::FieldReader(a.body).Text(0, 4), std::to_string(expected));
   }
   EXPECT_EQ(Markers(), 2);
+}
+
+// A query whose handler wrote on a snapshot was learnt as writing without a word, though the
+// writing list misses it (and on a closed year's selector it would have written the archive).
+// It is said once, naming the request, on the monitor and on standard error.
+TEST_F(QueriesBesideTheWriters, AQueryLearntAsWritingIsSaidOnceOnTheMonitorAndStandardError) {
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(server->Request(kMarkRequest).status, 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> said;
+  for (const std::string& line : server->MonitorLines())
+    if (line.find("writing list") != std::string::npos) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(std::to_string(kMarkRequest)), std::string::npos) << said[0];
+  EXPECT_NE(err.find(said[0]), std::string::npos) << err;
 }
 
 // The first query of a new second stores the server time as before, and a query seeing a
