@@ -4,6 +4,7 @@
 #include <string>
 
 #include "clientnet/money_text.h"
+#include "clientnet/stock_bill_widest_texts.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
@@ -20,25 +21,28 @@ const CategoryText* CategoryOf(const PendingPageKind& page, const clientnet::_SA
 }  // namespace
 
 // The widest layout (a trade page's sixteen columns) within the page of a maximised window on
-// a 1366x768 screen: the number and the time at the width their texts take in the list's
-// font, the free texts narrower.
+// a 1366x768 screen: the row id, the figures and the time at their width, the summary and
+// remark at the red-ink references a reversal bill carries (stock_bill_widest_texts.h), the
+// other free texts narrower.
 std::vector<ui::ListColumn> PendingColumns(const PendingPageKind& page) {
-  std::vector<ui::ListColumn> columns{
-      {"单据临时编号", ui::kAlignLeft, 112}, {page.areaTitle, ui::kAlignLeft, 80}, {"业务类别", ui::kAlignCenter, 70}};
-  if (page.HasParty()) columns.push_back({page.partyTitle, ui::kAlignLeft, 100});
+  using namespace clientnet;
+  std::vector<ui::ListColumn> columns{{"单据临时编号", ui::kAlignLeft, 103, kWidestPendingRowId},
+                                      {page.areaTitle, ui::kAlignLeft, 64, kWidestStorageArea},
+                                      {"业务类别", ui::kAlignCenter, 70, kWidestBusinessText}};
+  if (page.HasParty()) columns.push_back({page.partyTitle, ui::kAlignLeft, 100, kSixCharacterName});
   columns.insert(columns.end(), {{"业务负责", ui::kAlignLeft, 56},
-                                 {"商品名称", ui::kAlignLeft, 90},
-                                 {"规格型号", ui::kAlignLeft, 90},
-                                 {"计量单位", ui::kAlignCenter, 56},
-                                 {"数量", ui::kAlignRight, 40}});
+                                 {"商品名称", ui::kAlignLeft, 90, kWidestGoodsName},
+                                 {"规格型号", ui::kAlignLeft, 90, kWidestModel},
+                                 {"计量单位", ui::kAlignCenter, 56, kWidestUnit},
+                                 {"数量", ui::kAlignRight, 43, kWidestQuantity}});
   if (page.trade)
-    columns.insert(
-        columns.end(),
-        {{"单价", ui::kAlignRight, 56}, {"金额", ui::kAlignRight, 70}, {"预计付款方式", ui::kAlignLeft, 84}});
-  columns.insert(columns.end(), {{"摘要说明", ui::kAlignLeft, 80},
-                                 {"备注", ui::kAlignLeft, 70},
+    columns.insert(columns.end(), {{"单价", ui::kAlignRight, 60, kWidestUnitPrice},
+                                   {"金额", ui::kAlignRight, 73, kWidestMoney},
+                                   {"预计付款方式", ui::kAlignLeft, 84}});
+  columns.insert(columns.end(), {{"摘要说明", ui::kAlignLeft, 122, kReversedBillReference},
+                                 {"备注", ui::kAlignLeft, 130, kReversedRowReference},
                                  {"制单", ui::kAlignLeft, 50},
-                                 {"制单时间", ui::kAlignLeft, 130}});
+                                 {"制单时间", ui::kAlignLeft, 117, kWidestTime}});
   return columns;
 }
 

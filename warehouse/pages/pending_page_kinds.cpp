@@ -1,6 +1,7 @@
 // The table of the seven pending-bill pages; see pending_page_kinds.h.
 #include "warehouse/pages/pending_page_kinds.h"
 
+#include "clientnet/stock_bill_widest_texts.h"
 #include "wire/codes.h"
 
 namespace velk::warehouse {
@@ -15,43 +16,51 @@ using clientnet::kYellowRows;
 constexpr ui::ColumnFormat L = ui::kAlignLeft;
 constexpr ui::ColumnFormat C = ui::kAlignCenter;
 constexpr ui::ColumnFormat R = ui::kAlignRight;
-// Wide enough for "24030400001-001" and "2024-03-04 09:00:00" in the list's font (the
-// original's 100 and 120 pixels were measured in a narrower one).
-constexpr int kBillIdWidth = 110;
-constexpr int kMakeTimeWidth = 130;
+
+// The columns every layout shares, at the width of the widest text each holds
+// (stock_bill_widest_texts.h): the row id, the quantity, the remark a reversal bill carries
+// (the red-ink reference of the row it reverses) and the time.
+const ui::ListColumn kBillIdColumn{"单据编号", L, 103, clientnet::kWidestPendingRowId};
+const ui::ListColumn kQuantityColumn{"数量", R, 43, clientnet::kWidestQuantity};
+const ui::ListColumn kRemarkColumn{"备注", L, 130, clientnet::kReversedRowReference};
+const ui::ListColumn kMakeTimeColumn{"制单时间", L, 117, clientnet::kWidestTime};
 
 }  // namespace
 
 std::vector<ui::ListColumn> PendingPageKind::Columns() const {
+  using namespace clientnet;
   switch (layout) {
     case PendingLayout::kTrade:
       // Fifteen columns within the page of a maximised window on a 1366x768 screen.
-      return {{"单据编号", L, kBillIdWidth},
-              {areaTitle, L, 100},
-              {"业务类别", C, 70},
-              {partyTitle, L, 120},
+      return {kBillIdColumn,
+              {areaTitle, L, 80, kWidestStorageArea},
+              {"业务类别", C, 70, kWidestBusinessText},
+              {partyTitle, L, 120, kSixCharacterName},
               {"业务负责", L, 60},
-              {"摘要说明", L, 100},
-              {"商品名称", L, 100},
-              {"规格型号", L, 100},
-              {"计量单位", C, 60},
-              {"数量", R, 40},
-              {"单价", R, 60},
-              {"金额", R, 70},
-              {"备注", L, 100},
+              {"摘要说明", L, 122, kReversedBillReference},
+              {"商品名称", L, 100, kWidestGoodsName},
+              {"规格型号", L, 100, kWidestModel},
+              {"计量单位", C, 60, kWidestUnit},
+              kQuantityColumn,
+              {"单价", R, 60, kWidestUnitPrice},
+              {"金额", R, 73, kWidestMoney},
+              kRemarkColumn,
               {"制单", L, 60},
-              {"制单时间", L, kMakeTimeWidth}};
+              kMakeTimeColumn};
     case PendingLayout::kConsignment:
-      return {{"单据编号", L, kBillIdWidth},  {areaTitle, L, 100}, {"业务类别", C, 70},
-              {partyTitle, L, 120},           {"业务负责", L, 60}, {"商品名称", L, 116},
-              {"规格型号", L, 140},           {"计量单位", C, 60}, {"数量", R, 40},
-              {"摘要说明", L, 130},           {"备注", L, 100},    {"制单", L, 60},
-              {"制单时间", L, kMakeTimeWidth}};
+      return {kBillIdColumn,        {areaTitle, L, 100},
+              {"业务类别", C, 70},  {partyTitle, L, 120, kSixCharacterName},
+              {"业务负责", L, 60},  {"商品名称", L, 116},
+              {"规格型号", L, 140}, {"计量单位", C, 60},
+              kQuantityColumn,      {"摘要说明", L, 130, kReversedBillReference},
+              kRemarkColumn,        {"制单", L, 60},
+              kMakeTimeColumn};
     case PendingLayout::kStock: break;
   }
-  return {{"单据编号", L, kBillIdWidth}, {areaTitle, L, 100},  {"业务类别", C, 70}, {"业务负责", L, 60},
-          {"商品名称", L, 116},          {"规格型号", L, 140}, {"计量单位", C, 60}, {"数量", R, 40},
-          {"摘要说明", L, 130},          {"备注", L, 100},     {"制单", L, 60},     {"制单时间", L, kMakeTimeWidth}};
+  return {kBillIdColumn,       {areaTitle, L, 100},  {"业务类别", C, 70},
+          {"业务负责", L, 60}, {"商品名称", L, 116}, {"规格型号", L, 140},
+          {"计量单位", C, 60}, kQuantityColumn,      {"摘要说明", L, 130, kReversedBillReference},
+          kRemarkColumn,       {"制单", L, 60},      kMakeTimeColumn};
 }
 
 int PendingPageKind::QuantityColumn() const {
