@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "clientnet/bill_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
+#include "platform/ui/cell_text.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
@@ -123,6 +126,84 @@ TEST(TessaroProgramTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
                           .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("tessaro_after_a_stalled_renewal").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// The widths of the verified-bill list's columns after the first in a screenshot, left to
+// right, measured between the grid lines at the top of its first row (the page's first row
+// colour, RGB(225,237,235)), where the lines are the only pixels of another colour; the row
+// ends at the line not followed by its colour.
+std::vector<int> FirstRowColumnWidths(const QImage& image) {
+  const QRgb firstRow = qRgb(225, 237, 235);
+  constexpr int kProbeX = 60;  // inside the row id column
+  int top = -1;
+  for (int y = 0; y < image.height() && top < 0; ++y)
+    if (image.pixel(kProbeX, y) == firstRow) top = y;
+  std::vector<int> lines;
+  for (int x = kProbeX; top >= 0 && x + 1 < image.width(); ++x) {
+    if (image.pixel(x, top + 1) == firstRow) continue;
+    lines.push_back(x);
+    if (image.pixel(x + 1, top + 1) != firstRow) break;
+  }
+  std::vector<int> widths;
+  for (std::size_t i = 1; i < lines.size(); ++i) widths.push_back(lines[i] - lines[i - 1]);
+  return widths;
+}
+
+// The verified-bill page clipped figures wider than their columns at the left: a unit price
+// of 12,345.67 read ".2345.67" in the 52 px "单价", a red-ink -1,234,567.89 lost its minus in
+// the 70 px "金额". The program as users run it on a 1366x768 screen, opened at the page as
+// the last run left it: a purchase at 12,345.67 a piece, a sale of 1,234,567.89 and its
+// red-ink bill, and a purchase whose unit price (1,234,567.00) no bill carries in practice.
+// The columns hold the figures, which show whole and the red-ink references with them; the
+// one unit price too wide shows "###" (look at the screenshot).
+TEST(TessaroProgramTest, TheVerifiedBillPageShowsItsFiguresWholeAndAMarkForOneTooWide) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::BooksBuilder& make = server.make();
+  using velk::testing::BillLine;
+  const velk::testing::BillPlan purchase{.type = wire::BT_PURCHASE,
+                                         .relation = b.supplier,
+                                         .handler = b.handler,
+                                         .paymentMode = wire::PAY_ON_ACCOUNT,
+                                         .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 100, "1234567.00"),
+                                                  BillLine(wire::ACT_IN, b.area1, b.goods1, 1, "1234567.00")}};
+  ASSERT_EQ(make.MakeAndVerifyBill(purchase, b.keeper).size(), 2u);
+  velk::testing::BillPlan sale{.type = wire::BT_SALES,
+                               .relation = b.relation,
+                               .handler = b.handler,
+                               .paymentMode = wire::PAY_ON_ACCOUNT,
+                               .rows = {BillLine(wire::ACT_OUT, b.area1, b.goods1, 100, "1234567.89")}};
+  const std::vector<std::string> sold = make.MakeAndVerifyBill(sale, b.keeper);
+  ASSERT_EQ(sold.size(), 1u);
+  sale.descript = "冲" + sold[0].substr(0, 12) + "号单";
+  sale.rows = {BillLine(wire::ACT_OUT, b.area1, b.goods1, -100, "-1234567.89", sold[0])};
+  sale.rows[0].Remark = "冲" + sold[0] + "号";
+  ASSERT_EQ(make.MakeAndVerifyBill(sale, b.keeper).size(), 1u);
+
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator);
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  std::vector<int> widths;  // from "操作库区" on
+  ASSERT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        widths = FirstRowColumnWidths(QImage(QString::fromStdString(screen.Screenshot("tessaro_verified_figures"))));
+        return widths.size() == 17;
+      },
+      10000))
+      << ::testing::PrintToString(widths) << screen.error() << program.Output();
+  ui::testing::App();  // the cell font measured as the program measures it
+  EXPECT_GE(widths[9], ui::CellWidthToShow("12345.67", false)) << "单价";
+  EXPECT_GE(widths[10], ui::CellWidthToShow("-1234567.89", false)) << "金额";
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
