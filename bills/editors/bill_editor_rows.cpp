@@ -2,6 +2,7 @@
 #include "bills/editors/bill_editor_rows.h"
 
 #include "clientnet/request_call.h"
+#include "clientnet/stock_bill_widest_texts.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 
@@ -127,23 +128,24 @@ const char* PrepareSave(const BillEditorKind& kind, _SAS_BILLROWREC& head, std::
 }
 
 std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind) {
+  using namespace clientnet;
   if (kind.IsTrade()) {
     return {{kind.firstColumnTitle, ui::kAlignLeft, 120},
             {"商品名称", ui::kAlignLeft, 140},
             {"规格型号", ui::kAlignLeft, 180},
             {"单位", ui::kAlignCenter, 50},
-            {"数量", ui::kAlignRight, 60},
-            {"单价", ui::kAlignRight, 70},
-            {"金额", ui::kAlignRight, 80},
-            {"备注", ui::kAlignLeft, 150}};
+            {"数量", ui::kAlignRight, 60, kWidestQuantity},
+            {"单价", ui::kAlignRight, 70, kWidestUnitPrice},
+            {"金额", ui::kAlignRight, 80, kWidestMoney},
+            {"备注", ui::kAlignLeft, 150, kReversedRowReference}};
   }
   return {{kind.firstColumnTitle, ui::kAlignLeft, 120},
           {"商品名称", ui::kAlignLeft, 140},
           {"规格型号", ui::kAlignLeft, 180},
           {"单位", ui::kAlignCenter, 50},
-          {kind.inColumnTitle, ui::kAlignRight, 80},
-          {kind.outColumnTitle, ui::kAlignRight, 80},
-          {"备注", ui::kAlignLeft, 200}};
+          {kind.inColumnTitle, ui::kAlignRight, 80, kWidestQuantity},
+          {kind.outColumnTitle, ui::kAlignRight, 80, kWidestQuantity},
+          {"备注", ui::kAlignLeft, 200, kReversedRowReference}};
 }
 
 double MoneyOfPrice(int quantity, double price) { return quantity * price; }

@@ -1,6 +1,7 @@
 // The table of the seven verification dialogs; see verify_bill_kinds.h.
 #include "warehouse/verify/verify_bill_kinds.h"
 
+#include "clientnet/stock_bill_widest_texts.h"
 #include "wire/codes.h"
 
 namespace velk::warehouse {
@@ -14,20 +15,30 @@ constexpr ui::ColumnFormat L = ui::kAlignLeft;
 constexpr ui::ColumnFormat C = ui::kAlignCenter;
 constexpr ui::ColumnFormat R = ui::kAlignRight;
 
+// The figure columns declare the widest figures bills carry (stock_bill_widest_texts.h).
 std::vector<ui::ListColumn> TradeColumns() {
-  return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 140}, {"单位", C, 50},
-          {"数量", R, 50},      {"单价", R, 70},      {"金额", R, 80},      {"备注", L, 80}};
+  using namespace clientnet;
+  return {{"操作库区", L, 100},
+          {"商品名称", L, 110},
+          {"规格型号", L, 140},
+          {"单位", C, 50},
+          {"数量", R, 50, kWidestQuantity},
+          {"单价", R, 70, kWidestUnitPrice},
+          {"金额", R, 80, kWidestMoney},
+          {"备注", L, 80}};
 }
 
 // The stock dialogs' seven columns: the "in" and the "out" quantity between unit and remark.
 std::vector<ui::ListColumn> StockColumns(const char* in, const char* out) {
-  return {{"操作库区", L, 100}, {"商品名称", L, 110}, {"规格型号", L, 130}, {"单位", C, 50},
-          {in, R, 72},          {out, R, 72},         {"备注", L, 80}};
+  using clientnet::kWidestQuantity;
+  return {{"操作库区", L, 100},         {"商品名称", L, 110},          {"规格型号", L, 130}, {"单位", C, 50},
+          {in, R, 72, kWidestQuantity}, {out, R, 72, kWidestQuantity}, {"备注", L, 80}};
 }
 
 std::vector<ui::ListColumn> ConsignColumns(const char* in, const char* out) {
-  return {{"操作库区", L, 100}, {"商品名称", L, 130}, {"规格型号", L, 160}, {"单位", C, 50},
-          {in, R, 70},          {out, R, 70},         {"备注", L, 100}};
+  using clientnet::kWidestQuantity;
+  return {{"操作库区", L, 100},         {"商品名称", L, 130},          {"规格型号", L, 160}, {"单位", C, 50},
+          {in, R, 70, kWidestQuantity}, {out, R, 70, kWidestQuantity}, {"备注", L, 100}};
 }
 
 }  // namespace
