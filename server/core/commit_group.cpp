@@ -1,6 +1,6 @@
 // The serial road's queue: a request that needs the database lock waits here, in the order
-// it came, and the request that takes the lock serves every one queued by then in one
-// transaction on the current database, each behind savepoints of its own, with one commit.
+// it queued, and groups of the requests queued are served each in one transaction on the
+// current database, each member behind savepoints of its own, with one commit.
 //
 // Why: a commit waits for the disk (synchronous=FULL on the write-ahead log), and under load
 // that wait bounded the writers, not their work: a voucher save held the lock about 6 ms, 5
@@ -10,7 +10,9 @@
 // What a request's answer means does not change:
 // - Nothing is answered before the commit that holds its work has returned.
 // - The members run one after another, each seeing what those before it wrote, as they would
-//   have one lock hold after another, in the order they came.
+//   have one lock hold after another, in the order they queued; a member that goes apart
+//   (below) runs after its group's commit and sees what the later members wrote, an order
+//   they could as well have had, all of them waiting at once.
 // - A member's own failure undoes its own work only, as its own transaction did: a refused
 //   handler's work is rolled back to its savepoint and what the session steps stored (the
 //   server time) is kept; a database error or an exception in the steps undoes the steps
@@ -18,19 +20,21 @@
 // - A commit that fails fails every member that had succeeded, -2 with the composed text, as
 //   it would have failed each alone; so does a database error that ends the transaction
 //   itself (SQLite rolls back the whole transaction on some errors and on an interrupt).
-// - A request whose road is not one transaction on the current database (a closed year's
-//   selector or plan, a preparation), or whose work does not all lie in the transaction (a
-//   settlement started runs on its own thread, a changed password is in the credential
-//   store's file: a later member's failure would answer them failed with the work done),
+// - A request that the session steps send apart (dispatcher.cpp: its road is not one
+//   transaction on the current database, or its work does not all lie in the transaction)
 //   leaves the group as it found it, rolled back to its savepoint, and is served on its own
 //   road after the group's commit, under the same hold.
+// - Memory that runs out where not even a failure can be answered ends the whole group: its
+//   transaction is rolled back before the lock is given back (the next group would commit
+//   it otherwise), and every member is answered -1.
 //
 // The queue is first come, first served: on the bare mutex a waiting writer could be passed
 // by later ones again and again (saves waited up to 3 s while the median waited 0.5 s).
-// The request at the queue's head takes the lock and serves the groups until its own is
-// done; another waiting one then takes over. The database lock is taken before the group is
-// taken from the queue, so that a group holds every request that queued while the lock was
-// busy.
+// One waiting request at a time leads: it takes the lock, takes the requests queued by then
+// from the queue's head as a group and serves it, and so on until its own is done; then it
+// hands the lead to another waiting one, whichever wakes first. The database lock is taken
+// before the group is taken from the queue, so that a group holds every request that queued
+// while the lock was busy.
 #include <algorithm>
 #include <array>
 
@@ -47,9 +51,6 @@ namespace {
 // The most requests one commit serves: each waits for the ones after it in its group.
 constexpr std::size_t kMostInAGroup = 32;
 
-// Requests whose work outlives the transaction (see above): served on their own road.
-constexpr std::array kBeyondTheTransaction{wire::REQ_SETTLE_START, wire::REQ_CHANGE_PASSWORD};
-
 }  // namespace
 
 std::size_t CDBAccess::SerialRequestsWaiting() {
@@ -57,43 +58,37 @@ std::size_t CDBAccess::SerialRequestsWaiting() {
   return m_serialWaiting.size();
 }
 
-int CDBAccess::DispatchSerial(SerialRequest& request) {
+int CDBAccess::DispatchSerial(DispatchedRequest& request) {
   std::unique_lock<std::mutex> waiting(m_serialMutex);
   m_serialWaiting.push_back(&request);
   m_serialTurn.wait(waiting, [&] { return request.done || !m_serialLeading; });
   if (request.done) return request.status;
   m_serialLeading = true;
   while (!request.done) {
-    std::array<SerialRequest*, kMostInAGroup> group;
+    std::array<DispatchedRequest*, kMostInAGroup> group;
     std::size_t size = 0;
     waiting.unlock();
-    try {
-      std::lock_guard<std::mutex> lock(m_csDatabase);
-      {
-        std::lock_guard<std::mutex> queue(m_serialMutex);
-        size = std::min(group.size(), m_serialWaiting.size());
-        std::copy_n(m_serialWaiting.begin(), size, group.begin());
-        m_serialWaiting.erase(m_serialWaiting.begin(), m_serialWaiting.begin() + static_cast<std::ptrdiff_t>(size));
-      }
-      ServeGroup(group.data(), size);
-    } catch (...) {
-      // The lock could not be taken, or memory ran out for an answer: the group's requests
-      // (or, with none taken, this one) end as a system error; the queue goes on.
-      if (size == 0) {
-        std::lock_guard<std::mutex> queue(m_serialMutex);
-        std::erase(m_serialWaiting, &request);
-        group[size++] = &request;
-      }
-      // Each answered as a system error, text and time too; with no memory left for the
-      // text, the status alone (a throw here would leave the queue to a leader that has gone).
-      for (std::size_t i = 0; i < size; ++i) {
-        SerialRequest& r = *group[i];
-        r.status = wire::RESULT_SYSTEM_ERROR;
-        try {
-          r.answer.SetSystemErrorMessage();
-          r.answerTime = clock::Now();
-        } catch (...) {
+    {
+      std::unique_lock<std::mutex> lock(m_csDatabase, std::defer_lock);
+      try {
+        lock.lock();
+        {
+          std::lock_guard<std::mutex> queue(m_serialMutex);
+          size = std::min(group.size(), m_serialWaiting.size());
+          std::copy_n(m_serialWaiting.begin(), size, group.begin());
+          m_serialWaiting.erase(m_serialWaiting.begin(), m_serialWaiting.begin() + static_cast<std::ptrdiff_t>(size));
         }
+        ServeGroup(group.data(), size);
+      } catch (...) {
+        // The lock could not be taken, or memory ran out for an answer. What the group's
+        // transaction holds goes before the lock does: the next group would commit it.
+        if (lock.owns_lock()) m_current.Rollback();
+        if (size == 0) {  // none taken: this one ends alone
+          std::lock_guard<std::mutex> queue(m_serialMutex);
+          std::erase(m_serialWaiting, &request);
+          group[size++] = &request;
+        }
+        AnswerSystemError(group.data(), size);
       }
     }
     waiting.lock();
@@ -105,13 +100,28 @@ int CDBAccess::DispatchSerial(SerialRequest& request) {
   return request.status;
 }
 
-// Lock held. Never throws.
-void CDBAccess::ServeGroup(SerialRequest* const* group, std::size_t size) {
+// Each answered as a system error, text and time too; with no memory left for the text, the
+// status alone (a throw here would leave the queue to a leader that has gone).
+void CDBAccess::AnswerSystemError(DispatchedRequest* const* group, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    DispatchedRequest& r = *group[i];
+    r.status = wire::RESULT_SYSTEM_ERROR;
+    try {
+      r.answer.SetSystemErrorMessage();
+      r.answerTime = clock::Now();
+    } catch (...) {
+    }
+  }
+}
+
+// Lock held. Throws only when memory runs out for an answer before the group's commit
+// (DispatchSerial then rolls the transaction back and answers every member -1).
+void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
   // The transaction that held the work of group[from, to) is gone: each of them that had
   // succeeded gets the failure that ended it.
   const auto failTheSucceeded = [group](std::size_t from, std::size_t to, int status, const std::string& message) {
     for (std::size_t i = from; i < to; ++i) {
-      SerialRequest& r = *group[i];
+      DispatchedRequest& r = *group[i];
       if (r.ownRoad || r.status < 0) continue;
       r.status = status;
       if (status == wire::RESULT_DATA_ACCESS_ERROR)
@@ -123,7 +133,7 @@ void CDBAccess::ServeGroup(SerialRequest* const* group, std::size_t size) {
   ReturnToTheLog();
   std::size_t from = 0;  // the first member whose work the open transaction holds
   for (std::size_t i = 0; i < size; ++i) {
-    SerialRequest& r = *group[i];
+    DispatchedRequest& r = *group[i];
     try {
       if (!m_current.InTransaction()) {
         m_current.Begin();
@@ -145,34 +155,29 @@ void CDBAccess::ServeGroup(SerialRequest* const* group, std::size_t size) {
       failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessErrorText(e));
     }
   }
+  // The group's work is committed and answered: memory that runs out on a road apart fails
+  // that request alone (its work rolled back), not the members already answered.
   for (std::size_t i = 0; i < size; ++i) {
-    SerialRequest& r = *group[i];
-    if (r.ownRoad)
-      r.status = DispatchLocked(r.clientKind4, r.session, r.dataSet, r.requestNo, r.body, r.answer, r.answerTime);
+    if (!group[i]->ownRoad) continue;
+    try {
+      group[i]->status = DispatchLocked(*group[i]);
+    } catch (...) {
+      AnswerSystemError(&group[i], 1);
+    }
   }
 }
 
-// Lock held, in the group's transaction. Never throws; after a failure that its savepoint
-// could not undo, the transaction is rolled back whole.
-void CDBAccess::RunInGroup(SerialRequest& r) {
+// Lock held, in the group's transaction: the member's steps and, on the group's road, its
+// handler, each behind a savepoint. After a failure that its savepoint could not undo, the
+// transaction is rolled back whole. Throws only when memory runs out for the answer of a
+// failure, its work then still in the transaction.
+void CDBAccess::RunInGroup(DispatchedRequest& r) {
   const clock::DateTime arrived = r.answerTime;
   bool inHandler = false;
   try {
     m_current.Exec("SAVEPOINT request");
-    if (!PassSessionSteps(m_current, r.clientKind4, r.session, r.requestNo, r.answer, r.answerTime, r.status)) {
-      m_current.Exec("RELEASE request");
-      return;
-    }
-    const bool closedYear = IsClosedYear(m_current, r.dataSet);
-    if (ChangesData(r.requestNo) && closedYear) {
-      r.answer.SetReplyMessage(MSG_CLOSED_YEAR_READ_ONLY);
-      r.status = ClosedYearFailure(r.requestNo);
-      m_current.Exec("RELEASE request");
-      return;
-    }
-    const HandlerEntry* entry = m_handlers.Find(r.requestNo);
-    if (closedYear || std::ranges::find(kBeyondTheTransaction, r.requestNo) != kBeyondTheTransaction.end() ||
-        (entry && (entry->prepare || PlanNamesAClosedYear(m_current, *entry, r.body)))) {
+    const StepsTaken taken = TakeTheSteps(m_current, StepsOn::kWriter, r);
+    if (taken.road == Road::kApart) {
       m_current.Exec("ROLLBACK TO request");
       m_current.Exec("RELEASE request");
       r.answer.Clear();
@@ -180,10 +185,12 @@ void CDBAccess::RunInGroup(SerialRequest& r) {
       r.ownRoad = true;
       return;
     }
-    m_current.Exec("SAVEPOINT handler");
-    inHandler = true;
-    r.status = CallHandler(m_current, entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
-    if (r.status < 0) m_current.Exec("ROLLBACK TO handler");
+    if (taken.road == Road::kHere) {
+      m_current.Exec("SAVEPOINT handler");
+      inHandler = true;
+      r.status = CallHandler(m_current, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
+      if (r.status < 0) m_current.Exec("ROLLBACK TO handler");
+    }
     m_current.Exec("RELEASE request");
     return;
   } catch (const store::DbError& e) {

@@ -50,7 +50,8 @@ class CDBAccess {
   void CloseDatabase();
 
   // One request, as the connection exchange hands it over. Fills the answer body, its
-  // date and time, and returns the status. Never throws. The user name is UTF-8; the
+  // date and time, and returns the status. Throws only when memory runs out where not even
+  // a failure can be answered (dispatcher.cpp). The user name is UTF-8; the
   // password, timestamp and data-set selector are the header's bytes as sent (the password
   // GBK, compared byte for byte).
   int DispatchRequest(const std::string& identity, const char clientKind4[4], const std::string& userName,
@@ -173,17 +174,43 @@ class CDBAccess {
   static std::string StoredServerTime(store::Database& db);
   void StoreServerTime(store::Database& db, const clock::DateTime& now);
 
-  // The dispatcher's road (dispatcher.cpp).
+  // The dispatcher's road (dispatcher.cpp). One request as it goes from road to road.
+  struct DispatchedRequest {
+    const char* clientKind4;
+    Session& session;
+    const std::string& dataSet;
+    int requestNo;
+    const text::FieldReader& body;
+    Reply& answer;
+    clock::DateTime& answerTime;
+    int status = 0;
+    bool secondStored = false;  // StoreTheSecond stored the clock step's second for it
+    // On the serial road's queue (commit_group.cpp):
+    bool done = false;
+    bool ownRoad = false;  // to be served on its own, after its group's commit
+    std::string failure;   // the composed text of the database error that ended it
+  };
+  // Where the session steps leave a request (TakeTheSteps).
+  enum class Road {
+    kAnswered,  // the steps answered it: a refusal, the login, a change of a closed year
+    kHere,      // its handler runs on the steps' connection, in their transaction
+    kApart,     // a road of its own under the lock: a closed year selected or attached, a
+                // preparation, work that outlives the transaction
+    // Judged on a snapshot only, where the clock step cannot store the server time:
+    kSecondFirst,   // served here once the second is stored (StoreTheSecond)
+    kUnderTheLock,  // the first request of a new day, or a second that turned again
+  };
+  enum class StepsOn { kWriter, kSnapshot };
+  struct StepsTaken {
+    Road road = Road::kAnswered;
+    const HandlerEntry* entry = nullptr;
+  };
+  StepsTaken TakeTheSteps(store::Database& db, StepsOn on, DispatchedRequest& r);
   int AnswerSettleProgress(const std::string& userName, const std::string& password, const text::FieldReader& body,
                            Reply& answer);
-  int DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
-                     const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
-  bool PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo, Reply& answer,
-                        clock::DateTime& answerTime, int& status);
+  int DispatchLocked(DispatchedRequest& r);
   bool PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo, Reply& answer,
                         int& status, std::string& storedTime);
-  int RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo, const text::FieldReader& body, Reply& answer,
-                              const clock::DateTime& now, Session& session);
   int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
                   Reply& answer, const clock::DateTime& now, Session& session, const std::string& year);
   int RunHandler(store::Database& db, const std::string& year, const HandlerEntry* entry, int requestNo,
@@ -193,22 +220,10 @@ class CDBAccess {
                      std::vector<std::string>& attached);
 
   // The serial road's queue and its groups of one commit (commit_group.cpp).
-  struct SerialRequest {
-    const char* clientKind4;
-    Session& session;
-    const std::string& dataSet;
-    int requestNo;
-    const text::FieldReader& body;
-    Reply& answer;
-    clock::DateTime& answerTime;
-    int status = 0;
-    bool done = false;
-    bool ownRoad = false;  // to be served on its own, after its group's commit
-    std::string failure;   // the composed text of the database error that ended it
-  };
-  int DispatchSerial(SerialRequest& request);
-  void ServeGroup(SerialRequest* const* group, std::size_t size);
-  void RunInGroup(SerialRequest& request);
+  int DispatchSerial(DispatchedRequest& request);
+  void ServeGroup(DispatchedRequest* const* group, std::size_t size);
+  static void AnswerSystemError(DispatchedRequest* const* group, std::size_t size);
+  void RunInGroup(DispatchedRequest& request);
 
   // Queries beside the writers (snapshot_dispatch.cpp). The request's entry when it may be
   // served on a snapshot, else nullptr.
@@ -218,12 +233,10 @@ class CDBAccess {
   void LearnWritingQuery(int requestNo);
   // Served (status set); or to take the serial road, with nothing done; or to be tried again
   // once the server time is stored (StoreTheSecond): the one step of a query of the same day
-  // that writes. clockStored: it was, for this request; a query that finds the second turned
-  // since then takes the serial road.
+  // that writes. A query that finds the second turned again after it was stored for it
+  // (r.secondStored) takes the serial road.
   enum class SnapshotRoad { kServed, kSerial, kClockFirst };
-  SnapshotRoad DispatchOnSnapshot(const char clientKind4[4], Session& session, const std::string& dataSet,
-                                  int requestNo, const text::FieldReader& body, bool clockStored, Reply& answer,
-                                  clock::DateTime& answerTime, int& status);
+  SnapshotRoad DispatchOnSnapshot(DispatchedRequest& r);
   // The clock step alone, under the lock, in a transaction of its own; false when the step
   // would be another than storing a time of the stored day (see snapshot_dispatch.cpp).
   bool StoreTheSecond();
@@ -231,9 +244,9 @@ class CDBAccess {
   std::mutex m_csDatabase;   // the database lock
   std::mutex m_serialMutex;  // below it: the serial road's queue and its leader
   std::condition_variable m_serialTurn;
-  std::deque<SerialRequest*> m_serialWaiting;  // in the order they came
-  bool m_serialLeading = false;                // a request serves the queue's groups
-  std::atomic<int> m_bSettling{0};             // 1 while a background settlement runs
+  std::deque<DispatchedRequest*> m_serialWaiting;  // in the order they queued
+  bool m_serialLeading = false;                    // a request serves the queue's groups
+  std::atomic<int> m_bSettling{0};                 // 1 while a background settlement runs
   SettleProgress m_settleProgress;
   SettlementStop m_stopSettlement;
   ServerSettings m_settings;

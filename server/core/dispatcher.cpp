@@ -1,27 +1,30 @@
 // The dispatcher: one request's road from the connection exchange to its answer.
 //
 //   81001 (settlement progress): answered at once, without the database lock.
-//   A query that may be served from a read snapshot (snapshot_dispatch.cpp) is served
-//   there, beside the writers (the first of a new second after its clock step alone under
-//   the lock); when it cannot be, it takes the road below like any other.
-//   The serial road's queue (commit_group.cpp) serves the requests that wait for the lock
-//   together, one commit for all of them: each one's road below is the same, its handler's
-//   transaction being its savepoint in the group's.
-//   Under the database lock, on the current database, in one transaction:
+//   Every other request takes the session steps, and TakeTheSteps, the one place that does,
+//   chooses its road by what they found:
 //     password step                               refused: -4 "密码不正确！"
 //     91001: the login, committed whatever it answers; the road ends
 //     permission step                             not granted (1): -6 "无此功能权限！"
 //     timestamp step                              negative: "时间戳已过期，请重新登录！"
 //     clock step                                  negative: its own message; it also
 //                                                 replaces the answer's date and time
-//   a request that changes data with a closed year's selector: refused, the archive is
-//   read only                                 ClosedYearFailure(n) MSG_CLOSED_YEAR_READ_ONLY
-//   a request on the current database that attaches nothing and prepares nothing runs its
-//   handler inside the same transaction, behind a savepoint: a failure rolls back to it, so
-//   that what the steps stored (the clock step's server time) is committed whatever the
-//   handler answers, as it would be in a transaction of its own, for one commit instead
-//   of two;
-//   any other request commits the steps' transaction, then:
+//     a request that changes data with a closed year's selector: refused, the archive is
+//     read only                               ClosedYearFailure(n) MSG_CLOSED_YEAR_READ_ONLY
+//     a request with a closed year's selector, a plan that names a closed year, a
+//     preparation, or work that outlives the transaction (a settlement's start, a password's
+//     change) goes apart; any other runs its handler where the steps ran.
+//   A query that may be served from a read snapshot (snapshot_dispatch.cpp) takes the steps
+//   there, beside the writers, and is answered there unless it goes apart or its clock step
+//   must store the server time (the first of a new second stores it alone under the lock and
+//   comes back); then it takes the serial road like any other.
+//   The serial road's queue (commit_group.cpp) serves the requests that wait for the lock
+//   together, under the lock, in one transaction on the current database with one commit:
+//   each one's steps and handler behind savepoints of its own, so that a handler's failure
+//   rolls back to its savepoint and what the steps stored (the clock step's server time) is
+//   committed whatever the handler answers. A request that goes apart is taken out of the
+//   group and served after its commit, under the same hold (DispatchLocked):
+//   the steps again, in a transaction of their own, committed;
 //   database selection: the current database, or a closed year's archive
 //   closed years the handler's plan names are attached (outside any transaction), then the
 //   handler's preparation runs (a year-end attaches the new archive it will fill); a
@@ -36,8 +39,11 @@
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
 // data-access text; any other exception answers -1. Either way a partly built answer is
-// discarded, and no exception leaves the dispatcher.
+// discarded. Only memory running out where even that answer cannot be written leaves the
+// dispatcher, with everything rolled back (the connection's worker then answers -1 or
+// drops the connection).
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -51,6 +57,11 @@
 namespace velk::server {
 namespace {
 
+// Requests whose work outlives the transaction: a settlement started runs on its own thread,
+// a changed password is in the credential store's file. In a group, a later member's failure
+// would answer them failed with the work done.
+constexpr std::array kBeyondTheTransaction{wire::REQ_SETTLE_START, wire::REQ_CHANGE_PASSWORD};
+
 bool Refuse(Reply& answer, int status, std::string_view message, int& out) {
   answer.SetReplyMessage(message);
   out = status;
@@ -59,18 +70,6 @@ bool Refuse(Reply& answer, int status, std::string_view message, int& out) {
 
 void RollBackIfOpen(store::Database& db) {
   if (db.IsOpen() && db.InTransaction()) db.Rollback();
-}
-
-// Undoes the handler's work and keeps what the session steps stored before it: rolled back
-// to the savepoint and committed, or, where even that fails (an interrupted connection runs
-// nothing more), rolled back whole. Never throws.
-void RollBackToTheSteps(store::Database& db) {
-  try {
-    db.Exec("ROLLBACK TO handler");
-    db.Commit();
-  } catch (...) {
-    RollBackIfOpen(db);
-  }
 }
 
 // A request that is not on the writing list reads the closed years attached to the writer's
@@ -150,23 +149,23 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.userName = userName;
   session.password = password;
   session.timestamp = timestamp;
-  int status;
-  SnapshotRoad road =
-      DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, false, answer, answerTime, status);
-  if (road == SnapshotRoad::kClockFirst && StoreTheSecond())
-    road = DispatchOnSnapshot(clientKind4, session, dataSet, requestNo, body, true, answer, answerTime, status);
+  DispatchedRequest r{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
+  SnapshotRoad road = DispatchOnSnapshot(r);
+  if (road == SnapshotRoad::kClockFirst && StoreTheSecond()) {
+    r.secondStored = true;
+    road = DispatchOnSnapshot(r);
+  }
   if (road != SnapshotRoad::kServed) {
     try {
-      SerialRequest serial{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
-      status = DispatchSerial(serial);
+      r.status = DispatchSerial(r);
     } catch (...) {  // no place in the queue (its mutex, or memory); the lock failing is answered there
       answer.SetSystemErrorMessage();
       answerTime = clock::Now();
       return wire::RESULT_SYSTEM_ERROR;
     }
   }
-  if (status >= 0) PostNotices(NoticesOf(requestNo));
-  return status;
+  if (r.status >= 0) PostNotices(NoticesOf(requestNo));
+  return r.status;
 }
 
 int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::string& password,
@@ -184,59 +183,72 @@ int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::stri
   }
 }
 
-// Everything that runs under the database lock; never throws.
-int CDBAccess::DispatchLocked(const char clientKind4[4], Session& session, const std::string& dataSet, int requestNo,
-                              const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime) {
+// The session steps on db, each on the current database whatever the selector says, and
+// the road they leave the request to: on the writer's connection under the lock, inside the
+// transaction the caller began, where the clock step stores the server time; or on a read
+// snapshot, where it only judges the time, and a time to store sends the request where that
+// can be done. The answer and status are set when the steps answered it.
+CDBAccess::StepsTaken CDBAccess::TakeTheSteps(store::Database& db, StepsOn on, DispatchedRequest& r) {
+  StepsTaken taken;
+  std::string storedTime;
+  if (!PassReadingSteps(db, r.clientKind4, r.session, r.requestNo, r.answer, r.status, storedTime)) return taken;
+  std::string message;
+  const int clockStep = on == StepsOn::kWriter ? CheckServerClockAgainst(db, storedTime, r.answerTime, message)
+                                               : JudgeClock(storedTime, r.answerTime, message);
+  if (clockStep < 0) {
+    Refuse(r.answer, clockStep, message, r.status);
+    return taken;
+  }
+  const bool closedYear = IsClosedYear(db, r.dataSet);
+  if (closedYear && ChangesData(r.requestNo)) {
+    Refuse(r.answer, ClosedYearFailure(r.requestNo), MSG_CLOSED_YEAR_READ_ONLY, r.status);
+    return taken;
+  }
+  taken.entry = m_handlers.Find(r.requestNo);
+  const bool outlives = std::ranges::find(kBeyondTheTransaction, r.requestNo) != kBeyondTheTransaction.end();
+  if (closedYear || outlives ||
+      (taken.entry && (taken.entry->prepare || PlanNamesAClosedYear(db, *taken.entry, r.body))))
+    taken.road = Road::kApart;
+  else if (clockStep != kClockToStore)
+    taken.road = Road::kHere;
+  else if (r.secondStored || !SameDay(storedTime, r.answerTime))
+    taken.road = Road::kUnderTheLock;
+  else
+    taken.road = Road::kSecondFirst;
+  return taken;
+}
+
+// A request served apart, under the lock, after its group's commit: the steps again, in a
+// transaction of their own that is committed whatever follows (what they stored is kept, as
+// the group would have kept it), then its handler on the database its selector chooses, in
+// a transaction of its own. Throws only when memory runs out for the answer of a failure,
+// with everything rolled back.
+int CDBAccess::DispatchLocked(DispatchedRequest& r) {
   store::Database* db = &m_current;
   PreparedFiles prepared;
   try {
-    int status = 0;
     ReturnToTheLog();
     m_current.Begin();
-    if (!PassSessionSteps(m_current, clientKind4, session, requestNo, answer, answerTime, status)) {
-      m_current.Commit();
-      return status;
-    }
-    const bool closedYear = IsClosedYear(m_current, dataSet);
-    if (ChangesData(requestNo) && closedYear) {
-      Refuse(answer, ClosedYearFailure(requestNo), MSG_CLOSED_YEAR_READ_ONLY, status);
-      m_current.Commit();
-      return status;
-    }
-    const HandlerEntry* entry = m_handlers.Find(requestNo);
-    if (!closedYear && !(entry && (entry->archives || entry->archiveLookup || entry->prepare)))
-      return RunHandlerAfterTheSteps(entry, requestNo, body, answer, answerTime, session);
+    const StepsTaken taken = TakeTheSteps(m_current, StepsOn::kWriter, r);
     m_current.Commit();
+    if (taken.road == Road::kAnswered) return r.status;
     std::string year;
-    db = &SelectDatabase(dataSet, year);
-    return RunHandler(*db, year, entry, requestNo, body, answer, answerTime, session, prepared);
+    db = &SelectDatabase(r.dataSet, year);
+    return RunHandler(*db, year, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, prepared);
   } catch (const store::DbError& e) {
     RollBackIfOpen(*db);
     RollBackIfOpen(m_current);
     ReleasePrepared(*db, prepared, false);
-    answer.SetReplyMessage(DataAccessErrorText(e));
+    r.answer.SetReplyMessage(DataAccessErrorText(e));
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {
     RollBackIfOpen(*db);
     RollBackIfOpen(m_current);
     ReleasePrepared(*db, prepared, false);
-    answer.SetSystemErrorMessage();
-    answerTime = clock::Now();
+    r.answer.SetSystemErrorMessage();
+    r.answerTime = clock::Now();
     return wire::RESULT_SYSTEM_ERROR;
   }
-}
-
-// The checks of the session, each on the current database whatever the selector says,
-// inside the transaction the caller began. Returns false when the road ends here, with the
-// status set.
-bool CDBAccess::PassSessionSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo,
-                                 Reply& answer, clock::DateTime& answerTime, int& status) {
-  std::string storedTime;
-  if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime)) return false;
-  std::string message;
-  const int clockStatus = CheckServerClockAgainst(db, storedTime, answerTime, message);
-  if (clockStatus < 0) return Refuse(answer, clockStatus, message, status);
-  return true;
 }
 
 // The steps that only read: password, the login (which ends the road), permission and
@@ -254,26 +266,6 @@ bool CDBAccess::PassReadingSteps(store::Database& db, const char clientKind4[4],
   const int stamp = CheckTimestamp(db, session.timestamp, &storedTime);
   if (stamp < 0) return Refuse(answer, stamp, wire::MSG_STALE_TIMESTAMP, status);
   return true;
-}
-
-// The handler in the steps' own transaction on the current database (see above).
-int CDBAccess::RunHandlerAfterTheSteps(const HandlerEntry* entry, int requestNo, const text::FieldReader& body,
-                                       Reply& answer, const clock::DateTime& now, Session& session) {
-  m_current.Exec("SAVEPOINT handler");
-  int status;
-  try {
-    status = CallHandler(m_current, entry, requestNo, body, answer, now, session, "");
-  } catch (...) {
-    RollBackToTheSteps(m_current);
-    throw;
-  }
-  if (status >= 0) {
-    m_current.Exec("RELEASE handler");
-    m_current.Commit();
-  } else {
-    RollBackToTheSteps(m_current);
-  }
-  return status;
 }
 
 int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,

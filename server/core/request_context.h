@@ -86,7 +86,7 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
 using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldReader& body, PreparedFiles& prepared);
 // Detaches every recorded alias; unless committed (or the probe finds the work committed
 // after all), then deletes the made files (and their journals); puts the database back on
-// the write-ahead log if it was taken off. Never throws.
+// the write-ahead log if it was taken off. Throws only when memory runs out.
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed);
 
 }  // namespace velk::server

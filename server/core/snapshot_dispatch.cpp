@@ -30,7 +30,9 @@
 //   to the current year from failing a client. A closed year's archive refuses it on the
 //   serial road too (dispatcher.cpp).
 // The refusals of the session steps (password, permission, timestamp, a clock that went
-// back) read the same committed state and are answered here.
+// back) read the same committed state and are answered here. The steps and the road are
+// TakeTheSteps' (dispatcher.cpp), as on the serial road; only the clock step differs: here it
+// judges the server time and stores nothing.
 //
 // Queries take turns (settings.queriesAtOnce at work at once, the others let in in the order
 // they came): with every worker at a query at once, the processors were shared among all of
@@ -60,22 +62,19 @@ const HandlerEntry* CDBAccess::SnapshotEntry(int requestNo) {
   return m_writingQueries.contains(requestNo) ? nullptr : entry;
 }
 
-// Whether the handler's plan names a closed year, read on the snapshot.
+// Whether the handler's plan names a closed year, read on the connection the steps run on.
 bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body) {
   const std::vector<std::string> years = entry.PlannedYears(db, body);
   return std::any_of(years.begin(), years.end(), [&](const std::string& year) { return IsClosedYear(db, year); });
 }
 
-CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4], Session& session,
-                                                      const std::string& dataSet, int requestNo,
-                                                      const text::FieldReader& body, bool clockStored, Reply& answer,
-                                                      clock::DateTime& answerTime, int& status) {
-  const HandlerEntry* entry = SnapshotEntry(requestNo);
+CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
+  const HandlerEntry* entry = SnapshotEntry(r.requestNo);
   if (!entry) return SnapshotRoad::kSerial;
-  const clock::DateTime arrived = answerTime;
+  const clock::DateTime arrived = r.answerTime;
   const auto leave = [&](SnapshotRoad road) {
-    answer.Clear();
-    answerTime = arrived;
+    r.answer.Clear();
+    r.answerTime = arrived;
     return road;
   };
   try {
@@ -84,35 +83,28 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(const char clientKind4[4],
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();
     db.BeginRead();
-    std::string storedTime;
-    if (!PassReadingSteps(db, clientKind4, session, requestNo, answer, status, storedTime))
-      return SnapshotRoad::kServed;
-    std::string message;
-    const int clockStep = JudgeClock(storedTime, answerTime, message);
-    if (clockStep < 0) {
-      answer.SetReplyMessage(message);
-      status = clockStep;
-      return SnapshotRoad::kServed;
+    switch (TakeTheSteps(db, StepsOn::kSnapshot, r).road) {
+      case Road::kAnswered: return SnapshotRoad::kServed;
+      case Road::kSecondFirst: return leave(SnapshotRoad::kClockFirst);
+      case Road::kHere:
+        r.status = CallHandler(db, entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
+        return SnapshotRoad::kServed;  // the lease ends the read transaction
+      case Road::kApart:
+      case Road::kUnderTheLock: break;
     }
-    const bool storeFirst = clockStep == kClockToStore;
-    if ((storeFirst && (clockStored || !SameDay(storedTime, answerTime))) || IsClosedYear(db, dataSet) ||
-        PlanNamesAClosedYear(db, *entry, body))
-      return leave(SnapshotRoad::kSerial);
-    if (storeFirst) return leave(SnapshotRoad::kClockFirst);
-    status = CallHandler(db, entry, requestNo, body, answer, answerTime, session, "");
-    return SnapshotRoad::kServed;  // the lease ends the read transaction
+    return leave(SnapshotRoad::kSerial);
   } catch (const store::DbError& e) {
     if (e.code() == SQLITE_READONLY) {
-      LearnWritingQuery(requestNo);
+      LearnWritingQuery(r.requestNo);
       return leave(SnapshotRoad::kSerial);
     }
-    answer.SetReplyMessage(DataAccessErrorText(e));
-    status = wire::RESULT_DATA_ACCESS_ERROR;
+    r.answer.SetReplyMessage(DataAccessErrorText(e));
+    r.status = wire::RESULT_DATA_ACCESS_ERROR;
     return SnapshotRoad::kServed;
   } catch (...) {
-    answer.SetSystemErrorMessage();
-    answerTime = clock::Now();
-    status = wire::RESULT_SYSTEM_ERROR;
+    r.answer.SetSystemErrorMessage();
+    r.answerTime = clock::Now();
+    r.status = wire::RESULT_SYSTEM_ERROR;
     return SnapshotRoad::kServed;
   }
 }

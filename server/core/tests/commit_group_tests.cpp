@@ -14,6 +14,7 @@
 #include "platform/store/record_reader.h"
 #include "server/core/schema.h"
 #include "server/core/tests/attached_count.h"
+#include "server/core/tests/failing_allocation.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -27,6 +28,8 @@ constexpr int kThrowRequest = wire::REQ_MEMBER_CREATE;               // writes 1
 constexpr int kRefusedRequest = wire::REQ_BILL_MAKE;                 // writes 1999, then refuses
 constexpr int kOwnRoadRequest = wire::REQ_VOUCHER_SAVE;              // names a closed year: attached
 constexpr int kEndsTheTransactionRequest = wire::REQ_MEMBER_RENAME;  // rolls back the whole transaction
+constexpr int kNoMemoryRequest = wire::REQ_MEMBER_MOVE;              // writes 1999, fails with no memory left
+constexpr int kNoMemoryApartRequest = wire::REQ_MEMBER_DELETE;       // the same on a road of its own
 
 std::atomic<int> g_nextYear{1900};
 
@@ -62,6 +65,14 @@ int EndTheTransaction(server::RequestContext& ctx) {
   return 0;
 }
 
+// A failure whose answer cannot even be written: memory runs out as the text is made.
+int FailWithNoMemoryLeft(server::RequestContext& ctx) {
+  WriteMarkerYear(ctx);
+  const std::runtime_error failure("boom");
+  FailTheNextAllocationOfThisThread();
+  throw failure;
+}
+
 // Work that stays done whatever becomes of the transaction, as a settlement's thread or a
 // password in the credential store's file.
 std::atomic<int> g_doneBeyondTheTransaction{0};
@@ -73,6 +84,9 @@ int DoBeyondTheTransaction(server::RequestContext&) {
 
 std::vector<std::string> ClosedYearPlan(const text::FieldReader&) { return {"2023"}; }
 
+// A preparation, which takes the request out of the group.
+void PrepareNothing(server::CDBAccess&, store::Database&, const text::FieldReader&, server::PreparedFiles&) {}
+
 void AddGroupHandlers(server::HandlerTable& t) {
   t.Add(kWriteRequest, WriteNextYear);
   t.Add(kDbErrorRequest, FailWithDbError);
@@ -80,6 +94,8 @@ void AddGroupHandlers(server::HandlerTable& t) {
   t.Add(kRefusedRequest, Refuse);
   t.Add(kOwnRoadRequest, CountAttached, ClosedYearPlan);
   t.Add(kEndsTheTransactionRequest, EndTheTransaction);
+  t.Add(kNoMemoryRequest, FailWithNoMemoryLeft);
+  t.Add(kNoMemoryApartRequest, FailWithNoMemoryLeft, PrepareNothing);
   t.Add(wire::REQ_SETTLE_START, DoBeyondTheTransaction);
   t.Add(wire::REQ_CHANGE_PASSWORD, DoBeyondTheTransaction);
 }
@@ -168,6 +184,39 @@ TEST_F(CommitGroup, AFailureInAGroupUndoesItsOwnWorkOnly) {
     }
   }
   EXPECT_EQ(YearsOfThe1900s(), (std::vector<std::string>{"1900", "1901"}));
+}
+
+// Memory that ran out while a group was served left its transaction open when the lock was
+// given back: the members were answered -1, and the next group committed their work with its
+// own. The group's transaction is rolled back before the lock is given back; once the group
+// has committed, memory that runs out on a road apart fails that request alone, not the
+// members whose work was committed.
+TEST_F(CommitGroup, MemoryThatRunsOutFailsOnlyTheWorkItUndoes) {
+  const struct {
+    const char* name;
+    std::vector<int> group;
+    std::vector<int> statuses;
+    std::vector<std::string> yearsAfterTheNextWrite;
+  } kCases[] = {
+      {"in the group's transaction",
+       {kWriteRequest, kNoMemoryRequest, kWriteRequest},
+       {wire::RESULT_SYSTEM_ERROR, wire::RESULT_SYSTEM_ERROR, wire::RESULT_SYSTEM_ERROR},
+       {"1901"}},
+      {"on a road apart", {kWriteRequest, kNoMemoryApartRequest}, {0, wire::RESULT_SYSTEM_ERROR}, {"1900", "1901"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_nextYear = 1900;
+    const std::vector<RawAnswer> answers = QueuedBehindTheLock(c.group);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      ASSERT_TRUE(answers[i].ok);
+      EXPECT_EQ(answers[i].status, c.statuses[i]) << i << ": " << answers[i].Message();
+    }
+    ASSERT_EQ(server.Request(kWriteRequest).status, 0);
+    EXPECT_EQ(YearsOfThe1900s(), c.yearsAfterTheNextWrite);
+    const auto lock = server.dba().LockDatabase();
+    server.dba().current().Exec("delete from Years where TheYear like '19%'");
+  }
 }
 
 // A request that attaches a closed year cannot share the group's transaction: it is served
