@@ -69,6 +69,10 @@ const MakerScope& CPendingBillPage::Scope() const {
   return m_setup.scopes[static_cast<std::size_t>(m_scope->currentIndex())];
 }
 
+int CPendingBillPage::ScopeIndex() const { return m_scope->currentIndex(); }
+
+void CPendingBillPage::SelectScope(int index) { m_scope->setCurrentIndex(index); }
+
 void CPendingBillPage::OnScopeChange() {
   m_maker->Show(Scope().makers == ScopeMakers::kChosen);
   Refill();

@@ -102,6 +102,10 @@ class CPendingBillPage : public ui::CPropertyPage {
   // The number of rows the last refill listed; nothing when the server refused or did not
   // answer it.
   std::optional<int> ListedCount() const { return m_listed; }
+  // The scope combo's entry selected now, and another selected as the user selects it: the
+  // maker choice shown or hidden, the list refilled (the entry already selected: nothing).
+  int ScopeIndex() const;
+  void SelectScope(int index);
 
  private:
   void OnScopeChange();

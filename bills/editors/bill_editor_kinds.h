@@ -83,9 +83,10 @@ inline constexpr const char* kPersonPrompt = "请选择业务负责";
 inline constexpr const char* kExitQuestion = "有未保存的数据内容，退出后这些数据将不再存在，确认是否要退出编辑？";
 // Asked under the lost answer's text after a save whose answer never came.
 inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看单据列表？";
-// Shown over the refilled list; the editor then opens again with the rows it held.
+// Shown over the list refilled with the user's own bills; the editor then opens again with
+// the rows it held.
 inline constexpr const char* kBackToEditorText =
-    "单据列表已经刷新，请查看刚才保存的单据是否在列表中。确定后回到编辑，单据行都还在。";
+    "单据列表已经按“我的制单”刷新，请查看刚才保存的单据是否在列表中。确定后回到编辑，单据行都还在。";
 // Asked by the editor back from that look before its first save: the bill may be stored.
 inline constexpr const char* kSaveAgainQuestion =
     "上次保存没有收到应答。刚才查看的单据列表中如果已经有这张单据，再次保存会多出一张同样的单据。是否重新保存？";

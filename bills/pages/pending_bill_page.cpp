@@ -4,6 +4,8 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
+#include <utility>
+
 #include "bills/editors/bill_editor_factory.h"
 #include "bills/pages/pending_bill_rows.h"
 #include "bills/pages/take_back_check.h"
@@ -62,11 +64,28 @@ billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  RunBillEditor(this, button.editorType, head, {}, [this](DoubtedBill) { return RefillForALook(); });
+  RunEditor(button.editorType, head, {}, /*notTakenBack=*/false);
 }
 
-bool CPendingBillPage::RefillForALook() {
-  Refill();
+void CPendingBillPage::RunEditor(int editorType, const _SAS_BILLROWREC& head, const std::vector<_SAS_BILLROWREC>& rows,
+                                 bool notTakenBack) {
+  const ShowBillList look = [this](DoubtedBill bill) { return LookAtTheList(bill); };
+  RunBillEditor(this, editorType, head, rows, look, notTakenBack);
+  if (m_scopeBeforeLook) SelectScope(*std::exchange(m_scopeBeforeLook, std::nullopt));
+}
+
+// A bill the user saved is one of his own: under another scope the list may not hold it
+// ("其他制单" with no maker chosen lists nothing, another maker's bills never hold it), and a
+// user who does not find it there saves it twice. So that look lists his own bills, under
+// "我的制单" for all to see, until the editor is done. A bill taken back is looked for where
+// the user found it.
+bool CPendingBillPage::LookAtTheList(DoubtedBill bill) {
+  if (bill == DoubtedBill::kSaved && ScopeIndex() != kScopeOwn) {
+    if (!m_scopeBeforeLook) m_scopeBeforeLook = ScopeIndex();
+    SelectScope(kScopeOwn);  // refills
+  } else {
+    Refill();
+  }
   return ListedCount().has_value();
 }
 
@@ -86,9 +105,7 @@ void CPendingBillPage::OnRowDoubleClicked(int row) {
       Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
   // Unless the bill is known to be gone, it may still be listed: the editor does not save it
   // again before the user has looked.
-  const bool notTakenBack = !end.takenAt;
-  RunBillEditor(
-      this, bill.front(), bill, [this](DoubtedBill) { return RefillForALook(); }, notTakenBack);
+  RunEditor(bill.front().BusinessType, bill.front(), bill, !end.takenAt);
 }
 
 // A lost answer is no failure to show: the bill may be gone, and with it every copy of its

@@ -21,6 +21,10 @@
 // opens the editor with the rows unlogged, since dropping them could lose the bill; that
 // editor does not save them before the user has looked at the list (bill_in_doubt.h), since
 // the bill may still be in it.
+// The editors' look at the list after a save whose answer never came selects "我的制单",
+// where the saved bill is listed whatever the scope was, and the scope the user had comes
+// back (its maker with it) once the editor is done; a look for a bill taken back lists the
+// page under its scope, where the user found the bill.
 #pragma once
 
 #include <optional>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "billcommon/pending_bill_page.h"
+#include "bills/editors/bill_in_doubt.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "platform/clock/clock.h"
 
@@ -63,8 +68,13 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
 
  private:
   void RunNewBillEditor(const NewBillButton& button);
-  // The editors' look at the list: false when the refill failed (its box shown).
-  bool RefillForALook();
+  // RunBillEditor with the page's look at the list; the scope a look replaced is selected
+  // again once the editor is done.
+  void RunEditor(int editorType, const clientnet::_SAS_BILLROWREC& head,
+                 const std::vector<clientnet::_SAS_BILLROWREC>& rows, bool notTakenBack);
+  // The editors' look at the list for the bill in doubt: false when the refill failed (its
+  // box shown).
+  bool LookAtTheList(DoubtedBill bill);
   // How a take-back ended: whether the editor opens with the rows, and when the bill is known
   // to have left the server, the time its log lines carry.
   struct TakeBackEnd {
@@ -74,6 +84,7 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
   TakeBackEnd TakeBack(const std::vector<std::string>& rowIds);
 
   const PendingPageKind& m_kind;
+  std::optional<int> m_scopeBeforeLook;  // while a look lists the user's own bills
 };
 
 }  // namespace velk::bills

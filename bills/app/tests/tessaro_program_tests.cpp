@@ -359,6 +359,92 @@ TEST(TessaroProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeSavingThe
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// "Look at the list" after a lost save refilled the page under its scope: with "其他制单" and
+// another maker chosen it listed that maker's bills, never the user's, and still said to look
+// for the bill there. The program as users run it, its requests through the answer holder:
+// 制单乙's bill listed under "其他制单", taken back, saved with its answer held, "是" to look;
+// the look lists the user's own bills under "我的制单" (the first screenshot: the saved bill
+// in the list), and once the editor is done the page is back on 制单乙's bills (the second).
+TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScopeBack) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  // 制单乙 gets a login (the server stopped for it) and makes a bill.
+  ASSERT_EQ(server.process().Stop(), 0) << server.process().Output();
+  for (const auto& [args, input] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"grant-admin", "制单乙"}, "\n"}, {{"set-password", "制单乙"}, "\npw2\n"}}) {
+    const velk::testing::ProgramRun run = server.process().Admin(args, input);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+  }
+  ASSERT_TRUE(server.process().Start()) << server.process().lastError();
+  velk::testing::ServerSession clerk = server.process().Session("制单乙", "pw2");
+  ASSERT_EQ(clerk.Login(), 1) << clerk.lastMessage();
+  ASSERT_FALSE(velk::testing::BooksBuilder(clerk)
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 7)}})
+                   .empty());
+  clientnet::_NETSERVICE_PARA admin;
+  admin.MemberId = b.admin;
+  const int ownBills = clientnet::BillListRequestNo(admin, b.admin, wire::BT_PROFITLOSS);
+  const int othersBills = clientnet::BillListRequestNo(admin, clerk.memberId(), wire::BT_PROFITLOSS);
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
+
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(ownBills) > 0; }, 10000));
+  ASSERT_TRUE(screen.Click(55, 75) && screen.Key("Down") && screen.Key("Return"));  // 其他制单
+  ASSERT_TRUE(screen.Click(303, 75));                                               // 查
+  const std::string pick = screen.FindWindow("^请选择要查询的制单角色$");
+  ASSERT_FALSE(pick.empty()) << screen.error() << program.Output();
+  // The tree opened whole: 企业成员目录, 销售部, 经办甲, 制单乙.
+  ASSERT_TRUE(screen.Focus(pick) && screen.Key({"Down", "asterisk", "Down", "Down", "Down", "Return"}))
+      << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^请选择要查询的制单角色$")) << screen.error();
+  const std::string editorTitle = "^编辑商品损益单$";
+  std::string editor;
+  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {  // until the page has listed 制单乙's bill
+    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row: taken back into the editor
+    editor = screen.FindWindow(editorTitle, std::chrono::milliseconds(1000));
+  }
+  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
+  ASSERT_GT(proxy.Requests(othersBills), 0);
+
+  proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  proxy.HoldAnswersOf({});
+  const int ownBefore = proxy.Requests(ownBills);
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();  // 是: look at the list
+  const std::string refreshed = NextWindow(screen, "^提示$", lost);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_look_after_a_lost_save_lists_own_bills").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(ownBills) - ownBefore, 1) << "the look listed someone else's bills";
+  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
+  const std::string back = NextWindow(screen, editorTitle, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+  const int othersBefore = proxy.Requests(othersBills);
+
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1111, 600)) << screen.error();  // 退出
+  const std::string leave = NextWindow(screen, "^提示$", refreshed);                 // the rows on screen
+  ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone(editorTitle)) << screen.error();
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersBefore; }, 10000))
+      << "the scope was not put back";
+  EXPECT_FALSE(screen.Screenshot("tessaro_scope_back_after_the_look").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 using velk::testing::FailingPort;
 
 class TessaroFailingPortProgramTest : public ::testing::TestWithParam<FailingPort> {};

@@ -340,6 +340,63 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
   }
 }
 
+struct LookUnderScope {
+  const char* name;
+  int scope;        // the page's scope when the bill is saved
+  bool pickMaker;   // 制单乙 chosen under "其他制单"
+  int listedAfter;  // rows the page lists under that scope again once the editor is done
+};
+
+// "Look at the list" after a lost save refilled the page under its scope: under "其他制单" with
+// no maker chosen the list was empty, with another maker chosen it held that maker's bills,
+// and the box still said to look for the bill there; not finding it, the user could store it
+// twice. The look lists the user's own bills under "我的制单", where the saved bill is, and the
+// scope the user had comes back, its maker with it, once the editor is done.
+TEST_F(LostAnswerOnKestruneTest, ALookAfterALostSaveListsTheUsersOwnBillsWhateverTheScope) {
+  const std::vector<LookUnderScope> cases = {{"其他制单, no maker chosen", kScopeOther, false, 0},
+                                             {"其他制单, 制单乙 chosen", kScopeOther, true, 0},
+                                             {"所有制单", kScopeAll, false, 1}};
+  for (const LookUnderScope& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy->HoldAnswersOf({});
+    ASSERT_NO_FATAL_FAILURE(DeleteHeldBills());  // each case on books of its own
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    list.Choose(IDC_PENDING_SCOPE, c.scope);
+    if (c.pickMaker) {
+      selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "制单乙"});
+      list.Click(IDC_PENDING_PICK_MAKER);
+    }
+    const QString scopeText = list.Text(IDC_PENDING_SCOPE);
+    proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    driver.Messages().Clear();
+    driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
+    driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      ComposeScrewRow(d);
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
+        proxy->HoldAnswersOf({});
+        EXPECT_EQ(list.Text(IDC_PENDING_SCOPE).toStdString(), "我的制单");
+        EXPECT_FALSE(list.Get<QWidget>(IDC_PENDING_PICK_MAKER)->isVisible());
+        EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 1);  // the bill stored, its answer lost
+        LeaveWithTheScrewRow(back);
+      });
+      d.Click(IDC_BILL_SAVE);
+    });
+    list.Click(IDC_PENDING_NEW_BILL);
+    EXPECT_TRUE(driver.AllDone());
+    const QStringList shown = driver.Messages().Texts();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[1].toStdString(), kBackToEditorText);
+    EXPECT_EQ(list.Text(IDC_PENDING_SCOPE), scopeText);
+    EXPECT_EQ(list.Get<QWidget>(IDC_PENDING_PICK_MAKER)->isVisible(), c.scope == kScopeOther);
+    EXPECT_EQ(list.RowCount(IDC_PENDING_MAKER_LIST), c.pickMaker ? 1 : 0);
+    EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), c.listedAfter);
+    EXPECT_EQ(HeldRows().size(), 1u);
+  }
+}
+
 // The look at the list after a lost save met no answer either: the page showed the list's
 // failure, and then "单据列表已经刷新，请查看刚才保存的单据是否在列表中" over an empty list, which
 // told the user to check a list that was never shown. Only the failure is said, and the
