@@ -15,6 +15,7 @@
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "opening/ledger_dialogs.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -35,7 +36,7 @@ CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const EquityLedgerKind& en
 bool CEquityOpeningDlg::OnInitDialog() {
   std::vector<_OPENING_ROW> rows;
   if (clientui::ShowIfFailed(this, clientnet::RequestOpeningList(NetPara(), "CUR", m_entry.ledger, &rows))) {
-    EndDialog(ui::IDCANCEL);
+    EndDialog(kLedgerNotShown);
     return true;
   }
   if (rows.size() == 1) m_loaded = rows.front();

@@ -12,7 +12,8 @@
 //
 // Controls: IDC_AMOUNT (12 characters), IDOK "确定", IDCANCEL "取消".
 // Requests: 50241 at start; 50221 then 50201 on "确定" (50201 again to put the row back).
-// Returns IDOK after a stored amount, IDCANCEL otherwise.
+// Returns IDOK after a stored amount, kLedgerNotShown (ledger_dialogs.h) when it could not
+// open, IDCANCEL otherwise.
 #pragma once
 
 #include <optional>

@@ -78,15 +78,16 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) 
 }
 
 bool CGoodsLedgerDlg::OnInitDialog() {
-  FillSubAccounts(m_areas, wire::LEDGER_STOCK);
   m_goodsId = 0;
-  FillRows();
+  OpenOnLists(this,
+              {[this] { return FillSubAccounts(this, m_areas, wire::LEDGER_STOCK); }, [this] { return FillRows(); }});
   return true;
 }
 
-void CGoodsLedgerDlg::FillRows() {
-  m_rows = ListRows(m_entry.ledger);
+bool CGoodsLedgerDlg::FillRows() {
+  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
   FillRowList(m_list, m_entry.columns, m_rows);
+  return listed;
 }
 
 void CGoodsLedgerDlg::SetRelation(int id, const std::string& name) {

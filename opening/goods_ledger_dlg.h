@@ -19,6 +19,8 @@
 // characters; 1261, 1405), IDC_ADD, IDC_CLEAR, IDCANCEL "退出".
 // Requests: 50142 (ledger 1405, the storage areas), 50241, 50201, 50221; the selection
 // library's goods and relation dialogs, registered in Ostrel().openDialogs while they run.
+// A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -46,7 +48,8 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void OnOK() override {}  // Enter: the dialog stays
 
  private:
-  void FillRows();
+  // False when the rows could not be listed (said; the list left empty).
+  bool FillRows();
   void OnSelectGoods();
   void OnSelectRelation();
   void OnAdd();

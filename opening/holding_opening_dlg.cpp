@@ -68,15 +68,15 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind&
 }
 
 bool CHoldingOpeningDlg::OnInitDialog() {
-  FillSubAccounts(m_items, m_entry.ledger);
   m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_entry.pickerPrompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
-  FillRows();
+  OpenOnLists(this, {[this] { return FillSubAccounts(this, m_items, m_entry.ledger); }, [this] { return FillRows(); }});
   return true;
 }
 
-void CHoldingOpeningDlg::FillRows() {
-  m_rows = ListRows(m_entry.ledger);
+bool CHoldingOpeningDlg::FillRows() {
+  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
   FillRowList(m_list, m_entry.columns, m_rows);
+  return listed;
 }
 
 void CHoldingOpeningDlg::OnClear() {

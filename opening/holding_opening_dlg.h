@@ -15,6 +15,8 @@
 // fixed assets IDC_QUANTITY, IDC_UNIT_COST and IDC_CLEAR, IDC_AMOUNT (the value, 12
 // characters), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (the dialog's ledger), 50241, 50201, 50221; the picker's member tree.
+// A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -44,7 +46,8 @@ class CHoldingOpeningDlg : public ui::CDialog {
   void OnOK() override {}  // Enter: the dialog stays
 
  private:
-  void FillRows();
+  // False when the rows could not be listed (said; the list left empty).
+  bool FillRows();
   void OnAdd();
   void OnClear();
   void OnRowDoubleClicked(int item);

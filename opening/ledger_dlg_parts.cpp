@@ -11,8 +11,11 @@
 #include "clientnet/account_requests.h"
 #include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/figure_field.h"
+#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "opening/ledger_dialogs.h"
 #include "opening/number_entry.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/dialog_builders.h"
@@ -115,12 +118,13 @@ QComboBox* MakeSubAccountCombo(int id) {
   return combo;
 }
 
-void FillSubAccounts(QComboBox* combo, int ledger) {
+bool FillSubAccounts(QWidget* parent, QComboBox* combo, int ledger) {
   std::vector<clientnet::_SUBACCOUNT_ITEM> accounts;
-  clientnet::RequestSubAccList(NetPara(), "CUR", ledger, &accounts);
+  const clientnet::_NET_RESULT r = clientnet::RequestSubAccList(NetPara(), "CUR", ledger, &accounts);
   combo->clear();
   for (const auto& a : accounts) combo->addItem(QString::fromStdString(a.AccountName), a.AccountId);
   combo->setCurrentIndex(-1);
+  return !clientui::ShowIfFailed(parent, r);
 }
 
 void SelectSubAccount(QComboBox* combo, int id) { combo->setCurrentIndex(combo->findData(id)); }
@@ -162,10 +166,20 @@ void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount)
   });
 }
 
-std::vector<_OPENING_ROW> ListRows(int ledger) {
-  std::vector<_OPENING_ROW> rows;
-  if (clientnet::RequestOpeningList(NetPara(), "CUR", ledger, &rows).status < 0) rows.clear();
-  return rows;
+bool ListRows(QWidget* parent, int ledger, std::vector<_OPENING_ROW>* rows) {
+  rows->clear();
+  const clientnet::_NET_RESULT r = clientnet::RequestOpeningList(NetPara(), "CUR", ledger, rows);
+  if (r.status < 0) rows->clear();
+  return !clientui::ShowIfFailed(parent, r);
+}
+
+void OpenOnLists(ui::CDialog* dialog, std::initializer_list<std::function<bool()>> fills) {
+  clientnet::RefreshRound round;
+  for (const std::function<bool()>& fill : fills) {
+    if (fill()) continue;
+    dialog->EndDialog(kLedgerNotShown);
+    return;
+  }
 }
 
 }  // namespace velk::opening

@@ -7,12 +7,14 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "clientnet/net_service_para.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "opening/ledger_families.h"
+#include "platform/ui/dialog.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -41,9 +43,10 @@ CListCtrlEx* MakeChosenLine(int id);
 void ShowChosen(CListCtrlEx* line, const std::string& name);
 
 // The ledger's sub-accounts (request 50142, "CUR") as items (text AccountName, data the id),
-// none selected; a failed request leaves the list empty.
+// none selected; a failed request leaves the list empty, says so over `parent` and gives
+// false.
 QComboBox* MakeSubAccountCombo(int id);
-void FillSubAccounts(QComboBox* combo, int ledger);
+bool FillSubAccounts(QWidget* parent, QComboBox* combo, int ledger);
 // The item whose data is the id becomes the selection, searching from the first; none
 // when there is no such item.
 void SelectSubAccount(QComboBox* combo, int id);
@@ -69,7 +72,15 @@ void OnLeave(QLineEdit* edit, std::function<void()> left);
 // field and computes the unit cost from it.
 void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount);
 
-// The rows of the ledger (request 50241, "CUR"): none when the request failed.
-std::vector<_OPENING_ROW> ListRows(int ledger);
+// Replaces `rows` with the ledger's rows (request 50241, "CUR"); false when the request
+// failed, `rows` then empty and the failure said over `parent` (once in a refresh round,
+// clientnet/refresh_round.h).
+bool ListRows(QWidget* parent, int ledger, std::vector<_OPENING_ROW>* rows);
+
+// A ledger dialog's opening on what it lists: `fills` in turn (each false when its request
+// failed and said so) as one refresh round, so that a server that does not answer costs one
+// time-out and one box. At the first failure the dialog ends with kLedgerNotShown
+// (ledger_dialogs.h): an empty list would pass for a ledger without rows.
+void OpenOnLists(ui::CDialog* dialog, std::initializer_list<std::function<bool()>> fills);
 
 }  // namespace velk::opening

@@ -62,13 +62,14 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry) 
 }
 
 bool CMoneyLedgerDlg::OnInitDialog() {
-  if (m_subAccounts) FillSubAccounts(m_subAccounts, m_entry.ledger);
-  FillRows();
+  OpenOnLists(this,
+              {[this] { return m_subAccounts == nullptr || FillSubAccounts(this, m_subAccounts, m_entry.ledger); },
+               [this] { return FillRows(); }});
   return true;
 }
 
-void CMoneyLedgerDlg::FillRows() {
-  m_rows = ListRows(m_entry.ledger);
+bool CMoneyLedgerDlg::FillRows() {
+  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
   m_list->DeleteAllItems();
   for (std::size_t r = 0; r < m_rows.size(); ++r) {
     const int item =
@@ -76,6 +77,7 @@ void CMoneyLedgerDlg::FillRows() {
     m_list->SetItemText(item, 1, QString::fromStdString(clientnet::MoneyText(m_rows[r].SumofMoney)));
     m_list->SetItemData(item, static_cast<qint64>(r));
   }
+  return listed;
 }
 
 void CMoneyLedgerDlg::SetChosen(RowKey key, const std::string& name) {

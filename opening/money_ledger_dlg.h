@@ -15,6 +15,8 @@
 // "查" IDC_SELECT_KEY, IDC_AMOUNT (12 characters), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (kind A), 50241, 50201, 50221; the selection library's relation (kind B)
 // or member-or-relation (kind C) dialog, registered in Ostrel().openDialogs while it runs.
+// A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -42,7 +44,8 @@ class CMoneyLedgerDlg : public ui::CDialog {
   void OnOK() override {}  // Enter: the dialog stays
 
  private:
-  void FillRows();
+  // False when the rows could not be listed (said; the list left empty).
+  bool FillRows();
   void OnSelectKey();
   void OnAdd();
   void OnRowDoubleClicked(int item);

@@ -11,7 +11,12 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <vector>
+
 #include "clientnet/account_requests.h"
+#include "clientnet/refresh_round.h"
+#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/ledger_dialogs.h"
 #include "opening/ledger_dlg_parts.h"
@@ -58,6 +63,31 @@ CListCtrlEx* MakeList(int id) {
 using ui::Q;
 
 }  // namespace
+
+// One fill of the lists, one refresh round: the rows of the ledgers are asked for in turn
+// until a request fails (said); the ledgers after it are not asked for, so that a server that
+// refuses or does not answer costs one box and at most one time-out.
+class PlatformFill {
+ public:
+  explicit PlatformFill(QWidget* parent) : m_parent(parent) {}
+
+  // The ledger's rows; nothing when they did not come, or after a failure.
+  std::optional<std::vector<_OPENING_ROW>> Rows(int ledger) {
+    std::vector<_OPENING_ROW> rows;
+    if (m_failed || !ListRows(m_parent, ledger, &rows)) {
+      m_failed = true;
+      return std::nullopt;
+    }
+    return rows;
+  }
+  // Ends the fill: a request before the rows failed (said by the caller).
+  void Stop() { m_failed = true; }
+
+ private:
+  clientnet::RefreshRound m_round;
+  QWidget* m_parent;
+  bool m_failed = false;
+};
 
 COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QString::fromUtf8(kPlatformCaption));
@@ -113,19 +143,22 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) 
 }
 
 bool COpeningPlatformDlg::OnInitDialog() {
+  PlatformFill fill(this);
   std::vector<clientnet::_LEDGER_ITEM> items;
-  clientnet::RequestLedgerList(NetPara(), "CUR", 0, &items);
+  m_ledgersListed = !clientui::ShowIfFailed(this, clientnet::RequestLedgerList(NetPara(), "CUR", 0, &items));
+  if (!m_ledgersListed) fill.Stop();
   m_ledgers.clear();
   for (const auto& item : items) m_ledgers.push_back({item.Style, item.LedgerId, item.LedgerName, false, item.Note});
-  for (int i = 0; i < 3; ++i) FillList(i);
-  FillConsignedIn();
+  for (int i = 0; i < 3; ++i) FillList(i, fill);
+  FillConsignedIn(fill);
   return true;
 }
 
-void COpeningPlatformDlg::FillList(int which) {
+void COpeningPlatformDlg::FillList(int which, PlatformFill& fill) {
   CListCtrlEx* list = m_lists[which];
   list->DeleteAllItems();
-  m_lines[which] = PlatformLines(kStyles[which], m_ledgers, [](int ledger) { return ListRows(ledger); });
+  m_lines[which] = PlatformLines(kStyles[which], m_ledgers, [&fill](int ledger) { return fill.Rows(ledger); });
+  if (!m_ledgersListed) m_lines[which].complete = false;  // the ledgers never came: nothing to total
   const std::vector<PlatformLine>& lines = m_lines[which].lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int item = list->InsertItem(static_cast<int>(i), Q(lines[i].text[0]));
@@ -144,9 +177,9 @@ void COpeningPlatformDlg::FillList(int which) {
   m_totals[which]->setText(Q(m_lines[which].TotalText()));
 }
 
-void COpeningPlatformDlg::FillConsignedIn() {
+void COpeningPlatformDlg::FillConsignedIn(PlatformFill& fill) {
   m_consignedIn->DeleteAllItems();
-  const std::vector<_OPENING_ROW> rows = ListRows(wire::LEDGER_CONSIGNED_IN);
+  const std::vector<_OPENING_ROW> rows = fill.Rows(wire::LEDGER_CONSIGNED_IN).value_or(std::vector<_OPENING_ROW>{});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::vector<std::string> cells = ConsignedInCells(rows[i]);
     const int item = m_consignedIn->InsertItem(static_cast<int>(i), Q(cells[0]));
@@ -164,23 +197,27 @@ void COpeningPlatformDlg::OnRightClick(int which, int item) {
   if (line.kind != LineKind::kHead) return;
   LedgerEntry& ledger = m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex));
   ledger.Expanded = !ledger.Expanded;
-  FillList(which);
+  PlatformFill fill(this);
+  FillList(which, fill);
 }
 
-void COpeningPlatformDlg::RunLedgerDialog(int ledgerId) {
-  if (std::unique_ptr<ui::CDialog> dialog = MakeLedgerDialog(ledgerId, this)) dialog->DoModal();
+int COpeningPlatformDlg::RunLedgerDialog(int ledgerId) {
+  std::unique_ptr<ui::CDialog> dialog = MakeLedgerDialog(ledgerId, this);
+  return dialog ? dialog->DoModal() : ui::IDCANCEL;
 }
 
 void COpeningPlatformDlg::OnDoubleClick(int which, int item) {
   if (item < 0 || item >= m_lists[which]->GetItemCount()) return;
   const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
-  RunLedgerDialog(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).LedgerId);
-  FillList(which);
+  if (RunLedgerDialog(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).LedgerId) == kLedgerNotShown) return;
+  PlatformFill fill(this);
+  FillList(which, fill);
 }
 
 void COpeningPlatformDlg::OnConsignedInDoubleClick() {
-  RunLedgerDialog(wire::LEDGER_CONSIGNED_IN);
-  FillConsignedIn();
+  if (RunLedgerDialog(wire::LEDGER_CONSIGNED_IN) == kLedgerNotShown) return;
+  PlatformFill fill(this);
+  FillConsignedIn(fill);
 }
 
 void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this).DoModal(); }

@@ -7,12 +7,16 @@
 //   its opening rows or folds it again.
 // - A double-click on a line of the first three lists runs its ledger's dialog
 //   (ledger_dialogs.h), a double-click anywhere on the consigned-goods list the dialog of
-//   1271; the list is filled again when the dialog closes.
+//   1271; the list is filled again when the dialog closes (not after one that could not
+//   open: nothing changed, and its failure was said).
 // - "建帐" runs CStartAccountsDlg; "退出" ends the program. Enter ends nothing.
 // - Hovering a line of the first three lists shows its ledger's note as a tool tip.
 // - Notices 101, 120 and 130 refresh an open selection dialog (ostrel_context.h); the
 //   lists are not filled again.
-// Failures of 50141 and 50241 are not shown: a list shows what came (0.00 without rows).
+// A failed 50141 or 50241 is said, once per fill of the lists (at the opening, or of one list
+// after a right-click or a dialog): the requests of a fill stop at the first failure, so that a
+// server that refuses or does not answer costs one box and at most one time-out. A ledger
+// whose rows did not come shows no money, and its list no total (platform_lines.h).
 //
 // Controls: IDC_WELCOME, IDC_ASSET_LIST, IDC_LIABILITY_LIST, IDC_EQUITY_LIST,
 // IDC_CONSIGNIN_LIST, IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL,
@@ -32,6 +36,8 @@ class QLineEdit;
 namespace velk::opening {
 
 using clientui::CListCtrlEx;
+
+class PlatformFill;
 
 inline constexpr const char* kPlatformCaption = "初始建帐平台";
 
@@ -55,16 +61,18 @@ class COpeningPlatformDlg : public ui::CDialog {
  private:
   enum ListIndex { kAssets = 0, kLiabilities = 1, kEquity = 2 };
 
-  void FillList(int which);
-  void FillConsignedIn();
+  void FillList(int which, PlatformFill& fill);
+  void FillConsignedIn(PlatformFill& fill);
   void OnRightClick(int which, int item);
   void OnDoubleClick(int which, int item);
   void OnConsignedInDoubleClick();
   void OnStartAccounts();
-  void RunLedgerDialog(int ledgerId);
+  // The dialog's result (IDCANCEL for a ledger without one).
+  int RunLedgerDialog(int ledgerId);
   int ListOf(const QObject* viewport) const;
 
   std::vector<LedgerEntry> m_ledgers;
+  bool m_ledgersListed = false;         // 50141 answered
   std::array<PlatformList, 3> m_lines;  // the row maps of the three lists
   std::array<CListCtrlEx*, 3> m_lists;
   std::array<QLineEdit*, 3> m_totals;

@@ -66,12 +66,16 @@ PlatformList PlatformLines(int style, const std::vector<LedgerEntry>& ledgers, c
     const int index = static_cast<int>(i);
     const std::size_t head = list.lines.size();
     list.lines.push_back({LineKind::kHead, index, {"【" + ledger.LedgerName + "】 合计：", "", ""}});
-    const std::vector<_OPENING_ROW> rows = rowsOf(ledger.LedgerId);
+    const std::optional<std::vector<_OPENING_ROW>> rows = rowsOf(ledger.LedgerId);
+    if (!rows) {
+      list.complete = false;
+      continue;
+    }
     CentSum sum;
     if (style == LEDGER_STYLE_EQUITY) {
-      if (rows.size() == 1) sum.Add(rows.front().SumofMoney);
+      if (rows->size() == 1) sum.Add(rows->front().SumofMoney);
     } else {
-      for (const _OPENING_ROW& row : rows) {
+      for (const _OPENING_ROW& row : *rows) {
         sum.Add(row.SumofMoney);
         if (!ledger.Expanded) continue;
         list.lines.push_back({LineKind::kDetail,

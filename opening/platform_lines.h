@@ -13,11 +13,14 @@
 //   1472                     note "摊销期：n个月"
 // Owner's equity (Style 4): head lines only, with the money of the ledger's row when it has
 // exactly one, else 0.00. Sums and totals are added in cents; a money that did not fit its
-// answer field makes its sum "######".
+// answer field makes its sum "######". A ledger whose rows did not come (the request failed)
+// shows no money in its head line and its list no total: 0.00, or a total without it, would
+// pass for what the books hold.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,11 +55,13 @@ struct PlatformLine {
 struct PlatformList {
   std::vector<PlatformLine> lines;
   CentSum total;
-  std::string TotalText() const { return "合计：" + total.Text(); }
+  bool complete = true;  // every ledger's rows came
+  // "合计：<total>"; nothing when a ledger's rows did not come.
+  std::string TotalText() const { return complete ? "合计：" + total.Text() : std::string(); }
 };
 
-// The rows of a ledger as request 50241 gives them (none on a failure).
-using RowsOfLedger = std::function<std::vector<clientnet::_OPENING_ROW>(int ledgerId)>;
+// The rows of a ledger as request 50241 gives them; nothing when the request failed.
+using RowsOfLedger = std::function<std::optional<std::vector<clientnet::_OPENING_ROW>>(int ledgerId)>;
 
 // The lines of the list of one style (1, 2 or 4).
 PlatformList PlatformLines(int style, const std::vector<LedgerEntry>& ledgers, const RowsOfLedger& rowsOf);

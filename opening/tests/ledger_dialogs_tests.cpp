@@ -1,7 +1,8 @@
 // The ledger dialogs beyond their checks, on real dialogs against a real server: a row taken
 // back (deleted on the server, its values in the editor, stored again by "添加"), the keys
 // that end a dialog and those that do not, a refused add, the goods and fixed-asset
-// computations, and the owner's-equity dialogs replacing their one balance.
+// computations, the owner's-equity dialogs replacing their one balance, and a dialog whose
+// lists meet a silent server or a refusal.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -14,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/figure_field.h"
 #include "dialog_steps.h"
 #include "opening/equity_opening_dlg.h"
 #include "opening/goods_ledger_dlg.h"
 #include "opening/holding_opening_dlg.h"
+#include "opening/ledger_dialogs.h"
 #include "opening/money_ledger_dlg.h"
 #include "opening/opening_ids.h"
 #include "opening_books.h"
@@ -27,6 +30,7 @@
 #include "selectlib/testing/popup_driver.h"
 #include "server/services/handler_helpers.h"
 #include "server/services/opening_balances.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 
@@ -436,6 +440,29 @@ TEST_F(LedgerDialogsTest, AnEquityDialogReplacesItsOneBalance) {
   EXPECT_TRUE(driver.Messages().Texts().isEmpty());
 }
 
+// Against a silent server a double-click on a ledger sent its two lists one after the other,
+// 10 s each, and opened the dialog empty without a word, as a ledger without rows. Each
+// family's dialog asks once (the sub-accounts, or the rows where it has none), says the
+// failure once, and does not open: it ends with kLedgerNotShown.
+TEST_F(LedgerDialogsTest, ALedgerDialogOnASilentServerSaysSoOnceAndDoesNotOpen) {
+  velk::testing::HoldingProxy proxy(s.server.requestPort());
+  s.session.para.RequestPort = proxy.port();
+  s.session.para.TimeOut = 1;
+  proxy.Freeze(true);
+  for (int ledger : {LEDGER_CASH, LEDGER_RECEIVABLE, LEDGER_STOCK, LEDGER_CONSIGNED_IN, LEDGER_FIXED_ASSET,
+                     LEDGER_PAID_IN_CAPITAL}) {
+    SCOPED_TRACE(ledger);
+    driver.Messages().Clear();
+    const int before = proxy.Connections();
+    const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(ledger, nullptr);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->DoModal(), kLedgerNotShown);
+    EXPECT_EQ(proxy.Connections() - before, 1);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
+  }
+  proxy.Freeze(false);
+}
+
 // The adds and lists of opening rows, refused on demand by handlers put before the real
 // ones: the next `g_refusedAdds` adds, and every list while `g_refuseLists` is set.
 std::atomic<int> g_refusedAdds{0};
@@ -491,7 +518,7 @@ TEST_F(RefusingServerTest, AnEquityDialogWhoseListFailsClosesAfterSayingSo) {
   g_refuseLists = true;
   const int deletesBefore = s.Received(REQ_OPENING_DELETE);
   CProfitDistributionDlg dlg(nullptr);
-  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.DoModal(), kLedgerNotShown);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{"测试：拒绝列表"});
   EXPECT_EQ(s.Received(REQ_OPENING_DELETE), deletesBefore);
   g_refuseLists = false;

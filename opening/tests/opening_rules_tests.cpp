@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,26 @@ TEST_F(PlatformListTest, AMoneyThatDidNotFitMakesItsSumUnknown) {
   EXPECT_EQ(assets.lines[0].text[1], "######");
   EXPECT_EQ(assets.lines[1].text[1], "79.50");
   EXPECT_EQ(assets.TotalText(), "合计：######");
+}
+
+// The answer of 50241 lost for 现金: its head showed 0.00 and the assets' total 10,000.00 short
+// (67,600.00 against 77,600.00), both read as what the books hold. A ledger whose rows did not
+// come shows no money, and its list no total, whatever its style; the others are as they were.
+TEST_F(PlatformListTest, ALedgerWhoseRowsDidNotComeShowsNoMoneyAndItsListNoTotal) {
+  for (int lost : {LEDGER_CASH, LEDGER_PAID_IN_CAPITAL}) {
+    SCOPED_TRACE(lost);
+    const auto rowsOf = [&](int ledger) -> std::optional<std::vector<_OPENING_ROW>> {
+      if (ledger == lost) return std::nullopt;
+      return rows[ledger];
+    };
+    const int style = lost == LEDGER_CASH ? 1 : 4;
+    const PlatformList list = PlatformLines(style, ledgers, rowsOf);
+    ASSERT_GE(list.lines.size(), 2u);
+    EXPECT_EQ(list.lines[0].text[1], "");
+    EXPECT_EQ(list.lines[1].text[1], style == 1 ? "79.50" : "0.00");
+    EXPECT_EQ(list.TotalText(), "");
+    EXPECT_EQ(PlatformLines(2, ledgers, rowsOf).TotalText(), "合计：0.00");
+  }
 }
 
 // ---- the add checks ----

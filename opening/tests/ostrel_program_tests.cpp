@@ -1,16 +1,21 @@
 // The built ostrel run for real, started by a launcher with seven arguments: on a virtual
-// screen it opens its main dialog without a login; a refused sign-in and refused
-// arguments end it with their exit codes and a line on standard error, before any window.
+// screen it opens its main dialog without a login, and says a list whose answer did not come
+// instead of showing figures it never got; a refused sign-in and refused arguments end it
+// with their exit codes and a line on standard error, before any window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "opening_books.h"
 #include "server/testing/child_process.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/kestrune_process.h"
 #include "server/testing/temp_folder.h"
 #include "server/testing/virtual_screen.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
 
 #ifndef VELK_OSTREL_BINARY
 #error "CMake gives the path of ostrel"
@@ -24,6 +29,7 @@ using velk::testing::KestruneProcess;
 // Points on a 1024 x 768 screen: the fixed-asset dialog's "添加", the capital dialog's field.
 constexpr int kAddX = 578, kAddY = 530;
 constexpr int kCapitalX = 548, kCapitalY = 289;
+constexpr int kCashY = 110;  // the first line of the assets, 【现金】
 
 class OstrelProgramTest : public ::testing::Test {
  protected:
@@ -40,13 +46,13 @@ class OstrelProgramTest : public ::testing::Test {
     std::filesystem::remove_all(workDir, ec);
   }
   // The seven arguments of a launcher, the password's place "-".
-  std::vector<std::string> Arguments(const std::string& port = "") const {
+  std::vector<std::string> Arguments(const std::string& port = "", const std::string& timeOut = "30") const {
     return {"127.0.0.1",
             port.empty() ? std::to_string(server.requestPort()) : port,
             std::to_string(memberId),
             "admin",
             "-",
-            "30",
+            timeOut,
             timestamp};
   }
   // ostrel run to its end without a display; its exit status and standard error.
@@ -110,6 +116,62 @@ TEST_F(OstrelProgramTest, TheOpeningDialogsShowTheirColumnsChineseBoxesAndTypedF
   ASSERT_FALSE(screen.FindWindow("^实收资本数据$").empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Type("20")) << screen.error();
   EXPECT_FALSE(screen.Screenshot("ostrel_capital_typed_20").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
+// The answer of 50241 lost once at the start: the main window showed 现金 at 0.00 and the
+// assets 10,000.00 short (67,600.00 against 77,600.00) without a word; against a silent server
+// a double-click on a ledger sent two requests and opened an empty dialog without a message.
+// The program as a launcher starts it, its requests through the answer holder (look at the
+// screenshots): the lost answer is said, no figure or total stands where the answer did not
+// come, and 现金's dialog, answered, fills the assets again; on a silent server the
+// double-click costs one time-out and one box, and no dialog opens.
+TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
+  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
+  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+  timestamp = admin.timestamp();
+  velk::testing::BooksBuilder make(admin);
+  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  velk::testing::HoldingProxy proxy(server.requestPort());
+  proxy.HoldAnswersOf({wire::REQ_OPENING_LIST});
+
+  velk::testing::VirtualScreen screen(1024, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram& program =
+      screen.Start(VELK_OSTREL_BINARY, Arguments(std::to_string(proxy.port()), "3"), "pw\n");
+  ASSERT_TRUE(program.valid()) << program.Output();
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << "the lost list said nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_lost_list_box").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_LIST), 1);
+  proxy.HoldAnswersOf({});
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_FALSE(screen.FindWindow("^初始建帐平台$").empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_lost_list_no_figures").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Click(115, kCashY, 2)) << screen.error();  // 【现金】, answered now
+  const std::string cash = screen.FindWindow("^现金子帐户初始数据$");
+  ASSERT_FALSE(cash.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape") && screen.WaitUntilGone("^现金子帐户初始数据$"))
+      << screen.error();
+  EXPECT_FALSE(screen.Screenshot("ostrel_lost_list_assets_filled_again").empty()) << screen.error();
+
+  proxy.Freeze(true);
+  const int before = proxy.Connections();
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(115, kCashY + 100) && screen.Click(115, kCashY, 2)) << screen.error();
+  const std::string silent = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(silent.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_silent_ledger_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(silent) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(screen.FindWindow("^现金子帐户初始数据$", std::chrono::milliseconds(1500)).empty());
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);  // the list is not asked for again
+  EXPECT_EQ(proxy.Connections() - before, 1);
+  proxy.Freeze(false);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clientnet/login_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/login_dlg.h"
 #include "dialog_steps.h"
 #include "opening/opening_ids.h"
@@ -26,9 +27,11 @@
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
 #include "server/testing/kestrune_process.h"
 #include "server/testing/temp_folder.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 namespace velk::opening {
 namespace {
@@ -222,6 +225,21 @@ class OstrelStartupTest : public ::testing::Test {
     EXPECT_EQ(err.str(), "");
     return code;
   }
+  // ostrel started by a launcher: the seven arguments with the request port and the time-out
+  // in seconds given.
+  int RunOstrelAsLaunched(std::uint16_t requestPort, int timeOut) {
+    std::vector<std::string> texts = {
+        "ostrel", "127.0.0.1", std::to_string(requestPort), std::to_string(admin.memberId()),
+        "admin",  "-",         std::to_string(timeOut),     admin.timestamp()};
+    std::vector<char*> argv;
+    for (std::string& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    std::istringstream in("pw\n");
+    std::ostringstream err;
+    const int code = RunOstrel(static_cast<int>(texts.size()), argv.data(), in, err, settingsDir + "/velk.ini");
+    EXPECT_EQ(err.str(), "");
+    return code;
+  }
   int BillClientLogin() {
     velk::testing::ServerSession bills = server.Session("admin", "pw", '2');
     const int status = bills.Login();
@@ -386,6 +404,59 @@ TEST_F(OstrelStartupTest, EveryLedgerIsRecordedFromTheMainDialog) {
   const auto cash = ListedRows(para, 1001);
   ASSERT_EQ(cash.size(), 1u);
   EXPECT_EQ(Stored(cash[0]), Stored(1001, ids.cash, 0, 0, 0, "100.00 0 0 0.00"));
+}
+
+// The answer of 50241 lost once at the start: the main dialog showed 现金 at 0.00 and the
+// assets' total 10,000.00 short, without a word. The loss is said once (the ledgers after it
+// are not asked for), no ledger it left out shows a figure and no list a total; a right-click
+// on 现金 fills the assets again, now answered.
+TEST_F(OstrelStartupTest, AListWhoseAnswerWasLostAtTheStartIsSaidAndShowsNoTotal) {
+  ASSERT_TRUE(make.AddOpening({LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  velk::testing::HoldingProxy proxy(server.requestPort());
+  proxy.HoldAnswersOf({REQ_OPENING_LIST});
+  driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
+    const Platform main(d);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT)});
+    EXPECT_EQ(proxy.Requests(REQ_OPENING_LIST), 1);
+    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_CASH), std::vector<std::string>{"【现金】 合计：||"});
+    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_BANK), std::vector<std::string>{"【银行存款】 合计：||"});
+    EXPECT_EQ(main.Lines(IDC_EQUITY_LIST, LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"【实收资本】 合计：||"});
+    for (int total : {IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL}) EXPECT_EQ(d.Text(total), "") << total;
+    d.SaveScreenshot("ostrel_main_dialog_after_a_lost_list");
+    proxy.HoldAnswersOf({});
+    main.RightClick(IDC_ASSET_LIST, main.HeadRow(IDC_ASSET_LIST, LEDGER_CASH));
+    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_CASH),
+              (std::vector<std::string>{"【现金】 合计：|10000.00|", "  现金柜|10000.00|"}));
+    EXPECT_EQ(d.Text(IDC_ASSET_TOTAL), "合计：77600.00");
+    EXPECT_EQ(driver.Messages().Count(), 1);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(RunOstrelAsLaunched(proxy.port(), 1), 0);
+  EXPECT_TRUE(driver.AllDone());
+}
+
+// Against a silent server a double-click on a ledger sent two requests of 10 s each, opened
+// its dialog empty without a word, and filled the list again after it. One request, one box,
+// no dialog, and the list is not asked for again: nothing changed.
+TEST_F(OstrelStartupTest, ALedgerDoubleClickedOnASilentServerCostsOneTimeOutAndOpensNothing) {
+  ASSERT_TRUE(make.AddOpening({LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  velk::testing::HoldingProxy proxy(server.requestPort());
+  driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
+    const Platform main(d);
+    ASSERT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+    proxy.Freeze(true);
+    const int before = proxy.Connections();
+    d.DoubleClickRow(IDC_ASSET_LIST, main.HeadRow(IDC_ASSET_LIST, LEDGER_CASH));
+    EXPECT_EQ(proxy.Connections() - before, 1);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
+    EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_CASH), std::vector<std::string>{"【现金】 合计：|10000.00|"});
+    proxy.Freeze(false);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(RunOstrelAsLaunched(proxy.port(), 1), 0);
+  EXPECT_TRUE(driver.AllDone());
 }
 
 // Establishing from the main dialog: unbalanced openings are refused with the server's text
