@@ -14,7 +14,8 @@
 //
 // Counters: grace_s, the grace of the settings; after_grace_s, what the stop took beyond it
 // (the step, the rollback, closing the files); year_ends_answered, the iterations whose
-// year-end was answered rather than cut off (their stop measures no rollback).
+// year-end was answered rather than cut off: it ended within the grace, or was already
+// committing when the grace ended (their stop measures no rollback).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -39,7 +39,8 @@
 // request is not whole then; the requests read whole (in a slot or waiting for one) get
 // until the grace ends to be answered. At the grace's end it runs the caller's grace-end
 // work (which makes the database work give up), drops the requests still waiting for a
-// slot and cuts every connection; it returns once every worker has ended.
+// slot and cuts every connection, but for the answer of a request at work that succeeds
+// after all (SendAtOnce); it returns once every worker has ended.
 #include "server/core/request_server.h"
 
 #include <algorithm>
@@ -515,7 +516,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   const int status = Dispatch(header, job.body, answer, answerTime);
   std::vector<char>().swap(job.body);
   job.share.Release();
-  Answered out{job.id, {}, Clock::now(), std::move(sock)};
+  Answered out{job.id, {}, Clock::now(), std::move(sock), status >= 0};
   wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
   out.out.body = std::move(answer.body());
   if (status < 0) out.sendFrom += kFailurePause;
@@ -524,9 +525,11 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
 
 // What the peer's buffer takes now, unless the answer waits out a failure's pause or the
 // grace is over; the loop sends the rest. An answer sent whole closes its connection here,
-// and so does a peer that has gone.
+// and so does a peer that has gone. Work that a stop's interrupt came too late to undo (a
+// commit under way when the grace ended runs to its end) is still answered, with what the
+// peer's buffer takes at once: its client would take it for undone.
 void RequestServer::SendAtOnce(Answered& answered) {
-  if (m_answersCut || Clock::now() < answered.sendFrom) return;
+  if ((m_answersCut && !answered.workDone) || Clock::now() < answered.sendFrom) return;
   if (!answered.out.SendSome(answered.sock) || answered.out.whole()) answered.sock.Close();
 }
 

@@ -60,8 +60,9 @@ class RequestServer {
   // Closes the listener and drops the connections whose request has not arrived whole (what
   // has arrived is read first). Requests read whole get until graceEnd to be dispatched and
   // answered; then onGraceEnd runs once (it may make running database work give up), the
-  // requests still waiting for a slot are dropped and every connection is cut. Returns once
-  // no request is dispatched any more.
+  // requests still waiting for a slot are dropped and every connection is cut, but for the
+  // answer of a request at work that succeeds after all. Returns once no request is
+  // dispatched any more.
   void Stop(TimePoint graceEnd, const std::function<void()>& onGraceEnd = {});
   void Stop();  // with the settings' grace
   std::uint16_t port() const { return m_port; }
@@ -129,6 +130,7 @@ class RequestServer {
     // Closed once the worker is done with the connection: the answer sent whole, the peer
     // gone, or no answer made. The loop sends the rest of an answer only while it is open.
     net::Socket sock;
+    bool workDone = false;  // a success: its work is committed, so the grace's end does not cut it
   };
 
   using Open = std::map<std::uint64_t, Connection>;
@@ -182,7 +184,7 @@ class RequestServer {
   std::deque<Job> m_ready;              // read whole, waiting for a slot
   std::deque<Answered> m_answered;      // dispatched, for the loop to send
   bool m_workersEnding = false;
-  std::atomic<bool> m_answersCut{false};  // the grace is over: workers send nothing more
+  std::atomic<bool> m_answersCut{false};  // the grace is over: workers send only what was done
   std::vector<std::thread> m_workers;     // the slots; touched only by Start and Stop
   bool m_stopping = false;
   TimePoint m_graceEnd{};

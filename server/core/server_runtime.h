@@ -19,7 +19,8 @@
 //      the grace;
 //   2. the background settlement may finish within the same grace;
 //   3. at the grace's end, database work still running (a request, a settlement) is
-//      interrupted and rolled back, and connections still open are cut;
+//      interrupted and rolled back, and connections still open are cut; work whose commit
+//      was under way then is committed after all, and a request's client is answered;
 //   4. the notification channel closes every client; 5. the database closes.
 //
 // What the server says goes to the front end's sinks; nothing is printed here.

@@ -3,14 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "platform/net/socket.h"
 #include "server/testing/temp_folder.h"
+#include "server/testing/test_server.h"
+#include "wire/requests.h"
 
 namespace velk::server {
 namespace {
+
+using namespace std::chrono_literals;
 
 // A client that found the notification port open registered and renewed its session at once
 // (request 91001) while the request port was not open yet: the renewal failed and the client
@@ -42,6 +52,67 @@ TEST(ServerRuntimeTest, TheRequestPortOpensBeforeTheNotificationPort) {
     }
   }
   std::filesystem::remove_all(root);
+}
+
+// A commit the stop's grace end comes into, as into a year-end's commit of two files that
+// takes seconds: the handler's work, then a commit that waits for the stop to interrupt the
+// connection before it goes on.
+std::atomic<bool> g_waitAtCommit{false}, g_atCommit{false};
+
+int WaitForTheInterrupt(void* connection) {
+  if (!g_waitAtCommit.exchange(false)) return 0;
+  g_atCommit = true;
+  const auto* db = static_cast<const store::Database*>(connection);
+  for (const auto giveUp = std::chrono::steady_clock::now() + 10s;
+       !db->interrupted() && std::chrono::steady_clock::now() < giveUp;)
+    std::this_thread::sleep_for(1ms);
+  return 0;
+}
+
+int WriteThenCommitAtTheGraceEnd(RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  g_waitAtCommit = true;
+  sqlite3_commit_hook(ctx.db.handle(), WaitForTheInterrupt, &ctx.db);
+  return 0;
+}
+
+void PrepareNothing(CDBAccess&, store::Database&, const text::FieldReader&, PreparedFiles&) {}
+
+void AddGraceEndHandlers(HandlerTable& t) {
+  t.Add(wire::REQ_BILL_VERIFY, WriteThenCommitAtTheGraceEnd);
+  t.Add(wire::REQ_NEXT_FIN_DAY, WriteThenCommitAtTheGraceEnd, PrepareNothing);  // a road apart, as a year-end's
+}
+
+// Work still at its commit when the stop's grace ended committed (the interrupt comes too
+// late for a commit under way; seen 2.3 s into a year-end of 60,000 vouchers), and its
+// client got no answer, as if it had been rolled back. It is answered with what it did, on
+// the group's road and on a road apart alike.
+TEST(ServerRuntimeStop, WorkThatCommitsAfterTheGraceEndedIsAnswered) {
+  for (const int request : {wire::REQ_BILL_VERIFY, wire::REQ_NEXT_FIN_DAY}) {
+    SCOPED_TRACE(request);
+    ServerSettings settings;
+    settings.stopGraceMs = 200;
+    velk::testing::TestServer server(settings, AddGraceEndHandlers);
+    g_atCommit = false;
+    std::future<velk::testing::RawAnswer> answered =
+        std::async(std::launch::async, [&] { return server.Request(request); });
+    for (const auto giveUp = std::chrono::steady_clock::now() + 10s;
+         !g_atCommit && std::chrono::steady_clock::now() < giveUp;)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(g_atCommit);
+    server.Stop();
+    const velk::testing::RawAnswer a = answered.get();
+    server.Restart();
+    int committed = -1;
+    {
+      const auto lock = server.dba().LockDatabase();
+      store::Statement s = server.dba().current().Prepare("select count(*) from Years where TheYear='1999'");
+      if (s.Step()) committed = static_cast<int>(s.Int(0));
+    }
+    EXPECT_EQ(committed, 1);
+    ASSERT_TRUE(a.ok) << "the client got no answer";
+    EXPECT_EQ(a.status, 0) << a.Message();
+  }
 }
 
 }  // namespace
