@@ -24,9 +24,10 @@
 //   transaction on the current database, or its work does not all lie in the transaction)
 //   leaves the group as it found it, rolled back to its savepoint, and is served on its own
 //   road after the group's commit, under the same hold.
-// - Memory that runs out where not even a failure can be answered ends the whole group: its
-//   transaction is rolled back before the lock is given back (the next group would commit
-//   it otherwise), and every member is answered -1.
+// - Memory that runs out where not even a failure can be answered, before the group's
+//   commit, ends the whole group: its transaction is rolled back before the lock is given
+//   back (the next group would commit it otherwise), and every member is answered -1. On a
+//   road apart, after the commit, it fails that request alone.
 //
 // The queue is first come, first served: on the bare mutex a waiting writer could be passed
 // by later ones again and again (saves waited up to 3 s while the median waited 0.5 s).

@@ -253,14 +253,17 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
 }
 
 // A query missing from the writing list whose handler writes (shown with a test handler)
-// put its row into the 2023 archive, on the archive's own connection (the year in the
-// selector) and on the writer's with the archive attached (the year in the body): a closed
-// year changed for good, and nobody heard of it. The write is refused with -2 and the archive
-// stays byte for byte as it was; on the current year the same handler still writes.
+// put its row into a closed year's archive, on the archive's own connection (the year in the
+// selector) and attached to another connection, the writer's or another archive's (the year
+// in the body): a closed year changed for good, and nobody heard of it. The write is refused
+// with -2 and the archives stay byte for byte as they were; on the current year the same
+// handler still writes.
 TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
-  AddYear("2023", 0);
-  MakeArchive("2023");
-  const std::string before = ArchiveBytes("2023");
+  for (const char* year : {"2022", "2023"}) {
+    AddYear(year, 0);
+    MakeArchive(year);
+  }
+  const std::string before2022 = ArchiveBytes("2022"), before2023 = ArchiveBytes("2023");
   const struct {
     const char* road;
     const char* selector;
@@ -268,13 +271,15 @@ TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
   } kRoads[] = {
       {"its own connection", "2023", ""},
       {"attached to the writer's", "CUR", "2023"},
+      {"attached to another year's own", "2023", "2022"},
   };
   for (const auto& road : kRoads) {
     SCOPED_TRACE(road.road);
     const RawAnswer a = RequestOn(road.selector, kStrayWriteRequest, road.body);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
-    EXPECT_TRUE(ArchiveBytes("2023") == before) << "the archive changed";
+    EXPECT_TRUE(ArchiveBytes("2022") == before2022) << "the 2022 archive changed";
+    EXPECT_TRUE(ArchiveBytes("2023") == before2023) << "the 2023 archive changed";
   }
   const RawAnswer current = RequestOn("CUR", kStrayWriteRequest);
   EXPECT_EQ(current.status, 1) << current.Message();
