@@ -14,13 +14,35 @@
 //
 // A reader's cache belongs to its connection: pages are never shared between connections,
 // whose snapshots differ.
+//
+// It leans on what SQLite does beyond the page cache's interface: that xTruncate(0 or 1) only
+// empties a cache SQLite means to read afresh, and that SQLite's pager takes a page it gets
+// back with the header it left in the page's extra bytes for the page it cached there. So it
+// is installed only on the SQLite and SQLCipher it was proven on; elsewhere SQLite's own
+// cache serves every connection, and KeptPageCacheNotice says so.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
+
+namespace velk::store {
+
+// Why the process's readers keep no pages across commits, in one line for a program's start;
+// empty while they keep them. Known from the process's first open of a database on.
+std::string KeptPageCacheNotice();
+
+}  // namespace velk::store
 
 namespace velk::store::detail {
+
+struct SqliteVersions {
+  int library = 0;     // as sqlite3_libversion_number() gives it: 3015002 for 3.15.2
+  std::string cipher;  // SQLCipher's, as PRAGMA cipher_version says it
+};
+// The SQLite the kept page cache was proven on: Debian 12's SQLCipher 3.4.1, on SQLite 3.15.2.
+bool KeptPageCacheProvenOn(const SqliteVersions& versions);
 
 class PageWrites;
 
@@ -34,7 +56,8 @@ struct KeptPages {
 };
 
 // Installs the kept page cache and the page-writes shim, once, before SQLite's first use in
-// the process; false when SQLite had been used already (its own cache then stays).
+// the process; false when SQLite had been used already or is not the one the cache was
+// proven on (its own cache then stays).
 bool InstallKeptPageCache();
 
 // While one lives on a thread, the page caches SQLite makes on that thread are kept ones of

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/net/descriptor_limit.h"
+#include "platform/store/kept_page_cache.h"
 #include "server/core/answer_memory.h"
 
 namespace velk::server {
@@ -54,6 +55,8 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     m_dba.reset();
     return StartResult::kDatabaseFailed;
   }
+  if (const std::string notice = store::KeptPageCacheNotice(); !notice.empty() && m_sinks.warning)
+    m_sinks.warning(notice);
   constexpr std::chrono::milliseconds kKeeperPeriod = std::chrono::seconds(1);
   m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>(
       kKeeperPeriod, [&dba = *m_dba] { return dba.ReleaseUnusedReaderCaches(kKeeperPeriod); },

@@ -129,6 +129,24 @@ TEST_F(KeptPageCacheTest, AReaderInsideItsSnapshotSeesNoLaterCommit) {
   EXPECT_EQ(SumOfN(reader_), 4);
 }
 
+// The kept page cache leans on this SQLite's ways beyond the page cache's interface: any other
+// SQLite, or SQLCipher, gets SQLite's own cache.
+TEST(KeptPageCacheGateTest, OnlyTheSqliteItWasProvenOnGetsTheKeptPageCache) {
+  const struct {
+    detail::SqliteVersions versions;
+    bool proven;
+  } kCases[] = {
+      {{3015002, "3.4.1"}, true},  {{3015001, "3.4.1"}, false}, {{3040001, "3.4.1"}, false},
+      {{3015002, "3.4.2"}, false}, {{3015002, "4.5.6"}, false}, {{3015002, ""}, false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(detail::KeptPageCacheProvenOn(c.versions), c.proven) << c.versions.library << " " << c.versions.cipher;
+}
+
+// The tests of the kept page cache test it only where it serves: on the machine's SQLite,
+// the one it was proven on.
+TEST_F(KeptPageCacheTest, ServesOnThisMachinesSqlite) { EXPECT_EQ(KeptPageCacheNotice(), ""); }
+
 // Runs work on a thread of its own, again until that thread has given the log's write lock
 // back, and holds it there, once, before the release is noted.
 class HeldAtRelease {
