@@ -40,6 +40,9 @@ IoStatus WaitFor(int fd, short events, const Deadline& by, const WakeEvent* stop
   }
 }
 
+// A connection reset while it waited in the listen queue: the next one may be taken.
+bool IsGoneBeforeTaken(int err) { return err == ECONNABORTED || err == EPROTO; }
+
 bool IsPeerGone(int err) { return err == EPIPE || err == ECONNRESET || err == ECONNABORTED || err == ENOTCONN; }
 
 bool SetNonBlocking(int fd, bool on) {
@@ -172,6 +175,8 @@ IoStatus Socket::RecvSome(void* data, std::size_t size, const Deadline& by, std:
     if (n == 0) return IoStatus::Closed;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return IsPeerGone(errno) ? IoStatus::Closed : IoStatus::Error;
+    // A loop that reads what has arrived on each of its connections asks no poll for it.
+    if (by.Passed()) return IoStatus::Timeout;
     IoStatus w = WaitFor(fd_, POLLIN, by);
     if (w != IoStatus::Ok) return w;
   }
@@ -233,6 +238,7 @@ bool Listener::Listen(std::uint16_t port, const std::string& address, int backlo
   sockaddr_in bound{};
   socklen_t len = sizeof bound;
   if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) != 0 ||
       ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
     ::close(fd);
@@ -251,12 +257,30 @@ IoStatus Listener::Accept(const Deadline& by, Socket& out) {
     if (w != IoStatus::Ok) return w;
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) {
-      SetNoDelay(fd);
       out = Socket(fd);
       return IoStatus::Ok;
     }
     // A connection that was reset before we took it, or a signal: wait on for the next one.
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EPROTO) continue;
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || IsGoneBeforeTaken(errno)) continue;
+    return IoStatus::Error;
+  }
+}
+
+IoStatus Listener::TakeWaiting(Socket& out, std::string& peerAddress) {
+  out.Close();
+  if (fd_ < 0) return IoStatus::Error;
+  for (;;) {
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      out = Socket(fd);
+      char text[INET_ADDRSTRLEN] = {};
+      peerAddress = ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text) ? text : "";
+      return IoStatus::Ok;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return IoStatus::Timeout;
+    if (errno == EINTR || IsGoneBeforeTaken(errno)) continue;
     return IoStatus::Error;
   }
 }

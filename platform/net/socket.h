@@ -82,12 +82,17 @@ class Listener {
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;
 
-  // SO_REUSEADDR; port 0 picks a free port (see port()).
+  // SO_REUSEADDR; port 0 picks a free port (see port()). The connections it accepts send
+  // without delay (TCP_NODELAY, which they take from the listener).
   bool Listen(std::uint16_t port, const std::string& address = "0.0.0.0", int backlog = 64);
   // Waits until the deadline for a connection; Ok with out set, or Timeout/Error. A passed
   // deadline takes a connection only when one is waiting.
   IoStatus Accept(const Deadline& by, Socket& out);
   IoStatus Accept(int timeoutMs, Socket& out) { return Accept(Deadline::AfterMs(timeoutMs), out); }
+  // The connection waiting longest in the queue, with its peer's IPv4 address (dotted), in
+  // one call that waits for nothing: Ok, Timeout when none waits, Error when none can be
+  // taken (no descriptor left). What a loop that empties the queue calls in a row.
+  IoStatus TakeWaiting(Socket& out, std::string& peerAddress);
   std::uint16_t port() const { return port_; }
   int fd() const { return fd_; }
   void Close();

@@ -6,28 +6,39 @@
 namespace velk::server {
 
 PeerShares::Place::Place(Place&& o) noexcept
-    : m_owner(std::exchange(o.m_owner, nullptr)), m_peer(std::exchange(o.m_peer, nullptr)) {}
+    : m_owner(std::exchange(o.m_owner, nullptr)),
+      m_peer(std::exchange(o.m_peer, nullptr)),
+      m_at(o.m_at),
+      m_inOrder(std::exchange(o.m_inOrder, false)) {}
 
 PeerShares::Place& PeerShares::Place::operator=(Place&& o) noexcept {
   if (this != &o) {
     Release();
     m_owner = std::exchange(o.m_owner, nullptr);
     m_peer = std::exchange(o.m_peer, nullptr);
+    m_at = o.m_at;
+    m_inOrder = std::exchange(o.m_inOrder, false);
   }
   return *this;
 }
 
+void PeerShares::Place::Settle() {
+  if (m_inOrder) m_peer->order.erase(m_at);
+  m_inOrder = false;
+}
+
 void PeerShares::Place::Release() {
   if (m_peer == nullptr) return;
+  Settle();
   if (--m_peer->held == 0) m_owner->m_peers.erase(m_owner->m_peers.find(m_peer->address));
   m_owner = nullptr;
   m_peer = nullptr;
 }
 
-PeerShares::Place PeerShares::Take(const std::string& address) {
+PeerShares::Place PeerShares::Take(const std::string& address, std::uint64_t id) {
   Peer& peer = m_peers[address];
   if (peer.held++ == 0) peer.address = address;
-  return Place(this, &peer);
+  return Place(this, &peer, peer.order.insert(peer.order.end(), id));
 }
 
 const PeerShares::Peer* PeerShares::Find(const std::string& address) const {

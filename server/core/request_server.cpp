@@ -16,15 +16,21 @@
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
 // share takes the place of one of that address's own that has proved nothing yet (its
-// header not whole, or its body not whole bodyLateMs after it), the longest held first, and
-// is closed at once when the address has none; one that comes when all are held takes the
-// place of such a connection of the address that holds the most. A connection is read
-// before it is judged, so one whose request has arrived but was not read yet is served,
-// not cut. A peer that connects and says nothing, or announces a body it never sends, thus
-// pushes out only its own connections however fast it connects, and cannot keep a client
-// on another address out. New connections wait in the listen queue only while all are held
-// and none of them is unproven; each round of the loop accepts a bounded number, so a flood
-// of them never keeps the loop from reading what the connections it holds have sent.
+// header not whole, or its body not whole bodyLateMs after it), the longest held first; one
+// that comes when all are held takes the place of such a connection of the address that
+// holds the most, when that holds more than the newcomer's own. A connection is read before
+// it is judged, so one whose request has arrived but was not read yet is served, not cut. A
+// peer that connects and says nothing, or announces a body it never sends, thus pushes out
+// only its own connections however fast it connects, and cannot keep a client on another
+// address out. A newcomer that finds no place waits in line for one without its challenge:
+// one of a full address (an office behind one address, every request of its share at work)
+// up to bodyLateMs, one at the cap as long as it would have waited in the listen queue;
+// what an address may not keep in line (its share) is closed at once. Each round takes what
+// the listen queue holds until it is empty (a queue's worth at most, so that a flood never
+// keeps the loop from reading what the connections it holds have sent), and the address of
+// each newcomer comes with its accept: an address over its share is judged before anything
+// is done for the newcomer, by its own connections in the order they came, not by a walk
+// over all of them. New connections wait in the listen queue only while the line is full.
 //
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
@@ -50,6 +56,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/text/gbk.h"
@@ -69,11 +76,10 @@ using wire::_REQUEST_HEADER;
 constexpr auto kFailurePause = milliseconds(100);
 // How long the listener rests after an accept failed (out of descriptors).
 constexpr auto kAcceptPause = milliseconds(100);
-// Connections accepted in one round of the loop, between reads of those it holds.
-constexpr int kAcceptsPerRound = 64;
 // Connections the kernel completes before the loop accepts them (the system caps it at
 // net.core.somaxconn). A full queue drops a client's connection attempt, which it repeats
-// only a second later: a deep queue rides out a burst of connections from a flooding peer.
+// only a second later: a deep queue rides out a burst of connections from a flooding peer,
+// and the loop takes at most as many in one round.
 constexpr int kListenBacklog = 4096;
 
 std::uint8_t NextChallenge() {
@@ -201,6 +207,7 @@ void RequestServer::Loop() {
   }
   if (!failure.empty()) EndForFailedLoop("the request loop", failure);
   m_open.clear();
+  m_line.clear();
   m_listener.Close();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_ready.clear();
@@ -214,6 +221,7 @@ std::string RequestServer::RunLoop() {
   for (;;) {
     TakeAnswered();
     if (BeginStopping() && m_open.empty()) return {};
+    SeatWaiting();  // the places the last round and the answers gave back, before the wait
     std::size_t listenerAt = 0;
     const net::Deadline until = BuildWait(poller, polled, listenerAt);
     if (poller.Wait(until) == net::IoStatus::Error) return std::string("poll: ") + std::strerror(errno);
@@ -236,21 +244,23 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   poller.Clear();
   polled.clear();
   poller.Add(m_wake.fd(), true);
-  const bool atCap = AtOpenCap();
-  const bool accepting = !m_listenerClosed && now >= m_acceptResume && (!atCap || AnyUnproven(now));
+  const bool accepting = !m_listenerClosed && now >= m_acceptResume && LineHasRoom();
+  // Newcomers wait for places: at the cap, or in line.
+  const bool placesAwaited = AtOpenCap() || !m_line.empty();
   listenerAt = poller.Add(m_listener.fd(), accepting);
   net::Deadline until;
   if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
   if (m_listenerClosed && !m_graceOver) until = until.Sooner(net::Deadline::At(m_graceEnd));
+  for (const Newcomer& n : m_line) until = until.Sooner(net::Deadline::At(n.until));
   for (auto& [id, c] : m_open) {
     if (c.stage == Stage::Reading) {
       poller.Add(c.sock.fd(), true);
       polled.push_back(id);
       until = until.Sooner(net::Deadline::At(std::min(c.readBy, c.nextBytesBy)));
-      // At the cap, a body that comes late makes room for a new connection.
+      // While newcomers wait for places, a body that comes late makes room for one.
       // One already late is judged at the next arrival, not by a wait of no time each turn.
       const auto late = c.headerAt + milliseconds(m_settings.bodyLateMs);
-      if (atCap && c.headerHave == wire::kRequestHeaderSize && late > now)
+      if (placesAwaited && c.headerHave == wire::kRequestHeaderSize && late > now)
         until = until.Sooner(net::Deadline::At(late));
     } else if (c.stage == Stage::Sending) {
       if (now < c.sendFrom) {
@@ -276,33 +286,92 @@ bool RequestServer::Unproven(const Connection& c, TimePoint now) const {
          (c.headerHave < wire::kRequestHeaderSize || now - c.headerAt >= milliseconds(m_settings.bodyLateMs));
 }
 
-bool RequestServer::AnyUnproven(TimePoint now) const {
-  return std::any_of(m_open.begin(), m_open.end(), [&](const auto& e) { return Unproven(e.second, now); });
-}
-
-// Each new connection gets its challenge, then a place, which may take another's (see the
-// file's opening); one that can have none is closed at once. A bounded number per round.
+// Takes what waits in the listen queue until it is empty, a queue's worth at most a round,
+// so that connections offered faster than the loop takes them still leave it rounds to read
+// what those it holds have sent. The address comes with the take: whether it is over its
+// share is known before anything is done for the newcomer, which then gets its challenge
+// and a place, which may take another's (see the file's opening), or waits in line for one.
 void RequestServer::AcceptWaiting() {
-  for (int accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
-    if (AtOpenCap() && !AnyUnproven(Clock::now())) return;
+  for (int taken = 0; taken < kListenBacklog && LineHasRoom(); ++taken) {
     net::Socket sock;
-    const net::IoStatus got = m_listener.Accept(NoWait(), sock);
+    std::string address;
+    const net::IoStatus got = m_listener.TakeWaiting(sock, address);
     if (got == net::IoStatus::Error) m_acceptResume = Clock::now() + kAcceptPause;
     if (got != net::IoStatus::Ok) return;
-    Connection c;
-    c.share = BodyShare(&m_bodyBytesHeld);
-    c.challenge = NextChallenge();
-    // One byte always fits a new connection's buffer; a peer gone already is dropped.
-    if (sock.SendNow(&c.challenge, 1) != 1) continue;
-    const std::string address = sock.PeerAddress();
-    if (!MakeRoomFor(address)) continue;
-    const TimePoint now = Clock::now();
-    c.sock = std::move(sock);
-    c.place = m_peers.Take(address);
-    c.readBy = now + milliseconds(m_settings.requestDeadlineMs);
-    c.nextBytesBy = now + milliseconds(m_settings.requestWaitMs);
-    m_open.emplace(m_nextId++, std::move(c));
+    if (MakeRoomFor(address))
+      Seat(std::move(sock), address);
+    else
+      Hold(std::move(sock), address);
   }
+}
+
+bool RequestServer::LineHasRoom() const {
+  return m_line.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+}
+
+std::size_t RequestServer::Share() const {
+  return ShareOf(static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections)),
+                 static_cast<std::size_t>(std::max(0, m_settings.maxOpenConnectionsPerPeer)));
+}
+
+// The newcomer's challenge and its place under its address.
+void RequestServer::Seat(net::Socket sock, const std::string& address) {
+  Connection c;
+  c.challenge = NextChallenge();
+  // One byte always fits a new connection's buffer; a peer gone already is dropped.
+  if (sock.SendNow(&c.challenge, 1) != 1) return;
+  const std::uint64_t id = m_nextId++;
+  const TimePoint now = Clock::now();
+  c.sock = std::move(sock);
+  c.share = BodyShare(&m_bodyBytesHeld);
+  c.place = m_peers.Take(address, id);
+  c.readBy = now + milliseconds(m_settings.requestDeadlineMs);
+  c.nextBytesBy = now + milliseconds(m_settings.requestWaitMs);
+  m_open.emplace(id, std::move(c));
+}
+
+// A newcomer that found no place waits for one without its challenge. Of a full address (an
+// office behind one address, every request of its share at work) up to bodyLateMs: its own
+// places come back within that time unless all its requests are being answered. At the cap,
+// for as long as it would have waited in the listen queue. One address holds its share of
+// the line at most; a newcomer of it beyond that is closed at once.
+void RequestServer::Hold(net::Socket sock, const std::string& address) {
+  const PeerShares::Peer* waiting = m_waitingPeers.Find(address);
+  if (waiting != nullptr && waiting->held >= Share()) return;
+  const int waitMs = AtShare(address) ? m_settings.bodyLateMs : m_settings.requestWaitMs;
+  m_line.push_back({std::move(sock), address, m_waitingPeers.Take(address), Clock::now() + milliseconds(waitMs)});
+}
+
+// The newcomers in line take the places come free for them, in the order they came; those
+// still without one when their time is up, and all of them once the listener is closed, are
+// closed. Within a round, an address that found no place is not searched for again, nor,
+// at the cap, one that holds as many places as another that found none.
+void RequestServer::SeatWaiting() {
+  if (m_line.empty()) return;
+  const TimePoint now = Clock::now();
+  std::unordered_set<std::string> noPlace;
+  std::size_t leastHeldWithout = SIZE_MAX;
+  std::deque<Newcomer> still;
+  for (Newcomer& n : m_line) {
+    if (m_listenerClosed) continue;
+    const PeerShares::Peer* own = m_peers.Find(n.address);
+    const std::size_t held = own == nullptr ? 0 : own->held;
+    const bool underShare = held < Share();
+    const bool hopeless = noPlace.contains(n.address) || (underShare && held >= leastHeldWithout);
+    if (!hopeless && MakeRoomFor(n.address)) {
+      Seat(std::move(n.sock), n.address);
+      continue;
+    }
+    noPlace.insert(n.address);
+    if (underShare) leastHeldWithout = std::min(leastHeldWithout, held);
+    if (now < n.until) still.push_back(std::move(n));
+  }
+  m_line.swap(still);
+}
+
+bool RequestServer::AtShare(const std::string& address) const {
+  const PeerShares::Peer* own = m_peers.Find(address);
+  return own != nullptr && own->held >= Share();
 }
 
 // Makes room for a new connection of the address, when its share or the cap is reached, by
@@ -310,14 +379,12 @@ void RequestServer::AcceptWaiting() {
 // first: one whose request turns out whole (or whose peer has gone) is not judged by what
 // the loop had not read yet, and the choice is made again.
 bool RequestServer::MakeRoomFor(const std::string& address) {
-  const std::size_t share = ShareOf(static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections)),
-                                    static_cast<std::size_t>(std::max(0, m_settings.maxOpenConnectionsPerPeer)));
   std::vector<std::uint64_t> readFirst;
   for (;;) {
-    const PeerShares::Peer* own = m_peers.Find(address);
-    const bool atShare = own != nullptr && own->held >= share;
+    const bool atShare = AtShare(address);
     if (!atShare && !AtOpenCap()) return true;
-    const auto givesWay = GivingWay(atShare ? own : nullptr);
+    const PeerShares::Peer* own = m_peers.Find(address);
+    const auto givesWay = atShare ? OwnGivingWay(*own) : GivingWay(own == nullptr ? 0 : own->held);
     if (givesWay == m_open.end()) return false;
     const std::uint64_t id = givesWay->first;
     const bool judged = std::find(readFirst.begin(), readFirst.end(), id) != readFirst.end();
@@ -326,14 +393,29 @@ bool RequestServer::MakeRoomFor(const std::string& address) {
   }
 }
 
-// Of the unproven connections (of one address, or of all), the one that gives way: of the
-// address that holds the most, the longest held (m_open is in accepting order).
-RequestServer::Open::iterator RequestServer::GivingWay(const PeerShares::Peer* only) {
+// Of the address's connections still being read, in the order they came, the first that
+// has proved nothing: the first of all of them under a flood of connections that say
+// nothing.
+RequestServer::Open::iterator RequestServer::OwnGivingWay(const PeerShares::Peer& peer) {
+  const TimePoint now = Clock::now();
+  for (const std::uint64_t id : peer.order) {
+    const auto it = m_open.find(id);
+    if (it != m_open.end() && Unproven(it->second, now)) return it;
+  }
+  return m_open.end();
+}
+
+// At the cap, of the unproven connections of every address, the one that gives way to a
+// newcomer of an address that holds `newcomers` places: of the address that holds the most,
+// the longest held (m_open is in accepting order), and only of one that holds more than the
+// newcomer's. A flood from an address whose own places are all at work then takes no place
+// from a client of another address that holds fewer, between its challenge and its header.
+RequestServer::Open::iterator RequestServer::GivingWay(std::size_t newcomers) {
   const TimePoint now = Clock::now();
   auto chosen = m_open.end();
   for (auto it = m_open.begin(); it != m_open.end(); ++it) {
     const Connection& c = it->second;
-    if ((only != nullptr && c.place.peer() != only) || !Unproven(c, now)) continue;
+    if (!Unproven(c, now) || c.place.peer()->held <= newcomers) continue;
     if (chosen == m_open.end() || c.place.peer()->held > chosen->second.place.peer()->held) chosen = it;
   }
   return chosen;
@@ -382,6 +464,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock)};
       std::memcpy(job.header, c.header, sizeof job.header);
       c.stage = Stage::Queued;
+      c.place.Settle();  // it gives way no more
       Enqueue(std::move(job));
       return true;
     }

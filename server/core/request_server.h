@@ -11,9 +11,11 @@
 // maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of one of
 // that address's own that has proved nothing (no whole header, or no body bodyLateMs after
 // it), so one peer cannot fill the server, however fast it connects. When all are held, a
-// new connection takes the place of an unproven one of the address that holds the most, so
-// a client on another address is not kept in the listen queue either. What a connection
-// has sent is read before it is judged.
+// new connection takes the place of an unproven one of the address that holds the most, when
+// that holds more than its own. One that finds no place waits in line for one, without its
+// challenge. The listen queue is emptied at every round, and whether a newcomer's address is
+// over its share is known from the accept alone, so a flood from one address keeps no client
+// of another in the queue. What a connection has sent is read before it is judged.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
 // wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
 #pragma once
@@ -135,14 +137,29 @@ class RequestServer {
 
   using Open = std::map<std::uint64_t, Connection>;
 
+  // A connection taken off the listen queue that found no place: held without its challenge
+  // until one comes for it, or until `until`.
+  struct Newcomer {
+    net::Socket sock;
+    std::string address;
+    PeerShares::Place waiting;  // under its address, among the newcomers in line
+    TimePoint until;
+  };
+
   void Loop();
   std::string RunLoop();
   net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled, std::size_t& listenerAt);
   bool AtOpenCap() const;
-  bool AnyUnproven(TimePoint now) const;
+  bool LineHasRoom() const;
+  std::size_t Share() const;
+  bool AtShare(const std::string& address) const;
   void AcceptWaiting();
+  void Seat(net::Socket sock, const std::string& address);
+  void Hold(net::Socket sock, const std::string& address);
+  void SeatWaiting();
   bool MakeRoomFor(const std::string& address);
-  Open::iterator GivingWay(const PeerShares::Peer* only);
+  Open::iterator OwnGivingWay(const PeerShares::Peer& peer);
+  Open::iterator GivingWay(std::size_t newcomers);
   bool Unproven(const Connection& c, TimePoint now) const;
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
@@ -173,6 +190,8 @@ class RequestServer {
   std::atomic<long long> m_bodyBytesHeld{0};  // before m_open: shares give back into it
   PeerShares m_peers;                         // before m_open: places give back into it
   Open m_open;
+  PeerShares m_waitingPeers;    // before m_line, whose places give back into it
+  std::deque<Newcomer> m_line;  // in the order they came
   std::uint64_t m_nextId = 1;
   TimePoint m_acceptResume{};  // accepting failed (no descriptors): rest until then
   bool m_listenerClosed = false;

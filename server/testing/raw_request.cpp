@@ -5,10 +5,30 @@
 
 #include "platform/net/socket.h"
 #include "platform/text/gbk.h"
+#include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
 
 namespace velk::testing {
+
+namespace {
+
+// The exchange on a connection just made: the challenge, the request, the answer.
+void ExchangeOn(net::Socket& sock, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                int timeoutMs, RawAnswer& into) {
+  std::uint8_t challenge = 0;
+  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return;
+
+  wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
+  std::vector<char> out(sizeof plain);
+  std::memcpy(out.data(), &plain, sizeof plain);
+  wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
+  out.insert(out.end(), body.begin(), body.end());
+  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return;
+  ReadRawAnswerInto(sock, timeoutMs, into);
+}
+
+}  // namespace
 
 std::string RawAnswer::Message() const {
   const std::string bytes(body.begin(), body.end());
@@ -30,16 +50,15 @@ void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header,
   into.body.clear();
   net::Socket sock;
   if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok) return;
-  std::uint8_t challenge = 0;
-  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return;
+  ExchangeOn(sock, header, body, timeoutMs, into);
+}
 
-  wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
-  std::vector<char> out(sizeof plain);
-  std::memcpy(out.data(), &plain, sizeof plain);
-  wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
-  out.insert(out.end(), body.begin(), body.end());
-  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return;
-  ReadRawAnswerInto(sock, timeoutMs, into);
+RawAnswer RawRequestFrom(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
+                         const std::vector<char>& body, int timeoutMs) {
+  RawAnswer answer;
+  net::Socket sock = ConnectFrom(from, port, timeoutMs);
+  if (sock.valid()) ExchangeOn(sock, header, body, timeoutMs, answer);
+  return answer;
 }
 
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -214,6 +215,41 @@ TEST(ListenerTest, PortZeroPicksAFreePortAndTheListenerIsCloseOnExecAndReusable)
   s.Close();
   Listener again;
   EXPECT_TRUE(again.Listen(port, "127.0.0.1"));
+}
+
+// A server that empties its listen queue in a row must learn each connection's address from
+// the take itself and hear at once that none is left, without a wait or a call per question;
+// what it takes sends small answers without delay, as an accepted connection does.
+TEST(ListenerTest, TakeWaitingTakesEachConnectionWithItsAddressAndSaysAtOnceWhenNoneIsLeft) {
+  Listener l;
+  ASSERT_TRUE(l.Listen(0, "127.0.0.1"));
+  const char* const from[] = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+  std::vector<Socket> clients;
+  for (const char* address : from) {
+    Socket c(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in source{}, to{};
+    source.sin_family = to.sin_family = AF_INET;
+    ::inet_pton(AF_INET, address, &source.sin_addr);
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    to.sin_port = htons(l.port());
+    ASSERT_EQ(::bind(c.fd(), reinterpret_cast<sockaddr*>(&source), sizeof source), 0) << address;
+    ASSERT_EQ(::connect(c.fd(), reinterpret_cast<sockaddr*>(&to), sizeof to), 0) << address;
+    clients.push_back(std::move(c));
+  }
+  for (const char* address : from) {
+    Socket taken;
+    std::string peer;
+    ASSERT_EQ(l.TakeWaiting(taken, peer), IoStatus::Ok) << address;
+    EXPECT_EQ(peer, address);
+    int noDelay = 0;
+    socklen_t size = sizeof noDelay;
+    ASSERT_EQ(getsockopt(taken.fd(), IPPROTO_TCP, TCP_NODELAY, &noDelay, &size), 0);
+    EXPECT_NE(noDelay, 0) << address;
+  }
+  Socket none;
+  std::string nobody;
+  EXPECT_EQ(l.TakeWaiting(none, nobody), IoStatus::Timeout);
+  EXPECT_FALSE(none.valid());
 }
 
 // A client must hear "cannot connect" when nothing listens, not wait for ever.

@@ -27,7 +27,7 @@
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
-#include "server/core/tests/from_address.h"
+#include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/notify_messages.h"
 #include "wire/requests.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/net/socket.h"
-#include "server/core/tests/from_address.h"
+#include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/request_header.h"
 

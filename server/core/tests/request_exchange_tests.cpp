@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -25,8 +26,8 @@
 #include "platform/net/poller.h"
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
-#include "server/core/tests/from_address.h"
 #include "server/core/tests/raw_client.h"
+#include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
 #include "wire/requests.h"
@@ -123,8 +124,9 @@ server::ServerSettings WithMaxConnections(int n) {
 }
 
 // A client that has sent its whole request.
-bool SendRequest(RawClient& c, TestServer& server, int requestNo, const std::vector<char>& body = {}) {
-  if (!c.Connect(server.requestPort())) return false;
+bool SendRequest(RawClient& c, TestServer& server, int requestNo, const std::vector<char>& body = {},
+                 const std::string& from = "127.0.0.1") {
+  if (!c.ConnectFrom(from, server.requestPort())) return false;
   wire::RequestHeaderFields f = server.Header(requestNo);
   f.bodyLength = static_cast<long long>(body.size());
   std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
@@ -595,6 +597,92 @@ TEST(RequestExchangeFairShare, AFloodOfBareConnectionsFromOnePeerDelaysNoClientO
               during * 1000LL / ms, kCap, f.Text().c_str());
   EXPECT_EQ(f.answered, f.asked) << f.Text();
   EXPECT_LT(during, kThreads * kMostPerThread) << "the flood ended before the client's last request";
+}
+
+// Bare connections from `from`, each begun as soon as the last one is and reset once
+// kFloodHeld more are open, until `stop`: a flood that does not wait for the server.
+void FloodUntilStopped(std::uint16_t port, const std::string& from, const std::atomic<bool>& stop,
+                       std::atomic<int>& begun) {
+  constexpr std::size_t kFloodHeld = 64;
+  const linger reset{1, 0};
+  std::deque<net::Socket> open;
+  while (!stop) {
+    net::Socket s = StartConnectFrom(from, port);
+    if (s.valid()) ::setsockopt(s.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    open.push_back(std::move(s));
+    if (open.size() > kFloodHeld) open.pop_front();
+    ++begun;
+  }
+}
+
+// Every place held by requests at work (four of 127.0.0.2, four of 127.0.0.3) kept the
+// request loop from the listen queue: a flood of bare connections from 127.0.0.2 filled it,
+// a client on 127.0.0.1 lost its connection attempts to the queue's overflow, a second each,
+// and then waited behind the flood, each connection of which got its challenge, a look-up
+// of its address and a walk over every connection held before it was closed at once. The
+// loop now empties the queue at every round and judges the flood's address from the accept
+// alone: what a full address may not keep in line is closed at once, with nothing done for
+// it, and the client waits in line for the first place that comes free.
+TEST(RequestExchangeFairShare, AFloodFromAFullAddressKeepsNoClientOnAnotherAddressFromTheFirstFreePlace) {
+  TestServer server(WithOpenCap(8), AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient atWork[8];
+  for (int i = 0; i < 8; ++i)
+    ASSERT_TRUE(SendRequest(atWork[i], server, kHeldRequest, {}, i < 4 ? "127.0.0.2" : "127.0.0.3")) << i;
+  g_gate.WaitForInside(8);
+  std::atomic<bool> stop{false};
+  std::atomic<int> begun{0};
+  std::thread flood([&] { FloodUntilStopped(server.requestPort(), "127.0.0.2", stop, begun); });
+  // More than the listen queue holds.
+  const auto began = Clock::now();
+  while (begun < 6000 && Clock::now() - began < 3s) std::this_thread::yield();
+  std::thread placesComeBack([] {
+    std::this_thread::sleep_for(300ms);
+    g_gate.Open();
+  });
+  const ClientFigures f = AskOneAfterAnother(server, 5);
+  const int during = begun;
+  stop = true;
+  flood.join();
+  placesComeBack.join();
+  std::printf("flood of %d bare connections from a full 127.0.0.2 (cap 8): %s\n", during, f.Text().c_str());
+  EXPECT_EQ(f.answered, f.asked) << f.Text();
+  for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
+// An office behind one address whose share of the places was held by its requests at work
+// had a newcomer closed at once, just after its challenge, however soon a place came back:
+// a signed-in program there got a closed connection at 0.00 s. A newcomer of a full
+// address now waits for its place without its challenge, up to bodyLateMs, and is answered
+// when a place comes back within that time; only one that finds none by then is closed.
+TEST(RequestExchangeFairShare, ANewcomerOfAFullAddressWaitsForItsPlaceUpToTheBodysTimeLimit) {
+  server::ServerSettings settings;
+  settings.maxOpenConnectionsPerPeer = 2;
+  settings.bodyLateMs = 500;
+  TestServer server(settings, AddExchangeHandlers);
+  for (const bool placeComesBack : {true, false}) {
+    SCOPED_TRACE(placeComesBack ? "a place comes back" : "no place comes back");
+    g_gate.Reset();
+    RawClient atWork[2];
+    for (RawClient& c : atWork) ASSERT_TRUE(SendRequest(c, server, kHeldRequest, {}, "127.0.0.2"));
+    g_gate.WaitForInside(2);
+    RawClient newcomer;
+    newcomer.sock = ConnectFrom("127.0.0.2", server.requestPort());
+    ASSERT_TRUE(newcomer.sock.valid());
+    EXPECT_EQ(newcomer.sock.WaitReadable(200), net::IoStatus::Timeout) << "its challenge came before its place";
+    if (placeComesBack) {
+      g_gate.Open();
+      ASSERT_EQ(newcomer.sock.RecvAll(&newcomer.challenge, 1, 5000), net::IoStatus::Ok);
+      ASSERT_TRUE(newcomer.Send(RawClient::Scrambled(newcomer.Plain(server.Header(kOkRequest)))));
+      const RawAnswer a = newcomer.ReadAnswer();
+      ASSERT_TRUE(a.ok);
+      EXPECT_EQ(a.status, 0);
+    } else {
+      EXPECT_TRUE(newcomer.ClosedWithoutAnswer(5000));
+      g_gate.Open();
+    }
+    for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
+  }
 }
 
 // The places were full of connections that had each sent a whole header and no body: none

@@ -24,10 +24,14 @@ inline sockaddr_in LoopbackAddress(const std::string& address, std::uint16_t por
 }
 
 // A non-blocking socket bound to `from` whose connection to the loopback port has begun;
-// invalid when no socket could be made.
+// invalid when no socket could be made. Its port is chosen by the connect, which needs it
+// unique only beside the other connections to the same port: a flood of them from one
+// address then has all of the ephemeral ports.
 inline net::Socket StartConnectFrom(const std::string& from, std::uint16_t port) {
   net::Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!s.valid()) return s;
+  const int one = 1;
+  ::setsockopt(s.fd(), IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
   const sockaddr_in source = LoopbackAddress(from, 0);
   const sockaddr_in to = LoopbackAddress("127.0.0.1", port);
   if (::bind(s.fd(), reinterpret_cast<const sockaddr*>(&source), sizeof source) != 0 ||
