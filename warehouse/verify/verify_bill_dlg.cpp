@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "billcommon/bill_list_view.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
+#include "warehouse/verify/verified_rows.h"
 #include "warehouse/verify/verify_bill_lines.h"
 #include "warehouse/verify/warehouse_icons.h"
 
@@ -144,7 +146,7 @@ void CVerifyBillDlg::LoadBillRows() {
     const clientnet::_NET_RESULT r = clientnet::RequestBillDetail(m_para, &m_state.OpenedIds(), &rows);
     switch (m_state.TakeLoad(r.status, std::move(rows))) {
       case VerifyBillState::Loaded::kFailed: clientui::ShowIfFailed(this, r); break;
-      case VerifyBillState::Loaded::kDeleted: ClearShown(); break;
+      case VerifyBillState::Loaded::kGone: ClearShown(); break;
       case VerifyBillState::Loaded::kShown: ShowRows(); break;
     }
   } while (m_loadAgain);
@@ -184,13 +186,36 @@ void CVerifyBillDlg::OnVerifyConfirm() {
   }
   switch (step) {
     case Confirm::kLoadFirst: return;
-    case Confirm::kRefuseDeleted: ui::MessageBox(this, Q(kBillDeletedText)); return;
+    case Confirm::kRefuseGone: SayWhereTheBillWent(); return;
     case Confirm::kAskAgain: ui::MessageBox(this, Q(kBillChangedText)); return;
     case Confirm::kSend: break;
   }
   const std::vector<std::string> ids = m_state.IdsToVerify();
   if (clientui::ShowIfFailed(this, clientnet::RequestBillVerify(m_para, &ids))) return;
   EndDialog(ui::IDOK);
+}
+
+// "Deleted" was said of a bill another keeper had verified, and of one this dialog had
+// verified when the answer was lost and the keeper confirmed again.
+void CVerifyBillDlg::SayWhereTheBillWent() {
+  if (const std::optional<bool> verified = WasVerified())
+    ui::MessageBox(this, Q(*verified ? kBillVerifiedText : kBillDeletedText));
+}
+
+std::optional<bool> CVerifyBillDlg::WasVerified() {
+  const std::vector<_SAS_BILLROWREC>& bill = m_state.OpenedRows();
+  if (bill.empty()) return false;
+  clientnet::RefreshRound round;  // one time-out and one box when the server does not answer
+  std::vector<clientnet::_SAS_STOCKBILLREC> verified;
+  for (int page = kLastVerifiedPage;; --page) {
+    int pageCount = 0;
+    const clientnet::_NET_RESULT r =
+        clientnet::RequestStockBillList(m_para, "CUR", MadeOn(bill), kNoEndDate, m_kind.businessType, 0,
+                                        bill.front().MakerId, &page, &pageCount, &verified);
+    if (clientui::ShowIfFailed(this, r)) return std::nullopt;
+    if (AllRowsVerified(bill, verified)) return true;
+    if (page <= 1) return false;
+  }
 }
 
 void CVerifyBillDlg::OnExit() { OnCancel(); }

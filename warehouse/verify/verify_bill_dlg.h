@@ -12,12 +12,16 @@
 // Requests: 31182 at initialisation and on every notice (the ids it was opened with), 32101
 // on confirmation (the rows shown, and only those: rows that a confirmation's own load brings
 // are shown first and confirmed again). What loads and confirmations do: verify_bill_state.h.
+// A confirmation that finds the bill gone looks for it among the verified rows (32141 to
+// 32164, verified_rows.h) and says "单据已经审核，无需再次审核！" when it was verified (by
+// another keeper, or by this dialog when the answer was lost), else "单据已经被删除，无法审核！".
 // Failures show the server's text captioned "提示".
 // Notices: every code loads the bill again (they reach the dialog directly).
 // Keys: Enter does nothing; Escape, the close box and "退出" leave.
 // Returns IDOK once 32101 succeeded, IDCANCEL when the keeper leaves.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,10 @@ class CVerifyBillDlg : public ui::CDialog {
 
  private:
   void OnVerifyConfirm();
+  void SayWhereTheBillWent();
+  // Whether the bill it was opened with is among the verified rows; nothing when a request
+  // failed (said).
+  std::optional<bool> WasVerified();
   void OnExit();
   QListWidget* MakeLabelList(int id);
   void SetLabel(QListWidget* list, const std::string& text, const QIcon& icon);

@@ -6,7 +6,7 @@
 namespace velk::warehouse {
 
 VerifyBillState::VerifyBillState(const std::vector<clientnet::_SAS_BILLROWREC>& opened)
-    : m_openedIds(RowIdsOf(opened)) {}
+    : m_opened(opened), m_openedIds(RowIdsOf(opened)) {}
 
 VerifyBillState::Loaded VerifyBillState::TakeLoad(int status, std::vector<clientnet::_SAS_BILLROWREC> rows) {
   if (status < 0) {
@@ -15,12 +15,12 @@ VerifyBillState::Loaded VerifyBillState::TakeLoad(int status, std::vector<client
   }
   m_lastLoadFailed = false;
   m_rows = std::move(rows);
-  return m_rows.empty() ? Loaded::kDeleted : Loaded::kShown;
+  return m_rows.empty() ? Loaded::kGone : Loaded::kShown;
 }
 
 VerifyBillState::Confirm VerifyBillState::NextConfirmStep() const {
   if (m_lastLoadFailed) return Confirm::kLoadFirst;
-  if (m_rows.empty()) return Confirm::kRefuseDeleted;
+  if (m_rows.empty()) return Confirm::kRefuseGone;
   return Confirm::kSend;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
+#include "wire/requests.h"
 
 #ifndef VELK_DRAVEL_BINARY
 #error "CMake gives the path of dravel"
@@ -26,6 +28,12 @@
 
 namespace velk::warehouse {
 namespace {
+
+// "库存审核确认" of the profit/loss dialog on a screen of 1280 x 800 (from the screenshots:
+// without a window manager each dialog lies where the program puts it).
+constexpr int kConfirmX = 822, kConfirmY = 516;
+// The verified list of the user's own profit/loss bills (32141 + 3 x type 4 + 0).
+constexpr int kOwnProfitLossVerifiedList = wire::REQ_STOCKBILL_LIST + 3 * wire::BT_PROFITLOSS;
 
 // Signs in by typing and chooses 一号库 under "库区选择" by the keyboard: the list starts with
 // nothing chosen, then 所有库区, 二号库 and 一号库 (the server lists the areas by name). The
@@ -115,6 +123,66 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
   ASSERT_GE(r.status, 0) << r.message;
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("dravel_after_next_fin_day").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A verification whose answer was lost, confirmed again once the notices had emptied its
+// dialog, was told "单据已经被删除，无法审核！" although the server had verified it. The program
+// as users run it, its requests through the answer holder: the bill double-clicked on its
+// page, "库存审核确认" with the answer held, the lost answer's box, then "库存审核确认" again:
+// nothing more is verified, the verified rows are looked through, and the box says the bill
+// is verified (look at the screenshots).
+TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenConfirmedAgain) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}})
+                   .empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process(), "", proxy.port());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
+  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(SignInToArea1(screen, program));
+
+  const std::string dialogTitle = "^商品损益单审核$";
+  std::string dialog;
+  for (int tries = 0; tries < 10 && dialog.empty(); ++tries) {  // until the page has listed the bill
+    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row
+    dialog = screen.FindWindow(dialogTitle, std::chrono::milliseconds(1000));
+  }
+  ASSERT_FALSE(dialog.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_before_a_lost_answer").empty()) << screen.error();
+
+  proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
+  ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();  // 库存审核确认
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  proxy.HoldAnswersOf({});
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the bill was verified
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_lost_answer").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+
+  // The notices of the verification reach the dialog past the holder: it loads the bill
+  // again and finds it gone (the request's answer is all there is to wait for).
+  const int stockBillLists = proxy.Requests(kOwnProfitLossVerifiedList);
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DETAIL) >= 2; }, 10000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its answer shown
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(kConfirmX - 200, kConfirmY) && screen.Click(kConfirmX, kConfirmY)) << screen.error();
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_confirmed_again").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 1);
+  EXPECT_GT(proxy.Requests(kOwnProfitLossVerifiedList), stockBillLists);
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(dialogTitle, std::chrono::milliseconds(200)).empty());  // it stays
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

@@ -2,7 +2,8 @@
 // clock pinned at 2024-03-04): each shows its bill as the server holds it and verifies it into
 // stock; one row handed over alone is verified alone; and the cases a keeper meets — a bill
 // deleted meanwhile, an out quantity above the stock, a load that fails, Enter and Escape —
-// never verify what the keeper did not confirm, nor close as if verified.
+// never verify what the keeper did not confirm, nor close as if verified; a bill gone because
+// it was verified is said to be verified, not deleted.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -14,15 +15,18 @@
 #include <vector>
 
 #include "clientnet/bill_requests.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "warehouse/verify/verify_bill_dlgs.h"
 #include "wire/codes.h"
 #include "wire/notices.h"
+#include "wire/requests.h"
 
 namespace velk::warehouse {
 namespace {
@@ -331,6 +335,55 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
     EXPECT_EQ(driver.Messages().Texts(), expected);
     EXPECT_EQ(!StillPending(rows).empty(), c.stillPending);
     EXPECT_EQ(Verified(), c.result == ui::IDOK);
+  }
+}
+
+// A bill gone from the pending rows because it was verified was refused as deleted
+// ("单据已经被删除，无法审核！"): one another keeper verified while the dialog was open, and one
+// this dialog verified whose answer was lost, confirmed again once the notice had emptied the
+// dialog. Both are said to be verified; nothing more is sent, and the dialog stays.
+TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDeleted) {
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  const struct {
+    const char* name;
+    std::function<void(VerifyAt&, const std::vector<_SAS_BILLROWREC>&)> verify;
+    QStringList messages;
+  } cases[] = {
+      {"verified by another keeper",
+       [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
+         ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
+       },
+       {Q(kBillVerifiedText)}},
+      {"verified by this dialog, its answer lost",
+       [&](VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
+         proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
+         d.Click(IDC_VERIFY_CONFIRM);
+         proxy.HoldAnswersOf({});
+         ASSERT_EQ(proxy.HeldAnswers(), 1);
+       },
+       {Q(clientnet::kAnswerLostText), Q(kBillVerifiedText)}},
+  };
+  keeper.para.RequestPort = proxy.port();
+  keeper.para.TimeOut = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<_SAS_BILLROWREC> rows =
+        MakeBill({.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2), BillLine(1, b.area1, b.goods2, 1)}});
+    ASSERT_EQ(rows.size(), 2u);
+    driver.Messages().Clear();
+    const int result = Run(rows, [&](VerifyAt& d) {
+      c.verify(d, rows);
+      ui::DeliverNotice(wire::NOTICE_BILLS);
+      ASSERT_TRUE(ui::testing::WaitUntil([&] { return d.RowCount(IDC_VERIFY_DETAILS) == 0; }));
+      const int verifies = proxy.Requests(wire::REQ_BILL_VERIFY);
+      d.Click(IDC_VERIFY_CONFIRM);
+      EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), verifies);
+      EXPECT_TRUE(d->isVisible());
+      d.Click(IDC_VERIFY_EXIT);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_EQ(driver.Messages().Texts(), c.messages);
+    EXPECT_TRUE(StillPending(rows).empty());
   }
 }
 

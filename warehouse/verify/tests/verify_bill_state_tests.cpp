@@ -54,15 +54,15 @@ TEST(VerifyBillStateTest, LoadsDecideWhatAConfirmationDoes) {
          Loaded::kShown,
          Confirm::kSend,
          {"24030400001001", "24030400001002", "24030400001003"}},
-        {0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}}}},
+        {0, {}, Loaded::kGone, Confirm::kRefuseGone, {}}}},
       {"a failed load keeps the rows but loads again before sending",
        {{3, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}},
         {-1, {}, Loaded::kFailed, Confirm::kLoadFirst, {"24030400001001"}},
         {1, Rows({"24030400001001"}), Loaded::kShown, Confirm::kSend, {"24030400001001"}}}},
       {"a failure after a deletion does not bring the rows back",
-       {{0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}},
+       {{0, {}, Loaded::kGone, Confirm::kRefuseGone, {}},
         {-5, {}, Loaded::kFailed, Confirm::kLoadFirst, {}},
-        {0, {}, Loaded::kDeleted, Confirm::kRefuseDeleted, {}}}},
+        {0, {}, Loaded::kGone, Confirm::kRefuseGone, {}}}},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST(VerifyBillStateTest, AConfirmationsOwnLoadSendsOnlyTheRowsAlreadyShown) {
        2,
        Rows({"24030400001001", "24030400001002"}),
        Confirm::kAskAgain},
-      {"the rows shown, gone now", {shown, shownFailed}, 0, {}, Confirm::kRefuseDeleted},
+      {"the rows shown, gone now", {shown, shownFailed}, 0, {}, Confirm::kRefuseGone},
       {"the load fails again", {shown, shownFailed}, -1, {}, Confirm::kLoadFirst},
   };
   for (const Case& c : cases) {
