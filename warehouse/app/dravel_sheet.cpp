@@ -36,8 +36,7 @@ QAction* AddCommand(QMenu* menu, int id, const char* text) {
 
 }  // namespace
 
-CDravelSheet::CDravelSheet()
-    : ui::CPropertySheet(Q("库管平台"), nullptr, ReadActivePage(clientui::Program().SettingsFile())) {
+CDravelSheet::CDravelSheet() : ui::CPropertySheet(Q("库管平台"), nullptr, ReadActivePage(clientui::Program())) {
   AddPendingBillPages(*this);
   AddPage(MakeVerifiedBillPage().release());
   AddReportSheetPages(*this);

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "warehouse/app/dravel_sheet.h"
+#include "warehouse/pages/dravel_settings.h"
 
 namespace velk::warehouse {
 
 clientui::ClientProgram DravelProgram(const std::string& settingsFile) {
   clientui::ClientProgram program;
-  program.login = {"库管平台登录", "Dravel", '3', "0.40"};
+  program.login = {"库管平台登录", kDravelSection, '3', "0.40"};
   program.settingsFile = settingsFile;
   program.makeMainWindow = [](clientui::ClientSession&) -> std::unique_ptr<QWidget> {
     auto sheet = std::make_unique<CDravelSheet>();

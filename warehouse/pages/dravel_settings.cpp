@@ -1,17 +1,20 @@
 // The warehouse client's page setting; see dravel_settings.h.
 #include "warehouse/pages/dravel_settings.h"
 
+#include <string>
+
 #include "billcommon/active_page_setting.h"
+#include "clientnet/ui/program_context.h"
 
 namespace velk::warehouse {
 
-int ReadActivePage(const std::string& settingsFile) {
-  const int page = billcommon::ReadActivePage(settingsFile, kDravelSection);
+int ReadActivePage(const clientui::ProgramContext& program) {
+  const int page = billcommon::ReadActivePage(program.SettingsFile(), program.Section());
   return page >= 0 && page < kDravelPages ? page : 0;
 }
 
-void WriteActivePage(const std::string& settingsFile, int page) {
-  billcommon::WriteActivePage(settingsFile, kDravelSection, std::to_string(page));
+void WriteActivePage(const clientui::ProgramContext& program, int page) {
+  billcommon::WriteActivePage(program.SettingsFile(), program.Section(), std::to_string(page));
 }
 
 }  // namespace velk::warehouse

@@ -102,7 +102,7 @@ bool CReportSheetPage::OnInitDialog() {
 }
 
 bool CReportSheetPage::OnSetActive() {
-  WriteActivePage(clientui::Program().SettingsFile(), m_kind.tab);
+  WriteActivePage(clientui::Program(), m_kind.tab);
   QuerySheet();
   m_active = true;
   return ui::CPropertyPage::OnSetActive();

@@ -100,7 +100,7 @@ TEST_F(PendingPageTest, APageListsItsAreasRowsAndHandsABillOrOneRowToItsDialog) 
     ui::COLORREF red = 0;
     EXPECT_TRUE(page.Get<clientui::CListCtrlEx>(IDC_PENDING_LIST)->GetCellTextColor(11, 1, red));
     EXPECT_EQ(red, ui::RGB(255, 0, 0));
-    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 0);
+    EXPECT_EQ(ReadActivePage(program.context), 0);
 
     ExpectHandedOver(page, 0, three);
     ExpectHandedOver(page, 2, three);
@@ -145,7 +145,7 @@ TEST_F(PendingPageTest, NoticesRefillOnlyThePageShownAndEveryShownPageRecountsOn
   Run(sheet, [&](SheetAt& s) {
     ASSERT_TRUE(s->SetActivePage(3));  // 待核损益 shown once, then the allocation page
     ASSERT_TRUE(s->SetActivePage(6));
-    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 6);
+    EXPECT_EQ(ReadActivePage(program.context), 6);
     Bill({.type = 4, .rows = {BillLine(2, b.area1, b.goods1, 1)}});
     Bill({.type = 9, .rows = {BillLine(2, b.area1, b.goods1, 1), BillLine(1, b.area2, b.goods1, 1)}});
     ui::DeliverNotice(wire::NOTICE_BILLS);

@@ -125,7 +125,7 @@ class ReportPageTest : public testing::KeeperInAreaOneTest {
 // hidden while "不显示全零行" is ticked and shown with zeros when it is not.
 TEST_F(ReportPageTest, TheStockSheetShowsEveryMovementInItsColumnWithTotals) {
   Run(0, [&](SheetAt&, const Controls& page) {
-    EXPECT_EQ(ReadActivePage(program.SettingsFile()), 8);
+    EXPECT_EQ(ReadActivePage(program.context), 8);
     EXPECT_EQ(DateShown(page, IDC_REPORT_START_DATE), "2024-03-01");
     EXPECT_EQ(DateShown(page, IDC_REPORT_END_DATE), "2024-03-04");
     EXPECT_TRUE(page.IsChecked(IDC_REPORT_HIDE_ZERO));
@@ -154,7 +154,7 @@ TEST_F(ReportPageTest, ConsignmentPagesShowInAndOutQuantitiesForARelation) {
   for (int start : {1, 2}) {
     SCOPED_TRACE(start);
     Run(start, [&](SheetAt&, const Controls& page) {
-      EXPECT_EQ(ReadActivePage(program.SettingsFile()), start + 8);
+      EXPECT_EQ(ReadActivePage(program.context), start + 8);
       ChooseGoods(page, wrench, 32, "扳手");
       EXPECT_TRUE(ListLines(page).empty());  // no relation chosen yet
       selectlib::testing::ChooseInNextPopup(driver, {Q("分类目录"), Q("华东客户"), Q("华东商贸")});
