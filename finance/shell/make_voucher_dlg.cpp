@@ -132,6 +132,8 @@ void CMakeVoucherDlg::OnVoucherCommand(int commandId) {
   {
     std::unique_ptr<ui::CDialog> dialog = (*factory)(this, &m_lines);
     if (!dialog) return;
+    // Named by its resource, as its controls by their ids.
+    dialog->setObjectName(QString::number(command->dialogResource));
     result = dialog->DoModal();
   }
   if (result == ui::IDCANCEL && EndsAfterCancel(*command, !m_startMode.empty())) {

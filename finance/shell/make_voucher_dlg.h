@@ -9,7 +9,8 @@
 // Request 50501 (RequestVoucherSave). No notices.
 //
 // The voucher sub-dialog contract: a sub-dialog is created with (this dialog, its line
-// vector), run with DoModal and deleted. It reads nothing of the vector; on its generate
+// vector), named by its row's resource (objectName "188" for the loan), run with DoModal and
+// deleted. It reads nothing of the vector; on its generate
 // button it runs its checks (a failed one: its message under "提示", the vector untouched),
 // then replaces the vector's content with the new voucher (sub-number 1 first, every line
 // with the same business date and summary, debit and credit balanced per sub-number) and

@@ -3,8 +3,9 @@
 // sub-dialog, except 32798, the voucher query. A row says, by name, the command's place and
 // text in the menu, the caption of the dialog it opens (its only copy: every voucher dialog
 // takes its title from its row), the dialog's class (whose shape and kind say what it holds)
-// and resource, the start mode that opens it at once (the registers' buttons) and what a
-// Cancel of that sub-dialog does to the make-voucher dialog:
+// and resource (the make-voucher dialog names the dialog it opens by it, as controls are
+// named by their ids: control_id.h), the start mode that opens it at once (the registers'
+// buttons) and what a Cancel of that sub-dialog does to the make-voucher dialog:
 //   Refresh           the voucher is shown again as it is (the default)
 //   EndsInStartMode   the make-voucher dialog ends too when it was opened in a start mode
 //                     (the asset and deferred-item commands: a register's button opened it

@@ -1,6 +1,6 @@
 // The make-voucher table against the dialogs registered under it: a row is the only place a
-// voucher dialog's menu entry, caption and class are written, so what each command really
-// opens is checked against its row through the make-voucher dialog's own menu.
+// voucher dialog's menu entry, caption, class and resource are written, so what each command
+// really opens is checked against its row through the make-voucher dialog's own menu.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -29,10 +29,11 @@ std::string ClassNameOf(const QWidget& dialog) {
 }
 
 // A dialog registered under another command's id, or a kind that names another command,
-// opens under a menu entry with a caption and class of a different row; a row added without
-// a registered dialog stays greyed; a dialog registered under an id that is no row (a row
-// taken out, an id mistyped) is refused and never opens. The fund transfer goes last: its
-// Cancel ends the make-voucher dialog.
+// opens under a menu entry with a caption, class and resource of a different row (the
+// dialog carries its row's resource as its name, as a control carries its id: the rows
+// wrote it and nothing read it); a row added without a registered dialog stays greyed; a
+// dialog registered under an id that is no row (a row taken out, an id mistyped) is refused
+// and never opens. The fund transfer goes last: its Cancel ends the make-voucher dialog.
 TEST(VoucherDialogsTest, EveryMenuCommandOpensTheDialogOfItsRowWithItsCaption) {
   ui::testing::App();
   EXPECT_TRUE(RegisterVoucherDialogs());
@@ -53,6 +54,7 @@ TEST(VoucherDialogsTest, EveryMenuCommandOpensTheDialogOfItsRowWithItsCaption) {
       SCOPED_TRACE(c->menuText);
       EXPECT_EQ(d->windowTitle().toStdString(), c->caption);
       EXPECT_EQ(ClassNameOf(d.dialog()), c->dialogClass);
+      EXPECT_EQ(d->objectName().toStdString(), std::to_string(c->dialogResource));
       d.PressEscape();
     });
   }
