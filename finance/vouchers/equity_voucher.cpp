@@ -9,7 +9,7 @@
 namespace velk::finance {
 
 const EquityVoucherKind kCapitalChangeVoucher{
-    .command = ID_CAPITAL_CHANGE,
+    .commandId = ID_CAPITAL_CHANGE,
     .note = "本功能用来核算按照章程规定或合同、协议约定，接受投资者投入或撤离企业的资本。",
     .kinds = {{"资本投入", wire::ACTION_CREDIT}, {"资本撤出", wire::ACTION_DEBIT}},
     .kindGroup = "实收资本变动信息",
@@ -25,7 +25,7 @@ const EquityVoucherKind kCapitalChangeVoucher{
 };
 
 const EquityVoucherKind kProfitDistVoucher{
-    .command = ID_PROFIT_DIST,
+    .commandId = ID_PROFIT_DIST,
     .note = "本功能用于核算投资者分配的企业利润。",
     .kinds = {},
     .kindGroup = nullptr,

@@ -25,7 +25,7 @@ struct EquityKind {
 };
 
 struct EquityVoucherKind {
-  int command;  // the make-voucher dialog's command that opens it (and gives its caption)
+  int commandId;  // the make-voucher dialog's command that opens it (and gives its caption)
   const char* note;
   std::vector<EquityKind> kinds;  // empty: no kind combo
   const char* kindGroup;          // the group around the kind combo (and the money edit)

@@ -15,7 +15,7 @@ namespace velk::finance {
 
 CEquityVoucherDlg::CEquityVoucherDlg(QWidget* parent, VoucherLines* lines, const EquityVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
-  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.command)));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.commandId)));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(ui::MakeNote(QString::fromUtf8(entry.note)));
 

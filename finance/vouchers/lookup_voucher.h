@@ -59,7 +59,7 @@ enum class HandlerMode {
 };
 
 struct LookupVoucherKind {
-  int command;       // the make-voucher dialog's command that opens it (and gives its caption)
+  int commandId;     // the make-voucher dialog's command that opens it (and gives its caption)
   const char* note;  // explanation shown at the top, or nullptr
   bool noteIcon;     // the explanation has its icon
   PartyKind party;

@@ -43,7 +43,7 @@ QWidget* NoteRow(const char* note, bool icon) {
 
 CLookupVoucherDlg::CLookupVoucherDlg(QWidget* parent, VoucherLines* lines, const LookupVoucherKind& entry)
     : CVoucherDlg(parent, lines), m_entry(entry) {
-  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.command)));
+  setWindowTitle(QString::fromUtf8(VoucherCaption(entry.commandId)));
   auto* layout = new QVBoxLayout(this);
   if (entry.note != nullptr) layout->addWidget(NoteRow(entry.note, entry.noteIcon));
 

@@ -32,7 +32,7 @@ constexpr SubAccountRef kOperatingRevenueTransit{wire::SUBACC_OPERATING_TRANSIT,
 }  // namespace
 
 const LookupVoucherKind kAdvRecvVoucher{
-    .command = ID_ADV_RECV,
+    .commandId = ID_ADV_RECV,
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -52,7 +52,7 @@ const LookupVoucherKind kAdvRecvVoucher{
 };
 
 const LookupVoucherKind kLoanVoucher{
-    .command = ID_LOAN,
+    .commandId = ID_LOAN,
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -72,7 +72,7 @@ const LookupVoucherKind kLoanVoucher{
 };
 
 const LookupVoucherKind kLendFundsVoucher{
-    .command = ID_LEND_FUNDS,
+    .commandId = ID_LEND_FUNDS,
     .note = "本功能用来核算企业对外单位提供借出资金的核算。",
     .noteIcon = true,
     .party = PartyKind::Partner,
@@ -92,7 +92,7 @@ const LookupVoucherKind kLendFundsVoucher{
 };
 
 const LookupVoucherKind kOtherPayableVoucher{
-    .command = ID_OTHER_PAYABLE,
+    .commandId = ID_OTHER_PAYABLE,
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -112,7 +112,7 @@ const LookupVoucherKind kOtherPayableVoucher{
 };
 
 const LookupVoucherKind kNonOpLendVoucher{
-    .command = ID_NONOP_LEND,
+    .commandId = ID_NONOP_LEND,
     .note = "本功能用于企业与非主营活动所发生的资金借出债权产生核算（例如员工预支差旅费、医药费等）。",
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -132,7 +132,7 @@ const LookupVoucherKind kNonOpLendVoucher{
 };
 
 const LookupVoucherKind kOtherReceivableVoucher{
-    .command = ID_OTHER_RECEIVABLE,
+    .commandId = ID_OTHER_RECEIVABLE,
     .note = nullptr,
     .noteIcon = false,
     .party = PartyKind::Counterpart,
@@ -152,7 +152,7 @@ const LookupVoucherKind kOtherReceivableVoucher{
 };
 
 const LookupVoucherKind kPrepayVoucher{
-    .command = ID_PREPAY,
+    .commandId = ID_PREPAY,
     .note = "本功能用于企业按照合同或协议约定，预先支付给相关往来单位的商品采购或接受服务与劳务款项的核算。",
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -172,7 +172,7 @@ const LookupVoucherKind kPrepayVoucher{
 };
 
 const LookupVoucherKind kPrepayTransferVoucher{
-    .command = ID_PREPAY_TRANSFER,
+    .commandId = ID_PREPAY_TRANSFER,
     .note =
         "本功能用来核算企业收回之前按合同约定预支付给其他单位的的款项；如因各种因素已无法收回，按坏帐计提损失处理。",
     .noteIcon = false,
@@ -196,7 +196,7 @@ const LookupVoucherKind kPrepayTransferVoucher{
 };
 
 const LookupVoucherKind kOperatingCostVoucher{
-    .command = ID_OPERATING_COST,
+    .commandId = ID_OPERATING_COST,
     .note = "本功能用来核算企业接受其他单位提供的服务与劳务等业务所产生的支出。",
     .noteIcon = false,
     .party = PartyKind::Partner,
@@ -222,7 +222,7 @@ const LookupVoucherKind kOperatingCostVoucher{
 };
 
 const LookupVoucherKind kOperatingIncomeVoucher{
-    .command = ID_OPERATING_INCOME,
+    .commandId = ID_OPERATING_INCOME,
     .note = "本功能用来核算企业对外提供主营业务服务与劳务等非商品销售类业务所得的收入。",
     .noteIcon = false,
     .party = PartyKind::Partner,
