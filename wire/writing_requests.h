@@ -1,8 +1,6 @@
 // The requests that change the books: the base records, bills and their verification,
 // sub-accounts and registers, opening balances and the establishing of the accounts,
-// vouchers, and the moves of the financial date. Every other request only reads (a tree
-// query may set the Flag marks of its table for its own filter; that is no change of the
-// books).
+// vouchers, and the moves of the financial date. Every other request only reads.
 //
 // Both sides need the list: the server refuses these on a closed year's archive, and a
 // client that sent one and got no answer must not call it failed, since the server may have

@@ -25,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kCountRequest = 70021;             // a query: answers how many marker years it sees
-constexpr int kMarkRequest = 70022;              // a query whose handler writes (as tree queries do)
+constexpr int kMarkRequest = 70022;              // a query whose handler writes
 constexpr int kPlannedCount = 70023;             // the count, with the year of its body as its plan
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
 constexpr int kHeldCount = 70024;                // the count, once let go
@@ -258,8 +258,9 @@ TEST_F(QueriesBesideTheWriters, AQueryWithAYearPlanIsAnsweredBesideAWriteUntilTh
   g_held = nullptr;
 }
 
-// A query whose handler writes (the Flag marks of a tree query) cannot run on a snapshot,
-// which refuses writes: it is served under the lock, its write committed, each time.
+// A query whose handler writes (no request's does now, but a handler may) cannot run on a
+// snapshot, which refuses writes: it is served under the lock, its write committed, each
+// time.
 TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
   for (int expected : {1, 2}) {
     const RawAnswer a = server->Request(kMarkRequest);
