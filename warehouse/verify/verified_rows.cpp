@@ -7,8 +7,8 @@ namespace velk::warehouse {
 namespace {
 
 bool SameRow(const clientnet::_SAS_BILLROWREC& p, const clientnet::_SAS_STOCKBILLREC& v) {
-  return p.MakerId == v.MakerId && p.MakeTime == v.MakeTime && p.BusinessType == v.BusinessType &&
-         p.OpId == v.OpId && p.BsRlId == v.BsRlId && p.PaymentMode == v.PaymentMode && p.Descript == v.Descript &&
+  return p.MakerId == v.MakerId && p.MakeTime == v.MakeTime && p.BusinessType == v.BusinessType && p.OpId == v.OpId &&
+         p.BsRlId == v.BsRlId && p.PaymentMode == v.PaymentMode && p.Descript == v.Descript &&
          p.ActionType == v.ActionType && p.SubId == v.SubId && p.InvtId == v.InvtId && p.Remark == v.Remark &&
          p.Amount == v.Amount && p.SumofMoney == v.SumofMoney && p.ReverseId == v.ReverseId;
 }

@@ -64,8 +64,10 @@ TEST(VerifiedRowsTest, ABillIsVerifiedWhenEachOfItsRowsHasAVerifiedRowOfItsOwn) 
     std::vector<_SAS_STOCKBILLREC> verified;
     bool found;
   } cases[] = {
-      {"both rows, among another bill's", {a, b}, {Verified(later, "202403000007001"), Verified(b, "202403000008002"),
-                                                   Verified(a, "202403000008001")}, true},
+      {"both rows, among another bill's",
+       {a, b},
+       {Verified(later, "202403000007001"), Verified(b, "202403000008002"), Verified(a, "202403000008001")},
+       true},
       {"one row verified alone (single-row mode)", {b}, {Verified(b, "202403000008001")}, true},
       {"a row missing", {a, b}, {Verified(a, "202403000008001")}, false},
       {"a copy saved later is another bill", {a}, {Verified(later, "202403000007001")}, false},
