@@ -1,16 +1,30 @@
 // SnapshotReaders: the connections, lent one query at a time; see snapshot_readers.h.
 //
 // A connection is opened (keyed, which is slow) outside the mutex; while it opens it counts
-// as lent, so that Shut and Close wait for it like for a query at work.
+// as lent, so that Shut and Close wait for it like for a query at work, and one the keying
+// thread does not keep is closed before it stops counting.
 #include "server/core/snapshot_readers.h"
 
 #include <algorithm>
+#include <atomic>
+
+#include "server/core/snapshot_readers_test_hooks.h"
 
 namespace velk::server {
 
 namespace {
 thread_local int t_leases = 0;  // leases the thread holds
+std::atomic<void (*)()> g_beforeUnkeptCloses{nullptr};
+
+// Closed while still counted as lent: a connection open after Shut has returned would keep
+// the writer from taking the file off the log ("database is locked").
+void CloseUnkept(std::unique_ptr<store::Database> db) {
+  if (auto* hook = g_beforeUnkeptCloses.load()) hook();
+  db.reset();
+}
 }  // namespace
+
+void detail::SetBeforeUnkeptReaderClosesHook(void (*hook)()) { g_beforeUnkeptCloses.store(hook); }
 
 SnapshotReaders::Lease::Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) { ++t_leases; }
 
@@ -79,9 +93,11 @@ void SnapshotReaders::KeyAhead(int count) {
     }
     std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
     std::lock_guard<std::mutex> lock(m_mutex);
+    const bool keep = fresh && m_open && m_shut == 0 && !m_interrupted;
+    if (fresh && !keep) CloseUnkept(std::move(fresh));
     --m_lent;
     m_idle.notify_all();
-    if (!fresh || !m_open || m_shut > 0 || m_interrupted) return;
+    if (!keep) return;
     m_free.push_back({fresh.get(), std::chrono::steady_clock::now()});
     m_all.push_back(std::move(fresh));
   }

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/store/tests/temp_store.h"
+#include "server/core/snapshot_readers_test_hooks.h"
 
 namespace velk::server {
 namespace {
@@ -103,6 +105,37 @@ TEST_F(SnapshotReadersTest, AQuietSpellTakesNoReadersPagesAndWorkThatPassesOneOv
   EXPECT_LT(passedOver->cacheBytes(), 64 * 1024);
   SnapshotReaders::Lease again = readers_.Take();
   EXPECT_GT(again.db().cacheBytes(), 300LL * kRows) << "the reader in use lost its pages";
+}
+
+// A year-end right after a start failed now and then with "database is locked": the thread
+// that keys connections ahead gave its count back before it closed a connection it would not
+// keep, so that Shut returned while that connection still held the file, and the writer could
+// not take Current.db off the log. Shut returns only once such a connection is closed.
+std::atomic<bool> g_shutReturned{false};
+std::atomic<bool> g_closedAfterShutReturned{false};
+std::atomic<int> g_unkeptClosed{0};
+
+void NoteWhetherShutReturnedBeforeTheClose() {
+  std::this_thread::sleep_for(100ms);  // room for Shut to return, if it may
+  if (g_shutReturned.load()) g_closedAfterShutReturned.store(true);
+  ++g_unkeptClosed;
+}
+
+TEST_F(SnapshotReadersTest, ShutWaitsUntilAConnectionKeyedAheadMeanwhileIsClosed) {
+  detail::SetBeforeUnkeptReaderClosesHook(&NoteWhetherShutReturnedBeforeTheClose);
+  for (int round = 0; round < 20 && g_unkeptClosed.load() == 0; ++round) {
+    readers_.Close();
+    g_shutReturned.store(false);
+    readers_.Reopen(PathOf("Current.db"), store::testing::kKey, {.pageCacheKiB = 64, .keyedAhead = 64});
+    while (readers_.connections() < 1) std::this_thread::yield();  // the keying thread is at work
+    SnapshotReaders::ShutHold hold = readers_.Shut();
+    g_shutReturned.store(true);
+    EXPECT_NO_THROW(db_.SetJournalMode(store::Database::JournalMode::kRollback)) << "round " << round;
+    db_.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
+  }
+  detail::SetBeforeUnkeptReaderClosesHook(nullptr);
+  ASSERT_GT(g_unkeptClosed.load(), 0) << "no connection was being keyed when the readers were shut";
+  EXPECT_FALSE(g_closedAfterShutReturned.load());
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+// Test seam of SnapshotReaders (snapshot_readers.h); a program that never sets it runs the
+// readers as they ship.
+#pragma once
+
+namespace velk::server::detail {
+
+// Called on the thread that keys connections ahead, right before it closes one it opened
+// while the readers were shut or closed and so does not keep. Null: nothing is called.
+void SetBeforeUnkeptReaderClosesHook(void (*hook)());
+
+}  // namespace velk::server::detail
