@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/store/database.h"
 #include "platform/store/file_key.h"
 #include "platform/store/gbk_collation.h"
 #include "platform/store/kept_page_cache.h"
 #include "platform/store/page_size_file.h"
+#include "platform/store/page_size_proof.h"
 #include "platform/store/page_writes.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/sqlite_process.h"
@@ -68,15 +70,45 @@ bool PathExists(const std::string& path) { return ::access(path.c_str(), F_OK) =
 // What follows the first statement of a text: nothing but blanks and semicolons is fine.
 bool OnlyBlanks(std::string_view rest) { return rest.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
+// The page sizes an existing file of an owner who makes its files at pageSize may have, in
+// the order they are tried: that one, then SQLCipher's default, which every file made
+// before page sizes were written down has.
+std::vector<int> PossiblePageSizes(int pageSize) {
+  if (pageSize == 0 || pageSize == kDefaultPageSize) return {kDefaultPageSize};
+  return {pageSize, kDefaultPageSize};
+}
+
+// The size a file without a note opens at: the first possible one that opens it; the
+// default when none does, whose open then fails as a key that opens nothing.
+int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize) {
+  const std::vector<int> sizes = PossiblePageSizes(pageSize);
+  if (sizes.size() == 1) return sizes.front();  // nothing to choose: the open proves it
+  for (const int size : sizes)
+    if (detail::OpensAtPageSize(path, keying, size)) return size;
+  return kDefaultPageSize;
+}
+
+// After the noted size has opened nothing: a possible size that opens the file shows the
+// key right and the note wrong, which must not be taken for a wrong key.
+void RefuseAWrongNote(const std::string& path, std::string_view keying, int pageSize, int noted) {
+  for (const int size : PossiblePageSizes(pageSize)) {
+    if (size == noted || !detail::OpensAtPageSize(path, keying, size)) continue;
+    const std::string opens = std::to_string(size);
+    detail::ThrowStoreError(SQLITE_CANTOPEN, PageSizePath(path) + " says " + std::to_string(noted) + ", but " + path +
+                                                 " opens at a page size of " + opens + ": write " + opens +
+                                                 " into the note, or remove the note");
+  }
+}
+
 }  // namespace
 
 Database::Database() = default;
 Database::~Database() { Close(); }
 
-void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSizeIfMade) {
+void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSize) {
   if (std::shared_ptr<const FileKey> derived = FileKey::Of(path, key)) {
     try {
-      OpenKeyed(path, key, derived->text(), create, proof, Use::kOwner, pageSizeIfMade);
+      OpenKeyed(path, key, derived->text(), create, proof, Use::kOwner, pageSize);
       fileKey_ = std::move(derived);
       return;
     } catch (const DbError& e) {
@@ -85,7 +117,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
       if (e.code() != SQLITE_NOTADB) throw;
     }
   }
-  OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSizeIfMade);
+  OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSize);
 }
 
 void Database::OpenForQueries(const std::string& path, const std::string& key) {
@@ -103,13 +135,28 @@ void Database::OpenForQueries(const std::string& path, const std::string& key) {
 }
 
 void Database::OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create,
-                         Proof proof, Use use, int pageSizeIfMade) {
+                         Proof proof, Use use, int pageSize) {
   Close();
   interrupted_->store(false);
-  if (create && pageSizeIfMade != 0 && !PathExists(path)) StorePageSize(path, pageSizeIfMade);
-  pageSize_ = StoredPageSize(path);
+  if (create && pageSize != 0 && !PathExists(path)) StorePageSize(path, pageSize);
+  // SQLite's settings for the whole process come before its first use, a try of a size too.
+  detail::InstallKeptPageCache();
+  const bool noted = PathExists(PageSizePath(path));
+  pageSize_ = noted ? StoredPageSize(path) : ProvenPageSize(path, keying, pageSize);
+  try {
+    Connect(path, key, keying, create, proof, use);
+    if (!noted && pageSize != 0) StorePageSize(path, pageSize_);
+  } catch (const DbError& e) {
+    Close();
+    if (noted && e.code() == SQLITE_NOTADB) RefuseAWrongNote(path, keying, pageSize, pageSize_);
+    throw;
+  }
+}
+
+// Closes again when it fails.
+void Database::Connect(const std::string& path, const std::string& key, std::string_view keying, bool create,
+                       Proof proof, Use use) {
   if (create) MakePrivateFile(path);
-  detail::ConfigureSqliteForTheProcess();
   const bool keepPages = detail::InstallKeptPageCache() && use == Use::kQueries;
   if (keepPages) kept_ = std::make_shared<detail::KeptPages>();
   const detail::KeepCachesMadeHere keep(kept_);

@@ -113,12 +113,16 @@ class Database {
   // damaged: SQLITE_CORRUPT with the first fault found. A file that fails its proof is left
   // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
   // them the mode of their database). Every file opens with the page size written down
-  // beside it (page_size_file.h); a file made here gets pageSizeIfMade, written down first,
-  // or the default when it is 0. An existing file is keyed with its derived key
-  // (file_key.h), kept for the connections for queries and the checkpointer that come
-  // after, so that a start derives the key once.
-  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey,
-            int pageSizeIfMade = 0);
+  // beside it (page_size_file.h). pageSize is the size the owner makes its files at (0:
+  // SQLCipher's default): a file made here gets it, written down first. An existing file
+  // without a note (copied or restored alone) is tried at it, then at the default, reading
+  // only, and opened at the first that opens it, whose note is written once the proof has
+  // passed; with pageSize 0 it opens at the default and no note is written. A note that
+  // names a size the file does not have, while one of those sizes opens it, is refused with
+  // SQLITE_CANTOPEN and a description that names the note and that size. An existing file
+  // is keyed with its derived key (file_key.h), kept for the connections for queries and
+  // the checkpointer that come after, so that a start derives the key once.
+  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0);
   // Opens an existing file for queries beside the connection that writes it: the file keeps
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
@@ -207,7 +211,9 @@ class Database {
   enum class Use { kOwner, kQueries };
   // key is the passphrase, keying what sqlite3_key gets: the passphrase or the raw key.
   void OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
-                 Use use, int pageSizeIfMade);
+                 Use use, int pageSize);
+  void Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
+               Use use);
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);

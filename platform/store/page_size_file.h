@@ -2,8 +2,10 @@
 // number of bytes). SQLCipher encrypts page 1 whole, the page size with it, and keys a
 // connection with its own default page size (1,024 bytes) unless told another before the
 // first read: a file made with any other size opens only when its size is known before the
-// key, so it is written down before the file is made. A file without one has the default:
-// every file made before page sizes were written down, and every file made without a size.
+// key, so it is written down before the file is made. A file made without a size has no
+// note and the default. A note can go missing when the file is copied or restored alone:
+// Database::Open then finds the size by trying those its owner makes files at, and writes
+// the note again (page_size_proof.h).
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 // CDBAccess: the data folder and its database files.
 //
 //   <dataDir>/Current.db   the current financial year, keyed with the DbPassword setting
-//   <dataDir>/Current.db.pagesize  its page size, written before a new one is made
+//   <dataDir>/Current.db.pagesize  its page size, written before a new one is made, and at
+//                          the start that finds it missing
 //   <dataDir>/<year>.db    one archive per closed year, same key
 //
 // At start the folder (mode 0700) and Current.db are made when missing; a database whose
@@ -88,9 +89,11 @@ bool WorthCompacting(store::Database& db) {
 
 // Pages of a new Current.db: fewer pages for a query to read and decrypt and for a save to
 // encrypt and log than at SQLCipher's 1 KiB. Written down beside the file before it is made
-// (platform/store/page_size_file.h); a database made earlier keeps the size it has.
-// Archives, made by the year-end's ATTACH, take SQLCipher's default: an attached file is keyed
-// at the default size of the whole process before its first page can be told another.
+// (platform/store/page_size_file.h); a database made earlier keeps the size it has. A
+// Current.db copied or restored without its note is tried at this size, then at 1 KiB, and
+// gets its note back. Archives, made by the year-end's ATTACH, take SQLCipher's default: an
+// attached file is keyed at the default size of the whole process before its first page can
+// be told another.
 constexpr int kNewDatabasePageSize = 4096;
 
 int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB * 1024; }
@@ -153,7 +156,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
 void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
-    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile);
+    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;
   }

@@ -5,7 +5,7 @@
 // snapshots beside it (snapshot_dispatch.cpp).
 //
 // Files in the data folder: Current.db (the current financial year) and Current.db.pagesize
-// (its page size, when it is not SQLCipher's default), <year>.db (one archive
+// (its page size, which SQLCipher cannot read from the file), <year>.db (one archive
 // per closed year), Identity.sys and Identity.add (credentials). One keyed connection on
 // Current.db is opened at start and reused for everything under the lock; the snapshot
 // readers have connections of their own; a closed year's connection is opened when a

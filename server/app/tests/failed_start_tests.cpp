@@ -61,6 +61,14 @@ const BadFolder kBadFolders[] = {
      [](KestruneProcess& p) {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
      }},
+    {"a page-size note of 1 KiB beside the 4 KiB Current.db",
+     "Current.db.pagesize says 1024, but data/Current.db opens at a page size of 4096",
+     [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc) << "1024\n"; }},
+    {"a key that is not the files' own, and no page-size note", "file is encrypted or is not a database",
+     [](KestruneProcess& p) {
+       fs::remove(p.dataDir() + "/Current.db.pagesize");
+       std::ofstream(p.workDir() + "/kestrune.ini", std::ios::app) << "DbPassword=not the key\n";
+     }},
 };
 
 // A folder as a stopped server leaves it (a person with a login, a request served); then

@@ -95,8 +95,8 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
 
 // A data folder made before page sizes were written down holds a Current.db of SQLCipher's
 // 1 KiB pages and no note of its size: a start must open it at that size (at any other the
-// key would seem wrong) and leave it as it is.
-TEST_F(DbAccessTest, AnEarlierDataFolderWithoutAWrittenPageSizeOpensAndReadsAsItIs) {
+// key would seem wrong), keep its pages as they are and write the size down.
+TEST_F(DbAccessTest, AnEarlierDataFolderWithoutAWrittenPageSizeOpensAtItsOwnSizeAndGetsItWrittenDown) {
   {
     std::filesystem::create_directories(settings.dataDir);
     store::Database earlier;
@@ -113,7 +113,8 @@ TEST_F(DbAccessTest, AnEarlierDataFolderWithoutAWrittenPageSizeOpensAndReadsAsIt
     Start();
     EXPECT_EQ(Int("PRAGMA page_size"), 1024) << start;
     EXPECT_EQ(Int("select count(*) from Years"), 1) << start;
-    EXPECT_FALSE(Exists("Current.db.pagesize")) << start;
+    const std::vector<unsigned char> note = ReadFile("Current.db.pagesize");
+    EXPECT_EQ(std::string(note.begin(), note.end()), "1024\n") << start;
   }
 }
 

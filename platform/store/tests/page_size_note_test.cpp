@@ -1,0 +1,123 @@
+// Opening a file whose page-size note is missing or names another size than the file's: a
+// copy or a restore of the file alone, or beside the note of another file. The owner that
+// makes its files at 4 KiB opens them as the server opens Current.db.
+#include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "platform/store/database.h"
+#include "platform/store/page_size_file.h"
+#include "platform/store/tests/temp_store.h"
+
+namespace velk::store::testing {
+namespace {
+
+constexpr int kOwnersPageSize = 4096;
+
+class PageSizeNoteTest : public TempStore {
+ protected:
+  std::string Path() const { return PathOf("Books.db"); }
+
+  // A file as its owner leaves it at a stop: made at the size, holding a row, on the
+  // write-ahead log; then its note is removed, or replaced by the given one.
+  void MakeFile(int pageSize, const char* note) {
+    {
+      Database made;
+      made.Open(Path(), kKey, true, Database::Proof::kKey, pageSize);
+      made.ExecScript("create table T(x); insert into T values('kept')");
+      made.SetJournalMode(Database::JournalMode::kWriteAheadLog);
+    }
+    std::filesystem::remove(PageSizePath(Path()));
+    if (note) std::ofstream(PageSizePath(Path())) << note;
+  }
+
+  // Every file of the folder but the fixture's own database, with its bytes.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("Current.db", 0) == 0) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+  }
+};
+
+struct NoteCase {
+  const char* what;
+  int madeAt;        // the file's page size; 0: no file yet
+  const char* note;  // beside it; nullptr: none
+  const char* key;
+  int opensAt;               // 0: refused, with everything left as it was
+  int refusedWith;           // the code then
+  const char* refusalNames;  // a text its description holds then
+};
+
+constexpr const char* kOtherKey = "another passphrase";
+
+const NoteCase kNoteCases[] = {
+    {"a 4 KiB file without its note", 4096, nullptr, kKey, 4096, 0, nullptr},
+    {"a 1 KiB file without its note", 1024, nullptr, kKey, 1024, 0, nullptr},
+    {"a 4 KiB file beside its own note", 4096, "4096\n", kKey, 4096, 0, nullptr},
+    {"a 4 KiB file beside the note of a 1 KiB file", 4096, "1024\n", kKey, 0, SQLITE_CANTOPEN,
+     "Books.db.pagesize says 1024, but"},
+    {"a 1 KiB file beside the note of a 4 KiB file", 1024, "4096\n", kKey, 0, SQLITE_CANTOPEN,
+     "opens at a page size of 1024"},
+    {"a 4 KiB file beside a note of 8 KiB", 4096, "8192\n", kKey, 0, SQLITE_CANTOPEN, "opens at a page size of 4096"},
+    {"a 4 KiB file without its note, opened with another key", 4096, nullptr, kOtherKey, 0, SQLITE_NOTADB,
+     "not a database"},
+    {"a 4 KiB file beside a wrong note, opened with another key", 4096, "1024\n", kOtherKey, 0, SQLITE_NOTADB,
+     "not a database"},
+    {"no file yet", 0, nullptr, kKey, 4096, 0, nullptr},
+};
+
+// A database copied or restored without its note was refused as a file the key does not
+// open, a note of another size the same, and the user was sent looking for a wrong key. A
+// missing note is found by trying the owner's size, then SQLCipher's, reading only, and
+// written once the file has opened; a wrong note is refused with the size that opens the
+// file; a key that opens nothing leaves the folder as it was, with no note written.
+TEST_F(PageSizeNoteTest, AMissingNoteIsFoundAndWrittenAndAWrongOneIsRefusedWithTheSizeThatOpensTheFile) {
+  for (const NoteCase& c : kNoteCases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(Path());
+    std::filesystem::remove(PageSizePath(Path()));
+    if (c.madeAt) MakeFile(c.madeAt, c.note);
+    const auto before = Files();
+
+    Database db;
+    try {
+      db.Open(Path(), c.key, c.madeAt == 0, Database::Proof::kWholeFile, kOwnersPageSize);
+    } catch (const DbError& e) {
+      if (c.opensAt != 0) {
+        ADD_FAILURE() << "refused: " << e.detail();
+        continue;
+      }
+      EXPECT_EQ(e.code(), c.refusedWith) << e.detail();
+      EXPECT_NE(e.detail().find(c.refusalNames), std::string::npos) << e.detail();
+      EXPECT_TRUE(Files() == before) << "a refused open changed the folder";
+      continue;
+    }
+    ASSERT_NE(c.opensAt, 0) << "opened";
+    Statement size = db.Prepare("PRAGMA page_size");
+    ASSERT_TRUE(size.Step());
+    EXPECT_EQ(size.Int(0), c.opensAt);
+    if (c.madeAt) {
+      Statement row = db.Prepare("select x from T");
+      ASSERT_TRUE(row.Step());
+      EXPECT_EQ(row.Text(0), "kept");
+    }
+    db.Close();
+    EXPECT_EQ(Files()["Books.db.pagesize"], std::to_string(c.opensAt) + "\n");
+    Database reader;  // reads the note: at any other size the file would not open
+    reader.OpenForQueries(Path(), kKey);
+  }
+}
+
+}  // namespace
+}  // namespace velk::store::testing
