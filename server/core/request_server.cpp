@@ -41,6 +41,17 @@
 // without an answer and without a monitor line; so is a request that misses its deadline. A failed request (negative
 // status) is answered 100 ms late, which slows a client that guesses; the pause holds no slot either.
 //
+// The answers held at once, from their making until their peers have taken them whole, may
+// take maxAnswerBytesHeld bytes together, and those of one address its share of them
+// (answer_room.h), so that peers that ask and never read cannot take the server's memory
+// nor one address the room of another. A request whose address has no room left waits for
+// it in line, holding no slot; a query whose answer, once made, does not fit drops it and
+// waits in line too, at its head, until room for an answer of that size has come back, and
+// is then dispatched again (doing it twice changes nothing). One that has waited
+// answerRoomWaitMs is answered -1 with MSG_NO_ANSWER_ROOM. A request that stores something
+// (a change of the books, a sign-in, a new password) never waits: its client would take a
+// refusal for work not done; its few bytes are counted over the cap.
+//
 // Stop reads what has arrived on the connections still being read and drops those whose
 // request is not whole then; the requests read whole (in a slot or waiting for one) get
 // until the grace ends to be answered. At the grace's end it runs the caller's grace-end
@@ -64,7 +75,9 @@
 #include "server/core/loop_failure.h"
 #include "wire/answer_header.h"
 #include "wire/request_header.h"
+#include "wire/requests.h"
 #include "wire/status.h"
+#include "wire/writing_requests.h"
 
 namespace velk::server {
 namespace {
@@ -89,6 +102,22 @@ std::uint8_t NextChallenge() {
 
 // What a read or send of the loop waits: nothing, it takes only what is there.
 net::Deadline NoWait() { return net::Deadline::At(Clock::time_point{}); }
+
+// The answer bytes held at once, and of them by one address: as given, else half.
+long long AnswerCap(const ServerSettings& s) { return std::max(1LL, s.maxAnswerBytesHeld); }
+long long AnswerShare(const ServerSettings& s) {
+  return static_cast<long long>(ShareOf(static_cast<std::size_t>(AnswerCap(s)),
+                                        static_cast<std::size_t>(std::max(0LL, s.maxAnswerBytesHeldPerPeer))));
+}
+
+// A request that stores something is answered whatever the room: its client would take a
+// refusal for work not done. Its answer is a few bytes.
+bool AnswerMayWait(const unsigned char* header) {
+  _REQUEST_HEADER h;
+  std::memcpy(&h, header, sizeof h);
+  const int requestNo = wire::RequestNumberOf(h);
+  return requestNo != wire::REQ_LOGIN && requestNo != wire::REQ_CHANGE_PASSWORD && !wire::ChangesData(requestNo);
+}
 
 }  // namespace
 
@@ -132,7 +161,13 @@ void RequestServer::BodyShare::Release() {
   m_bytes = 0;
 }
 
-RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings) : m_dba(dba), m_settings(settings) {}
+RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
+    : m_dba(dba), m_settings(settings), m_room(AnswerCap(settings), AnswerShare(settings), [this] {
+        // A worker looks at the requests in line again; taken so that none misses it
+        // between its look and its wait.
+        { std::lock_guard<std::mutex> lock(m_mutex); }
+        m_jobQueued.notify_one();
+      }) {}
 
 RequestServer::~RequestServer() { Stop(); }
 
@@ -178,8 +213,9 @@ void RequestServer::EndWorkers() {
   m_jobQueued.notify_all();
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();
+  std::deque<Answered> untaken;  // the loop no longer took them (it failed); they give back unlocked
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_answered.clear();  // answers the loop no longer took (it failed)
+  untaken.swap(m_answered);
 }
 
 void RequestServer::Stop() { Stop(Clock::now() + milliseconds(m_settings.stopGraceMs)); }
@@ -209,9 +245,11 @@ void RequestServer::Loop() {
   m_open.clear();
   m_line.clear();
   m_listener.Close();
+  std::deque<Job> unstarted;
+  std::deque<Answered> untaken;  // their answers give back into the room unlocked
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_ready.clear();
-  m_answered.clear();
+  unstarted.swap(m_ready);
+  untaken.swap(m_answered);
 }
 
 // Returns once stopped, or what failed.
@@ -461,8 +499,9 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
     if (st != net::IoStatus::Ok) return false;
     c.nextBytesBy = Clock::now() + milliseconds(m_settings.requestWaitMs);
     if (c.bodyLength >= 0 && c.body.size() == static_cast<std::size_t>(c.bodyLength)) {
-      Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock)};
+      Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock), c.place.peer()->address};
       std::memcpy(job.header, c.header, sizeof job.header);
+      job.mayWait = AnswerMayWait(job.header);
       c.stage = Stage::Queued;
       c.place.Settle();  // it gives way no more
       Enqueue(std::move(job));
@@ -497,6 +536,7 @@ void RequestServer::TakeAnswered() {
     c.stage = Stage::Sending;
     c.sock = std::move(a.sock);
     c.out = std::move(a.out);
+    c.room = std::move(a.room);
     c.sendFrom = a.sendFrom;
     c.answerBy = a.sendFrom + milliseconds(m_settings.answerDeadlineMs);
   }
@@ -564,16 +604,16 @@ void RequestServer::Enqueue(Job job) {
 void RequestServer::Worker() {
   for (;;) {
     Job job;
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      m_jobQueued.wait(lock, [this] { return m_workersEnding || !m_ready.empty(); });
-      if (m_ready.empty()) return;
-      job = std::move(m_ready.front());
-      m_ready.pop_front();
-    }
+    if (!NextJob(job)) return;
     Answered answered{job.id, {}, {}, std::move(job.sock)};
     try {
-      answered = Answer(job, std::move(answered.sock));
+      answered = job.refused ? Refusal(job.id, std::move(answered.sock)) : Answer(job, std::move(answered.sock));
+      if (!HoldAnswer(job, answered)) {
+        WaitInLine(std::move(job), std::move(answered));
+        continue;
+      }
+      std::vector<char>().swap(job.body);
+      job.share.Release();
       SendAtOnce(answered);
       // Done with: the next answer is written into the same memory.
       if (!answered.sock.valid()) AnswerBuffers::Shared().Give(std::move(answered.out.body));
@@ -582,6 +622,7 @@ void RequestServer::Worker() {
       // connection is dropped without an answer.
       answered.sock.Close();
     }
+    if (!answered.sock.valid()) answered.room.Release();
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_answered.push_back(std::move(answered));
@@ -590,15 +631,70 @@ void RequestServer::Worker() {
   }
 }
 
+// The first request in line that may be dispatched (see MayDispatch); false once the workers
+// are to end and none is left. A worker that takes one while others wait wakes another to
+// look at them, so that one wake-up serves every change of the room.
+bool RequestServer::NextJob(Job& job) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  for (;;) {
+    const TimePoint now = Clock::now();
+    TimePoint wake = TimePoint::max();
+    std::unordered_set<std::string> noRoom;  // addresses seen without any room in this look
+    for (auto it = m_ready.begin(); it != m_ready.end(); ++it) {
+      if (!MayDispatch(*it, now, noRoom, wake)) continue;
+      job = std::move(*it);
+      m_ready.erase(it);
+      if (!m_ready.empty()) m_jobQueued.notify_one();
+      return true;
+    }
+    if (m_workersEnding && m_ready.empty()) return false;
+    if (wake == TimePoint::max())
+      m_jobQueued.wait(lock);
+    else
+      m_jobQueued.wait_until(lock, wake);
+  }
+}
+
+// A request whose answer would find no room waits for it in line, holding no slot and no
+// answer: one whose address has none left, or whose answer, built once, did not fit (its
+// size is known then). It waits up to answerRoomWaitMs from when it first found none, and
+// is then taken to be refused; at the grace's end at once. One that changes data never
+// waits. `wake`: the nearest end of such a wait.
+bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& noRoom, TimePoint& wake) {
+  if (!job.mayWait) return true;
+  if (!noRoom.contains(job.address)) {
+    if (m_room.HasRoom(job.address, job.needs)) return true;
+    if (job.needs == 0) noRoom.insert(job.address);
+  }
+  if (job.roomBy == TimePoint{}) job.roomBy = now + milliseconds(m_settings.answerRoomWaitMs);
+  job.refused = now >= job.roomBy || m_answersCut;
+  if (!job.refused) wake = std::min(wake, job.roomBy);
+  return job.refused;
+}
+
+// A request whose answer found no room goes back to the head of the line without it: it is
+// dispatched again once room for an answer of that size has come back (a query: doing it
+// twice changes nothing), so that an answer waiting for room holds neither its memory nor a
+// slot.
+void RequestServer::WaitInLine(Job job, Answered answered) {
+  AnswerBuffers::Shared().Give(std::move(answered.out.body));
+  job.sock = std::move(answered.sock);
+  if (job.roomBy == TimePoint{}) job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ready.push_front(std::move(job));
+  }
+  m_jobQueued.notify_one();
+}
+
 RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
-  if (m_monitor) m_monitor(FormatMonitorLine(clock::Now(), job.header));
+  if (m_monitor && !job.shown) m_monitor(FormatMonitorLine(clock::Now(), job.header));
+  job.shown = true;
   _REQUEST_HEADER header;
   std::memcpy(&header, job.header, sizeof header);
   Reply answer;
   clock::DateTime answerTime;
   const int status = Dispatch(header, job.body, answer, answerTime);
-  std::vector<char>().swap(job.body);
-  job.share.Release();
   Answered out{job.id, {}, Clock::now(), std::move(sock), status >= 0};
   wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
   out.out.body = std::move(answer.body());
@@ -614,6 +710,31 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
 void RequestServer::SendAtOnce(Answered& answered) {
   if ((m_answersCut && !answered.workDone) || Clock::now() < answered.sendFrom) return;
   if (!answered.out.SendSome(answered.sock) || answered.out.whole()) answered.sock.Close();
+}
+
+// The answer of a request that waited in line for room for its answer and found none: -1
+// and the message, after a failure's pause. It changes no data, so nothing is lost.
+RequestServer::Answered RequestServer::Refusal(std::uint64_t id, net::Socket sock) {
+  Reply reply;
+  reply.SetReplyMessage(MSG_NO_ANSWER_ROOM);
+  Answered out{id, {}, Clock::now() + kFailurePause, std::move(sock)};
+  wire::MakeAnswerHeader(out.out.head, wire::RESULT_SYSTEM_ERROR, clock::Now(), reply.length());
+  out.out.body = std::move(reply.body());
+  return out;
+}
+
+// Holds the answer's bytes in the room; false when a query's answer finds none, its size
+// kept for its wait in line. A refusal, and an answer that may not wait, is held at once,
+// over the cap if need be; so is every answer once the grace is over.
+bool RequestServer::HoldAnswer(Job& job, Answered& answered) {
+  const auto bytes = static_cast<long long>(answered.out.body.size());
+  if (job.mayWait && !job.refused && !m_answersCut) {
+    if (m_room.Hold(job.address, bytes, answered.room)) return true;
+    job.needs = bytes;
+    return false;
+  }
+  answered.room = m_room.HoldAnyway(job.address, bytes);
+  return true;
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,

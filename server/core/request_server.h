@@ -18,6 +18,11 @@
 // of another in the queue. What a connection has sent is read before it is judged.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
 // wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
+// The answers held at once, until their peers have taken them, take maxAnswerBytesHeld
+// bytes together and one address's maxAnswerBytesHeldPerPeer of them (answer_room.h): a
+// request whose answer finds no room waits in line for it, holding neither a slot nor its
+// answer, up to answerRoomWaitMs, and is then answered -1 with MSG_NO_ANSWER_ROOM; a request
+// that stores something never waits.
 #pragma once
 
 #include <atomic>
@@ -30,11 +35,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "platform/net/wake_event.h"
+#include "server/core/answer_room.h"
 #include "server/core/db_access.h"
 #include "server/core/outgoing_answer.h"
 #include "server/core/peer_shares.h"
@@ -113,6 +120,7 @@ class RequestServer {
     TimePoint readBy{};         // the whole request
     TimePoint nextBytesBy{};    // the peer's next bytes
     OutgoingAnswer out;         // Sending
+    AnswerRoom::Held room;      // its bytes, until it is sent whole
     TimePoint sendFrom{};
     TimePoint answerBy{};
   };
@@ -124,6 +132,12 @@ class RequestServer {
     std::vector<char> body;
     BodyShare share;
     net::Socket sock;
+    std::string address;   // the peer's
+    bool mayWait = true;   // for room for its answer: it changes no data
+    TimePoint roomBy{};    // set once it found no room: the end of its wait
+    long long needs = 0;   // the bytes of its answer, once it found no room for them
+    bool refused = false;  // to be answered MSG_NO_ANSWER_ROOM, undispatched
+    bool shown = false;    // its monitor line
   };
   struct Answered {
     std::uint64_t id;
@@ -133,6 +147,7 @@ class RequestServer {
     // gone, or no answer made. The loop sends the rest of an answer only while it is open.
     net::Socket sock;
     bool workDone = false;  // a success: its work is committed, so the grace's end does not cut it
+    AnswerRoom::Held room;
   };
 
   using Open = std::map<std::uint64_t, Connection>;
@@ -173,7 +188,12 @@ class RequestServer {
   void EndWorkers();
   void Enqueue(Job job);
   void Worker();
+  bool NextJob(Job& job);
+  bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& noRoom, TimePoint& wake);
   Answered Answer(Job& job, net::Socket sock);
+  Answered Refusal(std::uint64_t id, net::Socket sock);
+  bool HoldAnswer(Job& job, Answered& answered);
+  void WaitInLine(Job job, Answered answered);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
                clock::DateTime& answerTime);
@@ -185,6 +205,11 @@ class RequestServer {
   net::WakeEvent m_wake;
   std::thread m_loop;
   std::function<void(const std::string&)> m_monitor;
+
+  // Shared by the loop and the workers; before m_open and m_answered, whose answers give
+  // back into it. Its call back takes m_mutex, which goes before it: every answer has given
+  // back by the end of Stop.
+  AnswerRoom m_room;
 
   // Touched only by the loop thread.
   std::atomic<long long> m_bodyBytesHeld{0};  // before m_open: shares give back into it

@@ -1,5 +1,5 @@
 // kestrune.ini, section [Server]: RequestPort, NotifyPort, DataDir, DbPassword, ServiceUnit,
-// WatchProcess, PageCacheMB, ReadersAtStart. A key that is missing keeps the built-in
+// WatchProcess, PageCacheMB, ReadersAtStart, AnswersHeldMB. A key that is missing keeps the built-in
 // default; a port outside 0..65535, an empty DataDir or DbPassword (an empty key would leave
 // the database unencrypted, an empty folder name would put the data in the working
 // directory) and a number outside its range do too.
@@ -39,6 +39,9 @@ ServerSettings LoadServerSettings(const std::string& iniPath) {
   s.watchProcess = ini.GetString(kSection, "WatchProcess", s.watchProcess);
   s.pageCacheMB = NumberSetting(ini, "PageCacheMB", s.pageCacheMB, 1, 64 * 1024);
   s.readersAtStart = NumberSetting(ini, "ReadersAtStart", s.readersAtStart, 0, s.maxConnections);
+  s.maxAnswerBytesHeld = static_cast<long long>(NumberSetting(
+                             ini, "AnswersHeldMB", static_cast<int>(s.maxAnswerBytesHeld >> 20), 1, 64 * 1024))
+                         << 20;
   return s;
 }
 

@@ -17,6 +17,8 @@ struct ServerSettings {
   std::string listenAddress = "0.0.0.0";
   int pageCacheMB = 64;    // decrypted pages each connection on Current.db keeps at most
   int readersAtStart = 8;  // read connections keyed at start, before any request asks
+  // Answers held at once, each until its peer has taken it whole (AnswersHeldMB).
+  long long maxAnswerBytesHeld = 256LL << 20;
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;                 // requests answered (dispatched) at once
@@ -36,6 +38,11 @@ struct ServerSettings {
   int answerDeadlineMs = 100 * 1000;       // the whole answer sent, from its first byte
   int stopGraceMs = 3000;                  // what a stop gives running work before it is cut
                                            // (requests) or rolled back (a settlement)
+  // Of maxAnswerBytesHeld, those of one peer address; 0: half.
+  long long maxAnswerBytesHeldPerPeer = 0;
+  // The longest a request waits for room for its answer before it is refused: below the
+  // clients' 10 s, so that they read why.
+  int answerRoomWaitMs = 5000;
 };
 
 ServerSettings LoadServerSettings(const std::string& iniPath = "kestrune.ini");

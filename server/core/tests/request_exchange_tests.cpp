@@ -26,6 +26,7 @@
 #include "platform/net/poller.h"
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
+#include "server/core/answer_room.h"
 #include "server/core/tests/raw_client.h"
 #include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
@@ -765,6 +766,80 @@ TEST(RequestExchangeStop, ARequestSentWholeJustBeforeTheStopIsAnswered) {
     if (a.ok) ++answered;
   }
   EXPECT_EQ(answered, kTries);
+}
+
+// Answers held for peers that read nothing (answer_room.h).
+server::ServerSettings WithAnswerRoom(long long capBytes, int waitMs) {
+  server::ServerSettings s;
+  s.maxAnswerBytesHeld = capBytes;
+  s.answerRoomWaitMs = waitMs;
+  return s;
+}
+
+// A client on the address that asks for a book and reads nothing of it: its receive buffer
+// is small, so the server holds most of the book.
+bool AskBookAndReadNothing(RawClient& c, TestServer& server, const std::string& from) {
+  if (!c.ConnectFrom(from, server.requestPort())) return false;
+  const int small = 64 * 1024;
+  return ::setsockopt(c.sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) == 0 &&
+         c.Send(RawClient::Scrambled(c.Plain(server.Header(kBookRequest))));
+}
+
+bool IsTheBook(const RawAnswer& a) { return a.ok && a.status == 1 && a.body.size() == std::size_t{kBookBytes}; }
+bool IsTheRefusal(const RawAnswer& a) {
+  return a.ok && a.status == wire::RESULT_SYSTEM_ERROR && a.Message() == server::MSG_NO_ANSWER_ROOM;
+}
+
+// 150 connections of one user that each asked for a book of 11.8 MiB and read nothing took a
+// server from 498 MB to 1,819 MB: every answer was held whole until its deadline. One
+// address's unread answers now take its share of the room (half the cap) at most: what finds
+// none is refused when its wait is over, and a client on another address is answered its
+// book meanwhile.
+TEST(RequestExchangeAnswerRoom, UnreadAnswersOfOneAddressLeaveRoomForAClientOnAnother) {
+  constexpr int kReadNothing = 12;
+  TestServer server(WithAnswerRoom(16 << 20, 3000), AddExchangeHandlers);
+  std::vector<RawClient> unread(kReadNothing);
+  for (RawClient& c : unread) ASSERT_TRUE(AskBookAndReadNothing(c, server, "127.0.0.2"));
+  std::this_thread::sleep_for(200ms);  // their books are built
+  const RawAnswer other = RawRequest(server.requestPort(), server.Header(kBookRequest), {}, 10000);
+  EXPECT_TRUE(IsTheBook(other)) << other.status << " " << other.Message();
+  int waiting = 0;
+  for (RawClient& c : unread) waiting += c.sock.WaitReadable(0) == net::IoStatus::Timeout ? 1 : 0;
+  EXPECT_GT(waiting, 0) << "the other address's book came after the unread ones' wait";
+  int books = 0, refused = 0;
+  for (RawClient& c : unread) {
+    const RawAnswer a = c.ReadAnswer();
+    books += IsTheBook(a) ? 1 : 0;
+    refused += IsTheRefusal(a) ? 1 : 0;
+  }
+  std::printf("%d books held for 127.0.0.2 of %d asked (cap 16 MiB), %d refused\n", books, kReadNothing, refused);
+  EXPECT_EQ(books + refused, kReadNothing);
+  EXPECT_GE(refused, kReadNothing / 2) << books << " books held for 127.0.0.2";
+}
+
+// With the room held by an answer nobody reads (a cap of 64 KiB, a book of 6 MiB held), a
+// request on another address waits for room without an answer. It is served once the room
+// comes back, when the reader reads or closes its connection without reading; when nobody
+// does, it is refused with the message at the end of its wait. A sign-in meanwhile is
+// answered at once: a request that stores something never waits.
+TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrRefusedAtTheEndOfItsWait) {
+  enum class Reader { kReads, kClosesWithoutReading, kReadsNothing };
+  TestServer server(WithAnswerRoom(64 << 10, 2000), AddExchangeHandlers);
+  for (const Reader reader : {Reader::kReads, Reader::kClosesWithoutReading, Reader::kReadsNothing}) {
+    SCOPED_TRACE(static_cast<int>(reader));
+    RawClient holder, waiter;
+    ASSERT_TRUE(AskBookAndReadNothing(holder, server, "127.0.0.2"));
+    ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book is held
+    ASSERT_TRUE(SendRequest(waiter, server, kBookRequest, {}, "127.0.0.3"));
+    EXPECT_EQ(waiter.sock.WaitReadable(300), net::IoStatus::Timeout) << "answered without room";
+    EXPECT_EQ(server.Login(), 1);
+    if (reader == Reader::kReads) {
+      EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
+    }
+    if (reader == Reader::kClosesWithoutReading) holder.sock.Close();
+    const RawAnswer a = waiter.ReadAnswer();
+    EXPECT_TRUE(reader == Reader::kReadsNothing ? IsTheRefusal(a) : IsTheBook(a)) << a.status << " " << a.Message();
+  }
 }
 
 }  // namespace

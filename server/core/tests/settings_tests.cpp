@@ -30,13 +30,14 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.watchProcess, "");
   EXPECT_EQ(s.pageCacheMB, 64);
   EXPECT_EQ(s.readersAtStart, 8);
+  EXPECT_EQ(s.maxAnswerBytesHeld, 256LL << 20);
 }
 
 TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
   const ServerSettings s = Load(
       "[Other]\nRequestPort=1\n[Server]\nRequestPort=7001\nNotifyPort=7002\n"
       "DataDir=/srv/velk\nDbPassword=k e y\nServiceUnit=kestrune.service\n"
-      "WatchProcess=tovrask\nPageCacheMB=256\nReadersAtStart=0\n");
+      "WatchProcess=tovrask\nPageCacheMB=256\nReadersAtStart=0\nAnswersHeldMB=4096\n");
   EXPECT_EQ(s.requestPort, 7001);
   EXPECT_EQ(s.notifyPort, 7002);
   EXPECT_EQ(s.dataDir, "/srv/velk");
@@ -45,6 +46,7 @@ TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
   EXPECT_EQ(s.watchProcess, "tovrask");
   EXPECT_EQ(s.pageCacheMB, 256);
   EXPECT_EQ(s.readersAtStart, 0);
+  EXPECT_EQ(s.maxAnswerBytesHeld, 4096LL << 20);
 }
 
 // An empty key would leave the database unencrypted, and a port out of range would wrap
@@ -58,13 +60,15 @@ TEST_F(SettingsFile, EmptyKeyOrFolderAndPortsOutOfRangeKeepTheDefaults) {
 }
 
 // A cache of no pages would read every page at every use, a negative count of readers is
-// no count, and more readers than requests answered at once would never be used.
+// no count, more readers than requests answered at once would never be used, and no room
+// for answers would hold none.
 TEST_F(SettingsFile, CountsOutsideTheirRangeKeepTheDefaults) {
-  for (const char* ini :
-       {"[Server]\nPageCacheMB=0\nReadersAtStart=-1\n", "[Server]\nPageCacheMB=x\nReadersAtStart=65\n"}) {
+  for (const char* ini : {"[Server]\nPageCacheMB=0\nReadersAtStart=-1\nAnswersHeldMB=0\n",
+                          "[Server]\nPageCacheMB=x\nReadersAtStart=65\nAnswersHeldMB=65537\n"}) {
     const ServerSettings s = Load(ini);
     EXPECT_EQ(s.pageCacheMB, 64) << ini;
     EXPECT_EQ(s.readersAtStart, 8) << ini;
+    EXPECT_EQ(s.maxAnswerBytesHeld, 256LL << 20) << ini;
   }
 }
 

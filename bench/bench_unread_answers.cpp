@@ -1,0 +1,232 @@
+// Answers nobody reads, against the built `kestrune --headless`: a year of 40,000 vouchers
+// (bench_year_books.h) served as a process of its own. First kConnections connections of one
+// signed-in user on 127.0.0.2 ask at once for the whole cash detail book (50584) and read it:
+// the working set of such a burst. Then as many ask for it and read nothing (a small receive
+// buffer, so that the server holds most of each book) for the run, while a signed-in client
+// on 127.0.0.1 asks the year list (90241) one request after another.
+//
+// Printed: cap_mb and share_mb (the answers held at once, and of them by one address; the
+// server's default unless --answers_held_mb gives AnswersHeldMB), book_mb (one book's
+// answer), read_peak_mb (the highest resident size while the books were read) and
+// read_peak_over_start_mb, rss_before_mb and peak_rss_mb (the highest resident size while
+// nobody read, sampled every 100 ms, or the kernel's high-water mark when higher) and
+// peak_over_read_peak_mb beside the cap; the unread connections answered their book
+// (unread_books) or refused for room (unread_refused), and the year lists asked, failed,
+// their p50 and slowest in ms. Goal: peak_over_read_peak_mb at most cap_mb (the memory stays
+// under the cap plus the working set), and no year list fails.
+//
+//   build/bench/bench_unread_answers                         # the default cap, 40 s
+//   build/bench/bench_unread_answers --answers_held_mb=65536 # as good as no cap, to compare
+//   build/bench/bench_unread_answers --seconds=20 --kestrune=/tmp/kestrune.old
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_floors.h"
+#include "bench/bench_served_books.h"
+#include "bench/bench_year_books.h"
+#include "server/core/settings.h"
+#include "server/testing/from_address.h"
+#include "server/testing/server_session.h"
+#include "wire/answer_header.h"
+#include "wire/requests.h"
+
+namespace {
+
+namespace wire = velk::wire;
+using Clock = std::chrono::steady_clock;
+using velk::testing::RawAnswer;
+using velk::testing::ServerSession;
+
+constexpr int kVouchers = 40000, kConnections = 150;
+constexpr const char* kUnreadAddress = "127.0.0.2";
+int g_seconds = 40;
+int g_answersHeldMb = static_cast<int>(velk::server::ServerSettings{}.maxAnswerBytesHeld >> 20);
+bool g_capGiven = false;
+std::string g_kestrune = velk::testing::KestruneBinary();
+
+// The year, served by a kestrune process with the cap given on the command line.
+class ServedYear {
+ public:
+  ServedYear() : served(year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)) {
+    if (!g_capGiven) return;
+    served.process.Stop();
+    std::ofstream(served.process.workDir() + "/kestrune.ini", std::ios::app)
+        << "AnswersHeldMB=" << g_answersHeldMb << "\n";
+    if (!served.process.Start()) {
+      std::fprintf(stderr, "kestrune did not start again: %s\n", served.process.lastError().c_str());
+      std::exit(1);
+    }
+  }
+  velk::bench::YearBooks year{kVouchers};
+  velk::bench::ServedBooks served;
+};
+
+wire::RequestHeaderFields Header(const ServerSession& s, int requestNo, std::size_t bodyLength) {
+  wire::RequestHeaderFields h = velk::testing::ClientHeader(requestNo, s.userName(), s.password(), s.clientKind());
+  h.timestamp = s.timestamp();
+  h.bodyLength = static_cast<long long>(bodyLength);
+  return h;
+}
+
+std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
+
+// A connection from the unread address that has asked for the cash book; invalid when the
+// server did not take it.
+velk::net::Socket AskAndReadNothing(const ServerSession& s) {
+  velk::net::Socket sock = velk::testing::ConnectFrom(kUnreadAddress, s.requestPort());
+  const int small = 64 * 1024;
+  std::uint8_t challenge = 0;
+  if (!sock.valid() || ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
+      sock.RecvAll(&challenge, 1, 5000) != velk::net::IoStatus::Ok)
+    return velk::net::Socket();
+  const std::vector<char> body = CashBookBody();
+  wire::_REQUEST_HEADER h = wire::MakeRequestHeader(Header(s, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), challenge);
+  auto* bytes = reinterpret_cast<unsigned char*>(&h);
+  wire::ScrambleRequestHeader(bytes);
+  std::vector<char> request(bytes, bytes + sizeof h);
+  request.insert(request.end(), body.begin(), body.end());
+  if (sock.SendAll(request.data(), request.size(), 5000) != velk::net::IoStatus::Ok) return velk::net::Socket();
+  return sock;
+}
+
+// The status of the answer that has begun on the connection, or 0 when none has.
+int StatusSoFar(velk::net::Socket& sock) {
+  wire::_ANSWER_HEADER head;
+  if (sock.RecvAll(&head, sizeof head, 0) != velk::net::IoStatus::Ok) return 0;
+  return wire::ParseAnswerHeader(head).status;
+}
+
+// The highest resident size of the process while it lives, sampled every 100 ms, in MB.
+class PeakSampler {
+ public:
+  explicit PeakSampler(pid_t pid)
+      : pid_(pid), peak_(velk::bench::ResidentMb(pid, "VmRSS:")), thread_([this] {
+          while (running_) {
+            peak_ = std::max(peak_.load(), velk::bench::ResidentMb(pid_, "VmRSS:"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
+        }) {}
+  ~PeakSampler() { Stop(); }
+  double Stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    return peak_;
+  }
+
+ private:
+  const pid_t pid_;
+  std::atomic<double> peak_;
+  std::atomic<bool> running_{true};
+  std::thread thread_;
+};
+
+// The same books asked by as many connections at once and read: the working set of such a
+// burst.
+double PeakOfBooksRead(pid_t pid, const ServerSession& session, const std::vector<char>& body) {
+  PeakSampler sampler(pid);
+  std::vector<std::thread> readers;
+  for (int i = 0; i < kConnections; ++i)
+    readers.emplace_back([&] {
+      velk::testing::RawRequestFrom(kUnreadAddress, session.requestPort(),
+                                    Header(session, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+    });
+  for (std::thread& t : readers) t.join();
+  return sampler.Stop();
+}
+
+void BM_UnreadAnswers(benchmark::State& state) {
+  static ServedYear year;
+  const pid_t pid = year.served.process.pid();
+  const ServerSession session = year.served.SignedIn();
+  const std::vector<char> body = CashBookBody();
+  const RawAnswer book = velk::testing::RawRequest(
+      session.requestPort(), Header(session, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+  if (!book.ok || book.status < 0) {
+    state.SkipWithError(("the cash book was not answered: " + book.Message()).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const double first = velk::bench::ResidentMb(pid, "VmRSS:");
+    const double readPeak = PeakOfBooksRead(pid, session, body);
+    const double before = velk::bench::ResidentMb(pid, "VmRSS:");
+    PeakSampler sampler(pid);
+    const auto end = Clock::now() + std::chrono::seconds(g_seconds);
+    std::vector<velk::net::Socket> unread;
+    for (int i = 0; i < kConnections; ++i) unread.push_back(AskAndReadNothing(session));
+    velk::bench::Samples yearList;
+    int failed = 0;
+    while (Clock::now() < end) {
+      RawAnswer a;
+      yearList.Time([&] {
+        a = velk::testing::RawRequest(session.requestPort(), Header(session, wire::REQ_YEAR_LIST, 0), {}, 20 * 1000);
+      });
+      if (!a.ok || a.status < 0) ++failed;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double peak = std::max(sampler.Stop(), velk::bench::ResidentMb(pid, "VmHWM:"));
+    int books = 0, refused = 0;
+    for (velk::net::Socket& s : unread) {
+      const int status = s.valid() ? StatusSoFar(s) : 0;
+      books += status > 0 ? 1 : 0;
+      refused += status < 0 ? 1 : 0;
+    }
+    unread.clear();
+    state.SetIterationTime(g_seconds);
+    state.counters["cap_mb"] = g_answersHeldMb;
+    state.counters["share_mb"] = g_answersHeldMb / 2.0;
+    state.counters["book_mb"] = static_cast<double>(book.body.size()) / (1 << 20);
+    state.counters["read_peak_mb"] = readPeak;
+    state.counters["read_peak_over_start_mb"] = readPeak - first;
+    state.counters["rss_before_mb"] = before;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["peak_over_read_peak_mb"] = peak - readPeak;
+    state.counters["unread_books"] = books;
+    state.counters["unread_refused"] = refused;
+    state.counters["year_lists"] = static_cast<double>(yearList.size());
+    state.counters["year_list_failed"] = failed;
+    state.counters["year_list_p50_ms"] = yearList.Median();
+    state.counters["year_list_max_ms"] = yearList.Quantile(1.0);
+  }
+}
+BENCHMARK(BM_UnreadAnswers)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Takes --seconds=N, --answers_held_mb=N and --kestrune=PATH off the command line; the rest is
+// Google Benchmark's.
+void TakeOptions(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--seconds=", 0) == 0) {
+      g_seconds = std::max(1, std::atoi(arg.c_str() + 10));
+    } else if (arg.rfind("--answers_held_mb=", 0) == 0) {
+      g_answersHeldMb = std::max(1, std::atoi(arg.c_str() + 18));
+      g_capGiven = true;
+    } else if (arg.rfind("--kestrune=", 0) == 0) {
+      g_kestrune = arg.substr(11);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TakeOptions(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
