@@ -280,6 +280,23 @@ std::string NextBox(velk::testing::VirtualScreen& screen) {
   return screen.FindWindow("^提示$", std::chrono::seconds(30));
 }
 
+// The voucher query once it has come, its screenshot taken, closed by Escape.
+::testing::AssertionResult QueryShownAndClosed(velk::testing::VirtualScreen& screen, const std::string& screenshot) {
+  const std::string query = screen.FindWindow("^凭证查询及冲正$", std::chrono::seconds(30));
+  if (query.empty()) return ::testing::AssertionFailure() << "no query: " << screen.error();
+  EXPECT_FALSE(screen.Screenshot(screenshot).empty()) << screen.error();
+  if (!screen.Focus(query) || !screen.Key("Escape") || !screen.WaitUntilGone("^凭证查询及冲正$"))
+    return ::testing::AssertionFailure() << "the query stayed: " << screen.error();
+  return ::testing::AssertionSuccess();
+}
+
+// "记帐" pressed again and the "提示" box it brings (empty when none came). The pointer moves
+// away first: a move onto the point where it already is never ends.
+std::string PostAgainBox(velk::testing::VirtualScreen& screen) {
+  if (!screen.Click(kPostX - 300, kPostY) || !screen.Click(kPostX, kPostY)) return {};
+  return screen.FindWindow("^提示$", std::chrono::seconds(30));
+}
+
 // After a posting whose answer was lost, the box's "是" showed the voucher query and, back in
 // "制作记帐凭证", "记帐" posted an identical second voucher without a question; a query that
 // found the server silent opened empty without a word, and "记帐" then posted the copy. The
@@ -349,29 +366,18 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_failed").empty()) << screen.error();
   proxy.Freeze(false);
   ASSERT_TRUE(screen.Focus(failed) && screen.Key("Return")) << screen.error();
-  std::string query = screen.FindWindow("^凭证查询及冲正$");
-  ASSERT_FALSE(query.empty()) << screen.error() << program.Output();
-  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_empty").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(query) && screen.Key("Escape") && screen.WaitUntilGone("^凭证查询及冲正$"))
-      << screen.error();
+  ASSERT_TRUE(QueryShownAndClosed(screen, "quorvel_lost_posting_query_empty")) << program.Output();
 
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(kPostX - 300, kPostY) && screen.Click(kPostX, kPostY)) << screen.error();  // still in doubt
-  const std::string inDoubt = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  const std::string inDoubt = PostAgainBox(screen);  // still in doubt
   ASSERT_FALSE(inDoubt.empty()) << "the voucher was posted again without a word: "
-                                << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings";
+                                << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings; " << screen.error();
   EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_still_in_doubt").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(inDoubt) && screen.Key("Return")) << screen.error();  // 是: the query, answered
-  query = screen.FindWindow("^凭证查询及冲正$", std::chrono::seconds(30));
-  ASSERT_FALSE(query.empty()) << screen.error() << program.Output();
-  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_shown").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(query) && screen.Key("Escape") && screen.WaitUntilGone("^凭证查询及冲正$"))
-      << screen.error();
+  ASSERT_TRUE(QueryShownAndClosed(screen, "quorvel_lost_posting_query_shown")) << program.Output();
 
-  ASSERT_TRUE(screen.Click(kPostX - 300, kPostY) && screen.Click(kPostX, kPostY)) << screen.error();  // 记帐 again
-  const std::string again = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  const std::string again = PostAgainBox(screen);
   ASSERT_FALSE(again.empty()) << "the voucher was posted again without a word: "
-                              << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings";
+                              << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings; " << screen.error();
   EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_post_again").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(again) && screen.Key("Escape")) << screen.error();  // 否
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();

@@ -45,6 +45,11 @@ using ui::testing::DialogDriver;
 
 constexpr int IDC_GENERATE = 1110;
 
+// The box that offers the last voucher, under the text that says why.
+QString CheckLastVoucherBox(const char* why) {
+  return QString::fromUtf8(why) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion);
+}
+
 // A voucher sub-dialog as the modules write them: "生成凭证" replaces the caller's lines with
 // its voucher and ends with IDOK; "取消" leaves them.
 class SampleVoucherDlg : public ui::CDialog {
@@ -230,8 +235,7 @@ TEST_F(MakeVoucherDlgTest, APostingWhoseAnswerWasLostOffersTheLastVoucherInstead
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
-  EXPECT_EQ(driver.Messages().Messages()[0].text,
-            QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion));
+  EXPECT_EQ(driver.Messages().Messages()[0].text, CheckLastVoucherBox(clientnet::kAnswerLostText));
   EXPECT_EQ(driver.Messages().Messages()[0].type, ui::MB_YESNO | ui::MB_ICONQUESTION);
   EXPECT_EQ(proxy.HeldAnswers(), 1);
   EXPECT_EQ(books.LastVoucherId("2024-01"), "202401000001");
@@ -311,11 +315,8 @@ TEST_F(MakeVoucherOnKestruneTest, ASecondPostingAfterALostAnswerAsksInsteadOfPos
   });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  const QString again =
-      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion);
-  const QStringList expected = {
-      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion), again,
-      again};
+  const QString again = CheckLastVoucherBox(clientui::kSaveInDoubtText);
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), again, again};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->HeldAnswers(), 1);
   EXPECT_EQ(LastVoucherSerial(), 1);
@@ -346,9 +347,8 @@ TEST_F(MakeVoucherOnKestruneTest, APostingLostOnItsWayKeepsTheVoucherThroughTheL
   driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) { q.Click(ui::IDCANCEL); });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  const QStringList expected = {
-      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion),
-      QString::fromUtf8(kPostAgainQuestion), QString::fromUtf8(kPostedText)};
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), QString::fromUtf8(kPostAgainQuestion),
+                                QString::fromUtf8(kPostedText)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(LastVoucherSerial(), 1);
 }
@@ -384,9 +384,8 @@ TEST_F(MakeVoucherOnKestruneTest, TheFirstPostingAfterALookAtTheLastVoucherAsksB
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   const QString again = QString::fromUtf8(kPostAgainQuestion);
-  const QStringList expected = {
-      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion), again, again,
-      QString::fromUtf8(kPostedText)};
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), again, again,
+                                QString::fromUtf8(kPostedText)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 2);
   EXPECT_EQ(LastVoucherSerial(), 2);
@@ -419,10 +418,9 @@ TEST_F(MakeVoucherOnKestruneTest, ALookThatFailedSaysSoAndLeavesThePostingInDoub
   });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  const QStringList expected = {
-      QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion),
-      QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
-      QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckLastVoucherQuestion)};
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText),
+                                QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
+                                CheckLastVoucherBox(clientui::kSaveInDoubtText)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 1);
   EXPECT_EQ(LastVoucherSerial(), 1);
