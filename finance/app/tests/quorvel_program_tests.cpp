@@ -35,6 +35,21 @@
 namespace velk::finance {
 namespace {
 
+// Signs quorvel in by typing into its login as a user does (the filled-in login saved as
+// `loginShot` when named); `frame` is then the frame's window, up with the login gone.
+::testing::AssertionResult SignedIn(velk::testing::VirtualScreen& screen, velk::testing::ScreenProgram& program,
+                                    std::string* frame, const std::string& loginShot = "") {
+  if (::testing::AssertionResult in =
+          velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
+                                        velk::testing::kAdministratorPassword, loginShot);
+      !in)
+    return in;
+  *frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
+  if (frame->empty()) return ::testing::AssertionFailure() << "no frame: " << screen.error() << program.Output();
+  if (!screen.WaitUntilGone("^Quorvel平台登录$")) return ::testing::AssertionFailure() << screen.error();
+  return ::testing::AssertionSuccess();
+}
+
 // quorvel on a virtual screen against a kestrune process with established books, started
 // with the settings a previous run left and signed in by typing into its login as a user
 // does: the frame is up and the login gone when a test begins.
@@ -46,11 +61,7 @@ class QuorvelProgramTest : public ::testing::Test {
     velk::testing::WriteLastRunSettings(screen_.workDir(), "Quorvel", server_.process());
     program_ = &screen_.Start(VELK_QUORVEL_BINARY);
     ASSERT_TRUE(program_->valid()) << program_->Output();
-    ASSERT_TRUE(velk::testing::SignInByTyping(screen_, *program_, "^Quorvel平台登录$", velk::testing::kAdministrator,
-                                              velk::testing::kAdministratorPassword, "quorvel_login"));
-    frame_ = screen_.FindWindow("^Quorvel平台 - Quorvel$");
-    ASSERT_FALSE(frame_.empty()) << screen_.error() << program_->Output();
-    ASSERT_TRUE(screen_.WaitUntilGone("^Quorvel平台登录$")) << screen_.error();
+    ASSERT_TRUE(SignedIn(screen_, *program_, &frame_, "quorvel_login"));
   }
   void TearDown() override {
     if (program_ != nullptr) {
@@ -341,11 +352,8 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
   velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
-                                            velk::testing::kAdministratorPassword));
-  const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
-  ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.WaitUntilGone("^Quorvel平台登录$")) << screen.error();
+  std::string frame;
+  ASSERT_TRUE(SignedIn(screen, program, &frame));
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "v"})) << screen.error();
   const std::string vouchers = screen.FindWindow("^制作记帐凭证$");
   ASSERT_FALSE(vouchers.empty()) << screen.error() << program.Output();
@@ -400,15 +408,11 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  std::ofstream(screen.workDir() + "/velk.ini") << "[Quorvel]\nServerAddress=127.0.0.1\nRequestPort=" << proxy.port()
-                                                << "\nNotifyPort=" << server.process().notifyPort() << "\n";
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
   velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
   ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^Quorvel平台登录$", velk::testing::kAdministrator,
-                                            velk::testing::kAdministratorPassword));
-  const std::string frame = screen.FindWindow("^Quorvel平台 - Quorvel$");
-  ASSERT_FALSE(frame.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.WaitUntilGone("^Quorvel平台登录$")) << screen.error();
+  std::string frame;
+  ASSERT_TRUE(SignedIn(screen, program, &frame));
 
   proxy.Freeze(true);
   const int connections = proxy.Connections();
