@@ -78,14 +78,12 @@ std::vector<int> PossiblePageSizes(int pageSize) {
   return {pageSize, kDefaultPageSize};
 }
 
-// The size a file without a note opens at: the first possible one that opens it; the
-// default when none does, whose open then fails as a key that opens nothing.
+// The size a file without a note opens at: the owner's when it opens the file, else the
+// default, which is left to the open itself to prove (a try of it first would only key the
+// file once more; when it fails, the open fails as a key that opens nothing).
 int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize) {
-  const std::vector<int> sizes = PossiblePageSizes(pageSize);
-  if (sizes.size() == 1) return sizes.front();  // nothing to choose: the open proves it
-  for (const int size : sizes)
-    if (detail::OpensAtPageSize(path, keying, size)) return size;
-  return kDefaultPageSize;
+  if (pageSize == 0 || pageSize == kDefaultPageSize) return kDefaultPageSize;
+  return detail::OpensAtPageSize(path, keying, pageSize) ? pageSize : kDefaultPageSize;
 }
 
 // After the noted size has opened nothing: a possible size that opens the file shows the

@@ -115,8 +115,8 @@ class Database {
   // them the mode of their database). Every file opens with the page size written down
   // beside it (page_size_file.h). pageSize is the size the owner makes its files at (0:
   // SQLCipher's default): a file made here gets it, written down first. An existing file
-  // without a note (copied or restored alone) is tried at it, then at the default, reading
-  // only, and opened at the first that opens it, whose note is written once the proof has
+  // without a note (copied or restored alone) is tried at it, reading only, and opened at it
+  // when it opens the file, else at the default; its note is written once the proof has
   // passed; with pageSize 0 it opens at the default and no note is written. A note that
   // names a size the file does not have, while one of those sizes opens it, is refused with
   // SQLITE_CANTOPEN and a description that names the note and that size. An existing file
