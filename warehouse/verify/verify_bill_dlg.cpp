@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "billcommon/bill_list_view.h"
-#include "clientnet/refresh_round.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -205,7 +204,6 @@ void CVerifyBillDlg::SayWhereTheBillWent() {
 std::optional<bool> CVerifyBillDlg::WasVerified() {
   const std::vector<_SAS_BILLROWREC>& bill = m_state.OpenedRows();
   if (bill.empty()) return false;
-  clientnet::RefreshRound round;  // one time-out and one box when the server does not answer
   std::vector<clientnet::_SAS_STOCKBILLREC> verified;
   for (int page = kLastVerifiedPage;; --page) {
     int pageCount = 0;
