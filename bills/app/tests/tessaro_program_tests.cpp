@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,61 +235,98 @@ std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& 
   return next != gone ? next : std::string();
 }
 
+// The steps of the editor tests on the 1366x768 screen; click points are from its screenshots.
+constexpr const char* kEditorTitle = "^编辑商品损益单$";
+
+// The page's first row double-clicked until the page has listed its bill and taken it back
+// into the editor: the editor's window, or "" when none opened.
+std::string TakeBackTheFirstRow(velk::testing::VirtualScreen& screen) {
+  std::string editor;
+  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {
+    if (!screen.Click(70, 128, 2)) break;
+    editor = screen.FindWindow(kEditorTitle, std::chrono::milliseconds(1000));
+  }
+  return editor;
+}
+
+// "是" to `offer`, to look at the list: the box shown over the list, or "".
+std::string AcceptTheLook(velk::testing::VirtualScreen& screen, const std::string& offer) {
+  if (!screen.Focus(offer) || !screen.Key("Return")) return {};
+  return NextWindow(screen, "^提示$", offer);
+}
+
+// "确定" to the box over the list: the editor back in place of `editor`, or "".
+std::string BackToTheEditor(velk::testing::VirtualScreen& screen, const std::string& refreshed,
+                            const std::string& editor) {
+  if (!screen.Focus(refreshed) || !screen.Key("Return")) return {};
+  return NextWindow(screen, kEditorTitle, editor);
+}
+
+// "保存单据" in the editor back: the box it shows (another than `last`), or "" when it showed
+// none. The pointer moves away first: a move onto the point where it already is never ends.
+std::string SaveAgain(velk::testing::VirtualScreen& screen, const std::string& last) {
+  if (!screen.Click(400, 116) || !screen.Click(1025, 600)) return {};
+  return NextWindow(screen, "^提示$", last);
+}
+
+// "否" to the editor's question: the box goes, and the editor stays with its rows.
+void RefuseToSave(velk::testing::VirtualScreen& screen, const std::string& asked) {
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(kEditorTitle, std::chrono::milliseconds(200)).empty());
+}
+
+// Tessaro as users run it on a 1366x768 screen, its requests through the answer holder,
+// signed in with one pending 商品损益 bill (4 screws) made before it started.
+class TessaroEditorProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    const velk::testing::StandardBooks& b = server.books();
+    ASSERT_FALSE(server.make()
+                     .MakeBill({.type = wire::BT_PROFITLOSS,
+                                .handler = b.handler,
+                                .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 4)}})
+                     .empty());
+    proxy.emplace(server.process().requestPort());
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, *proxy, &program));
+  }
+
+  velk::testing::EstablishedProcess server;
+  std::optional<velk::testing::HoldingProxy> proxy;
+  velk::testing::VirtualScreen screen{1366, 768};
+  velk::testing::ScreenProgram* program = nullptr;
+};
+
 // After a save whose answer was lost and a look at the list, the editor that came back had
 // forgotten the doubt: "保存单据" stored the bill a second time without a word. The program as
 // users run it, its requests through the answer holder: a pending bill taken back, saved with
 // its answer held, "是" to look at the list, the list seen; then "保存单据" asks first (the box
 // in the screenshot) and "否" sends nothing. Click points are from screenshots at 1366x768.
-TEST(TessaroProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillAgain) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  const velk::testing::StandardBooks& b = server.books();
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = b.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 4)}})
-                   .empty());
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-
-  velk::testing::VirtualScreen screen(1366, 768);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* signedIn = nullptr;
-  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
-  velk::testing::ScreenProgram& program = *signedIn;
-
-  const std::string editorTitle = "^编辑商品损益单$";
+TEST_F(TessaroEditorProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillAgain) {
   ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  std::string editor;
-  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {  // until the page has listed the bill
-    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row: taken back into the editor
-    editor = screen.FindWindow(editorTitle, std::chrono::milliseconds(1000));
-  }
-  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
+  const std::string editor = TakeBackTheFirstRow(screen);
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
 
-  proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
   ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
   const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
-  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();  // 是: look at the list
-  const std::string refreshed = NextWindow(screen, "^提示$", lost);
-  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
-  const std::string back = NextWindow(screen, editorTitle, editor);
-  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
-  proxy.HoldAnswersOf({});
-  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the bill was stored
+  ASSERT_FALSE(lost.empty()) << screen.error() << program->Output();
+  const std::string refreshed = AcceptTheLook(screen, lost);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
+  const std::string back = BackToTheEditor(screen, refreshed, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
+  proxy->HoldAnswersOf({});
+  EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
 
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1025, 600)) << screen.error();  // 保存单据 again
-  const std::string asked = NextWindow(screen, "^提示$", refreshed);
-  ASSERT_FALSE(asked.empty()) << "the bill was sent again without a word: " << proxy.Requests(wire::REQ_BILL_MAKE)
+  const std::string asked = SaveAgain(screen, refreshed);
+  ASSERT_FALSE(asked.empty()) << "the bill was sent again without a word: " << proxy->Requests(wire::REQ_BILL_MAKE)
                               << " saves";
   EXPECT_FALSE(screen.Screenshot("tessaro_save_again_after_a_look").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();  // 否
-  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
-  EXPECT_FALSE(screen.FindWindow(editorTitle, std::chrono::milliseconds(200)).empty());  // the rows kept
-  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  ASSERT_NO_FATAL_FAILURE(RefuseToSave(screen, asked));
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
@@ -298,64 +336,41 @@ TEST(TessaroProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillA
 // the answer holder: the delete never reaches the server and the check's answer is held; "否"
 // opens the editor, whose "保存单据" offers the list instead of saving (the first screenshot),
 // the list shows the bill still there (the second), and the editor back asks before it saves.
-TEST(TessaroProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeSavingTheBillAgain) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  const velk::testing::StandardBooks& b = server.books();
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = b.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 4)}})
-                   .empty());
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-
-  velk::testing::VirtualScreen screen(1366, 768);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* signedIn = nullptr;
-  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
-  velk::testing::ScreenProgram& program = *signedIn;
-
+TEST_F(TessaroEditorProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeSavingTheBillAgain) {
   // The take-back never reaches the server, and its check (all makers' bills) gets no answer.
-  proxy.DropRequestsOf({wire::REQ_BILL_DELETE});
-  proxy.HoldAnswersOf({clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)});
+  proxy->DropRequestsOf({wire::REQ_BILL_DELETE});
+  proxy->HoldAnswersOf({clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)});
   ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
   // Its row double-clicked until the page has listed it and takes it back.
-  for (int tries = 0; tries < 10 && proxy.Requests(wire::REQ_BILL_DELETE) == 0; ++tries) {
+  for (int tries = 0; tries < 10 && proxy->Requests(wire::REQ_BILL_DELETE) == 0; ++tries) {
     ASSERT_TRUE(screen.Click(70, 128, 2));
-    ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DELETE) > 0; }, 1000);
+    ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_BILL_DELETE) > 0; }, 1000);
   }
-  ASSERT_EQ(proxy.Requests(wire::REQ_BILL_DELETE), 1) << screen.error() << program.Output();
+  ASSERT_EQ(proxy->Requests(wire::REQ_BILL_DELETE), 1) << screen.error() << program->Output();
   const std::string unknown = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
-  ASSERT_FALSE(unknown.empty()) << screen.error() << program.Output();
+  ASSERT_FALSE(unknown.empty()) << screen.error() << program->Output();
   ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Escape")) << screen.error();  // 否: the editor
-  const std::string editorTitle = "^编辑商品损益单$";
-  const std::string editor = screen.FindWindow(editorTitle);
-  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
-  proxy.DropRequestsOf({});
-  proxy.HoldAnswersOf({});
+  const std::string editor = screen.FindWindow(kEditorTitle);
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  proxy->DropRequestsOf({});
+  proxy->HoldAnswersOf({});
 
   ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
   const std::string offer = NextWindow(screen, "^提示$", unknown);
-  ASSERT_FALSE(offer.empty()) << "the bill was saved again without a word: " << proxy.Requests(wire::REQ_BILL_MAKE)
+  ASSERT_FALSE(offer.empty()) << "the bill was saved again without a word: " << proxy->Requests(wire::REQ_BILL_MAKE)
                               << " saves";
   EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_doubt_offers_the_list").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(offer) && screen.Key("Return")) << screen.error();  // 是: look at the list
-  const std::string refreshed = NextWindow(screen, "^提示$", offer);
-  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
+  const std::string refreshed = AcceptTheLook(screen, offer);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
   EXPECT_FALSE(screen.Screenshot("tessaro_look_after_a_take_back_in_doubt").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
-  const std::string back = NextWindow(screen, editorTitle, editor);
-  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+  const std::string back = BackToTheEditor(screen, refreshed, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
 
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1025, 600)) << screen.error();  // 保存单据 again
-  const std::string asked = NextWindow(screen, "^提示$", refreshed);
-  ASSERT_FALSE(asked.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();  // 否
-  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
-  EXPECT_FALSE(screen.FindWindow(editorTitle, std::chrono::milliseconds(200)).empty());  // the rows kept
-  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 0);
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  const std::string asked = SaveAgain(screen, refreshed);
+  ASSERT_FALSE(asked.empty()) << screen.error() << program->Output();
+  ASSERT_NO_FATAL_FAILURE(RefuseToSave(screen, asked));
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 0);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
@@ -406,12 +421,7 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   ASSERT_TRUE(screen.Focus(pick) && screen.Key({"Down", "asterisk", "Down", "Down", "Down", "Return"}))
       << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^请选择要查询的制单角色$")) << screen.error();
-  const std::string editorTitle = "^编辑商品损益单$";
-  std::string editor;
-  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {  // until the page has listed 制单乙's bill
-    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row: taken back into the editor
-    editor = screen.FindWindow(editorTitle, std::chrono::milliseconds(1000));
-  }
+  const std::string editor = TakeBackTheFirstRow(screen);  // 制单乙's bill
   ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
   ASSERT_GT(proxy.Requests(othersBills), 0);
 
@@ -421,13 +431,11 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
   proxy.HoldAnswersOf({});
   const int ownBefore = proxy.Requests(ownBills);
-  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();  // 是: look at the list
-  const std::string refreshed = NextWindow(screen, "^提示$", lost);
+  const std::string refreshed = AcceptTheLook(screen, lost);
   ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("tessaro_look_after_a_lost_save_lists_own_bills").empty()) << screen.error();
   EXPECT_EQ(proxy.Requests(ownBills) - ownBefore, 1) << "the look listed someone else's bills";
-  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();  // back to the editor
-  const std::string back = NextWindow(screen, editorTitle, editor);
+  const std::string back = BackToTheEditor(screen, refreshed, editor);
   ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
   const int othersBefore = proxy.Requests(othersBills);
 
@@ -436,7 +444,7 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   const std::string leave = NextWindow(screen, "^提示$", refreshed);                 // the rows on screen
   ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return")) << screen.error();
-  ASSERT_TRUE(screen.WaitUntilGone(editorTitle)) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone(kEditorTitle)) << screen.error();
   EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersBefore; }, 10000))
       << "the scope was not put back";
   EXPECT_FALSE(screen.Screenshot("tessaro_scope_back_after_the_look").empty()) << screen.error();
