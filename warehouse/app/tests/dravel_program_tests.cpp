@@ -69,6 +69,18 @@ std::vector<int> TabWidths(const std::string& screenshot) {
   return widths;
 }
 
+// Dravel started on `screen` as the last run left it at 待核损益, its requests through
+// `proxy`, signed in to 一号库.
+void StartAtPendingProfitLoss(velk::testing::VirtualScreen& screen, velk::testing::EstablishedProcess& server,
+                              velk::testing::HoldingProxy& proxy, velk::testing::ScreenProgram** started) {
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process(), "", proxy.port());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
+  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(SignInToArea1(screen, program));
+  *started = &program;
+}
+
 TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
   velk::testing::EstablishedProcess server;
   ASSERT_TRUE(server.ok()) << server.process().Output();
@@ -145,11 +157,9 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process(), "", proxy.port());
-  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
-  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(SignInToArea1(screen, program));
+  velk::testing::ScreenProgram* started = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
+  velk::testing::ScreenProgram& program = *started;
 
   const std::string dialogTitle = "^商品损益单审核$";
   std::string dialog;
@@ -211,11 +221,9 @@ TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndMarksT
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Dravel", server.process(), "", proxy.port());
-  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=3\n";  // 待核损益
-  velk::testing::ScreenProgram& program = screen.Start(VELK_DRAVEL_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(SignInToArea1(screen, program));
+  velk::testing::ScreenProgram* started = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
+  velk::testing::ScreenProgram& program = *started;
   // Every caption has four characters: the seven pending tabs are wider once their counts show.
   std::vector<int> counted;
   ASSERT_TRUE(ui::testing::WaitUntil(
