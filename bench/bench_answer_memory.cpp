@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/bench_floors.h"
+#include "bench/bench_options.h"
 #include "bench/bench_served_books.h"
 #include "bench/bench_year_books.h"
 #include "server/testing/server_session.h"
@@ -129,19 +130,10 @@ BENCHMARK(BM_BooksMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations
 // Takes --read_seconds=N, --idle_seconds=N and --kestrune=PATH (another build of the server,
 // to compare) off the command line; the rest is Google Benchmark's.
 void TakeRunLengths(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--read_seconds=", 0) == 0)
-      g_readSeconds = std::max(1, std::atoi(arg.c_str() + 15));
-    else if (arg.rfind("--idle_seconds=", 0) == 0)
-      g_idleSeconds = std::max(0, std::atoi(arg.c_str() + 15));
-    else if (arg.rfind("--kestrune=", 0) == 0)
-      g_kestrune = arg.substr(11);
-    else
-      argv[kept++] = argv[i];
-  }
-  argc = kept;
+  velk::bench::TakeOptions(
+      argc, argv,
+      {velk::bench::NumberOption("--read_seconds=", g_readSeconds, 1),
+       velk::bench::NumberOption("--idle_seconds=", g_idleSeconds, 0), velk::bench::KestruneOption(g_kestrune)});
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "bench/bench_floors.h"
+#include "bench/bench_options.h"
 #include "platform/net/socket.h"
 #include "server/testing/from_address.h"
 #include "server/testing/kestrune_process.h"
@@ -234,27 +235,19 @@ void BM_ConnectFlood(benchmark::State& state) {
   }
 }
 
-// Takes --seconds=N, --rates=A,B,... and --kestrune=PATH off the command line; the rest is
-// Google Benchmark's.
+// Takes --seconds=N, --rates=A,B,..., --flood_closes and --kestrune=PATH off the command
+// line; the rest is Google Benchmark's.
 void TakeOptions(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--seconds=", 0) == 0) {
-      g_seconds = std::max(1, std::atoi(arg.c_str() + 10));
-    } else if (arg.rfind("--rates=", 0) == 0) {
-      g_rates.clear();
-      std::istringstream list(arg.substr(8));
-      for (std::string rate; std::getline(list, rate, ',');) g_rates.push_back(std::max(1, std::atoi(rate.c_str())));
-    } else if (arg == "--flood_closes") {
-      g_finishedByReset = false;
-    } else if (arg.rfind("--kestrune=", 0) == 0) {
-      g_kestrune = arg.substr(11);
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
+  const auto takeRates = [](const std::string& text) {
+    g_rates.clear();
+    std::istringstream list(text);
+    for (std::string rate; std::getline(list, rate, ',');) g_rates.push_back(std::max(1, std::atoi(rate.c_str())));
+  };
+  velk::bench::TakeOptions(argc, argv,
+                           {velk::bench::NumberOption("--seconds=", g_seconds, 1),
+                            {"--rates=", takeRates},
+                            {"--flood_closes", [](const std::string&) { g_finishedByReset = false; }},
+                            velk::bench::KestruneOption(g_kestrune)});
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "bench/bench_do_nothing_peer.h"
 #include "bench/bench_floors.h"
 #include "bench/bench_office.h"
+#include "bench/bench_options.h"
 
 namespace {
 
@@ -139,25 +140,10 @@ BENCHMARK(BM_ClosedLoop)->ArgName("clients")->Arg(64)->UseManualTime()->Unit(ben
 // Takes --seconds=N (a phase), --rounds=N, --idle_seconds=N and --kestrune=PATH off the
 // command line; the rest is Google Benchmark's.
 void TakeRunLengths(int& argc, char** argv) {
-  const struct {
-    const char* prefix;
-    int* value;
-    int least;
-  } kOptions[] = {{"--seconds=", &g_seconds, 1}, {"--rounds=", &g_rounds, 1}, {"--idle_seconds=", &g_idleSeconds, 0}};
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    bool taken = arg.rfind("--kestrune=", 0) == 0;
-    if (taken) g_kestrune = arg.substr(std::string("--kestrune=").size());
-    for (const auto& o : kOptions) {
-      const std::string prefix = o.prefix;
-      if (arg.rfind(prefix, 0) != 0) continue;
-      *o.value = std::max(o.least, std::atoi(arg.c_str() + prefix.size()));
-      taken = true;
-    }
-    if (!taken) argv[kept++] = argv[i];
-  }
-  argc = kept;
+  velk::bench::TakeOptions(
+      argc, argv,
+      {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::NumberOption("--rounds=", g_rounds, 1),
+       velk::bench::NumberOption("--idle_seconds=", g_idleSeconds, 0), velk::bench::KestruneOption(g_kestrune)});
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/bench_floors.h"
+#include "bench/bench_options.h"
 #include "bench/bench_served_books.h"
 #include "bench/bench_year_books.h"
 #include "server/core/settings.h"
@@ -204,21 +205,14 @@ BENCHMARK(BM_UnreadAnswers)->UseManualTime()->Unit(benchmark::kSecond)->Iteratio
 // Takes --seconds=N, --answers_held_mb=N and --kestrune=PATH off the command line; the rest is
 // Google Benchmark's.
 void TakeOptions(int& argc, char** argv) {
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--seconds=", 0) == 0) {
-      g_seconds = std::max(1, std::atoi(arg.c_str() + 10));
-    } else if (arg.rfind("--answers_held_mb=", 0) == 0) {
-      g_answersHeldMb = std::max(1, std::atoi(arg.c_str() + 18));
-      g_capGiven = true;
-    } else if (arg.rfind("--kestrune=", 0) == 0) {
-      g_kestrune = arg.substr(11);
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
+  const auto takeCap = [](const std::string& text) {
+    g_answersHeldMb = std::max(1, std::atoi(text.c_str()));
+    g_capGiven = true;
+  };
+  velk::bench::TakeOptions(argc, argv,
+                           {velk::bench::NumberOption("--seconds=", g_seconds, 1),
+                            {"--answers_held_mb=", takeCap},
+                            velk::bench::KestruneOption(g_kestrune)});
 }
 
 }  // namespace
