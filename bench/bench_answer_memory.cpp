@@ -56,10 +56,7 @@ class ServedYear {
 // A book takes seconds on a busy machine with 32 readers: an answer is waited for longer than
 // a client program would, so that a slow answer counts in the latencies, not as a failure.
 RawAnswer Request(const ServerSession& s, int requestNo, const std::vector<char>& body) {
-  wire::RequestHeaderFields header = velk::testing::ClientHeader(requestNo, s.userName(), s.password(), s.clientKind());
-  header.timestamp = s.timestamp();
-  header.bodyLength = static_cast<long long>(body.size());
-  return velk::testing::RawRequest(s.requestPort(), header, body, 120 * 1000);
+  return velk::testing::RawRequest(s.requestPort(), s.Header(requestNo, body.size()), body, 120 * 1000);
 }
 
 RawAnswer WholeLedgerBook(const ServerSession& s, int ledger) {

@@ -78,10 +78,7 @@ class FloodedServer {
   pid_t pid() const { return process_.pid(); }
   // The year list as the signed-in client asks it, from the address.
   RawAnswer AskFrom(const std::string& from) const {
-    velk::wire::RequestHeaderFields h = velk::testing::ClientHeader(velk::wire::REQ_YEAR_LIST, session_->userName(),
-                                                                    session_->password(), session_->clientKind());
-    h.timestamp = session_->timestamp();
-    return velk::testing::RawRequestFrom(from, port(), h, {}, kPatienceMs);
+    return velk::testing::RawRequestFrom(from, port(), session_->Header(velk::wire::REQ_YEAR_LIST), {}, kPatienceMs);
   }
 
  private:

@@ -73,13 +73,6 @@ class ServedYear {
   velk::bench::ServedBooks served;
 };
 
-wire::RequestHeaderFields Header(const ServerSession& s, int requestNo, std::size_t bodyLength) {
-  wire::RequestHeaderFields h = velk::testing::ClientHeader(requestNo, s.userName(), s.password(), s.clientKind());
-  h.timestamp = s.timestamp();
-  h.bodyLength = static_cast<long long>(bodyLength);
-  return h;
-}
-
 std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
 
 // A connection from the unread address that has asked for the cash book; invalid when the
@@ -92,7 +85,7 @@ velk::net::Socket AskAndReadNothing(const ServerSession& s) {
       sock.RecvAll(&challenge, 1, 5000) != velk::net::IoStatus::Ok)
     return velk::net::Socket();
   const std::vector<char> body = CashBookBody();
-  wire::_REQUEST_HEADER h = wire::MakeRequestHeader(Header(s, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), challenge);
+  wire::_REQUEST_HEADER h = wire::MakeRequestHeader(s.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), challenge);
   auto* bytes = reinterpret_cast<unsigned char*>(&h);
   wire::ScrambleRequestHeader(bytes);
   std::vector<char> request(bytes, bytes + sizeof h);
@@ -140,7 +133,7 @@ double PeakOfBooksRead(pid_t pid, const ServerSession& session, const std::vecto
   for (int i = 0; i < kConnections; ++i)
     readers.emplace_back([&] {
       velk::testing::RawRequestFrom(kUnreadAddress, session.requestPort(),
-                                    Header(session, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+                                    session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
     });
   for (std::thread& t : readers) t.join();
   return sampler.Stop();
@@ -152,7 +145,7 @@ void BM_UnreadAnswers(benchmark::State& state) {
   const ServerSession session = year.served.SignedIn();
   const std::vector<char> body = CashBookBody();
   const RawAnswer book = velk::testing::RawRequest(
-      session.requestPort(), Header(session, wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+      session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
   if (!book.ok || book.status < 0) {
     state.SkipWithError(("the cash book was not answered: " + book.Message()).c_str());
     return;
@@ -170,7 +163,7 @@ void BM_UnreadAnswers(benchmark::State& state) {
     while (Clock::now() < end) {
       RawAnswer a;
       yearList.Time([&] {
-        a = velk::testing::RawRequest(session.requestPort(), Header(session, wire::REQ_YEAR_LIST, 0), {}, 20 * 1000);
+        a = velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_YEAR_LIST), {}, 20 * 1000);
       });
       if (!a.ok || a.status < 0) ++failed;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

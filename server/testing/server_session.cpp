@@ -33,12 +33,17 @@ int ServerSession::Login() {
   return 1;
 }
 
-RawAnswer ServerSession::Request(int requestNo, const std::vector<char>& body, const std::string& dataSet) const {
+wire::RequestHeaderFields ServerSession::Header(int requestNo, std::size_t bodyLength,
+                                                const std::string& dataSet) const {
   wire::RequestHeaderFields f = ClientHeader(requestNo, userName_, password_, clientKind_);
   f.timestamp = timestamp_;
   f.dataSet = dataSet;
-  f.bodyLength = static_cast<long long>(body.size());
-  return RawRequest(port_, f, body);
+  f.bodyLength = static_cast<long long>(bodyLength);
+  return f;
+}
+
+RawAnswer ServerSession::Request(int requestNo, const std::vector<char>& body, const std::string& dataSet) const {
+  return RawRequest(port_, Header(requestNo, body.size(), dataSet), body);
 }
 
 }  // namespace velk::testing

@@ -4,6 +4,7 @@
 // TestServer in the test process and a kestrune started as a process (KestruneProcess).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ class ServerSession {
   // 91001; on success keeps the timestamp, the dates and the member id. Returns the status
   // (1 signed in), the server's message in lastMessage() otherwise.
   int Login();
-  // One request with the session's header; dataSet "" is the current year, "2023" that
+  // The header the session's requests carry; dataSet "" is the current year, "2023" that
   // closed year.
+  wire::RequestHeaderFields Header(int requestNo, std::size_t bodyLength = 0, const std::string& dataSet = "") const;
+  // One request with the session's header.
   RawAnswer Request(int requestNo, const std::vector<char>& body = {}, const std::string& dataSet = "") const;
 
   void SetClientKind(char kind) { clientKind_ = kind; }
