@@ -83,10 +83,9 @@ void BM_BooksMemory(benchmark::State& state) {
     std::mutex mutex;
     velk::bench::Samples latencies;
     std::atomic<int> failures{0};
-    std::atomic<bool> reading{true};
-    double peak = 0;
     const auto run = std::chrono::seconds(g_readSeconds);
     const auto end = std::chrono::steady_clock::now() + run;
+    velk::bench::PeakSampler sampler(pid);
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
@@ -102,16 +101,8 @@ void BM_BooksMemory(benchmark::State& state) {
         latencies.Merge(mine);
       });
     }
-    std::thread sampler([&] {
-      while (reading) {
-        peak = std::max(peak, velk::bench::ResidentMb(pid, "VmRSS:"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
     for (std::thread& t : clients) t.join();
-    reading = false;
-    sampler.join();
-    peak = std::max(peak, velk::bench::ResidentMb(pid, "VmHWM:"));
+    const double peak = std::max(sampler.Stop(), velk::bench::ResidentMb(pid, "VmHWM:"));
     std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
     state.SetIterationTime(std::chrono::duration<double>(run).count());
     if (failures > 0) state.SkipWithError((std::to_string(failures) + " requests failed").c_str());

@@ -110,18 +110,9 @@ void BM_ClosedLoop(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Tally tally;
-    std::atomic<bool> running{true};
-    double peak = 0;
-    std::thread sampler([&] {
-      while (running) {
-        peak = std::max(peak, velk::bench::ResidentMb(office.pid(), "VmRSS:"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
+    velk::bench::PeakSampler sampler(office.pid());
     velk::bench::ClosedLoop(office.Server(), clients, std::chrono::seconds(g_seconds), tally);
-    running = false;
-    sampler.join();
-    peak = std::max(peak, velk::bench::ResidentMb(office.pid(), "VmHWM:"));
+    const double peak = std::max(sampler.Stop(), velk::bench::ResidentMb(office.pid(), "VmHWM:"));
     std::this_thread::sleep_for(std::chrono::seconds(g_idleSeconds));
     state.SetIterationTime(g_seconds);
     if (tally.failures > 0) state.SkipWithError((std::to_string(tally.failures) + " requests failed").c_str());

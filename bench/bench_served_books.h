@@ -1,16 +1,20 @@
 // Books built in the bench's own test server and served by the built `kestrune --headless`
-// as a process of its own, as users run it: its memory is its own (ResidentMb), and a
+// as a process of its own, as users run it: its memory is its own (ResidentMb, PeakSampler), and a
 // profiler can be pointed at its pid alone. Header only: each bench is one program.
 #pragma once
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench/bench_rows_moved.h"
 #include "server/core/settings.h"
@@ -29,6 +33,30 @@ inline double ResidentMb(pid_t pid, const char* field) {
   }
   return 0;
 }
+
+// The highest resident size of a process from now until Stop, sampled every 100 ms, in MB.
+class PeakSampler {
+ public:
+  explicit PeakSampler(pid_t pid)
+      : pid_(pid), peak_(ResidentMb(pid, "VmRSS:")), thread_([this] {
+          while (running_) {
+            peak_ = std::max(peak_.load(), ResidentMb(pid_, "VmRSS:"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
+        }) {}
+  ~PeakSampler() { Stop(); }
+  double Stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    return peak_;
+  }
+
+ private:
+  const pid_t pid_;
+  std::atomic<double> peak_;
+  std::atomic<bool> running_{true};
+  std::thread thread_;
+};
 
 // Whose schema the served Current.db has: the test server's (its file copied), or the
 // binary's own: the binary makes its Current.db at a first start, with its own tables,

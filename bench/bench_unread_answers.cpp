@@ -101,34 +101,10 @@ int StatusSoFar(velk::net::Socket& sock) {
   return wire::ParseAnswerHeader(head).status;
 }
 
-// The highest resident size of the process while it lives, sampled every 100 ms, in MB.
-class PeakSampler {
- public:
-  explicit PeakSampler(pid_t pid)
-      : pid_(pid), peak_(velk::bench::ResidentMb(pid, "VmRSS:")), thread_([this] {
-          while (running_) {
-            peak_ = std::max(peak_.load(), velk::bench::ResidentMb(pid_, "VmRSS:"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-          }
-        }) {}
-  ~PeakSampler() { Stop(); }
-  double Stop() {
-    running_ = false;
-    if (thread_.joinable()) thread_.join();
-    return peak_;
-  }
-
- private:
-  const pid_t pid_;
-  std::atomic<double> peak_;
-  std::atomic<bool> running_{true};
-  std::thread thread_;
-};
-
 // The same books asked by as many connections at once and read: the working set of such a
 // burst.
 double PeakOfBooksRead(pid_t pid, const ServerSession& session, const std::vector<char>& body) {
-  PeakSampler sampler(pid);
+  velk::bench::PeakSampler sampler(pid);
   std::vector<std::thread> readers;
   for (int i = 0; i < kConnections; ++i)
     readers.emplace_back([&] {
@@ -154,7 +130,7 @@ void BM_UnreadAnswers(benchmark::State& state) {
     const double first = velk::bench::ResidentMb(pid, "VmRSS:");
     const double readPeak = PeakOfBooksRead(pid, session, body);
     const double before = velk::bench::ResidentMb(pid, "VmRSS:");
-    PeakSampler sampler(pid);
+    velk::bench::PeakSampler sampler(pid);
     const auto end = Clock::now() + std::chrono::seconds(g_seconds);
     std::vector<velk::net::Socket> unread;
     for (int i = 0; i < kConnections; ++i) unread.push_back(AskAndReadNothing(session));
