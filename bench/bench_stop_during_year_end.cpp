@@ -4,7 +4,7 @@
 // runs to its end (emptying a whole table is one step), then the year-end's one transaction
 // is rolled back (the archive it was filling deleted) before the database closes. So the
 // stop lasts the grace plus that step and the rollback, which grow with how far the
-// year-end had got when it was cut. No goal: the README's words on the stop rest on it.
+// year-end had got when it was cut. No goal: the words on the stop in docs/OPERATIONS.md rest on it.
 //
 // Books: a year of sales on account (four lines each: 200 customers, 20 goods, two stores),
 // built once, kept and put back before each iteration. The whole year-end is timed once on
