@@ -4,17 +4,17 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/sheet/sheet_heading.h"
+#include "clientnet/report_sheet_heading.h"
 
 namespace velk::clientnet {
 namespace {
 
-sheet::SheetHeading StockTakingHeading(const StockSheetScope& s) {
-  return sheet::StockTakingHeading({s.area, s.goods, s.startDate, s.endDate});
+sheet::SheetHeading StockTakingHeadingOf(const StockSheetScope& s) {
+  return StockTakingHeading({s.area, s.goods, s.startDate, s.endDate});
 }
 
-sheet::SheetHeading ConsignmentHeading(const StockSheetScope& s) {
-  return sheet::ConsignmentHeading({s.goods, s.partner, s.startDate, s.endDate});
+sheet::SheetHeading ConsignmentHeadingOf(const StockSheetScope& s) {
+  return ConsignmentHeading({s.goods, s.partner, s.startDate, s.endDate});
 }
 
 struct SheetKind {
@@ -25,9 +25,9 @@ struct SheetKind {
 
 // In StockSheet's order.
 constexpr SheetKind kSheets[] = {
-    {"InvtSheet.xlsx", false, &StockTakingHeading},
-    {"ConsignInSheet.xlsx", true, &ConsignmentHeading},
-    {"ConsignOutSheet.xlsx", true, &ConsignmentHeading},
+    {"InvtSheet.xlsx", false, &StockTakingHeadingOf},
+    {"ConsignInSheet.xlsx", true, &ConsignmentHeadingOf},
+    {"ConsignOutSheet.xlsx", true, &ConsignmentHeadingOf},
 };
 
 }  // namespace

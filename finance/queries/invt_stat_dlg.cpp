@@ -6,12 +6,12 @@
 
 #include <utility>
 
+#include "clientnet/report_sheet_heading.h"
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/queries/date_pair.h"
-#include "platform/sheet/sheet_heading.h"
 #include "platform/ui/sheet_export.h"
 #include "selectlib/lindqor.h"
 
@@ -37,8 +37,8 @@ void CInvtStatDlg::OnExportExcel() {
   ui::ExportSheet(this, {.layout = layout,
                          .caption = windowTitle().toStdString(),
                          .heading = {.a1 = "查询范围：" + scope,
-                                     .f1 = sheet::DateRangeText(dates()->start()->text().toStdString(),
-                                                                dates()->end()->text().toStdString())},
+                                     .f1 = clientnet::DateRangeText(dates()->start()->text().toStdString(),
+                                                                    dates()->end()->text().toStdString())},
                          .table = std::move(table)});
 }
 

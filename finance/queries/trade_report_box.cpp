@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/report_sheet_heading.h"
 #include "clientnet/trade_statistics_requests.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/trade_report_rows.h"
-#include "platform/sheet/sheet_heading.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/sheet_export.h"
 
@@ -129,7 +129,7 @@ void TradeReportBox::Export(QWidget* parent, const std::string& caption, const s
   ui::ExportSheet(parent, {.layout = SheetLayoutOf(report),
                            .caption = caption,
                            .heading = {.a1 = "查询范围：" + scope + "--" + TabCaption(report).toStdString(),
-                                       .f1 = sheet::DateRangeText(dates.StartText(), dates.EndText())},
+                                       .f1 = clientnet::DateRangeText(dates.StartText(), dates.EndText())},
                            .table = ui::SheetTableOf(*m_list)});
 }
 

@@ -11,7 +11,7 @@
 //   const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "ConsignInSheet.xlsx");
 //   ui::ExportSheet(this, {.layout = layout,
 //                          .caption = windowTitle().toStdString(),
-//                          .heading = sheet::ConsignmentHeading({...}),
+//                          .heading = {.a1 = ..., .f1 = ...},
 //                          .table = std::move(table)});
 #pragma once
 

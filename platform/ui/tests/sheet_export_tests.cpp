@@ -10,7 +10,6 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/sheet/sheet_heading.h"
 #include "platform/sheet/testing/export_folder.h"
 #include "platform/sheet/testing/xlsx_reader.h"
 #include "platform/ui/desktop_open.h"
@@ -51,8 +50,7 @@ sheet::SheetContent ConsignIn(const QTableWidget& list) {
   const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "ConsignInSheet.xlsx");
   return {.layout = layout,
           .caption = "受托商品统计表",
-          .heading = sheet::ConsignmentHeading(
-              {.goods = "全部商品", .partner = "全部单位", .startDate = "2024-03-01", .endDate = "2024-03-31"}),
+          .heading = {.a1 = "查询范围：全部商品\\全部单位", .f1 = "日期范围从：2024-03-01至2024-03-31"},
           .table = std::move(table)};
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/sheet/sheet_content.h"
 
-namespace velk::sheet {
+namespace velk::clientnet {
 
 struct ConsignmentScope {
   std::string goods;    // the goods picker's shown name
@@ -28,7 +28,7 @@ struct StockTakingScope {
 // "日期范围从：" start "至" end, the date range as every heading writes it.
 std::string DateRangeText(const std::string& startDate, const std::string& endDate);
 
-SheetHeading ConsignmentHeading(const ConsignmentScope& scope);
-SheetHeading StockTakingHeading(const StockTakingScope& scope);
+sheet::SheetHeading ConsignmentHeading(const ConsignmentScope& scope);
+sheet::SheetHeading StockTakingHeading(const StockTakingScope& scope);
 
-}  // namespace velk::sheet
+}  // namespace velk::clientnet
