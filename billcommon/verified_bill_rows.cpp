@@ -1,4 +1,4 @@
-// The verified-bill page's logic; see invt_bill_rows.h.
+// The verified-bill page's logic; see verified_bill_rows.h.
 #include "billcommon/verified_bill_rows.h"
 
 #include "clientnet/business_colors.h"

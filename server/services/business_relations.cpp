@@ -19,6 +19,12 @@
 namespace velk::server {
 namespace {
 
+constexpr const char* MSG_NAME_EMPTY = "名称不能为空！";
+constexpr const char* MSG_CHARGE_GONE = "分管记录不存在！";
+constexpr const char* MSG_NO_CHARGE_RECORD = "未找到指定分管的记录！";
+constexpr const char* MSG_NO_RELATIONS = "业务关系记录数为空！";
+constexpr const char* MSG_NO_PERSON_IN_CHARGE = "指定的负责人或负责单位不存在！";
+
 using namespace wire;
 
 constexpr const char* kRelationBase = "业务关系";
@@ -34,7 +40,7 @@ constexpr RecordKind kDirCreateKinds[] = {
 int CheckRename(RequestContext& ctx, int requestNo, bool bodyWhole, int id, const std::string& name) {
   if (!bodyWhole || !HasRecord(ctx.db, kBsRlTree, id))
     return Refuse(ctx.reply, HandlerFailure(requestNo, 1), MSG_NO_RECORD);
-  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(requestNo, 2), "名称不能为空！");
+  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(requestNo, 2), MSG_NAME_EMPTY);
   if (NameTaken(ctx.db, kBsRlTree, NameScope::kWholeTable, name, id))
     return Refuse(ctx.reply, HandlerFailure(requestNo, 3), MSG_NAME_TAKEN);
   return 0;
@@ -69,7 +75,7 @@ int HandleBsRlCreate(RequestContext& ctx) {
                                                "select CreateTime from Members where MemberId=? and MemberName=? and "
                                                "Style>=32",
                                                chargeId, body.Text(VELK_FIELD(B, MemberName))))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "分管记录不存在！");
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_CHARGE_GONE);
 
   // Named over the whole table, not among relations only as in 20201.
   return AddRecord(ctx, kBsRlTree, HandlerFailure(r, 2), {STYLE_BSRL, NameScope::kWholeTable, kRelationBase}, 0,
@@ -84,8 +90,8 @@ int HandleBsRlSetCharge(RequestContext& ctx) {
   const int count = body.Int(VELK_FIELD(B, ItemCount));
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
   if (!body.HoldsItems(sizeof(B), sizeof(Item), count) || (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId)))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), "未找到指定分管的记录！");
-  if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), "业务关系记录数为空！");
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_CHARGE_RECORD);
+  if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_RELATIONS);
 
   const std::string editor = body.Text(VELK_FIELD(B, LastEditName));
   const std::string at = EditTime(ctx.now);
@@ -152,7 +158,7 @@ int HandleBsRlUpdate(RequestContext& ctx) {
 
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
   if (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId))
-    return Refuse(ctx.reply, HandlerFailure(r, 4), "指定的负责人或负责单位不存在！");
+    return Refuse(ctx.reply, HandlerFailure(r, 4), MSG_NO_PERSON_IN_CHARGE);
 
   const int style = body.Int(VELK_FIELD(B, Style));
   const int parentId = body.Int(VELK_FIELD(B, ParentId));

@@ -19,9 +19,14 @@
 namespace velk::server {
 namespace {
 
+constexpr const char* MSG_GOODS_EXISTS = "该商品记录已经存在！";
+constexpr const char* MSG_DIRECTORY_NAME_EMPTY = "目录名称不能为空！";
+constexpr const char* MSG_NO_DIRECTORY = "未找到指定的目录！";
+constexpr const char* MSG_DIRECTORY_NAME_TAKEN = "该名称的目录已经存在！";
+
 using namespace wire;
 
-constexpr const char* kParentGone = "当前操作所在的目录已经不存在！";
+constexpr const char* MSG_PARENT_GONE = "当前操作所在的目录已经不存在！";
 
 // Goods directories are of Style 1 exactly.
 bool IsGoodsDirectory(store::Database& db, int id) {
@@ -75,7 +80,7 @@ int HandleInvtCreate(RequestContext& ctx) {
   constexpr int r = REQ_INVT_CREATE;
   const BodyFields body(ctx.body);
   if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, body.Int(VELK_FIELD(B, ParentId))))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_PARENT_GONE);
 
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, InventoryName)));
   const std::string model = TrimSpaces(body.Text(VELK_FIELD(B, Model)));
@@ -87,7 +92,7 @@ int HandleInvtCreate(RequestContext& ctx) {
 
   if (AnyRow(ctx.db, "select 1 from Inventories where InventoryName=? and Model=? and Unit=? limit 1", name, model,
              unit))
-    return Refuse(ctx.reply, HandlerFailure(r, 5), "该商品记录已经存在！");
+    return Refuse(ctx.reply, HandlerFailure(r, 5), MSG_GOODS_EXISTS);
 
   int id = 0;
   if (!AllocateRecordId(ctx.db, kInvtTree.idKind, id))
@@ -109,7 +114,7 @@ int HandleInvtDirCreate(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int parentId = body.Int(VELK_FIELD(B, ParentId));
   if (!body.Holds(sizeof(B)) || !ParentIsDirectory(ctx.db, parentId))
-    return Refuse(ctx.reply, HandlerFailure(r, 1), kParentGone);
+    return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_PARENT_GONE);
 
   return AddRecord(ctx, kInvtTree, HandlerFailure(r, 2), {STYLE_DIRECTORY, NameScope::kDirectories, "商品目录"},
                    parentId, 0, body.TrailingText(sizeof(B)));
@@ -120,12 +125,12 @@ int HandleInvtDirRename(RequestContext& ctx) {
   constexpr int r = REQ_INVT_DIR_RENAME;
   const BodyFields body(ctx.body);
   const std::string name = TrimSpaces(body.Text(VELK_FIELD(B, NewName)));
-  if (!body.Holds(sizeof(B)) || name.empty()) return Refuse(ctx.reply, HandlerFailure(r, 1), "目录名称不能为空！");
+  if (!body.Holds(sizeof(B)) || name.empty()) return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_DIRECTORY_NAME_EMPTY);
 
   const int id = body.Int(VELK_FIELD(B, InventoryId));
-  if (!IsGoodsDirectory(ctx.db, id)) return Refuse(ctx.reply, HandlerFailure(r, 2), "未找到指定的目录！");
+  if (!IsGoodsDirectory(ctx.db, id)) return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_DIRECTORY);
   if (NameTaken(ctx.db, kInvtTree, NameScope::kDirectories, name, id))
-    return Refuse(ctx.reply, HandlerFailure(r, 3), "该名称的目录已经存在！");
+    return Refuse(ctx.reply, HandlerFailure(r, 3), MSG_DIRECTORY_NAME_TAKEN);
 
   WriteName(ctx.db, kInvtTree, id, STYLE_DIRECTORY, name, body.TrailingText(sizeof(B)), ctx.now);
   return 0;

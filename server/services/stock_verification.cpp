@@ -54,8 +54,8 @@ constexpr int kReq = wire::REQ_BILL_VERIFY;
 constexpr std::string_view kNoNumber = "分配单据编号失败，请核实！";
 constexpr std::string_view kNoTarget = "没有找到冲正目标单据！";
 constexpr std::string_view kReversedBefore = "原单据已经被冲销过，不能多次冲销！";
-constexpr const char* kStockShort = "单据号<%s>：出库数量大于库存数量！";
-constexpr const char* kConsignShort = "单据号<%s>：商品委托或受托返还数量大于剩余委托或受托数量！";
+constexpr const char* MSG_STOCK_SHORT = "单据号<%s>：出库数量大于库存数量！";
+constexpr const char* MSG_CONSIGN_SHORT = "单据号<%s>：商品委托或受托返还数量大于剩余委托或受托数量！";
 
 constexpr std::size_t kFirstId = sizeof(wire::_BILLVERIFY_HEADER);
 
@@ -150,9 +150,9 @@ std::string Format(const char* pattern, const std::string& id) {
 int MoveSheets(RequestContext& ctx, const Verification& v, const SourceRow& row) {
   const StockMovement m = MovementOf(row.type, row.action, row.amount);
   if (!MoveInvtSheet(ctx.db, v.date, row.subId, row.invtId, m.invt))
-    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 3), Format(kStockShort, row.id));
+    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 3), Format(MSG_STOCK_SHORT, row.id));
   if (m.consigns && !MoveConsignSheet(ctx.db, v.date, row.subId, row.invtId, row.bsRlId, m.consign))
-    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 3), Format(kConsignShort, row.id));
+    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 3), Format(MSG_CONSIGN_SHORT, row.id));
   return 0;
 }
 

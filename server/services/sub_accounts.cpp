@@ -18,6 +18,15 @@
 namespace velk::server {
 namespace {
 
+constexpr const char* MSG_NAME_EMPTY = "名称不能为空！";
+constexpr const char* MSG_NO_LEDGER = "总账科目编号不能为空！";
+constexpr const char* MSG_RECORD_LIMIT = "记录数达到系统设定的上限！";
+constexpr const char* MSG_SUBACC_NAME_EMPTY = "明细科目名称不能为空！";
+constexpr const char* MSG_NO_LEDGER_OR_SUBACC = "总账科目和明细科目不能为空！";
+constexpr const char* MSG_NO_LEDGER_ID_OR_SUBACC = "总账科目编号和明细科目不能为空！";
+constexpr const char* MSG_SUBACC_IN_VOUCHERS = "总账科目和明细科目已经存在凭证表中，不能被删除！";
+constexpr const char* MSG_SUBACC_IN_FIN_SHEET = "总账科目和明细科目已经存在财务统计表中，不能被删除！";
+
 using wire::HandlerFailure;
 
 // The id kind of a new sub-account of the ledger.
@@ -88,12 +97,12 @@ int HandleSubAccCreate(RequestContext& ctx) {
   const std::string remark = TrimSpaces(body.Text(VELK_FIELD(Body, Remark)));
   const std::string editor = TrimSpaces(body.TrailingText(sizeof(Body)));
   const int request = wire::REQ_SUBACC_CREATE;
-  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(request, 1), "名称不能为空！");
-  if (ledger == 0) return Refuse(ctx.reply, HandlerFailure(request, 3), "总账科目编号不能为空！");
+  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(request, 1), MSG_NAME_EMPTY);
+  if (ledger == 0) return Refuse(ctx.reply, HandlerFailure(request, 3), MSG_NO_LEDGER);
 
   std::string id;
   if (AllocateId(ctx.db, SubAccountIdKind(ledger), id) != 1)
-    return Refuse(ctx.reply, HandlerFailure(request, 4), "记录数达到系统设定的上限！");
+    return Refuse(ctx.reply, HandlerFailure(request, 4), MSG_RECORD_LIMIT);
   const long long account = text::ParseInt(id);
   InsertSubAccount(ctx, ledger, account, name, remark, editor);
   // A storage area holds goods consigned out from it and goods held there for others.
@@ -112,9 +121,8 @@ int HandleSubAccUpdate(RequestContext& ctx) {
   const int account = body.Int(VELK_FIELD(Body, AccountId));
   const std::string name = body.Text(VELK_FIELD(Body, AccountName));
   const int statusBase = 50143;
-  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(statusBase, 1), "明细科目名称不能为空！");
-  if (ledger == 0 || account == 0)
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 2), "总账科目和明细科目不能为空！");
+  if (name.empty()) return Refuse(ctx.reply, HandlerFailure(statusBase, 1), MSG_SUBACC_NAME_EMPTY);
+  if (ledger == 0 || account == 0) return Refuse(ctx.reply, HandlerFailure(statusBase, 2), MSG_NO_LEDGER_OR_SUBACC);
   ctx.db.Exec(
       "update SubAccounts set AccountName=?,Remark=?,LastEditName=?,LastEditTime=? "
       "where Flag=? and LedgerId=? and AccountId=?",
@@ -130,12 +138,11 @@ int HandleSubAccDelete(RequestContext& ctx) {
   const int ledger = body.Int(VELK_FIELD(Body, LedgerId));
   const int account = body.Int(VELK_FIELD(Body, AccountId));
   const int statusBase = 50144;
-  if (ledger == 0 || account == 0)
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 3), "总账科目编号和明细科目不能为空！");
+  if (ledger == 0 || account == 0) return Refuse(ctx.reply, HandlerFailure(statusBase, 3), MSG_NO_LEDGER_ID_OR_SUBACC);
   if (AnyRow(ctx.db, "select 1 from Vouchers where LedgerId=? and SubId=? limit 1", ledger, account))
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 1), "总账科目和明细科目已经存在凭证表中，不能被删除！");
+    return Refuse(ctx.reply, HandlerFailure(statusBase, 1), MSG_SUBACC_IN_VOUCHERS);
   if (AnyRow(ctx.db, "select 1 from FinancialSheet where LedgerId=? and SubId=? limit 1", ledger, account))
-    return Refuse(ctx.reply, HandlerFailure(statusBase, 2), "总账科目和明细科目已经存在财务统计表中，不能被删除！");
+    return Refuse(ctx.reply, HandlerFailure(statusBase, 2), MSG_SUBACC_IN_FIN_SHEET);
   if (StillHeld(ctx.db, ledger, account))
     return Refuse(ctx.reply, HandlerFailure(statusBase, 5), MSG_SUBACC_STILL_HELD);
   ctx.db.Exec("delete from SubAccounts where Flag=? and LedgerId=? and AccountId=?", wire::SUBACC_FLAG_REQUEST, ledger,

@@ -28,9 +28,9 @@
 namespace velk::server {
 namespace {
 
-constexpr const char* kPasswordNotChanged = "修改密码操作失败！";
-constexpr const char* kNoYears = "年度表记录数为空！";
-constexpr const char* kNotAYear = "非系统使用年度，请核实！";
+constexpr const char* MSG_PASSWORD_NOT_CHANGED = "修改密码操作失败！";
+constexpr const char* MSG_NO_YEARS = "年度表记录数为空！";
+constexpr const char* MSG_NOT_A_YEAR = "非系统使用年度，请核实！";
 
 // Characters [from, from + count) of a date text as a number, atoi-like; 0 when missing.
 int NumberAt(const std::string& s, std::size_t from, std::size_t count) {
@@ -60,14 +60,14 @@ int HandleChangePassword(RequestContext& ctx) {
   int status = wire::RESULT_BAD_PASSWORD;
   if (NewPasswordOf(ctx.body, password) && password.size() <= kMaxPasswordBytes)
     status = ctx.dba.credentials().SetPassword(ctx.dba.current(), IDENTITY_KIND_MEMBER, ctx.session.userName, password);
-  if (status < 0) ctx.reply.SetReplyMessage(kPasswordNotChanged);
+  if (status < 0) ctx.reply.SetReplyMessage(MSG_PASSWORD_NOT_CHANGED);
   return status;
 }
 
 int HandleYearList(RequestContext& ctx) {
   store::CRecordReader r;
   r.Open(ctx.db, "select * from Years order by TheYear desc");
-  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_LIST, 1), kNoYears);
+  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_LIST, 1), MSG_NO_YEARS);
   using Row = wire::_YEAR_LIST_ROW;
   return AnswerRows<Row>(r, ctx.reply, [](text::FieldWriter& row, store::CRecordReader& y) {
     PutText(row, VELK_FIELD(Row, TheYear), y.GetString("TheYear"));
@@ -79,7 +79,7 @@ int HandleYearCheck(RequestContext& ctx) {
   const std::string year = ctx.body.Text(0, ctx.body.size());
   store::CRecordReader r;
   r.Open(ctx.db, "SELECT IsCurrent from Years where TheYear=?", year);
-  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1), kNotAYear);
+  if (r.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_YEAR_CHECK, 1), MSG_NOT_A_YEAR);
   const bool isCurrent = r.GetInt("IsCurrent") == 1;
   r.Open(ctx.db, "SELECT OstrelDate,CurrentAccDate from SystemPara");
   const std::string established = r.GetString("OstrelDate");

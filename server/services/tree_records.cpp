@@ -17,6 +17,9 @@
 namespace velk::server {
 namespace {
 
+constexpr const char* MSG_MOVE_INTO_ITSELF = "所属目录不能是该记录自身或其下级目录！";
+constexpr const char* MSG_DIRECTORY_NOT_EMPTY = "该目录下还有记录，不能改为非目录记录！";
+
 // The places of the four "used" tests every tree runs, and of the running balances and
 // registers that keep naming a record after a year-end has emptied the other four.
 constexpr std::string_view kOpening = "初始建账";
@@ -307,10 +310,10 @@ int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int
     if (!parent || !wire::IsDirectoryStyle(parent->style))
       return Refuse(reply, wire::HandlerFailure(requestNo, firstN), MSG_NO_PARENT_DIRECTORY);
     if (IsSelfOrAncestor(db, tree, id, newParent))
-      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1), "所属目录不能是该记录自身或其下级目录！");
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 1), MSG_MOVE_INTO_ITSELF);
   }
   if (!wire::IsDirectoryStyle(newStyle) && HasChildren(db, tree, id))
-    return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2), "该目录下还有记录，不能改为非目录记录！");
+    return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2), MSG_DIRECTORY_NOT_EMPTY);
   return 0;
 }
 
