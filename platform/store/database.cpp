@@ -167,16 +167,18 @@ void Database::Connect(const std::string& path, const std::string& key, std::str
   cache_ = std::make_shared<detail::StatementCache>();
   try {
     if (rc != SQLITE_OK) ThrowLastError(rc);
-    detail::PageWrites& writes = detail::PageWrites::Of(sqlite3_db_filename(db_, "main"));
+    // The tracker of the file the shim opened, whatever the path's spelling: a reader without
+    // one keeps no page across commits.
+    detail::PageWrites* writes = detail::PageWritesOfMainFile(db_);
     if (kept_) {
-      kept_->writes.store(&writes);
+      kept_->writes.store(writes);
       kept_->Advance();  // before the first read
     }
     rc = sqlite3_key(db_, keying.data(), static_cast<int>(keying.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
     if (pageSize_ != kDefaultPageSize) ExecScript(CipherPageSizePragma(pageSize_));
     Configure(proof, use);
-    writes.SetPageSize(static_cast<int>(PragmaNumber("PRAGMA page_size")));
+    if (writes) writes->SetPageSize(static_cast<int>(PragmaNumber("PRAGMA page_size")));
   } catch (...) {
     Close();
     throw;

@@ -9,6 +9,7 @@
 #include "platform/store/page_writes.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/store/test_hooks.h"
 
@@ -40,13 +42,16 @@ PageWrites::~PageWrites() {
   for (std::uint32_t i = 0; i < kChunks; ++i) std::free(chunks_.get()[i]);
 }
 
-PageWrites& PageWrites::Of(const std::string& path) {
-  static auto* const mutex = new std::mutex;                                    // never destroyed either
-  static auto* files = new std::map<std::string, std::unique_ptr<PageWrites>>;  // never freed: shim files use them
+PageWrites* PageWrites::Of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return nullptr;
+  using Identity = std::pair<dev_t, ino_t>;
+  static auto* const mutex = new std::mutex;                                 // never destroyed either
+  static auto* files = new std::map<Identity, std::unique_ptr<PageWrites>>;  // never freed: shim files use them
   std::lock_guard<std::mutex> lock(*mutex);
-  std::unique_ptr<PageWrites>& file = (*files)[path];
+  std::unique_ptr<PageWrites>& file = (*files)[Identity(st.st_dev, st.st_ino)];
   if (!file) file = std::make_unique<PageWrites>();
-  return *file;
+  return file.get();
 }
 
 std::uint64_t PageWrites::LastWrite(std::uint32_t page) const {
@@ -193,16 +198,24 @@ std::string WithoutSuffix(const char* name, const char* suffix) {
   return s.size() > n && s.compare(s.size() - n, n, suffix) == 0 ? s.substr(0, s.size() - n) : s;
 }
 
+// A log or journal whose database cannot be looked at is not opened: its writes would reach
+// no tracker, and the readers of that database would keep pages they changed. A main file
+// without a tracker only leaves its own connection's releases unnoted, which settles less.
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   ShimFile* shim = Shim(f);
   shim->head.pMethods = nullptr;
   shim->log = shim->main = nullptr;
   const int rc = g_base->xOpen(g_base, name, shim->base(), flags, outFlags);
   if (rc != SQLITE_OK || !shim->base()->pMethods) return rc;
-  if (name && (flags & SQLITE_OPEN_WAL)) shim->log = &PageWrites::Of(WithoutSuffix(name, "-wal"));
-  if (name && (flags & SQLITE_OPEN_MAIN_DB)) shim->main = &PageWrites::Of(name);
-  if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL))
-    PageWrites::Of(WithoutSuffix(name, "-journal")).WrittenOutsideTheLog();
+  PageWrites* writtenOutside = nullptr;
+  if (name && (flags & SQLITE_OPEN_WAL)) shim->log = PageWrites::Of(WithoutSuffix(name, "-wal"));
+  if (name && (flags & SQLITE_OPEN_MAIN_DB)) shim->main = PageWrites::Of(name);
+  if (name && (flags & SQLITE_OPEN_MAIN_JOURNAL)) writtenOutside = PageWrites::Of(WithoutSuffix(name, "-journal"));
+  if (name && (flags & (SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL)) && !shim->log && !writtenOutside) {
+    shim->base()->pMethods->xClose(shim->base());
+    return SQLITE_CANTOPEN;
+  }
+  if (writtenOutside) writtenOutside->WrittenOutsideTheLog();
   shim->head.pMethods = &kMethods;
   return rc;
 }
@@ -230,6 +243,14 @@ const char* NextSystemCall(sqlite3_vfs*, const char* name) { return g_base->xNex
 }  // namespace
 
 void SetAfterWriteLockReleaseHook(void (*hook)()) { g_afterWriteLockRelease.store(hook); }
+
+PageWrites* PageWritesOfMainFile(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      file->pMethods != &kMethods)
+    return nullptr;
+  return Shim(file)->main;
+}
 
 bool InstallPageWritesShim() {
   static const bool installed = [] {

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+struct sqlite3;
+
 namespace velk::store::detail {
 
 class PageWrites {
@@ -32,9 +34,11 @@ class PageWrites {
   PageWrites(const PageWrites&) = delete;
   PageWrites& operator=(const PageWrites&) = delete;
 
-  // The tracker of a file by the full path SQLite opened it under (sqlite3_db_filename);
-  // made on first use and kept for the process's life.
-  static PageWrites& Of(const std::string& path);
+  // The tracker of the file at the path, found by the file's identity (its device and
+  // inode), so that every spelling of the path (a "./" in it, a folder reached through a
+  // symbolic link) finds the one the file's writer feeds; made on first use and kept for the
+  // process's life. Null when the file cannot be looked at.
+  static PageWrites* Of(const std::string& path);
 
   // The size of a page of the file, which places the frame headers in its log.
   void SetPageSize(int bytes) { pageSize_.store(bytes); }
@@ -62,5 +66,10 @@ class PageWrites {
 
 // Installs the shim as the process's default file system, once; false when SQLite refused.
 bool InstallPageWritesShim();
+
+// The tracker the shim gave the connection's main database file; null when that file was not
+// opened through the shim or could not be looked at, and then nothing tells its reader which
+// pages have changed.
+PageWrites* PageWritesOfMainFile(sqlite3* db);
 
 }  // namespace velk::store::detail

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -109,6 +110,42 @@ TEST_F(KeptPageCacheTest, AReaderNeverAnswersFromAPageACommitChanged) {
       }
       ASSERT_EQ(SumOfN(reader_), expected) << "round " << round;
     }
+  }
+}
+
+// The writer's log writes were counted under the text of the path it opened the file by: a
+// reader that opened the same file by another spelling of that path counted on its own, saw
+// no write and kept every page for ever (after a commit to every row it answered 0 where a
+// fresh connection read 3000). It must see each commit, and still read again only what one
+// changed.
+TEST_F(KeptPageCacheTest, AReaderOpenedByAnotherSpellingOfThePathSeesEveryCommit) {
+  std::filesystem::create_directory_symlink(dir_, PathOf("through"));
+  const struct {
+    const char* what;
+    std::string path;
+  } kSpellings[] = {
+      {"a ./ in the path", PathOf("./Current.db")},
+      {"the folder reached through a symbolic link", PathOf("through/Current.db")},
+  };
+  long long expected = 0;
+  for (const auto& spelling : kSpellings) {
+    SCOPED_TRACE(spelling.what);
+    Database reader;
+    reader.OpenForQueries(spelling.path, testing::kKey);
+    reader.SetPageCacheKiB(64 * 1024);
+    ASSERT_EQ(SumOfN(reader), expected);
+    {
+      Transaction tx(db_);
+      for (int id = 1; id <= kRows; ++id) AddToRow(id, 1);
+      tx.Commit();
+    }
+    expected += kRows;
+    EXPECT_EQ(SumOfN(reader), expected);
+    const long long before = reader.pagesRead();
+    AddToRow(1234, 5);
+    expected += 5;
+    EXPECT_EQ(SumOfN(reader), expected);
+    EXPECT_LT(reader.pagesRead() - before, 10);
   }
 }
 
