@@ -54,17 +54,49 @@ void CEquityOpeningDlg::OnOK() {
     ui::MessageBox(this, QString::fromUtf8(clientnet::UnreadAmountRefusal(typed)));
     return;
   }
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0))) return;
+  const clientnet::_NET_RESULT deleted = clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0);
+  if (clientnet::AnswerLost(deleted)) {
+    SayWhatIsStored(*amount);
+    return;
+  }
+  if (clientui::ShowIfFailed(this, deleted)) return;
   _OPENING_ROW row;
   row.LedgerId = m_entry.ledger;
   row.SumofMoney = *amount;
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
+  if (clientnet::IsNetworkFailure(added)) {
+    if (SayWhatIsStored(*amount)) EndDialog(ui::IDOK);
+    return;
+  }
   if (added.status < 0) {
     if (m_loaded) clientnet::RequestOpeningAdd(NetPara(), *m_loaded);
     clientui::ShowIfFailed(this, added);
     return;
   }
   EndDialog(ui::IDOK);
+}
+
+// The old figure is deleted by now, or may be: what the server holds is asked again rather
+// than guessed, and said, for the platform shows it once the dialog ends.
+bool CEquityOpeningDlg::SayWhatIsStored(double typed) {
+  QString name = QString::fromUtf8(m_entry.label);
+  name.chop(1);  // the label's "："
+  std::vector<_OPENING_ROW> rows;
+  if (clientnet::RequestOpeningList(NetPara(), "CUR", m_entry.ledger, &rows).status < 0) {
+    ui::MessageBox(this, QString::fromUtf8(kEquityUnknownText).arg(name));
+    return false;
+  }
+  const std::string typedText = clientnet::MoneyText(typed);
+  if (rows.size() == 1 && clientnet::MoneyText(rows.front().SumofMoney) == typedText) {
+    ui::MessageBox(this, QString::fromUtf8(kEquityStoredText).arg(name, QString::fromStdString(typedText)));
+    return true;
+  }
+  QString held = QString::fromUtf8(kEquityNothingHeldText);
+  if (rows.size() == 1)
+    held =
+        QString::fromUtf8(kEquityHeldText).arg(QString::fromStdString(clientnet::MoneyText(rows.front().SumofMoney)));
+  ui::MessageBox(this, QString::fromUtf8(kEquityNotStoredText).arg(name, held));
+  return false;
 }
 
 }  // namespace velk::opening

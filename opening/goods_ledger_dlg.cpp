@@ -17,6 +17,7 @@
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
 #include "opening/ostrel_context.h"
+#include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -148,9 +149,13 @@ void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
   const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, row.SubId, 0, row.BsRelationId, row.InventoryId);
-  if (r.status < 0) return;
+  _OPENING_ROW key;
+  key.LedgerId = m_entry.ledger;
+  key.SubId = row.SubId;
+  key.BsRelationId = row.BsRelationId;
+  key.InventoryId = row.InventoryId;
+  const TakeBack taken = TakeBackRow(this, key);
+  if (taken == TakeBack::kKept) return;
   SelectSubAccount(m_areas, row.SubId);
   if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
   SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
@@ -159,7 +164,7 @@ void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
     m_unitCost->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
     m_amount->setText(Q(clientnet::MoneyText(row.SumofMoney)));
   }
-  FillRows();
+  if (taken == TakeBack::kTaken) FillRows();
 }
 
 }  // namespace velk::opening

@@ -8,7 +8,7 @@
 // sent) and stores the row at once; "清空内容" empties the goods, the numbers and the
 // relation, keeping the storage area. A double-click on a row deletes it on the server and
 // puts it back into the editor (storage area chosen by its id), where "添加明细" stores it
-// again; a refused delete is silent. Quantity and money fields keep only what such a field
+// again (row_take_back.h: a failed delete is said). Quantity and money fields keep only what such a field
 // may hold as they are typed; leaving the quantity or the unit cost computes the amount,
 // leaving the amount rewrites it and computes the unit cost (1271, which has no money,
 // rewrites the quantity). Enter does not end the dialog; Escape and "退出" do.

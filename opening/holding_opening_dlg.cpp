@@ -16,6 +16,7 @@
 #include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
+#include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -104,7 +105,12 @@ void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
   const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
-  if (clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, row.SubId, row.MemberId, 0, 0).status < 0) return;
+  _OPENING_ROW key;
+  key.LedgerId = m_entry.ledger;
+  key.SubId = row.SubId;
+  key.MemberId = row.MemberId;
+  const TakeBack taken = TakeBackRow(this, key);
+  if (taken == TakeBack::kKept) return;
   SelectSubAccount(m_items, row.SubId);
   m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
   if (m_entry.hasQuantity) {
@@ -112,7 +118,7 @@ void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
     m_unitValue->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
   }
   m_value->setText(Q(clientnet::MoneyText(row.SumofMoney)));
-  FillRows();
+  if (taken == TakeBack::kTaken) FillRows();
 }
 
 }  // namespace velk::opening

@@ -7,7 +7,7 @@
 // "添加" makes the checks in their order (item, member, a fixed asset's quantity, the value)
 // and stores the row at once; a fixed asset's unit value travels as its salvage value,
 // value / quantity rounded to cents. A double-click on a row deletes it on the server and
-// puts it back into the editor; "添加" stores it again (a refused delete is silent). The
+// puts it back into the editor; "添加" stores it again (row_take_back.h: a failed delete is said). The
 // fixed asset's fields filter what is typed and compute as the goods dialogs' do; "清空"
 // empties its numbers. Enter does not end the dialog; Escape and "退出" do.
 //

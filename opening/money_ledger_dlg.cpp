@@ -17,6 +17,7 @@
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
 #include "opening/ostrel_context.h"
+#include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -129,15 +130,15 @@ void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
   const RowKey key = RowKeyOf(m_entry.kind, row);
-  const _OPENING_ROW k = KeyedRow(m_entry.ledger, key);
-  if (clientnet::RequestOpeningDelete(NetPara(), k.LedgerId, k.SubId, k.MemberId, k.BsRelationId, 0).status < 0) return;
+  const TakeBack taken = TakeBackRow(this, KeyedRow(m_entry.ledger, key));
+  if (taken == TakeBack::kKept) return;
   if (m_subAccounts) {
     SelectSubAccount(m_subAccounts, row.SubId);
   } else {
     SetChosen(key, key.part == KeyPart::kMember ? row.MemberName : row.BsRelationName);
   }
   m_amount->setText(QString::fromStdString(clientnet::MoneyText(row.SumofMoney)));
-  FillRows();
+  if (taken == TakeBack::kTaken) FillRows();
 }
 
 }  // namespace velk::opening

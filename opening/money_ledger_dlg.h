@@ -7,8 +7,8 @@
 // The dialog lists the ledger's rows ("帐户名称", "初始数"); "添加" stores a row for the
 // chosen key and amount at once (checks: a key, then an amount other than 0; the server
 // refuses a key that has a row); a double-click on a row deletes it on the server and puts
-// its key and amount back into the editor, where "添加" stores it again (a refused delete is
-// silent). Enter does not end the dialog (a row taken back and not added again would be
+// its key and amount back into the editor, where "添加" stores it again (row_take_back.h: a
+// failed delete is said). Enter does not end the dialog (a row taken back and not added again would be
 // lost); Escape and "退出" do.
 //
 // Controls: IDC_ROW_LIST, kind A IDC_SUBACC_COMBO, kinds B and C IDC_CHOSEN_LIST with its

@@ -11,10 +11,12 @@
 #include <QMouseEvent>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "clientnet/money_text.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/figure_field.h"
 #include "dialog_steps.h"
@@ -24,6 +26,7 @@
 #include "opening/ledger_dialogs.h"
 #include "opening/money_ledger_dlg.h"
 #include "opening/opening_ids.h"
+#include "opening/row_take_back.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -461,6 +464,166 @@ TEST_F(LedgerDialogsTest, ALedgerDialogOnASilentServerSaysSoOnceAndDoesNotOpen) 
     EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
   }
   proxy.Freeze(false);
+}
+
+// ---- answers that never came ----
+
+// The requests of the dialogs through the answer holder, with a time-out of 1 s.
+class LostAnswerTest : public LedgerDialogsTest {
+ protected:
+  LostAnswerTest() {
+    s.session.para.RequestPort = proxy.port();
+    s.session.para.TimeOut = 1;
+  }
+  void Forget(const OpeningEntry& e) {
+    ASSERT_GE(clientnet::RequestOpeningDelete(s.session.para, e.ledger, e.sub, e.member, e.relation, e.goods).status,
+              0);
+  }
+  velk::testing::HoldingProxy proxy{s.server.requestPort()};
+};
+
+// One row of each family, as the user met them: a double-click sent the take-back, and on any
+// failure the dialog returned without a word. With the answer lost the row was gone from the
+// server while the list still showed it and the editor stayed empty; a delete that never
+// arrived, or a port that failed at once, said nothing either. Each way of failing is now
+// said or found out (the ledger listed again), and a row gone from the server waits in the
+// editor, from where "添加" stores it again, never twice.
+TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
+  struct Ledger {
+    OpeningEntry stored;
+    const char* amount;  // what the editor shows of the row
+  };
+  const Ledger ledgers[] = {
+      {{LEDGER_CASH, s.ids.cash, 0, 0, 0, "10000.00"}, "10000.00"},
+      {{LEDGER_STOCK, s.ids.area1, 0, 0, s.ids.goods1, "1000.00", 100}, "1000.00"},
+      {{LEDGER_FIXED_ASSET, s.ids.truck, s.ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"}, "12000.00"},
+  };
+  struct Failure {
+    const char* name;
+    std::function<void(velk::testing::HoldingProxy&)> fail;
+    QStringList said;
+    bool taken;  // gone from the server, in the editor
+    int listed;  // rows the dialog's list shows then
+  };
+  const QString unknown = QString::fromUtf8(kRowTakeBackUnknownText);
+  const Failure failures[] = {
+      {"answer lost", [](auto& p) { p.HoldAnswersOf({REQ_OPENING_DELETE}); }, {}, true, 0},
+      {"request lost",
+       [](auto& p) { p.DropRequestsOf({REQ_OPENING_DELETE}); },
+       {QString::fromUtf8(kRowNotTakenBackText)},
+       false,
+       1},
+      {"answer and the look lost",
+       [](auto& p) {
+         p.HoldAnswersOf({REQ_OPENING_DELETE, REQ_OPENING_LIST});
+       },
+       {unknown},
+       true,
+       1},
+  };
+  for (const Ledger& ledger : ledgers) {
+    for (const Failure& failure : failures) {
+      SCOPED_TRACE(std::to_string(ledger.stored.ledger) + " " + failure.name);
+      ASSERT_TRUE(s.make.AddOpening(ledger.stored));
+      driver.Messages().Clear();
+      const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(ledger.stored.ledger, nullptr);
+      Run<ui::CDialog>(*dlg, [&](DialogAt<ui::CDialog>& d) {
+        failure.fail(proxy);
+        d.DoubleClickRow(IDC_ROW_LIST, 0);
+        proxy.HoldAnswersOf({});
+        proxy.DropRequestsOf({});
+        EXPECT_EQ(driver.Messages().Texts(), failure.said);
+        EXPECT_EQ(Rows(ledger.stored.ledger).size(), failure.taken ? 0u : 1u);
+        EXPECT_EQ(d.RowCount(IDC_ROW_LIST), failure.listed);
+        EXPECT_EQ(d.Text(IDC_AMOUNT), failure.taken ? ledger.amount : "");
+        if (failure.said.contains(unknown)) d.SaveScreenshot("ostrel_take_back_in_doubt");
+        if (failure.taken) {
+          d.Click(IDC_ADD);
+          EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
+        }
+        d.Click(ui::IDCANCEL);
+      });
+      EXPECT_EQ(driver.Messages().Texts(), failure.said);  // "添加" stored it without a word
+      const auto rows = Rows(ledger.stored.ledger);
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].SumofMoney, std::stod(ledger.stored.money));
+      Forget(ledger.stored);
+    }
+  }
+}
+
+// A port that fails at once, and a refusal, left the row stored and said nothing: the
+// double-click seemed to do nothing at all. The failure's text is shown.
+TEST_F(LostAnswerTest, ATakeBackThatFailsSaysSoAndLeavesTheRow) {
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_BANK, s.ids.bank, 0, 0, 0, "300.00"}));
+  CBankAccDlg dlg(nullptr);
+  Run<CMoneyLedgerDlg>(dlg, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    proxy.CloseAtOnce(true);
+    d.DoubleClickRow(IDC_ROW_LIST, 0);
+    proxy.CloseAtOnce(false);
+    EXPECT_EQ(driver.Messages().Count(), 1);
+    EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(Rows(LEDGER_BANK).size(), 1u);
+}
+
+// The paid-in capital replaced with the add's answer lost: the dialog said "数据可能已经保存，
+// 请先查看再决定是否重新保存" whether or not the server held any figure, and after "取消" the
+// platform showed 0.00. It now asks the server and says what it holds; the typed figure stays
+// in the dialog until it is stored, and the dialog ends only then.
+TEST_F(LostAnswerTest, AnEquityFigureWhoseSaveWasNotAnsweredIsFoundOutAndKeptUntilStored) {
+  const QString name = QStringLiteral("实收资本初始余额");
+  struct Case {
+    const char* name;
+    std::function<void(velk::testing::HoldingProxy&)> fail;
+    QString said;
+    const char* stored;  // the server's figure then; nullptr: none
+  };
+  const Case cases[] = {
+      {"add stored, answer lost", [](auto& p) { p.HoldAnswersOf({REQ_OPENING_ADD}); },
+       QString::fromUtf8(kEquityStoredText).arg(name, "10000000.00"), "10000000.00"},
+      {"add lost", [](auto& p) { p.DropRequestsOf({REQ_OPENING_ADD}); },
+       QString::fromUtf8(kEquityNotStoredText).arg(name, QString::fromUtf8(kEquityNothingHeldText)), nullptr},
+      {"delete done, answer lost", [](auto& p) { p.HoldAnswersOf({REQ_OPENING_DELETE}); },
+       QString::fromUtf8(kEquityNotStoredText).arg(name, QString::fromUtf8(kEquityNothingHeldText)), nullptr},
+      {"delete lost", [](auto& p) { p.DropRequestsOf({REQ_OPENING_DELETE}); },
+       QString::fromUtf8(kEquityNotStoredText).arg(name, QString::fromUtf8(kEquityHeldText).arg("77600.00")),
+       "77600.00"},
+      {"add and the look lost",
+       [](auto& p) {
+         p.DropRequestsOf({REQ_OPENING_ADD, REQ_OPENING_LIST});
+       },
+       QString::fromUtf8(kEquityUnknownText).arg(name), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Forget({LEDGER_PAID_IN_CAPITAL});
+    ASSERT_TRUE(s.make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+    driver.Messages().Clear();
+    CPaidInCapitalDlg dlg(nullptr);
+    const int code = Run<CEquityOpeningDlg>(dlg, [&](DialogAt<CEquityOpeningDlg>& d) {
+      d.SetText(IDC_AMOUNT, "10000000");
+      c.fail(proxy);
+      d.Click(ui::IDOK);
+      proxy.HoldAnswersOf({});
+      proxy.DropRequestsOf({});
+      EXPECT_EQ(driver.Messages().Texts(), QStringList{c.said});
+      if (!d.dialog().isVisible()) return;
+      EXPECT_EQ(d.Text(IDC_AMOUNT), "10000000");
+      const auto held = Rows(LEDGER_PAID_IN_CAPITAL);
+      EXPECT_EQ(held.empty() ? std::string() : clientnet::MoneyText(held[0].SumofMoney), c.stored ? c.stored : "");
+      d.SaveScreenshot(QString("ostrel_capital_") + (c.stored ? "still_old" : "none_stored"));
+      d.Click(ui::IDOK);  // stored now: the dialog ends
+      EXPECT_FALSE(d.dialog().isVisible());
+    });
+    EXPECT_EQ(code, ui::IDOK);
+    EXPECT_EQ(driver.Messages().Count(), 1);  // the second "确定" was answered
+    const auto rows = Rows(LEDGER_PAID_IN_CAPITAL);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].SumofMoney, 10000000);
+  }
 }
 
 // The adds and lists of opening rows, refused on demand by handlers put before the real
