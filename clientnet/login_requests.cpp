@@ -30,7 +30,17 @@ _NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::st
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword) {
   RecordWriter<_CHANGE_PASSWORD_BODY> body;
   body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
-  return CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
+  const _NET_RESULT r = CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
+  if (r.failure != NetFailure::kUnanswered) return r;
+  // The server may have stored the new password although its answer never came; the caller
+  // would then sign every later request with one the server refuses. A query signed with the
+  // new password tells which one holds.
+  _NETSERVICE_PARA signedWithNew = para;
+  SetParaText(signedWithNew.Password, newPassword);
+  _NET_RESULT check = CallServer(signedWithNew, "", wire::REQ_YEAR_LIST).result;
+  if (check.status < 0) return r;
+  check.status = 0;
+  return check;
 }
 
 void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp) {

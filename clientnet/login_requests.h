@@ -8,6 +8,9 @@
 //        warehouse clients are refused with -1 "系统还没有财务建帐，不能登录！".
 // 91002: 21-byte body, the new password cut to 20 bytes; only the status is read. The
 //        server checks the header's password first, so the caller sends the current one.
+//        When the answer is lost after the request went out, the year list (90241) signed
+//        with the new password tells whether the server stored it: status 0 when it did,
+//        else the lost answer's failure (the current password still holds).
 #pragma once
 
 #include <cstdint>

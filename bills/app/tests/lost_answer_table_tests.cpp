@@ -1,0 +1,206 @@
+// Every request tessaro sends that changes data, each run once on the real dialog against one
+// kestrune process through the answer holder (server/testing/holding_proxy.h), the answer
+// read from the server (the server committed) and never passed on, at a time-out of one
+// second: what the user is told, what the server then holds, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "billcommon/testing/verified_bills.h"
+#include "bills/app/change_password_dlg.h"
+#include "bills/editors/bill_editor_kinds.h"
+#include "bills/editors/tests/editor_fixture.h"
+#include "bills/pages/invt_bill_page.h"
+#include "bills/pages/pending_bill_pages.h"
+#include "bills/pages/tests/page_fixture.h"
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/request_call.h"
+#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::bills {
+namespace {
+
+using namespace testing;
+using velk::testing::BillLine;
+
+class TessaroLostAnswerTable : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  velk::testing::EstablishedProcess server;
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  std::unique_ptr<ClientOnFolder> client;
+  DialogDriver driver;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_ON_ACCOUNT);
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    client = std::make_unique<ClientOnFolder>(proxy->port(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword);
+    client->session.para.TimeOut = 1;
+  }
+  clientnet::_NETSERVICE_PARA& Para() { return client->session.para; }
+  // The connection record past the answer holder, for what the server holds.
+  clientnet::_NETSERVICE_PARA Direct() {
+    clientnet::_NETSERVICE_PARA para = Para();
+    para.RequestPort = server.process().requestPort();
+    return para;
+  }
+  std::vector<_SAS_BILLROWREC> Pending(int type) {
+    std::vector<_SAS_BILLROWREC> rows;
+    EXPECT_GE(clientnet::RequestBillList(Direct(), 0, type, 0, &rows).status, 0);
+    return rows;
+  }
+  void DeletePending(int type) {
+    std::vector<std::string> ids;
+    for (const _SAS_BILLROWREC& r : Pending(type)) ids.push_back(r.BillId);
+    if (!ids.empty()) {
+      EXPECT_EQ(clientnet::RequestBillDelete(Direct(), &ids).status, 0);
+    }
+  }
+  std::string Shown() { return driver.Messages().Texts().join("|").toStdString(); }
+
+  // ---- the rows ----
+ public:
+
+  // A new bill whose save's answer was lost: the box says it may be stored and offers the
+  // list; a second save asks instead of storing it again. The server holds it once.
+  void NewBillSaved() {
+    DeletePending(wire::BT_PROFITLOSS);
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    for (int answer : {ui::IDNO, ui::IDNO, ui::IDOK}) driver.Messages().PushAnswer(answer);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      ChooseArea(d, "一号库");
+      LookUpGoods(driver, d, kScrewPath);
+      d.Choose(IDC_BILL_ACTION, 0);
+      SetQuantity(d, 4);
+      d.Click(IDC_BILL_ADD);
+      PresetPerson(d, b.handler, "经办甲");
+      d.Click(IDC_BILL_SAVE);
+      d.Click(IDC_BILL_SAVE);
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);  // the rows kept
+      d.Click(IDC_BILL_EXIT);
+    });
+    list.Click(IDC_PENDING_NEW_BILL);
+    EXPECT_TRUE(driver.AllDone());
+    const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
+    const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
+    EXPECT_EQ(Shown(), lost + "|" + again + "|" + kExitQuestion);
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), 1u);
+  }
+
+  // A take-back whose answer was lost: the page finds the bill gone and opens the editor with
+  // its rows; nothing the screen showed is lost.
+  void PendingBillTakenBack() {
+    DeletePending(wire::BT_PROFITLOSS);
+    server.make().MakeBill({.type = wire::BT_PROFITLOSS,
+                            .handler = b.handler,
+                            .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1),
+                                     BillLine(wire::ACT_OUT, b.area1, b.goods1, 2)}});
+    auto* page = new CProfitLossBillPage;
+    SheetOfPages host({page});
+    ui::testing::Controls list(page);
+    ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
+    proxy->HoldAnswersOf({wire::REQ_BILL_DELETE});
+    int editorRows = -1;
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      editorRows = d.RowCount(IDC_BILL_ROWS);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
+      d.Click(IDC_BILL_EXIT);
+    });
+    list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(editorRows, 2);
+    EXPECT_EQ(Shown(), kExitQuestion);
+    EXPECT_TRUE(Pending(wire::BT_PROFITLOSS).empty());
+  }
+
+  // A red-ink bill whose import's answer was lost: the box says it, no editor opens, and no
+  // bill is stored (the import only copies base records); a second try opens the editor.
+  void RedInkBill() {
+    DeletePending(wire::BT_PURCHASE);
+    auto* page = new CInvtBillPage;
+    SheetOfPages host({page});
+    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
+    proxy->HoldAnswersOf({wire::REQ_BILL_IMPORT_HISTORY});
+    driver.Messages().PushAnswer(ui::IDOK);
+    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+    EXPECT_TRUE(Pending(wire::BT_PURCHASE).empty());
+    proxy->HoldAnswersOf({});
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+      d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+    EXPECT_TRUE(driver.AllDone());
+  }
+
+  // A password change whose answer was lost: the server holds the new password. The program
+  // must sign its next requests with the password the server holds, and say what happened.
+  void PasswordChanged() {
+    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    driver.Messages().PushAnswer(ui::IDOK);
+    CChangePasswordDlg dlg(nullptr, &Para());
+    driver.OnNext<CChangePasswordDlg>([](DialogAt<CChangePasswordDlg>& d) {
+      d.SetText(IDC_OLD_PASSWORD, velk::testing::kAdministratorPassword);
+      d.SetText(IDC_NEW_PASSWORD, "newpw");
+      d.SetText(IDC_NEW_PASSWORD_AGAIN, "newpw");
+      d.Click(ui::IDOK);
+    });
+    const int code = dlg.DoModal();
+    EXPECT_TRUE(driver.AllDone());
+    proxy->HoldAnswersOf({});
+    EXPECT_EQ(code, ui::IDOK);
+    EXPECT_EQ(Shown(), kPasswordChangedText);
+    std::vector<clientnet::_YEAR_ITEM> years;
+    EXPECT_GE(clientnet::RequestYearList(Para(), &years).status, 0) << "the program's next request is refused";
+    // The administrator's password back, for the rows after this one.
+    EXPECT_GE(clientnet::RequestChangePassword(Para(), velk::testing::kAdministratorPassword).status, 0);
+    clientnet::SetParaText(Para().Password, velk::testing::kAdministratorPassword);
+  }
+};
+
+struct Row {
+  const char* name;  // as in clientnet/ui/testing/lost_answer_senders.h
+  void (TessaroLostAnswerTable::*run)();
+};
+
+// Each round of trials found a lost-answer fault in a path the round before had not tried: a
+// take-back that deleted the bill without a word, a save stored twice, a look at a list that
+// could not show the bill. Every writing request tessaro sends is tried here with its answer
+// lost, on one server start.
+TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
+  const std::vector<Row> rows = {
+      {"a new bill saved", &TessaroLostAnswerTable::NewBillSaved},
+      {"a pending bill taken back", &TessaroLostAnswerTable::PendingBillTakenBack},
+      {"a red-ink bill", &TessaroLostAnswerTable::RedInkBill},
+      {"the password changed", &TessaroLostAnswerTable::PasswordChanged},
+  };
+  std::set<std::string> names;
+  for (const Row& row : rows) names.insert(row.name);
+  EXPECT_EQ(clientui::testing::LostAnswerRowsNotRun("Tessaro", names), std::vector<std::string>{});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    proxy->HoldAnswersOf({});
+    driver.Messages().Clear();
+    (this->*row.run)();
+    EXPECT_TRUE(driver.AllDone());
+  }
+}
+
+}  // namespace
+}  // namespace velk::bills
