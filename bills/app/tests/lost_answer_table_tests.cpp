@@ -71,7 +71,6 @@ class TessaroLostAnswerTable : public ::testing::Test {
 
   // ---- the rows ----
  public:
-
   // A new bill whose save's answer was lost: the box says it may be stored and offers the
   // list; a second save asks instead of storing it again. The server holds it once.
   void NewBillSaved() {
@@ -106,10 +105,10 @@ class TessaroLostAnswerTable : public ::testing::Test {
   // its rows; nothing the screen showed is lost.
   void PendingBillTakenBack() {
     DeletePending(wire::BT_PROFITLOSS);
-    server.make().MakeBill({.type = wire::BT_PROFITLOSS,
-                            .handler = b.handler,
-                            .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1),
-                                     BillLine(wire::ACT_OUT, b.area1, b.goods1, 2)}});
+    server.make().MakeBill(
+        {.type = wire::BT_PROFITLOSS,
+         .handler = b.handler,
+         .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 1), BillLine(wire::ACT_OUT, b.area1, b.goods1, 2)}});
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
     ui::testing::Controls list(page);
