@@ -23,6 +23,7 @@
 #include "opening/opening_ids.h"
 #include "opening/ostrel_context.h"
 #include "opening/start_accounts_dlg.h"
+#include "platform/ui/cell_text.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/qt_text.h"
@@ -35,6 +36,7 @@ namespace {
 using ui::RGB;
 
 constexpr int kToolTipShownMs = 34464;  // how long a ledger's note stays up
+constexpr int kOpeningMoneyWidth = 93;  // kWidestOpeningMoney whole
 
 constexpr ui::COLORREF kHeadBack = RGB(250, 245, 210);
 constexpr ui::COLORREF kDetailText = RGB(0, 0, 128);
@@ -82,6 +84,7 @@ class PlatformFill {
   }
   // Ends the fill: a request before the rows failed (said by the caller).
   void Stop() { m_failed = true; }
+  bool Failed() const { return m_failed; }
 
  private:
   clientnet::RefreshRound m_round;
@@ -108,9 +111,10 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) 
     const int row = i == kEquity ? 3 : 0;
     grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i])), row, column);
     m_lists[i] = MakeList(kListIds[i]);
-    m_lists[i]->InsertColumn(0, QString::fromUtf8(kHeadings[i]), clientui::LVCFMT_LEFT, 220);
-    m_lists[i]->InsertColumn(1, QStringLiteral("初始数"), clientui::LVCFMT_RIGHT, 74);
-    m_lists[i]->InsertColumn(2, QStringLiteral("说明"), clientui::LVCFMT_LEFT, 120);
+    const ui::ListColumn columns[] = {{kHeadings[i], ui::kAlignLeft, 220},
+                                      {"初始数", ui::kAlignRight, kOpeningMoneyWidth, kWidestOpeningMoney},
+                                      {"说明", ui::kAlignLeft, 120}};
+    m_lists[i]->InsertColumns(columns);
     grid->addWidget(m_lists[i], row + 1, column);
     m_totals[i] = ui::MakeReadOnlyEdit(kTotalIds[i]);
     m_totals[i]->setAlignment(Qt::AlignRight);
@@ -144,14 +148,40 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) 
 
 bool COpeningPlatformDlg::OnInitDialog() {
   PlatformFill fill(this);
+  ListLedgers(fill);
+  for (int panel = 0; panel < kPanels; ++panel) FillPanel(panel, fill);
+  return true;
+}
+
+void COpeningPlatformDlg::ListLedgers(PlatformFill& fill) {
   std::vector<clientnet::_LEDGER_ITEM> items;
   m_ledgersListed = !clientui::ShowIfFailed(this, clientnet::RequestLedgerList(NetPara(), "CUR", 0, &items));
   if (!m_ledgersListed) fill.Stop();
   m_ledgers.clear();
   for (const auto& item : items) m_ledgers.push_back({item.Style, item.LedgerId, item.LedgerName, false, item.Note});
-  for (int i = 0; i < 3; ++i) FillList(i, fill);
-  FillConsignedIn(fill);
-  return true;
+}
+
+void COpeningPlatformDlg::FillPanel(int panel, PlatformFill& fill) {
+  if (panel == kConsignedIn) {
+    FillConsignedIn(fill);
+  } else {
+    FillList(panel, fill);
+  }
+}
+
+bool COpeningPlatformDlg::PanelFilled(int panel) const {
+  return panel == kConsignedIn ? m_consignedInFilled : m_lines[panel].complete;
+}
+
+// A panel left without what it shows by an earlier failure is filled again with the next fill
+// that is answered: otherwise only a restart would show it, for no dialog of its own need be
+// opened (the ledger table, when 50141 failed, has no line to open one from).
+void COpeningPlatformDlg::FillAgain(int panel) {
+  PlatformFill fill(this);
+  if (!m_ledgersListed) ListLedgers(fill);
+  FillPanel(panel, fill);
+  for (int other = 0; other < kPanels && !fill.Failed(); ++other)
+    if (other != panel && !PanelFilled(other)) FillPanel(other, fill);
 }
 
 void COpeningPlatformDlg::FillList(int which, PlatformFill& fill) {
@@ -179,7 +209,9 @@ void COpeningPlatformDlg::FillList(int which, PlatformFill& fill) {
 
 void COpeningPlatformDlg::FillConsignedIn(PlatformFill& fill) {
   m_consignedIn->DeleteAllItems();
-  const std::vector<_OPENING_ROW> rows = fill.Rows(wire::LEDGER_CONSIGNED_IN).value_or(std::vector<_OPENING_ROW>{});
+  const std::optional<std::vector<_OPENING_ROW>> listed = fill.Rows(wire::LEDGER_CONSIGNED_IN);
+  m_consignedInFilled = listed.has_value();
+  const std::vector<_OPENING_ROW> rows = listed.value_or(std::vector<_OPENING_ROW>{});
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::vector<std::string> cells = ConsignedInCells(rows[i]);
     const int item = m_consignedIn->InsertItem(static_cast<int>(i), Q(cells[0]));
@@ -197,8 +229,7 @@ void COpeningPlatformDlg::OnRightClick(int which, int item) {
   if (line.kind != LineKind::kHead) return;
   LedgerEntry& ledger = m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex));
   ledger.Expanded = !ledger.Expanded;
-  PlatformFill fill(this);
-  FillList(which, fill);
+  FillAgain(which);
 }
 
 int COpeningPlatformDlg::RunLedgerDialog(int ledgerId) {
@@ -210,14 +241,12 @@ void COpeningPlatformDlg::OnDoubleClick(int which, int item) {
   if (item < 0 || item >= m_lists[which]->GetItemCount()) return;
   const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
   if (RunLedgerDialog(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).LedgerId) == kLedgerNotShown) return;
-  PlatformFill fill(this);
-  FillList(which, fill);
+  FillAgain(which);
 }
 
 void COpeningPlatformDlg::OnConsignedInDoubleClick() {
   if (RunLedgerDialog(wire::LEDGER_CONSIGNED_IN) == kLedgerNotShown) return;
-  PlatformFill fill(this);
-  FillConsignedIn(fill);
+  FillAgain(kConsignedIn);
 }
 
 void COpeningPlatformDlg::OnStartAccounts() { CStartAccountsDlg(this).DoModal(); }
@@ -241,11 +270,14 @@ bool COpeningPlatformDlg::eventFilter(QObject* watched, QEvent* event) {
     const int which = ListOf(watched);
     if (which < 0) return false;
     auto* help = static_cast<QHelpEvent*>(event);
-    const int item = m_lists[which]->indexAt(help->pos()).row();
-    if (item < 0) {
+    const QModelIndex cell = m_lists[which]->indexAt(help->pos());
+    if (!cell.isValid()) {
       QToolTip::hideText();
       return true;
     }
+    // A figure shown as the mark (a name cut short) is read from the list's own tool tip.
+    if (!ui::CellShowsWhole(*m_lists[which], cell)) return false;
+    const int item = cell.row();
     const PlatformLine& line = m_lines[which].lines.at(static_cast<std::size_t>(m_lists[which]->GetItemData(item)));
     QToolTip::showText(help->globalPos(), Q(m_ledgers.at(static_cast<std::size_t>(line.ledgerIndex)).Note),
                        m_lists[which], {}, kToolTipShownMs);

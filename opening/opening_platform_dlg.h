@@ -10,13 +10,17 @@
 //   1271; the list is filled again when the dialog closes (not after one that could not
 //   open: nothing changed, and its failure was said).
 // - "建帐" runs CStartAccountsDlg; "退出" ends the program. Enter ends nothing.
-// - Hovering a line of the first three lists shows its ledger's note as a tool tip.
+// - Hovering a line of the first three lists shows its ledger's note as a tool tip; a cell
+//   that cannot show its text whole (a figure shown as "###") shows that text instead.
+//   初始数 holds kWidestOpeningMoney (platform_lines.h) whole.
 // - Notices 101, 120 and 130 refresh an open selection dialog (ostrel_context.h); the
 //   lists are not filled again.
 // A failed 50141 or 50241 is said, once per fill of the lists (at the opening, or of one list
 // after a right-click or a dialog): the requests of a fill stop at the first failure, so that a
 // server that refuses or does not answer costs one box and at most one time-out. A ledger
-// whose rows did not come shows no money, and its list no total (platform_lines.h).
+// whose rows did not come shows no money, and its list no total (platform_lines.h). The next
+// fill (a right-click, a dialog closed) fills its own list and then, while answered, every
+// list a failure left without its answers, the ledger table first when that was one.
 //
 // Controls: IDC_WELCOME, IDC_ASSET_LIST, IDC_LIABILITY_LIST, IDC_EQUITY_LIST,
 // IDC_CONSIGNIN_LIST, IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL,
@@ -59,10 +63,19 @@ class COpeningPlatformDlg : public ui::CDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  enum ListIndex { kAssets = 0, kLiabilities = 1, kEquity = 2 };
+  // The three lists by their index, then the consigned-in goods: the panels a fill fills.
+  enum ListIndex { kAssets = 0, kLiabilities = 1, kEquity = 2, kConsignedIn = 3 };
+  static constexpr int kPanels = 4;
 
+  void ListLedgers(PlatformFill& fill);
   void FillList(int which, PlatformFill& fill);
   void FillConsignedIn(PlatformFill& fill);
+  void FillPanel(int panel, PlatformFill& fill);
+  // Whether the panel's last fill got every answer it asked for.
+  bool PanelFilled(int panel) const;
+  // Fills the panel, then (the ledger table first) every panel an earlier fill left without
+  // its answers, as far as this fill's requests are answered.
+  void FillAgain(int panel);
   void OnRightClick(int which, int item);
   void OnDoubleClick(int which, int item);
   void OnConsignedInDoubleClick();
@@ -77,6 +90,7 @@ class COpeningPlatformDlg : public ui::CDialog {
   std::array<CListCtrlEx*, 3> m_lists;
   std::array<QLineEdit*, 3> m_totals;
   CListCtrlEx* m_consignedIn;
+  bool m_consignedInFilled = false;  // its 50241 answered
 };
 
 }  // namespace velk::opening

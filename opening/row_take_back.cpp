@@ -22,10 +22,10 @@ bool SameKey(const clientnet::_OPENING_ROW& a, const clientnet::_OPENING_ROW& b)
 }  // namespace
 
 TakeBack TakeBackRow(QWidget* parent, const clientnet::_OPENING_ROW& key) {
-  const clientnet::_NET_RESULT deleted =
-      clientnet::RequestOpeningDelete(NetPara(), key.LedgerId, key.SubId, key.MemberId, key.BsRelationId,
-                                      key.InventoryId);
-  if (!clientnet::AnswerLost(deleted)) return clientui::ShowIfFailed(parent, deleted) ? TakeBack::kKept : TakeBack::kTaken;
+  const clientnet::_NET_RESULT deleted = clientnet::RequestOpeningDelete(
+      NetPara(), key.LedgerId, key.SubId, key.MemberId, key.BsRelationId, key.InventoryId);
+  if (!clientnet::AnswerLost(deleted))
+    return clientui::ShowIfFailed(parent, deleted) ? TakeBack::kKept : TakeBack::kTaken;
   std::vector<clientnet::_OPENING_ROW> listed;
   if (clientnet::RequestOpeningList(NetPara(), "CUR", key.LedgerId, &listed).status < 0) {
     ui::MessageBox(parent, QString::fromUtf8(kRowTakeBackUnknownText));

@@ -6,8 +6,10 @@
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QToolTip>
 
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "opening/ostrel_startup.h"
 #include "opening/start_accounts_dlg.h"
 #include "opening_books.h"
+#include "platform/ui/cell_text.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/holding_proxy.h"
@@ -165,8 +168,17 @@ class Platform {
     return lines;
   }
   QAbstractItemView* View(int list) const { return d_.Get<QAbstractItemView>(list); }
-  QPoint RowPoint(int list, int row) const {
-    return View(list)->visualRect(View(list)->model()->index(row, 0)).center();
+  // Whether the cell shows its text whole, not the mark or cut short.
+  bool Whole(int list, int row, int column) const {
+    return ui::CellShowsWhole(*View(list), View(list)->model()->index(row, column));
+  }
+  QString Note(int ledger) const {
+    for (const LedgerEntry& l : d_.dialog().Ledgers())
+      if (l.LedgerId == ledger) return QString::fromStdString(l.Note);
+    return {};
+  }
+  QPoint RowPoint(int list, int row, int column = 0) const {
+    return View(list)->visualRect(View(list)->model()->index(row, column)).center();
   }
   void RightClick(int list, int row) const {
     const QPoint at = RowPoint(list, row);
@@ -180,8 +192,8 @@ class Platform {
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(View(list)->viewport(), &event);
   }
-  QString ToolTipAt(int list, int row) const {
-    const QPoint at = RowPoint(list, row);
+  QString ToolTipAt(int list, int row, int column = 0) const {
+    const QPoint at = RowPoint(list, row, column);
     QHelpEvent event(QEvent::ToolTip, at, View(list)->viewport()->mapToGlobal(at));
     QApplication::sendEvent(View(list)->viewport(), &event);
     return QToolTip::text();
@@ -457,6 +469,86 @@ TEST_F(OstrelStartupTest, ALedgerDoubleClickedOnASilentServerCostsOneTimeOutAndO
   });
   EXPECT_EQ(RunOstrelAsLaunched(proxy.port(), 1), 0);
   EXPECT_TRUE(driver.AllDone());
+}
+
+// 初始数 was 74 px wide: a paid-in capital of 10,000,000.00 showed "###", and the dialog's
+// tool tip, the ledger's note, took every tool tip of the lists, so the figure could not be
+// read at all. The column holds the sums an enterprise opens with, to -9,999,999,999.99; a
+// figure its column cannot hold (a column the user narrowed) shows the figure as its tool
+// tip, and the rest of the line the note.
+TEST_F(OstrelStartupTest, AnOpeningFigureIsShownWholeOrByItsToolTip) {
+  ASSERT_TRUE(make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "10000000.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  // A row holds at most 13 characters of money; the sum of the goods in stock, four rows, 14.
+  for (int area : {ids.area1, ids.area2})
+    for (int goods : {ids.goods1, ids.goods2})
+      ASSERT_TRUE(make.AddOpening({LEDGER_STOCK, area, 0, 0, goods, "-999999999.99", 1}));
+  driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
+    const Platform main(d);
+    const struct {
+      int list, ledger;
+      const char* figure;
+    } figures[] = {{IDC_EQUITY_LIST, LEDGER_PAID_IN_CAPITAL, "10000000.00"},
+                   {IDC_ASSET_LIST, LEDGER_STOCK, "-3999999999.96"},
+                   {IDC_ASSET_LIST, LEDGER_CASH, "10000.00"}};
+    for (const auto& f : figures) {
+      SCOPED_TRACE(f.figure);
+      const int row = main.HeadRow(f.list, f.ledger);
+      EXPECT_EQ(d.CellText(f.list, row, 1), f.figure);
+      EXPECT_TRUE(main.Whole(f.list, row, 1));
+    }
+    d.SaveScreenshot("ostrel_main_dialog_wide_figures");
+    for (int list : {IDC_ASSET_LIST, IDC_EQUITY_LIST})
+      d.Get<QTableView>(list)->horizontalHeader()->resizeSection(1, 40);
+    const int cash = main.HeadRow(IDC_ASSET_LIST, LEDGER_CASH);
+    ASSERT_FALSE(main.Note(LEDGER_CASH).isEmpty());
+    EXPECT_EQ(main.ToolTipAt(IDC_ASSET_LIST, cash, 0), main.Note(LEDGER_CASH));
+    for (const auto& f : figures) {
+      SCOPED_TRACE(f.figure);
+      const int row = main.HeadRow(f.list, f.ledger);
+      EXPECT_FALSE(main.Whole(f.list, row, 1));
+      EXPECT_EQ(main.ToolTipAt(f.list, row, 1), f.figure);
+    }
+    EXPECT_EQ(main.ToolTipAt(IDC_ASSET_LIST, cash, 2), main.Note(LEDGER_CASH));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(RunOstrelAsLaunched(server.requestPort(), 10), 0);
+  EXPECT_TRUE(driver.AllDone());
+}
+
+// One list lost at the start left every panel blank after it, and closing a ledger dialog
+// filled only its own: the liabilities, the equity and the consigned goods stayed empty until
+// a restart. The ledger table lost, every list was empty. The next fill that is answered (here
+// the consigned goods' dialog, the one a user can open from an empty table) fills them all.
+TEST_F(OstrelStartupTest, PanelsAFailureLeftEmptyAreFilledByTheNextAnsweredFill) {
+  ASSERT_TRUE(make.AddOpening({LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_LOAN, 0, 0, ids.relation, 0, "500.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "9500.00"}));
+  ASSERT_TRUE(make.AddOpening({LEDGER_CONSIGNED_IN, ids.area1, 0, ids.supplier, ids.goods1, "0.00", 3}));
+  for (int lost : {REQ_OPENING_LIST, REQ_LEDGER_LIST}) {
+    SCOPED_TRACE(lost);
+    driver.Messages().Clear();
+    velk::testing::HoldingProxy proxy(server.requestPort());
+    proxy.HoldAnswersOf({lost});
+    driver.OnNext<COpeningPlatformDlg>([&](DialogAt<COpeningPlatformDlg>& d) {
+      const Platform main(d);
+      EXPECT_EQ(driver.Messages().Count(), 1);
+      EXPECT_EQ(d.Text(IDC_LIABILITY_TOTAL), "");
+      EXPECT_EQ(d.RowCount(IDC_CONSIGNIN_LIST), 0);
+      proxy.HoldAnswersOf({});
+      driver.OnNext<ui::CDialog>([](auto& ledger) { ledger.Click(ui::IDCANCEL); });
+      main.DoubleClickList(IDC_CONSIGNIN_LIST);
+      EXPECT_EQ(d.Text(IDC_ASSET_TOTAL), "合计：10000.00");
+      EXPECT_EQ(d.Text(IDC_LIABILITY_TOTAL), "合计：500.00");
+      EXPECT_EQ(d.Text(IDC_EQUITY_TOTAL), "合计：9500.00");
+      EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_CASH), std::vector<std::string>{"【现金】 合计：|10000.00|"});
+      EXPECT_EQ(d.RowCount(IDC_CONSIGNIN_LIST), 1);
+      EXPECT_EQ(driver.Messages().Count(), 1);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(RunOstrelAsLaunched(proxy.port(), 1), 0);
+    EXPECT_TRUE(driver.AllDone());
+  }
 }
 
 // Establishing from the main dialog: unbalanced openings are refused with the server's text

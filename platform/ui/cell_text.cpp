@@ -27,6 +27,13 @@ bool Fits(const QString& text, int roomWidth) {
   return QFontMetrics(CellTextFont()).horizontalAdvance(text) <= roomWidth;
 }
 
+// The index's text whole in its item rectangle `item` of the view.
+bool ShowsWhole(const QModelIndex& index, const QRect& item, const QWidget* view) {
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const bool withIcon = !index.data(Qt::DecorationRole).value<QIcon>().isNull();
+  return text.isEmpty() || Fits(text, CellTextRect(ColumnCell(item, view), withIcon).width());
+}
+
 }  // namespace
 
 QFont CellTextFont() {
@@ -74,14 +81,16 @@ void CellTextDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& 
   painter->restore();
 }
 
+bool CellShowsWhole(const QAbstractItemView& view, const QModelIndex& index) {
+  return ShowsWhole(index, view.visualRect(index), &view);
+}
+
 bool CellTextDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
   if (event == nullptr || event->type() != QEvent::ToolTip || index.data(Qt::ToolTipRole).isValid())
     return QStyledItemDelegate::helpEvent(event, view, option, index);
-  const QString text = index.data(Qt::DisplayRole).toString();
-  const bool withIcon = !index.data(Qt::DecorationRole).value<QIcon>().isNull();
-  if (!text.isEmpty() && !Fits(text, CellTextRect(ColumnCell(option.rect, view), withIcon).width())) {
-    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+  if (!ShowsWhole(index, option.rect, view)) {
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
   } else {
     QToolTip::hideText();
   }

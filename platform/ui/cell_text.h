@@ -45,6 +45,11 @@ int CellWidthToShow(const QString& text, bool withIcon);
 // beginning and "…".
 QString CellTextShown(const QString& text, int roomWidth, Qt::Alignment alignment);
 
+// Whether the cell of the view shows its text whole (an empty text does), as a
+// CellTextDelegate draws it: a window that gives the view's cells tool tips of its own leaves
+// a cell that does not to the delegate, whose tool tip gives the whole text.
+bool CellShowsWhole(const QAbstractItemView& view, const QModelIndex& index);
+
 // A delegate that draws its cells' texts as this file says; its subclass paints the rest.
 // A cell whose text its column cannot show whole shows the whole text as its tool tip (a
 // name longer than the column holds, a red-ink reference, a figure shown as the mark),
