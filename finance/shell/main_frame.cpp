@@ -134,6 +134,12 @@ void CMainFrame::OnNextFinancialDay() {
   std::string sysDate, finDate, timestamp;
   const clientnet::_NET_RESULT r =
       clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId, &sysDate, &finDate, &timestamp);
+  if (r.failure == clientnet::NetFailure::kUnanswered) {
+    // The server may have moved the day and renewed the session: the old timestamp would be
+    // refused, and a second press would move the day again unseen. A sign-in brings the day
+    // the server keeps onto the info bar before the box asks the user to look.
+    if (clientnet::SignIn(m_session.para, &m_session.sysDate, &m_session.finDate).status >= 0) RefreshLoginInfo();
+  }
   if (clientui::ShowIfFailed(this, r) || timestamp.empty()) return;
   clientnet::SetTimestamp(m_session.para, timestamp);
   m_session.sysDate = sysDate;

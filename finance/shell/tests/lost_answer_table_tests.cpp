@@ -1,0 +1,236 @@
+// Every request quorvel sends that changes data, each run once on the real dialog against one
+// kestrune process through the answer holder (server/testing/holding_proxy.h), the answer
+// read from the server (the server committed) and never passed on, at a time-out of one
+// second: what the user is told, what the server then holds, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/request_call.h"
+#include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/save_in_doubt.h"
+#include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/ui/testing/installed_program.h"
+#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/password_change.h"
+#include "clientnet/voucher_query_requests.h"
+#include "finance/shell/deferred_item_dlg.h"
+#include "finance/shell/fixed_asset_dlg.h"
+#include "finance/shell/frame_commands.h"
+#include "finance/shell/login_info_bar.h"
+#include "finance/shell/main_frame.h"
+#include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/voucher_reversal.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "selectlib/testing/popup_driver.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::finance {
+namespace {
+
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+
+class QuorvelLostAnswerTable : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  // Established yesterday, so that the financial day can move on to the server's day.
+  velk::testing::EstablishedProcess server{velk::testing::SystemYesterday()};
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  clientui::ClientSession session;
+  std::unique_ptr<clientui::testing::InstalledProgram> installed;
+  DialogDriver driver;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    session = clientui::testing::SignInClient(proxy->port(), velk::testing::kAdministrator,
+                                              velk::testing::kAdministratorPassword, '5');
+    session.para.TimeOut = 1;
+    installed = std::make_unique<clientui::testing::InstalledProgram>(session, "Quorvel");
+  }
+  // The connection record past the answer holder, for what the server holds.
+  clientnet::_NETSERVICE_PARA Direct() {
+    clientnet::_NETSERVICE_PARA para = session.para;
+    para.RequestPort = server.process().requestPort();
+    return para;
+  }
+  std::string Shown() { return driver.Messages().Texts().join("|").toStdString(); }
+  std::string LastVoucherId() {
+    int serial = 0;
+    const std::string month = session.finDate.substr(0, 7);
+    EXPECT_GE(clientnet::RequestVoucherLastId(Direct(), "CUR", month, &serial).status, 0);
+    char id[16];
+    std::snprintf(id, sizeof id, "%.4s%.2s%06d", month.c_str(), month.c_str() + 5, serial);
+    return id;
+  }
+  VoucherLines Voucher(const std::string& id) {
+    VoucherLines lines;
+    EXPECT_GE(clientnet::RequestVoucherQuery(Direct(), "CUR", id, &lines).status, 0);
+    return lines;
+  }
+  VoucherLines CashToBank(double money, const std::string& summary) {
+    VoucherLines v(2);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      v[i].TabId = 1;
+      v[i].LineId = static_cast<int>(i) + 1;
+      v[i].MakerId = session.para.MemberId;
+      v[i].MakerStyle = session.para.MemberStyle;
+      v[i].ServiceDate = session.finDate;
+      v[i].Descript = summary;
+      v[i].SumofMoney = money;
+    }
+    v[0].LedgerId = wire::LEDGER_BANK;
+    v[0].SubId = b.bank;
+    v[0].ActionType = wire::ACTION_DEBIT;
+    v[1].LedgerId = wire::LEDGER_CASH;
+    v[1].SubId = b.cash;
+    v[1].ActionType = wire::ACTION_CREDIT;
+    return v;
+  }
+  // Posts the lines in the make-voucher dialog with the answer lost: "记帐", then "记帐"
+  // again after the box's No. The voucher stays on screen throughout.
+  void PostTwiceWithTheAnswerLost(const VoucherLines& lines) {
+    proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+    const std::string before = LastVoucherId();
+    const int heldBefore = proxy->HeldAnswers();
+    CMakeVoucherDlg dlg(nullptr, &lines, "");
+    driver.Messages().PushAnswer(ui::IDNO);  // the lost answer: keep the voucher
+    driver.Messages().PushAnswer(ui::IDNO);  // the second "记帐": not yet
+    driver.OnNext<CMakeVoucherDlg>([](DialogAt<CMakeVoucherDlg>& d) {
+      d.Click(IDC_POST_VOUCHER);
+      d.Click(IDC_POST_VOUCHER);
+      EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
+      d.PressEscape();
+    });
+    dlg.DoModal();
+    const std::string question = std::string("\n") + kCheckLastVoucherQuestion;
+    EXPECT_EQ(Shown(), clientnet::kAnswerLostText + question + "|" + clientui::kSaveInDoubtText + question);
+    EXPECT_EQ(proxy->HeldAnswers() - heldBefore, 1);
+    EXPECT_NE(LastVoucherId(), before);  // posted once
+  }
+  // A cell of the register saved with Enter, as a user does.
+  template <class Register>
+  void SaveACellOfTheRegister(int listId, int column, const QString& typed) {
+    Register dlg;
+    driver.OnNext<Register>([&](DialogAt<Register>& d) {
+      d.template Get<QComboBox>(IDC_OWNER_PICKER)->showPopup();
+      auto* list = d.template Get<clientui::CListCtrlEx>(listId);
+      ASSERT_EQ(list->rowCount(), 1);
+      const QPointF at = QRectF(list->visualRect(list->model()->index(0, column))).center();
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+      }
+      d.template Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
+      d.Type(IDC_CELL_EDITOR, typed);
+      d.PressEnter(IDC_CELL_EDITOR);
+      // The register shows no answer: the list read again shows what the server stored.
+      EXPECT_EQ(list->GetItemText(0, column), typed);
+      d.Click(ui::IDCANCEL);
+    });
+    selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
+    dlg.DoModal();
+    EXPECT_EQ(Shown(), "");
+  }
+
+ public:
+  // ---- the rows ----
+
+  void VoucherPosted() { PostTwiceWithTheAnswerLost(CashToBank(42, "应答丢失的凭证")); }
+
+  void ReversalPosted() {
+    proxy->HoldAnswersOf({});
+    clientnet::_NETSERVICE_PARA direct = Direct();
+    const VoucherLines original = CashToBank(17, "将被冲正的凭证");
+    ASSERT_EQ(clientnet::RequestVoucherSave(direct, &original).status, 0);
+    PostTwiceWithTheAnswerLost(ReversalOf(Voucher(LastVoucherId())));
+  }
+
+  // The next financial day whose answer was lost: the server moved the day; the program must
+  // show the day the server keeps, or a second press moves it once more unseen.
+  void NextFinancialDay() {
+    proxy->HoldAnswersOf({wire::REQ_NEXT_FIN_DAY});
+    CMainFrame frame;
+    const std::string before = ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString();
+    driver.Messages().PushAnswer(ui::IDOK);
+    frame.RunCommand(ID_NEXT_FIN_DAY);
+    proxy->HoldAnswersOf({});
+    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+    std::string sysDate, finDate;
+    clientnet::_NETSERVICE_PARA direct = Direct();
+    ASSERT_EQ(clientnet::SignIn(direct, &sysDate, &finDate).status, 1);
+    EXPECT_NE(finDate, before);
+    EXPECT_EQ(ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString(), finDate);
+    std::vector<clientnet::_YEAR_ITEM> years;
+    EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
+  }
+
+  void FixedAssetRegister() {
+    proxy->HoldAnswersOf({wire::REQ_ASSET_UPDATE});
+    SaveACellOfTheRegister<CFixedAssetDlg>(IDC_FIXED_ASSET_LIST, 5, "30");
+  }
+
+  void DeferredItemRegister() {
+    proxy->HoldAnswersOf({wire::REQ_DEFERRED_UPDATE});
+    SaveACellOfTheRegister<CDeferredItemDlg>(IDC_DEFERRED_ITEM_LIST, 3, "10");
+  }
+
+  void PasswordChanged() {
+    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    driver.Messages().PushAnswer(ui::IDOK);
+    EXPECT_EQ(clientui::testing::ChangePasswordInTheDialog(driver, session.para, velk::testing::kAdministratorPassword,
+                                                           "newpw"),
+              ui::IDOK);
+    proxy->HoldAnswersOf({});
+    EXPECT_EQ(Shown(), clientui::kPwdChangedText);
+    std::vector<clientnet::_YEAR_ITEM> years;
+    EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
+  }
+};
+
+struct Row {
+  const char* name;  // as in clientnet/ui/testing/lost_answer_senders.h
+  void (QuorvelLostAnswerTable::*run)();
+};
+
+// Each round of trials found a lost-answer fault in a path the round before had not tried: a
+// voucher posted twice, a look that could not show it. Every writing request quorvel sends is
+// tried here with its answer lost, on one server start.
+TEST_F(QuorvelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
+  const std::vector<Row> rows = {
+      {"a voucher posted", &QuorvelLostAnswerTable::VoucherPosted},
+      {"a reversal posted", &QuorvelLostAnswerTable::ReversalPosted},
+      {"the fixed-asset register", &QuorvelLostAnswerTable::FixedAssetRegister},
+      {"the deferred-item register", &QuorvelLostAnswerTable::DeferredItemRegister},
+      {"the password changed", &QuorvelLostAnswerTable::PasswordChanged},
+      {"the next financial day", &QuorvelLostAnswerTable::NextFinancialDay},
+  };
+  std::set<std::string> names;
+  for (const Row& row : rows) names.insert(row.name);
+  EXPECT_EQ(clientui::testing::LostAnswerRowsNotRun("Quorvel", names), std::vector<std::string>{});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    proxy->HoldAnswersOf({});
+    driver.Messages().Clear();
+    (this->*row.run)();
+    EXPECT_TRUE(driver.AllDone());
+  }
+}
+
+}  // namespace
+}  // namespace velk::finance
