@@ -178,19 +178,23 @@ void CDBAccess::RunInGroup(DispatchedRequest& r) {
   try {
     m_current.Exec("SAVEPOINT request");
     const StepsTaken taken = TakeTheSteps(m_current, StepsOn::kWriter, r);
-    if (taken.road == Road::kApart) {
-      m_current.Exec("ROLLBACK TO request");
-      m_current.Exec("RELEASE request");
-      r.answer.Clear();
-      r.answerTime = arrived;
-      r.ownRoad = true;
-      return;
-    }
-    if (taken.road == Road::kHere) {
-      m_current.Exec("SAVEPOINT handler");
-      inHandler = true;
-      r.status = CallHandler(m_current, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
-      if (r.status < 0) m_current.Exec("ROLLBACK TO handler");
+    switch (taken.road) {
+      case Road::kAnswered: break;
+      case Road::kApart:
+        m_current.Exec("ROLLBACK TO request");
+        m_current.Exec("RELEASE request");
+        r.answer.Clear();
+        r.answerTime = arrived;
+        r.ownRoad = true;
+        return;
+      case Road::kHere:
+        m_current.Exec("SAVEPOINT handler");
+        inHandler = true;
+        r.status = CallHandler(m_current, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
+        if (r.status < 0) m_current.Exec("ROLLBACK TO handler");
+        break;
+      case Road::kSecondFirst:
+      case Road::kUnderTheLock: SnapshotRoadOnTheWriter();
     }
     m_current.Exec("RELEASE request");
     return;

@@ -200,6 +200,9 @@ class CDBAccess {
     kSecondFirst,   // served here once the second is stored (StoreTheSecond)
     kUnderTheLock,  // the first request of a new day, or a second that turned again
   };
+  // A road judged on a snapshot only, met on the writer's connection: a fault of the steps,
+  // thrown as std::logic_error so that the request is undone and answered -1.
+  [[noreturn]] static void SnapshotRoadOnTheWriter();
   enum class StepsOn { kWriter, kSnapshot };
   struct StepsTaken {
     Road road = Road::kAnswered;

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "server/core/data_access_error.h"
@@ -231,7 +232,13 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     m_current.Begin();
     const StepsTaken taken = TakeTheSteps(m_current, StepsOn::kWriter, r);
     m_current.Commit();
-    if (taken.road == Road::kAnswered) return r.status;
+    switch (taken.road) {
+      case Road::kAnswered: return r.status;
+      case Road::kHere:
+      case Road::kApart: break;
+      case Road::kSecondFirst:
+      case Road::kUnderTheLock: SnapshotRoadOnTheWriter();
+    }
     std::string year;
     db = &SelectDatabase(r.dataSet, year);
     return RunHandler(*db, year, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, prepared);
@@ -249,6 +256,10 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     r.answerTime = clock::Now();
     return wire::RESULT_SYSTEM_ERROR;
   }
+}
+
+void CDBAccess::SnapshotRoadOnTheWriter() {
+  throw std::logic_error("the session steps on the writer's connection left a road of a snapshot's");
 }
 
 // The steps that only read: password, the login (which ends the road), permission and
