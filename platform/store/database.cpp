@@ -297,7 +297,32 @@ void Database::BeginRead() {
   Exec("BEGIN");
 }
 
-void Database::Commit() { Exec("COMMIT"); }
+void Database::Commit() {
+  try {
+    Exec("COMMIT");
+  } catch (const DbError& failed) {
+    // A commit that never ran (an interrupt) leaves the transaction open, and so does one
+    // SQLite may try again: nothing of it is in the log.
+    if (journalMode_ != JournalMode::kWriteAheadLog || InTransaction()) throw;
+    if (!ShutOutOfTheLog()) throw CommitInDoubt(failed.code(), failed.errstr(), failed.detail());
+    throw;
+  }
+}
+
+// The user version written back as it is: a page whatever the schema, and no change of it.
+// A number of our own, never text: a pragma takes no bound parameter.
+bool Database::ShutOutOfTheLog() noexcept {
+  try {
+    Begin();
+    const long long version = PragmaNumber("PRAGMA main.user_version");
+    ExecScript("PRAGMA main.user_version=" + std::to_string(version));
+    Exec("COMMIT");
+    return true;
+  } catch (...) {
+    Rollback();
+    return false;
+  }
+}
 
 void Database::Rollback() {
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

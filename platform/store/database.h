@@ -46,6 +46,15 @@ class DbError : public std::runtime_error {
   std::string errstr_, detail_;
 };
 
+// A commit on the write-ahead log that failed once its frames, commit mark included, may
+// have reached the log (its sync failed, say), and that the connection could not then shut
+// out of the log (Database::Commit): the next open of the file after a stop or a crash may
+// find it committed, or not. The code and texts are the failed commit's.
+class CommitInDoubt : public DbError {
+ public:
+  using DbError::DbError;
+};
+
 class Statement {
  public:
   Statement() = default;
@@ -155,6 +164,14 @@ class Database {
   void Begin();  // BEGIN IMMEDIATE
   // BEGIN: a read transaction, whose snapshot is taken by its first read.
   void BeginRead();
+  // A commit on the write-ahead log that fails after SQLite has ended the transaction may
+  // have left its frames, commit mark included, in the log: only the shared index that this
+  // process reads was not moved on, and the next open after a stop or a crash rebuilds the
+  // index from the file and finds the commit. So the connection then commits a change of
+  // its own at once (page 1 written again): its frames go where the failed commit's began
+  // (or the log starts again, under new salts) and break the chain of checksums that a
+  // rebuild follows, so that once it has succeeded no open can find the failed commit, and
+  // the failure is thrown as it came. When that commit fails too, CommitInDoubt.
   void Commit();
   void Rollback();  // never throws
   bool InTransaction() const;
@@ -217,6 +234,7 @@ class Database {
   void Configure(Proof proof, Use use);
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);
+  bool ShutOutOfTheLog() noexcept;
   long long Status(int op) const;
 
   sqlite3* db_ = nullptr;

@@ -20,6 +20,9 @@
 // - A commit that fails fails every member that had succeeded, -2 with the composed text, as
 //   it would have failed each alone; so does a database error that ends the transaction
 //   itself (SQLite rolls back the whole transaction on some errors and on an interrupt).
+//   Only a commit that no start can find answers "not stored": one that may yet be found
+//   (store::CommitInDoubt) leaves every member that had succeeded without an answer, its
+//   connection closed, which its client takes as an answer lost (kOutcomeUnknown).
 // - A request that the session steps send apart (dispatcher.cpp: its road is not one
 //   transaction on the current database, or its work does not all lie in the transaction)
 //   leaves the group as it found it, rolled back to its savepoint, and is served on its own
@@ -125,7 +128,9 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
       DispatchedRequest& r = *group[i];
       if (r.ownRoad || r.status < 0) continue;
       r.status = status;
-      if (status == wire::RESULT_DATA_ACCESS_ERROR)
+      if (status == kOutcomeUnknown)
+        r.answer.Clear();
+      else if (status == wire::RESULT_DATA_ACCESS_ERROR)
         r.answer.SetReplyMessage(message);
       else
         r.answer.SetSystemErrorMessage();
@@ -151,6 +156,11 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
   if (m_current.InTransaction()) {
     try {
       m_current.Commit();
+    } catch (const store::CommitInDoubt& e) {
+      const auto unknown = std::count_if(group + from, group + size,
+                                         [](const DispatchedRequest* r) { return !r->ownRoad && r->status >= 0; });
+      failTheSucceeded(from, size, kOutcomeUnknown, "");
+      SayCommitInDoubt(e, static_cast<std::size_t>(unknown));
     } catch (const store::DbError& e) {
       if (m_current.InTransaction()) m_current.Rollback();
       failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessErrorText(e));

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -302,6 +303,18 @@ void CDBAccess::ReportFault(const std::string& text) {
   std::lock_guard<std::mutex> lock(m_faultMutex);
   std::fprintf(stderr, "kestrune: %s\n", text.c_str());
   if (m_faultSink) m_faultSink(text);
+}
+
+// Aloud, because the clients of those requests were told nothing: whoever looks into their
+// books after a stop learns why a save may be there that its client did not see confirmed.
+// Never throws: the requests are left unanswered whether or not it could be said.
+void CDBAccess::SayCommitInDoubt(const store::DbError& e, std::size_t requests) {
+  try {
+    ReportFault("a commit of " + CurrentPath() + " failed (" + e.what() +
+                ") and may yet be found by the next start: " + std::to_string(requests) +
+                " request(s) closed without an answer, their clients to look before saving again");
+  } catch (...) {
+  }
 }
 
 void CDBAccess::KeepReadersShutOffTheLog(SnapshotReaders::ShutHold hold) {

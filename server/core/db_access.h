@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,11 +50,16 @@ class CDBAccess {
   int OpenOrCreateDatabase(std::string* error = nullptr);
   void CloseDatabase();
 
+  // The status of a request whose commit failed and may yet be found by the next start
+  // (store::CommitInDoubt): no answer would be true but "may or may not be stored", so its
+  // connection is closed without one, which a client takes as an answer lost on the way, to
+  // be looked into before saving again. Never on the wire.
+  static constexpr int kOutcomeUnknown = std::numeric_limits<int>::min();
   // One request, as the connection exchange hands it over. Fills the answer body, its
-  // date and time, and returns the status. Throws only when memory runs out where not even
-  // a failure can be answered (dispatcher.cpp). The user name is UTF-8; the
-  // password, timestamp and data-set selector are the header's bytes as sent (the password
-  // GBK, compared byte for byte).
+  // date and time, and returns the status, or kOutcomeUnknown. Throws only when memory runs
+  // out where not even a failure can be answered (dispatcher.cpp). The user name is UTF-8;
+  // the password, timestamp and data-set selector are the header's bytes as sent (the
+  // password GBK, compared byte for byte).
   int DispatchRequest(const std::string& identity, const char clientKind4[4], const std::string& userName,
                       const std::string& password, const std::string& timestamp, const std::string& dataSet,
                       int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
@@ -226,6 +232,8 @@ class CDBAccess {
   int DispatchSerial(DispatchedRequest& request);
   void ServeGroup(DispatchedRequest* const* group, std::size_t size);
   static void AnswerSystemError(DispatchedRequest* const* group, std::size_t size);
+  // Said on standard error and to the fault sink: requests left without an answer.
+  void SayCommitInDoubt(const store::DbError& e, std::size_t requests);
   void RunInGroup(DispatchedRequest& request);
 
   // Queries beside the writers (snapshot_dispatch.cpp). The request's entry when it may be

@@ -38,10 +38,11 @@
 //   the lock left; on success the request number's notices posted.
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
-// data-access text; any other exception answers -1. Either way a partly built answer is
-// discarded. Only memory running out where even that answer cannot be written leaves the
-// dispatcher, with everything rolled back (the connection's worker then answers -1 or
-// drops the connection).
+// data-access text, unless it is a commit that the next start may yet find
+// (store::CommitInDoubt): that request gets no answer at all (kOutcomeUnknown). Any other
+// exception answers -1. Either way a partly built answer is discarded. Only memory running
+// out where even that answer cannot be written leaves the dispatcher, with everything
+// rolled back (the connection's worker then answers -1 or drops the connection).
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -227,6 +228,11 @@ CDBAccess::StepsTaken CDBAccess::TakeTheSteps(store::Database& db, StepsOn on, D
 int CDBAccess::DispatchLocked(DispatchedRequest& r) {
   store::Database* db = &m_current;
   PreparedFiles prepared;
+  const auto undo = [&](bool mayHaveCommitted) {
+    RollBackIfOpen(*db);
+    RollBackIfOpen(m_current);
+    ReleasePrepared(*db, prepared, mayHaveCommitted);
+  };
   try {
     ReturnToTheLog();
     m_current.Begin();
@@ -242,16 +248,18 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     std::string year;
     db = &SelectDatabase(r.dataSet, year);
     return RunHandler(*db, year, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, prepared);
+  } catch (const store::CommitInDoubt& e) {
+    // Files a preparation made are kept: the start that finds the commit needs them.
+    undo(true);
+    r.answer.Clear();
+    SayCommitInDoubt(e, 1);
+    return kOutcomeUnknown;
   } catch (const store::DbError& e) {
-    RollBackIfOpen(*db);
-    RollBackIfOpen(m_current);
-    ReleasePrepared(*db, prepared, false);
+    undo(false);
     r.answer.SetReplyMessage(DataAccessErrorText(e));
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {
-    RollBackIfOpen(*db);
-    RollBackIfOpen(m_current);
-    ReleasePrepared(*db, prepared, false);
+    undo(false);
     r.answer.SetSystemErrorMessage();
     r.answerTime = clock::Now();
     return wire::RESULT_SYSTEM_ERROR;

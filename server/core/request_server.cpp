@@ -696,6 +696,10 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   clock::DateTime answerTime;
   const int status = Dispatch(header, job.body, answer, answerTime);
   Answered out{job.id, {}, Clock::now(), std::move(sock), status >= 0};
+  if (status == CDBAccess::kOutcomeUnknown) {
+    out.sock.Close();  // no answer, which the client takes for one lost on the way
+    return out;
+  }
   wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
   out.out.body = std::move(answer.body());
   if (status < 0) out.sendFrom += kFailurePause;
@@ -708,6 +712,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
 // commit under way when the grace ended runs to its end) is still answered, with what the
 // peer's buffer takes at once: its client would take it for undone.
 void RequestServer::SendAtOnce(Answered& answered) {
+  if (!answered.sock.valid()) return;
   if ((m_answersCut && !answered.workDone) || Clock::now() < answered.sendFrom) return;
   if (!answered.out.SendSome(answered.sock) || answered.out.whole()) answered.sock.Close();
 }

@@ -1,0 +1,144 @@
+// Saves whose commit failed at the sync of the write-ahead log. The commit's frames, commit
+// mark included, were in the log already; only the index this process reads was not moved
+// on. Every save was answered -2 "disk I/O error", and when nothing was written after it,
+// the next start rebuilt the index from the file, found the commit, and the saves were
+// there: their clients, told they were not stored, saved them again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/record_reader.h"
+#include "server/core/tests/failing_log_sync.h"
+#include "server/testing/test_server.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace velk::testing {
+namespace {
+
+constexpr int kSaveRequest = wire::REQ_BILL_VERIFY;  // on the writing list: the serial road
+constexpr int kFirstYear = 1900;
+
+// Saves the year its body names.
+int SaveTheYear(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values(?,0)", ctx.body.Raw(0, 4));
+  return 0;
+}
+
+void AddSaveHandler(server::HandlerTable& t) { t.Add(kSaveRequest, SaveTheYear); }
+
+enum class Stop {
+  kClean,   // as at SIGTERM: the connections closed
+  kKilled,  // as at kill -9: the files as they were, the log's index to be rebuilt from the log
+};
+
+struct Case {
+  const char* name;
+  int clients;
+  int failingSyncs;  // 1: the save's commit; 2: the commit after it as well
+  Stop stop;
+  bool answered;  // what the server says: not stored (-2), or nothing, the outcome not known
+};
+
+std::string PrintCase(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+class FailedLogSync : public ::testing::TestWithParam<Case> {
+ protected:
+  // In place before the server opens its connections, which keep the file system they found.
+  const bool failingSyncsInPlace = (FailTheNextLogSyncs(0), true);
+  TestServer server{{}, AddSaveHandler};
+
+  // Each client sends its save once the one before waits for the lock that the test holds,
+  // so that all of them are served together, in one commit.
+  std::vector<RawAnswer> SaveAtOnce(int clients) {
+    std::vector<RawAnswer> answers(static_cast<std::size_t>(clients));
+    std::vector<std::thread> sending;
+    {
+      const auto lock = server.dba().LockDatabase();
+      for (int i = 0; i < clients; ++i) {
+        sending.emplace_back([&, i] {
+          const std::string year = std::to_string(kFirstYear + i);
+          answers[static_cast<std::size_t>(i)] = server.Request(kSaveRequest, {year.begin(), year.end()});
+        });
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server.dba().SerialRequestsWaiting() < static_cast<std::size_t>(i) + 1 &&
+               std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    for (std::thread& t : sending) t.join();
+    return answers;
+  }
+
+  // A kill is stood in for by putting the database files back after a clean stop as they
+  // were before it: a stop copies the log into Current.db and removes it.
+  void StopAndStart(Stop stop) {
+    namespace fs = std::filesystem;
+    const std::string current = server.dataDir() + "/Current.db";
+    const std::string files[] = {current, current + "-wal"};
+    if (stop == Stop::kKilled) {
+      for (const std::string& f : files) fs::copy_file(f, f + ".killed");
+    }
+    server.Stop();
+    if (stop == Stop::kKilled) {
+      fs::remove(current + "-shm");
+      for (const std::string& f : files) fs::rename(f + ".killed", f);
+    }
+    server.Restart();
+  }
+
+  std::vector<int> SavedYears() {
+    const auto lock = server.dba().LockDatabase();
+    store::CRecordReader r;
+    r.Open(server.dba().current(), "select TheYear from Years where TheYear like '19%'");
+    std::vector<int> years;
+    for (; !r.IsEOF(); r.MoveNext()) years.push_back(std::stoi(r.GetString("TheYear")));
+    return years;
+  }
+
+  bool SaidAloud() {
+    const std::vector<std::string> lines = server.MonitorLines();
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("may yet be found by the next start") != std::string::npos;
+    });
+  }
+};
+
+// A client told "not stored" saves again: the save must not be there after any start. When
+// that cannot be made sure, the server tells nothing, and the client looks first.
+TEST_P(FailedLogSync, ASaveAnsweredAsNotStoredIsNotThereAfterTheNextStart) {
+  const Case& c = GetParam();
+  FailTheNextLogSyncs(c.failingSyncs);
+  const std::vector<RawAnswer> answers = SaveAtOnce(c.clients);
+  ASSERT_EQ(LogSyncFailuresToCome(), 0) << "the saves' commit did not meet the failing sync";
+  EXPECT_EQ(SaidAloud(), !c.answered);
+  StopAndStart(c.stop);
+  const std::vector<int> saved = SavedYears();
+  for (int i = 0; i < c.clients; ++i) {
+    SCOPED_TRACE(i);
+    const RawAnswer& a = answers[static_cast<std::size_t>(i)];
+    const bool there = std::find(saved.begin(), saved.end(), kFirstYear + i) != saved.end();
+    EXPECT_EQ(a.ok, c.answered);
+    if (!a.ok) continue;  // not known: there or not, the client looks before saving again
+    EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+    EXPECT_FALSE(there) << "answered as not stored, and there after the start";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneSaveOrEight, FailedLogSync,
+    ::testing::Values(Case{"OneSaveStoppedCleanly", 1, 1, Stop::kClean, true},
+                      Case{"OneSaveKilled", 1, 1, Stop::kKilled, true},
+                      Case{"EightSavesStoppedCleanly", 8, 1, Stop::kClean, true},
+                      Case{"EightSavesKilled", 8, 1, Stop::kKilled, true},
+                      Case{"EightSavesKilledWhenTheNextSyncFailsToo", 8, 2, Stop::kKilled, false},
+                      Case{"OneSaveStoppedCleanlyWhenTheNextSyncFailsToo", 1, 2, Stop::kClean, false}),
+    PrintCase);
+
+}  // namespace
+}  // namespace velk::testing
