@@ -1,13 +1,19 @@
 // The built ostrel run for real, started by a launcher with seven arguments: on a virtual
 // screen it opens its main dialog without a login, and says a list whose answer did not come
-// instead of showing figures it never got; a refused sign-in and refused arguments end it
-// with their exit codes and a line on standard error, before any window.
+// instead of showing figures it never got, finds out what a take-back or an equity figure
+// whose answer was lost left on the server, and shows ten-digit sums whole; a refused sign-in
+// and refused arguments end it with their exit codes and a line on standard error, before
+// any window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "clientnet/money_text.h"
 #include "opening_books.h"
 #include "server/testing/child_process.h"
 #include "server/testing/holding_proxy.h"
@@ -29,7 +35,22 @@ using velk::testing::KestruneProcess;
 // Points on a 1024 x 768 screen: the fixed-asset dialog's "添加", the capital dialog's field.
 constexpr int kAddX = 578, kAddY = 530;
 constexpr int kCapitalX = 548, kCapitalY = 289;
-constexpr int kCashY = 110;  // the first line of the assets, 【现金】
+constexpr int kCashY = 110;         // the first line of the assets, 【现金】
+constexpr int kCapitalLineY = 409;  // the first line of the owner's equity, 【实收资本】
+// The cash dialog's first row and its "添加".
+constexpr int kCashRowX = 400, kCashRowY = 170;
+constexpr int kCashAddX = 566, kCashAddY = 483;
+
+// Polls a state of the program (what the server holds, what the answer holder saw) until it
+// holds or the bound passes.
+bool Eventually(const std::function<bool()>& holds, std::chrono::seconds bound = std::chrono::seconds(30)) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return holds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 class OstrelProgramTest : public ::testing::Test {
  protected:
@@ -112,7 +133,7 @@ TEST_F(OstrelProgramTest, TheOpeningDialogsShowTheirColumnsChineseBoxesAndTypedF
   ASSERT_TRUE(screen.Focus(assets) && screen.Key("Escape")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^固定资产明细帐户初始数据$")) << screen.error();
 
-  ASSERT_TRUE(screen.Click(115, 409, 2)) << screen.error();  // 【实收资本】
+  ASSERT_TRUE(screen.Click(115, kCapitalLineY, 2)) << screen.error();  // 【实收资本】
   ASSERT_FALSE(screen.FindWindow("^实收资本数据$").empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Type("20")) << screen.error();
   EXPECT_FALSE(screen.Screenshot("ostrel_capital_typed_20").empty()) << screen.error();
@@ -172,6 +193,91 @@ TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);  // the list is not asked for again
   EXPECT_EQ(proxy.Connections() - before, 1);
   proxy.Freeze(false);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
+// What a user of the ledger dialogs met when an answer did not come (look at the
+// screenshots): a double-clicked cash row whose take-back was lost was gone from the server
+// while its dialog still listed it and the editor stayed empty, and a take-back that never
+// arrived said nothing; a paid-in capital whose add was lost after the delete said "数据可能
+// 已经保存" while the server held none; 10,000,000.00 showed "###". One start, through the
+// answer holder: the figures show whole; the take-back never arrived is said; the lost one
+// puts the row into the editor, from where "添加" stores it again; the lost capital is said
+// not stored, stays typed, and the next "确定" stores it.
+TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFiguresShowWhole) {
+  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
+  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+  timestamp = admin.timestamp();
+  velk::testing::BooksBuilder make(admin);
+  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "10000000.00"}));
+  for (int area : {ids.area1, ids.area2})
+    for (int goods : {ids.goods1, ids.goods2})
+      ASSERT_TRUE(make.AddOpening({wire::LEDGER_STOCK, area, 0, 0, goods, "-999999999.99", 1}));
+  const clientnet::_NETSERVICE_PARA direct = testing::OstrelPara(admin, server.notifyPort());
+  const auto stored = [&](int ledger) {
+    std::vector<std::string> money;
+    for (const auto& r : testing::ListedRows(direct, ledger)) money.push_back(clientnet::MoneyText(r.SumofMoney));
+    return money;
+  };
+  velk::testing::HoldingProxy proxy(server.requestPort());
+
+  velk::testing::VirtualScreen screen(1024, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram& program =
+      screen.Start(VELK_OSTREL_BINARY, Arguments(std::to_string(proxy.port()), "2"), "pw\n");
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_FALSE(screen.FindWindow("^初始建帐平台$").empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_wide_figures_whole").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Click(115, kCashY, 2)) << screen.error();  // 【现金】
+  const std::string cash = screen.FindWindow("^现金子帐户初始数据$");
+  ASSERT_FALSE(cash.empty()) << screen.error() << program.Output();
+  proxy.DropRequestsOf({wire::REQ_OPENING_DELETE});
+  ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
+  const std::string kept = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(kept.empty()) << "the take-back never arrived said nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_take_back_not_taken").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(kept) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+
+  proxy.DropRequestsOf({});
+  proxy.HoldAnswersOf({wire::REQ_OPENING_DELETE});
+  const int lists = proxy.Requests(wire::REQ_OPENING_LIST);
+  // The pointer moves away first: a move onto the point where it already is never ends.
+  ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY + 100) && screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
+  // The look that finds the row gone, then the list filled again.
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= lists + 2; }));
+  EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_FALSE(screen.Screenshot("ostrel_take_back_lost_in_editor").empty()) << screen.error();
+  proxy.HoldAnswersOf({});
+  ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加
+  EXPECT_TRUE(Eventually([&] { return stored(wire::LEDGER_CASH) == std::vector<std::string>{"10000.00"}; }));
+  ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape") && screen.WaitUntilGone("^现金子帐户初始数据$"))
+      << screen.error();
+
+  ASSERT_TRUE(screen.Click(115, kCapitalLineY, 2)) << screen.error();  // 【实收资本】
+  const std::string capital = screen.FindWindow("^实收资本数据$");
+  ASSERT_FALSE(capital.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Key("ctrl+a") && screen.Type("20000000")) << screen.error();
+  proxy.DropRequestsOf({wire::REQ_OPENING_ADD});
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_capital_add_lost").empty()) << screen.error();
+  EXPECT_TRUE(stored(wire::LEDGER_PAID_IN_CAPITAL).empty());
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  proxy.DropRequestsOf({});
+  ASSERT_EQ(screen.CountWindows("^实收资本数据$"), 1);  // the typed figure kept
+  const int filled = proxy.Requests(wire::REQ_OPENING_LIST);
+  ASSERT_TRUE(screen.Focus(capital) && screen.Key("Return") && screen.WaitUntilGone("^实收资本数据$"))
+      << screen.error();
+  EXPECT_EQ(stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= filled + 3; }));  // the equity list
+  EXPECT_FALSE(screen.Screenshot("ostrel_capital_stored_after_a_lost_add").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }
