@@ -4,7 +4,6 @@
 // second: what the user is told, what the server then holds, and what the screen shows.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -173,32 +172,23 @@ class TessaroLostAnswerTable : public ::testing::Test {
   }
 };
 
-struct Row {
-  const char* name;  // as in clientnet/ui/testing/lost_answer_senders.h
-  void (TessaroLostAnswerTable::*run)();
-};
-
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // take-back that deleted the bill without a word, a save stored twice, a look at a list that
 // could not show the bill. Every writing request tessaro sends is tried here with its answer
 // lost, on one server start.
 TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
-  const std::vector<Row> rows = {
+  const std::vector<clientui::testing::LostAnswerRow<TessaroLostAnswerTable>> rows = {
       {"a new bill saved", &TessaroLostAnswerTable::NewBillSaved},
       {"a pending bill taken back", &TessaroLostAnswerTable::PendingBillTakenBack},
       {"a red-ink bill", &TessaroLostAnswerTable::RedInkBill},
       {"the password changed", &TessaroLostAnswerTable::PasswordChanged},
   };
-  std::set<std::string> names;
-  for (const Row& row : rows) names.insert(row.name);
-  EXPECT_EQ(clientui::testing::LostAnswerRowsNotRun("Tessaro", names), std::vector<std::string>{});
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
+  clientui::testing::RunLostAnswerTable(*this, "Tessaro", rows, [this] {
     proxy->HoldAnswersOf({});
     driver.Messages().Clear();
-    (this->*row.run)();
     EXPECT_TRUE(driver.AllDone());
-  }
+  });
+  EXPECT_TRUE(driver.AllDone());
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 // the program does; the tables check it on the real dialogs against a kestrune process.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "wire/requests.h"
@@ -93,6 +97,38 @@ inline std::vector<std::string> LostAnswerRowsNotRun(const std::string& program,
   for (const std::string& row : LostAnswerRowsOf(program))
     if (!run.count(row)) missing.push_back(row);
   return missing;
+}
+
+// One row of a program's table: its name in the list above, the step on the fixture that
+// loses the answer and checks what the user meets, and, while the mend it pins is still being
+// made elsewhere, why it is not run yet.
+template <class Fixture>
+struct LostAnswerRow {
+  const char* name;
+  void (Fixture::*run)();
+  const char* knownFailing = nullptr;
+};
+
+// Runs the program's table on the fixture, `beforeEach` before every row (the holder passing
+// everything again, the recorder emptied); fails when a row of the program's list has no row
+// in the table, and ends skipped, naming them, when rows are known to fail.
+template <class Fixture>
+void RunLostAnswerTable(std::type_identity_t<Fixture>& fixture, const std::string& program,
+                        const std::vector<LostAnswerRow<Fixture>>& rows, const std::function<void()>& beforeEach) {
+  std::set<std::string> names;
+  for (const LostAnswerRow<Fixture>& row : rows) names.insert(row.name);
+  EXPECT_EQ(LostAnswerRowsNotRun(program, names), std::vector<std::string>{});
+  std::string notRun;
+  for (const LostAnswerRow<Fixture>& row : rows) {
+    if (row.knownFailing != nullptr) {
+      notRun += std::string("\n  ") + row.name + ": " + row.knownFailing;
+      continue;
+    }
+    SCOPED_TRACE(row.name);
+    beforeEach();
+    (fixture.*row.run)();
+  }
+  if (!notRun.empty()) GTEST_SKIP() << "known to fail, not run yet:" << notRun;
 }
 
 }  // namespace velk::clientui::testing

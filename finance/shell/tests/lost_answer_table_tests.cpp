@@ -203,16 +203,11 @@ class QuorvelLostAnswerTable : public ::testing::Test {
   }
 };
 
-struct Row {
-  const char* name;  // as in clientnet/ui/testing/lost_answer_senders.h
-  void (QuorvelLostAnswerTable::*run)();
-};
-
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // voucher posted twice, a look that could not show it. Every writing request quorvel sends is
 // tried here with its answer lost, on one server start.
 TEST_F(QuorvelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
-  const std::vector<Row> rows = {
+  const std::vector<clientui::testing::LostAnswerRow<QuorvelLostAnswerTable>> rows = {
       {"a voucher posted", &QuorvelLostAnswerTable::VoucherPosted},
       {"a reversal posted", &QuorvelLostAnswerTable::ReversalPosted},
       {"the fixed-asset register", &QuorvelLostAnswerTable::FixedAssetRegister},
@@ -220,16 +215,12 @@ TEST_F(QuorvelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledW
       {"the password changed", &QuorvelLostAnswerTable::PasswordChanged},
       {"the next financial day", &QuorvelLostAnswerTable::NextFinancialDay},
   };
-  std::set<std::string> names;
-  for (const Row& row : rows) names.insert(row.name);
-  EXPECT_EQ(clientui::testing::LostAnswerRowsNotRun("Quorvel", names), std::vector<std::string>{});
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
+  clientui::testing::RunLostAnswerTable(*this, "Quorvel", rows, [this] {
     proxy->HoldAnswersOf({});
     driver.Messages().Clear();
-    (this->*row.run)();
     EXPECT_TRUE(driver.AllDone());
-  }
+  });
+  EXPECT_TRUE(driver.AllDone());
 }
 
 }  // namespace

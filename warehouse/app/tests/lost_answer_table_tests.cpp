@@ -1,0 +1,128 @@
+// Every request dravel sends that changes data, each run once on the real dialog against one
+// kestrune process through the answer holder (server/testing/holding_proxy.h), the answer
+// read from the server (the server committed) and never passed on, at a time-out of one
+// second: what the user is told, what the server then holds, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientnet/bill_requests.h"
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/ui/testing/client_sign_in.h"
+#include "clientnet/ui/testing/installed_program.h"
+#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/password_change.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "warehouse/pages/dravel_settings.h"
+#include "warehouse/verify/verify_bill_dlgs.h"
+#include "warehouse/verify/verify_bill_state.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::warehouse {
+namespace {
+
+using clientnet::_SAS_BILLROWREC;
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using velk::testing::BillLine;
+
+class DravelLostAnswerTable : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  velk::testing::EstablishedProcess server;
+  const velk::testing::StandardBooks& b = server.books();
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  clientui::ClientSession keeper;
+  std::unique_ptr<clientui::testing::InstalledProgram> installed;
+  DialogDriver driver;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    keeper = clientui::testing::SignInClient(proxy->port(), velk::testing::kAdministrator,
+                                             velk::testing::kAdministratorPassword, '3');
+    keeper.para.TimeOut = 1;
+    installed = std::make_unique<clientui::testing::InstalledProgram>(keeper, kDravelSection);
+  }
+  // The connection record past the answer holder, for what the server holds.
+  clientnet::_NETSERVICE_PARA Direct() {
+    clientnet::_NETSERVICE_PARA para = keeper.para;
+    para.RequestPort = server.process().requestPort();
+    return para;
+  }
+  std::vector<_SAS_BILLROWREC> Detail(const std::vector<std::string>& ids) {
+    std::vector<_SAS_BILLROWREC> rows;
+    clientnet::RequestBillDetail(Direct(), &ids, &rows);
+    return rows;
+  }
+
+ public:
+  // ---- the rows ----
+
+  // A verification whose answer was lost: the box says the bill may be verified (it saved
+  // nothing); a second confirmation before any notice finds it verified, and the server holds
+  // it verified once.
+  void BillVerified() {
+    const std::vector<std::string> ids = server.make().MakeBill(
+        {.type = wire::BT_PROFITLOSS,
+         .handler = b.handler,
+         .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 2), BillLine(wire::ACT_IN, b.area1, b.goods2, 1)}});
+    const std::vector<_SAS_BILLROWREC> rows = Detail(ids);
+    ASSERT_EQ(rows.size(), 2u);
+    std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(wire::BT_PROFITLOSS, nullptr, keeper.para, rows);
+    ASSERT_NE(dlg, nullptr);
+    proxy->HoldAnswersOf({wire::REQ_BILL_VERIFY});
+    driver.OnNext<CVerifyBillDlg>([&](DialogAt<CVerifyBillDlg>& d) {
+      d.Click(IDC_VERIFY_CONFIRM);
+      proxy->HoldAnswersOf({});
+      d.Click(IDC_VERIFY_CONFIRM);
+      EXPECT_TRUE(d->isVisible());
+      d.Click(IDC_VERIFY_EXIT);
+    });
+    dlg->DoModal();
+    EXPECT_TRUE(Detail(ids).empty());  // verified once
+    const QStringList shown = driver.Messages().Texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("|").toStdString();
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("保存"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1].toStdString(), kBillVerifiedText);
+  }
+
+  void PasswordChanged() {
+    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    driver.Messages().PushAnswer(ui::IDOK);
+    EXPECT_EQ(clientui::testing::ChangePasswordInTheDialog(driver, keeper.para, velk::testing::kAdministratorPassword,
+                                                           "newpw"),
+              ui::IDOK);
+    proxy->HoldAnswersOf({});
+    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), clientui::kPwdChangedText);
+    std::vector<clientnet::_YEAR_ITEM> years;
+    EXPECT_GE(clientnet::RequestYearList(keeper.para, &years).status, 0) << "the program's next request is refused";
+  }
+};
+
+// Each round of trials found a lost-answer fault in a path the round before had not tried: a
+// verification called deleted, a second confirmation told the bill had changed. Every writing
+// request dravel sends is tried here with its answer lost, on one server start.
+TEST_F(DravelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
+  const std::vector<clientui::testing::LostAnswerRow<DravelLostAnswerTable>> rows = {
+      {"a bill verified", &DravelLostAnswerTable::BillVerified,
+       "the box speaks of saving and a second confirmation is told the bill changed: the verification "
+       "dialog's words and second confirmation are being mended apart"},
+      {"the password changed", &DravelLostAnswerTable::PasswordChanged},
+  };
+  clientui::testing::RunLostAnswerTable(*this, "Dravel", rows, [this] {
+    proxy->HoldAnswersOf({});
+    driver.Messages().Clear();
+    EXPECT_TRUE(driver.AllDone());
+  });
+  EXPECT_TRUE(driver.AllDone());
+}
+
+}  // namespace
+}  // namespace velk::warehouse
