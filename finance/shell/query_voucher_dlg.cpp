@@ -93,6 +93,8 @@ bool CQueryVoucherDlg::OnInitDialog() {
   ResetVoucherTabs(m_tabs);
   clientnet::RefreshRound round;  // a server that does not answer costs one time-out and one box
   m_shown = OpenOnVoucher();
+  // An empty dialog after the failure's box would read as books without that voucher.
+  if (!m_shown) EndDialog(ui::IDCANCEL);
   return true;
 }
 

@@ -11,6 +11,7 @@
 // "CUR" for the current year. A failed request says so (the transaction routine's text or
 // the server's) and clears the voucher shown; the requests of one choice (the opening, a
 // year, a month) stop at the first that found the server silent: one time-out, one box.
+// An opening that failed does not open: after its box DoModal returns IDCANCEL at once.
 // No notices.
 //
 // Opened with a voucher id ("%4d%02d%06d"; "" for the latest voucher of the first year) it

@@ -310,10 +310,11 @@ std::string PostAgainBox(velk::testing::VirtualScreen& screen) {
 
 // After a posting whose answer was lost, the box's "是" showed the voucher query and, back in
 // "制作记帐凭证", "记帐" posted an identical second voucher without a question; a query that
-// found the server silent opened empty without a word, and "记帐" then posted the copy. The
-// program as users run it, its requests through the answer holder: a sale posted with its
-// answer held; "是" while the server is silent: the query says so and opens empty, and
-// "记帐" asks the lost answer's question again; "是" with the server back: the query shows
+// found the server silent opened empty without a word, and "记帐" then posted the copy; once
+// it said so, it still opened empty, as if the books held no such voucher. The program as
+// users run it, its requests through the answer holder: a sale posted with its answer held;
+// "是" while the server is silent: the query says so and does not open, and "记帐" asks the
+// lost answer's question again; "是" with the server back: the query shows
 // the voucher, and "记帐" asks before posting it again; "否" sends nothing, and the books hold
 // the sale once (look at the screenshots).
 TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQuestion) {
@@ -374,11 +375,12 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_query_failed").empty()) << screen.error();
   proxy.Freeze(false);
   ASSERT_TRUE(screen.Focus(failed) && screen.Key("Return")) << screen.error();
-  ASSERT_TRUE(QueryShownAndClosed(screen, "quorvel_lost_posting_query_empty")) << program.Output();
 
+  // A query left open would hold the click on "记帐" and no box would come.
   const std::string inDoubt = PostAgainBox(screen);  // still in doubt
-  ASSERT_FALSE(inDoubt.empty()) << "the voucher was posted again without a word: "
+  ASSERT_FALSE(inDoubt.empty()) << "the voucher was posted again without a word, or the failed query opened: "
                                 << proxy.Requests(wire::REQ_VOUCHER_SAVE) << " postings; " << screen.error();
+  EXPECT_EQ(screen.CountWindows("^凭证查询及冲正$"), 0);
   EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_still_in_doubt").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(inDoubt) && screen.Key("Return")) << screen.error();  // 是: the query, answered
   ASSERT_TRUE(QueryShownAndClosed(screen, "quorvel_lost_posting_query_shown")) << program.Output();

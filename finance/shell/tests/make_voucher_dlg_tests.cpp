@@ -392,9 +392,9 @@ TEST_F(MakeVoucherOnKestruneTest, TheFirstPostingAfterALookAtTheLastVoucherAsksB
 }
 
 // The look itself met a server that did not answer: the query opened empty without a word,
-// and "记帐" then posted the copy, the user having seen nothing. The query says its failure
-// and the posting stays in doubt: "记帐" asks the lost answer's question again, and the books
-// hold the voucher once.
+// and "记帐" then posted the copy, the user having seen nothing. The query says its failure,
+// does not open, and the posting stays in doubt: "记帐" asks the lost answer's question
+// again, and the books hold the voucher once.
 TEST_F(MakeVoucherOnKestruneTest, ALookThatFailedSaysSoAndLeavesThePostingInDoubt) {
   auto sample = RegisterSample(ID_LOAN, CashToBank(42, "应答丢失的凭证"));
   proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE, wire::REQ_YEAR_LIST});
@@ -412,10 +412,6 @@ TEST_F(MakeVoucherOnKestruneTest, ALookThatFailedSaysSoAndLeavesThePostingInDoub
     d.PressEscape();
   });
   driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
-  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) {
-    EXPECT_EQ(q.RowCount(IDC_QUERY_SUMMARY), 0);
-    q.Click(ui::IDCANCEL);
-  });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText),

@@ -212,9 +212,11 @@ TEST_F(QueryVoucherDlgTest, AReversalMadeInTheQueryIsPostedOnceFromTheMakeVouche
 
 // The query opened on a server whose answer did not come: it opened empty without a word,
 // and the make-voucher dialog took that for a look at the last voucher it was asked to show.
-// An answer of the opening lost, whichever: one time-out and one box, nothing asked after it,
-// no voucher to see or reverse, and the dialog tells its opener it showed nothing.
-TEST_F(QueryVoucherDlgTest, AnOpeningWhoseAnswerIsLostSaysSoOnceAndShowsNoVoucher) {
+// Then, once the failure was said, it opened empty all the same, which read as books without
+// the voucher looked for. An answer of the opening lost, whichever: one time-out and one box,
+// nothing asked after it, the dialog never shown and ended with IDCANCEL, the caller's lines
+// untouched, and its opener told it showed nothing.
+TEST_F(QueryVoucherDlgTest, AnOpeningWhoseAnswerIsLostSaysSoOnceAndDoesNotOpen) {
   velk::testing::HoldingProxy proxy(books.server().requestPort());
   books.session().para.RequestPort = proxy.port();
   books.session().para.TimeOut = 1;
@@ -226,15 +228,12 @@ TEST_F(QueryVoucherDlgTest, AnOpeningWhoseAnswerIsLostSaysSoOnceAndShowsNoVouche
     for (std::size_t i = 0; i < std::size(opening); ++i) before[i] = proxy.Requests(opening[i]);
     VoucherLines out;
     CQueryVoucherDlg dlg(nullptr, december, &out);
+    bool shownOnScreen = false;
+    QObject::connect(&dlg, &QDialog::finished, [&] { shownOnScreen = shownOnScreen || dlg.isVisible(); });
     DialogDriver driver;
-    driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& d) {
-      for (int list : {IDC_QUERY_SUMMARY, IDC_VOUCHER_MAKER, IDC_VOUCHER_LINES}) EXPECT_EQ(d.RowCount(list), 0) << list;
-      d.Click(IDC_MAKE_REVERSAL);  // nothing to reverse: the dialog stays
-      EXPECT_TRUE(d->isVisible());
-      d.Click(ui::IDCANCEL);
-    });
     EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(driver.AllDone());
+    EXPECT_FALSE(shownOnScreen);
+    EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(dlg.Shown());
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT)});
