@@ -449,10 +449,14 @@ void CBillEditorDlg::OnPartyChanged() {
     m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, detail.ChargeId, detail.ChargeStyle, detail.ChargeName);
 }
 
-void CBillEditorDlg::OnPriceKillFocus() { m_money->SetValue(MoneyOfPrice(m_quantity->m_nValue, m_price->m_dValue)); }
+void CBillEditorDlg::OnPriceKillFocus() {
+  const LeftFigure price{m_price->ValueOnEntry(), m_price->m_dValue};
+  if (const auto money = MoneyOnLeavingPrice(m_quantity->m_nValue, price)) m_money->SetValue(*money);
+}
 
 void CBillEditorDlg::OnMoneyKillFocus() {
-  if (const auto price = PriceOfMoney(m_quantity->m_nValue, m_money->m_dValue)) m_price->SetValue(*price);
+  const LeftFigure money{m_money->ValueOnEntry(), m_money->m_dValue};
+  if (const auto price = PriceOnLeavingMoney(m_quantity->m_nValue, money)) m_price->SetValue(*price);
 }
 
 // ---- the bill ----

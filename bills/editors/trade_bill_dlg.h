@@ -3,8 +3,10 @@
 // area), sales delivery (2, 175, out of it), consigned goods turned purchase (7, 177) and
 // turned sale (8, 178), whose rows carry action type 3. Besides the frame: the party
 // (supplier or customer; its member in charge fills the person in charge), the payment mode,
-// per row a price and a money (money = quantity x price when the price is left, price =
-// money / quantity when the money is left) and the bill's total.
+// per row a price and a money (money = quantity x price when the price is left changed,
+// price = money / quantity when the money is left changed; a field the focus only passed
+// through changes nothing) and the bill's total. A money too wide for the bill (a wide
+// quantity at a wide price) stays on screen whole and "添加明细" refuses it.
 #pragma once
 
 #include "bills/editors/bill_editor_dlg.h"

@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QValidator>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "clientnet/money_text.h"
 #include "clientnet/ui/figure_field.h"
@@ -17,6 +19,10 @@ namespace velk::clientui {
 namespace {
 
 // "%.Nf" without the locale.
+bool HoldsFigure(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 QString FormatFixed(double value, int decimals) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
@@ -50,8 +56,12 @@ CMoneyEdit::CMoneyEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   MakeFigureField(this);
   SetCtrlPara(m_digits, m_decimals);
-  connect(this, &QLineEdit::textChanged, this,
-          [this](const QString& t) { m_dValue = Round(clientnet::ReadMoney(t.toStdString()).value_or(0)); });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (const std::optional<double> read = clientnet::ReadMoney(t.toStdString()))
+      m_dValue = Round(*read);
+    else
+      m_dValue = HoldsFigure(t) ? clientnet::kMoneyOverflow : 0;
+  });
 }
 
 void CMoneyEdit::SetCtrlPara(unsigned char digits, unsigned char decimals) {
@@ -72,9 +82,24 @@ void CMoneyEdit::SetValue(double value) {
   const double rounded = Round(value);
   setText(Format(rounded));
   m_dValue = rounded;
+  if (!hasFocus()) m_valueOnEntry = m_dValue;
 }
 
-void CMoneyEdit::FormatContext() { SetValue(clientnet::ReadMoney(text().toStdString()).value_or(0)); }
+// A text with digits that does not read is a figure too wide for any field: written back as
+// 0.00 it would pass every range check as an amount the user never saw.
+void CMoneyEdit::FormatContext() {
+  const QString shown = text();
+  const std::optional<double> read = clientnet::ReadMoney(shown.toStdString());
+  if (!read && HoldsFigure(shown)) return;
+  const double rounded = Round(read.value_or(0));
+  setText(Format(rounded));
+  m_dValue = rounded;
+}
+
+void CMoneyEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() != Qt::PopupFocusReason) m_valueOnEntry = m_dValue;  // its own context menu
+}
 
 void CMoneyEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);

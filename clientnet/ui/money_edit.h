@@ -6,6 +6,13 @@
 // KillFocus (where dialogs compute other fields from the value). Numbers are read and shown
 // without the locale: the point is always '.'. As every figure field (figure_field.h) it
 // selects its text when it gets the focus and rings on a refused key.
+//
+// SetValue shows any value whole, also one wider than `digits` (a product of two typed
+// figures): FormatContext leaves such a text as it is and the value member keeps the figure
+// (kMoneyOverflow when the text was set otherwise), never 0, so that the caller's range
+// check refuses it. ValueOnEntry is the value the field held when the focus came in (or, set
+// while it was elsewhere, the value set): KillFocus handlers tell a figure changed from one
+// the focus only passed through.
 #pragma once
 
 #include <QLineEdit>
@@ -23,11 +30,13 @@ class CMoneyEdit : public QLineEdit {
   void FormatContext();
 
   double m_dValue = 0;  // the amount shown, read by the dialogs directly
+  double ValueOnEntry() const { return m_valueOnEntry; }
 
  signals:
   void KillFocus();
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
@@ -36,6 +45,7 @@ class CMoneyEdit : public QLineEdit {
 
   unsigned char m_digits = 13;
   unsigned char m_decimals = 2;
+  double m_valueOnEntry = 0;
 };
 
 }  // namespace velk::clientui

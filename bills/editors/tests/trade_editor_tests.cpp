@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "bills/editors/trade_bill_dlg.h"
+#include "clientnet/money_text.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "editor_fixture.h"
@@ -133,6 +135,76 @@ TEST_F(TradeEditorTest, TypedFiguresMeanWhatWasTyped) {
     EXPECT_EQ(rows[i + 1].Amount, cases[i].savedQuantity);
     EXPECT_EQ(rows[i + 1].SumofMoney, cases[i].savedMoney);
   }
+}
+
+// A click into 单价 and out again, nothing changed, set the money of 9999 pieces worth
+// 1,234,567.89 to 9999 x 123.47 = 1,234,576.53, and of 3 worth 10.00 to 9.99, and "添加明细"
+// stored that without a word: the price shown is the money's quotient rounded to the cent,
+// and leaving it computed the money back from it. The focus passing through the price and
+// the money changes neither; the row and the saved bill keep the money typed.
+TEST_F(TradeEditorTest, APriceOrMoneyTheFocusOnlyPassedThroughChangesNothing) {
+  const struct {
+    const char* quantity;
+    const char* money;
+    const char* price;
+  } cases[] = {{"9999", "1234567.89", "123.47"}, {"3", "10", "3.33"}};
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    PresetSupplierAndHandler(d);
+    ChooseArea(d, "一号库");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.money);
+      LookUpGoods(driver, d, kScrewPath);
+      d.ClickAndType(IDC_BILL_QUANTITY, c.quantity);
+      d.ClickAndType(IDC_BILL_MONEY, c.money);
+      d.ClickAndType(IDC_BILL_PRICE, {});  // the price computed from the money, then passed through
+      d.ClickAndType(IDC_BILL_MONEY, {});
+      d.ClickAndType(IDC_BILL_PRICE, {});
+      d.ClickAndType(IDC_BILL_REMARK, {});
+      EXPECT_EQ(d.Text(IDC_BILL_PRICE), c.price);
+      EXPECT_EQ(d.Text(IDC_BILL_MONEY), clientnet::MoneyText(*clientnet::ReadMoney(c.money)).c_str());
+      if (&c == &cases[0]) d.SaveScreenshot("trade_editor_price_passed_through");
+      d.Click(IDC_BILL_ADD);
+    }
+    ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 6), "1234567.89");
+    EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 6), "10.00");
+    d.Click(IDC_BILL_SAVE);
+    d.Click(IDC_BILL_EXIT);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].SumofMoney, "1234567.89");
+  EXPECT_EQ(rows[1].SumofMoney, "10.00");
+}
+
+// 123456 pieces at 1,234,567,890.00 show the money 152414813427840.00, wider than a bill
+// carries; "添加明细" read it back as 0.00 and added the row at 0.00 without a word. The money
+// stays on screen whole and "添加明细" refuses it with the range message, adding nothing.
+TEST_F(TradeEditorTest, AMoneyTooWideForTheBillIsRefusedNotAddedAsZero) {
+  _SAS_BILLROWREC head;
+  head.BusinessType = wire::BT_PURCHASE;
+  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    ChooseArea(d, "一号库");
+    LookUpGoods(driver, d, kScrewPath);
+    d.ClickAndType(IDC_BILL_QUANTITY, "123456");
+    d.ClickAndType(IDC_BILL_PRICE, "1234567890");
+    d.ClickAndType(IDC_BILL_REMARK, {});
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "152414813427840.00");
+    d.Click(IDC_BILL_ADD);
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+    EXPECT_EQ(d.Text(IDC_BILL_MONEY), "152414813427840.00");
+    d.Click(IDC_BILL_EXIT);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::kMoneyOutOfRangeText)});
 }
 
 // The party's member in charge becomes the person in charge, replacing an earlier choice; a

@@ -12,6 +12,7 @@
 
 #include <clocale>
 
+#include "clientnet/money_text.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
@@ -81,6 +82,35 @@ TEST(CMoneyEditTest, SetValueAndFormatContextShowTwoDecimalsWithoutTheLocale) {
   EXPECT_EQ(edit.text(), "0.00");
   std::setlocale(LC_NUMERIC, saved.c_str());
   QLocale::setDefault(savedQt);
+}
+
+// A product of two figures wider than the field (123456 x 1,234,567,890.00) was shown whole,
+// then formatting read it as no amount and wrote 0.00 over it: the range check that follows
+// passed a row at 0.00. Formatting, by the dialog or by leaving the field, keeps such a
+// figure and its value; a text set without a value reads as an overflow, never as 0. A field
+// holding no figure at all still formats as 0.00.
+TEST(CMoneyEditTest, AFigureTooWideToReadStaysWholeAndNeverReadsAsZero) {
+  App();
+  CMoneyEdit edit;
+  edit.SetCtrlPara(13, 2);
+  edit.SetValue(123456 * 1234567890.0);
+  EXPECT_EQ(edit.text(), "152414813427840.00");
+  edit.FormatContext();
+  EXPECT_EQ(edit.text(), "152414813427840.00");
+  EXPECT_EQ(edit.m_dValue, 152414813427840.0);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&edit, &out);
+  EXPECT_EQ(edit.text(), "152414813427840.00");
+  edit.setText("99999999999999.99");
+  EXPECT_TRUE(clientnet::IsMoneyOverflow(edit.m_dValue));
+  edit.FormatContext();
+  EXPECT_EQ(edit.text(), "99999999999999.99");
+  for (const char* none : {"", "-", ".", "-."}) {
+    edit.setText(none);
+    edit.FormatContext();
+    EXPECT_EQ(edit.text(), "0.00") << none;
+    EXPECT_EQ(edit.m_dValue, 0) << none;
+  }
 }
 
 // Dialogs compute other fields in their kill-focus handler: by then the control must have
