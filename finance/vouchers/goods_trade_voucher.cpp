@@ -5,6 +5,7 @@
 
 #include "clientnet/money_text.h"
 #include "finance/shell/voucher_commands.h"
+#include "finance/vouchers/cost_cells.h"
 #include "finance/vouchers/stock_takings.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/text/number.h"
@@ -141,7 +142,7 @@ std::vector<GoodsRow> GoodsRows(const GoodsTradeKind& kind, const BillLines& lin
       const _GOODSCOSTLINE* cost = i < costs.size() ? &costs[i] : nullptr;
       const bool known = cost != nullptr && cost->CostKnown;
       const double booked = known ? CostOfLine(*cost, line.Amount) : 0;
-      row.cells.push_back(known ? clientnet::UnitPriceText(booked, line.Amount) : std::string());
+      row.cells.push_back(known ? UnitCostText(booked, line.Amount) : std::string());
       row.cells.push_back(known ? clientnet::MoneyText(booked) : std::string());
       row.costEditable = cost != nullptr && cost->CostEditable;
     }

@@ -23,8 +23,8 @@
 // share of it (stock_takings.h), so that the last piece sold takes the last of the value; a
 // typed cost costs quantity x it. The list shows what the voucher books for a line with a
 // known cost (column 8, "成本金额") and that over its quantity as its unit cost (column 7;
-// empty on a quantity of 0), never the server's unit cost. The first failure refuses the
-// whole import with its message.
+// empty where it does not divide into cents, cost_cells.h), never the server's unit cost.
+// The first failure refuses the whole import with its message.
 //
 // Every line names the bill's person in charge as member and its partner as relation,
 // has the verification date as business date and the bill's summary (a sale's behind

@@ -21,6 +21,7 @@
 #include "finance/shell/shell_icons.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_view.h"
+#include "finance/vouchers/cost_cells.h"
 #include "finance/vouchers/enter_key_filter.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
@@ -242,6 +243,10 @@ void CGoodsTradeVoucherDlg::DropCellEdit() {
 void CGoodsTradeVoucherDlg::OnEnter(QObject* target) {
   if (target != m_costEditor || !m_goodsList->IsEditing() || m_editColumn != trade::COL_COST) return;
   const std::string typed = m_costEditor->text().toStdString();
+  if (!EditChangesCell(m_goodsList->GetItemText(m_editRow, m_editColumn).toStdString(), typed)) {
+    DropCellEdit();
+    return;
+  }
   // A text that does not read is told what is wrong with it, not that the goods have no cost.
   if (const char* unread = clientnet::TypedAmountRefusal(typed)) {
     ui::MessageBox(this, Q(unread));

@@ -16,7 +16,8 @@
 // - 1075 (and after every import with lines): 1104 gets the way's ledger; 1112 the cash or
 //   bank accounts (50142, none selected) or the bill's partner alone, selected.
 // - Sale: a click on the cost cell of a line without a known cost opens the editor on it; a
-//   click anywhere else in the list drops the edit unsaved; Enter in the editor keeps the
+//   click anywhere else in the list drops the edit unsaved; Enter in the editor on the text
+//   it opened on only closes it (cost_cells.h), else it keeps the
 //   typed cost (read as an amount) as the line's known cost; a text that does not read is
 //   refused, the editor open on it: "金额格式不正确！", or "金额超出允许的范围！" when too large. Enter never closes a
 //   sale's dialog (enter_key_filter.h); the purchase's follows the frame.

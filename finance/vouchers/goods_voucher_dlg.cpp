@@ -18,6 +18,7 @@
 #include "finance/shell/shell_icons.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_view.h"
+#include "finance/vouchers/cost_cells.h"
 #include "finance/vouchers/voucher_messages.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -194,6 +195,10 @@ void CGoodsVoucherDlg::DropCellEdit() {
 void CGoodsVoucherDlg::OnEndCellEdit() {
   if (!m_detailList->IsEditing()) return;
   const std::string typed = m_costEditor->text().toStdString();
+  if (!EditChangesCell(m_detailList->GetItemText(m_editRow, m_editColumn).toStdString(), typed)) {
+    DropCellEdit();
+    return;
+  }
   // A text that does not read is told what is wrong with it, not that the goods have no cost.
   if (const char* unread = clientnet::TypedAmountRefusal(typed)) {
     ui::MessageBox(this, Q(unread));

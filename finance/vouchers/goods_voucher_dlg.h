@@ -14,7 +14,8 @@
 // consignment's returns; the rules are in
 // goods_voucher_rules.h): a refusal or a failed request shows its message and leaves the
 // dialog empty. A click on a cost cell that may be edited opens the editor on it; Enter in
-// the editor writes the value back and shows the lines again (a text that does not read as
+// the editor on the text it opened on (or the same amount) only closes it (cost_cells.h);
+// otherwise it writes the value back and shows the lines again (a text that does not read as
 // an amount is refused, the editor open on it: "金额格式不正确！", or "金额超出允许的范围！"
 // when too large); a click anywhere in the list
 // drops a running edit without writing it. Enter anywhere else does nothing.

@@ -8,6 +8,7 @@
 #include "clientnet/money_share.h"
 #include "clientnet/money_text.h"
 #include "finance/shell/bill_selection.h"
+#include "finance/vouchers/cost_cells.h"
 #include "finance/vouchers/stock_takings.h"
 #include "finance/vouchers/voucher_draft.h"
 #include "finance/vouchers/voucher_messages.h"
@@ -289,7 +290,7 @@ std::vector<DetailRow> DetailRows(Family family, const BillLines& lines, const C
     if (const int column = QuantityColumn(family, line); column > 0) row.cells[column] = text::FormatInt(line.Amount);
     if (cost.CostKnown) {
       const double booked = BookedCost(family, line, cost);
-      row.cells[kUnitCostColumn] = clientnet::UnitPriceText(booked, line.Amount);
+      row.cells[kUnitCostColumn] = UnitCostText(booked, line.Amount);
       row.cells[kCostAmountColumn] = clientnet::MoneyText(booked);
     }
     row.background.fill(kRowColors[i % kRowColors.size()]);

@@ -23,12 +23,14 @@
 // rounded once).
 //
 // Showing: a line with a known cost shows the cost its voucher line books (column 7) and
-// that cost over its quantity (column 6; empty on a quantity of 0), never the server's unit
-// cost: 2 pieces of an area worth 6.67 show 3.34 and 6.67, pieces worth 0.00 show 0.00 where
-// the server answers the goods' moving average.
+// that cost over its quantity (column 6) where it divides into cents (cost_cells.h), never
+// the server's unit cost: 2 pieces of an area worth 6.66 show 3.33 and 6.66, 2 worth 6.67
+// show 6.67 beside an empty unit cost, pieces worth 0.00 show 0.00 where the server answers
+// the goods' moving average.
 //
 // Editing: only the cost cells of an editable line open (column 6 unit cost, column 7 cost
-// amount; the consignment only column 6). The typed text must be wholly an amount
+// amount; the consignment only column 6), on the cell's text; Enter on it unchanged changes
+// nothing (cost_cells.h). The typed text must be wholly an amount
 // (clientnet's ReadMoney). A unit cost c gives the line quantity x c; an amount a gives the
 // line a and the unit cost a / quantity (0 on a quantity of 0). A transfer's in line follows
 // its out line; a consignment's unit cost keeps two decimals.

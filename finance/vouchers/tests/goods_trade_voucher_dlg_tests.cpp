@@ -163,7 +163,8 @@ TEST_F(GoodsTradeDlgTest, ACancelledReimportHoldsNoLines) {
 
 // A sale on account priced by the server's goods cost, one line's cost unknown and typed
 // into its cell: until then Generate asks about that row (Yes or No, nothing made);
-// Enter keeps the cost and never closes the dialog, not even on a focused button; the
+// Enter keeps the cost typed (on the cell as it opened, nothing typed, it booked a cost of
+// 0.00: it keeps nothing) and never closes the dialog, not even on a focused button; the
 // voucher posted books revenue in transit with a receivable item per line, and the bill.
 TEST_F(GoodsTradeDlgTest, ASaleOnAccountIsCostedByTheServerOrByTheUserAndOpensAnItemPerLine) {
   using namespace wire;
@@ -192,6 +193,12 @@ TEST_F(GoodsTradeDlgTest, ASaleOnAccountIsCostedByTheServerOrByTheUserAndOpensAn
 
   ClickListCell(v, IDC_GOODS_LIST, 0, 7);  // a known cost takes no typing
   EXPECT_FALSE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
+  ClickListCell(v, IDC_GOODS_LIST, 1, 7);
+  ASSERT_TRUE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
+  v.PressEnter(IDC_IN_CELL_EDITOR);  // nothing typed: no cost of 0.00, the cell still waits
+  EXPECT_FALSE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
+  EXPECT_EQ(v.CellText(IDC_GOODS_LIST, 1, 7), "");
+  EXPECT_EQ(v.CellText(IDC_GOODS_LIST, 1, 8), "");
   ClickListCell(v, IDC_GOODS_LIST, 1, 7);
   ASSERT_TRUE(v.Get<QLineEdit>(IDC_IN_CELL_EDITOR)->isVisible());
   v.Type(IDC_IN_CELL_EDITOR, "15.13");
@@ -273,7 +280,7 @@ TEST_F(GoodsTradeDlgTest, ASaleShowsTheCostEachLineBooks) {
     shown.push_back(cells.join('|').toStdString());
   }
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"1|5.00|5.00|3.33|3.33", "2|5.00|10.00|3.34|6.67", "2|15.00|30.00|0.00|0.00"}));
+            (std::vector<std::string>{"1|5.00|5.00|3.33|3.33", "2|5.00|10.00||6.67", "2|15.00|30.00|0.00|0.00"}));
   v.Choose(IDC_SETTLE_WAY, 0);
   v.Choose(IDC_SETTLE_ACCOUNT, "现金柜");
   v.SaveScreenshot("goods_sale_voucher_dlg_booked_cost");

@@ -232,7 +232,8 @@ TEST(GoodsCosting, ALineOutTakesItsShareOfTheStockAndTheLastTakesTheRest) {
 // showed 3.33 against 3.33 and 6.67 booked (2 x 3.33 = 6.66), and 2 pieces worth 0.00 showed
 // the goods' moving average, 12.50, against 0.00 booked. Every line out (a loss, a decrease,
 // a transfer's out line and its in line, goods consigned out) and a consigned return show the
-// amount the voucher books for them and that amount over the quantity.
+// amount the voucher books for them and that amount over the quantity where it divides into
+// cents: beside 6.67 for 2, 3.34 read as 6.68 and is left empty.
 TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQuantity) {
   struct Case {
     const char* what;
@@ -240,7 +241,7 @@ TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQua
     BillLines lines;
     std::vector<std::string> want;  // columns 6 and 7 of each row
   };
-  const std::vector<std::string> outLines = {"3.33|3.33", "3.34|6.67", "0.00|0.00"};
+  const std::vector<std::string> outLines = {"3.33|3.33", "|6.67", "0.00|0.00"};
   const std::vector<Case> cases = {
       {"losses",
        Family::ProfitLoss,
@@ -254,12 +255,12 @@ TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQua
        Family::Transfer,
        {Line(kOut, kArea1, kScrew, 1), Line(kIn, kArea2, kScrew, 1, 2), Line(kOut, kArea1, kScrew, 2, 3),
         Line(kIn, kArea2, kScrew, 2, 4), Line(kOut, kArea2, kNut, 2, 5), Line(kIn, kArea1, kNut, 2, 6)},
-       {"3.33|3.33", "3.33|3.33", "3.34|6.67", "3.34|6.67", "0.00|0.00", "0.00|0.00"}},
+       {"3.33|3.33", "3.33|3.33", "|6.67", "|6.67", "0.00|0.00", "0.00|0.00"}},
       {"consigned out and returned",
        Family::Consignment,
        {Line(kOut, kArea1, kScrew, 1), Line(kOut, kArea1, kScrew, 2, 2), Line(kOut, kArea2, kNut, 2, 3),
         Line(kIn, kArea1, kSwitch, 2, 4)},
-       {"3.33|3.33", "3.34|6.67", "0.00|0.00", "3.34|6.67"}},
+       {"3.33|3.33", "|6.67", "0.00|0.00", "|6.67"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,12 +346,12 @@ TEST(GoodsDetailRows, CellsColoursAndQuantityColumnsFollowTheFamily) {
                      CostOf(kSwitch, 2, true, false), CostOf(kSwitch, 2, true, false)};
   BillLines lines = {Line(kIn, kArea1, kScrew, -3), Line(kOut, kArea2, kNut, 4), Line(kOut, kArea1, kSwitch, 2),
                      Line(kIn, kArea1, kSwitch, 1)};
-  lines[0].SumofMoney = "-10.00";
+  lines[0].SumofMoney = "-9.99";
   lines[2].SumofMoney = "4.00";
   lines[3].SumofMoney = "2.00";
   const auto rows = DetailRows(Family::ProfitLoss, lines, costs);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].cells, (std::array<std::string, 8>{"一号库", "螺丝钉", "M4", "盒", "-3", "", "3.33", "-10.00"}));
+  EXPECT_EQ(rows[0].cells, (std::array<std::string, 8>{"一号库", "螺丝钉", "M4", "盒", "-3", "", "3.33", "-9.99"}));
   EXPECT_EQ(rows[1].cells, (std::array<std::string, 8>{"二号库", "螺母", "M4", "盒", "", "4", "", ""}));
   EXPECT_TRUE(rows[0].redColumn4);
   EXPECT_FALSE(rows[1].redColumn4);

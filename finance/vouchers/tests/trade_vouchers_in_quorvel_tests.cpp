@@ -121,7 +121,8 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndASaleMadeThereIsCol
   QStringList costs;
   driver.OnNext<CGoodsSaleVoucherDlg>([&](DialogAt<CGoodsSaleVoucherDlg>& d) {
     d.Click(IDC_IMPORT_BILL);  // the whole bill taken by the step below
-    for (int row = 0; row < d.RowCount(IDC_GOODS_LIST); ++row) costs << d.CellText(IDC_GOODS_LIST, row, 7);
+    for (int row = 0; row < d.RowCount(IDC_GOODS_LIST); ++row)
+      costs << d.CellText(IDC_GOODS_LIST, row, 7) + "|" + d.CellText(IDC_GOODS_LIST, row, 8);
     d.Choose(IDC_SETTLE_WAY, 2);
     d.Click(IDC_GENERATE);
   });
@@ -145,7 +146,9 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndASaleMadeThereIsCol
 
   EXPECT_EQ(quorvel.Run([](CMainFrame& frame) { frame.RunCommand(ID_MAKE_VOUCHER); }), 0);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  EXPECT_EQ(costs, (QStringList{"10.00", "6.67"}));  // 100.00 for 10 in 一号库, 200.00 for 30 in 二号库
+  // 100.00 for 10 in 一号库; 200.00 for 30 in 二号库, whose 3 take 20.00, which no unit cost in
+  // cents gives back (3 x 6.67 reads as 20.01)
+  EXPECT_EQ(costs, (QStringList{"10.00|40.00", "|20.00"}));
   EXPECT_EQ(lines, 9u);
   EXPECT_EQ(tabs, 3);
   EXPECT_EQ(partner, "华东商贸");
