@@ -528,8 +528,9 @@ void CBillEditorDlg::ResetForNextBill() {
 
 bool CBillEditorDlg::MayLeave() {
   if (m_list->GetItemCount() == 0) return true;
-  return ui::MessageBox(this, Q(kExitQuestion), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) ==
-         ui::IDOK;
+  const bool inDoubt = m_saveInDoubt.InDoubt() || m_askBeforeSavingAgain;
+  const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : kExitQuestion;
+  return ui::MessageBox(this, Q(question), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
 void CBillEditorDlg::OnExit() {

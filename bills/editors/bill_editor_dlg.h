@@ -33,7 +33,8 @@
 // save asks whether to save again (kSaveAgainQuestion); after a list that could not be
 // refilled, it is still in doubt and asks as the editor before the look did. An editor opened
 // on the rows of a take-back whose answer never came carries the same doubt from the start,
-// in the words of its own bill (bill_in_doubt.h): the bill may still be listed.
+// in the words of its own bill (bill_in_doubt.h): the bill may still be listed, and "退出"
+// says so instead of calling the rows the only copy.
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).

@@ -99,6 +99,11 @@ inline constexpr const char* kBackToEditorAfterTakeBackText =
     "单据列表已经刷新，请查看刚才取回的单据是否仍在列表中。确定后回到编辑，单据行都还在。";
 inline constexpr const char* kSaveAfterTakeBackQuestion =
     "取回单据时没有收到应答。刚才查看的单据列表中如果仍有这张单据，保存会多出一张同样的单据。是否保存？";
+// Asked in place of kExitQuestion while the rows are those of such a take-back: the bill
+// may still be on the server, and only the rows here go.
+inline constexpr const char* kExitAfterTakeBackQuestion =
+    "取回单据时没有收到应答，单据可能仍在服务器上，也可能已经删除。退出后这里的数据内容不再保留，单据是否还在请查看单据"
+    "列表。确认是否要退出编辑？";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

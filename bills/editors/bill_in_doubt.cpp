@@ -7,9 +7,9 @@
 namespace velk::bills {
 
 const DoubtTexts& DoubtTextsOf(DoubtedBill bill) {
-  static constexpr DoubtTexts kSaved{clientui::kSaveInDoubtText, kBackToEditorText, kSaveAgainQuestion};
+  static constexpr DoubtTexts kSaved{clientui::kSaveInDoubtText, kBackToEditorText, kSaveAgainQuestion, kExitQuestion};
   static constexpr DoubtTexts kNotTakenBack{kTakeBackInDoubtText, kBackToEditorAfterTakeBackText,
-                                            kSaveAfterTakeBackQuestion};
+                                            kSaveAfterTakeBackQuestion, kExitAfterTakeBackQuestion};
   return bill == DoubtedBill::kSaved ? kSaved : kNotTakenBack;
 }
 

@@ -24,6 +24,7 @@ struct DoubtTexts {
   const char* inDoubt;       // a save while in doubt: said before the offer of the list
   const char* backToEditor;  // shown over the refilled list
   const char* saveAgain;     // asked by the first save of the editor back from the look
+  const char* exit;          // asked by "退出" and the close box while the doubt lasts
 };
 
 const DoubtTexts& DoubtTextsOf(DoubtedBill bill);

@@ -190,8 +190,32 @@ void CVerifyBillDlg::OnVerifyConfirm() {
     case Confirm::kSend: break;
   }
   const std::vector<std::string> ids = m_state.IdsToVerify();
-  if (clientui::ShowIfFailed(this, clientnet::RequestBillVerify(m_para, &ids))) return;
-  EndDialog(ui::IDOK);
+  const clientnet::_NET_RESULT r = clientnet::RequestBillVerify(m_para, &ids);
+  if (r.status >= 0) {
+    EndDialog(ui::IDOK);
+    return;
+  }
+  SayWhyNotVerified(r);
+}
+
+// A lost answer may have verified the bill, and no saving was asked for. A bill the server
+// no longer holds pending as shown may be one that a confirmation whose answer was lost, or
+// another keeper, verified before a notice reached this dialog: calling it changed sent the
+// keeper looking for a change that was a verification.
+void CVerifyBillDlg::SayWhyNotVerified(const clientnet::_NET_RESULT& r) {
+  if (clientnet::AnswerLost(r)) {
+    ui::MessageBox(this, Q(kVerifyAnswerLostText));
+    return;
+  }
+  if (r.status == kBillChangedStatus) {
+    const std::optional<bool> verified = WasVerified();
+    if (!verified) return;  // the look's failure was said
+    if (*verified) {
+      ui::MessageBox(this, Q(kBillVerifiedText));
+      return;
+    }
+  }
+  clientui::ShowIfFailed(this, r);
 }
 
 // "Deleted" was said of a bill another keeper had verified, and of one this dialog had

@@ -14,8 +14,11 @@
 // are shown first and confirmed again). What loads and confirmations do: verify_bill_state.h.
 // A confirmation that finds the bill gone looks for it among the verified rows (32141 to
 // 32164, verified_rows.h) and says "单据已经审核，无需再次审核！" when it was verified (by
-// another keeper, or by this dialog when the answer was lost), else "单据已经被删除，无法审核！".
-// Failures show the server's text captioned "提示".
+// another keeper, or by this dialog when the answer was lost), else "单据已经被删除，无法审核！";
+// so does one the server refuses as changed ("单据已经发生变化，请核实！", said when the rows
+// are not found verified), which a second confirmation after a lost answer meets before any
+// notice. A verification whose answer was lost says the bill may be verified
+// (kVerifyAnswerLostText). Failures show the server's text captioned "提示".
 // Notices: every code loads the bill again (they reach the dialog directly).
 // Keys: Enter does nothing; Escape, the close box and "退出" leave.
 // Returns IDOK once 32101 succeeded, IDCANCEL when the keeper leaves.
@@ -74,6 +77,8 @@ class CVerifyBillDlg : public ui::CDialog {
  private:
   void OnVerifyConfirm();
   void SayWhereTheBillWent();
+  // A confirmation that 32101 did not answer with success.
+  void SayWhyNotVerified(const clientnet::_NET_RESULT& r);
   // Whether the bill it was opened with is among the verified rows; nothing when a request
   // failed (said).
   std::optional<bool> WasVerified();

@@ -23,12 +23,19 @@
 #include <vector>
 
 #include "clientnet/bill_requests.h"
+#include "wire/requests.h"
+#include "wire/status.h"
 
 namespace velk::warehouse {
 
 inline constexpr const char* kBillDeletedText = "单据已经被删除，无法审核！";
 inline constexpr const char* kBillVerifiedText = "单据已经审核，无需再次审核！";
 inline constexpr const char* kBillChangedText = "单据已经发生变化，请核实！";
+// 32101's refusal of rows that are not all pending as sent (kBillChangedText).
+inline constexpr int kBillChangedStatus = wire::HandlerFailure(wire::REQ_BILL_VERIFY, 2);
+// A verification whose answer never came: the server may have verified the bill.
+inline constexpr const char* kVerifyAnswerLostText =
+    "网络通讯错误：接受应答超时！单据可能已经审核，请先查看再决定是否重新审核。";
 
 class VerifyBillState {
  public:

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <fstream>
+#include <optional>
 
 #include "bills/editors/alloc_bill_dlg.h"
 #include "bills/editors/bill_editor_factory.h"
@@ -179,6 +180,42 @@ TEST_F(EditorFrameTest, ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem
     EXPECT_EQ(result, c.result != 0 ? c.result : (c.closeBox ? ui::IDCANCEL : ui::IDOK));
     EXPECT_EQ(messages.Texts(), Q({kExitQuestion}));
     EXPECT_EQ(messages.Messages().front().type, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION);
+  }
+}
+
+// "退出" on the rows of a take-back whose answer was lost said "退出后这些数据将不再存在" while
+// the bill might still be pending on the server. While that doubt lasts (the list not yet
+// seen, or seen and the save not yet asked for) it says the bill may still be there or gone
+// and that only the rows here go; without a doubt, or in doubt about its own save, it asks
+// as before.
+TEST_F(EditorFrameTest, LeavingTheRowsOfATakeBackInDoubtSaysTheBillMayStillBeOnTheServer) {
+  struct Case {
+    const char* name;
+    std::optional<DoubtAfterLook> doubt;
+    DoubtedBill bill;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"no doubt", std::nullopt, DoubtedBill::kSaved, kExitQuestion},
+      {"a take-back, no list seen", DoubtAfterLook::kListFailed, DoubtedBill::kNotTakenBack,
+       kExitAfterTakeBackQuestion},
+      {"a take-back, the list seen", DoubtAfterLook::kListShown, DoubtedBill::kNotTakenBack,
+       kExitAfterTakeBackQuestion},
+      {"its own save, the list seen", DoubtAfterLook::kListShown, DoubtedBill::kSaved, kExitQuestion},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+    if (c.doubt) dlg.CarryDoubt(*c.doubt, c.bill);
+    driver.Messages().Clear();
+    driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+      AddRow(d, kProfitLossBill, kSwitchPath, 3);
+      driver.Messages().PushAnswer(ui::IDOK);
+      d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(driver.Messages().Texts(), Q({c.question}));
   }
 }
 

@@ -240,7 +240,8 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorOfATakeBackNotKnownToHaveDeletedTheBil
     if (c.saveLost)
       expected << QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion)
                << QString::fromUtf8(kBackToEditorText);
-    if (c.saveAfterLook == ui::IDNO || c.saveLost) expected << QString::fromUtf8(kExitQuestion);
+    if (c.saveLost) expected << QString::fromUtf8(kExitQuestion);
+    if (c.saveAfterLook == ui::IDNO) expected << QString::fromUtf8(kExitAfterTakeBackQuestion);  // still in doubt
     EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
     EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - savesBefore, c.saveAfterLook == ui::IDYES ? 1 : 0);
     EXPECT_EQ(static_cast<int>(HeldRows().size()), c.rowsLeft);

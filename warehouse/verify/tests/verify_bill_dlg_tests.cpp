@@ -341,27 +341,50 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
 // A bill gone from the pending rows because it was verified was refused as deleted
 // ("单据已经被删除，无法审核！"): one another keeper verified while the dialog was open, and one
 // this dialog verified whose answer was lost, confirmed again once the notice had emptied the
-// dialog. Both are said to be verified; nothing more is sent, and the dialog stays.
+// dialog. Confirmed again before any notice, the server's refusal called it changed
+// ("单据已经发生变化，请核实！"), and the lost answer's box spoke of saving. Each is said to be
+// verified, the lost answer in the words of a verification; nothing is verified twice, and
+// the dialog stays.
 TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDeleted) {
   velk::testing::HoldingProxy proxy(server.server().requestPort());
+  const auto loseTheAnswer = [&](VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
+    const int held = proxy.HeldAnswers();
+    proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
+    d.Click(IDC_VERIFY_CONFIRM);
+    proxy.HoldAnswersOf({});
+    ASSERT_EQ(proxy.HeldAnswers() - held, 1);
+  };
   const struct {
     const char* name;
     std::function<void(VerifyAt&, const std::vector<_SAS_BILLROWREC>&)> verify;
+    bool notice;        // the notice of the verification comes before the second confirmation
+    int verifiesAgain;  // 32101 sent by the second confirmation
     QStringList messages;
   } cases[] = {
       {"verified by another keeper",
        [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
          ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
        },
+       true,
+       0,
        {Q(kBillVerifiedText)}},
       {"verified by this dialog, its answer lost",
-       [&](VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
-         proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
-         d.Click(IDC_VERIFY_CONFIRM);
-         proxy.HoldAnswersOf({});
-         ASSERT_EQ(proxy.HeldAnswers(), 1);
+       loseTheAnswer,
+       true,
+       0,
+       {Q(kVerifyAnswerLostText), Q(kBillVerifiedText)}},
+      {"verified by another keeper, no notice yet",
+       [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
+         ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
        },
-       {Q(clientnet::kAnswerLostText), Q(kBillVerifiedText)}},
+       false,
+       1,
+       {Q(kBillVerifiedText)}},
+      {"verified by this dialog, its answer lost, no notice yet",
+       loseTheAnswer,
+       false,
+       1,
+       {Q(kVerifyAnswerLostText), Q(kBillVerifiedText)}},
   };
   keeper.para.RequestPort = proxy.port();
   keeper.para.TimeOut = 1;
@@ -373,11 +396,13 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
     driver.Messages().Clear();
     const int result = Run(rows, [&](VerifyAt& d) {
       c.verify(d, rows);
-      ui::DeliverNotice(wire::NOTICE_BILLS);
-      ASSERT_TRUE(ui::testing::WaitUntil([&] { return d.RowCount(IDC_VERIFY_DETAILS) == 0; }));
+      if (c.notice) {
+        ui::DeliverNotice(wire::NOTICE_BILLS);
+        ASSERT_TRUE(ui::testing::WaitUntil([&] { return d.RowCount(IDC_VERIFY_DETAILS) == 0; }));
+      }
       const int verifies = proxy.Requests(wire::REQ_BILL_VERIFY);
       d.Click(IDC_VERIFY_CONFIRM);
-      EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), verifies);
+      EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY) - verifies, c.verifiesAgain);
       EXPECT_TRUE(d->isVisible());
       d.Click(IDC_VERIFY_EXIT);
     });
@@ -385,6 +410,25 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
     EXPECT_EQ(driver.Messages().Texts(), c.messages);
     EXPECT_TRUE(StillPending(rows).empty());
   }
+}
+
+// A confirmation the server refuses as changed where the bill was not verified (a row
+// deleted meanwhile, before any notice) still says the server's words: only a bill found
+// among the verified rows is said to be verified.
+TEST_F(VerifyBillDlgTest, ABillChangedButNotVerifiedIsStillSaidToHaveChanged) {
+  const std::vector<_SAS_BILLROWREC> rows =
+      MakeBill({.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2), BillLine(1, b.area1, b.goods2, 1)}});
+  ASSERT_EQ(rows.size(), 2u);
+  const int result = Run(rows, [&](VerifyAt& d) {
+    clientui::ClientSession maker = clientui::testing::SignInClient(server.server().requestPort(), "admin", "pw", '2');
+    const std::vector<std::string> second = {rows[1].BillId};
+    ASSERT_EQ(clientnet::RequestBillDelete(maker.para, &second).status, 0);
+    d.Click(IDC_VERIFY_CONFIRM);
+    EXPECT_TRUE(d->isVisible());
+    d.Click(IDC_VERIFY_EXIT);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{Q(kBillChangedText)});
 }
 
 // The trade dialog as the keeper sees it, for the screenshot: a red-ink row in red.
