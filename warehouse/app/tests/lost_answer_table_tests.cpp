@@ -111,9 +111,7 @@ class DravelLostAnswerTable : public ::testing::Test {
 // request dravel sends is tried here with its answer lost, on one server start.
 TEST_F(DravelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   const std::vector<clientui::testing::LostAnswerRow<DravelLostAnswerTable>> rows = {
-      {"a bill verified", &DravelLostAnswerTable::BillVerified,
-       "the box speaks of saving and a second confirmation is told the bill changed: the verification "
-       "dialog's words and second confirmation are being mended apart"},
+      {"a bill verified", &DravelLostAnswerTable::BillVerified},
       {"the password changed", &DravelLostAnswerTable::PasswordChanged},
   };
   clientui::testing::RunLostAnswerTable(*this, "Dravel", rows, [this] {
