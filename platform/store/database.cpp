@@ -78,14 +78,6 @@ std::vector<int> PossiblePageSizes(int pageSize) {
   return {pageSize, kDefaultPageSize};
 }
 
-// The size a file without a note opens at: the owner's when it opens the file, else the
-// default, which is left to the open itself to prove (a try of it first would only key the
-// file once more; when it fails, the open fails as a key that opens nothing).
-int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize) {
-  if (pageSize == 0 || pageSize == kDefaultPageSize) return kDefaultPageSize;
-  return detail::OpensAtPageSize(path, keying, pageSize) ? pageSize : kDefaultPageSize;
-}
-
 // After the noted size has opened nothing: a possible size that opens the file shows the
 // key right and the note wrong, which must not be taken for a wrong key.
 void RefuseAWrongNote(const std::string& path, std::string_view keying, int pageSize, int noted) {
@@ -96,6 +88,26 @@ void RefuseAWrongNote(const std::string& path, std::string_view keying, int page
                                                  " opens at a page size of " + opens + ": write " + opens +
                                                  " into the note, or remove the note");
   }
+}
+
+[[noreturn]] void RefuseTheKey(const std::string& path) {
+  detail::ThrowStoreError(SQLITE_NOTADB, "the key does not open " + path);
+}
+
+// The size an existing file opens at, proven by reading it only, before a connection that
+// may write opens it: a connection that fails on a file left on the write-ahead log copies
+// the log into the file and removes it as it closes, and one that finds a hot journal plays
+// it back, so a refusal would not leave the folder as it was. The noted size is the one
+// tried (noted 0: no note), else those the owner makes files at.
+int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted) {
+  if (noted != 0) {
+    if (detail::OpensAtPageSize(path, keying, noted)) return noted;
+    RefuseAWrongNote(path, keying, pageSize, noted);
+    RefuseTheKey(path);
+  }
+  for (const int size : PossiblePageSizes(pageSize))
+    if (detail::OpensAtPageSize(path, keying, size)) return size;
+  RefuseTheKey(path);
 }
 
 }  // namespace
@@ -140,7 +152,10 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, std::s
   // SQLite's settings for the whole process come before its first use, a try of a size too.
   detail::InstallKeptPageCache();
   const bool noted = PathExists(PageSizePath(path));
-  pageSize_ = noted ? StoredPageSize(path) : ProvenPageSize(path, keying, pageSize);
+  pageSize_ = noted ? StoredPageSize(path) : kDefaultPageSize;
+  // A connection for queries opens a file its owner has proven and holds open, which keeps
+  // the connection's close from copying the log back.
+  if (use == Use::kOwner && PathExists(path)) pageSize_ = ProvenPageSize(path, keying, pageSize, noted ? pageSize_ : 0);
   try {
     Connect(path, key, keying, create, proof, use);
     if (!noted && pageSize != 0) StorePageSize(path, pageSize_);

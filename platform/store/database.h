@@ -124,11 +124,13 @@ class Database {
   // them the mode of their database). Every file opens with the page size written down
   // beside it (page_size_file.h). pageSize is the size the owner makes its files at (0:
   // SQLCipher's default): a file made here gets it, written down first. An existing file
-  // without a note (copied or restored alone) is tried at it, reading only, and opened at it
-  // when it opens the file, else at the default; its note is written once the proof has
-  // passed; with pageSize 0 it opens at the default and no note is written. A note that
-  // names a size the file does not have, while one of those sizes opens it, is refused with
-  // SQLITE_CANTOPEN and a description that names the note and that size. An existing file
+  // is keyed at its size reading only before anything may write it: without a note (copied
+  // or restored alone) at pageSize, then at the default; its note is written once the proof
+  // has passed; with pageSize 0 it opens at the default and no note is written. A key that
+  // opens it at none of them is refused with SQLITE_NOTADB, the log and journal beside the
+  // file untouched; a note that names no page size, or a size the file does not have while
+  // one of those sizes opens it, with SQLITE_CANTOPEN and a description that names the note
+  // and what to do with it. An existing file
   // is keyed with its derived key (file_key.h), kept for the connections for queries and
   // the checkpointer that come after, so that a start derives the key once.
   void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0);

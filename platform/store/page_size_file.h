@@ -15,11 +15,13 @@ namespace velk::store {
 inline constexpr int kDefaultPageSize = 1024;  // SQLCipher 3's
 
 std::string PageSizePath(const std::string& dbPath);
-// The size written down for the file, kDefaultPageSize when none is. Throws DbError when the
-// note is there but names no page size (a power of two from 512 to 65,536).
+// The size written down for the file, kDefaultPageSize when none is. Throws DbError
+// SQLITE_CANTOPEN, naming the note and saying to remove it, when the note is there but names
+// no page size (a power of two from 512 to 65,536).
 int StoredPageSize(const std::string& dbPath);
-// Writes the size down and makes it durable (the note and its folder synced); throws DbError
-// when it cannot.
+// Writes the size down as a whole file readable by its owner only (0600, as the database's
+// files) and makes it durable: written and synced beside the note as "<note>.new", renamed
+// over it, the folder synced. Throws DbError when it cannot.
 void StorePageSize(const std::string& dbPath, int bytes);
 
 }  // namespace velk::store

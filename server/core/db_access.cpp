@@ -157,7 +157,14 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
 void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
-    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
+    try {
+      m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
+    } catch (const store::DbError& e) {
+      // SQLCipher cannot tell a wrong key from a file that is no database: the refusal
+      // names where the key comes from, which is what a person can mend.
+      if (e.code() != SQLITE_NOTADB) throw;
+      throw store::DbError(e.code(), e.errstr(), "the key in kestrune.ini does not open " + path);
+    }
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;
   }

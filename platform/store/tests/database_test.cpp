@@ -54,7 +54,7 @@ TEST_F(DatabaseTest, AFileIsEncryptedAndReopensOnlyWithItsKey) {
     FAIL() << "opened with a wrong key";
   } catch (const DbError& e) {
     EXPECT_EQ(e.code(), SQLITE_NOTADB);
-    EXPECT_NE(e.detail().find("not a database"), std::string::npos) << e.detail();
+    EXPECT_EQ(e.detail(), "the key does not open " + path);
     for (const std::string& text : {std::string(e.what()), e.errstr(), e.detail()}) {
       EXPECT_EQ(text.find(wrongKey), std::string::npos) << text;
       EXPECT_EQ(text.find(kKey), std::string::npos) << text;
@@ -412,9 +412,10 @@ TEST_F(DatabaseTest, APageSizeIsWrittenDownWhenTheFileIsMadeAndEveryConnectionOp
   EXPECT_EQ(faults, "");
 }
 
-// A note that names no page size fails the open as a damaged file would, instead of keying
-// the file at a size it may not have.
-TEST_F(DatabaseTest, ANoteThatNamesNoPageSizeFailsTheOpen) {
+// A note that names no page size fails the open, instead of keying the file at a size it may
+// not have, and says what to do: it was refused as "database disk image is malformed", which
+// sent the user to a sound file.
+TEST_F(DatabaseTest, ANoteThatNamesNoPageSizeFailsTheOpenSayingToRemoveIt) {
   for (const char* note : {"", "4096x", "1000", "131072"}) {
     std::ofstream(PageSizePath(PathOf("Current.db")), std::ios::trunc) << note;
     Database other;
@@ -422,7 +423,8 @@ TEST_F(DatabaseTest, ANoteThatNamesNoPageSizeFailsTheOpen) {
       other.Open(PathOf("Current.db"), kKey, false);
       ADD_FAILURE() << "opened with the note \"" << note << "\"";
     } catch (const DbError& e) {
-      EXPECT_EQ(e.code(), SQLITE_CORRUPT) << note;
+      EXPECT_EQ(e.code(), SQLITE_CANTOPEN) << note;
+      EXPECT_EQ(e.detail(), PageSizePath(PathOf("Current.db")) + " names no page size: remove it") << note;
     }
   }
 }

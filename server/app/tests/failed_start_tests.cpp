@@ -3,6 +3,7 @@
 // with nothing new beside it. Whoever recovers the file must get back what was there.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +42,12 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+constexpr const char* kWrongKeyCause = "the key in kestrune.ini does not open data/Current.db";
+
+void WriteAnotherKey(KestruneProcess& p) {
+  std::ofstream(p.workDir() + "/kestrune.ini", std::ios::app) << "DbPassword=not the key\n";
+}
+
 struct BadFolder {
   const char* what;
   const char* cause;  // in the message the failed start prints
@@ -53,10 +60,17 @@ const BadFolder kBadFolders[] = {
        const std::string path = p.dataDir() + "/Current.db";
        Overwrite(path, fs::file_size(path) / 2, RandomBytes(4096, 7));
      }},
-    {"a key that is not the files' own", "file is encrypted or is not a database",
+    {"a key that is not the files' own", kWrongKeyCause, WriteAnotherKey},
+    {"a key that is not the files' own, after a kill that left the log", kWrongKeyCause,
      [](KestruneProcess& p) {
-       std::ofstream(p.workDir() + "/kestrune.ini", std::ios::app) << "DbPassword=not the key\n";
+       ASSERT_TRUE(p.Start()) << p.lastError() << p.Output();
+       ASSERT_TRUE(p.EstablishAccounts("admin", "pw")) << p.lastError();
+       p.Kill(SIGKILL);
+       ASSERT_GT(fs::file_size(p.dataDir() + "/Current.db-wal"), 0u);
+       WriteAnotherKey(p);
      }},
+    {"an empty page-size note", "data/Current.db.pagesize names no page size: remove it",
+     [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc); }},
     {"a Current.db that is no database", "file is encrypted or is not a database",
      [](KestruneProcess& p) {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
@@ -64,16 +78,19 @@ const BadFolder kBadFolders[] = {
     {"a page-size note of 1 KiB beside the 4 KiB Current.db",
      "Current.db.pagesize says 1024, but data/Current.db opens at a page size of 4096",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc) << "1024\n"; }},
-    {"a key that is not the files' own, and no page-size note", "file is encrypted or is not a database",
+    {"a key that is not the files' own, and no page-size note", kWrongKeyCause,
      [](KestruneProcess& p) {
        fs::remove(p.dataDir() + "/Current.db.pagesize");
-       std::ofstream(p.workDir() + "/kestrune.ini", std::ios::app) << "DbPassword=not the key\n";
+       WriteAnotherKey(p);
      }},
 };
 
 // A folder as a stopped server leaves it (a person with a login, a request served); then
-// spoiled, started headless and administered: both fail with the database's message and
-// every file is as it was.
+// spoiled, started headless and administered: both fail with the database's message, its
+// cause on the line below it, and every file is as it was. A wrong key beside a log a kill
+// had left copied the log into Current.db and removed it on the refusal's way out; an empty
+// note and a wrong key were refused as a "malformed" image and a file that is "not a
+// database", which named no cause a person could mend.
 TEST(FailedStart, AStartThatCannotUseTheDatabaseLeavesEveryFileAsItWas) {
   for (const BadFolder& bad : kBadFolders) {
     SCOPED_TRACE(bad.what);
@@ -87,7 +104,8 @@ TEST(FailedStart, AStartThatCannotUseTheDatabaseLeavesEveryFileAsItWas) {
 
     EXPECT_FALSE(process.Start());
     EXPECT_FALSE(process.Running());
-    EXPECT_NE(process.Output().find(server::kDatabaseHeldText), std::string::npos);
+    EXPECT_NE(process.Output().find(std::string(server::kDatabaseHeldText) + "\n< 数据访问错误:"), std::string::npos)
+        << process.Output();
     EXPECT_NE(process.Output().find(bad.cause), std::string::npos) << process.Output();
     EXPECT_TRUE(FolderContents(process.dataDir()) == before) << "the start changed a file";
 

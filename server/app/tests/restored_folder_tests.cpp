@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -35,10 +36,22 @@ const Road kRoads[] = {
      }},
 };
 
+// What lies beside the restored Current.db and Identity.sys where the note would be.
+struct Beside {
+  const char* what;
+  const char* begunNote;  // Current.db.pagesize.new, a write of the note a kill cut short; nullptr: none
+};
+
+const Beside kBesides[] = {
+    {"nothing", nullptr},
+    {"the start of a note's write that a kill cut short", "40"},
+};
+
 // A Current.db of 4 KiB pages copied without its note was refused as a database held by
 // another process whose key does not open it, and the backup was of no use; the next
 // start, or an administration command, must open it, serve from it and leave the note
-// written.
+// written whole, readable by its owner only as the database is (it was 0644), with no
+// unfinished write of it left beside it.
 TEST(RestoredFolder, ACurrentDbRestoredWithoutItsPageSizeNoteServesAndGetsTheNoteBack) {
   KestruneProcess original;
   ASSERT_TRUE(original.AddAdministrator("admin", "pw")) << original.lastError();
@@ -46,14 +59,20 @@ TEST(RestoredFolder, ACurrentDbRestoredWithoutItsPageSizeNoteServesAndGetsTheNot
   ASSERT_EQ(original.Session("admin", "pw", '4').Login(), 1);
   ASSERT_EQ(original.Stop(), 0);
 
-  for (const Road& road : kRoads) {
-    SCOPED_TRACE(road.what);
-    KestruneProcess restored;
-    fs::create_directories(restored.dataDir());
-    for (const char* file : {"Current.db", "Identity.sys"})
-      fs::copy_file(original.dataDir() + "/" + file, restored.dataDir() + "/" + file);
-    road.take(restored);
-    EXPECT_EQ(ReadTextFile(restored.dataDir() + "/Current.db.pagesize"), "4096\n");
+  for (const Beside& beside : kBesides) {
+    for (const Road& road : kRoads) {
+      SCOPED_TRACE(std::string(road.what) + ", beside " + beside.what);
+      KestruneProcess restored;
+      fs::create_directories(restored.dataDir());
+      for (const char* file : {"Current.db", "Identity.sys"})
+        fs::copy_file(original.dataDir() + "/" + file, restored.dataDir() + "/" + file);
+      const std::string note = restored.dataDir() + "/Current.db.pagesize";
+      if (beside.begunNote) std::ofstream(note + ".new") << beside.begunNote;
+      road.take(restored);
+      EXPECT_EQ(ReadTextFile(note), "4096\n");
+      EXPECT_EQ(static_cast<int>(fs::status(note).permissions() & fs::perms::all), 0600);
+      EXPECT_FALSE(fs::exists(note + ".new"));
+    }
   }
 }
 
