@@ -126,6 +126,10 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     std::lock_guard<std::mutex> lock(m_archivesMutex);
     m_workInterrupted = false;
   }
+  {
+    std::lock_guard<std::mutex> lock(m_secondMutex);  // the file may be another's since
+    m_secondStored.clear();
+  }
   try {
     MakePrivateFolder(m_settings.dataDir);
     OpenCurrent();

@@ -55,14 +55,16 @@ class CDBAccess {
   // connection is closed without one, which a client takes as an answer lost on the way, to
   // be looked into before saving again. Never on the wire.
   static constexpr int kOutcomeUnknown = std::numeric_limits<int>::min();
-  // One request, as the connection exchange hands it over. Fills the answer body, its
-  // date and time, and returns the status, or kOutcomeUnknown. Throws only when memory runs
-  // out where not even a failure can be answered (dispatcher.cpp). The user name is UTF-8;
-  // the password, timestamp and data-set selector are the header's bytes as sent (the
-  // password GBK, compared byte for byte).
+  // One request, as the connection exchange hands it over, with the address of its peer
+  // (its queries take their turns beside other addresses'). Fills the answer body, its date
+  // and time, and returns the status, or kOutcomeUnknown. Throws only when memory runs out
+  // where not even a failure can be answered (dispatcher.cpp). The user name is UTF-8; the
+  // password, timestamp and data-set selector are the header's bytes as sent (the password
+  // GBK, compared byte for byte).
   int DispatchRequest(const std::string& identity, const char clientKind4[4], const std::string& userName,
                       const std::string& password, const std::string& timestamp, const std::string& dataSet,
-                      int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime);
+                      int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime,
+                      const std::string& peer = {});
 
   // --- session checks (each runs on the current database under the lock) ---
   // 0 when the password of the kind (1: a member's) and owner is right, else -4.
@@ -120,6 +122,13 @@ class CDBAccess {
   std::size_t SerialRequestsWaiting();
   // Queries waiting for their turn on the read snapshots.
   int QueriesWaiting() { return m_queryTurns.waiting(); }
+  // Queries waiting for a read connection to be given back (none could be opened).
+  int QueriesWaitingForAReader() { return m_readers.waiting(); }
+  // Queries of a new second waiting for the server time another query stores for them.
+  int QueriesWaitingForTheSecond() {
+    std::lock_guard<std::mutex> lock(m_secondMutex);
+    return m_secondWaiters;
+  }
 
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
@@ -190,7 +199,8 @@ class CDBAccess {
     Reply& answer;
     clock::DateTime& answerTime;
     int status = 0;
-    bool secondStored = false;  // StoreTheSecond stored the clock step's second for it
+    std::string secondStored;           // a time at or after its arrival, stored for it (StoreTheSecond)
+    const std::string* peer = nullptr;  // the address it came from, for its turn among the queries
     // On the serial road's queue (commit_group.cpp):
     bool done = false;
     bool ownRoad = false;  // to be served on its own, after its group's commit
@@ -204,7 +214,7 @@ class CDBAccess {
                 // preparation, work that outlives the transaction
     // Judged on a snapshot only, where the clock step cannot store the server time:
     kSecondFirst,   // served here once the second is stored (StoreTheSecond)
-    kUnderTheLock,  // the first request of a new day, or a second that turned again
+    kUnderTheLock,  // the first request of a new day
   };
   // A road judged on a snapshot only, met on the writer's connection: a fault of the steps,
   // thrown as std::logic_error so that the request is undone and answered -1.
@@ -215,6 +225,7 @@ class CDBAccess {
     const HandlerEntry* entry = nullptr;
   };
   StepsTaken TakeTheSteps(store::Database& db, StepsOn on, DispatchedRequest& r);
+  static bool ServeAtTheStoredSecond(const std::string& storedTime, DispatchedRequest& r);
   int AnswerSettleProgress(const std::string& userName, const std::string& password, const text::FieldReader& body,
                            Reply& answer);
   int DispatchLocked(DispatchedRequest& r);
@@ -244,13 +255,17 @@ class CDBAccess {
   void LearnWritingQuery(int requestNo);
   // Served (status set); or to take the serial road, with nothing done; or to be tried again
   // once the server time is stored (StoreTheSecond): the one step of a query of the same day
-  // that writes. A query that finds the second turned again after it was stored for it
-  // (r.secondStored) takes the serial road.
+  // that writes. A query that finds the second turned again after a second was stored for
+  // it (r.secondStored) is served at the stored second.
   enum class SnapshotRoad { kServed, kSerial, kClockFirst };
   SnapshotRoad DispatchOnSnapshot(DispatchedRequest& r);
-  // The clock step alone, under the lock, in a transaction of its own; false when the step
-  // would be another than storing a time of the stored day (see snapshot_dispatch.cpp).
-  bool StoreTheSecond();
+  // A second at or after the call stored, by this query or by another whose store it waited
+  // for; false when the step would be another than storing a time of the stored day (see
+  // snapshot_dispatch.cpp).
+  bool StoreTheSecond(DispatchedRequest& r);
+  // The clock step alone, under the lock, in a transaction of its own: the time stored, or
+  // empty when the step would be another than storing a time of the stored day.
+  std::string StoreTheSecondLocked();
 
   std::mutex m_csDatabase;   // the database lock
   std::mutex m_serialMutex;  // below it: the serial road's queue and its leader
@@ -266,6 +281,13 @@ class CDBAccess {
   store::Database m_current;
   SnapshotReaders m_readers;
   TurnGate m_queryTurns;  // the queries at work on the readers at once
+  // The server time being stored for the queries of a new second, and the last stored so
+  // (StoreTheSecond). A leaf: taken under nothing, holding nothing.
+  std::mutex m_secondMutex;
+  std::condition_variable m_secondStoreEnded;
+  std::string m_secondStoring;  // empty: no store under way
+  std::string m_secondStored;   // the latest time a store left in SystemPara
+  int m_secondWaiters = 0;      // queries waiting for another's store
   std::mutex m_writingQueriesMutex;
   std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
   std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)

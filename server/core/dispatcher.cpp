@@ -15,9 +15,10 @@
 //     preparation, or work that outlives the transaction (a settlement's start, a password's
 //     change) goes apart; any other runs its handler where the steps ran.
 //   A query that may be served from a read snapshot (snapshot_dispatch.cpp) takes the steps
-//   there, beside the writers, and is answered there unless it goes apart or its clock step
-//   must store the server time (the first of a new second stores it alone under the lock and
-//   comes back); then it takes the serial road like any other.
+//   there, beside the writers, and is answered there unless it goes apart or is the first
+//   request of a new day; then it takes the serial road like any other. When its clock step
+//   must store the server time, the first query of the new second stores it alone under the
+//   lock, those of the same second wait for that store, and each comes back to its snapshot.
 //   The serial road's queue (commit_group.cpp) serves the requests that wait for the lock
 //   together, under the lock, in one transaction on the current database with one commit:
 //   each one's steps and handler behind savepoints of its own, so that a handler's failure
@@ -140,8 +141,8 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
 
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4], const std::string& userName,
                                const std::string& password, const std::string& timestamp, const std::string& dataSet,
-                               int requestNo, const text::FieldReader& body, Reply& answer,
-                               clock::DateTime& answerTime) {
+                               int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime,
+                               const std::string& peer) {
   answer.Clear();
   answerTime = clock::Now();
   if (requestNo == wire::REQ_SETTLE_PROGRESS) return AnswerSettleProgress(userName, password, body, answer);
@@ -152,11 +153,9 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.password = password;
   session.timestamp = timestamp;
   DispatchedRequest r{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
+  r.peer = &peer;
   SnapshotRoad road = DispatchOnSnapshot(r);
-  if (road == SnapshotRoad::kClockFirst && StoreTheSecond()) {
-    r.secondStored = true;
-    road = DispatchOnSnapshot(r);
-  }
+  if (road == SnapshotRoad::kClockFirst && StoreTheSecond(r)) road = DispatchOnSnapshot(r);
   if (road != SnapshotRoad::kServed) {
     try {
       r.status = DispatchSerial(r);
@@ -213,11 +212,26 @@ CDBAccess::StepsTaken CDBAccess::TakeTheSteps(store::Database& db, StepsOn on, D
     taken.road = Road::kApart;
   else if (clockStep != kClockToStore)
     taken.road = Road::kHere;
-  else if (r.secondStored || !SameDay(storedTime, r.answerTime))
+  else if (ServeAtTheStoredSecond(storedTime, r))
+    taken.road = Road::kHere;
+  else if (!r.secondStored.empty() || !SameDay(storedTime, r.answerTime))
     taken.road = Road::kUnderTheLock;
   else
     taken.road = Road::kSecondFirst;
   return taken;
+}
+
+// A query whose second turned again between the store made for it and its snapshot (it may
+// have waited its turn for seconds) is served at the time its snapshot holds, which is at or
+// after its arrival and at or after every time the snapshot holds: on the serial road it
+// would hold the writers' lock for the whole of its answer, or it would store a second again
+// and again while it waits its turn.
+bool CDBAccess::ServeAtTheStoredSecond(const std::string& storedTime, DispatchedRequest& r) {
+  if (r.secondStored.empty() || storedTime < r.secondStored) return false;
+  clock::DateTime stored;
+  if (!clock::ParseDateTime(storedTime, stored)) return false;
+  r.answerTime = stored;
+  return true;
 }
 
 // A request served apart, under the lock, after its group's commit: the steps again, in a

@@ -11,7 +11,8 @@
 // request cost more than many a request) and joined at Stop; a request waits in the queue
 // for a free one. The worker sends what of the answer the peer's buffer takes at once (the
 // whole of most answers, without a turn of the loop) and hands the rest back to the loop,
-// so a slot is held only for the dispatch itself.
+// so a slot is held only for the dispatch itself. One address holds three slots in four at
+// most; the rest stay for the others' requests.
 //
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
@@ -604,11 +605,21 @@ void RequestServer::Enqueue(Job job) {
 void RequestServer::Worker() {
   for (;;) {
     Job job;
-    if (!NextJob(job)) return;
+    PeerShares::Place slot;
+    if (!NextJob(job, slot)) return;
+    // The slot goes back under the mutex its count is read under, and a worker looks again.
+    const auto giveBack = [&] {
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        slot = {};
+      }
+      m_jobQueued.notify_one();
+    };
     Answered answered{job.id, {}, {}, std::move(job.sock)};
     try {
       answered = job.refused ? Refusal(job.id, std::move(answered.sock)) : Answer(job, std::move(answered.sock));
       if (!HoldAnswer(job, answered)) {
+        giveBack();
         WaitInLine(std::move(job), std::move(answered));
         continue;
       }
@@ -626,24 +637,40 @@ void RequestServer::Worker() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_answered.push_back(std::move(answered));
+      slot = {};
     }
+    m_jobQueued.notify_one();
     m_wake.Signal();
   }
 }
 
-// The first request in line that may be dispatched (see MayDispatch); false once the workers
-// are to end and none is left. A worker that takes one while others wait wakes another to
-// look at them, so that one wake-up serves every change of the room.
-bool RequestServer::NextJob(Job& job) {
+// The slots one address may hold at once: all but a quarter, which stay free for the other
+// addresses, so that a save from another address finds a slot however many queries one
+// address has in line (with every slot at one address's books, a save elsewhere waited for
+// dozens of them to end).
+std::size_t RequestServer::WorkerShare() const {
+  const std::size_t slots = static_cast<std::size_t>(std::max(1, m_settings.maxConnections));
+  return ShareOf(slots, slots - slots / 4);
+}
+
+// The first request in line that may be dispatched (see MayDispatch) and whose address holds
+// less than its share of the slots, with its slot; false once the workers are to end and
+// none is left. A worker that takes one while others wait wakes another to look at them, so
+// that one wake-up serves every change of the room.
+bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     const TimePoint now = Clock::now();
     TimePoint wake = TimePoint::max();
     std::unordered_set<std::string> noRoom;  // addresses seen without any room in this look
     for (auto it = m_ready.begin(); it != m_ready.end(); ++it) {
+      const PeerShares::Peer* holder = m_atWork.Find(it->address);
+      if (holder != nullptr && holder->held >= WorkerShare()) continue;
       if (!MayDispatch(*it, now, noRoom, wake)) continue;
       job = std::move(*it);
       m_ready.erase(it);
+      slot = m_atWork.Take(job.address);
+      slot.Settle();
       if (!m_ready.empty()) m_jobQueued.notify_one();
       return true;
     }
@@ -694,7 +721,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
   std::memcpy(&header, job.header, sizeof header);
   Reply answer;
   clock::DateTime answerTime;
-  const int status = Dispatch(header, job.body, answer, answerTime);
+  const int status = Dispatch(header, job.body, answer, answerTime, job.address);
   Answered out{job.id, {}, Clock::now(), std::move(sock), status >= 0};
   if (status == CDBAccess::kOutcomeUnknown) {
     out.sock.Close();  // no answer, which the client takes for one lost on the way
@@ -743,7 +770,7 @@ bool RequestServer::HoldAnswer(Job& job, Answered& answered) {
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,
-                            clock::DateTime& answerTime) {
+                            clock::DateTime& answerTime, const std::string& address) {
   try {
     // The kind and the three bytes after it, as the session checks read them.
     char clientKind4[4];
@@ -755,7 +782,7 @@ int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& b
     return m_dba.DispatchRequest(
         wire::FieldBytes(h.Identity, sizeof h.Identity), clientKind4, wire::FieldText(h.UserName, sizeof h.UserName),
         wire::FieldBytes(h.Password, sizeof h.Password), wire::FieldBytes(h.Timestamp, sizeof h.Timestamp),
-        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime);
+        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime, address);
   } catch (...) {
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();

@@ -188,7 +188,7 @@ class RequestServer {
   void EndWorkers();
   void Enqueue(Job job);
   void Worker();
-  bool NextJob(Job& job);
+  bool NextJob(Job& job, PeerShares::Place& slot);
   bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& noRoom, TimePoint& wake);
   Answered Answer(Job& job, net::Socket sock);
   Answered Refusal(std::uint64_t id, net::Socket sock);
@@ -196,7 +196,8 @@ class RequestServer {
   void WaitInLine(Job job, Answered answered);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
-               clock::DateTime& answerTime);
+               clock::DateTime& answerTime, const std::string& address);
+  std::size_t WorkerShare() const;
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
@@ -226,6 +227,7 @@ class RequestServer {
   std::mutex m_mutex;
   std::condition_variable m_jobQueued;  // or the workers are to end
   std::deque<Job> m_ready;              // read whole, waiting for a slot
+  PeerShares m_atWork;                  // the slots each address holds
   std::deque<Answered> m_answered;      // dispatched, for the loop to send
   bool m_workersEnding = false;
   std::atomic<bool> m_answersCut{false};  // the grace is over: workers send only what was done

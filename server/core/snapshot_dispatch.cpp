@@ -17,12 +17,19 @@
 //   alone under the lock (StoreTheSecond: a transaction of its own, committed before the
 //   query's snapshot is taken) and is then served here: its handler held the lock for the
 //   whole query before, and every save and query of that second waited behind it. The
-//   sessions' timestamp steps read only the stored day, so the query's steps pass on the new
-//   snapshot as they passed on the one before. The first request of a new day, whose clock
-//   step posts its notice and changes what the timestamp steps read, stays serial, and so
-//   does a query whose second turns again before its snapshot. The time is read after the
-//   snapshot's first read, so every time the snapshot holds was taken before it: a clock
-//   that did not go back is never taken for one that did.
+//   queries that come in that second meanwhile wait for that one store, not for the lock:
+//   behind a long write, each of them took the lock for a commit of its own. The sessions'
+//   timestamp steps read only the stored day, so the query's steps pass on the new snapshot
+//   as they passed on the one before. The first request of a new day, whose clock step posts
+//   its notice and changes what the timestamp steps read, stays serial. A query whose second
+//   turns again before its snapshot (it waited its turn) is served at the time its snapshot
+//   holds, stored for it at or after its arrival: it took the serial road and built its
+//   answer under the lock. The time is read after the snapshot's first read, so every time
+//   the snapshot holds was taken before it: a clock that did not go back is never taken for
+//   one that did.
+// - A read connection is free, or one comes back: a query that can open none waits for one
+//   (snapshot_readers.h) rather than build its answer under the lock. Only while the readers
+//   are shut (a year-end, Current.db off the log) does it take the serial road.
 // - Its handler writes nothing: the connection refuses a write without effect, and the
 //   request number goes the serial road from then on, said on the monitor and standard
 //   error (the writing list misses it). No query is meant to write (a query chooses its rows
@@ -34,13 +41,13 @@
 // TakeTheSteps' (dispatcher.cpp), as on the serial road; only the clock step differs: here it
 // judges the server time and stores nothing.
 //
-// Queries take turns (settings.queriesAtOnce at work at once, the others let in in the order
-// they came): with every worker at a query at once, the processors were shared among all of
-// them, so that a heavy list took its time many times over while the light ones waited
-// behind it anyway; at 64 clients without a pause a relation list took 1.2 s and the p99 of
-// all answers was 0.9-1.1 s, with turns 0.26-0.41 s. One turn a processor: at 8 processors, 16
-// at once gave a p99 of 0.34-0.66 s and less throughput than 8 at once in each of three
-// rounds. The serial road takes no turn: a write never waits for the queries.
+// Queries take turns (settings.queriesAtOnce at work at once, the others let in by turns
+// among their peers' addresses, turn_gate.h, so that one address's burst of big books does
+// not keep another's small question waiting for all of them): with every worker at a query at once, the processors were
+// shared among all of them, so that a heavy list took its time many times over while the light ones waited behind it
+// anyway; at 64 clients without a pause a relation list took 1.2 s and the p99 of all answers was 0.9-1.1 s, with turns
+// 0.26-0.41 s. One turn a processor: at 8 processors, 16 at once gave a p99 of 0.34-0.66 s and less throughput than 8
+// at once in each of three rounds. The serial road takes no turn: a write never waits for the queries.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -78,7 +85,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     return road;
   };
   try {
-    const TurnGate::Pass turn = m_queryTurns.Enter();
+    const TurnGate::Pass turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();
@@ -122,32 +129,66 @@ void CDBAccess::LearnWritingQuery(int requestNo) {
 }
 
 // Called with no reader held (a query that waited for the lock with one could keep a
-// year-end, which holds the lock and waits for every reader, waiting for ever). Judged
-// again under the lock: another request may have stored the second meanwhile (then
+// year-end, which holds the lock and waits for every reader, waiting for ever). One query at
+// a time stores: those that come meanwhile wait for its store, not for the lock, when it
+// stores their second or a later one, so that a second costs one short write however many
+// queries come in it and whatever the writers hold the lock for.
+bool CDBAccess::StoreTheSecond(DispatchedRequest& r) {
+  try {
+    std::unique_lock<std::mutex> lock(m_secondMutex);
+    const std::string wanted = clock::FormatDateTime(clock::Now());  // at or after its arrival
+    for (;;) {
+      if (m_secondStored >= wanted) {
+        r.secondStored = m_secondStored;
+        return true;
+      }
+      if (m_secondStoring.empty()) break;
+      const bool coversIt = m_secondStoring >= wanted;
+      if (coversIt) ++m_secondWaiters;
+      const std::string storing = m_secondStoring;
+      m_secondStoreEnded.wait(lock, [&] { return m_secondStoring != storing; });
+      if (coversIt) --m_secondWaiters;
+      if (coversIt && m_secondStored < wanted) return false;  // that store found a step to take under the lock
+    }
+    m_secondStoring = wanted;
+    lock.unlock();
+    std::string stored;
+    try {
+      stored = StoreTheSecondLocked();
+    } catch (...) {
+    }
+    lock.lock();
+    m_secondStoring.clear();
+    if (stored > m_secondStored) m_secondStored = stored;
+    m_secondStoreEnded.notify_all();
+    r.secondStored = stored;
+    return !stored.empty();
+  } catch (...) {  // a mutex failed to be taken
+    return false;
+  }
+}
+
+// Judged again under the lock: another request may have stored the second meanwhile (then
 // there is nothing to store), or the day may have turned or the clock gone back (then the
 // serial road takes the request and does or refuses the step as it always did).
-bool CDBAccess::StoreTheSecond() {
+std::string CDBAccess::StoreTheSecondLocked() {
+  std::lock_guard<std::mutex> lock(m_csDatabase);
   try {
-    std::lock_guard<std::mutex> lock(m_csDatabase);
-    try {
-      m_current.Begin();
-      const std::string storedTime = StoredServerTime(m_current);
-      clock::DateTime now;
-      std::string message;
-      const int clockStep = JudgeClock(storedTime, now, message);
-      if (clockStep < 0 || (clockStep == kClockToStore && !SameDay(storedTime, now))) {
-        m_current.Rollback();
-        return false;
-      }
-      if (clockStep == kClockToStore) StoreServerTime(m_current, now);
-      m_current.Commit();
-      return true;
-    } catch (...) {
-      if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
-      return false;
+    m_current.Begin();
+    const std::string storedTime = StoredServerTime(m_current);
+    clock::DateTime now;
+    std::string message;
+    const int clockStep = JudgeClock(storedTime, now, message);
+    if (clockStep < 0 || (clockStep == kClockToStore && !SameDay(storedTime, now))) {
+      m_current.Rollback();
+      return {};
     }
-  } catch (...) {  // the lock itself failed to be taken
-    return false;
+    if (clockStep == kClockToStore) StoreServerTime(m_current, now);
+    m_current.Commit();
+    return clock::FormatDateTime(now);
+  } catch (...) {
+    if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
+    return {};
   }
 }
 

@@ -15,6 +15,7 @@ namespace velk::server {
 namespace {
 thread_local int t_leases = 0;  // leases the thread holds
 std::atomic<void (*)()> g_beforeUnkeptCloses{nullptr};
+std::atomic<bool (*)()> g_opensRefused{nullptr};
 
 // Closed while still counted as lent: a connection open after Shut has returned would keep
 // the writer from taking the file off the log ("database is locked").
@@ -25,6 +26,7 @@ void CloseUnkept(std::unique_ptr<store::Database> db) {
 }  // namespace
 
 void detail::SetBeforeUnkeptReaderClosesHook(void (*hook)()) { g_beforeUnkeptCloses.store(hook); }
+void detail::SetReaderOpensRefusedHook(bool (*refused)()) { g_opensRefused.store(refused); }
 
 SnapshotReaders::Lease::Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) { ++t_leases; }
 
@@ -67,6 +69,7 @@ void SnapshotReaders::Reopen(std::string path, std::string key, Options options)
 
 std::unique_ptr<store::Database> SnapshotReaders::OpenOne(const std::string& path, const std::string& key,
                                                           int pageCacheKiB) {
+  if (auto* refused = g_opensRefused.load(); refused && refused()) return nullptr;
   auto fresh = std::make_unique<store::Database>();
   try {
     fresh->OpenForQueries(path, key);
@@ -113,33 +116,50 @@ int SnapshotReaders::connections() {
 }
 
 SnapshotReaders::Lease SnapshotReaders::Take() {
-  std::string path, key;
-  int pageCacheKiB = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_open || m_shut > 0 || m_interrupted) return {};
-    ++m_lent;
-    if (!m_free.empty()) {
-      store::Database* db = m_free.back().db;
-      m_free.pop_back();
-      return Lease(this, db);
-    }
-    path = m_path;
-    key = m_key;
-    pageCacheKiB = m_pageCacheKiB;
-  }
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (!m_open || m_shut > 0 || m_interrupted) return {};
+  if (!m_free.empty()) return LendFree();
+  ++m_lent;
+  const std::string path = m_path, key = m_key;
+  const int pageCacheKiB = m_pageCacheKiB;
+  lock.unlock();
   std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
+  lock.lock();
   if (!fresh) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     --m_lent;
     m_idle.notify_all();
-    return {};
+    return WaitForOneGivenBack(lock);
   }
-  std::lock_guard<std::mutex> lock(m_mutex);
   if (m_interrupted) fresh->Interrupt();
   store::Database* db = fresh.get();
   m_all.push_back(std::move(fresh));
   return Lease(this, db);
+}
+
+// Mutex held, a free connection there.
+SnapshotReaders::Lease SnapshotReaders::LendFree() {
+  ++m_lent;
+  store::Database* db = m_free.back().db;
+  m_free.pop_back();
+  return Lease(this, db);
+}
+
+// A query that cannot open a connection (the process's files used up) waits for one of those
+// lent to come back: on the serial road it would hold the writers' lock for the whole of its
+// answer, and every save of every client would wait behind it. Empty when none is lent, or
+// once the readers are shut, closed or interrupted.
+SnapshotReaders::Lease SnapshotReaders::WaitForOneGivenBack(std::unique_lock<std::mutex>& lock) {
+  const auto usable = [this] { return m_open && m_shut == 0 && !m_interrupted; };
+  ++m_waiting;
+  m_idle.wait(lock, [&] { return !m_free.empty() || m_lent == 0 || !usable(); });
+  --m_waiting;
+  if (m_free.empty() || !usable()) return {};
+  return LendFree();
+}
+
+int SnapshotReaders::waiting() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_waiting;
 }
 
 // A query's transaction ends here at the latest: an open read transaction would hold its
@@ -187,6 +207,7 @@ std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration w
 SnapshotReaders::ShutHold SnapshotReaders::Shut() {
   std::unique_lock<std::mutex> lock(m_mutex);
   ++m_shut;
+  m_idle.notify_all();
   m_idle.wait(lock, [this] { return m_lent == 0; });
   m_free.clear();
   m_all.clear();
@@ -202,12 +223,14 @@ void SnapshotReaders::Interrupt() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_interrupted = true;
   for (const auto& db : m_all) db->Interrupt();
+  m_idle.notify_all();
 }
 
 void SnapshotReaders::Close() {
   {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_open = false;
+    m_idle.notify_all();
     m_idle.wait(lock, [this] { return m_lent == 0; });
     m_free.clear();
     m_all.clear();

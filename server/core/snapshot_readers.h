@@ -98,10 +98,12 @@ class SnapshotReaders {
   // The file and its key; options.keyedAhead connections are opened on a thread of their
   // own, the rest at the leases that find none free.
   void Reopen(std::string path, std::string key, Options options);
-  // A connection for one query, opened when none is idle. An empty lease while the readers
-  // are shut, closed or interrupted, or when a new connection cannot be opened (the files
-  // of the process used up, say): the query then runs under the lock.
+  // A connection for one query, opened when none is idle. When none can be opened (the
+  // files of the process used up, say), it waits for one of those lent to be given back. An
+  // empty lease while the readers are shut, closed or interrupted, or when none can be
+  // opened and none is lent: the query then runs under the lock.
   Lease Take();
+  int waiting();  // queries waiting for a connection to be given back
   ShutHold Shut();
   void Interrupt();   // any thread, never waits
   void Close();       // every connection; no lease is given until Reopen
@@ -114,6 +116,8 @@ class SnapshotReaders {
 
  private:
   void Give(store::Database* db);
+  Lease LendFree();
+  Lease WaitForOneGivenBack(std::unique_lock<std::mutex>& lock);
   void EndShut();
   // A keyed connection, or null when it cannot be opened.
   std::unique_ptr<store::Database> OpenOne(const std::string& path, const std::string& key, int pageCacheKiB);
@@ -134,7 +138,8 @@ class SnapshotReaders {
   };
   std::vector<Free> m_free;  // the last given back last
   int m_lent = 0;
-  int m_shut = 0;  // holds of Shut
+  int m_waiting = 0;  // in WaitForOneGivenBack
+  int m_shut = 0;     // holds of Shut
   bool m_open = false;
   bool m_interrupted = false;
 };

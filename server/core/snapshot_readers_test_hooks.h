@@ -7,5 +7,8 @@ namespace velk::server::detail {
 // Called on the thread that keys connections ahead, right before it closes one it opened
 // while the readers were shut or closed and so does not keep. Null: nothing is called.
 void SetBeforeUnkeptReaderClosesHook(void (*hook)());
+// Asked before each connection is opened: true makes the open fail, as when the process's
+// files are used up. Null: every open is tried.
+void SetReaderOpensRefusedHook(bool (*refused)());
 
 }  // namespace velk::server::detail

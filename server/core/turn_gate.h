@@ -1,9 +1,16 @@
-// TurnGate: at most a number of holders at once, the others let in in the order they came.
+// TurnGate: at most a number of holders at once, the others let in by turns. Each holder
+// comes under a key (the address of its peer): a place that comes free goes to the first
+// waiting of the key with the fewest inside, so that one key's many holders take their turns
+// beside another's few instead of before them all; under one key, in the order they came.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace velk::server {
 
@@ -13,49 +20,82 @@ class TurnGate {
   class Pass {
    public:
     Pass() = default;
-    Pass(Pass&& o) noexcept : m_gate(o.m_gate) { o.m_gate = nullptr; }
+    Pass(Pass&& o) noexcept : m_gate(o.m_gate), m_key(std::move(o.m_key)) { o.m_gate = nullptr; }
     Pass& operator=(Pass&&) = delete;
     ~Pass() {
-      if (m_gate) m_gate->Leave();
+      if (m_gate) m_gate->Leave(m_key);
     }
 
    private:
     friend class TurnGate;
-    explicit Pass(TurnGate* gate) : m_gate(gate) {}
+    Pass(TurnGate* gate, std::string key) : m_gate(gate), m_key(std::move(key)) {}
     TurnGate* m_gate = nullptr;
+    std::string m_key;
   };
 
-  explicit TurnGate(int places) : m_places(places < 1 ? 1 : static_cast<std::uint64_t>(places)) {}
+  explicit TurnGate(int places) : m_places(places < 1 ? 1 : places) {}
   TurnGate(const TurnGate&) = delete;
   TurnGate& operator=(const TurnGate&) = delete;
 
-  // Waits until every one that came before is inside and a place is free.
-  Pass Enter() {
+  // Waits until it is let in (see above).
+  Pass Enter(const std::string& key = {}) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const std::uint64_t ticket = m_tickets++;
-    m_turn.wait(lock, [&] { return ticket < m_left + m_places; });
-    return Pass(this);
+    Waiter self{key};
+    m_waiting.push_back(&self);
+    LetIn();
+    m_turn.wait(lock, [&] { return self.in; });
+    return Pass(this, key);
   }
   int waiting() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::uint64_t inside = m_tickets - m_left;
-    return inside > m_places ? static_cast<int>(inside - m_places) : 0;
+    return static_cast<int>(m_waiting.size());
   }
 
  private:
-  void Leave() {
+  struct Waiter {
+    const std::string& key;
+    bool in = false;
+  };
+
+  void Leave(const std::string& key) {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      ++m_left;
+      if (const auto found = m_insideOf.find(key); found != m_insideOf.end() && --found->second == 0)
+        m_insideOf.erase(found);
+      --m_inside;
+      LetIn();
     }
     m_turn.notify_all();
   }
 
+  // Mutex held: the places free go to the waiting, each to the first of the key with the
+  // fewest inside.
+  void LetIn() {
+    while (m_inside < m_places && !m_waiting.empty()) {
+      auto next = m_waiting.end();
+      int fewest = 0;
+      for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+        const auto found = m_insideOf.find((*it)->key);
+        const int inside = found == m_insideOf.end() ? 0 : found->second;
+        if (next == m_waiting.end() || inside < fewest) {
+          next = it;
+          fewest = inside;
+        }
+        if (fewest == 0) break;
+      }
+      (*next)->in = true;
+      ++m_insideOf[(*next)->key];
+      ++m_inside;
+      m_waiting.erase(next);
+    }
+  }
+
   std::mutex m_mutex;
   std::condition_variable m_turn;
-  const std::uint64_t m_places;
-  std::uint64_t m_tickets = 0;  // given out
-  std::uint64_t m_left = 0;     // passes ended
+  const int m_places;
+  int m_inside = 0;
+  std::list<Waiter*> m_waiting;                     // in the order they came
+  std::unordered_map<std::string, int> m_insideOf;  // holders inside, by key
 };
 
 }  // namespace velk::server

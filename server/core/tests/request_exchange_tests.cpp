@@ -313,6 +313,31 @@ TEST(RequestExchangeCap, ARequestReadWholeWaitsForAFreeSlotAndIsServedWhenOneFre
   EXPECT_TRUE(b.ReadAnswer().ok);
 }
 
+// 150 big books from one address took every slot, and a save from another address waited
+// in line for dozens of them to end (12-35 s). One address holds three slots in four at
+// most: with its requests at work in three of four slots and one more of its own in line
+// ahead, a request from another address takes the fourth.
+TEST(RequestExchangeCap, ARequestFromAnotherAddressFindsASlotWhileOneAddressHoldsItsShare) {
+  TestServer server(WithMaxConnections(4), AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient held[4], other;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendRequest(held[i], server, kHeldRequest));
+  g_gate.WaitForInside(3);
+  ASSERT_TRUE(SendRequest(held[3], server, kHeldRequest));  // read before the other connects
+  ASSERT_TRUE(SendRequest(other, server, kOkRequest, {}, "127.0.0.2"));
+  const RawAnswer answer = other.ReadAnswer(10000);
+  int inside = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_gate.mutex);
+    inside = g_gate.inside;
+  }
+  g_gate.Open();
+  ASSERT_TRUE(answer.ok) << "the other address waited for a slot";
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(inside, 3);
+  for (RawClient& c : held) EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
 // Each request used to get a thread of its own, made and ended around it (10,002 threads
 // for 10,002 requests), which cost more than a trivial request itself. The dispatch
 // workers are made once: requests in a row are dispatched on no more threads than slots.

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
+#include "server/core/snapshot_readers_test_hooks.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -30,6 +32,7 @@ constexpr int kPlannedCount = 70023;             // the count, with the year of 
 constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then waits
 constexpr int kHeldCount = 70024;                // the count, once let go
 constexpr int kHeldQuery = 70025;                // a query that waits until released
+constexpr int kSave = wire::REQ_BILL_DELETE;     // writes a marker year
 
 struct HeldWrite {
   std::promise<void> inside;
@@ -87,7 +90,13 @@ int CountMarkersWithTheirYear(server::RequestContext& ctx) {
   return 1;
 }
 
+int WriteMarker(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  return 0;
+}
+
 void AddHandlers(server::HandlerTable& t) {
+  t.Add(kSave, WriteMarker);
   t.Add(kCountRequest, CountMarkers);
   t.Add(kMarkRequest, MarkAndCount);
   t.Add(kPlannedCount, CountMarkersWithTheirYear, YearOfBody);
@@ -126,6 +135,14 @@ class QueriesBesideTheWriters : public ::testing::Test {
     if (!a.ok || a.status != 1) return {-1, -1};
     const text::FieldReader answer(a.body);
     return {std::stoi(answer.Text(0, 4)), std::stoi(answer.Text(4, 2))};
+  }
+
+  // Waits, bounded, until the condition holds; whether it does.
+  template <class Condition>
+  static bool Until(Condition condition) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(1ms);
+    return condition();
   }
 
   // SystemPara's server time, read under the database lock.
@@ -321,6 +338,91 @@ TEST_F(QueriesBesideTheWriters, TheFirstQueryOfANewSecondHoldsTheLockOnlyToStore
   ASSERT_TRUE(answered.ok);
   EXPECT_EQ(answered.status, 1) << answered.Message();
   EXPECT_EQ(text::FieldReader(answered.body).Text(0, 4), "0");
+  g_held = nullptr;
+}
+
+// A query that found no read connection free and could open none (the process's files used
+// up) was served on the serial road, building its answer under the writers' lock: every save
+// of every client waited for it, 12-35 s behind a burst of big books. It waits for a reader to
+// be given back, holding no lock, and a save meanwhile is answered at once.
+TEST_F(QueriesBesideTheWriters, AQueryWithoutAFreeReaderWaitsForOneAndASaveIsAnsweredMeanwhile) {
+  static std::atomic<bool> refuseOpens{false};
+  server->SetReadersAtStart(1);
+  server->Restart();
+  ASSERT_TRUE(Until([&] { return server->dba().ReaderConnections() == 1; }));
+  ASSERT_EQ(Markers(), 0);  // the clock step stores the pinned second
+  refuseOpens = true;
+  velk::server::detail::SetReaderOpensRefusedHook([] { return refuseOpens.load(); });
+  HeldQueries held;
+  g_queries = &held;
+  std::future<RawAnswer> first = std::async(std::launch::async, [&] { return server->Request(kHeldQuery); });
+  ASSERT_TRUE(Until([&] { return held.inside == 1; }));
+  std::future<RawAnswer> second = std::async(std::launch::async, [&] { return server->Request(kHeldQuery); });
+  ASSERT_TRUE(Until([&] { return held.inside + server->dba().QueriesWaitingForAReader() == 2; }));
+  std::future<RawAnswer> save = std::async(std::launch::async, [&] { return server->Request(kSave); });
+  const bool saved = save.wait_for(10s) == std::future_status::ready;
+  const int inside = held.inside;
+  held.release.set_value();
+  velk::server::detail::SetReaderOpensRefusedHook(nullptr);
+  EXPECT_TRUE(saved) << "the save waited for a query served under the database lock";
+  EXPECT_EQ(inside, 1) << "the query without a reader ran its handler without one";
+  EXPECT_EQ(save.get().status, 0);
+  for (std::future<RawAnswer>* q : {&first, &second}) {
+    const RawAnswer a = q->get();
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();
+  }
+  EXPECT_EQ(held.most, 1);
+  g_queries = nullptr;
+}
+
+// Every query that came in a new second took the database lock to store it, one after
+// another: behind a long write, 38 of 64 workers waited there, each for a commit of its own.
+// The first stores the second; those of the same second wait for that store, not for the
+// lock, and are served on their snapshots once it is committed.
+TEST_F(QueriesBesideTheWriters, QueriesOfANewSecondWaitForItsOneStoreNotForTheLock) {
+  ASSERT_EQ(Markers(), 0);
+  clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
+  std::vector<std::future<RawAnswer>> queries;
+  {
+    const auto writer = server->dba().LockDatabase();  // a long write
+    for (int i = 0; i < 3; ++i)
+      queries.push_back(std::async(std::launch::async, [&] { return server->Request(kCountRequest); }));
+    EXPECT_TRUE(Until([&] { return server->dba().QueriesWaitingForTheSecond() == 2; }))
+        << "queries of the second that is being stored waited for the lock";
+  }
+  for (auto& q : queries) {
+    const RawAnswer a = q.get();
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.status, 1) << a.Message();
+  }
+  EXPECT_EQ(server->dba().QueriesWaitingForTheSecond(), 0);
+  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:07");
+}
+
+// A query whose second turned again between the store made for it and its snapshot (it had
+// waited its turn behind other queries) took the serial road and built its answer under the
+// writers' lock. With a clock that turns a second at every reading, it is served beside the
+// writers, at the time stored for it, and the lock is free while it works.
+TEST_F(QueriesBesideTheWriters, AQueryWhoseSecondTurnedAgainIsServedBesideTheWritersAtTheStoredTime) {
+  ASSERT_EQ(Markers(), 0);
+  std::atomic<int> readings{0};
+  clock::SetClockForTesting([&] { return clock::At(2024, 3, 15, 10, 1, ++readings % 60); });
+  HeldWrite held;
+  g_held = &held;
+  std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldCount); });
+  held.inside.get_future().wait();
+  std::future<std::string> stored = std::async(std::launch::async, [&] { return StoredTime(); });
+  const bool lockFree = stored.wait_for(3s) == std::future_status::ready;
+  held.release.set_value();
+  EXPECT_TRUE(lockFree) << "the query's handler ran under the database lock";
+  const std::string storedTime = stored.get();
+  const RawAnswer answered = query.get();
+  clock::PinClock(clock::At(2024, 3, 15, 10, 2));
+  ASSERT_TRUE(answered.ok);
+  EXPECT_EQ(answered.status, 1) << answered.Message();
+  EXPECT_EQ(text::FieldReader(answered.body).Text(0, 4), "0");
+  EXPECT_EQ(storedTime.compare(0, 16, "2024-03-15 10:01"), 0) << storedTime;
   g_held = nullptr;
 }
 

@@ -1,4 +1,5 @@
-// TurnGate: a bounded number inside at once, the waiting ones let in in the order they came.
+// TurnGate: a bounded number inside at once, the waiting ones let in by turns among their
+// keys, in the order they came under each.
 #include "server/core/turn_gate.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,32 @@ TEST(TurnGate, WaitersAreLetInInTheOrderTheyCame) {
   for (std::thread& t : waiters) t.join();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(gate.waiting(), 0);
+}
+
+// One address's 150 big books filled every place and the line behind them, so that a small
+// query from another address waited for dozens of them to end. A place that comes free goes
+// to the key with the fewest inside: the other key's one waiter goes before the many that
+// came before it, and those then in the order they came.
+TEST(TurnGate, AKeyWithFewInsideIsLetInBeforeTheManyOfAnotherThatCameEarlier) {
+  TurnGate gate(2);
+  std::optional<TurnGate::Pass> first(gate.Enter("busy"));
+  std::optional<TurnGate::Pass> second(gate.Enter("busy"));
+  std::mutex mutex;
+  std::vector<std::string> order;
+  std::vector<std::thread> waiters;
+  const std::vector<std::string> keys{"busy", "busy", "busy", "other"};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    waiters.emplace_back([&, i] {
+      const TurnGate::Pass pass = gate.Enter(keys[i]);
+      std::lock_guard<std::mutex> lock(mutex);
+      order.push_back(keys[i] + std::to_string(i));
+    });
+    UntilWaiting(gate, static_cast<int>(i) + 1);
+  }
+  first.reset();  // one place goes round; the other stays held
+  for (std::thread& t : waiters) t.join();
+  second.reset();
+  EXPECT_EQ(order, (std::vector<std::string>{"other3", "busy0", "busy1", "busy2"}));
 }
 
 }  // namespace
