@@ -34,7 +34,7 @@ inline constexpr int kMixLength = 16;
 // the last day of the year: the storage areas, goods costs and a signed-in session.
 class MixedBooks {
  public:
-  MixedBooks() : year(mixed_books::kVouchers) {
+  explicit MixedBooks(int vouchers = mixed_books::kVouchers) : year(vouchers) {
     using namespace mixed_books;
     testing::TestServer& server = year.server;
     {
