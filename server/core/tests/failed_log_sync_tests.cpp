@@ -130,15 +130,15 @@ TEST_P(FailedLogSync, ASaveAnsweredAsNotStoredIsNotThereAfterTheNextStart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OneSaveOrEight, FailedLogSync,
-    ::testing::Values(Case{"OneSaveStoppedCleanly", 1, 1, Stop::kClean, true},
-                      Case{"OneSaveKilled", 1, 1, Stop::kKilled, true},
-                      Case{"EightSavesStoppedCleanly", 8, 1, Stop::kClean, true},
-                      Case{"EightSavesKilled", 8, 1, Stop::kKilled, true},
-                      Case{"EightSavesKilledWhenTheNextSyncFailsToo", 8, 2, Stop::kKilled, false},
-                      Case{"OneSaveStoppedCleanlyWhenTheNextSyncFailsToo", 1, 2, Stop::kClean, false}),
-    PrintCase);
+INSTANTIATE_TEST_SUITE_P(OneSaveOrEight, FailedLogSync,
+                         ::testing::Values(Case{"OneSaveStoppedCleanly", 1, 1, Stop::kClean, true},
+                                           Case{"OneSaveKilled", 1, 1, Stop::kKilled, true},
+                                           Case{"EightSavesStoppedCleanly", 8, 1, Stop::kClean, true},
+                                           Case{"EightSavesKilled", 8, 1, Stop::kKilled, true},
+                                           Case{"EightSavesKilledWhenTheNextSyncFailsToo", 8, 2, Stop::kKilled, false},
+                                           Case{"OneSaveStoppedCleanlyWhenTheNextSyncFailsToo", 1, 2, Stop::kClean,
+                                                false}),
+                         PrintCase);
 
 }  // namespace
 }  // namespace velk::testing
