@@ -31,7 +31,7 @@ _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPas
   RecordWriter<_CHANGE_PASSWORD_BODY> body;
   body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
   const _NET_RESULT r = CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
-  if (r.failure != NetFailure::kUnanswered) return r;
+  if (!AnswerLost(r)) return r;
   // The server may have stored the new password although its answer never came; the caller
   // would then sign every later request with one the server refuses. A query signed with the
   // new password tells which one holds.

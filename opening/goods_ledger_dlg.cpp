@@ -17,6 +17,7 @@
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
 #include "opening/ostrel_context.h"
+#include "opening/row_add.h"
 #include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
@@ -131,7 +132,7 @@ void CGoodsLedgerDlg::OnAdd() {
   }
   const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
                                     in.quantity, FieldMoney(amount));
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
+  if (!AddRow(this, row, [this] { return FillRows(); })) return;
   OnClear();
   FillRows();
 }

@@ -16,6 +16,7 @@
 #include "clientnet/ui/program_context.h"
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
+#include "opening/row_add.h"
 #include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
@@ -96,7 +97,7 @@ void CHoldingOpeningDlg::OnAdd() {
   }
   const _OPENING_ROW row =
       HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
+  if (!AddRow(this, row, [this] { return FillRows(); })) return;
   OnClear();
   FillRows();
 }

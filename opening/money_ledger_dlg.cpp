@@ -17,6 +17,7 @@
 #include "opening/number_entry.h"
 #include "opening/opening_ids.h"
 #include "opening/ostrel_context.h"
+#include "opening/row_add.h"
 #include "opening/row_take_back.h"
 #include "platform/text/number.h"
 #include "platform/ui/dialog_builders.h"
@@ -119,7 +120,7 @@ void CMoneyLedgerDlg::OnAdd() {
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
   _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
   row.SumofMoney = FieldMoney(amount);
-  if (clientui::ShowIfFailed(this, clientnet::RequestOpeningAdd(NetPara(), row))) return;
+  if (!AddRow(this, row, [this] { return FillRows(); })) return;
   m_amount->clear();
   ClearChosen();
   FillRows();

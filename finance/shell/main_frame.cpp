@@ -134,7 +134,7 @@ void CMainFrame::OnNextFinancialDay() {
   std::string sysDate, finDate, timestamp;
   const clientnet::_NET_RESULT r =
       clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId, &sysDate, &finDate, &timestamp);
-  if (r.failure == clientnet::NetFailure::kUnanswered) {
+  if (clientnet::AnswerLost(r)) {
     // The server may have moved the day and renewed the session: the old timestamp would be
     // refused, and a second press would move the day again unseen. A sign-in brings the day
     // the server keeps onto the info bar before the box asks the user to look.

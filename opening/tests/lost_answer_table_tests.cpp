@@ -1,0 +1,212 @@
+// Every request ostrel sends that changes data, each run once on the real dialog against one
+// kestrune process through the answer holder (server/testing/holding_proxy.h), the answer
+// read from the server (the server committed) and never passed on, at a time-out of one
+// second: what the user is told, what the server then holds, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clientnet/request_call.h"
+#include "clientnet/ui/testing/installed_program.h"
+#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "opening/equity_opening_dlg.h"
+#include "opening/ledger_dialogs.h"
+#include "opening/opening_ids.h"
+#include "opening/start_accounts_dlg.h"
+#include "opening_books.h"
+#include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/services/establish_accounts.h"
+#include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
+#include "server/testing/kestrune_process.h"
+#include "wire/codes.h"
+#include "wire/requests.h"
+
+namespace velk::opening {
+namespace {
+
+using ui::testing::DialogAt;
+using ui::testing::DialogDriver;
+using velk::testing::OpeningEntry;
+
+class OstrelLostAnswerTable : public ::testing::Test {
+ protected:
+  QApplication* app = ui::testing::App();  // before the driver's timers
+  velk::testing::KestruneProcess server;
+  std::unique_ptr<velk::testing::ServerSession> admin;
+  std::unique_ptr<velk::testing::BooksBuilder> make;
+  testing::OpeningRecords ids;
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  clientui::ClientSession session;
+  std::unique_ptr<clientui::testing::InstalledProgram> installed;
+  DialogDriver driver;
+
+  void SetUp() override {
+    ASSERT_TRUE(server.AddAdministrator(velk::testing::kAdministrator, velk::testing::kAdministratorPassword))
+        << server.lastError();
+    ASSERT_TRUE(server.Start()) << server.lastError() << server.Output();
+    admin = std::make_unique<velk::testing::ServerSession>(
+        server.Session(velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '4'));
+    ASSERT_EQ(admin->Login(), 1) << admin->lastMessage();
+    make = std::make_unique<velk::testing::BooksBuilder>(*admin);
+    ids = testing::MakeOpeningRecords(*make);
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.requestPort());
+    session.para = testing::OstrelPara(*admin, server.notifyPort());
+    session.para.RequestPort = proxy->port();
+    session.para.TimeOut = 1;
+    installed = std::make_unique<clientui::testing::InstalledProgram>(session, "Ostrel");
+  }
+  std::vector<clientnet::_OPENING_ROW> Stored(int ledger) {
+    clientnet::_NETSERVICE_PARA para = session.para;
+    para.RequestPort = server.requestPort();
+    return testing::ListedRows(para, ledger);
+  }
+  void Forget(const OpeningEntry& e) {
+    clientnet::_NETSERVICE_PARA para = session.para;
+    para.RequestPort = server.requestPort();
+    EXPECT_GE(clientnet::RequestOpeningDelete(para, e.ledger, e.sub, e.member, e.relation, e.goods).status, 0);
+  }
+  std::string Shown() { return driver.Messages().Texts().join("|").toStdString(); }
+
+  // One row of each ledger family, as the user met them.
+  OpeningEntry Money() const { return {wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}; }
+  OpeningEntry Goods() const { return {wire::LEDGER_STOCK, ids.area1, 0, 0, ids.goods1, "1000.00", 100}; }
+  OpeningEntry Asset() const {
+    return {wire::LEDGER_FIXED_ASSET, ids.truck, ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"};
+  }
+
+  // The stored row taken back with the delete's answer lost: the dialog finds it gone and puts
+  // it into the editor, its list no longer showing it; "添加" stores it again, once.
+  void TakeBackOf(const OpeningEntry& stored) {
+    ASSERT_TRUE(make->AddOpening(stored));
+    const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
+    driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
+      proxy->HoldAnswersOf({wire::REQ_OPENING_DELETE});
+      d.DoubleClickRow(IDC_ROW_LIST, 0);
+      proxy->HoldAnswersOf({});
+      EXPECT_TRUE(Stored(stored.ledger).empty());
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 0);  // nothing shown that the server no longer holds
+      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);
+      d.Click(IDC_ADD);
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
+      d.Click(ui::IDCANCEL);
+    });
+    dlg->DoModal();
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Stored(stored.ledger).size(), 1u);
+    Forget(stored);
+  }
+
+  // The row taken back as answered, then "添加" with the add's answer lost: the box says it,
+  // the list read again shows what the server stored (what the box asks the user to look at),
+  // and a second "添加" is refused by the server: stored once.
+  void AddOf(const OpeningEntry& stored) {
+    ASSERT_TRUE(make->AddOpening(stored));
+    const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
+    driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
+      d.DoubleClickRow(IDC_ROW_LIST, 0);
+      ASSERT_TRUE(Stored(stored.ledger).empty());
+      proxy->HoldAnswersOf({wire::REQ_OPENING_ADD});
+      driver.Messages().PushAnswer(ui::IDOK);
+      d.Click(IDC_ADD);
+      proxy->HoldAnswersOf({});
+      EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);  // the row stored, shown
+      driver.Messages().Clear();
+      driver.Messages().PushAnswer(ui::IDOK);
+      if (!d.Text(IDC_AMOUNT).isEmpty()) d.Click(IDC_ADD);
+      d.Click(ui::IDCANCEL);
+    });
+    dlg->DoModal();
+    EXPECT_EQ(Stored(stored.ledger).size(), 1u);
+    Forget(stored);
+  }
+
+  // The paid-in capital replaced (its old figure deleted, the new one added) with one of the
+  // two answers lost: the dialog asks the server and says what it holds, keeping the typed
+  // figure until it is stored; "确定" again stores it.
+  void EquityWith(int lostRequest) {
+    const OpeningEntry capital = {wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"};
+    ASSERT_TRUE(make->AddOpening(capital));
+    CPaidInCapitalDlg dlg(nullptr);
+    driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
+      d.SetText(IDC_AMOUNT, "10000000");
+      proxy->HoldAnswersOf({lostRequest});
+      d.Click(ui::IDOK);
+      proxy->HoldAnswersOf({});
+      EXPECT_EQ(driver.Messages().Count(), 1);
+      EXPECT_NE(Shown(), clientnet::kAnswerLostText);  // it says what the server holds
+      if (d->isVisible()) {
+        EXPECT_EQ(d.Text(IDC_AMOUNT), "10000000");
+        d.Click(ui::IDOK);
+      }
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    const std::vector<clientnet::_OPENING_ROW> rows = Stored(wire::LEDGER_PAID_IN_CAPITAL);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].SumofMoney, 10000000);
+    Forget(capital);
+  }
+
+ public:
+  // ---- the rows ----
+
+  void MoneyTakenBack() { TakeBackOf(Money()); }
+  void GoodsTakenBack() { TakeBackOf(Goods()); }
+  void AssetTakenBack() { TakeBackOf(Asset()); }
+  void MoneyAdded() { AddOf(Money()); }
+  void GoodsAdded() { AddOf(Goods()); }
+  void AssetAdded() { AddOf(Asset()); }
+  void EquityAdded() { EquityWith(wire::REQ_OPENING_ADD); }
+  void EquityOldFigureDeleted() { EquityWith(wire::REQ_OPENING_DELETE); }
+
+  // The accounts established with the answer lost: the box says it, and a second "确定" is
+  // refused as established, never establishing twice. Last: nothing is entered after it.
+  void AccountsEstablished() {
+    CStartAccountsDlg dlg(nullptr);
+    const int heldBefore = proxy->HeldAnswers();
+    driver.OnNext<CStartAccountsDlg>([&](DialogAt<CStartAccountsDlg>& d) {
+      proxy->HoldAnswersOf({wire::REQ_ESTABLISH_ACCOUNTS});
+      driver.Messages().PushAnswer(ui::IDOK);
+      d.Click(ui::IDOK);
+      proxy->HoldAnswersOf({});
+      driver.Messages().PushAnswer(ui::IDOK);
+      if (d->isVisible()) d.Click(ui::IDOK);
+      if (d->isVisible()) d.Click(ui::IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(Shown(), std::string(clientnet::kAnswerLostText) + "|" + server::MSG_ALREADY_ESTABLISHED);
+    EXPECT_EQ(proxy->HeldAnswers() - heldBefore, 1);
+  }
+};
+
+// Each round of trials found a lost-answer fault in a path the round before had not tried: a
+// take-back that deleted a row without a word, a paid-in capital said to be saved while the
+// server held none. Every writing request ostrel sends is tried here with its answer lost, on
+// one server start.
+TEST_F(OstrelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
+  using T = OstrelLostAnswerTable;
+  const std::vector<clientui::testing::LostAnswerRow<T>> rows = {
+      {"a money ledger row taken back", &T::MoneyTakenBack},
+      {"a goods ledger row taken back", &T::GoodsTakenBack},
+      {"a fixed-asset row taken back", &T::AssetTakenBack},
+      {"a money ledger row added", &T::MoneyAdded},
+      {"a goods ledger row added", &T::GoodsAdded},
+      {"a fixed-asset row added", &T::AssetAdded},
+      {"the equity figure replaced", &T::EquityAdded},
+      {"the equity figure's old figure deleted", &T::EquityOldFigureDeleted},
+      {"the accounts established", &T::AccountsEstablished},
+  };
+  clientui::testing::RunLostAnswerTable(*this, "Ostrel", rows, [this] {
+    proxy->HoldAnswersOf({});
+    driver.Messages().Clear();
+    EXPECT_TRUE(driver.AllDone());
+  });
+  EXPECT_TRUE(driver.AllDone());
+}
+
+}  // namespace
+}  // namespace velk::opening
