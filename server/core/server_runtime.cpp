@@ -48,7 +48,10 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
 
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
-  if (m_sinks.monitor) m_dba->SetFaultSink(m_sinks.monitor);
+  m_dba->SetFaultSink([monitor = m_sinks.monitor, fault = m_sinks.fault](const std::string& text) {
+    if (monitor) monitor(text);
+    if (fault) fault(text);
+  });
   std::string why;
   if (m_dba->OpenOrCreateDatabase(&why) != 0) {
     if (error) *error = why;

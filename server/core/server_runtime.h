@@ -66,6 +66,9 @@ struct RuntimeSinks {
   // The addresses of the registered clients after every heartbeat and push (the channel's
   // thread); must not block.
   std::function<void(const std::vector<std::string>& addresses)> clients;
+  // A fault of the server's own work, said beside the monitor (the thread that met it);
+  // must not block.
+  std::function<void(const std::string& text)> fault;
   // A warning of the start (the starting thread), without the program's name.
   std::function<void(const std::string& text)> warning;
 };

@@ -123,9 +123,9 @@ void CDBAccess::LearnWritingQuery(int requestNo) {
     std::lock_guard<std::mutex> lock(m_writingQueriesMutex);
     if (!m_writingQueries.insert(requestNo).second) return;
   }
-  ReportFault("request " + std::to_string(requestNo) +
-              " wrote on a read snapshot but is not on the writing list (wire/writing_requests.cpp): it is served "
-              "under the database lock from now on, and refused where it writes a closed year");
+  ReportFault("request " + std::to_string(requestNo) + " " + FAULT_NOT_ON_THE_WRITING_LIST +
+              " (wire/writing_requests.cpp): it is served under the database lock from now on, and refused where it "
+              "writes a closed year");
 }
 
 // Called with no reader held (a query that waited for the lock with one could keep a

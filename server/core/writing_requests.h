@@ -22,6 +22,10 @@ namespace velk::server {
 
 inline constexpr const char* MSG_CLOSED_YEAR_READ_ONLY = "已结转年度的数据只能查询，不能修改！";
 
+// What the fault says of a request whose handler wrote on a read snapshot: the list misses
+// it (a test server fails the test that meets it).
+inline constexpr const char* FAULT_NOT_ON_THE_WRITING_LIST = "wrote on a read snapshot but is not on the writing list";
+
 constexpr int ClosedYearFailure(int requestNo) { return wire::HandlerFailure(requestNo, 99); }
 
 using wire::ChangesData;

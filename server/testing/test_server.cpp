@@ -2,10 +2,13 @@
 // database is made from scratch at the first start; Restart keeps the folder.
 #include "server/testing/test_server.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <stdexcept>
 
 #include "server/core/admin_operations.h"
+#include "server/core/writing_requests.h"
 #include "server/services/request_table.h"
 #include "server/testing/temp_folder.h"
 #include "wire/requests.h"
@@ -57,10 +60,15 @@ TestServer::~TestServer() {
   std::filesystem::remove_all(m_dataDir, ec);
 }
 
-// The runtime's sinks: notices and monitor lines recorded. No warning sink: every test
-// server uses the built-in key, and a warning without a sink is not said.
+// The runtime's sinks: notices and monitor lines recorded, and a request that wrote though
+// the writing list misses it fails the test that sent it (its handler may have been let run
+// again, or write a closed year, for the list's word that it writes nothing). No warning
+// sink: every test server uses the built-in key, and a warning without a sink is not said.
 server::RuntimeSinks TestServer::Sinks() {
   server::RuntimeSinks sinks;
+  sinks.fault = [](const std::string& text) {
+    if (text.find(server::FAULT_NOT_ON_THE_WRITING_LIST) != std::string::npos) ADD_FAILURE() << text;
+  };
   sinks.notice = [this](int code) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_notices.push_back(code);

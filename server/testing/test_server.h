@@ -2,7 +2,8 @@
 // made from scratch, every handler registered, and the notices it posts recorded. It runs
 // through the same assembly as `kestrune` (server/core/server_runtime.h), so what a test
 // meets is what users run. Tests talk to it over TCP (RawRequest here, or the client
-// communication layer).
+// communication layer). A request whose handler writes though the writing list misses it
+// fails the test that meets it (a non-fatal failure, from the server's thread).
 #pragma once
 
 #include <cstdint>

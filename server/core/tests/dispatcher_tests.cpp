@@ -1,6 +1,7 @@
 // The dispatcher's road over TCP: transactions and their rollback, the composed
 // data-access answer, notices, the settlement poll outside the lock, and the choice of the
 // current or a closed year's database.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,11 +25,12 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kWhereRequest = 70011;       // answers the data set and the file it ran on
-constexpr int kDbErrorRequest = 70012;     // writes, starts an answer, then a database error
-constexpr int kThrowRequest = 70013;       // writes, then a non-database exception
-constexpr int kPlanRequest = 70014;        // counts the databases attached for it
-constexpr int kStrayWriteRequest = 70015;  // a query that writes, missing from the writing list
+constexpr int kWhereRequest = 70011;  // answers the data set and the file it ran on
+// Writing requests' stand-ins (on the writing list, so served under the lock).
+constexpr int kDbErrorRequest = wire::REQ_MEMBER_RENAME;  // writes, starts an answer, then a database error
+constexpr int kThrowRequest = wire::REQ_MEMBER_MOVE;      // writes, then a non-database exception
+constexpr int kPlanRequest = 70014;                       // counts the databases attached for it
+constexpr int kStrayWriteRequest = 70015;                 // a query that writes, missing from the writing list
 
 // Writes a row the tests look for afterwards, so a missing rollback shows.
 void WriteMarkerYear(server::RequestContext& ctx) {
@@ -281,7 +283,9 @@ TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
     EXPECT_TRUE(ArchiveBytes("2022") == before2022) << "the 2022 archive changed";
     EXPECT_TRUE(ArchiveBytes("2023") == before2023) << "the 2023 archive changed";
   }
-  const RawAnswer current = RequestOn("CUR", kStrayWriteRequest);
+  RawAnswer current;
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(current = RequestOn("CUR", kStrayWriteRequest),
+                                         server::FAULT_NOT_ON_THE_WRITING_LIST);
   EXPECT_EQ(current.status, 1) << current.Message();
   EXPECT_EQ(CountYears("1999"), 1);
 }

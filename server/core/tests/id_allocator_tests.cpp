@@ -7,6 +7,8 @@
 #include "platform/clock/clock.h"
 #include "server/core/tests/data_folder_fixture.h"
 #include "server/testing/test_server.h"
+#include "wire/requests.h"
+#include "wire/status.h"
 
 namespace velk::server {
 namespace {
@@ -153,9 +155,10 @@ TEST_F(IdAllocatorTest, AMissingSystemParaRowIsADatabaseError) {
   EXPECT_THROW(AllocateId(db(), IDKIND_MEMB, id), store::DbError);
 }
 
-// Requests that allocate a member id: one answers it, one answers it and then fails.
-constexpr int kAllocRequest = 70101;
-constexpr int kAllocThenFailRequest = 70102;
+// Requests that allocate a member id: one answers it, one answers it and then fails (stand-ins
+// of writing requests, which allocate under the lock).
+constexpr int kAllocRequest = wire::REQ_MEMBER_CREATE;
+constexpr int kAllocThenFailRequest = wire::REQ_MEMBER_DELETE;
 
 int AnswerNewId(RequestContext& ctx) {
   std::string id;
@@ -167,7 +170,7 @@ int AnswerNewId(RequestContext& ctx) {
 int AllocateThenFail(RequestContext& ctx) {
   AnswerNewId(ctx);
   ctx.reply.SetReplyMessage("failed after allocating");
-  return -7010201;
+  return wire::HandlerFailure(kAllocThenFailRequest, 1);
 }
 
 void AddAllocHandlers(HandlerTable& t) {
@@ -201,7 +204,7 @@ TEST_F(IdAllocatorRequests, AFailedRequestGivesItsNumberBackAndANewYearRestartsT
   server = std::make_unique<testing::TestServer>(ServerSettings{}, AddAllocHandlers);
   const std::string first = NewId();  // the signed-in "admin" took 24000001
   EXPECT_EQ(first, "24000002");
-  EXPECT_EQ(server->Request(kAllocThenFailRequest).status, -7010201);
+  EXPECT_EQ(server->Request(kAllocThenFailRequest).status, wire::HandlerFailure(kAllocThenFailRequest, 1));
   EXPECT_EQ(NewId(), "24000003");
 
   clock::DateTime next;

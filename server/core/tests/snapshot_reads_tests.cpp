@@ -1,6 +1,7 @@
 // Queries served from read snapshots beside the writers, over TCP against the real core:
 // they wait for no write, show only what was committed, see every acknowledged write, and
 // give way to the serial road where a snapshot would change what a client observes.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@
 #include "platform/clock/test_time.h"
 #include "platform/store/record_reader.h"
 #include "server/core/snapshot_readers_test_hooks.h"
+#include "server/core/writing_requests.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -280,7 +282,11 @@ TEST_F(QueriesBesideTheWriters, AQueryWithAYearPlanIsAnsweredBesideAWriteUntilTh
 // time.
 TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
   for (int expected : {1, 2}) {
-    const RawAnswer a = server->Request(kMarkRequest);
+    RawAnswer a;
+    if (expected == 1)  // the list misses it: said as a fault, which fails a test that meets it unawares
+      EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(a = server->Request(kMarkRequest), server::FAULT_NOT_ON_THE_WRITING_LIST);
+    else
+      a = server->Request(kMarkRequest);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.status, 1) << a.Message();
     EXPECT_EQ(text::FieldReader(a.body).Text(0, 4), std::to_string(expected));
@@ -293,7 +299,8 @@ TEST_F(QueriesBesideTheWriters, AQueryThatWritesIsServedUnderTheLock) {
 // It is said once, naming the request, on the monitor and on standard error.
 TEST_F(QueriesBesideTheWriters, AQueryLearntAsWritingIsSaidOnceOnTheMonitorAndStandardError) {
   ::testing::internal::CaptureStderr();
-  for (int i = 0; i < 2; ++i) ASSERT_EQ(server->Request(kMarkRequest).status, 1);
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(for (int i = 0; i < 2; ++i) ASSERT_EQ(server->Request(kMarkRequest).status, 1),
+                                         server::FAULT_NOT_ON_THE_WRITING_LIST);
   const std::string err = ::testing::internal::GetCapturedStderr();
   std::vector<std::string> said;
   for (const std::string& line : server->MonitorLines())
