@@ -1,19 +1,26 @@
 // Answers nobody reads, against the built `kestrune --headless`: a year of 40,000 vouchers
 // (bench_year_books.h) served as a process of its own. First kConnections connections of one
 // signed-in user on 127.0.0.2 ask at once for the whole cash detail book (50584) and read it:
-// the working set of such a burst. Then as many ask for it and read nothing (a small receive
-// buffer, so that the server holds most of each book) for the run, while a signed-in client
-// on 127.0.0.1 asks the year list (90241) one request after another.
+// an office behind one address whose people read every answer. Then as many ask for it and
+// read nothing (a small receive buffer, so that the server holds most of each book) for the
+// run, while a signed-in client on 127.0.0.1 asks the year list (90241) one request after
+// another.
 //
 // Printed: cap_mb and share_mb (the answers held at once, and of them by one address; the
 // server's default unless --answers_held_mb gives AnswersHeldMB), book_mb (one book's
-// answer), read_peak_mb (the highest resident size while the books were read) and
-// read_peak_over_start_mb, rss_before_mb and peak_rss_mb (the highest resident size while
-// nobody read, sampled every 100 ms, or the kernel's high-water mark when higher) and
-// peak_over_read_peak_mb beside the cap; the unread connections answered their book
-// (unread_books) or refused for room (unread_refused), and the year lists asked, failed,
-// their p50 and slowest in ms. Goal: peak_over_read_peak_mb at most cap_mb (the memory stays
-// under the cap plus the working set), and no year list fails.
+// answer), idle_mb (the resident size before the books were asked), read_peak_mb (the highest
+// resident size while the books were read) and read_refused (books refused for room while
+// their readers read), rss_before_mb and peak_rss_mb (the highest resident size while nobody
+// read, sampled every 100 ms, or the kernel's high-water mark when higher); margin_mb, what
+// the server may hold beyond the answers it counts: the answer buffers it keeps for reuse
+// (AnswerBuffers::kMostKept), a small answer's bytes for each connection (AnswerRoom::
+// kSmallAnswer, counted over the cap), and one book for each query at work at once (as many
+// as processors: its reading, and its body's old block while the body moves to a larger
+// one); limit_mb = idle_mb + cap_mb + margin_mb, and peak_over_limit_mb beside it; the unread
+// connections answered their book (unread_books) or refused for room (unread_refused), and
+// the year lists asked, failed, their p50 and slowest in ms. Goal: peak_rss_mb and
+// read_peak_mb at most limit_mb (peak_over_limit_mb and read_peak_over_limit_mb at most 0),
+// read_refused 0, and no year list fails.
 //
 //   build/bench/bench_unread_answers                         # the default cap, 40 s
 //   build/bench/bench_unread_answers --answers_held_mb=65536 # as good as no cap, to compare
@@ -36,6 +43,8 @@
 #include "bench/bench_options.h"
 #include "bench/bench_served_books.h"
 #include "bench/bench_year_books.h"
+#include "server/core/answer_buffers.h"
+#include "server/core/answer_room.h"
 #include "server/core/settings.h"
 #include "server/testing/from_address.h"
 #include "server/testing/server_session.h"
@@ -101,18 +110,30 @@ int StatusSoFar(velk::net::Socket& sock) {
   return wire::ParseAnswerHeader(head).status;
 }
 
-// The same books asked by as many connections at once and read: the working set of such a
-// burst.
-double PeakOfBooksRead(pid_t pid, const ServerSession& session, const std::vector<char>& body) {
+// The same books asked by as many connections at once and read: the peak resident size of
+// such a burst, and the books refused.
+double PeakOfBooksRead(pid_t pid, const ServerSession& session, const std::vector<char>& body, int& refused) {
   velk::bench::PeakSampler sampler(pid);
+  std::atomic<int> notServed{0};
   std::vector<std::thread> readers;
   for (int i = 0; i < kConnections; ++i)
     readers.emplace_back([&] {
-      velk::testing::RawRequestFrom(kUnreadAddress, session.requestPort(),
-                                    session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+      const RawAnswer a =
+          velk::testing::RawRequestFrom(kUnreadAddress, session.requestPort(),
+                                        session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
+      if (!a.ok || a.status < 0) ++notServed;
     });
   for (std::thread& t : readers) t.join();
+  refused = notServed;
   return sampler.Stop();
+}
+
+// What the server may hold beyond the answers it counts, for books of the size (see the top).
+double MarginMb(double bookMb) {
+  constexpr double kMb = 1 << 20;
+  const double kept = static_cast<double>(velk::server::AnswerBuffers::kMostKept) / kMb;
+  const double small = (kConnections + 1) * static_cast<double>(velk::server::AnswerRoom::kSmallAnswer) / kMb;
+  return kept + small + std::max(1u, std::thread::hardware_concurrency()) * bookMb;
 }
 
 void BM_UnreadAnswers(benchmark::State& state) {
@@ -127,8 +148,9 @@ void BM_UnreadAnswers(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const double first = velk::bench::ResidentMb(pid, "VmRSS:");
-    const double readPeak = PeakOfBooksRead(pid, session, body);
+    const double idle = velk::bench::ResidentMb(pid, "VmRSS:");
+    int readRefused = 0;
+    const double readPeak = PeakOfBooksRead(pid, session, body, readRefused);
     const double before = velk::bench::ResidentMb(pid, "VmRSS:");
     velk::bench::PeakSampler sampler(pid);
     const auto end = Clock::now() + std::chrono::seconds(g_seconds);
@@ -153,14 +175,20 @@ void BM_UnreadAnswers(benchmark::State& state) {
     }
     unread.clear();
     state.SetIterationTime(g_seconds);
+    const double bookMb = static_cast<double>(book.body.size()) / (1 << 20);
+    const double limit = idle + g_answersHeldMb + MarginMb(bookMb);
     state.counters["cap_mb"] = g_answersHeldMb;
     state.counters["share_mb"] = g_answersHeldMb / 2.0;
-    state.counters["book_mb"] = static_cast<double>(book.body.size()) / (1 << 20);
+    state.counters["book_mb"] = bookMb;
+    state.counters["idle_mb"] = idle;
+    state.counters["margin_mb"] = MarginMb(bookMb);
+    state.counters["limit_mb"] = limit;
     state.counters["read_peak_mb"] = readPeak;
-    state.counters["read_peak_over_start_mb"] = readPeak - first;
+    state.counters["read_peak_over_limit_mb"] = readPeak - limit;
+    state.counters["read_refused"] = readRefused;
     state.counters["rss_before_mb"] = before;
     state.counters["peak_rss_mb"] = peak;
-    state.counters["peak_over_read_peak_mb"] = peak - readPeak;
+    state.counters["peak_over_limit_mb"] = peak - limit;
     state.counters["unread_books"] = books;
     state.counters["unread_refused"] = refused;
     state.counters["year_lists"] = static_cast<double>(yearList.size());

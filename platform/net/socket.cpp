@@ -200,6 +200,15 @@ long Socket::SendNow(const void* first, std::size_t firstSize, const void* secon
   }
 }
 
+bool Socket::PeerHasGone() const {
+  if (fd_ < 0) return true;
+  pollfd p{fd_, POLLIN | POLLRDHUP, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if ((p.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) return true;
+  char next;
+  return ::recv(fd_, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 std::string Socket::PeerAddress() const {
   sockaddr_in a{};
   socklen_t len = sizeof a;

@@ -66,6 +66,10 @@ class Socket {
   // lie (a header and the body behind it, neither copied next to the other).
   long SendNow(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize);
 
+  // Whether the peer has closed its side or the connection broke, looked at without waiting
+  // or taking a byte of what it sent.
+  bool PeerHasGone() const;
+
   std::string PeerAddress() const;
   std::uint16_t PeerPort() const;
   void ShutdownBoth();

@@ -1,9 +1,18 @@
 // AnswerRoom: see answer_room.h.
 #include "server/core/answer_room.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velk::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the answer that waits for room looks whether it is still wanted (its peer there).
+constexpr auto kLookAgain = std::chrono::milliseconds(50);
+
+}  // namespace
 
 AnswerRoom::Held::Held(Held&& o) noexcept
     : m_room(std::exchange(o.m_room, nullptr)),
@@ -27,54 +36,123 @@ void AnswerRoom::Held::Release() {
 }
 
 AnswerRoom::AnswerRoom(long long cap, long long share, std::function<void()> roomBack)
-    : m_cap(cap), m_share(share), m_roomBack(std::move(roomBack)) {}
+    : m_cap(cap), m_share(share), m_reserve(cap / 4), m_roomBack(std::move(roomBack)) {}
 
 bool AnswerRoom::HasRoom(const std::string& address, long long bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const auto found = m_peers.find(address);
-  const long long peerHeld = found == m_peers.end() ? 0 : found->second.held;
-  const bool room = bytes > 0 ? Fits(peerHeld, bytes) : peerHeld < m_share && m_held < m_cap;
+  const bool room = bytes <= 0 || Fits(address, 0, bytes);
   if (!room) m_wanted = true;
   return room;
 }
 
-bool AnswerRoom::Hold(const std::string& address, long long bytes, Held& held) {
-  Held got;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_peers.find(address);
-    if (!Fits(found == m_peers.end() ? 0 : found->second.held, bytes)) return false;
-    got = Take(address, bytes);
-  }
-  held = std::move(got);  // what it held before goes back without the lock
+bool AnswerRoom::Grow(const std::string& address, Held& held, long long bytes) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (bytes > held.m_bytes && !Fits(address, held.m_bytes, bytes - held.m_bytes)) return false;
+  Take(address, held, bytes);
   return true;
 }
 
-AnswerRoom::Held AnswerRoom::HoldAnyway(const std::string& address, long long bytes) {
+void AnswerRoom::GrowAnyway(const std::string& address, Held& held, long long bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return Take(address, bytes);
+  Take(address, held, bytes);
 }
 
-bool AnswerRoom::Fits(long long peerHeld, long long bytes) const {
-  return (peerHeld == 0 || peerHeld + bytes <= m_share) && (m_held == 0 || m_held + bytes <= m_cap);
+AnswerRoom::Held AnswerRoom::HoldAnyway(const std::string& address, long long bytes) {
+  Held held;
+  GrowAnyway(address, held, bytes);
+  return held;
 }
 
-AnswerRoom::Held AnswerRoom::Take(const std::string& address, long long bytes) {
-  if (bytes <= 0) return Held();
-  Peer& peer = m_peers[address];
-  if (peer.held == 0) peer.address = address;
-  peer.held += bytes;
-  m_held += bytes;
-  return Held(this, &peer, bytes);
+void AnswerRoom::Trim(Held& held, long long bytes) {
+  if (held.m_room == nullptr || bytes >= held.m_bytes) return;
+  if (bytes <= 0) {
+    held.Release();
+    return;
+  }
+  const long long back = held.m_bytes - bytes;
+  held.m_bytes = bytes;
+  GiveBack(*held.m_peer, back);  // the peer still holds these bytes: it stays
 }
 
-// Wakes what found no room since bytes last came back, with the lock let go.
+AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
+                                          const std::function<bool()>& wanted) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_wanted = true;
+  if (m_waiting) return Waited::kGiveWay;
+  m_waiting = true;
+  Waited waited;
+  for (;;) {
+    if (bytes <= held.m_bytes || Fits(address, held.m_bytes, bytes - held.m_bytes)) {
+      Take(address, held, bytes);
+      waited = Waited::kGrown;
+      break;
+    }
+    if (!wanted()) {
+      waited = Waited::kNotWanted;
+      break;
+    }
+    const TimePoint now = Clock::now();
+    if (now >= until) {
+      waited = Waited::kTimedOut;
+      break;
+    }
+    m_wanted = true;
+    m_cameBack.wait_until(lock, std::min(until, now + kLookAgain));
+  }
+  m_waiting = false;
+  return waited;
+}
+
+AnswerRoom::TimePoint AnswerRoom::LastBack(const std::string& address) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_peers.find(address);
+  return found == m_peers.end() ? TimePoint{} : found->second.lastBack;
+}
+
+AnswerRoom::Counts AnswerRoom::counts() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return {m_held, m_peak, m_waiting ? 1 : 0};
+}
+
+// `mine`: what the answer holds already, of the address's bytes and of the server's.
+bool AnswerRoom::Fits(const std::string& address, long long mine, long long bytes) const {
+  if (m_held == mine) return true;  // the server's only answer
+  const auto found = m_peers.find(address);
+  const long long peerHeld = found == m_peers.end() ? 0 : found->second.held;
+  const bool alone = peerHeld == mine;  // the address holds no other answer
+  const bool share = alone || peerHeld + bytes <= m_share;
+  return share && m_held + bytes <= (alone ? m_cap : m_cap - m_reserve);
+}
+
+// Lock held: the answer holds `bytes` from now on (never fewer than it holds).
+void AnswerRoom::Take(const std::string& address, Held& held, long long bytes) {
+  const long long more = bytes - held.m_bytes;
+  if (more <= 0) return;
+  if (held.m_room == nullptr) {
+    const auto [it, added] = m_peers.try_emplace(address);
+    if (added) {
+      it->second.address = address;
+      it->second.lastBack = Clock::now();
+    }
+    held.m_room = this;
+    held.m_peer = &it->second;
+  }
+  held.m_peer->held += more;
+  held.m_bytes = bytes;
+  m_held += more;
+  m_peak = std::max(m_peak, m_held);
+}
+
+// Wakes the answer that waits for room, and what found none in line since bytes last came
+// back, with the lock let go.
 void AnswerRoom::GiveBack(Peer& peer, long long bytes) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_held -= bytes;
+  peer.lastBack = Clock::now();
   if ((peer.held -= bytes) == 0) m_peers.erase(m_peers.find(peer.address));
   const bool wanted = std::exchange(m_wanted, false);
   lock.unlock();
+  m_cameBack.notify_all();
   if (wanted && m_roomBack) m_roomBack();
 }
 

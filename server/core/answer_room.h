@@ -1,21 +1,32 @@
-// The answer bytes the request server holds at once. An answer is built whole on a worker
-// and held until its peer has taken it: a peer that reads nothing kept every book it asked
-// for, whole, until the answer's deadline (150 connections of one user asking a book of
-// 11.8 MiB each took a server from 498 MB to 1,819 MB). So the bytes of the answers held are
+// The answer bytes the request server holds at once. A peer that reads nothing keeps every
+// answer it asked for until the answer's deadline (150 connections of one user asking a book
+// of 11.8 MiB each took a server from 498 MB to 1,819 MB). So the bytes of the answers are
 // counted against a cap, and one address holds a share of the cap at most (an office behind
 // one NAT address shares it), so that one address's unread answers leave room for another's.
-// An answer's bytes count from the moment it is built until its peer has taken the last of
-// them or its connection has gone: its memory is one block, which goes only then (given back
-// as they were sent, 56 books of 5.9 MiB that the kernel had taken 4 MiB of each counted as
-// 128 MiB).
+// An answer's bytes count from the moment they are asked for, as it is built, until its peer
+// has taken the last of them or its connection has gone: its memory is one block, which goes
+// only then (given back as they were sent, 56 books of 5.9 MiB that the kernel had taken
+// 4 MiB of each counted as 128 MiB). An answer built whole before it asked (every worker at
+// once) took a server with a cap of 256 MiB to 847 MB.
 //
-// An answer fits when its address's share and the cap both have room for it; its address's
-// first answer fits its share however large, and the server's first answer the cap, so that
-// no answer is too large to be served (one larger than the cap while nothing else is held:
-// meanwhile every other answer waits for it). An answer that must go whatever the room is
-// counted over the cap (HoldAnyway).
+// An answer grows when its address's share and the cap both have room for what it asks.
+// The last quarter of the cap is a reserve that only an answer of an address that holds no
+// other can take, so that addresses that hold answers cannot fill the cap against one that
+// holds none. An address's only answer fits its share however large, and the server's only
+// answer the cap, so that no answer is too large to be served (one larger than the cap while
+// nothing else is held: meanwhile every other answer waits for it). An answer of at most
+// kSmallAnswer bytes, and one that must go whatever the room, is counted over the cap
+// (GrowAnyway, HoldAnyway): the small ones are bounded by the connections held at once.
+//
+// One answer at a time may wait for room while it is built (WaitToGrow), keeping what it has;
+// another that finds no room meanwhile is told to give way (it gives its room back and waits
+// in line without it). So the answers being built never wait on one another: the one that
+// waits waits only for answers whose peers are taking them, or for answers still growing,
+// which get their room or give way.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -28,9 +39,15 @@ inline constexpr const char* MSG_NO_ANSWER_ROOM = "服务器繁忙：等待读�
 
 class AnswerRoom {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  // An answer this small never waits for room.
+  static constexpr long long kSmallAnswer = 64 << 10;
+
   struct Peer {
     std::string address;
     long long held = 0;
+    TimePoint lastBack{};  // when it began to hold, then when bytes of it last came back
   };
 
   // The bytes of one answer held, given back when it goes.
@@ -43,13 +60,21 @@ class AnswerRoom {
     Held& operator=(const Held&) = delete;
     ~Held() { Release(); }
     void Release();
+    long long bytes() const { return m_bytes; }
 
    private:
     friend class AnswerRoom;
-    Held(AnswerRoom* room, Peer* peer, long long bytes) : m_room(room), m_peer(peer), m_bytes(bytes) {}
     AnswerRoom* m_room = nullptr;
     Peer* m_peer = nullptr;
     long long m_bytes = 0;
+  };
+
+  enum class Waited { kGrown, kGiveWay, kTimedOut, kNotWanted };
+
+  struct Counts {
+    long long held = 0;
+    long long peak = 0;  // the most held at once so far
+    int waiting = 0;     // answers waiting for room while they are built
   };
 
   // roomBack is called, with the room's lock let go, when bytes have come back after a
@@ -58,27 +83,41 @@ class AnswerRoom {
   AnswerRoom(const AnswerRoom&) = delete;
   AnswerRoom& operator=(const AnswerRoom&) = delete;
 
-  // Whether an answer of the address fits now: one of `bytes`, or, with 0 (its size not
-  // known yet), any answer while its share and the cap have room left.
+  // Whether an answer of the address may begin now: one of `bytes`, or, with 0 (its size not
+  // known yet), any answer.
   bool HasRoom(const std::string& address, long long bytes = 0);
-  // Holds the answer's bytes under the address when they fit; false, with nothing held, when
-  // they do not.
-  bool Hold(const std::string& address, long long bytes, Held& held);
-  // Holds the bytes whether they fit or not.
+  // Grows the answer held under the address to `bytes` when they fit; false, with nothing
+  // more held, when they do not.
+  bool Grow(const std::string& address, Held& held, long long bytes);
+  // Grows it whether they fit or not.
+  void GrowAnyway(const std::string& address, Held& held, long long bytes);
   Held HoldAnyway(const std::string& address, long long bytes);
+  // Gives back what the answer holds beyond `bytes`.
+  void Trim(Held& held, long long bytes);
+  // Grows the answer to `bytes` once they fit, waiting until `until` at most, while wanted()
+  // (looked at as the wait goes on; called with the room's lock held, so it takes no lock).
+  // kGiveWay at once when another answer waits already.
+  Waited WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
+                    const std::function<bool()>& wanted);
+  // When bytes of the address last came back (or it began to hold); {} when it holds none.
+  TimePoint LastBack(const std::string& address) const;
+  Counts counts() const;
 
  private:
-  bool Fits(long long peerHeld, long long bytes) const;
-  Held Take(const std::string& address, long long bytes);
+  bool Fits(const std::string& address, long long mine, long long bytes) const;
+  void Take(const std::string& address, Held& held, long long bytes);
   void GiveBack(Peer& peer, long long bytes);
 
-  const long long m_cap, m_share;
+  const long long m_cap, m_share, m_reserve;
   const std::function<void()> m_roomBack;
 
   mutable std::mutex m_mutex;
+  std::condition_variable m_cameBack;             // bytes came back: the one waiting looks again
   std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is
   long long m_held = 0;
-  bool m_wanted = false;  // a request found no room since bytes last came back
+  long long m_peak = 0;
+  bool m_waiting = false;  // an answer waits for room while it is built
+  bool m_wanted = false;   // a request found no room since bytes last came back
 };
 
 }  // namespace velk::server

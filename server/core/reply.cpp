@@ -33,8 +33,13 @@ void Reply::SetSystemErrorMessage() {
 }
 
 // At least twice the room it had, as a vector grows, so that a body built row by row moves
-// a bounded number of times.
+// a bounded number of times, and asks its growth as often.
 void Reply::MakeRoom(std::size_t size) {
+  if (growth_ != nullptr && size > allowed_) {
+    const std::size_t ask = std::max(size, 2 * allowed_);
+    if (!growth_->Grow(ask)) throw AnswerStopped();
+    allowed_ = ask;
+  }
   if (size <= body_.capacity()) return;
   const std::size_t room = std::max(size, 2 * body_.capacity());
   std::vector<char> bigger = AnswerBuffers::Shared().TakeAtLeast(room);

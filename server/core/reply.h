@@ -2,12 +2,30 @@
 // failure message. Texts are UTF-8 here and GBK in the body.
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <string_view>
 #include <vector>
 
 #include "platform/text/field.h"
 
 namespace velk::server {
+
+// What an answer's body asks before it takes more room than it was let have, so that room is
+// taken as the answer grows, before it is built, not once it is whole. False: it may not grow
+// (its room was not found, or its peer has gone); the Reply then stops its building with
+// AnswerStopped, which the dispatcher answers as any failure, and what was built is dropped.
+class AnswerGrowth {
+ public:
+  virtual bool Grow(std::size_t bytes) = 0;
+
+ protected:
+  ~AnswerGrowth() = default;
+};
+
+struct AnswerStopped : std::exception {
+  const char* what() const noexcept override { return "the answer may not grow"; }
+};
 
 // The body is written into a buffer taken from AnswerBuffers::Shared() and given back with
 // the Reply, unless the body was moved out to be sent (its sender gives it back then). A
@@ -20,6 +38,10 @@ class Reply {
   ~Reply();
   Reply(Reply&&) = default;
   Reply& operator=(Reply&&) = default;
+
+  // From now on the body asks the growth before it grows past what it was let have; the
+  // growth outlives the building.
+  void SetGrowth(AnswerGrowth* growth) { growth_ = growth; }
 
   std::vector<char>& body() { return body_; }
   const std::vector<char>& body() const { return body_; }
@@ -43,6 +65,8 @@ class Reply {
   void MakeRoom(std::size_t size);
 
   std::vector<char> body_;
+  AnswerGrowth* growth_ = nullptr;
+  std::size_t allowed_ = 0;  // by the growth
 };
 
 }  // namespace velk::server

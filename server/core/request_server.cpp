@@ -42,16 +42,19 @@
 // without an answer and without a monitor line; so is a request that misses its deadline. A failed request (negative
 // status) is answered 100 ms late, which slows a client that guesses; the pause holds no slot either.
 //
-// The answers held at once, from their making until their peers have taken them whole, may
-// take maxAnswerBytesHeld bytes together, and those of one address its share of them
+// The answers held at once, from their building until their peers have taken them whole,
+// may take maxAnswerBytesHeld bytes together, and those of one address its share of them
 // (answer_room.h), so that peers that ask and never read cannot take the server's memory
-// nor one address the room of another. A request whose address has no room left waits for
-// it in line, holding no slot; a query whose answer, once made, does not fit drops it and
-// waits in line too, at its head, until room for an answer of that size has come back, and
-// is then dispatched again (doing it twice changes nothing). One that has waited
-// answerRoomWaitMs is answered -1 with MSG_NO_ANSWER_ROOM. A request that stores something
-// (a change of the books, a sign-in, a new password) never waits: its client would take a
-// refusal for work not done; its few bytes are counted over the cap.
+// nor one address the room of another. An answer takes its room as its body grows, before
+// it is built further (answer_claim.h): a query on a read snapshot that finds none waits for
+// it (one at a time), or gives back what it has and waits in line, holding no slot, until
+// room for what it asked has come back, and is then built again (its connection refused
+// every write: doing it twice changes nothing). One that has waited answerRoomWaitMs, with
+// no answer of its address taken meanwhile, is answered -1 with MSG_NO_ANSWER_ROOM. A
+// request that stores something (a change of the books, a sign-in, a new password) never
+// waits: its client would take a refusal for work not done; its few bytes are counted over
+// the cap. Nor does an answer built under the writers' lock, which is never built again. A
+// request whose peer has gone by its dispatch, or goes while its answer is built, is dropped.
 //
 // Stop reads what has arrived on the connections still being read and drops those whose
 // request is not whole then; the requests read whole (in a slot or waiting for one) get
@@ -73,6 +76,7 @@
 
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
+#include "server/core/answer_claim.h"
 #include "server/core/loop_failure.h"
 #include "wire/answer_header.h"
 #include "wire/request_header.h"
@@ -601,7 +605,8 @@ void RequestServer::Enqueue(Job job) {
   m_jobQueued.notify_one();
 }
 
-// Takes queued requests until the workers are to end and none is left.
+// Takes queued requests until the workers are to end and none is left. A request whose peer
+// has gone is dropped undispatched, and so is one whose peer goes while its answer is built.
 void RequestServer::Worker() {
   for (;;) {
     Job job;
@@ -615,14 +620,29 @@ void RequestServer::Worker() {
       }
       m_jobQueued.notify_one();
     };
-    Answered answered{job.id, {}, {}, std::move(job.sock)};
+    Answered answered;
     try {
-      answered = job.refused ? Refusal(job.id, std::move(answered.sock)) : Answer(job, std::move(answered.sock));
-      if (!HoldAnswer(job, answered)) {
-        giveBack();
-        WaitInLine(std::move(job), std::move(answered));
-        continue;
+      if (job.refused) {
+        answered = Refusal(job);
+      } else if (job.sock.PeerHasGone()) {
+        job.sock.Close();
+      } else {
+        AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, milliseconds(m_settings.answerRoomWaitMs),
+                          m_answersCut);
+        claim.TakeAhead(job.needs);
+        answered = Answer(job, claim);
+        if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
+          AnswerBuffers::Shared().Give(std::move(answered.out.body));
+          giveBack();
+          WaitInLine(std::move(job), claim);
+          continue;
+        }
+        if (claim.outcome() == AnswerClaim::Outcome::kGrowing && !answered.unanswered)
+          answered.room = claim.Settle(answered.out.body.size());
+        else
+          job.sock.Close();
       }
+      answered.sock = std::move(job.sock);
       std::vector<char>().swap(job.body);
       job.share.Release();
       SendAtOnce(answered);
@@ -632,7 +652,9 @@ void RequestServer::Worker() {
       // Only the monitor sink or an allocation can throw outside the dispatcher: the
       // connection is dropped without an answer.
       answered.sock.Close();
+      job.sock.Close();
     }
+    answered.id = job.id;
     if (!answered.sock.valid()) answered.room.Release();
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -662,11 +684,11 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
   for (;;) {
     const TimePoint now = Clock::now();
     TimePoint wake = TimePoint::max();
-    std::unordered_set<std::string> noRoom;  // addresses seen without any room in this look
+    std::unordered_set<std::string> held;  // addresses with a request held in line in this look
     for (auto it = m_ready.begin(); it != m_ready.end(); ++it) {
       const PeerShares::Peer* holder = m_atWork.Find(it->address);
       if (holder != nullptr && holder->held >= WorkerShare()) continue;
-      if (!MayDispatch(*it, now, noRoom, wake)) continue;
+      if (!MayDispatch(*it, now, held, wake)) continue;
       job = std::move(*it);
       m_ready.erase(it);
       slot = m_atWork.Take(job.address);
@@ -682,49 +704,55 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
   }
 }
 
-// A request whose answer would find no room waits for it in line, holding no slot and no
-// answer: one whose address has none left, or whose answer, built once, did not fit (its
-// size is known then). It waits up to answerRoomWaitMs from when it first found none, and
-// is then taken to be refused; at the grace's end at once. One that changes data never
-// waits. `wake`: the nearest end of such a wait.
-bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& noRoom, TimePoint& wake) {
+// A query whose answer gave way waits in line until room for what it asked has come back,
+// and the later requests of its address wait behind it, in the order they came, so that
+// the room its address gets back goes to the one that waited longest. Such a request is
+// refused once it has waited answerRoomWaitMs, counted from when it found no room or, while
+// its address's answers are being taken (room comes back), from the last of them; at the
+// grace's end at once. One that changes data never waits. `wake`: the nearest end of a wait.
+bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake) {
   if (!job.mayWait) return true;
-  if (!noRoom.contains(job.address)) {
-    if (m_room.HasRoom(job.address, job.needs)) return true;
-    if (job.needs == 0) noRoom.insert(job.address);
-  }
-  if (job.roomBy == TimePoint{}) job.roomBy = now + milliseconds(m_settings.answerRoomWaitMs);
-  job.refused = now >= job.roomBy || m_answersCut;
-  if (!job.refused) wake = std::min(wake, job.roomBy);
+  if (!held.contains(job.address) && m_room.HasRoom(job.address, job.needs)) return true;
+  held.insert(job.address);
+  const auto wait = milliseconds(m_settings.answerRoomWaitMs);
+  if (job.roomBy == TimePoint{}) job.roomBy = now + wait;
+  const TimePoint lastBack = m_room.LastBack(job.address);
+  const TimePoint by = lastBack == TimePoint{} ? job.roomBy : std::max(job.roomBy, lastBack + wait);
+  job.refused = now >= by || m_answersCut;
+  if (!job.refused) wake = std::min(wake, by);
   return job.refused;
 }
 
-// A request whose answer found no room goes back to the head of the line without it: it is
-// dispatched again once room for an answer of that size has come back (a query: doing it
-// twice changes nothing), so that an answer waiting for room holds neither its memory nor a
-// slot.
-void RequestServer::WaitInLine(Job job, Answered answered) {
-  AnswerBuffers::Shared().Give(std::move(answered.out.body));
-  job.sock = std::move(answered.sock);
-  if (job.roomBy == TimePoint{}) job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
+// A query whose answer gave way goes back into line without it, in its place by the order
+// the requests came: it is built again once room for what it asked has come back.
+void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
+  job.needs = claim.asked();
+  if (job.roomBy == TimePoint{}) {
+    const TimePoint from = claim.waitedFrom() == TimePoint{} ? Clock::now() : claim.waitedFrom();
+    job.roomBy = from + milliseconds(m_settings.answerRoomWaitMs);
+  }
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_ready.push_front(std::move(job));
+    const auto place =
+        std::find_if(m_ready.begin(), m_ready.end(), [&](const Job& other) { return other.id > job.id; });
+    m_ready.insert(place, std::move(job));
   }
   m_jobQueued.notify_one();
 }
 
-RequestServer::Answered RequestServer::Answer(Job& job, net::Socket sock) {
+// The answer built into the claimed room, without the connection.
+RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim) {
   if (m_monitor && !job.shown) m_monitor(FormatMonitorLine(clock::Now(), job.header));
   job.shown = true;
   _REQUEST_HEADER header;
   std::memcpy(&header, job.header, sizeof header);
   Reply answer;
+  answer.SetGrowth(&claim);
   clock::DateTime answerTime;
   const int status = Dispatch(header, job.body, answer, answerTime, job.address);
-  Answered out{job.id, {}, Clock::now(), std::move(sock), status >= 0};
+  Answered out{job.id, {}, Clock::now(), {}, status >= 0};
   if (status == CDBAccess::kOutcomeUnknown) {
-    out.sock.Close();  // no answer, which the client takes for one lost on the way
+    out.unanswered = true;  // no answer, which the client takes for one lost on the way
     return out;
   }
   wire::MakeAnswerHeader(out.out.head, status, answerTime, answer.length());
@@ -745,28 +773,16 @@ void RequestServer::SendAtOnce(Answered& answered) {
 }
 
 // The answer of a request that waited in line for room for its answer and found none: -1
-// and the message, after a failure's pause. It changes no data, so nothing is lost.
-RequestServer::Answered RequestServer::Refusal(std::uint64_t id, net::Socket sock) {
+// and the message, after a failure's pause, held whatever the room. It changes no data, so
+// nothing is lost.
+RequestServer::Answered RequestServer::Refusal(const Job& job) {
   Reply reply;
   reply.SetReplyMessage(MSG_NO_ANSWER_ROOM);
-  Answered out{id, {}, Clock::now() + kFailurePause, std::move(sock)};
+  Answered out{job.id, {}, Clock::now() + kFailurePause, {}};
   wire::MakeAnswerHeader(out.out.head, wire::RESULT_SYSTEM_ERROR, clock::Now(), reply.length());
   out.out.body = std::move(reply.body());
+  out.room = m_room.HoldAnyway(job.address, static_cast<long long>(out.out.body.size()));
   return out;
-}
-
-// Holds the answer's bytes in the room; false when a query's answer finds none, its size
-// kept for its wait in line. A refusal, and an answer that may not wait, is held at once,
-// over the cap if need be; so is every answer once the grace is over.
-bool RequestServer::HoldAnswer(Job& job, Answered& answered) {
-  const auto bytes = static_cast<long long>(answered.out.body.size());
-  if (job.mayWait && !job.refused && !m_answersCut) {
-    if (m_room.Hold(job.address, bytes, answered.room)) return true;
-    job.needs = bytes;
-    return false;
-  }
-  answered.room = m_room.HoldAnyway(job.address, bytes);
-  return true;
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,

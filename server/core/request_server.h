@@ -18,11 +18,13 @@
 // of another in the queue. What a connection has sent is read before it is judged.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
 // wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
-// The answers held at once, until their peers have taken them, take maxAnswerBytesHeld
-// bytes together and one address's maxAnswerBytesHeldPerPeer of them (answer_room.h): a
-// request whose answer finds no room waits in line for it, holding neither a slot nor its
-// answer, up to answerRoomWaitMs, and is then answered -1 with MSG_NO_ANSWER_ROOM; a request
-// that stores something never waits.
+// The answers held at once, from their building until their peers have taken them, take
+// maxAnswerBytesHeld bytes together and one address's maxAnswerBytesHeldPerPeer of them
+// (answer_room.h), taken as each answer grows (answer_claim.h): a query whose answer finds
+// no room waits for it before it builds more, or waits in line for it, holding neither a
+// slot nor its answer, up to answerRoomWaitMs (longer while its address's answers are being
+// taken), and is then answered -1 with MSG_NO_ANSWER_ROOM; a request that stores something
+// never waits, and a request whose peer has gone is not built.
 #pragma once
 
 #include <atomic>
@@ -41,6 +43,7 @@
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "platform/net/wake_event.h"
+#include "server/core/answer_claim.h"
 #include "server/core/answer_room.h"
 #include "server/core/db_access.h"
 #include "server/core/outgoing_answer.h"
@@ -75,6 +78,10 @@ class RequestServer {
   void Stop(TimePoint graceEnd, const std::function<void()>& onGraceEnd = {});
   void Stop();  // with the settings' grace
   std::uint16_t port() const { return m_port; }
+
+  // The answer bytes held and being built, the most held at once, and whether an answer
+  // waits for room while it is built.
+  AnswerRoom::Counts answerRoomCounts() const { return m_room.counts(); }
 
   // Each accepted header's monitor line (already masked). Called on the thread that
   // dispatches the request; must not block. Set before Start.
@@ -135,18 +142,19 @@ class RequestServer {
     std::string address;   // the peer's
     bool mayWait = true;   // for room for its answer: it changes no data
     TimePoint roomBy{};    // set once it found no room: the end of its wait
-    long long needs = 0;   // the bytes of its answer, once it found no room for them
+    long long needs = 0;   // the room its answer asked when it gave way
     bool refused = false;  // to be answered MSG_NO_ANSWER_ROOM, undispatched
     bool shown = false;    // its monitor line
   };
   struct Answered {
-    std::uint64_t id;
-    OutgoingAnswer out;  // what of it the worker sent
-    TimePoint sendFrom;  // after the pause of a failure
+    std::uint64_t id = 0;
+    OutgoingAnswer out;    // what of it the worker sent
+    TimePoint sendFrom{};  // after the pause of a failure
     // Closed once the worker is done with the connection: the answer sent whole, the peer
     // gone, or no answer made. The loop sends the rest of an answer only while it is open.
     net::Socket sock;
-    bool workDone = false;  // a success: its work is committed, so the grace's end does not cut it
+    bool workDone = false;    // a success: its work is committed, so the grace's end does not cut it
+    bool unanswered = false;  // its outcome is not known: the connection closes without an answer
     AnswerRoom::Held room;
   };
 
@@ -189,11 +197,10 @@ class RequestServer {
   void Enqueue(Job job);
   void Worker();
   bool NextJob(Job& job, PeerShares::Place& slot);
-  bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& noRoom, TimePoint& wake);
-  Answered Answer(Job& job, net::Socket sock);
-  Answered Refusal(std::uint64_t id, net::Socket sock);
-  bool HoldAnswer(Job& job, Answered& answered);
-  void WaitInLine(Job job, Answered answered);
+  bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake);
+  Answered Answer(Job& job, AnswerClaim& claim);
+  Answered Refusal(const Job& job);
+  void WaitInLine(Job job, const AnswerClaim& claim);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
                clock::DateTime& answerTime, const std::string& address);

@@ -1,5 +1,6 @@
 // The connection exchange over real TCP against the real core: challenge, header, body,
 // answer, and every way a connection is dropped without an answer.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -24,10 +26,12 @@
 
 #include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
+#include "platform/store/record_reader.h"
 #include "platform/text/gbk.h"
 #include "server/core/answer_buffers.h"
 #include "server/core/answer_room.h"
 #include "server/core/tests/raw_client.h"
+#include "server/core/writing_requests.h"
 #include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
@@ -40,15 +44,18 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEchoRequest = 70001;    // answers the body back, status = its length
-constexpr int kOkRequest = 70002;      // answers 0 with an empty body
-constexpr int kNoBodyRequest = 70003;  // 0 when the body is an empty, readable buffer
-constexpr int kSlowRequest = 70004;    // holds the dispatcher for 300 ms
-constexpr int kHeldRequest = 70005;    // holds its slot until the gate opens
-constexpr int kThreadRequest = 70006;  // answers the id of the thread that dispatched it
-constexpr int kBookRequest = 70007;    // answers kBookBytes, more than a peer's buffer takes at once
-constexpr int kRoomRequest = 70008;    // answers nothing; its status: the room its answer starts with, in KiB
+constexpr int kEchoRequest = 70001;       // answers the body back, status = its length
+constexpr int kOkRequest = 70002;         // answers 0 with an empty body
+constexpr int kNoBodyRequest = 70003;     // 0 when the body is an empty, readable buffer
+constexpr int kSlowRequest = 70004;       // holds the dispatcher for 300 ms
+constexpr int kHeldRequest = 70005;       // holds its slot until the gate opens
+constexpr int kThreadRequest = 70006;     // answers the id of the thread that dispatched it
+constexpr int kBookRequest = 70007;       // answers kBookBytes, more than a peer's buffer takes at once
+constexpr int kRoomRequest = 70008;       // answers nothing; its status: the room its answer starts with, in KiB
+constexpr int kGrowingRequest = 70009;    // answers rows of 1 KiB, as many as its body says, one by one
+constexpr int kStrayBookRequest = 70010;  // writes, missing from the writing list, then answers a book
 constexpr int kBookBytes = 6 << 20;
+constexpr int kStrayBookBytes = 256 << 10;
 
 int Echo(server::RequestContext& ctx) {
   ctx.reply.body().assign(ctx.body.data(), ctx.body.data() + ctx.body.size());
@@ -66,6 +73,55 @@ int Book(server::RequestContext& ctx) {
 }
 
 int Room(server::RequestContext& ctx) { return static_cast<int>(ctx.reply.body().capacity() >> 10); }
+
+// What the handlers of kGrowingRequest did: how many began and ended, the most bytes one of
+// them had built while g_othersHold was set, and the bytes of the answers built and not
+// dropped (those ended by a stop of their building are taken off again), at most.
+struct Growing {
+  std::atomic<int> began{0}, ended{0};
+  std::atomic<bool> othersHold{false};
+  std::atomic<long long> builtWhileOthersHold{0};
+  std::atomic<long long> alive{0}, mostAlive{0};
+  void Reset() {
+    began = ended = 0;
+    othersHold = false;
+    builtWhileOthersHold = alive = mostAlive = 0;
+  }
+  static void Raise(std::atomic<long long>& most, long long value) {
+    long long seen = most.load();
+    while (value > seen && !most.compare_exchange_weak(seen, value)) {
+    }
+  }
+} g_growing;
+
+int GrowingBook(server::RequestContext& ctx) {
+  constexpr int kRow = 1024;
+  const int rows = std::atoi(std::string(ctx.body.data(), ctx.body.size()).c_str());
+  struct Count {
+    long long built = 0;
+    bool whole = false;
+    Count() { ++g_growing.began; }
+    ~Count() {
+      if (!whole) g_growing.alive -= built;
+      ++g_growing.ended;
+    }
+  } count;
+  for (int i = 0; i < rows; ++i) {
+    ctx.reply.AddRecord(kRow).Int(0, 8, i);
+    count.built += kRow;
+    Growing::Raise(g_growing.mostAlive, g_growing.alive += kRow);
+    if (g_growing.othersHold) Growing::Raise(g_growing.builtWhileOthersHold, ctx.reply.length());
+  }
+  count.whole = true;
+  return rows;
+}
+
+// A query that writes, though the writing list misses it, and answers a book.
+int StrayBook(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  ctx.reply.Records(1, kStrayBookBytes);
+  return 1;
+}
 
 int NoBody(server::RequestContext& ctx) { return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1; }
 
@@ -116,6 +172,8 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kThreadRequest, WhichThread);
   t.Add(kBookRequest, Book);
   t.Add(kRoomRequest, Room);
+  t.Add(kGrowingRequest, GrowingBook);
+  t.Add(kStrayBookRequest, StrayBook);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
@@ -803,11 +861,31 @@ server::ServerSettings WithAnswerRoom(long long capBytes, int waitMs) {
 
 // A client on the address that asks for a book and reads nothing of it: its receive buffer
 // is small, so the server holds most of the book.
-bool AskBookAndReadNothing(RawClient& c, TestServer& server, const std::string& from) {
+bool AskBookAndReadNothing(RawClient& c, TestServer& server, const std::string& from, int requestNo = kBookRequest,
+                           const std::string& body = {}) {
   if (!c.ConnectFrom(from, server.requestPort())) return false;
   const int small = 64 * 1024;
-  return ::setsockopt(c.sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) == 0 &&
-         c.Send(RawClient::Scrambled(c.Plain(server.Header(kBookRequest))));
+  wire::RequestHeaderFields f = server.Header(requestNo);
+  f.bodyLength = static_cast<long long>(body.size());
+  std::vector<char> bytes = RawClient::Scrambled(c.Plain(f));
+  bytes.insert(bytes.end(), body.begin(), body.end());
+  return ::setsockopt(c.sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) == 0 && c.Send(bytes);
+}
+
+// A growing book of the KiB.
+std::string GrowingKiB(int kib) { return std::to_string(kib); }
+bool IsTheGrowingBook(const RawAnswer& a, int kib) {
+  return a.ok && a.status == kib && a.body.size() == static_cast<std::size_t>(kib) * 1024;
+}
+
+// Waits, 10 s at most, until the server's answer room says so.
+bool RoomComesTo(TestServer& server, const std::function<bool(const server::AnswerRoom::Counts&)>& said) {
+  const auto by = Clock::now() + 10s;
+  while (!said(server.requests().answerRoomCounts())) {
+    if (Clock::now() >= by) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
 }
 
 bool IsTheBook(const RawAnswer& a) { return a.ok && a.status == 1 && a.body.size() == std::size_t{kBookBytes}; }
@@ -865,6 +943,137 @@ TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrRe
     const RawAnswer a = waiter.ReadAnswer();
     EXPECT_TRUE(reader == Reader::kReadsNothing ? IsTheRefusal(a) : IsTheBook(a)) << a.status << " " << a.Message();
   }
+}
+
+// Every worker built its answer whole before it asked for room, and a query that found none
+// was built whole again later: 150 unread books of 11.8 MiB peaked at 847 MB with a cap of
+// 256 MiB. An answer now takes its room as it grows: with the room held by another answer,
+// unread on another address or on its own, a book waits before it is built past a small
+// answer's bytes, and is built once room comes back.
+TEST(RequestExchangeAnswerRoom, ABigAnswerWaitsForRoomBeforeItIsBuiltWhole) {
+  constexpr int kKiB = 2048;
+  TestServer server(WithAnswerRoom(1 << 20, 5000), AddExchangeHandlers);
+  for (const char* holderAddress : {"127.0.0.2", "127.0.0.3"}) {
+    SCOPED_TRACE(holderAddress);
+    g_growing.Reset();
+    RawClient holder, grower;
+    ASSERT_TRUE(AskBookAndReadNothing(holder, server, holderAddress));
+    ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book is held
+    g_growing.othersHold = true;
+    ASSERT_TRUE(SendRequest(grower, server, kGrowingRequest, {'2', '0', '4', '8'}, "127.0.0.3"));
+    EXPECT_TRUE(RoomComesTo(server, [](const auto& room) { return room.waiting == 1 || g_growing.ended > 0; }));
+    EXPECT_EQ(server.requests().answerRoomCounts().waiting, 1) << "the book was built without room";
+    EXPECT_LE(g_growing.builtWhileOthersHold.load(), server::AnswerRoom::kSmallAnswer);
+    g_growing.othersHold = false;
+    EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
+    EXPECT_TRUE(IsTheGrowingBook(grower.ReadAnswer(), kKiB));
+    EXPECT_EQ(g_growing.began, 1) << "built again";
+  }
+}
+
+// Three addresses whose peers read nothing ask books at once, larger than the system's
+// buffers take: the answers alive at once (built or being built, not dropped) stay under the
+// cap and a small answer's bytes for each, where every worker built its book whole at once.
+TEST(RequestExchangeAnswerRoom, TheAnswersBuiltAtOnceStayUnderTheCap) {
+  constexpr int kKiB = 8 << 10, kEach = 4;
+  constexpr long long kCap = 24 << 20;
+  g_growing.Reset();
+  TestServer server(WithAnswerRoom(kCap, 3000), AddExchangeHandlers);
+  std::vector<RawClient> unread(3 * kEach);
+  for (std::size_t i = 0; i < unread.size(); ++i)
+    ASSERT_TRUE(AskBookAndReadNothing(unread[i], server, "127.0.0." + std::to_string(2 + i % 3), kGrowingRequest,
+                                      GrowingKiB(kKiB)));
+  for (RawClient& c : unread) ASSERT_EQ(c.sock.WaitReadable(15000), net::IoStatus::Ok);  // a book held, or refused
+  const long long margin = 3 * kEach * server::AnswerRoom::kSmallAnswer;
+  EXPECT_LE(g_growing.mostAlive.load(), kCap + margin);
+  EXPECT_LE(server.requests().answerRoomCounts().peak, kCap + margin);
+}
+
+// Three addresses holding unread answers filled the whole cap, and a newcomer on a fourth got
+// no answer to a 9-byte request in 60 s and its book was refused after 46 s. A small answer
+// never waits, and the last quarter of the cap is kept for addresses that hold nothing.
+TEST(RequestExchangeAnswerRoom, AnAddressThatHoldsNothingIsAnsweredWhileOthersFillTheCap) {
+  constexpr int kKiB = 8 << 10;
+  constexpr long long kCap = 32 << 20;
+  TestServer server(WithAnswerRoom(kCap, 10000), AddExchangeHandlers);
+  const char* const kHolders[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+  std::vector<RawClient> unread(6);
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    ASSERT_TRUE(AskBookAndReadNothing(unread[i], server, kHolders[i % 3], kGrowingRequest, GrowingKiB(kKiB)));
+    if (i < 3) {
+      ASSERT_EQ(unread[i].sock.WaitReadable(5000), net::IoStatus::Ok);  // its first book is held
+    }
+  }
+  ASSERT_TRUE(RoomComesTo(server, [&](const auto& room) { return room.held >= kCap * 3 / 4 && room.waiting == 1; }));
+  const struct {
+    const char* what;
+    int requestNo;
+    std::string body;
+    std::size_t bytes;
+  } kAsked[] = {{"a small answer", kEchoRequest, "123456789", 9},
+                {"a book of half the reserve", kGrowingRequest, GrowingKiB(kKiB / 2), std::size_t{kKiB} * 512}};
+  for (const auto& asked : kAsked) {
+    SCOPED_TRACE(asked.what);
+    wire::RequestHeaderFields f = server.Header(asked.requestNo);
+    f.bodyLength = static_cast<long long>(asked.body.size());
+    // Within the wait that ends in a refusal: an answer that waited for room comes too late.
+    const RawAnswer a =
+        RawRequestFrom("127.0.0.5", server.requestPort(), f, {asked.body.begin(), asked.body.end()}, 8000);
+    EXPECT_TRUE(a.ok && a.status >= 0) << a.ok << " " << a.status << " " << a.Message();
+    EXPECT_EQ(a.body.size(), asked.bytes);
+  }
+}
+
+// Queries waiting for room were still built after their peers had gone (488-620 MB 15-30 s
+// after). A peer that goes while its answer waits for room stops the building, and a request
+// whose peer went while it waited in line for a worker is dropped unbuilt.
+TEST(RequestExchangeAnswerRoom, APeerThatHasGoneGetsNoWorkDone) {
+  server::ServerSettings settings = WithAnswerRoom(1 << 20, 5000);
+  settings.maxConnections = 1;
+  g_growing.Reset();
+  TestServer server(settings, AddExchangeHandlers);
+  RawClient holder, waiting, inLine;
+  ASSERT_TRUE(AskBookAndReadNothing(holder, server, "127.0.0.2"));
+  ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book is held
+  g_growing.othersHold = true;
+  ASSERT_TRUE(SendRequest(waiting, server, kGrowingRequest, {'2', '0', '4', '8'}, "127.0.0.3"));
+  ASSERT_TRUE(RoomComesTo(server, [](const auto& room) { return room.waiting == 1 || g_growing.ended > 0; }));
+  ASSERT_EQ(server.requests().answerRoomCounts().waiting, 1) << "the book was built without room";
+  ASSERT_TRUE(SendRequest(inLine, server, kGrowingRequest, {'2', '0', '4', '8'}, "127.0.0.4"));
+  inLine.sock.Close();
+  waiting.sock.Close();
+  // Served after both by the one worker.
+  const RawAnswer after = RawRequestFrom("127.0.0.5", server.requestPort(), server.Header(kOkRequest));
+  EXPECT_TRUE(after.ok && after.status == 0);
+  EXPECT_EQ(g_growing.began, 1) << "a request whose peer had gone was built";
+  EXPECT_EQ(g_growing.ended, 1);
+  EXPECT_LE(g_growing.builtWhileOthersHold.load(), server::AnswerRoom::kSmallAnswer);
+  EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
+}
+
+// A query whose answer found no room was put back in line and its handler run again, judged
+// by the writing list alone: a handler missing from it that writes wrote twice, and the fault
+// that says so was only a line on standard error. It is run again only where it cannot have
+// written (on a read snapshot), and the test server fails the test that meets the fault.
+TEST(RequestExchangeAnswerRoom, AHandlerThatWritesAndIsMissingFromTheWritingListRunsOnce) {
+  TestServer server(WithAnswerRoom(64 << 10, 5000), AddExchangeHandlers);
+  RawClient holder, stray;
+  ASSERT_TRUE(AskBookAndReadNothing(holder, server, "127.0.0.2"));
+  ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book is held: no room
+  RawAnswer a;
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+      {
+        ASSERT_TRUE(SendRequest(stray, server, kStrayBookRequest, {}, "127.0.0.3"));
+        ASSERT_EQ(stray.sock.WaitReadable(5000), net::IoStatus::Ok);
+      },
+      server::FAULT_NOT_ON_THE_WRITING_LIST);
+  EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
+  a = stray.ReadAnswer();
+  EXPECT_TRUE(a.ok && a.status == 1 && a.body.size() == std::size_t{kStrayBookBytes}) << a.status << a.Message();
+  const auto lock = server.dba().LockDatabase();
+  store::CRecordReader years;
+  years.Open(server.dba().current(), "select * from Years where TheYear='1999'");
+  EXPECT_EQ(years.RecordCount(), 1) << "the handler ran again";
 }
 
 }  // namespace

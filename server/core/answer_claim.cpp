@@ -1,0 +1,57 @@
+// AnswerClaim: see answer_claim.h.
+#include "server/core/answer_claim.h"
+
+#include <utility>
+
+#include "server/core/snapshot_readers.h"
+
+namespace velk::server {
+
+AnswerClaim::AnswerClaim(AnswerRoom& room, std::string address, const net::Socket& peer, bool mayWait,
+                         std::chrono::milliseconds wait, const std::atomic<bool>& cut)
+    : m_room(room), m_address(std::move(address)), m_peer(peer), m_mayWait(mayWait), m_wait(wait), m_cut(cut) {}
+
+bool AnswerClaim::Grow(std::size_t size) {
+  const auto bytes = static_cast<long long>(size);
+  // A building stopped still writes the failure's few bytes, which go nowhere.
+  if (m_outcome != Outcome::kGrowing) return bytes <= AnswerRoom::kSmallAnswer;
+  if (bytes <= m_held.bytes()) return true;
+  if (bytes <= AnswerRoom::kSmallAnswer || !m_mayWait || m_cut) {
+    m_room.GrowAnyway(m_address, m_held, bytes);
+    return true;
+  }
+  if (m_peer.PeerHasGone()) return Stop(Outcome::kPeerGone);
+  if (m_room.Grow(m_address, m_held, bytes)) return true;
+  if (!SnapshotReaders::Lease::HeldByThisThread()) {
+    m_room.GrowAnyway(m_address, m_held, bytes);
+    return true;
+  }
+  if (m_waitedFrom == AnswerRoom::TimePoint{}) m_waitedFrom = std::chrono::steady_clock::now();
+  const auto wanted = [this] { return !m_cut && !m_peer.PeerHasGone(); };
+  switch (m_room.WaitToGrow(m_address, m_held, bytes, m_waitedFrom + m_wait, wanted)) {
+    case AnswerRoom::Waited::kGrown: return true;
+    case AnswerRoom::Waited::kNotWanted: return Stop(Outcome::kPeerGone);
+    case AnswerRoom::Waited::kGiveWay:
+    case AnswerRoom::Waited::kTimedOut: m_asked = bytes; return Stop(Outcome::kGaveWay);
+  }
+  return Stop(Outcome::kGaveWay);
+}
+
+void AnswerClaim::TakeAhead(long long bytes) {
+  if (bytes > 0) m_room.Grow(m_address, m_held, bytes);
+}
+
+AnswerRoom::Held AnswerClaim::Settle(std::size_t size) {
+  const auto bytes = static_cast<long long>(size);
+  if (bytes > m_held.bytes()) m_room.GrowAnyway(m_address, m_held, bytes);
+  m_room.Trim(m_held, bytes);
+  return std::move(m_held);
+}
+
+bool AnswerClaim::Stop(Outcome outcome) {
+  m_outcome = outcome;
+  m_held.Release();
+  return false;
+}
+
+}  // namespace velk::server

@@ -1,0 +1,69 @@
+// AnswerClaim: the room in the AnswerRoom that one answer takes as its body grows (the
+// body's AnswerGrowth), under its peer's address. What it asks beyond what it holds it takes
+// when it fits; when it does not, a query on a read snapshot waits for it before it builds
+// more, or gives way: its room goes back and the request waits in line, without a slot,
+// until room for what it asked has come back, and is built again then. Only such a query
+// may be built again: its connection refuses every write, so it cannot have written (a
+// request learnt writing never takes a snapshot). A request that stores something, or one
+// whose answer is built under the writers' lock (a wait there would hold every writer), and
+// an answer of at most AnswerRoom::kSmallAnswer bytes, never wait and are never built
+// again: their bytes are counted over the cap. A peer that has gone stops the building.
+//
+// Waiting with a read snapshot held: the wait holds the query's reader, its place among the
+// queries at work and its read transaction, so it is bounded (answerRoomWaitMs, then the
+// query gives way), ends as soon as its peer has gone, and is one query's at a time (the
+// room's rule), so that the others keep their places and a year-end that waits for the
+// readers waits for that one at most that long. Room comes back from the peers that read,
+// which the loop serves without any lock a query holds, so the wait never waits on itself.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "platform/net/socket.h"
+#include "server/core/answer_room.h"
+#include "server/core/reply.h"
+
+namespace velk::server {
+
+class AnswerClaim final : public AnswerGrowth {
+ public:
+  enum class Outcome { kGrowing, kGaveWay, kPeerGone };
+
+  // mayWait: the request changes nothing (a request that stores something never waits: its
+  // client would take a refusal for work not done). cut: the stop's grace is over, nothing
+  // waits any more.
+  AnswerClaim(AnswerRoom& room, std::string address, const net::Socket& peer, bool mayWait,
+              std::chrono::milliseconds wait, const std::atomic<bool>& cut);
+  AnswerClaim(const AnswerClaim&) = delete;
+  AnswerClaim& operator=(const AnswerClaim&) = delete;
+
+  bool Grow(std::size_t bytes) override;
+  // Takes the bytes ahead, when they fit: what an earlier building of the answer asked.
+  void TakeAhead(long long bytes);
+  // The answer is whole: the room it holds, its bytes exactly (counted over the cap for what
+  // the body took without asking).
+  AnswerRoom::Held Settle(std::size_t bytes);
+
+  Outcome outcome() const { return m_outcome; }
+  long long asked() const { return m_asked; }  // when it gave way
+  // When it first found no room; {} when it never did.
+  AnswerRoom::TimePoint waitedFrom() const { return m_waitedFrom; }
+
+ private:
+  bool Stop(Outcome outcome);
+
+  AnswerRoom& m_room;
+  const std::string m_address;
+  const net::Socket& m_peer;
+  const bool m_mayWait;
+  const std::chrono::milliseconds m_wait;
+  const std::atomic<bool>& m_cut;
+  AnswerRoom::Held m_held;
+  Outcome m_outcome = Outcome::kGrowing;
+  long long m_asked = 0;
+  AnswerRoom::TimePoint m_waitedFrom{};
+};
+
+}  // namespace velk::server
