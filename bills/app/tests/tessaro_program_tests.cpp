@@ -374,6 +374,54 @@ TEST_F(TessaroEditorProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeS
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A click into 单价 and out again, nothing changed, set the money of 9999 pieces worth
+// 1,234,567.89 to 9999 x 123.47 = 1,234,576.53 (the price shown is the money's quotient
+// rounded), and the save stored that without a word. The program as users run it: a pending
+// purchase of 9999 taken back, its row back in the row editors, the focus through 单价 and
+// out (the screenshot: the money as it was), the row added and saved; the server holds the
+// money typed. Click points are from screenshots at 1366x768.
+TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAsTyped) {
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PURCHASE,
+                              .relation = b.supplier,
+                              .handler = b.handler,
+                              .paymentMode = wire::PAY_CASH,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 9999, "1234567.89")}})
+                   .empty());
+  // The purchase page, the first, lists it once shown again; its row double-clicked until
+  // the page has listed it and takes it back.
+  ASSERT_TRUE(screen.Click(256, 43) && screen.Click(40, 43));  // 商品损益, then 商品采购
+  std::string editor;
+  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {
+    ASSERT_TRUE(screen.Click(70, 128, 2));
+    editor = screen.FindWindow("^编辑商品采购入库单$", std::chrono::milliseconds(1000));
+  }
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  ASSERT_TRUE(screen.Click(400, 181, 2));  // the row back into the row editors: 123.47 a piece
+  ASSERT_TRUE(screen.Click(427, 544));     // into 采购单价
+  ASSERT_TRUE(screen.Click(620, 576));     // and out, into 本行备注
+  EXPECT_FALSE(screen.Screenshot("tessaro_price_passed_through").empty()) << screen.error();
+  ASSERT_TRUE(screen.Click(1013, 576));  // 添加明细
+  ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::vector<clientnet::_SAS_BILLROWREC> saved;
+  ASSERT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        saved.clear();
+        return clientnet::RequestBillList(maker.para, 0, wire::BT_PURCHASE, 0, &saved).status > 0;
+      },
+      30000))
+      << "nothing saved: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].Amount, 9999);
+  EXPECT_EQ(saved[0].SumofMoney, "1234567.89");
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // "Look at the list" after a lost save refilled the page under its scope: with "其他制单" and
 // another maker chosen it listed that maker's bills, never the user's, and still said to look
 // for the bill there. The program as users run it, its requests through the answer holder:
