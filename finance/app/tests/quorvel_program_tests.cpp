@@ -155,7 +155,10 @@ class BooksOnServer {
   }
 
   // What the month's latest voucher booked as the cost of the goods it sold (50541, 50542).
-  double CostOfLatestVoucher() {
+  double CostOfLatestVoucher() { return SumOfLatestVoucher(wire::LEDGER_COST, velk::testing::kDebit); }
+
+  // The sum of the month's latest voucher's lines on the ledger and side (50541, 50542).
+  double SumOfLatestVoucher(int ledger, int side) {
     const std::string month = session_.finDate.substr(0, 7);
     const int serial = LatestVoucherSerial();
     char id[16];
@@ -163,10 +166,10 @@ class BooksOnServer {
     std::vector<clientnet::_VOUCHERLINE> lines;
     const clientnet::_NET_RESULT r = clientnet::RequestVoucherQuery(session_.para, "CUR", id, &lines);
     EXPECT_GT(r.status, 0) << r.message;
-    double cost = 0;
+    double sum = 0;
     for (const clientnet::_VOUCHERLINE& l : lines)
-      if (l.LedgerId == wire::LEDGER_COST && l.ActionType == velk::testing::kDebit) cost += l.SumofMoney;
-    return cost;
+      if (l.LedgerId == ledger && l.ActionType == side) sum += l.SumofMoney;
+    return sum;
   }
 
   // The balance sheet's 库存商品 (50591): every storage area's stock.
@@ -281,6 +284,46 @@ TEST_F(QuorvelProgramTest, SellingTheLastPiecesThroughTheSaleDialogLeavesNoValue
   }
   // The goods leave the sheet's stock as they came, to the cent.
   EXPECT_EQ(text::FormatMoney(books.BalanceSheetStock()), text::FormatMoney(stockBefore - 22000.00));
+  ASSERT_TRUE(screen_.Focus(vouchers) && screen_.Key("Escape")) << screen_.error();
+  ASSERT_TRUE(screen_.WaitUntilGone("^制作记帐凭证$")) << screen_.error();
+}
+
+// The goods voucher dialogs' cost editor opened on the unit cost rounded to the cent, and
+// Enter on it unchanged booked the quantity times that figure: 3 pieces gained, costed 440.00,
+// showed 146.67 and became 440.01. The built program as a bookkeeper uses it: "商品损益核算",
+// the bill imported, 440 typed as the cost amount; the unit cost cell, which no figure in
+// cents fits, clicked and Enter, the amount cell clicked and Enter (the screenshot: 440.00
+// beside an empty unit cost); the voucher posted books 440.00. The points are taken from the
+// screenshots.
+TEST_F(QuorvelProgramTest, ACostCellConfirmedUnchangedBooksTheCostTyped) {
+  const velk::testing::StandardBooks& b = server_.books();
+  ASSERT_FALSE(server_.make()
+                   .MakeAndVerifyBill({.type = wire::BT_PROFITLOSS,
+                                       .handler = b.handler,
+                                       .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods3, 3)}},
+                                      b.keeper)
+                   .empty());
+  ASSERT_TRUE(screen_.Focus(frame_) && screen_.Key(std::vector<std::string>{"alt+a", "v"})) << screen_.error();
+  const std::string vouchers = screen_.FindWindow("^制作记帐凭证$");
+  ASSERT_FALSE(vouchers.empty()) << screen_.error() << program_->Output();
+  ASSERT_TRUE(screen_.Focus(vouchers) && screen_.Key(std::vector<std::string>{"alt+b", "4"})) << screen_.error();
+  ASSERT_FALSE(screen_.FindWindow("^制作商品损益记帐凭证$").empty()) << screen_.error() << program_->Output();
+  ASSERT_TRUE(screen_.Click(290, 511)) << screen_.error();  // 导入单据
+  ASSERT_FALSE(screen_.FindWindow("^选择单据$").empty()) << screen_.error();
+  ASSERT_TRUE(screen_.Click(300, 109, 2) && screen_.WaitUntilGone("^选择单据$")) << screen_.error();
+  ASSERT_TRUE(screen_.Click(855, 270) && screen_.Type("440") && screen_.Key("Return")) << screen_.error();  // 成本金额
+  ASSERT_TRUE(screen_.Click(785, 270) && screen_.Key("Return")) << screen_.error();  // 成本单价, left as it opened
+  ASSERT_TRUE(screen_.Click(855, 270) && screen_.Key("Return")) << screen_.error();  // 成本金额, left as it opened
+  EXPECT_FALSE(screen_.Screenshot("quorvel_goods_cost_left_as_it_opened").empty()) << screen_.error();
+  ASSERT_TRUE(screen_.Click(862, 511) && screen_.WaitUntilGone("^制作商品损益记帐凭证$"))
+      << screen_.error();                                         // 生成凭证
+  ASSERT_TRUE(screen_.Click(kPostX, kPostY)) << screen_.error();  // 记帐
+  const std::string posted = screen_.FindWindow("^完成$");
+  ASSERT_FALSE(posted.empty()) << screen_.error() << program_->Output();
+  ASSERT_TRUE(screen_.Focus(posted) && screen_.Key("Return") && screen_.WaitUntilGone("^完成$")) << screen_.error();
+  BooksOnServer books(server_.process());
+  EXPECT_EQ(books.LatestVoucherSerial(), 1);  // the month's first
+  EXPECT_EQ(text::FormatMoney(books.SumOfLatestVoucher(wire::LEDGER_STOCK, velk::testing::kDebit)), "440.00");
   ASSERT_TRUE(screen_.Focus(vouchers) && screen_.Key("Escape")) << screen_.error();
   ASSERT_TRUE(screen_.WaitUntilGone("^制作记帐凭证$")) << screen_.error();
 }
