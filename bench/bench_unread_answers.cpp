@@ -14,13 +14,15 @@
 // read, sampled every 100 ms, or the kernel's high-water mark when higher); margin_mb, what
 // the server may hold beyond the answers it counts: the answer buffers it keeps for reuse
 // (AnswerBuffers::kMostKept), a small answer's bytes for each connection (AnswerRoom::
-// kSmallAnswer, counted over the cap), and one book for each query at work at once (as many
-// as processors: its reading, and its body's old block while the body moves to a larger
-// one); limit_mb = idle_mb + cap_mb + margin_mb, and peak_over_limit_mb beside it; the unread
-// connections answered their book (unread_books) or refused for room (unread_refused), and
-// the year lists asked, failed, their p50 and slowest in ms. Goal: peak_rss_mb and
-// read_peak_mb at most limit_mb (peak_over_limit_mb and read_peak_over_limit_mb at most 0),
-// read_refused 0, and no year list fails.
+// kSmallAnswer, counted over the cap), and for each query at work at once (as many as
+// processors) its read connection's page cache (PageCacheMB) and one book (its body's old
+// block while the body moves to a larger one); limit_mb = idle_mb + cap_mb + margin_mb, and
+// peak_over_limit_mb and read_peak_over_limit_mb beside it; peak_over_warm_mb, what the
+// unread books took beyond the server warm from the books read (peak_rss_mb - rss_before_mb,
+// caches filled); the unread connections answered their book (unread_books) or refused for
+// room (unread_refused), and the year lists asked, failed, their p50 and slowest in ms.
+// Goal: peak_over_limit_mb and read_peak_over_limit_mb at most 0, peak_over_warm_mb at most
+// cap_mb, read_refused 0, and no year list fails.
 //
 //   build/bench/bench_unread_answers                         # the default cap, 40 s
 //   build/bench/bench_unread_answers --answers_held_mb=65536 # as good as no cap, to compare
@@ -133,7 +135,8 @@ double MarginMb(double bookMb) {
   constexpr double kMb = 1 << 20;
   const double kept = static_cast<double>(velk::server::AnswerBuffers::kMostKept) / kMb;
   const double small = (kConnections + 1) * static_cast<double>(velk::server::AnswerRoom::kSmallAnswer) / kMb;
-  return kept + small + std::max(1u, std::thread::hardware_concurrency()) * bookMb;
+  const double query = velk::server::ServerSettings{}.pageCacheMB + bookMb;
+  return kept + small + std::max(1u, std::thread::hardware_concurrency()) * query;
 }
 
 void BM_UnreadAnswers(benchmark::State& state) {
@@ -189,6 +192,7 @@ void BM_UnreadAnswers(benchmark::State& state) {
     state.counters["rss_before_mb"] = before;
     state.counters["peak_rss_mb"] = peak;
     state.counters["peak_over_limit_mb"] = peak - limit;
+    state.counters["peak_over_warm_mb"] = peak - before;
     state.counters["unread_books"] = books;
     state.counters["unread_refused"] = refused;
     state.counters["year_lists"] = static_cast<double>(yearList.size());
