@@ -66,7 +66,9 @@ struct Office {
                                     kWaitMs, a);
     });
     failed += !a.ok || a.status < 0 ? 1 : 0;
-    lists.Time([&] { a = velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_YEAR_LIST), {}, kWaitMs); });
+    lists.Time([&] {
+      a = velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_YEAR_LIST), {}, kWaitMs);
+    });
     failed += !a.ok || a.status < 0 ? 1 : 0;
   }
 };
@@ -75,8 +77,8 @@ void BM_SaveBesideBigBooks(benchmark::State& state) {
   static ServedYear year;
   const ServerSession session = year.served.SignedIn();
   const std::vector<char> body = CashBookBody();
-  const RawAnswer book =
-      velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, kWaitMs);
+  const RawAnswer book = velk::testing::RawRequest(
+      session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, kWaitMs);
   if (!book.ok || book.status < 0) {
     state.SkipWithError(("the cash book was not answered: " + book.Message()).c_str());
     return;
@@ -94,9 +96,9 @@ void BM_SaveBesideBigBooks(benchmark::State& state) {
     for (int i = 0; i < kBooks; ++i)
       books.emplace_back([&] {
         while (Clock::now() < end) {
-          const RawAnswer a = velk::testing::RawRequestFrom(
-              kBooksAddress, session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body,
-              kWaitMs);
+          const RawAnswer a =
+              velk::testing::RawRequestFrom(kBooksAddress, session.requestPort(),
+                                            session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, kWaitMs);
           ++(a.ok && a.status >= 0 ? answered : failed);
         }
       });
@@ -130,8 +132,8 @@ BENCHMARK(BM_SaveBesideBigBooks)->UseManualTime()->Unit(benchmark::kSecond)->Ite
 }  // namespace
 
 int main(int argc, char** argv) {
-  velk::bench::TakeOptions(argc, argv,
-                           {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::KestruneOption(g_kestrune)});
+  velk::bench::TakeOptions(
+      argc, argv, {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::KestruneOption(g_kestrune)});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -73,6 +74,31 @@ TEST(TurnGate, AKeyWithFewInsideIsLetInBeforeTheManyOfAnotherThatCameEarlier) {
   for (std::thread& t : waiters) t.join();
   second.reset();
   EXPECT_EQ(order, (std::vector<std::string>{"other3", "busy0", "busy1", "busy2"}));
+}
+
+// With all eight places at one address's 150 big books, every processor was theirs and a
+// save from another address took four times its time on an idle server. One key holds three
+// places in four at most: its next waits while a place is free, which another key takes at
+// once, and is let in when one of its own leaves.
+TEST(TurnGate, OneKeyHoldsThreePlacesInFourAndAnotherTakesTheFourth) {
+  TurnGate gate(4);
+  std::vector<TurnGate::Pass> busy;
+  for (int i = 0; i < 3; ++i) busy.push_back(gate.Enter("busy"));
+  std::atomic<bool> fourthIn{false};
+  std::thread fourth([&] {
+    const TurnGate::Pass pass = gate.Enter("busy");
+    fourthIn = true;
+  });
+  UntilWaiting(gate, 1);
+  {
+    const TurnGate::Pass other = gate.Enter("other");
+    EXPECT_FALSE(fourthIn);
+  }
+  EXPECT_EQ(gate.waiting(), 1);
+  busy.pop_back();
+  fourth.join();
+  EXPECT_TRUE(fourthIn);
+  EXPECT_EQ(gate.waiting(), 0);
 }
 
 }  // namespace
