@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/net_result.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
+#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "platform/ui/colors.h"
@@ -134,9 +136,12 @@ void CHoldingRegisterDlg::OnSaveCell() {
     ui::MessageBox(this, Q(refusal));
     return;
   }
-  // The server's answer is not shown: the reload shows what it stored.
-  m_kind.saveHolding(NetPara(), row, update);
+  // The server's answer is not shown: the reload shows what it stored. A save whose answer
+  // never came is said, though: the reload may show the old value, and the typing would be
+  // gone without a word.
+  const clientnet::_NET_RESULT saved = m_kind.saveHolding(NetPara(), row, update);
   Reload();
+  if (clientnet::AnswerLost(saved)) clientui::ShowIfFailed(this, saved);
 }
 
 void CHoldingRegisterDlg::keyPressEvent(QKeyEvent* event) {

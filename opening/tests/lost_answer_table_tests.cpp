@@ -14,6 +14,7 @@
 #include "opening/equity_opening_dlg.h"
 #include "opening/ledger_dialogs.h"
 #include "opening/opening_ids.h"
+#include "opening/row_take_back.h"
 #include "opening/start_accounts_dlg.h"
 #include "opening_books.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -32,7 +33,7 @@ using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using velk::testing::OpeningEntry;
 
-class OstrelLostAnswerTable : public ::testing::Test {
+class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
  protected:
   QApplication* app = ui::testing::App();  // before the driver's timers
   velk::testing::KestruneProcess server;
@@ -78,46 +79,52 @@ class OstrelLostAnswerTable : public ::testing::Test {
     return {wire::LEDGER_FIXED_ASSET, ids.truck, ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"};
   }
 
-  // The stored row taken back with the delete's answer lost: the dialog finds it gone and puts
-  // it into the editor, its list no longer showing it; "添加" stores it again, once.
+  // The stored row taken back without an answer: the dialog lists the ledger again. Gone, the
+  // row waits in the editor, the list no longer showing it, and "添加" stores it again, once;
+  // still stored (the delete never arrived), that is said and the row stays listed.
   void TakeBackOf(const OpeningEntry& stored) {
     ASSERT_TRUE(make->AddOpening(stored));
     const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
     driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
-      proxy->HoldAnswersOf({wire::REQ_OPENING_DELETE});
+      Lose(*proxy, {wire::REQ_OPENING_DELETE});
+      if (!Committed()) driver.Messages().PushAnswer(ui::IDOK);
       d.DoubleClickRow(IDC_ROW_LIST, 0);
-      proxy->HoldAnswersOf({});
-      EXPECT_TRUE(Stored(stored.ledger).empty());
-      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 0);  // nothing shown that the server no longer holds
-      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);
-      d.Click(IDC_ADD);
+      Lose(*proxy, {});
+      EXPECT_EQ(Stored(stored.ledger).size(), Committed() ? 0u : 1u);
+      // nothing shown that the server no longer holds, nothing typed in the editor
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), Committed() ? 0 : 1);
+      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), Committed() ? stored.money : "");
+      if (Committed()) d.Click(IDC_ADD);
       EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
       d.Click(ui::IDCANCEL);
     });
     dlg->DoModal();
-    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Shown(), Committed() ? "" : kRowNotTakenBackText);
     EXPECT_EQ(Stored(stored.ledger).size(), 1u);
     Forget(stored);
   }
 
-  // The row taken back as answered, then "添加" with the add's answer lost: the box says it,
-  // the list read again shows what the server stored (what the box asks the user to look at),
-  // and a second "添加" is refused by the server: stored once.
+  // The row taken back as answered, then "添加" without an answer: the list read again shows
+  // what the server stored (what the box asks the user to look at), then the box says it; a
+  // second "添加" is refused by the server, or stores the row the first never brought: once.
   void AddOf(const OpeningEntry& stored) {
     ASSERT_TRUE(make->AddOpening(stored));
     const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
     driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
       d.DoubleClickRow(IDC_ROW_LIST, 0);
       ASSERT_TRUE(Stored(stored.ledger).empty());
-      proxy->HoldAnswersOf({wire::REQ_OPENING_ADD});
+      Lose(*proxy, {wire::REQ_OPENING_ADD});
       driver.Messages().PushAnswer(ui::IDOK);
       d.Click(IDC_ADD);
-      proxy->HoldAnswersOf({});
+      Lose(*proxy, {});
       EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
-      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);  // the row stored, shown
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), Committed() ? 1 : 0);   // what the server holds
+      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);  // the input kept
       driver.Messages().Clear();
-      driver.Messages().PushAnswer(ui::IDOK);
-      if (!d.Text(IDC_AMOUNT).isEmpty()) d.Click(IDC_ADD);
+      if (Committed()) driver.Messages().PushAnswer(ui::IDOK);  // the server's refusal
+      d.Click(IDC_ADD);
+      EXPECT_EQ(driver.Messages().Count(), Committed() ? 1 : 0);
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
       d.Click(ui::IDCANCEL);
     });
     dlg->DoModal();
@@ -126,7 +133,7 @@ class OstrelLostAnswerTable : public ::testing::Test {
   }
 
   // The paid-in capital replaced (its old figure deleted, the new one added) with one of the
-  // two answers lost: the dialog asks the server and says what it holds, keeping the typed
+  // two requests lost: the dialog asks the server and says what it holds, keeping the typed
   // figure until it is stored; "确定" again stores it.
   void EquityWith(int lostRequest) {
     const OpeningEntry capital = {wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"};
@@ -134,9 +141,9 @@ class OstrelLostAnswerTable : public ::testing::Test {
     CPaidInCapitalDlg dlg(nullptr);
     driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
       d.SetText(IDC_AMOUNT, "10000000");
-      proxy->HoldAnswersOf({lostRequest});
+      Lose(*proxy, {lostRequest});
       d.Click(ui::IDOK);
-      proxy->HoldAnswersOf({});
+      Lose(*proxy, {});
       EXPECT_EQ(driver.Messages().Count(), 1);
       EXPECT_NE(Shown(), clientnet::kAnswerLostText);  // it says what the server holds
       if (d->isVisible()) {
@@ -163,30 +170,35 @@ class OstrelLostAnswerTable : public ::testing::Test {
   void EquityAdded() { EquityWith(wire::REQ_OPENING_ADD); }
   void EquityOldFigureDeleted() { EquityWith(wire::REQ_OPENING_DELETE); }
 
-  // The accounts established with the answer lost: the box says it, and a second "确定" is
-  // refused as established, never establishing twice. Last: nothing is entered after it.
+  // The accounts established without an answer: the box says it; with the answer lost a
+  // second "确定" is refused as established, never establishing twice. Last: nothing is
+  // entered after it; the request lost first, the user leaving, so that it establishes once.
   void AccountsEstablished() {
     CStartAccountsDlg dlg(nullptr);
-    const int heldBefore = proxy->HeldAnswers();
     driver.OnNext<CStartAccountsDlg>([&](DialogAt<CStartAccountsDlg>& d) {
-      proxy->HoldAnswersOf({wire::REQ_ESTABLISH_ACCOUNTS});
+      Lose(*proxy, {wire::REQ_ESTABLISH_ACCOUNTS});
       driver.Messages().PushAnswer(ui::IDOK);
       d.Click(ui::IDOK);
-      proxy->HoldAnswersOf({});
-      driver.Messages().PushAnswer(ui::IDOK);
-      if (d->isVisible()) d.Click(ui::IDOK);
+      Lose(*proxy, {});
+      if (Committed()) {
+        driver.Messages().PushAnswer(ui::IDOK);
+        d.Click(ui::IDOK);
+      }
       if (d->isVisible()) d.Click(ui::IDCANCEL);
     });
     dlg.DoModal();
-    EXPECT_EQ(Shown(), std::string(clientnet::kAnswerLostText) + "|" + server::MSG_ALREADY_ESTABLISHED);
-    EXPECT_EQ(proxy->HeldAnswers() - heldBefore, 1);
+    velk::testing::ServerSession accountant =
+        server.Session(velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
+    EXPECT_EQ(accountant.Login() == 1, Committed()) << accountant.lastMessage();  // established or not
+    const std::string lost = clientnet::kAnswerLostText;
+    EXPECT_EQ(Shown(), Committed() ? lost + "|" + server::MSG_ALREADY_ESTABLISHED : lost);
   }
 };
 
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // take-back that deleted a row without a word, a paid-in capital said to be saved while the
-// server held none. Every writing request ostrel sends is tried here with its answer lost, on
-// one server start.
+// server held none. Every writing request ostrel sends is tried here with the request lost on
+// its way and with its answer lost, on one server start.
 TEST_F(OstrelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   using T = OstrelLostAnswerTable;
   const std::vector<clientui::testing::LostAnswerRow<T>> rows = {
@@ -201,7 +213,7 @@ TEST_F(OstrelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWh
       {"the accounts established", &T::AccountsEstablished},
   };
   clientui::testing::RunLostAnswerTable(*this, "Ostrel", rows, [this] {
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     driver.Messages().Clear();
     EXPECT_TRUE(driver.AllDone());
   });

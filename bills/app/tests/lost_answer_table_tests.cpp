@@ -17,6 +17,7 @@
 #include "bills/pages/pending_bill_pages.h"
 #include "bills/pages/tests/page_fixture.h"
 #include "clientnet/fin_year_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/testing/lost_answer_senders.h"
 #include "server/testing/established_server.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace testing;
 using velk::testing::BillLine;
 
-class TessaroLostAnswerTable : public ::testing::Test {
+class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
  protected:
   QApplication* app = ui::testing::App();  // before the driver's timers
   velk::testing::EstablishedProcess server;
@@ -70,14 +71,15 @@ class TessaroLostAnswerTable : public ::testing::Test {
 
   // ---- the rows ----
  public:
-  // A new bill whose save's answer was lost: the box says it may be stored and offers the
-  // list; a second save asks instead of storing it again. The server holds it once.
+  // A new bill whose save was lost: the box says it may be stored and offers the list; a
+  // second save asks instead of storing it again. The server holds it once, or not at all.
   void NewBillSaved() {
     DeletePending(wire::BT_PROFITLOSS);
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
     ui::testing::Controls list(page);
-    proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    Lose(*proxy, {wire::REQ_BILL_MAKE});
+    const int sent = proxy->Requests(wire::REQ_BILL_MAKE);
     for (int answer : {ui::IDNO, ui::IDNO, ui::IDOK}) driver.Messages().PushAnswer(answer);
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
       ChooseArea(d, "一号库");
@@ -96,12 +98,12 @@ class TessaroLostAnswerTable : public ::testing::Test {
     const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
     const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
     EXPECT_EQ(Shown(), lost + "|" + again + "|" + kExitQuestion);
-    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
-    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), 1u);
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, 1);
+    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 1u : 0u);
   }
 
-  // A take-back whose answer was lost: the page finds the bill gone and opens the editor with
-  // its rows; nothing the screen showed is lost.
+  // A take-back that got no answer: the page looks whether the bill is gone; gone, it opens
+  // the editor with its rows, still listed, it says so. Nothing the screen showed is lost.
   void PendingBillTakenBack() {
     DeletePending(wire::BT_PROFITLOSS);
     server.make().MakeBill(
@@ -112,33 +114,39 @@ class TessaroLostAnswerTable : public ::testing::Test {
     SheetOfPages host({page});
     ui::testing::Controls list(page);
     ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
-    proxy->HoldAnswersOf({wire::REQ_BILL_DELETE});
-    int editorRows = -1;
-    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      editorRows = d.RowCount(IDC_BILL_ROWS);
-      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
-      d.Click(IDC_BILL_EXIT);
-    });
+    Lose(*proxy, {wire::REQ_BILL_DELETE});
+    int editorRows = 0;
+    if (Committed()) {
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        editorRows = d.RowCount(IDC_BILL_ROWS);
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
+        d.Click(IDC_BILL_EXIT);
+      });
+    }
     list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
     EXPECT_TRUE(driver.AllDone());
-    EXPECT_EQ(editorRows, 2);
-    EXPECT_EQ(Shown(), kExitQuestion);
-    EXPECT_TRUE(Pending(wire::BT_PROFITLOSS).empty());
+    EXPECT_EQ(editorRows, Committed() ? 2 : 0);
+    EXPECT_EQ(Shown(), Committed() ? kExitQuestion : kTakeBackNotTakenText);
+    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 0u : 2u);
+    // (a bill taken back leaves the list by the delete's notice, answered or not)
+    if (!Committed()) {
+      EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
+    }
   }
 
-  // A red-ink bill whose import's answer was lost: the box says it, no editor opens, and no
+  // A red-ink bill whose import got no answer: the box says it, no editor opens, and no
   // bill is stored (the import only copies base records); a second try opens the editor.
   void RedInkBill() {
     DeletePending(wire::BT_PURCHASE);
     auto* page = new CInvtBillPage;
     SheetOfPages host({page});
     auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
-    proxy->HoldAnswersOf({wire::REQ_BILL_IMPORT_HISTORY});
+    Lose(*proxy, {wire::REQ_BILL_IMPORT_HISTORY});
     driver.Messages().PushAnswer(ui::IDOK);
     EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
     EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
     EXPECT_TRUE(Pending(wire::BT_PURCHASE).empty());
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
       EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
       d.Click(IDC_BILL_EXIT);
@@ -147,10 +155,10 @@ class TessaroLostAnswerTable : public ::testing::Test {
     EXPECT_TRUE(driver.AllDone());
   }
 
-  // A password change whose answer was lost: the server holds the new password. The program
-  // must sign its next requests with the password the server holds, and say what happened.
+  // A password change that got no answer: the program signs its next requests with the
+  // password the server holds, and says which one that is.
   void PasswordChanged() {
-    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    Lose(*proxy, {wire::REQ_CHANGE_PASSWORD});
     driver.Messages().PushAnswer(ui::IDOK);
     CChangePasswordDlg dlg(nullptr, &Para());
     driver.OnNext<CChangePasswordDlg>([](DialogAt<CChangePasswordDlg>& d) {
@@ -158,24 +166,27 @@ class TessaroLostAnswerTable : public ::testing::Test {
       d.SetText(IDC_NEW_PASSWORD, "newpw");
       d.SetText(IDC_NEW_PASSWORD_AGAIN, "newpw");
       d.Click(ui::IDOK);
+      if (d->isVisible()) d.Click(ui::IDCANCEL);
     });
     const int code = dlg.DoModal();
     EXPECT_TRUE(driver.AllDone());
-    proxy->HoldAnswersOf({});
-    EXPECT_EQ(code, ui::IDOK);
-    EXPECT_EQ(Shown(), kPasswordChangedText);
+    Lose(*proxy, {});
+    EXPECT_EQ(code, Committed() ? ui::IDOK : ui::IDCANCEL);
+    EXPECT_EQ(Shown(), Committed() ? kPasswordChangedText : clientnet::MSG_ANSWER_TIMEOUT);
+    EXPECT_EQ(clientnet::ParaText(Para().Password), Committed() ? "newpw" : velk::testing::kAdministratorPassword);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(Para(), &years).status, 0) << "the program's next request is refused";
-    // The administrator's password back, for the rows after this one.
-    EXPECT_GE(clientnet::RequestChangePassword(Para(), velk::testing::kAdministratorPassword).status, 0);
-    clientnet::SetParaText(Para().Password, velk::testing::kAdministratorPassword);
+    if (Committed()) {  // the administrator's password back, for the rows after this one
+      EXPECT_GE(clientnet::RequestChangePassword(Para(), velk::testing::kAdministratorPassword).status, 0);
+      clientnet::SetParaText(Para().Password, velk::testing::kAdministratorPassword);
+    }
   }
 };
 
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // take-back that deleted the bill without a word, a save stored twice, a look at a list that
-// could not show the bill. Every writing request tessaro sends is tried here with its answer
-// lost, on one server start.
+// could not show the bill. Every writing request tessaro sends is tried here with the request
+// lost on its way and with its answer lost, on one server start.
 TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   const std::vector<clientui::testing::LostAnswerRow<TessaroLostAnswerTable>> rows = {
       {"a new bill saved", &TessaroLostAnswerTable::NewBillSaved},
@@ -184,7 +195,7 @@ TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledW
       {"the password changed", &TessaroLostAnswerTable::PasswordChanged},
   };
   clientui::testing::RunLostAnswerTable(*this, "Tessaro", rows, [this] {
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     driver.Messages().Clear();
     EXPECT_TRUE(driver.AllDone());
   });

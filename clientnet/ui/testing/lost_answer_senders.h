@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "server/testing/holding_proxy.h"
 #include "wire/requests.h"
 
 namespace velk::clientui::testing {
@@ -99,9 +100,26 @@ inline std::vector<std::string> LostAnswerRowsNotRun(const std::string& program,
   return missing;
 }
 
+// How a row's request is lost on its way: its answer (the server carried it out and
+// committed) or the request itself (it never arrived). The program cannot tell them apart;
+// the server's books can. A table's fixture derives from LostOnTheWay; its rows lose their
+// requests with Lose and expect what Committed() says the server holds.
+enum class Lost { kRequest, kAnswer };
+
+class LostOnTheWay {
+ public:
+  Lost lost = Lost::kAnswer;
+  bool Committed() const { return lost == Lost::kAnswer; }
+  // The requests of these numbers lost the current way; none lost, with an empty set.
+  void Lose(velk::testing::HoldingProxy& proxy, std::set<int> numbers) const {
+    proxy.HoldAnswersOf(Committed() ? numbers : std::set<int>{});
+    proxy.DropRequestsOf(Committed() ? std::set<int>{} : numbers);
+  }
+};
+
 // One row of a program's table: its name in the list above, the step on the fixture that
-// loses the answer and checks what the user meets, and, while the mend it pins is still being
-// made elsewhere, why it is not run yet.
+// loses the request and checks what the user meets, and, while the mend it pins is still
+// being made elsewhere, why it is not run yet.
 template <class Fixture>
 struct LostAnswerRow {
   const char* name;
@@ -109,9 +127,10 @@ struct LostAnswerRow {
   const char* knownFailing = nullptr;
 };
 
-// Runs the program's table on the fixture, `beforeEach` before every row (the holder passing
-// everything again, the recorder emptied); fails when a row of the program's list has no row
-// in the table, and ends skipped, naming them, when rows are known to fail.
+// Runs the program's table on the fixture: each row with its request lost on the way there,
+// then with its answer lost on the way back, `beforeEach` before every run (nothing lost, the
+// recorder emptied); fails when a row of the program's list has no row in the table, and ends
+// skipped, naming them, when rows are known to fail.
 template <class Fixture>
 void RunLostAnswerTable(std::type_identity_t<Fixture>& fixture, const std::string& program,
                         const std::vector<LostAnswerRow<Fixture>>& rows, const std::function<void()>& beforeEach) {
@@ -124,9 +143,12 @@ void RunLostAnswerTable(std::type_identity_t<Fixture>& fixture, const std::strin
       notRun += std::string("\n  ") + row.name + ": " + row.knownFailing;
       continue;
     }
-    SCOPED_TRACE(row.name);
-    beforeEach();
-    (fixture.*row.run)();
+    for (Lost way : {Lost::kRequest, Lost::kAnswer}) {
+      SCOPED_TRACE(std::string(row.name) + (way == Lost::kAnswer ? ", answer lost" : ", request lost"));
+      fixture.lost = way;
+      beforeEach();
+      (fixture.*row.run)();
+    }
   }
   if (!notRun.empty()) GTEST_SKIP() << "known to fail, not run yet:" << notRun;
 }

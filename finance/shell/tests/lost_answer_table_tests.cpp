@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clientnet/fin_year_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/save_in_doubt.h"
@@ -43,7 +44,7 @@ namespace {
 using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 
-class QuorvelLostAnswerTable : public ::testing::Test {
+class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
  protected:
   QApplication* app = ui::testing::App();  // before the driver's timers
   // Established yesterday, so that the financial day can move on to the server's day.
@@ -101,12 +102,12 @@ class QuorvelLostAnswerTable : public ::testing::Test {
     v[1].ActionType = wire::ACTION_CREDIT;
     return v;
   }
-  // Posts the lines in the make-voucher dialog with the answer lost: "记帐", then "记帐"
-  // again after the box's No. The voucher stays on screen throughout.
-  void PostTwiceWithTheAnswerLost(const VoucherLines& lines) {
-    proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  // Posts the lines in the make-voucher dialog with the posting lost: "记帐", then "记帐"
+  // again after the box's No, which asks instead of posting. The voucher stays on screen.
+  void PostTwiceLosingTheFirst(const VoucherLines& lines) {
+    Lose(*proxy, {wire::REQ_VOUCHER_SAVE});
     const std::string before = LastVoucherId();
-    const int heldBefore = proxy->HeldAnswers();
+    const int sent = proxy->Requests(wire::REQ_VOUCHER_SAVE);
     CMakeVoucherDlg dlg(nullptr, &lines, "");
     driver.Messages().PushAnswer(ui::IDNO);  // the lost answer: keep the voucher
     driver.Messages().PushAnswer(ui::IDNO);  // the second "记帐": not yet
@@ -119,8 +120,8 @@ class QuorvelLostAnswerTable : public ::testing::Test {
     dlg.DoModal();
     const std::string question = std::string("\n") + kCheckLastVoucherQuestion;
     EXPECT_EQ(Shown(), clientnet::kAnswerLostText + question + "|" + clientui::kSaveInDoubtText + question);
-    EXPECT_EQ(proxy->HeldAnswers() - heldBefore, 1);
-    EXPECT_NE(LastVoucherId(), before);  // posted once
+    EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE) - sent, 1);
+    EXPECT_EQ(LastVoucherId() != before, Committed());  // posted once, or not at all
   }
   // A cell of the register saved with Enter, as a user does.
   template <class Register>
@@ -136,68 +137,70 @@ class QuorvelLostAnswerTable : public ::testing::Test {
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &e);
       }
+      const QString stored = list->GetItemText(0, column);
       d.template Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
       d.Type(IDC_CELL_EDITOR, typed);
+      driver.Messages().PushAnswer(ui::IDOK);
       d.PressEnter(IDC_CELL_EDITOR);
-      // The register shows no answer: the list read again shows what the server stored.
-      EXPECT_EQ(list->GetItemText(0, column), typed);
+      // The list read again shows what the server stored; the box says the typing may be gone.
+      EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
       d.Click(ui::IDCANCEL);
     });
     selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
     dlg.DoModal();
-    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
   }
 
  public:
   // ---- the rows ----
 
-  void VoucherPosted() { PostTwiceWithTheAnswerLost(CashToBank(42, "应答丢失的凭证")); }
+  void VoucherPosted() { PostTwiceLosingTheFirst(CashToBank(42, "应答丢失的凭证")); }
 
   void ReversalPosted() {
-    proxy->HoldAnswersOf({});
     clientnet::_NETSERVICE_PARA direct = Direct();
     const VoucherLines original = CashToBank(17, "将被冲正的凭证");
     ASSERT_EQ(clientnet::RequestVoucherSave(direct, &original).status, 0);
-    PostTwiceWithTheAnswerLost(ReversalOf(Voucher(LastVoucherId())));
+    PostTwiceLosingTheFirst(ReversalOf(Voucher(LastVoucherId())));
   }
 
-  // The next financial day whose answer was lost: the server moved the day; the program must
-  // show the day the server keeps, or a second press moves it once more unseen.
+  // The next financial day that got no answer: the program shows the day the server keeps
+  // (moved or not), or a second press would move it once more unseen, and its next request
+  // carries the session the server knows. Last: the day moves only once.
   void NextFinancialDay() {
-    proxy->HoldAnswersOf({wire::REQ_NEXT_FIN_DAY});
+    Lose(*proxy, {wire::REQ_NEXT_FIN_DAY});
     CMainFrame frame;
     const std::string before = ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString();
     driver.Messages().PushAnswer(ui::IDOK);
     frame.RunCommand(ID_NEXT_FIN_DAY);
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
     std::string sysDate, finDate;
     clientnet::_NETSERVICE_PARA direct = Direct();
     ASSERT_EQ(clientnet::SignIn(direct, &sysDate, &finDate).status, 1);
-    EXPECT_NE(finDate, before);
+    EXPECT_EQ(finDate != before, Committed());
     EXPECT_EQ(ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString(), finDate);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
   }
 
   void FixedAssetRegister() {
-    proxy->HoldAnswersOf({wire::REQ_ASSET_UPDATE});
+    Lose(*proxy, {wire::REQ_ASSET_UPDATE});
     SaveACellOfTheRegister<CFixedAssetDlg>(IDC_FIXED_ASSET_LIST, 5, "30");
   }
 
   void DeferredItemRegister() {
-    proxy->HoldAnswersOf({wire::REQ_DEFERRED_UPDATE});
+    Lose(*proxy, {wire::REQ_DEFERRED_UPDATE});
     SaveACellOfTheRegister<CDeferredItemDlg>(IDC_DEFERRED_ITEM_LIST, 3, "10");
   }
 
   void PasswordChanged() {
-    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    Lose(*proxy, {wire::REQ_CHANGE_PASSWORD});
     driver.Messages().PushAnswer(ui::IDOK);
     EXPECT_EQ(clientui::testing::ChangePasswordInTheDialog(driver, session.para, velk::testing::kAdministratorPassword,
                                                            "newpw"),
-              ui::IDOK);
-    proxy->HoldAnswersOf({});
-    EXPECT_EQ(Shown(), clientui::kPwdChangedText);
+              Committed() ? ui::IDOK : ui::IDCANCEL);
+    Lose(*proxy, {});
+    EXPECT_EQ(Shown(), Committed() ? clientui::kPwdChangedText : clientnet::MSG_ANSWER_TIMEOUT);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
   }
@@ -205,7 +208,7 @@ class QuorvelLostAnswerTable : public ::testing::Test {
 
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // voucher posted twice, a look that could not show it. Every writing request quorvel sends is
-// tried here with its answer lost, on one server start.
+// tried here with the request lost on its way and with its answer lost, on one server start.
 TEST_F(QuorvelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   const std::vector<clientui::testing::LostAnswerRow<QuorvelLostAnswerTable>> rows = {
       {"a voucher posted", &QuorvelLostAnswerTable::VoucherPosted},
@@ -216,7 +219,7 @@ TEST_F(QuorvelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledW
       {"the next financial day", &QuorvelLostAnswerTable::NextFinancialDay},
   };
   clientui::testing::RunLostAnswerTable(*this, "Quorvel", rows, [this] {
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     driver.Messages().Clear();
     EXPECT_TRUE(driver.AllDone());
   });

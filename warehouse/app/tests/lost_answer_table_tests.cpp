@@ -10,6 +10,7 @@
 
 #include "clientnet/bill_requests.h"
 #include "clientnet/fin_year_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "clientnet/ui/testing/lost_answer_senders.h"
@@ -32,7 +33,7 @@ using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using velk::testing::BillLine;
 
-class DravelLostAnswerTable : public ::testing::Test {
+class DravelLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
  protected:
   QApplication* app = ui::testing::App();  // before the driver's timers
   velk::testing::EstablishedProcess server;
@@ -65,9 +66,9 @@ class DravelLostAnswerTable : public ::testing::Test {
  public:
   // ---- the rows ----
 
-  // A verification whose answer was lost: the box says the bill may be verified (it saved
-  // nothing); a second confirmation before any notice finds it verified, and the server holds
-  // it verified once.
+  // A verification that got no answer: the box says the bill may be verified (it saved
+  // nothing); a second confirmation before any notice finds it verified, or verifies it when
+  // the first never arrived. The server holds it verified once.
   void BillVerified() {
     const std::vector<std::string> ids = server.make().MakeBill(
         {.type = wire::BT_PROFITLOSS,
@@ -77,30 +78,33 @@ class DravelLostAnswerTable : public ::testing::Test {
     ASSERT_EQ(rows.size(), 2u);
     std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(wire::BT_PROFITLOSS, nullptr, keeper.para, rows);
     ASSERT_NE(dlg, nullptr);
-    proxy->HoldAnswersOf({wire::REQ_BILL_VERIFY});
+    Lose(*proxy, {wire::REQ_BILL_VERIFY});
     driver.OnNext<CVerifyBillDlg>([&](DialogAt<CVerifyBillDlg>& d) {
       d.Click(IDC_VERIFY_CONFIRM);
-      proxy->HoldAnswersOf({});
+      Lose(*proxy, {});
       d.Click(IDC_VERIFY_CONFIRM);
-      EXPECT_TRUE(d->isVisible());
-      d.Click(IDC_VERIFY_EXIT);
+      EXPECT_EQ(d->isVisible(), Committed());  // verified now, the dialog ends
+      if (d->isVisible()) d.Click(IDC_VERIFY_EXIT);
     });
-    dlg->DoModal();
+    EXPECT_EQ(dlg->DoModal(), Committed() ? ui::IDCANCEL : ui::IDOK);
     EXPECT_TRUE(Detail(ids).empty());  // verified once
     const QStringList shown = driver.Messages().Texts();
-    ASSERT_EQ(shown.size(), 2) << shown.join("|").toStdString();
+    ASSERT_EQ(shown.size(), Committed() ? 2 : 1) << shown.join("|").toStdString();
     EXPECT_FALSE(shown[0].contains(QStringLiteral("保存"))) << shown[0].toStdString();
-    EXPECT_EQ(shown[1].toStdString(), kBillVerifiedText);
+    if (Committed()) {
+      EXPECT_EQ(shown[1].toStdString(), kBillVerifiedText);
+    }
   }
 
   void PasswordChanged() {
-    proxy->HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+    Lose(*proxy, {wire::REQ_CHANGE_PASSWORD});
     driver.Messages().PushAnswer(ui::IDOK);
     EXPECT_EQ(clientui::testing::ChangePasswordInTheDialog(driver, keeper.para, velk::testing::kAdministratorPassword,
                                                            "newpw"),
-              ui::IDOK);
-    proxy->HoldAnswersOf({});
-    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), clientui::kPwdChangedText);
+              Committed() ? ui::IDOK : ui::IDCANCEL);
+    Lose(*proxy, {});
+    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+              Committed() ? clientui::kPwdChangedText : clientnet::MSG_ANSWER_TIMEOUT);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(keeper.para, &years).status, 0) << "the program's next request is refused";
   }
@@ -108,14 +112,15 @@ class DravelLostAnswerTable : public ::testing::Test {
 
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // verification called deleted, a second confirmation told the bill had changed. Every writing
-// request dravel sends is tried here with its answer lost, on one server start.
+// request dravel sends is tried here with the request lost on its way and with its answer lost,
+// on one server start.
 TEST_F(DravelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   const std::vector<clientui::testing::LostAnswerRow<DravelLostAnswerTable>> rows = {
       {"a bill verified", &DravelLostAnswerTable::BillVerified},
       {"the password changed", &DravelLostAnswerTable::PasswordChanged},
   };
   clientui::testing::RunLostAnswerTable(*this, "Dravel", rows, [this] {
-    proxy->HoldAnswersOf({});
+    Lose(*proxy, {});
     driver.Messages().Clear();
     EXPECT_TRUE(driver.AllDone());
   });
