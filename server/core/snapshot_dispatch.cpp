@@ -44,11 +44,13 @@
 // Queries take turns (settings.queriesAtOnce at work at once, the others let in by turns
 // among their peers' addresses, one address in three places of four at most, turn_gate.h, so
 // that one address's burst of big books neither keeps another's small question waiting for
-// all of them nor takes every processor from the others' saves): with every worker at a query at once, the processors were
-// shared among all of them, so that a heavy list took its time many times over while the light ones waited behind it
-// anyway; at 64 clients without a pause a relation list took 1.2 s and the p99 of all answers was 0.9-1.1 s, with turns
-// 0.26-0.41 s. One turn a processor: at 8 processors, 16 at once gave a p99 of 0.34-0.66 s and less throughput than 8
-// at once in each of three rounds. The serial road takes no turn: a write never waits for the queries.
+// all of them nor takes every processor from the others' saves): with every worker at a
+// query at once, the processors were shared among all of them, so that a heavy list took its
+// time many times over while the light ones waited behind it anyway; at 64 clients without a
+// pause a relation list took 1.2 s and the p99 of all answers was 0.9-1.1 s, with turns
+// 0.26-0.41 s. One turn a processor: at 8 processors, 16 at once gave a p99 of 0.34-0.66 s
+// and less throughput than 8 at once in each of three rounds. The serial road takes no turn:
+// a write never waits for the queries.
 #include <sqlite3.h>
 
 #include <algorithm>
