@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -241,10 +242,23 @@ bool VirtualScreen::Key(const std::vector<std::string>& keys) {
   return Tool(argv).has_value();
 }
 
+std::optional<std::pair<int, int>> VirtualScreen::Pointer() {
+  // "X=640\nY=400\nSCREEN=0\nWINDOW=..."
+  const std::optional<std::string> shell = Tool({"xdotool", "getmouselocation", "--shell"});
+  if (!shell) return std::nullopt;
+  int x = -1, y = -1;
+  if (std::sscanf(shell->c_str(), "X=%d Y=%d", &x, &y) != 2) return std::nullopt;
+  return std::pair{x, y};
+}
+
 bool VirtualScreen::Click(int x, int y, int count) {
-  return Tool({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
-               std::to_string(count), "--delay", "80", "1"})
-      .has_value();
+  // `mousemove --sync` waits until the pointer has moved, and a move to where the pointer
+  // already is moves nothing: the tool waited out its bound. Already there, it clicks there.
+  std::vector<std::string> argv{"xdotool"};
+  if (Pointer() != std::pair{x, y})
+    argv.insert(argv.end(), {"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  argv.insert(argv.end(), {"click", "--repeat", std::to_string(count), "--delay", "80", "1"});
+  return Tool(argv).has_value();
 }
 
 std::string VirtualScreen::Screenshot(const std::string& name) {

@@ -30,7 +30,9 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/testing/child_process.h"
@@ -98,6 +100,7 @@ class VirtualScreen {
   // Clicks the left button `count` times (2: a double click) at a point of the screen. There
   // is no window manager: a window sits where its program put it, so a test takes the point
   // from a screenshot of that window.
+  // A click at the point where the pointer already is waits for no move.
   bool Click(int x, int y, int count = 1);
 
   // Saves the whole screen as <build>/screenshots/<name>.png and returns the path ("" when
@@ -109,6 +112,8 @@ class VirtualScreen {
   bool TryDisplay(int number, int width, int height);
   // Runs an X tool on this display; its output, or nothing (error() set) when it failed.
   std::optional<std::string> Tool(const std::vector<std::string>& argv);
+  // Where the pointer is; nothing when the tool failed.
+  std::optional<std::pair<int, int>> Pointer();
   std::string workDir_;
   std::string display_;
   std::string error_;

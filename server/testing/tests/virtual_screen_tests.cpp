@@ -67,5 +67,16 @@ TEST(VirtualScreenTest, AWindowThatNeverComesFailsTheWaitInTime) {
   EXPECT_NE(screen.error().find("无此窗口"), std::string::npos) << screen.error();
 }
 
+// A click where the pointer already was (a retry at the same point) waited for a move that
+// never came: `xdotool mousemove --sync` gave up only at the tool's bound, and the step
+// failed, on a loaded machine as on any. It is clicked at once.
+TEST(VirtualScreenTest, AClickWhereThePointerAlreadyIsIsMade) {
+  VirtualScreen screen(640, 480);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  ASSERT_TRUE(screen.Click(100, 100)) << screen.error();
+  EXPECT_TRUE(screen.Click(100, 100, 2)) << screen.error();
+  EXPECT_TRUE(screen.Click(101, 100)) << screen.error();
+}
+
 }  // namespace
 }  // namespace velk::testing
