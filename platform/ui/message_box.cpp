@@ -13,6 +13,34 @@ namespace {
 
 std::atomic<MessageRecorder*> g_recorder{nullptr};
 
+// Boxes open now, and what waits for the last one's answer.
+std::atomic<int> g_openBoxes{0};
+std::mutex g_afterMutex;
+std::vector<std::function<void()>> g_afterBoxes;
+
+void RunFromEventLoop(std::function<void()> then) {
+  auto* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  QMetaObject::invokeMethod(app, std::move(then), Qt::QueuedConnection);
+}
+
+// Counts a box open for as long as it lives.
+class OpenBox {
+ public:
+  OpenBox() { ++g_openBoxes; }
+  ~OpenBox() {
+    if (--g_openBoxes > 0) return;
+    std::vector<std::function<void()>> waiting;
+    {
+      const std::lock_guard lock(g_afterMutex);
+      waiting.swap(g_afterBoxes);
+    }
+    for (auto& then : waiting) RunFromEventLoop(std::move(then));
+  }
+  OpenBox(const OpenBox&) = delete;
+  OpenBox& operator=(const OpenBox&) = delete;
+};
+
 struct ButtonSet {
   unsigned type;
   std::vector<QMessageBox::StandardButton> buttons;
@@ -70,6 +98,7 @@ QWidget* OwnerOnScreen(QWidget* parent) {
 }
 
 int ShowBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
+  const OpenBox open;
   const ButtonSet& set = ButtonsOf(type);
   QMessageBox box(IconOf(type), caption, text, QMessageBox::NoButton, OwnerOnScreen(parent));
   for (auto b : set.buttons) box.addButton(b);
@@ -88,6 +117,19 @@ bool OnUiThread() {
 }  // namespace
 
 int DefaultAnswer(unsigned type) { return CodeOf(DefaultButtonOf(type)); }
+
+bool MessageBoxOpen() { return g_openBoxes.load() > 0; }
+
+void AfterMessageBoxes(std::function<void()> then) {
+  {
+    const std::lock_guard lock(g_afterMutex);
+    if (g_openBoxes.load() > 0) {
+      g_afterBoxes.push_back(std::move(then));
+      return;
+    }
+  }
+  RunFromEventLoop(std::move(then));
+}
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
   if (MessageRecorder* recorder = g_recorder.load()) return recorder->Record(text, caption, type);
@@ -114,9 +156,9 @@ MessageRecorder::~MessageRecorder() {
   g_recorder.compare_exchange_strong(self, nullptr);
 }
 
-void MessageRecorder::PushAnswer(int code) {
+void MessageRecorder::PushAnswer(int code, std::function<void()> whileOpen) {
   std::lock_guard lock(m_mutex);
-  m_answers.push_back(code);
+  m_answers.push_back({code, std::move(whileOpen)});
 }
 
 std::vector<MessageRecorder::Message> MessageRecorder::Messages() const {
@@ -143,12 +185,19 @@ void MessageRecorder::Clear() {
 }
 
 int MessageRecorder::Record(const QString& text, const QString& caption, unsigned type) {
-  std::lock_guard lock(m_mutex);
-  m_messages.push_back({text, caption, type});
-  if (m_answers.empty()) return DefaultAnswer(type);
-  int answer = m_answers.front();
-  m_answers.pop_front();
-  return answer;
+  const OpenBox open;
+  Answer answer{DefaultAnswer(type), {}};
+  {
+    std::lock_guard lock(m_mutex);
+    m_messages.push_back({text, caption, type});
+    if (!m_answers.empty()) {
+      answer = std::move(m_answers.front());
+      m_answers.pop_front();
+    }
+  }
+  // Unlocked: what runs while the box is open may show boxes of its own.
+  if (answer.whileOpen) answer.whileOpen();
+  return answer.code;
 }
 
 }  // namespace velk::ui

@@ -7,12 +7,18 @@
 //
 // Tests install a MessageRecorder: while it lives no box is shown; every message is recorded
 // and answered from the recorder's script, else with the box's default button.
+//
+// A box is open from its coming up to its answer, a recorded one too. What happens meanwhile
+// on the user-interface thread (a notice's refresh, from the box's event loop) comes up behind
+// the user's question: MessageBoxOpen says so, and AfterMessageBoxes runs what waited for the
+// user's answer.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -46,6 +52,12 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption = kD
 void PostMessageBox(const QString& text, const QString& caption = kDefaultCaption,
                     unsigned type = MB_OK | MB_ICONINFORMATION);
 
+// Whether a box is open now, waiting for the user's answer.
+bool MessageBoxOpen();
+// Runs `then` from the user-interface thread's event loop once no box is open: after the
+// last open box's answer, or at the loop's next turn when none is open.
+void AfterMessageBoxes(std::function<void()> then);
+
 // The answer a box gives when its default button is taken (Enter, or a recorder without
 // a scripted answer).
 int DefaultAnswer(unsigned type);
@@ -64,7 +76,9 @@ class MessageRecorder {
   MessageRecorder& operator=(const MessageRecorder&) = delete;
 
   // Answers for the next boxes, in order; once used up, boxes take their default button.
-  void PushAnswer(int code);
+  // `whileOpen` runs while its box is open, before the answer: what the user-interface thread
+  // does while a real box waits for the user (deliver a notice, say).
+  void PushAnswer(int code, std::function<void()> whileOpen = {});
 
   std::vector<Message> Messages() const;
   QStringList Texts() const;
@@ -75,8 +89,12 @@ class MessageRecorder {
 
  private:
   mutable std::mutex m_mutex;
+  struct Answer {
+    int code;
+    std::function<void()> whileOpen;
+  };
   std::vector<Message> m_messages;
-  std::deque<int> m_answers;
+  std::deque<Answer> m_answers;
 };
 
 }  // namespace velk::ui
