@@ -83,23 +83,35 @@ void CPendingBillPage::OnPickMaker() {
 }
 
 void CPendingBillPage::Refill() {
-  m_list->DeleteAllItems();
-  m_rows.clear();
   m_listed.reset();
   const std::optional<int> maker = ScopeMakerId(Scope().makers, NetPara().MemberId, m_maker->Maker());
   if (!maker) {
+    ShowRows({}, std::nullopt);
     m_listed = 0;
     return;
   }
-  const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
+  const ListAsked asked{.maker = *maker, .area = m_setup.storageArea ? m_setup.storageArea() : 0};
   std::vector<_SAS_BILLROWREC> rows;
-  const clientnet::_NET_RESULT r = clientnet::RequestBillList(NetPara(), *maker, m_setup.businessType, area, &rows);
-  // Nothing is touched after the failure's box: a notice it lets through refills the list.
-  if (clientui::ShowIfFailed(this, r)) return;
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestBillList(NetPara(), asked.maker, m_setup.businessType, asked.area, &rows);
+  if (r.status < 0) {
+    // The rows of this same list stay until it comes anew: a server that did not answer
+    // changed nothing that the user could see by an empty list. Another list's rows go.
+    if (m_rowsOf != asked) ShowRows({}, std::nullopt);
+    // Nothing is touched after the failure's box: a notice it lets through refills the list.
+    clientui::ShowIfFailed(this, r);
+    return;
+  }
+  ShowRows(std::move(rows), asked);
+  m_listed = static_cast<int>(m_rows.size());
+}
+
+void CPendingBillPage::ShowRows(std::vector<_SAS_BILLROWREC> rows, std::optional<ListAsked> of) {
+  m_list->DeleteAllItems();
   m_rows = std::move(rows);
+  m_rowsOf = of;
   for (std::size_t n = 0; n < m_rows.size(); ++n)
     AppendBillListRow(m_list, CellsOf(m_rows[n]), clientnet::ShadeOfRow(m_setup.rowColors, static_cast<int>(n)));
-  m_listed = static_cast<int>(m_rows.size());
 }
 
 }  // namespace velk::billcommon

@@ -21,8 +21,9 @@
 // while the page is showing); 10143 (the maker picker).
 // Notices: any notice refills the list while the page is showing; a page another has replaced
 // keeps its list until it is shown again.
-// A failed list shows the server's text ("提示") and leaves the list empty; a scope of a chosen
-// maker with none chosen shows an empty list and sends nothing.
+// A failed list shows the server's text ("提示") and keeps the rows the same list showed
+// before (those of another scope, maker or storage area go); a scope of a chosen maker with
+// none chosen shows an empty list and sends nothing.
 #pragma once
 
 #include <functional>
@@ -97,7 +98,7 @@ class CPendingBillPage : public ui::CPropertyPage {
   virtual void OnRowDoubleClicked(int row) = 0;
 
   // Asks the server for the rows again and lists them. A refusal or no answer is shown and
-  // leaves the list empty.
+  // leaves the rows of the same list as they were.
   void Refill();
   // The number of rows the last refill listed; nothing when the server refused or did not
   // answer it.
@@ -111,9 +112,17 @@ class CPendingBillPage : public ui::CPropertyPage {
   void OnScopeChange();
   void OnPickMaker();
   const MakerScope& Scope() const;
+  // The list that a refill asks for.
+  struct ListAsked {
+    int maker;
+    int area;
+    friend bool operator==(const ListAsked&, const ListAsked&) = default;
+  };
+  void ShowRows(std::vector<clientnet::_SAS_BILLROWREC> rows, std::optional<ListAsked> of);
 
   PendingPageSetup m_setup;
   std::vector<clientnet::_SAS_BILLROWREC> m_rows;
+  std::optional<ListAsked> m_rowsOf;  // the list m_rows came from
   std::optional<int> m_listed;
   bool m_showing = false;  // notices refill only while set
 

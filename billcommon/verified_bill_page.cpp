@@ -135,31 +135,47 @@ void CVerifiedBillPage::Query() {
   // A bill verified on a new day shows only in a range that reaches it.
   if (clientui::FollowSystemDay(m_day, SysDate(), {m_from, m_to}))
     m_from->SetDateTime(AfterToDateChange({m_from->GetDateTime(), m_to->GetDateTime()}).from);
-  m_list->DeleteAllItems();
-  m_rows.clear();
-  int maker = 0;
+  ListAsked asked{.from = clock::FormatDate(m_from->GetDateTime()),
+                  .to = clock::FormatDate(m_to->GetDateTime()),
+                  .type = BusinessTypeOfIndex(m_type->currentIndex()),
+                  .area = m_setup.storageArea ? m_setup.storageArea() : 0,
+                  .maker = 0,
+                  .pageIndex = m_page->currentIndex()};
   if (m_scope->currentIndex() == kInvtScopeOther) {
     const std::optional<int> chosen = m_maker->Maker();
-    if (!chosen) return;
-    maker = *chosen;
+    if (!chosen) {
+      ShowRows({}, std::nullopt);
+      return;
+    }
+    asked.maker = *chosen;
   }
-  const std::string from = clock::FormatDate(m_from->GetDateTime());
-  const std::string to = clock::FormatDate(m_to->GetDateTime());
-  int page = WantedPage(m_page->currentIndex());
+  int page = WantedPage(asked.pageIndex);
   int pageCount = 0;
-  const int area = m_setup.storageArea ? m_setup.storageArea() : 0;
   std::vector<clientnet::_SAS_STOCKBILLREC> rows;
-  const clientnet::_NET_RESULT r = clientnet::RequestStockBillList(NetPara(), from.substr(0, 4), from, to,
-                                                                   BusinessTypeOfIndex(m_type->currentIndex()), area,
-                                                                   maker, &page, &pageCount, &rows);
-  const PageCombo combo = PageComboAfter(r.status, page, pageCount);
-  ShowPages(combo.items, combo.selected);
+  const clientnet::_NET_RESULT r =
+      clientnet::RequestStockBillList(NetPara(), asked.from.substr(0, 4), asked.from, asked.to, asked.type, asked.area,
+                                      asked.maker, &page, &pageCount, &rows);
+  // The rows of this same list, and its pages, stay until it comes anew: a server that did
+  // not answer changed nothing that the user could see by an empty list.
+  const bool keep = r.status < 0 && m_rowsOf == asked;
+  if (!keep) {
+    const PageCombo combo = PageComboAfter(r.status, page, pageCount);
+    ShowPages(combo.items, combo.selected);
+    ShowRows({}, std::nullopt);
+  }
   if (clientui::ShowIfFailed(this, r)) return;
+  asked.pageIndex = m_page->currentIndex();
+  ShowRows(std::move(rows), std::move(asked));
+  m_list->setFocus();
+}
+
+void CVerifiedBillPage::ShowRows(std::vector<clientnet::_SAS_STOCKBILLREC> rows, std::optional<ListAsked> of) {
+  m_list->DeleteAllItems();
   m_rows = std::move(rows);
+  m_rowsOf = std::move(of);
   for (std::size_t i = 0; i < m_rows.size(); ++i)
     AppendBillListRow(m_list, VerifiedRowCells(m_rows[i]),
                       clientnet::ShadeOfRow(clientnet::kVerifiedRows, static_cast<int>(i)));
-  m_list->setFocus();
 }
 
 }  // namespace velk::billcommon

@@ -16,8 +16,9 @@
 // 1305, maker list 1306, "查" 1307, label "页号：" 1308, page combo 1309, verified list 1310.
 // Requests: 32141-32164 (the list; data set = the from-date's year).
 // Notices: any notice queries again while the page is active.
-// A failed query shows the server's text ("提示") and leaves the single page "1"; "其他制单"
-// with no maker chosen shows an empty list and sends nothing.
+// A failed query shows the server's text ("提示"); the rows and pages of the same list stay as
+// they were, another list's go and leave the single page "1". "其他制单" with no maker chosen
+// shows an empty list and sends nothing.
 #pragma once
 
 #include <functional>
@@ -89,10 +90,22 @@ class CVerifiedBillPage : public ui::CPropertyPage {
   void OnToDateChange();
   void OnPickMaker();
   void ShowPages(int items, int selected);
+  // The list that a query asks for.
+  struct ListAsked {
+    std::string from;
+    std::string to;
+    int type;
+    int area;
+    int maker;
+    int pageIndex;  // the page chosen in the combo
+    friend bool operator==(const ListAsked&, const ListAsked&) = default;
+  };
+  void ShowRows(std::vector<clientnet::_SAS_STOCKBILLREC> rows, std::optional<ListAsked> of);
 
   VerifiedPageSetup m_setup;
   std::vector<clientnet::_SAS_STOCKBILLREC> m_rows;
-  bool m_active = false;  // notices query only while set
+  std::optional<ListAsked> m_rowsOf;  // the list m_rows came from
+  bool m_active = false;              // notices query only while set
 
   clientui::CDateCtrlEx* m_from = nullptr;
   clientui::CDateCtrlEx* m_to = nullptr;

@@ -35,4 +35,10 @@ bool RefreshRound::TakeShowing(const _NET_RESULT& result) {
   return true;
 }
 
+bool RefreshRound::Hold() {
+  if (t_round == nullptr) return false;
+  t_round->m_held = true;
+  return true;
+}
+
 }  // namespace velk::clientnet

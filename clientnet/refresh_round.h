@@ -16,6 +16,9 @@
 // refresh inside a notice's), unless it is begun as a round of its own (kOwn): a notice is
 // delivered from the event loop, and one delivered while an earlier refresh waits in a loop
 // of its own (the box that says its failure) is a new refresh, not part of the one waiting.
+// A failure that comes while the user is being asked something (a box open over the
+// window) is not shown over the question: inside a round it is held (Hold), and whoever
+// began the round makes the refresh again once the user has answered.
 // Rounds are per thread; the client programs send every request on their user-interface
 // thread.
 #pragma once
@@ -46,12 +49,22 @@ class RefreshRound {
   // Whether the failure is to be shown: true outside a round and for a server's refusal;
   // for a network failure inside a round, true only the first time (it is then marked shown).
   static bool TakeShowing(const _NET_RESULT& result);
+  // Keeps the failure from being shown: true inside a round, which then counts it held;
+  // false outside one (it is shown as any other).
+  static bool Hold();
+
+  // This round's network failure, and whether a failure of it was held.
+  const std::optional<_NET_RESULT>& outage() const { return m_outage; }
+  bool held() const { return m_held; }
+  // Whether the round's network failure was shown to the user.
+  bool shown() const { return m_shown; }
 
  private:
   RefreshRound* m_outer;  // the round open before this one, or nullptr
   bool m_joined;          // this one is part of m_outer
   std::optional<_NET_RESULT> m_outage;
   bool m_shown = false;
+  bool m_held = false;
 };
 
 }  // namespace velk::clientnet

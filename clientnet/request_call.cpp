@@ -1,6 +1,7 @@
 // The shared half of every request function; the pattern is described in request_call.h.
 #include "clientnet/request_call.h"
 
+#include "clientnet/answer_watch.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/session_upkeep.h"
@@ -33,6 +34,7 @@ Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int re
   answer.result.failure = failure;
   if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo)) answer.result.message = kAnswerLostText;
   RefreshRound::Note(answer.result);
+  if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && failure == NetFailure::kNone) watch->Answered();
   return answer;
 }
 

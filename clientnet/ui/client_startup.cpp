@@ -8,12 +8,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/program_context.h"
 #include "platform/ui/chinese_texts.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "wire/notices.h"
 
@@ -86,6 +89,25 @@ void SessionNotices::Deliver(ui::NoticeSet notices) {
   notices.Replace(kNoticeRegisteredAgain, wire::NOTICE_SESSION);
   notices.Replace(kNoticeSessionRenewed, wire::NOTICE_SESSION);  // renewed already, before a request
   ui::SendNoticesToWindows(notices);
+  if (!round.held() && !round.outage()) return;
+  // Owed as the windows heard them: the session is renewed by now, or its renewal is owed itself.
+  ui::NoticeSet owed = notices;
+  owed.Replace(wire::NOTICE_SESSION, kNoticeSessionRenewed);
+  m_owed.Add(owed);
+  if (round.held()) {
+    ui::AfterMessageBoxes([self = std::weak_ptr(m_self)] {
+      if (const auto notices = self.lock()) (*notices)->PostOwed();
+    });
+  } else if (round.shown()) {
+    m_owed.Add(ui::TakeWaitingNotices());  // came while the user read that the server did not answer
+  }
+}
+
+void SessionNotices::Answered() { PostOwed(); }
+
+void SessionNotices::PostOwed() {
+  const ui::NoticeSet owed = std::exchange(m_owed, {});
+  for (int code : owed.Codes()) ui::PostNotice(code);
 }
 
 namespace {

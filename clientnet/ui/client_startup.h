@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 
+#include "clientnet/answer_watch.h"
 #include "clientnet/client_msg.h"
 #include "clientnet/ui/client_session.h"
 #include "clientnet/ui/login_settings.h"
@@ -81,17 +82,27 @@ void UseChineseFont();
 // echoscope_thread.h) renews it and reaches the windows as 998. The session is renewed once
 // for a delivery that brings both; a renewal that failed is owed until it is made
 // (SessionRenewal, session_renewal.h).
-class SessionNotices {
+// A refresh the server left unanswered is owed, and its notices are delivered again once the
+// server answers a request again (whichever window sent it); those that came while its
+// failure was shown are part of it, so that one change costs one request and one box. A
+// refresh whose failure was held behind a question (clientnet/refresh_round.h) is delivered
+// again once the user has answered.
+class SessionNotices : private clientnet::AnswerWatch {
  public:
   SessionNotices(ClientSession& session, const ClientProgram& program);
-  ~SessionNotices();
+  ~SessionNotices() override;
   SessionNotices(const SessionNotices&) = delete;
   SessionNotices& operator=(const SessionNotices&) = delete;
 
  private:
   void Deliver(ui::NoticeSet notices);
+  void Answered() override;
+  // Delivers the owed notices again, through the event loop.
+  void PostOwed();
 
   SessionRenewal m_renewal;
+  ui::NoticeSet m_owed;
+  std::shared_ptr<SessionNotices*> m_self = std::make_shared<SessionNotices*>(this);  // for later calls
 };
 
 }  // namespace velk::clientui

@@ -12,7 +12,8 @@ namespace velk::clientui {
 
 // Shows the result's message when its status is negative; true for every failure. A network
 // failure is shown once per refresh round (clientnet/refresh_round.h): the round's other
-// requests fail the same way without a box of their own.
+// requests fail the same way without a box of their own. A round's failure that comes while
+// a box is open is held, not shown over it.
 bool ShowIfFailed(QWidget* parent, const clientnet::_NET_RESULT& result);
 
 }  // namespace velk::clientui

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace velk::ui {
@@ -108,6 +109,12 @@ void SendNoticesToWindows(const NoticeSet& notices) {
 }
 
 void SetNoticeDelivery(NoticeDelivery delivery) { Delivery() = std::move(delivery); }
+
+NoticeSet TakeWaitingNotices() {
+  Gathered& g = Waiting();
+  const std::lock_guard lock(g.mutex);
+  return std::exchange(g.notices, {});
+}
 
 void DeliverNotices(const NoticeSet& notices) {
   ++g_deliveriesRunning;

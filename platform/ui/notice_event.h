@@ -57,6 +57,10 @@ void PostNotice(int code);
 void DeliverNotices(const NoticeSet& notices);
 void DeliverNotice(int code);  // a set of one
 
+// The notices posted and not yet delivered, taken out: they are not delivered. A wrapper
+// whose refresh failed while they waited for its end takes them into that refresh.
+NoticeSet TakeWaitingNotices();
+
 // Hands the notices to every window (what DeliverNotices does without a wrapper).
 void SendNoticesToWindows(const NoticeSet& notices);
 // The program's wrapper around each delivery: it is given the notices and calls

@@ -18,10 +18,12 @@
 #include "bills/editors/tests/editor_fixture.h"
 #include "bills/pages/pending_bill_page.h"
 #include "bills/shell/tessaro_settings.h"
+#include "clientnet/bill_requests.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/testing/installed_program.h"
 #include "platform/clock/test_time.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
@@ -43,6 +45,15 @@ class TessaroSheetTest : public ::testing::Test {
   DialogDriver driver;
 
   std::string Folder() const { return program.Folder(); }
+  // A purchase bill of one row by the administrator.
+  void MakePurchase() {
+    const velk::testing::StandardBooks& b = server.books();
+    server.make().MakeBill({.type = wire::BT_PURCHASE,
+                            .relation = b.supplier,
+                            .handler = b.handler,
+                            .paymentMode = wire::PAY_ON_ACCOUNT,
+                            .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
+  }
   void Trigger(CTessaroSheet& sheet, int command) { sheet.findChild<QAction*>(QString::number(command))->trigger(); }
 };
 
@@ -190,6 +201,73 @@ TEST_F(TessaroSheetTest, NoticesThatComeTogetherCostASilentServerOneTimeOutAndOn
   EXPECT_EQ(proxy.Connections() - before, 1);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
   proxy.Freeze(false);
+}
+
+// While a take-back or a save whose answer was lost asked the user what to do, a notice's
+// refill went to the silent server: its failure box came up over the question and the list
+// behind it was emptied, to stay empty. The failure waits behind the question without a box,
+// the rows stay, and once the question is answered the list is refilled from the server,
+// which answers again by then.
+TEST_F(TessaroSheetTest, ARefillThatFailsBehindAQuestionKeepsTheRowsAndComesOnceItIsAnswered) {
+  MakePurchase();
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  session.para.RequestPort = proxy.port();
+  session.para.TimeOut = 1;
+  CTessaroSheet sheet;
+  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
+  sheet.show();
+  const ui::testing::Controls page(sheet.GetPage(0));
+  ASSERT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1);
+
+  MakePurchase();  // its notice comes while the question is up
+  const QString question = QString::fromUtf8(kTakeBackUnknownText);
+  driver.Messages().PushAnswer(ui::IDNO, [&] {
+    proxy.Freeze(true);
+    ui::DeliverNotice(wire::NOTICE_BILLS);
+    EXPECT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1) << "the rows behind the question went";
+    proxy.Freeze(false);
+  });
+  ui::MessageBox(&sheet, question, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_BILL_LIST) == 2; }, 5000))
+      << "not refilled once answered";
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), question.toStdString());
+}
+
+// A verification's notices that came while the box of their silent refresh was up set off a
+// second refresh once it was answered: another time-out, another box (a loaded machine splits
+// 133 from 134 and 135). They belong to the refresh that failed: one request, one box, the
+// rows kept; and once the server answers a request again, whatever window sent it, the list
+// is refilled.
+TEST_F(TessaroSheetTest, ARefreshTheSilentServerLeftUnansweredIsMadeOnceTheServerAnswersAgain) {
+  MakePurchase();
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  session.para.RequestPort = proxy.port();
+  session.para.TimeOut = 1;
+  CTessaroSheet sheet;
+  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
+  sheet.show();
+  const ui::testing::Controls page(sheet.GetPage(0));
+  ASSERT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1);
+
+  MakePurchase();
+  proxy.Freeze(true);
+  const int before = proxy.Connections();
+  driver.Messages().PushAnswer(ui::IDOK, [] {
+    for (int code : {wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2}) ui::PostNotice(code);
+    ui::testing::ProcessEventsFor(2 * ui::kGatherLimitMs);  // due, waiting for the box's answer
+  });
+  ui::DeliverNotice(wire::NOTICE_BILLS);
+  ui::testing::ProcessEventsFor(2000);  // a second refresh would have timed out by now
+  EXPECT_EQ(proxy.Connections() - before, 1);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
+  EXPECT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1) << "the rows went";
+
+  proxy.Freeze(false);
+  std::vector<clientnet::_SAS_BILLROWREC> sales;
+  ASSERT_GE(clientnet::RequestBillList(session.para, 0, wire::BT_SALES, 0, &sales).status, 0);
+  EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_BILL_LIST) == 2; }, 5000))
+      << "not refilled once the server answered";
+  EXPECT_EQ(driver.Messages().Count(), 1);
 }
 
 }  // namespace

@@ -163,9 +163,10 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
 
 // A notice handled while the context menu is open queries the page again. The command chosen
 // afterwards used to act on the row index taken before the menu: after a refill that failed
-// (server stopped, sign-in refused) the list is empty, and "整单红票" walked that empty list
+// (server stopped, sign-in refused) the list was empty, and "整单红票" walked that empty list
 // (SIGSEGV) while "单行红票" sent an empty reversal. Now a row gone means nothing happens, and
-// a row still listed after the refill is the one reversed.
+// a row still listed after the refill is the one reversed; a refill that failed keeps the
+// rows, so the command is tried on its row and says its own failure.
 TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheRowStillListed) {
   struct Case {
     const char* name;
@@ -180,17 +181,17 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
       {"the sign-in refused, single row",
        ID_RED_INK_SINGLE_ROW,
        [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); },
-       {refused},
+       {refused, refused},
        0},
       {"the sign-in refused, whole bill",
        ID_RED_INK_WHOLE_BILL,
        [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); },
-       {refused},
+       {refused, refused},
        0},
       {"the server stopped, whole bill",
        ID_RED_INK_WHOLE_BILL,
        [&] { server.server().Stop(); },
-       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)},
+       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED), QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)},
        0},
   };
   for (const Case& k : cases) {
@@ -217,7 +218,7 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
     }));
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(driver.Messages().Texts(), k.messages);
-    EXPECT_EQ(list->GetItemCount(), k.editorRows > 0 ? 6 : 0);
+    EXPECT_EQ(list->GetItemCount(), 6);
   }
 }
 

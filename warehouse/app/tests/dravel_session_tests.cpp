@@ -228,7 +228,7 @@ TEST_F(DravelSessionTest, AHungServerCostsOneTimeOutAndOneMessagePerRefresh) {
 // A verification sends notices 133, 134 and 135. With the request port silent, dravel froze
 // and showed a box three times, one time-out after another (three boxes at once when the
 // port reset), and the tabs then read "[-1]": the three notices are one refresh, one
-// time-out, one message, and a tab without a count says "[?]".
+// time-out, one message, a tab without a count says "[?]", and the rows listed stay.
 TEST_F(DravelSessionTest, AVerificationsThreeNoticesAreOneRefreshWithOneTimeOutAndOneMessage) {
   const std::vector<std::string> bill = PendingBill();
   RunDravel(kProfitLossPage, [&](SheetAt& s, clientui::ClientSession&) {
@@ -242,7 +242,7 @@ TEST_F(DravelSessionTest, AVerificationsThreeNoticesAreOneRefreshWithOneTimeOutA
     EXPECT_EQ(proxy.Connections() - before, 1);
     EXPECT_EQ(Messages(), QString::fromUtf8(clientnet::MSG_NO_RESPONSE));
     for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(s->GetTabText(tab), s->GetPage(tab)->Caption() + "[?]") << tab;
-    EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 0);
+    EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
     proxy.Freeze(false);
   });
 }

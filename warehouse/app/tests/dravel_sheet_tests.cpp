@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/request_call.h"
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -24,6 +27,7 @@
 #include "server/testing/holding_proxy.h"
 #include "warehouse/app/about_dlg.h"
 #include "warehouse/app/dravel_sheet.h"
+#include "warehouse/app/dravel_startup.h"
 #include "warehouse/app/select_storage_area_dlg.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/pending_bill_page.h"
@@ -188,6 +192,40 @@ TEST_F(DravelSheetTest, ANoticeCountsEachPendingTabOnce) {
       EXPECT_EQ(s->GetTabText(3), Q("待核损益[%1]").arg(waiting));
       EXPECT_EQ(s->GetTabText(0), Q("待核购入[0]"));
     }
+  });
+}
+
+// While the box of a verification whose answer was lost was up, that verification's notices
+// refilled the page through the silent server: a failure box came over it, the page was
+// emptied, and it stayed empty with every tab "[?]" until the keeper switched tabs. The
+// failure waits behind the box without one of its own, the rows stay, and once the box is
+// answered the page and every tab are filled from the server, which answers again by then.
+TEST_F(DravelSheetTest, ARefreshThatFailsBehindABoxKeepsTheRowsAndIsMadeOnceItIsAnswered) {
+  Bill(wire::BT_PROFITLOSS, {BillLine(1, b.area1, b.goods1, 1)});
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  keeper.para.RequestPort = proxy.port();
+  keeper.para.TimeOut = 1;
+  std::ofstream(settings) << "[Dravel]\nActivePage=3\n";
+  CDravelSheet sheet;
+  const clientui::SessionNotices notices(keeper, DravelProgram(settings));
+  AnswerAreaChoice("一号库");
+  sheet.ChooseStorageArea();
+  Run(sheet, [&](SheetAt& s) {
+    const Controls page(s->GetPage(3));
+    ASSERT_EQ(page.RowCount(IDC_PENDING_LIST), 1);
+    Bill(wire::BT_PROFITLOSS, {BillLine(1, b.area1, b.goods2, 1)});
+    const QString lost = QString::fromUtf8(clientnet::kAnswerLostText);
+    driver.Messages().PushAnswer(ui::IDOK, [&] {
+      proxy.Freeze(true);
+      ui::DeliverNotices({wire::NOTICE_BILLS, wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2});
+      EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 1) << "the rows behind the box went";
+      proxy.Freeze(false);
+    });
+    ui::MessageBox(s.root(), lost);
+    EXPECT_TRUE(WaitUntil([&] { return s->GetTabText(3) == Q("待核损益[2]"); }, 5000)) << Counts(s).toStdString();
+    EXPECT_EQ(Counts(s), Q("待核购入[0] 待核售出[0] 待核拆并[0] 待核损益[2] 待核受托[0] 待核委托[0] 待核调拨[0]"));
+    EXPECT_EQ(page.RowCount(IDC_PENDING_LIST), 2);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{lost});
   });
 }
 
