@@ -121,7 +121,10 @@ void HoldingProxy::WaitForClientToClose(net::Socket& client) {
   while (!m_stop) {
     std::size_t got = 0;
     const net::IoStatus st = client.RecvSome(&byte, 1, kPollMs, got);
-    if (st == net::IoStatus::Closed || st == net::IoStatus::Error) return;
+    if (st == net::IoStatus::Closed || st == net::IoStatus::Error) {
+      ++m_givenUp;
+      return;
+    }
   }
 }
 

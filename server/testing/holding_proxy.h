@@ -47,6 +47,9 @@ class HoldingProxy {
   int Connections() const { return m_connections; }  // accepted so far
   int HeldAnswers() const { return m_held; }         // answers read from the server, not passed on
   int Requests(int requestNo) const;                 // headers of that number read so far
+  // Connections the client closed while waiting for what the proxy held back or, frozen, never
+  // said: each a request the client has given up on, its failure in the client's hands.
+  int GivenUp() const { return m_givenUp; }
 
  private:
   void Serve();
@@ -67,6 +70,7 @@ class HoldingProxy {
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_connections{0};
   std::atomic<int> m_held{0};
+  std::atomic<int> m_givenUp{0};
   std::thread m_thread;
 };
 

@@ -238,15 +238,14 @@ std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& 
 // The steps of the editor tests on the 1366x768 screen; click points are from its screenshots.
 constexpr const char* kEditorTitle = "^编辑商品损益单$";
 
-// The page's first row double-clicked until the page has listed its bill and taken it back
+// The page's first row double-clicked once the page has asked for its list (request
+// `listRequest`; the program reads the click once that request is over), and so taken back
 // into the editor: the editor's window, or "" when none opened.
-std::string TakeBackTheFirstRow(velk::testing::VirtualScreen& screen) {
-  std::string editor;
-  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {
-    if (!screen.Click(70, 128, 2)) break;
-    editor = screen.FindWindow(kEditorTitle, std::chrono::milliseconds(1000));
-  }
-  return editor;
+std::string TakeBackTheFirstRow(velk::testing::VirtualScreen& screen, const velk::testing::HoldingProxy& proxy,
+                                int listRequest) {
+  if (!ui::testing::WaitUntil([&] { return proxy.Requests(listRequest) > 0; }, 10000) || !screen.Click(70, 128, 2))
+    return "";
+  return screen.FindWindow(kEditorTitle, std::chrono::seconds(30));
 }
 
 // "是" to `offer`, to look at the list: the box shown over the list, or "".
@@ -293,6 +292,13 @@ class TessaroEditorProgramTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, *proxy, &program));
   }
 
+  // The request of the administrator's own profit/loss bills, "我的制单" of 商品损益.
+  int OwnProfitLossList() const {
+    clientnet::_NETSERVICE_PARA admin;
+    admin.MemberId = server.books().admin;
+    return clientnet::BillListRequestNo(admin, admin.MemberId, wire::BT_PROFITLOSS);
+  }
+
   velk::testing::EstablishedProcess server;
   std::optional<velk::testing::HoldingProxy> proxy;
   velk::testing::VirtualScreen screen{1366, 768};
@@ -306,7 +312,7 @@ class TessaroEditorProgramTest : public ::testing::Test {
 // in the screenshot) and "否" sends nothing. Click points are from screenshots at 1366x768.
 TEST_F(TessaroEditorProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillAgain) {
   ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  const std::string editor = TakeBackTheFirstRow(screen);
+  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
   ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
 
   proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
@@ -341,11 +347,10 @@ TEST_F(TessaroEditorProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeS
   proxy->DropRequestsOf({wire::REQ_BILL_DELETE});
   proxy->HoldAnswersOf({clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)});
   ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  // Its row double-clicked until the page has listed it and takes it back.
-  for (int tries = 0; tries < 10 && proxy->Requests(wire::REQ_BILL_DELETE) == 0; ++tries) {
-    ASSERT_TRUE(screen.Click(70, 128, 2));
-    ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_BILL_DELETE) > 0; }, 1000);
-  }
+  // Its row double-clicked once the page has asked for its list, and taken back.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000));
+  ASSERT_TRUE(screen.Click(70, 128, 2));
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_BILL_DELETE) > 0; }, 10000));
   ASSERT_EQ(proxy->Requests(wire::REQ_BILL_DELETE), 1) << screen.error() << program->Output();
   const std::string unknown = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
   ASSERT_FALSE(unknown.empty()) << screen.error() << program->Output();
@@ -422,6 +427,46 @@ TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAs
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// While a take-back whose answer was lost asked whether to look at the list again, the notice
+// of the bill's deletion refilled the page through the silent server: the refill's failure
+// box came up over the question and the list behind it was emptied. The program as users run
+// it, its requests through the answer holder: the take-back's answer and its check's held, the
+// server silent from then on; the question stays the only box with the bill still listed
+// behind it (the first screenshot), and once "否" is answered the page is refilled from the
+// server, which answers again (the second: the editor over the list).
+TEST_F(TessaroEditorProgramTest, ARefillThatFailsBehindTheTakeBackQuestionWaitsForItsAnswer) {
+  const int ownBills = OwnProfitLossList();
+  const int allBills = clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS);
+  proxy->HoldAnswersOf({wire::REQ_BILL_DELETE, allBills});
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  // Listed: the program reads the click below once that list's request is over.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(ownBills) > 0; }, 10000)) << program->Output();
+  ASSERT_TRUE(screen.Click(70, 128, 2));  // its row, taken back
+  // The check after the take-back's time-out; the server says nothing from then on.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(allBills) > 0; }, 30000)) << program->Output();
+  proxy->Freeze(true);
+  const int givenUp = proxy->GivenUp();
+  const std::string question = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(question.empty()) << screen.error() << program->Output();
+  // The check given up, then the refill that the deletion's notice set off behind the question.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->GivenUp() >= givenUp + 2; }, 30000)) << program->Output();
+  EXPECT_FALSE(ui::testing::WaitUntil([&] { return screen.CountWindows("^提示$") > 1; }, 2000))
+      << "a box came over the question";
+  EXPECT_FALSE(screen.Screenshot("tessaro_refill_behind_the_take_back_question").empty()) << screen.error();
+
+  proxy->Freeze(false);
+  proxy->HoldAnswersOf({});
+  const int listed = proxy->Requests(ownBills);
+  ASSERT_TRUE(screen.Focus(question) && screen.Key("Escape")) << screen.error();  // 否: the editor
+  ASSERT_FALSE(screen.FindWindow(kEditorTitle).empty()) << screen.error() << program->Output();
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(ownBills) > listed; }, 10000))
+      << "the page was not refilled once the question was answered";
+  EXPECT_FALSE(screen.Screenshot("tessaro_refilled_after_the_take_back_question").empty()) << screen.error();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // "Look at the list" after a lost save refilled the page under its scope: with "其他制单" and
 // another maker chosen it listed that maker's bills, never the user's, and still said to look
 // for the bill there. The program as users run it, its requests through the answer holder:
@@ -469,15 +514,18 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   ASSERT_TRUE(screen.Focus(pick) && screen.Key({"Down", "asterisk", "Down", "Down", "Down", "Return"}))
       << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone("^请选择要查询的制单角色$")) << screen.error();
-  const std::string editor = TakeBackTheFirstRow(screen);  // 制单乙's bill
+  const std::string editor = TakeBackTheFirstRow(screen, proxy, othersBills);  // 制单乙's bill
   ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
-  ASSERT_GT(proxy.Requests(othersBills), 0);
 
   proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  const int othersAtSave = proxy.Requests(othersBills);
   ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
   const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
   proxy.HoldAnswersOf({});
+  // The save's notice refills the page behind the box, under the scope the user chose: the
+  // look is made after that refill, not before it, however fast the box is answered.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersAtSave; }, 10000));
   const int ownBefore = proxy.Requests(ownBills);
   const std::string refreshed = AcceptTheLook(screen, lost);
   ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QImage>
 
+#include "clientnet/bill_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
@@ -34,6 +34,7 @@ namespace {
 constexpr int kConfirmX = 822, kConfirmY = 516;
 // The verified list of the user's own profit/loss bills (32141 + 3 x type 4 + 0).
 constexpr int kOwnProfitLossVerifiedList = wire::REQ_STOCKBILL_LIST + 3 * wire::BT_PROFITLOSS;
+constexpr const char* kProfitLossDialogTitle = "^商品损益单审核$";
 
 // Signs in by typing and chooses 一号库 under "库区选择" by the keyboard: the list starts with
 // nothing chosen, then 所有库区, 二号库 and 一号库 (the server lists the areas by name). The
@@ -79,6 +80,15 @@ void StartAtPendingProfitLoss(velk::testing::VirtualScreen& screen, velk::testin
   ASSERT_TRUE(program.valid()) << program.Output();
   ASSERT_TRUE(SignInToArea1(screen, program));
   *started = &program;
+}
+
+// The first row of 待核损益 double-clicked once the page has listed it (the program reads the
+// click once that list's request is over): its verification dialog's window, or "".
+std::string VerifyTheFirstRow(velk::testing::VirtualScreen& screen, velk::testing::HoldingProxy& proxy) {
+  const int pendingList = clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS);
+  if (!ui::testing::WaitUntil([&] { return proxy.Requests(pendingList) > 0; }, 10000) || !screen.Click(70, 128, 2))
+    return "";
+  return screen.FindWindow(kProfitLossDialogTitle, std::chrono::seconds(30));
 }
 
 TEST(DravelProgramTest, SignsInByTypingAsksForTheAreaAndShowsTheSheet) {
@@ -161,12 +171,7 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
   velk::testing::ScreenProgram& program = *started;
 
-  const std::string dialogTitle = "^商品损益单审核$";
-  std::string dialog;
-  for (int tries = 0; tries < 10 && dialog.empty(); ++tries) {  // until the page has listed the bill
-    ASSERT_TRUE(screen.Click(70, 128, 2));                      // its row
-    dialog = screen.FindWindow(dialogTitle, std::chrono::milliseconds(1000));
-  }
+  const std::string dialog = VerifyTheFirstRow(screen, proxy);
   ASSERT_FALSE(dialog.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("dravel_verify_before_a_lost_answer").empty()) << screen.error();
 
@@ -182,17 +187,71 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   // The notices of the verification reach the dialog past the holder: it loads the bill
   // again and finds it gone (the request's answer is all there is to wait for).
   const int stockBillLists = proxy.Requests(kOwnProfitLossVerifiedList);
+  // The program reads the click below once that refresh is over.
   ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DETAIL) >= 2; }, 10000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its answer shown
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(kConfirmX - 200, kConfirmY) && screen.Click(kConfirmX, kConfirmY)) << screen.error();
+  ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();
   const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("dravel_verify_confirmed_again").empty()) << screen.error();
   EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 1);
   EXPECT_GT(proxy.Requests(kOwnProfitLossVerifiedList), stockBillLists);
   ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
-  EXPECT_FALSE(screen.FindWindow(dialogTitle, std::chrono::milliseconds(200)).empty());  // it stays
+  EXPECT_FALSE(screen.FindWindow(kProfitLossDialogTitle, std::chrono::milliseconds(200)).empty());  // it stays
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// While the box of a verification whose answer was lost was up, the verification's notices
+// refilled the page through the silent server: a failure box came up over it, the page was
+// emptied, and it stayed empty with every tab "[?]" until the keeper switched tabs. The
+// program as users run it, its requests through the answer holder: the verification's answer
+// held and the server silent from then on; the lost answer's box stays the only one, the bill
+// still listed behind it (the first screenshot), and once it is answered the server, which
+// answers again, refills the page and counts every tab (the second).
+TEST(DravelProgramTest, ARefreshThatFailsBehindALostVerificationsBoxWaitsForItsAnswer) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}})
+                   .empty());
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* started = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
+  velk::testing::ScreenProgram& program = *started;
+  ASSERT_FALSE(VerifyTheFirstRow(screen, proxy).empty()) << screen.error() << program.Output();
+
+  proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
+  ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();  // 库存审核确认
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_VERIFY) > 0; }, 10000));
+  proxy.Freeze(true);
+  const int givenUp = proxy.GivenUp();
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  // The verification given up, then the refresh that its notices set off behind the box.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.GivenUp() >= givenUp + 2; }, 30000)) << program.Output();
+  EXPECT_FALSE(ui::testing::WaitUntil([&] { return screen.CountWindows("^提示$") > 1; }, 2000))
+      << "a box came over the lost answer's";
+  EXPECT_FALSE(screen.Screenshot("dravel_refresh_behind_a_lost_verification").empty()) << screen.error();
+
+  proxy.Freeze(false);
+  proxy.HoldAnswersOf({});
+  const int lists = proxy.Requests(clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS));
+  const int counts = proxy.Requests(wire::REQ_BILL_PENDING_LIST);
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        return proxy.Requests(clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)) > lists &&
+               proxy.Requests(wire::REQ_BILL_PENDING_LIST) >= counts + 7;
+      },
+      10000))
+      << "not refreshed once the box was answered";
+  EXPECT_FALSE(screen.Screenshot("dravel_refreshed_after_a_lost_verification").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 1);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
