@@ -136,12 +136,12 @@ void CHoldingRegisterDlg::OnSaveCell() {
     ui::MessageBox(this, Q(refusal));
     return;
   }
-  // The server's answer is not shown: the reload shows what it stored. A save whose answer
-  // never came is said, though: the reload may show the old value, and the typing would be
-  // gone without a word.
+  // The server's answer is not shown: the reload shows what it stored. A save that failed on
+  // the network, with no answer of the server to show, is said, though: the reload may show
+  // the old value, or nothing, and the typing would be gone without a word.
   const clientnet::_NET_RESULT saved = m_kind.saveHolding(NetPara(), row, update);
   Reload();
-  if (clientnet::AnswerLost(saved)) clientui::ShowIfFailed(this, saved);
+  if (saved.failure != clientnet::NetFailure::kNone) clientui::ShowIfFailed(this, saved);
 }
 
 void CHoldingRegisterDlg::keyPressEvent(QKeyEvent* event) {

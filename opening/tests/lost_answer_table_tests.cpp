@@ -99,7 +99,7 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
       d.Click(ui::IDCANCEL);
     });
     dlg->DoModal();
-    EXPECT_EQ(Shown(), Committed() ? "" : kRowNotTakenBackText);
+    EXPECT_EQ(Shown(), Committed() ? "" : Said(kRowNotTakenBackText));
     EXPECT_EQ(Stored(stored.ledger).size(), 1u);
     Forget(stored);
   }
@@ -117,7 +117,7 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
       driver.Messages().PushAnswer(ui::IDOK);
       d.Click(IDC_ADD);
       Lose(*proxy, {});
-      EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+      EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
       EXPECT_EQ(d.RowCount(IDC_ROW_LIST), Committed() ? 1 : 0);   // what the server holds
       EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);  // the input kept
       driver.Messages().Clear();
@@ -191,7 +191,7 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
         server.Session(velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
     EXPECT_EQ(accountant.Login() == 1, Committed()) << accountant.lastMessage();  // established or not
     const std::string lost = clientnet::kAnswerLostText;
-    EXPECT_EQ(Shown(), Committed() ? lost + "|" + server::MSG_ALREADY_ESTABLISHED : lost);
+    EXPECT_EQ(Shown(), Committed() ? lost + "|" + server::MSG_ALREADY_ESTABLISHED : Said(lost));
   }
 };
 

@@ -78,9 +78,14 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     auto* page = new CProfitLossBillPage;
     SheetOfPages host({page});
     ui::testing::Controls list(page);
-    Lose(*proxy, {wire::REQ_BILL_MAKE});
     const int sent = proxy->Requests(wire::REQ_BILL_MAKE);
-    for (int answer : {ui::IDNO, ui::IDNO, ui::IDOK}) driver.Messages().PushAnswer(answer);
+    if (Sent()) {  // the lost answer and the second save: not yet
+      driver.Messages().PushAnswer(ui::IDNO);
+      driver.Messages().PushAnswer(ui::IDNO);
+    } else {  // the failure
+      driver.Messages().PushAnswer(ui::IDOK);
+    }
+    driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: the rows on screen
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
       ChooseArea(d, "一号库");
       LookUpGoods(driver, d, kScrewPath);
@@ -88,8 +93,9 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
       SetQuantity(d, 4);
       d.Click(IDC_BILL_ADD);
       PresetPerson(d, b.handler, "经办甲");
+      Lose(*proxy, {wire::REQ_BILL_MAKE});
       d.Click(IDC_BILL_SAVE);
-      d.Click(IDC_BILL_SAVE);
+      if (Sent()) d.Click(IDC_BILL_SAVE);
       EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);  // the rows kept
       d.Click(IDC_BILL_EXIT);
     });
@@ -97,8 +103,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     EXPECT_TRUE(driver.AllDone());
     const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
     const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
-    EXPECT_EQ(Shown(), lost + "|" + again + "|" + kExitQuestion);
-    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, 1);
+    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + kExitQuestion);
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 1u : 0u);
   }
 
@@ -126,7 +132,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(editorRows, Committed() ? 2 : 0);
-    EXPECT_EQ(Shown(), Committed() ? kExitQuestion : kTakeBackNotTakenText);
+    EXPECT_EQ(Shown(), Committed() ? kExitQuestion : Said(kTakeBackNotTakenText));
     EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 0u : 2u);
     // (a bill taken back leaves the list by the delete's notice, answered or not)
     if (!Committed()) {
@@ -144,7 +150,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     Lose(*proxy, {wire::REQ_BILL_IMPORT_HISTORY});
     driver.Messages().PushAnswer(ui::IDOK);
     EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
-    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
     EXPECT_TRUE(Pending(wire::BT_PURCHASE).empty());
     Lose(*proxy, {});
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
@@ -172,7 +178,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     EXPECT_TRUE(driver.AllDone());
     Lose(*proxy, {});
     EXPECT_EQ(code, Committed() ? ui::IDOK : ui::IDCANCEL);
-    EXPECT_EQ(Shown(), Committed() ? kPasswordChangedText : clientnet::MSG_ANSWER_TIMEOUT);
+    EXPECT_EQ(Shown(), Committed() ? kPasswordChangedText : Said(clientnet::MSG_ANSWER_TIMEOUT));
     EXPECT_EQ(clientnet::ParaText(Para().Password), Committed() ? "newpw" : velk::testing::kAdministratorPassword);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(Para(), &years).status, 0) << "the program's next request is refused";

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "clientnet/net_transact.h"
 #include "server/testing/holding_proxy.h"
 #include "wire/requests.h"
 
@@ -100,20 +101,26 @@ inline std::vector<std::string> LostAnswerRowsNotRun(const std::string& program,
   return missing;
 }
 
-// How a row's request is lost on its way: its answer (the server carried it out and
-// committed) or the request itself (it never arrived). The program cannot tell them apart;
-// the server's books can. A table's fixture derives from LostOnTheWay; its rows lose their
-// requests with Lose and expect what Committed() says the server holds.
-enum class Lost { kRequest, kAnswer };
+// How a row's request is lost: the request itself on its way (it never arrived), its answer on
+// the way back (the server carried it out and committed), or with the server silent (no
+// request goes out at all). The program cannot tell the first two apart; the server's books
+// can. A table's fixture derives from LostOnTheWay; its rows lose their requests with Lose and
+// expect what Sent() and Committed() say.
+enum class Lost { kRequest, kAnswer, kSilent };
 
 class LostOnTheWay {
  public:
   Lost lost = Lost::kAnswer;
   bool Committed() const { return lost == Lost::kAnswer; }
-  // The requests of these numbers lost the current way; none lost, with an empty set.
+  bool Sent() const { return lost != Lost::kSilent; }  // the request went out whole
+  // What a box says: `whenSent` once the request went out, the silent server's failure else.
+  std::string Said(const std::string& whenSent) const { return Sent() ? whenSent : clientnet::MSG_NO_RESPONSE; }
+  // The requests of these numbers lost the current way (a silent server answers none while
+  // they are lost); nothing lost, with an empty set.
   void Lose(velk::testing::HoldingProxy& proxy, std::set<int> numbers) const {
-    proxy.HoldAnswersOf(Committed() ? numbers : std::set<int>{});
-    proxy.DropRequestsOf(Committed() ? std::set<int>{} : numbers);
+    proxy.HoldAnswersOf(lost == Lost::kAnswer ? numbers : std::set<int>{});
+    proxy.DropRequestsOf(lost == Lost::kRequest ? numbers : std::set<int>{});
+    proxy.Freeze(lost == Lost::kSilent && !numbers.empty());
   }
 };
 
@@ -127,10 +134,10 @@ struct LostAnswerRow {
   const char* knownFailing = nullptr;
 };
 
-// Runs the program's table on the fixture: each row with its request lost on the way there,
-// then with its answer lost on the way back, `beforeEach` before every run (nothing lost, the
-// recorder emptied); fails when a row of the program's list has no row in the table, and ends
-// skipped, naming them, when rows are known to fail.
+// Runs the program's table on the fixture: each row with the server silent, with its request
+// lost on the way there, then with its answer lost on the way back, `beforeEach` before every
+// run (nothing lost, the recorder emptied); fails when a row of the program's list has no row
+// in the table, and ends skipped, naming them, when rows are known to fail.
 template <class Fixture>
 void RunLostAnswerTable(std::type_identity_t<Fixture>& fixture, const std::string& program,
                         const std::vector<LostAnswerRow<Fixture>>& rows, const std::function<void()>& beforeEach) {
@@ -143,8 +150,9 @@ void RunLostAnswerTable(std::type_identity_t<Fixture>& fixture, const std::strin
       notRun += std::string("\n  ") + row.name + ": " + row.knownFailing;
       continue;
     }
-    for (Lost way : {Lost::kRequest, Lost::kAnswer}) {
-      SCOPED_TRACE(std::string(row.name) + (way == Lost::kAnswer ? ", answer lost" : ", request lost"));
+    for (Lost way : {Lost::kSilent, Lost::kRequest, Lost::kAnswer}) {
+      static const char* const kWays[] = {", request lost", ", answer lost", ", server silent"};
+      SCOPED_TRACE(std::string(row.name) + kWays[static_cast<int>(way)]);
       fixture.lost = way;
       beforeEach();
       (fixture.*row.run)();

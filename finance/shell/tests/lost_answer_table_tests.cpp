@@ -119,13 +119,15 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     });
     dlg.DoModal();
     const std::string question = std::string("\n") + kCheckLastVoucherQuestion;
-    EXPECT_EQ(Shown(), clientnet::kAnswerLostText + question + "|" + clientui::kSaveInDoubtText + question);
-    EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE) - sent, 1);
+    const std::string failed = clientnet::MSG_NO_RESPONSE;
+    EXPECT_EQ(Shown(), Sent() ? clientnet::kAnswerLostText + question + "|" + clientui::kSaveInDoubtText + question
+                              : failed + "|" + failed);  // the failure, and the failure again
+    EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(LastVoucherId() != before, Committed());  // posted once, or not at all
   }
-  // A cell of the register saved with Enter, as a user does.
+  // A cell of the register saved with Enter, as a user does, its save (`requestNo`) lost.
   template <class Register>
-  void SaveACellOfTheRegister(int listId, int column, const QString& typed) {
+  void SaveACellOfTheRegister(int requestNo, int listId, int column, const QString& typed) {
     Register dlg;
     driver.OnNext<Register>([&](DialogAt<Register>& d) {
       d.template Get<QComboBox>(IDC_OWNER_PICKER)->showPopup();
@@ -141,14 +143,20 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
       d.template Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
       d.Type(IDC_CELL_EDITOR, typed);
       driver.Messages().PushAnswer(ui::IDOK);
+      Lose(*proxy, {requestNo});
       d.PressEnter(IDC_CELL_EDITOR);
-      // The list read again shows what the server stored; the box says the typing may be gone.
-      EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
+      Lose(*proxy, {});
+      // The list read again shows what the server stored (nothing, from a silent server); the
+      // box says the typing may be gone.
+      EXPECT_EQ(list->rowCount(), Sent() ? 1 : 0);
+      if (Sent()) {
+        EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
+      }
       d.Click(ui::IDCANCEL);
     });
     selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
     dlg.DoModal();
-    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
   }
 
  public:
@@ -173,7 +181,7 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     driver.Messages().PushAnswer(ui::IDOK);
     frame.RunCommand(ID_NEXT_FIN_DAY);
     Lose(*proxy, {});
-    EXPECT_EQ(Shown(), clientnet::kAnswerLostText);
+    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
     std::string sysDate, finDate;
     clientnet::_NETSERVICE_PARA direct = Direct();
     ASSERT_EQ(clientnet::SignIn(direct, &sysDate, &finDate).status, 1);
@@ -184,13 +192,11 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
   }
 
   void FixedAssetRegister() {
-    Lose(*proxy, {wire::REQ_ASSET_UPDATE});
-    SaveACellOfTheRegister<CFixedAssetDlg>(IDC_FIXED_ASSET_LIST, 5, "30");
+    SaveACellOfTheRegister<CFixedAssetDlg>(wire::REQ_ASSET_UPDATE, IDC_FIXED_ASSET_LIST, 5, "30");
   }
 
   void DeferredItemRegister() {
-    Lose(*proxy, {wire::REQ_DEFERRED_UPDATE});
-    SaveACellOfTheRegister<CDeferredItemDlg>(IDC_DEFERRED_ITEM_LIST, 3, "10");
+    SaveACellOfTheRegister<CDeferredItemDlg>(wire::REQ_DEFERRED_UPDATE, IDC_DEFERRED_ITEM_LIST, 3, "10");
   }
 
   void PasswordChanged() {
@@ -200,7 +206,7 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
                                                            "newpw"),
               Committed() ? ui::IDOK : ui::IDCANCEL);
     Lose(*proxy, {});
-    EXPECT_EQ(Shown(), Committed() ? clientui::kPwdChangedText : clientnet::MSG_ANSWER_TIMEOUT);
+    EXPECT_EQ(Shown(), Committed() ? clientui::kPwdChangedText : Said(clientnet::MSG_ANSWER_TIMEOUT));
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
   }

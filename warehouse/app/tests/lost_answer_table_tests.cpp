@@ -78,8 +78,8 @@ class DravelLostAnswerTable : public ::testing::Test, public clientui::testing::
     ASSERT_EQ(rows.size(), 2u);
     std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(wire::BT_PROFITLOSS, nullptr, keeper.para, rows);
     ASSERT_NE(dlg, nullptr);
-    Lose(*proxy, {wire::REQ_BILL_VERIFY});
     driver.OnNext<CVerifyBillDlg>([&](DialogAt<CVerifyBillDlg>& d) {
+      Lose(*proxy, {wire::REQ_BILL_VERIFY});
       d.Click(IDC_VERIFY_CONFIRM);
       Lose(*proxy, {});
       d.Click(IDC_VERIFY_CONFIRM);
@@ -104,7 +104,7 @@ class DravelLostAnswerTable : public ::testing::Test, public clientui::testing::
               Committed() ? ui::IDOK : ui::IDCANCEL);
     Lose(*proxy, {});
     EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
-              Committed() ? clientui::kPwdChangedText : clientnet::MSG_ANSWER_TIMEOUT);
+              Committed() ? clientui::kPwdChangedText : Said(clientnet::MSG_ANSWER_TIMEOUT));
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(keeper.para, &years).status, 0) << "the program's next request is refused";
   }
