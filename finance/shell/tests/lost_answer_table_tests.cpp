@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,7 +30,10 @@
 #include "finance/shell/login_info_bar.h"
 #include "finance/shell/main_frame.h"
 #include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/query_voucher_dlg.h"
+#include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_reversal.h"
+#include "finance/testing/quorvel_run.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
@@ -102,16 +106,19 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     v[1].ActionType = wire::ACTION_CREDIT;
     return v;
   }
-  // Posts the lines in the make-voucher dialog with the posting lost: "记帐", then "记帐"
-  // again after the box's No, which asks instead of posting. The voucher stays on screen.
-  void PostTwiceLosingTheFirst(const VoucherLines& lines) {
-    Lose(*proxy, {wire::REQ_VOUCHER_SAVE});
+  // Posts a voucher in the make-voucher dialog with the posting lost: "记帐", then "记帐" again
+  // after the box's No, which asks instead of posting. The voucher stays on screen. The dialog
+  // opens with `initial` lines, or `fill` makes them.
+  void PostTwiceLosingTheFirst(const VoucherLines* initial,
+                               const std::function<void(DialogAt<CMakeVoucherDlg>&)>& fill = {}) {
     const std::string before = LastVoucherId();
     const int sent = proxy->Requests(wire::REQ_VOUCHER_SAVE);
-    CMakeVoucherDlg dlg(nullptr, &lines, "");
+    CMakeVoucherDlg dlg(nullptr, initial, "");
     driver.Messages().PushAnswer(ui::IDNO);  // the lost answer: keep the voucher
     driver.Messages().PushAnswer(ui::IDNO);  // the second "记帐": not yet
-    driver.OnNext<CMakeVoucherDlg>([](DialogAt<CMakeVoucherDlg>& d) {
+    driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+      if (fill) fill(d);
+      Lose(*proxy, {wire::REQ_VOUCHER_SAVE});
       d.Click(IDC_POST_VOUCHER);
       d.Click(IDC_POST_VOUCHER);
       EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
@@ -162,13 +169,22 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
  public:
   // ---- the rows ----
 
-  void VoucherPosted() { PostTwiceLosingTheFirst(CashToBank(42, "应答丢失的凭证")); }
+  void VoucherPosted() {
+    const VoucherLines lines = CashToBank(42, "应答丢失的凭证");
+    PostTwiceLosingTheFirst(&lines);
+  }
 
   void ReversalPosted() {
     clientnet::_NETSERVICE_PARA direct = Direct();
     const VoucherLines original = CashToBank(17, "将被冲正的凭证");
     ASSERT_EQ(clientnet::RequestVoucherSave(direct, &original).status, 0);
-    PostTwiceLosingTheFirst(ReversalOf(Voucher(LastVoucherId())));
+    const VoucherLines reversal = ReversalOf(Voucher(LastVoucherId()));
+    // "查询凭证" opens on the last voucher, and "制作冲正" brings its reversal back to post.
+    PostTwiceLosingTheFirst(nullptr, [&](DialogAt<CMakeVoucherDlg>& d) {
+      driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) { q.Click(IDC_MAKE_REVERSAL); });
+      testing::TriggerCommand(d.root(), ID_QUERY_VOUCHER);
+      EXPECT_EQ(d.Text(IDC_VOUCHER_SUMMARY).toStdString(), reversal[0].Descript);
+    });
   }
 
   // The next financial day that got no answer: the program shows the day the server keeps
