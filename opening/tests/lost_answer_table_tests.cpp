@@ -10,7 +10,7 @@
 
 #include "clientnet/request_call.h"
 #include "clientnet/ui/testing/installed_program.h"
-#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/lost_answer_table.h"
 #include "opening/equity_opening_dlg.h"
 #include "opening/ledger_dialogs.h"
 #include "opening/opening_ids.h"

@@ -19,7 +19,7 @@
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
-#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/lost_answer_table.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
 #include "wire/codes.h"

@@ -21,7 +21,7 @@
 #include "clientnet/ui/save_in_doubt.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
-#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/lost_answer_table.h"
 #include "clientnet/ui/testing/password_change.h"
 #include "clientnet/voucher_query_requests.h"
 #include "finance/shell/deferred_item_dlg.h"

@@ -13,7 +13,7 @@
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/ui/testing/installed_program.h"
-#include "clientnet/ui/testing/lost_answer_senders.h"
+#include "clientnet/ui/testing/lost_answer_table.h"
 #include "clientnet/ui/testing/password_change.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
