@@ -517,6 +517,8 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   const std::string editor = TakeBackTheFirstRow(screen, proxy, othersBills);  // 制单乙's bill
   ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
 
+  // The list of 制单乙's bills, then its refill on the take-back's notice behind the editor.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) >= 2; }, 10000));
   proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
   const int othersAtSave = proxy.Requests(othersBills);
   ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
