@@ -161,6 +161,37 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     EXPECT_TRUE(driver.AllDone());
   }
 
+  // The read-only editor of a red-ink bill saved without an answer: the box says it and offers
+  // the list; after No the rows stay and a second save asks. The server holds the red-ink bill
+  // once, or not at all.
+  void RedInkBillSaved() {
+    DeletePending(wire::BT_PURCHASE);
+    auto* page = new CInvtBillPage;
+    SheetOfPages host({page});
+    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
+    const int sent = proxy->Requests(wire::REQ_BILL_MAKE);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      Lose(*proxy, {wire::REQ_BILL_MAKE});
+      driver.Messages().PushAnswer(Sent() ? ui::IDNO : ui::IDOK);  // the lost answer: stay
+      d.Click(IDC_BILL_SAVE);
+      if (Sent()) {
+        driver.Messages().PushAnswer(ui::IDNO);  // the second save: not yet
+        d.Click(IDC_BILL_SAVE);
+      }
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);  // the rows kept
+      driver.Messages().PushAnswer(ui::IDOK);   // "退出" asks: the rows on screen
+      d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+    EXPECT_TRUE(driver.AllDone());
+    Lose(*proxy, {});
+    const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
+    const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
+    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + kExitQuestion);
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, Sent() ? 1 : 0);
+    EXPECT_EQ(Pending(wire::BT_PURCHASE).size(), Committed() ? 2u : 0u);
+  }
+
   // A password change that got no answer: the program signs its next requests with the
   // password the server holds, and says which one that is.
   void PasswordChanged() {
@@ -198,6 +229,7 @@ TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledW
       {"a new bill saved", &TessaroLostAnswerTable::NewBillSaved},
       {"a pending bill taken back", &TessaroLostAnswerTable::PendingBillTakenBack},
       {"a red-ink bill", &TessaroLostAnswerTable::RedInkBill},
+      {"a red-ink bill saved", &TessaroLostAnswerTable::RedInkBillSaved},
       {"the password changed", &TessaroLostAnswerTable::PasswordChanged},
   };
   clientui::testing::RunLostAnswerTable(*this, "Tessaro", rows, [this] {
