@@ -262,9 +262,9 @@ std::string BackToTheEditor(velk::testing::VirtualScreen& screen, const std::str
 }
 
 // "保存单据" in the editor back: the box it shows (another than `last`), or "" when it showed
-// none. The pointer moves away first: a move onto the point where it already is never ends.
+// none.
 std::string SaveAgain(velk::testing::VirtualScreen& screen, const std::string& last) {
-  if (!screen.Click(400, 116) || !screen.Click(1025, 600)) return {};
+  if (!screen.Click(1025, 600)) return {};
   return NextWindow(screen, "^提示$", last);
 }
 
@@ -537,9 +537,8 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
   const int othersBefore = proxy.Requests(othersBills);
 
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(400, 116) && screen.Click(1111, 600)) << screen.error();  // 退出
-  const std::string leave = NextWindow(screen, "^提示$", refreshed);                 // the rows on screen
+  ASSERT_TRUE(screen.Click(1111, 600)) << screen.error();             // 退出
+  const std::string leave = NextWindow(screen, "^提示$", refreshed);  // the rows on screen
   ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone(kEditorTitle)) << screen.error();
