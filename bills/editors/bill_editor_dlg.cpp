@@ -24,6 +24,7 @@
 #include "clientnet/account_requests.h"
 #include "clientnet/bsrl_detail_requests.h"
 #include "clientnet/money_text.h"
+#include "clientnet/price_and_money.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
@@ -449,14 +450,15 @@ void CBillEditorDlg::OnPartyChanged() {
     m_person->SetCurSelectedId(selectlib::IDTYPE_MEMBER, detail.ChargeId, detail.ChargeStyle, detail.ChargeName);
 }
 
+// A field the focus only passed through changes nothing (clientnet/price_and_money.h).
 void CBillEditorDlg::OnPriceKillFocus() {
-  const LeftFigure price{m_price->ValueOnEntry(), m_price->m_dValue};
-  if (const auto money = MoneyOnLeavingPrice(m_quantity->m_nValue, price)) m_money->SetValue(*money);
+  const clientnet::LeftFigure price{m_price->ValueOnEntry(), m_price->m_dValue};
+  if (const auto money = clientnet::MoneyOnLeavingPrice(m_quantity->m_nValue, price)) m_money->SetValue(*money);
 }
 
 void CBillEditorDlg::OnMoneyKillFocus() {
-  const LeftFigure money{m_money->ValueOnEntry(), m_money->m_dValue};
-  if (const auto price = PriceOnLeavingMoney(m_quantity->m_nValue, money)) m_price->SetValue(*price);
+  const clientnet::LeftFigure money{m_money->ValueOnEntry(), m_money->m_dValue};
+  if (const auto price = clientnet::PriceOnLeavingMoney(m_quantity->m_nValue, money)) m_price->SetValue(*price);
 }
 
 // ---- the bill ----

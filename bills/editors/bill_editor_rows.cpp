@@ -3,7 +3,6 @@
 
 #include "clientnet/request_call.h"
 #include "clientnet/stock_bill_widest_texts.h"
-#include "platform/text/number.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 
@@ -154,18 +153,6 @@ double MoneyOfPrice(int quantity, double price) { return quantity * price; }
 std::optional<double> PriceOfMoney(int quantity, double money) {
   if (quantity == 0) return std::nullopt;
   return money / quantity;
-}
-
-bool LeftFigure::Changed() const { return text::ToCents(onEntry) != text::ToCents(now); }
-
-std::optional<double> MoneyOnLeavingPrice(int quantity, LeftFigure price) {
-  if (!price.Changed()) return std::nullopt;
-  return MoneyOfPrice(quantity, price.now);
-}
-
-std::optional<double> PriceOnLeavingMoney(int quantity, LeftFigure money) {
-  if (!money.Changed()) return std::nullopt;
-  return PriceOfMoney(quantity, money.now);
 }
 
 }  // namespace velk::bills

@@ -91,18 +91,4 @@ double MoneyOfPrice(int quantity, double price);
 // price stays as it is.
 std::optional<double> PriceOfMoney(int quantity, double money);
 
-// A figure field as the focus left it: the value it held when the focus came in, and now.
-struct LeftFigure {
-  double onEntry = 0;
-  double now = 0;
-  // Changed there: another amount in cents.
-  bool Changed() const;
-};
-// Leaving the price or the money field computes the other one only when the figure left was
-// changed there. The price shown is often the money's quotient rounded to the cent (money
-// 10.00 for 3 shows 3.33): computed back from it, a field the focus only passed through
-// would turn the money the user typed into another (9.99). Nothing: the other stays.
-std::optional<double> MoneyOnLeavingPrice(int quantity, LeftFigure price);
-std::optional<double> PriceOnLeavingMoney(int quantity, LeftFigure money);
-
 }  // namespace velk::bills

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/price_and_money.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/money_edit.h"
 #include "clientnet/ui/program_context.h"
@@ -215,14 +216,15 @@ void CHoldingVoucherDlg::FillSettleAccounts() {
   FillSubAccounts(m_settleAccount, holding::SettlementLedger(m_kind.settlement, method));
 }
 
+// A field the focus only passed through changes nothing (clientnet/price_and_money.h).
 void CHoldingVoucherDlg::OnUnitPriceKillFocus() {
-  m_unitPrice->FormatContext();
-  m_amount->SetValue(static_cast<double>(m_quantity->m_nValue) * m_unitPrice->m_dValue);
+  const clientnet::LeftFigure price{m_unitPrice->ValueOnEntry(), m_unitPrice->m_dValue};
+  if (const auto amount = clientnet::MoneyOnLeavingPrice(m_quantity->m_nValue, price)) m_amount->SetValue(*amount);
 }
 
 void CHoldingVoucherDlg::OnAmountKillFocus() {
-  m_amount->FormatContext();
-  if (m_quantity->m_nValue != 0) m_unitPrice->SetValue(m_amount->m_dValue / m_quantity->m_nValue);
+  const clientnet::LeftFigure amount{m_amount->ValueOnEntry(), m_amount->m_dValue};
+  if (const auto price = clientnet::PriceOnLeavingMoney(m_quantity->m_nValue, amount)) m_unitPrice->SetValue(*price);
 }
 
 holding::HoldingVoucherInput CHoldingVoucherDlg::Input() const {

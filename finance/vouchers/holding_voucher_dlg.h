@@ -17,8 +17,9 @@
 // - choosing an item shows its holding in 1022 (quantity) and 1026 (value);
 // - choosing a method, or a new counterparty, refills 1136: cash or bank sub-accounts
 //   (50142 on 1001 or 1002, none selected), or the counterparty alone, selected (method 2);
-// - purchase and surplus: leaving the unit price sets amount = quantity x unit price;
-//   leaving the amount sets unit price = amount / quantity unless the quantity is 0;
+// - purchase and surplus: leaving the unit price changed sets amount = quantity x unit
+//   price; leaving the amount changed sets unit price = amount / quantity unless the
+//   quantity is 0; a field the focus only passed through changes nothing;
 // - Generate runs the kind's checks in order (the first failure's message under "提示",
 //   the caller's lines untouched, the dialog open), then replaces the caller's lines with
 //   the kind's voucher and ends with IDOK.

@@ -2,7 +2,6 @@
 // an editor adds and takes back, the list's cells, and the trade editors' money.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,41 +239,6 @@ TEST(BillEditorRowsTest, TradeMoneyIsQuantityTimesPriceAndPriceIsMoneyOverQuanti
   EXPECT_EQ(clientnet::MoneyText(*PriceOfMoney(3, 10.0)), "3.33");
   EXPECT_FALSE(PriceOfMoney(0, 10.0));
   EXPECT_EQ(clientnet::MoneyText(MoneyOfPrice(0, -5)), "0.00");
-}
-
-// A click into 单价 and out again, nothing typed, set 9999 x 1,234,567.89 to 9999 x 123.47 =
-// 1,234,576.53 (and 3 at 10.00 to 9.99): the price shown is the money's quotient rounded, and
-// leaving it computed the money back from it. Only a figure changed where the focus was
-// computes the other; a figure changed back to what it was, or only reformatted, is unchanged.
-TEST(BillEditorRowsTest, OnlyAFigureChangedWhereTheFocusWasComputesTheOther) {
-  const struct {
-    const char* name;
-    int quantity;
-    LeftFigure left;
-    std::optional<const char*> money;  // of the price left
-    std::optional<const char*> price;  // of the money left
-  } cases[] = {
-      {"passed through, 9999 at 123.47", 9999, {123.47, 123.47}, std::nullopt, std::nullopt},
-      {"passed through, 3 at 3.33", 3, {3.33, 3.33}, std::nullopt, std::nullopt},
-      {"typed over with the same figure", 3, {3.33, 3.330}, std::nullopt, std::nullopt},
-      {"a price typed", 9999, {123.47, 123.48}, "1234676.52", "0.01"},
-      {"a first figure into an empty row", 4, {0, 3.5}, "14.00", "0.88"},
-      {"typed to 0", 3, {3.33, 0}, "0.00", "0.00"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<double> money = MoneyOnLeavingPrice(c.quantity, c.left);
-    const std::optional<double> price = PriceOnLeavingMoney(c.quantity, c.left);
-    ASSERT_EQ(money.has_value(), c.money.has_value());
-    ASSERT_EQ(price.has_value(), c.price.has_value());
-    if (money) {
-      EXPECT_EQ(clientnet::MoneyText(*money), *c.money);
-    }
-    if (price) {
-      EXPECT_EQ(clientnet::MoneyText(*price), *c.price);
-    }
-  }
-  EXPECT_FALSE(PriceOnLeavingMoney(0, {0, 10}));  // no price of no quantity
 }
 
 // Each editor's columns hold the cells of its rows (billcommon/bill_row_cells.h).

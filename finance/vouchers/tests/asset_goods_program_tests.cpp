@@ -168,7 +168,7 @@ TEST_F(AssetGoodsProgramTest, AssetAndDeferredVouchersPostedFromTheMenuMoveTheHo
     d.Choose(IDC_ASSET_ITEM, "货车");
     agtest::Preset(d, IDC_COUNTERPARTY, kRelation, ids.supplier, 32, "北方工厂");
     d.SetText(IDC_CURRENT_QUANTITY, "2");
-    d.SetText(IDC_CURRENT_VALUE, "1500");
+    d.Type(IDC_CURRENT_VALUE, "1500");
     agtest::LeaveField(d.template Get<QWidget>(IDC_CURRENT_VALUE));
     d.Choose(IDC_METHOD, 1);
     d.Choose(IDC_SETTLE_ACCOUNT, "基本户");

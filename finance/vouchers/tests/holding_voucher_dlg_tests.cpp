@@ -145,7 +145,7 @@ TEST_F(HoldingVoucherDlgTest, EveryDialogRefusesInItsOrderThenMakesItsVoucher) {
         {[&](OpenVoucher& v) { Supplier(v); }, "购置数量不能为零！"},
         {type(IDC_CURRENT_QUANTITY, "4"), "购置金额不能为零！"},
         {[](OpenVoucher& v) {
-           v.SetText(IDC_CURRENT_VALUE, "12.5");
+           v.Type(IDC_CURRENT_VALUE, "12.5");
            agtest::LeaveField(v.Get<QWidget>(IDC_CURRENT_VALUE));
            EXPECT_EQ(v.Text(IDC_AMOUNT), "50.00");
            EXPECT_EQ(v.Text(IDC_CURRENT_VALUE), "12.50");
@@ -259,7 +259,7 @@ TEST_F(HoldingVoucherDlgTest, EveryDialogRefusesInItsOrderThenMakesItsVoucher) {
         {item(IDC_ASSET_ITEM), "增加或盘盈数量不能为零！"},
         {type(IDC_CURRENT_QUANTITY, "4"), "核定金额不能为零！"},
         {[](OpenVoucher& v) {
-           v.SetText(IDC_AMOUNT, "3000");
+           v.Type(IDC_AMOUNT, "3000");
            agtest::LeaveField(v.Get<QWidget>(IDC_AMOUNT));
            EXPECT_EQ(v.Text(IDC_CURRENT_VALUE), "750.00");
          },
@@ -458,7 +458,7 @@ TEST_F(HoldingVoucherDlgTest, ANewCounterpartyDropsTheChosenSettlementAccount) {
 TEST_F(HoldingVoucherDlgTest, ThePurchaseLeavesTheUnitPriceAloneWithoutAQuantity) {
   OpenVoucher v(driver, ID_FIXED_ASSET_BUY);
   v.SetText(IDC_CURRENT_VALUE, "7.00");
-  v.SetText(IDC_AMOUNT, "100");
+  v.Type(IDC_AMOUNT, "100");
   agtest::LeaveField(v.Get<QWidget>(IDC_AMOUNT));
   EXPECT_EQ(v.Text(IDC_AMOUNT), "100.00");
   EXPECT_EQ(v.Text(IDC_CURRENT_VALUE), "7.00");
@@ -473,6 +473,28 @@ TEST_F(HoldingVoucherDlgTest, ThePurchaseLeavesTheUnitPriceAloneWithoutAQuantity
   ASSERT_EQ(v.lines().size(), 2u);
   EXPECT_EQ(agtest::RowsOf(v.lines())[0].money, "-100.00");
   EXPECT_EQ(agtest::RowsOf(v.lines())[1].money, "-100.00");
+}
+
+// The purchase's unit price shows the amount's quotient rounded to the cent (10.00 for 3:
+// 3.33); the focus passing through it set the amount to 3 x 3.33 = 9.99, and the asset was
+// booked at 9.99 without a word. A field left unchanged changes nothing; a unit price typed
+// still sets the amount.
+TEST_F(HoldingVoucherDlgTest, AUnitPriceTheFocusOnlyPassedThroughLeavesTheAmountAsTyped) {
+  OpenVoucher v(driver, ID_FIXED_ASSET_BUY);
+  Clerk(v);
+  v.Choose(IDC_ASSET_ITEM, 0);
+  Supplier(v);
+  v.Type(IDC_CURRENT_QUANTITY, "3");
+  v.Type(IDC_AMOUNT, "10");
+  agtest::LeaveField(v.Get<QWidget>(IDC_AMOUNT));
+  EXPECT_EQ(v.Text(IDC_CURRENT_VALUE), "3.33");
+  for (int field : {IDC_CURRENT_VALUE, IDC_AMOUNT, IDC_CURRENT_VALUE}) agtest::LeaveField(v.Get<QWidget>(field));
+  EXPECT_EQ(v.Text(IDC_AMOUNT), "10.00");
+  EXPECT_EQ(v.Text(IDC_CURRENT_VALUE), "3.33");
+  v.Choose(IDC_METHOD, 2);
+  EXPECT_EQ(v.Generate(), "");
+  ASSERT_EQ(v.lines().size(), 2u);
+  EXPECT_EQ(agtest::RowsOf(v.lines())[0].money, "10.00");
 }
 
 // Leaving without Generate never touches the caller's lines: Cancel, Esc and Enter (which,
