@@ -7,6 +7,11 @@ namespace velk::clientnet {
 
 bool LeftFigure::Changed() const { return text::ToCents(onEntry) != text::ToCents(now); }
 
+std::optional<double> MoneyOnLeavingQuantity(LeftQuantity quantity, double price) {
+  if (!quantity.Changed()) return std::nullopt;
+  return static_cast<double>(quantity.now) * price;
+}
+
 std::optional<double> MoneyOnLeavingPrice(std::int64_t quantity, LeftFigure price) {
   if (!price.Changed()) return std::nullopt;
   return static_cast<double>(quantity) * price.now;

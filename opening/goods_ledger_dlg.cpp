@@ -63,7 +63,9 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) 
   } else {
     // Without money the quantity is only rewritten as the number it holds.
     FilterAsQuantity(m_quantity);
-    OnLeave(m_quantity, [this] { m_quantity->setText(Q(text::FormatInt(FieldQuantity(ui::TextOf(m_quantity))))); });
+    OnLeave(m_quantity, [this](const std::string&) {
+      m_quantity->setText(Q(text::FormatInt(FieldQuantity(ui::TextOf(m_quantity)))));
+    });
   }
   layout->addWidget(group);
   ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加明细")},

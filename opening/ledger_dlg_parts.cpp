@@ -3,13 +3,15 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QValidator>
 
+#include <optional>
+
 #include "clientnet/account_requests.h"
-#include "clientnet/money_text.h"
 #include "clientnet/opening_requests.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/ui/figure_field.h"
@@ -24,21 +26,26 @@ namespace velk::opening {
 
 namespace {
 
-// Calls a function when the watched edit loses the focus.
+// Calls a function with the text the watched edit held when the focus came in, each time
+// the edit loses the focus. The focus back from the edit's own context menu is no new entry.
 class LeaveWatcher : public QObject {
  public:
-  LeaveWatcher(QLineEdit* edit, std::function<void()> left) : QObject(edit), m_left(std::move(left)) {
+  LeaveWatcher(QLineEdit* edit, LeftFrom left) : QObject(edit), m_edit(edit), m_left(std::move(left)) {
     edit->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::FocusOut) m_left();
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+      m_onEntry = ui::TextOf(m_edit);
+    if (event->type() == QEvent::FocusOut) m_left(m_onEntry);
     return false;
   }
 
  private:
-  std::function<void()> m_left;
+  QLineEdit* m_edit;  // the parent
+  LeftFrom m_left;
+  std::string m_onEntry;
 };
 
 // Takes an edit (a keystroke, a paste) only when the field's filter would keep it whole and
@@ -148,21 +155,25 @@ QLineEdit* MakeNumberEdit(int id, std::size_t limit) {
 void FilterAsQuantity(QLineEdit* edit) { FilterWith(edit, &FilterQuantityText); }
 void FilterAsMoney(QLineEdit* edit) { FilterWith(edit, &FilterMoneyText); }
 
-void OnLeave(QLineEdit* edit, std::function<void()> left) { new LeaveWatcher(edit, std::move(left)); }
+void OnLeave(QLineEdit* edit, LeftFrom left) { new LeaveWatcher(edit, std::move(left)); }
 
 void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount) {
   FilterAsQuantity(quantity);
   FilterAsMoney(unitCost);
   FilterAsMoney(amount);
-  const auto computeAmount = [=] {
-    amount->setText(QString::fromStdString(AmountText(ui::TextOf(unitCost), ui::TextOf(quantity))));
+  const auto show = [](QLineEdit* field, const std::optional<std::string>& computed) {
+    if (computed) field->setText(QString::fromStdString(*computed));
   };
-  OnLeave(quantity, computeAmount);
-  OnLeave(unitCost, computeAmount);
-  OnLeave(amount, [=] {
+  OnLeave(quantity, [=](const std::string& onEntry) {
+    show(amount, AmountOnLeavingQuantity({onEntry, ui::TextOf(quantity)}, ui::TextOf(unitCost)));
+  });
+  OnLeave(unitCost, [=](const std::string& onEntry) {
+    show(amount, AmountOnLeavingUnitCost({onEntry, ui::TextOf(unitCost)}, ui::TextOf(quantity)));
+  });
+  OnLeave(amount, [=](const std::string& onEntry) {
     const std::string typed = ui::TextOf(amount);
-    amount->setText(QString::fromStdString(clientnet::MoneyText(FieldMoney(typed))));
-    if (auto unit = UnitCostText(typed, ui::TextOf(quantity))) unitCost->setText(QString::fromStdString(*unit));
+    show(amount, AmountOnLeavingAmount({onEntry, typed}));
+    show(unitCost, UnitCostOnLeavingAmount({onEntry, typed}, ui::TextOf(quantity)));
   });
 }
 

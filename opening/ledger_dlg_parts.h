@@ -65,11 +65,12 @@ QLineEdit* MakeNumberEdit(int id, std::size_t limit);
 // length limit, which they keep.
 void FilterAsQuantity(QLineEdit* edit);
 void FilterAsMoney(QLineEdit* edit);
-// Runs `left` each time the edit loses the focus.
-void OnLeave(QLineEdit* edit, std::function<void()> left);
+// Runs `left` each time the edit loses the focus, with the text it held when the focus came in.
+using LeftFrom = std::function<void(const std::string& onEntry)>;
+void OnLeave(QLineEdit* edit, LeftFrom left);
 // A quantity, a unit cost and an amount kept in step: each filters what is typed; leaving the
-// quantity or the unit cost computes the amount; leaving the amount rewrites it as a money
-// field and computes the unit cost from it.
+// quantity or the unit cost changed computes the amount; leaving the amount changed rewrites
+// it as a money field and computes the unit cost from it (number_entry.h).
 void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount);
 
 // Replaces `rows` with the ledger's rows (request 50241, "CUR"); false when the request

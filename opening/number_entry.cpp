@@ -2,12 +2,20 @@
 #include "opening/number_entry.h"
 
 #include "clientnet/money_text.h"
+#include "clientnet/price_and_money.h"
 #include "clientnet/quantity_text.h"
 
 namespace velk::opening {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<std::string> Shown(std::optional<double> computed) {
+  if (!computed) return std::nullopt;
+  return clientnet::MoneyText(*computed);
+}
+
+clientnet::LeftFigure MoneyLeft(LeftText money) { return {FieldMoney(money.onEntry), FieldMoney(money.now)}; }
 }  // namespace
 
 std::string FilterQuantityText(std::string_view typed) {
@@ -40,14 +48,23 @@ std::string FilterMoneyText(std::string_view typed) {
 int FieldQuantity(std::string_view text) { return clientnet::ReadQuantity(text).value_or(0); }
 double FieldMoney(std::string_view text) { return clientnet::ReadMoney(text).value_or(0); }
 
-std::string AmountText(std::string_view unitCost, std::string_view quantity) {
-  return clientnet::MoneyText(FieldMoney(unitCost) * FieldQuantity(quantity));
+std::optional<std::string> AmountOnLeavingQuantity(LeftText quantity, std::string_view unitCost) {
+  const clientnet::LeftQuantity left{FieldQuantity(quantity.onEntry), FieldQuantity(quantity.now)};
+  return Shown(clientnet::MoneyOnLeavingQuantity(left, FieldMoney(unitCost)));
 }
 
-std::optional<std::string> UnitCostText(std::string_view amount, std::string_view quantity) {
-  const int q = FieldQuantity(quantity);
-  if (q == 0) return std::nullopt;
-  return clientnet::UnitPriceText(FieldMoney(amount), q);
+std::optional<std::string> AmountOnLeavingUnitCost(LeftText unitCost, std::string_view quantity) {
+  return Shown(clientnet::MoneyOnLeavingPrice(FieldQuantity(quantity), MoneyLeft(unitCost)));
+}
+
+std::optional<std::string> UnitCostOnLeavingAmount(LeftText amount, std::string_view quantity) {
+  return Shown(clientnet::PriceOnLeavingMoney(FieldQuantity(quantity), MoneyLeft(amount)));
+}
+
+std::optional<std::string> AmountOnLeavingAmount(LeftText amount) {
+  const clientnet::LeftFigure left = MoneyLeft(amount);
+  if (!left.Changed()) return std::nullopt;
+  return clientnet::MoneyText(left.now);
 }
 
 }  // namespace velk::opening

@@ -227,6 +227,50 @@ TEST_F(LedgerDialogsTest, GoodsFieldsComputeWhenLeft) {
   });
 }
 
+// Quantity 3 and amount 10.00 show a unit cost of 3.33. A click into 单价 and out again, or
+// into the quantity, nothing typed, computed the amount back from the figures shown, and the
+// add stored 3 for 9.99. A field the focus only passed through changes no figure, in the goods
+// dialogs and the fixed-asset dialog alike.
+TEST_F(LedgerDialogsTest, AFieldTheFocusOnlyPassedThroughChangesNoFigure) {
+  const auto threeForTen = [&](const ui::testing::Controls& d) {
+    d.ClickAndType(IDC_QUANTITY, "3");
+    d.ClickAndType(IDC_AMOUNT, {});
+    testing::TypeInto(IDC_AMOUNT, "10")(driver, d);
+    d.ClickAndType(IDC_UNIT_COST, {});
+    EXPECT_EQ(d.Text(IDC_UNIT_COST), "3.33");
+    for (const int field : {IDC_QUANTITY, IDC_AMOUNT, IDC_UNIT_COST, IDC_QUANTITY}) {
+      d.ClickAndType(field, {});  // the field before is left as it was
+      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), "10.00") << "into " << field;
+      EXPECT_EQ(d.Text(IDC_UNIT_COST).toStdString(), "3.33") << "into " << field;
+    }
+    d.Click(IDC_ADD);
+    d.Click(ui::IDCANCEL);
+  };
+  CStockGoodsDlg stock(nullptr);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    d.Choose(IDC_SUBACC_COMBO, "一号库");
+    ChooseInNextPopup(driver, testing::kGoods1Path);
+    d.Click(IDC_SELECT_GOODS);
+    threeForTen(d);
+  });
+  CFixedAssetOpeningDlg asset(nullptr);
+  Run<CHoldingOpeningDlg>(asset, [&](DialogAt<CHoldingOpeningDlg>& d) {
+    testing::ChooseItem("货车")(driver, d);
+    testing::PickMember(testing::kHandlerPath)(driver, d);
+    threeForTen(d);
+  });
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+  const auto goods = Rows(LEDGER_STOCK);
+  ASSERT_EQ(goods.size(), 1u);
+  EXPECT_EQ(goods[0].Amount, 3);
+  EXPECT_EQ(goods[0].SumofMoney, 10);
+  const auto assets = Rows(LEDGER_FIXED_ASSET);
+  ASSERT_EQ(assets.size(), 1u);
+  EXPECT_EQ(assets[0].Amount, 3);
+  EXPECT_EQ(assets[0].SumofMoney, 10);
+  EXPECT_EQ(assets[0].SalvageValue, 3.33);
+}
+
 // A paste (or a keystroke inside the text) that the field's filter could not keep whole was
 // cut down to what it could: "1e5" pasted as a unit cost showed 15, "12.345" as an amount
 // 12.34, a 9 typed after the point of 1.23 made 1.92, each a figure nobody typed. Such an
@@ -399,7 +443,8 @@ TEST_F(LedgerDialogsTest, AComputedValueTooLargeToReadIsRefusedAsOutOfRange) {
 
 // The stock goods dialog computes its cost amount the same way: 999999 pieces at a unit cost
 // of 99999999999.99 were told "初始余额不能为零！", and the user looked for a zero that was not
-// there. It is told the amount is out of range, and nothing is stored.
+// there; a click through the amount, nothing typed, read the figure too wide to show as 0 and
+// wrote 0.00 over it. It is told the amount is out of range, and nothing is stored.
 TEST_F(LedgerDialogsTest, AComputedGoodsAmountTooLargeToReadIsRefusedAsOutOfRange) {
   CStockGoodsDlg stock(nullptr);
   Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
@@ -409,6 +454,10 @@ TEST_F(LedgerDialogsTest, AComputedGoodsAmountTooLargeToReadIsRefusedAsOutOfRang
     d.SetText(IDC_QUANTITY, "999999");
     d.SetText(IDC_UNIT_COST, "99999999999.99");
     Leave(d, IDC_UNIT_COST);  // leaving the unit cost computes the amount
+    const QString computed = d.Text(IDC_AMOUNT);
+    d.ClickAndType(IDC_AMOUNT, {});
+    d.ClickAndType(IDC_QUANTITY, {});  // the amount left as it was
+    EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), computed.toStdString());
     driver.Messages().Clear();
     d.Click(IDC_ADD);
     EXPECT_EQ(driver.Messages().Texts(), QStringList{"金额超出允许的范围！"}) << d.Text(IDC_AMOUNT).toStdString();

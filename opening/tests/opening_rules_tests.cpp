@@ -42,13 +42,24 @@ TEST(NumberEntryTest, TypedTextKeepsWhatTheFieldMayHold) {
 // The amount and the unit cost follow each other in cents; a quantity of 0 leaves the
 // unit cost alone instead of dividing by zero.
 TEST(NumberEntryTest, AmountAndUnitCostFollowEachOther) {
-  EXPECT_EQ(AmountText("2.5", "4"), "10.00");
-  EXPECT_EQ(AmountText("", "4"), "0.00");
-  EXPECT_EQ(AmountText("-1.5", "3"), "-4.50");
-  EXPECT_EQ(UnitCostText("12.5", "5"), "2.50");
-  EXPECT_EQ(UnitCostText("100", "3"), "33.33");
-  EXPECT_EQ(UnitCostText("12.5", "0"), std::nullopt);
-  EXPECT_EQ(UnitCostText("12.5", ""), std::nullopt);
+  EXPECT_EQ(AmountOnLeavingUnitCost({"", "2.5"}, "4"), "10.00");
+  EXPECT_EQ(AmountOnLeavingQuantity({"", "4"}, ""), "0.00");
+  EXPECT_EQ(AmountOnLeavingQuantity({"2", "3"}, "-1.5"), "-4.50");
+  EXPECT_EQ(UnitCostOnLeavingAmount({"", "12.5"}, "5"), "2.50");
+  EXPECT_EQ(UnitCostOnLeavingAmount({"", "100"}, "3"), "33.33");
+  EXPECT_EQ(UnitCostOnLeavingAmount({"", "12.5"}, "0"), std::nullopt);
+  EXPECT_EQ(UnitCostOnLeavingAmount({"", "12.5"}, ""), std::nullopt);
+}
+
+// 3 at 10.00 shows 3.33: computed back from it when a field is only passed through, the
+// amount became 9.99. What reads as the figure it held on entry computes nothing.
+TEST(NumberEntryTest, AFieldLeftReadingTheSameFigureComputesNothing) {
+  EXPECT_EQ(AmountOnLeavingUnitCost({"3.33", "3.33"}, "3"), std::nullopt);
+  EXPECT_EQ(AmountOnLeavingUnitCost({"3.3", "3.30"}, "3"), std::nullopt);
+  EXPECT_EQ(AmountOnLeavingQuantity({"3", "3"}, "3.33"), std::nullopt);
+  EXPECT_EQ(AmountOnLeavingQuantity({"3", "03"}, "3.33"), std::nullopt);
+  EXPECT_EQ(UnitCostOnLeavingAmount({"10.00", "10"}, "3"), std::nullopt);
+  EXPECT_EQ(AmountOnLeavingQuantity({"3", "6"}, "3.33"), "19.98");
 }
 
 // A field's text counted as the number at its start: "12abc" went in as 12.00 and "1.5" as
