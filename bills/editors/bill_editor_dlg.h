@@ -28,13 +28,14 @@
 // A save whose answer never came may have stored the bill: the editor says so and offers a
 // look at the bill list (kCheckListQuestion); Yes closes it with IDCHECKLIST, its head and
 // rows left for RunBillEditor to open it again with (Head(), Rows()), No keeps it with its
-// rows, and a later save is not sent but asks again (clientui::CSaveInDoubt). The editor
+// rows, and a later save is not sent but asks again (clientui::CSaveInDoubt); "退出" says the
+// bill may already be stored instead of calling the rows the only copy. The editor
 // opened again carries the doubt on (CarryDoubt): after a list the user was shown, its first
 // save asks whether to save again (kSaveAgainQuestion); after a list that could not be
 // refilled, it is still in doubt and asks as the editor before the look did. An editor opened
 // on the rows of a take-back whose answer never came carries the same doubt from the start,
 // in the words of its own bill (bill_in_doubt.h): the bill may still be listed, and "退出"
-// says so instead of calling the rows the only copy.
+// says so.
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).

@@ -90,6 +90,11 @@ inline constexpr const char* kBackToEditorText =
 // Asked by the editor back from that look before its first save: the bill may be stored.
 inline constexpr const char* kSaveAgainQuestion =
     "上次保存没有收到应答。刚才查看的单据列表中如果已经有这张单据，再次保存会多出一张同样的单据。是否重新保存？";
+// Asked in place of kExitQuestion while that save is in doubt: the bill may be stored, and
+// only the rows here go.
+inline constexpr const char* kExitAfterLostSaveQuestion =
+    "保存单据时没有收到应答，单据可能已经保存。退出后这里的数据内容不再保留，单据是否已经保存请查看单据列表。确认是否要退"
+    "出编辑？";
 // The same three for the rows of a bill taken back without an answer, which may still be
 // listed: said by a save before the look (under kCheckListQuestion), shown over the list, and
 // asked by the editor back from the look.

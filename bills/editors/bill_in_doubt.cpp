@@ -7,7 +7,8 @@
 namespace velk::bills {
 
 const DoubtTexts& DoubtTextsOf(DoubtedBill bill) {
-  static constexpr DoubtTexts kSaved{clientui::kSaveInDoubtText, kBackToEditorText, kSaveAgainQuestion, kExitQuestion};
+  static constexpr DoubtTexts kSaved{clientui::kSaveInDoubtText, kBackToEditorText, kSaveAgainQuestion,
+                                     kExitAfterLostSaveQuestion};
   static constexpr DoubtTexts kNotTakenBack{kTakeBackInDoubtText, kBackToEditorAfterTakeBackText,
                                             kSaveAfterTakeBackQuestion, kExitAfterTakeBackQuestion};
   return bill == DoubtedBill::kSaved ? kSaved : kNotTakenBack;

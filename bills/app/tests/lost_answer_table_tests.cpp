@@ -72,7 +72,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   // ---- the rows ----
  public:
   // A new bill whose save was lost: the box says it may be stored and offers the list; a
-  // second save asks instead of storing it again. The server holds it once, or not at all.
+  // second save asks instead of storing it again, and "退出" says it may be stored. The server
+  // holds it once, or not at all.
   void NewBillSaved() {
     DeletePending(wire::BT_PROFITLOSS);
     auto* page = new CProfitLossBillPage;
@@ -103,7 +104,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     EXPECT_TRUE(driver.AllDone());
     const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
     const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
-    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + kExitQuestion);
+    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + (Sent() ? kExitAfterLostSaveQuestion : kExitQuestion));
     EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 1u : 0u);
   }
@@ -187,7 +188,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     Lose(*proxy, {});
     const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
     const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
-    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + kExitQuestion);
+    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + (Sent() ? kExitAfterLostSaveQuestion : kExitQuestion));
     EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(Pending(wire::BT_PURCHASE).size(), Committed() ? 2u : 0u);
   }

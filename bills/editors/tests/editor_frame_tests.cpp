@@ -184,11 +184,11 @@ TEST_F(EditorFrameTest, ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem
 }
 
 // "退出" on the rows of a take-back whose answer was lost said "退出后这些数据将不再存在" while
-// the bill might still be pending on the server. While that doubt lasts (the list not yet
-// seen, or seen and the save not yet asked for) it says the bill may still be there or gone
-// and that only the rows here go; without a doubt, or in doubt about its own save, it asks
-// as before.
-TEST_F(EditorFrameTest, LeavingTheRowsOfATakeBackInDoubtSaysTheBillMayStillBeOnTheServer) {
+// the bill might still be pending on the server, and said it too after its own save whose
+// answer was lost, the bill perhaps stored. While such a doubt lasts (the list not yet seen,
+// or seen and the save not yet asked for) it says the bill may be on the server, in the words
+// of that bill, and that only the rows here go; without a doubt it asks as before.
+TEST_F(EditorFrameTest, LeavingRowsInDoubtSaysTheBillMayBeOnTheServer) {
   struct Case {
     const char* name;
     std::optional<DoubtAfterLook> doubt;
@@ -201,7 +201,8 @@ TEST_F(EditorFrameTest, LeavingTheRowsOfATakeBackInDoubtSaysTheBillMayStillBeOnT
        kExitAfterTakeBackQuestion},
       {"a take-back, the list seen", DoubtAfterLook::kListShown, DoubtedBill::kNotTakenBack,
        kExitAfterTakeBackQuestion},
-      {"its own save, the list seen", DoubtAfterLook::kListShown, DoubtedBill::kSaved, kExitQuestion},
+      {"its own save, no list seen", DoubtAfterLook::kListFailed, DoubtedBill::kSaved, kExitAfterLostSaveQuestion},
+      {"its own save, the list seen", DoubtAfterLook::kListShown, DoubtedBill::kSaved, kExitAfterLostSaveQuestion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

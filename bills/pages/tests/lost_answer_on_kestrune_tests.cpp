@@ -240,7 +240,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorOfATakeBackNotKnownToHaveDeletedTheBil
     if (c.saveLost)
       expected << QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion)
                << QString::fromUtf8(kBackToEditorText);
-    if (c.saveLost) expected << QString::fromUtf8(kExitQuestion);
+    if (c.saveLost) expected << QString::fromUtf8(kExitAfterLostSaveQuestion);
     if (c.saveAfterLook == ui::IDNO) expected << QString::fromUtf8(kExitAfterTakeBackQuestion);  // still in doubt
     EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
     EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - savesBefore, c.saveAfterLook == ui::IDYES ? 1 : 0);
@@ -270,7 +270,7 @@ TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoring
   const QString again = QString::fromUtf8(clientui::kSaveInDoubtText) + "\n" + QString::fromUtf8(kCheckListQuestion);
   const QStringList expected = {
       QString::fromUtf8(clientnet::kAnswerLostText) + "\n" + QString::fromUtf8(kCheckListQuestion), again, again,
-      QString::fromUtf8(kBackToEditorText), QString::fromUtf8(kExitQuestion)};
+      QString::fromUtf8(kBackToEditorText), QString::fromUtf8(kExitAfterLostSaveQuestion)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->HeldAnswers(), 1);
   EXPECT_EQ(HeldRows().size(), 1u);
@@ -333,7 +333,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
     EXPECT_EQ(shown[0].toStdString(), std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion);
     EXPECT_EQ(shown[1].toStdString(), kBackToEditorText);
     ASSERT_EQ(shown.size(), 3) << shown.join("|").toStdString();
-    EXPECT_EQ(shown[2].toStdString(), c.reachedServer ? kExitQuestion : kSaveAgainQuestion);
+    EXPECT_EQ(shown[2].toStdString(), c.reachedServer ? kExitAfterLostSaveQuestion : kSaveAgainQuestion);
     const std::vector<_SAS_BILLROWREC> held = HeldRows();
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].InvtName, "螺丝钉");
@@ -431,7 +431,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookWhoseListFailedSaysSoInsteadOfCallingTheLi
   EXPECT_EQ(shown[0].toStdString(), std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion);
   EXPECT_NE(shown[1], QString::fromUtf8(kBackToEditorText));  // the list's own failure
   EXPECT_FALSE(shown[1].isEmpty());
-  EXPECT_EQ(shown[2].toStdString(), kExitQuestion);
+  EXPECT_EQ(shown[2].toStdString(), kExitAfterLostSaveQuestion);
 }
 
 struct SaveAfterLook {
