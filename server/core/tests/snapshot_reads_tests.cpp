@@ -154,6 +154,28 @@ class QueriesBesideTheWriters : public ::testing::Test {
     return s.Step() ? s.Text(0) : "";
   }
 
+  // What a count held in its handler met: whether the database lock was free meanwhile (the
+  // server time could be read under it), that time, and the count's answer once let go.
+  struct HeldCount {
+    bool lockFree = false;
+    std::string storedTime;
+    RawAnswer answered;
+  };
+  HeldCount CountHeldInItsHandler() {
+    HeldWrite held;
+    g_held = &held;
+    std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldCount); });
+    held.inside.get_future().wait();
+    std::future<std::string> stored = std::async(std::launch::async, [&] { return StoredTime(); });
+    HeldCount seen;
+    seen.lockFree = stored.wait_for(3s) == std::future_status::ready;
+    held.release.set_value();
+    seen.storedTime = stored.get();
+    seen.answered = query.get();
+    g_held = nullptr;
+    return seen;
+  }
+
   std::unique_ptr<TestServer> server;
 };
 
@@ -332,20 +354,12 @@ TEST_F(QueriesBesideTheWriters, TheClockStepStoresTheTimeAndFindsAClockThatWentB
 TEST_F(QueriesBesideTheWriters, TheFirstQueryOfANewSecondHoldsTheLockOnlyToStoreTheTime) {
   ASSERT_EQ(Markers(), 0);
   clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
-  HeldWrite held;
-  g_held = &held;
-  std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldCount); });
-  held.inside.get_future().wait();
-  std::future<std::string> stored = std::async(std::launch::async, [&] { return StoredTime(); });
-  const bool lockFree = stored.wait_for(3s) == std::future_status::ready;
-  held.release.set_value();
-  EXPECT_TRUE(lockFree) << "the query's handler ran under the database lock";
-  EXPECT_EQ(stored.get(), "2024-03-15 10:00:07");
-  const RawAnswer answered = query.get();
-  ASSERT_TRUE(answered.ok);
-  EXPECT_EQ(answered.status, 1) << answered.Message();
-  EXPECT_EQ(text::FieldReader(answered.body).Text(0, 4), "0");
-  g_held = nullptr;
+  const HeldCount seen = CountHeldInItsHandler();
+  EXPECT_TRUE(seen.lockFree) << "the query's handler ran under the database lock";
+  EXPECT_EQ(seen.storedTime, "2024-03-15 10:00:07");
+  ASSERT_TRUE(seen.answered.ok);
+  EXPECT_EQ(seen.answered.status, 1) << seen.answered.Message();
+  EXPECT_EQ(text::FieldReader(seen.answered.body).Text(0, 4), "0");
 }
 
 // A query that found no read connection free and could open none (the process's files used
@@ -415,22 +429,13 @@ TEST_F(QueriesBesideTheWriters, AQueryWhoseSecondTurnedAgainIsServedBesideTheWri
   ASSERT_EQ(Markers(), 0);
   std::atomic<int> readings{0};
   clock::SetClockForTesting([&] { return clock::At(2024, 3, 15, 10, 1, ++readings % 60); });
-  HeldWrite held;
-  g_held = &held;
-  std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldCount); });
-  held.inside.get_future().wait();
-  std::future<std::string> stored = std::async(std::launch::async, [&] { return StoredTime(); });
-  const bool lockFree = stored.wait_for(3s) == std::future_status::ready;
-  held.release.set_value();
-  EXPECT_TRUE(lockFree) << "the query's handler ran under the database lock";
-  const std::string storedTime = stored.get();
-  const RawAnswer answered = query.get();
+  const HeldCount seen = CountHeldInItsHandler();
   clock::PinClock(clock::At(2024, 3, 15, 10, 2));
-  ASSERT_TRUE(answered.ok);
-  EXPECT_EQ(answered.status, 1) << answered.Message();
-  EXPECT_EQ(text::FieldReader(answered.body).Text(0, 4), "0");
-  EXPECT_EQ(storedTime.compare(0, 16, "2024-03-15 10:01"), 0) << storedTime;
-  g_held = nullptr;
+  EXPECT_TRUE(seen.lockFree) << "the query's handler ran under the database lock";
+  ASSERT_TRUE(seen.answered.ok);
+  EXPECT_EQ(seen.answered.status, 1) << seen.answered.Message();
+  EXPECT_EQ(text::FieldReader(seen.answered.body).Text(0, 4), "0");
+  EXPECT_EQ(seen.storedTime.compare(0, 16, "2024-03-15 10:01"), 0) << seen.storedTime;
 }
 
 }  // namespace
