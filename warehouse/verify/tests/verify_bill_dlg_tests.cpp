@@ -354,6 +354,9 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
     proxy.HoldAnswersOf({});
     ASSERT_EQ(proxy.HeldAnswers() - held, 1);
   };
+  const auto verifiedByAnotherKeeper = [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
+    ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
+  };
   const struct {
     const char* name;
     std::function<void(VerifyAt&, const std::vector<_SAS_BILLROWREC>&)> verify;
@@ -361,25 +364,13 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
     int verifiesAgain;  // 32101 sent by the second confirmation
     QStringList messages;
   } cases[] = {
-      {"verified by another keeper",
-       [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
-         ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
-       },
-       true,
-       0,
-       {Q(kBillVerifiedText)}},
+      {"verified by another keeper", verifiedByAnotherKeeper, true, 0, {Q(kBillVerifiedText)}},
       {"verified by this dialog, its answer lost",
        loseTheAnswer,
        true,
        0,
        {Q(kVerifyAnswerLostText), Q(kBillVerifiedText)}},
-      {"verified by another keeper, no notice yet",
-       [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
-         ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
-       },
-       false,
-       1,
-       {Q(kBillVerifiedText)}},
+      {"verified by another keeper, no notice yet", verifiedByAnotherKeeper, false, 1, {Q(kBillVerifiedText)}},
       {"verified by this dialog, its answer lost, no notice yet",
        loseTheAnswer,
        false,
