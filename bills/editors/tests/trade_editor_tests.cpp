@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <filesystem>
+#include <functional>
 
 #include "bills/editors/trade_bill_dlg.h"
 #include "clientnet/money_text.h"
@@ -31,6 +32,24 @@ class TradeEditorTest : public EditorOnServerTest {
   void PresetSupplierAndHandler(const ui::testing::Controls& d) {
     PresetParty(d, books.supplier, "北方工厂");
     PresetPerson(d, books.handler, "经办甲");
+  }
+  // A purchase from 北方工厂 handled by 经办甲 in 一号库, its rows put in by `addRows`, saved
+  // and closed; the purchases pending then, once the editor has said not a word.
+  std::vector<_SAS_BILLROWREC> SavedPurchase(const std::function<void(DialogAt<CPurchaseReceiptBillDlg>&)>& addRows) {
+    _SAS_BILLROWREC head;
+    head.BusinessType = wire::BT_PURCHASE;
+    CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
+    driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+      PresetSupplierAndHandler(d);
+      ChooseArea(d, "一号库");
+      addRows(d);
+      d.Click(IDC_BILL_SAVE);
+      d.Click(IDC_BILL_EXIT);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
+    return PendingBills(wire::BT_PURCHASE);
   }
 };
 
@@ -99,12 +118,7 @@ TEST_F(TradeEditorTest, TypedFiguresMeanWhatWasTyped) {
       {"a third decimal", IDC_BILL_QUANTITY, "1", IDC_BILL_MONEY, "9.999", 1, 1, "9.99"},
   };
   clientui::BeepCounter bell;
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
-    PresetSupplierAndHandler(d);
-    ChooseArea(d, "一号库");
+  const std::vector<_SAS_BILLROWREC> rows = SavedPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     LookUpGoods(driver, d, kNutPath);
     SetQuantity(d, 1);
     d.SetText(IDC_BILL_MONEY, "1.00");
@@ -122,13 +136,7 @@ TEST_F(TradeEditorTest, TypedFiguresMeanWhatWasTyped) {
       EXPECT_EQ(bell.Count(), c.beeps);
       d.Click(IDC_BILL_ADD);
     }
-    d.Click(IDC_BILL_SAVE);
-    d.Click(IDC_BILL_EXIT);
   });
-  dlg.DoModal();
-  EXPECT_TRUE(driver.AllDone());
-  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
-  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
   ASSERT_EQ(rows.size(), std::size(cases) + 1);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -148,12 +156,7 @@ TEST_F(TradeEditorTest, APriceOrMoneyTheFocusOnlyPassedThroughChangesNothing) {
     const char* money;
     const char* price;
   } cases[] = {{"9999", "1234567.89", "123.47"}, {"3", "10", "3.33"}};
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
-    PresetSupplierAndHandler(d);
-    ChooseArea(d, "一号库");
+  const std::vector<_SAS_BILLROWREC> rows = SavedPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.money);
       LookUpGoods(driver, d, kScrewPath);
@@ -171,13 +174,7 @@ TEST_F(TradeEditorTest, APriceOrMoneyTheFocusOnlyPassedThroughChangesNothing) {
     ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
     EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 0, 6), "1234567.89");
     EXPECT_EQ(d.CellText(IDC_BILL_ROWS, 1, 6), "10.00");
-    d.Click(IDC_BILL_SAVE);
-    d.Click(IDC_BILL_EXIT);
   });
-  dlg.DoModal();
-  EXPECT_TRUE(driver.AllDone());
-  EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
-  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].SumofMoney, "1234567.89");
   EXPECT_EQ(rows[1].SumofMoney, "10.00");
