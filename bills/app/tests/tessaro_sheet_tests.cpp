@@ -55,6 +55,23 @@ class TessaroSheetTest : public ::testing::Test {
                             .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "40.00")}});
   }
   void Trigger(CTessaroSheet& sheet, int command) { sheet.findChild<QAction*>(QString::number(command))->trigger(); }
+  // The session, its requests now passing `proxy` and given a second to be answered.
+  clientui::ClientSession& Through(const velk::testing::HoldingProxy& proxy) {
+    session.para.RequestPort = proxy.port();
+    session.para.TimeOut = 1;
+    return session;
+  }
+  // The sheet shown on a session whose requests pass a proxy that can fall silent; the
+  // server's notices reach it.
+  struct ProxiedSheet {
+    explicit ProxiedSheet(TessaroSheetTest& t)
+        : proxy(t.server.server().requestPort()), notices(t.Through(proxy), TessaroProgram(t.Folder())) {
+      sheet.show();
+    }
+    velk::testing::HoldingProxy proxy;
+    CTessaroSheet sheet;
+    const clientui::SessionNotices notices;
+  };
 };
 
 // The page the user left is the page the next start opens: "0" to "6" the pending pages in
@@ -186,21 +203,16 @@ TEST_F(TessaroSheetTest, Notice101ReloadsAnOpenMakerChoice) {
 // silent tessaro froze and showed a box three times, each refresh waiting out its own
 // time-out: notices that come together are one refresh, one time-out and one message.
 TEST_F(TessaroSheetTest, NoticesThatComeTogetherCostASilentServerOneTimeOutAndOneMessage) {
-  velk::testing::HoldingProxy proxy(server.server().requestPort());
-  session.para.RequestPort = proxy.port();
-  session.para.TimeOut = 1;
-  CTessaroSheet sheet;
-  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
-  sheet.show();
-  proxy.Freeze(true);
-  const int before = proxy.Connections();
+  ProxiedSheet p(*this);
+  p.proxy.Freeze(true);
+  const int before = p.proxy.Connections();
   for (int code : {wire::NOTICE_BILLS, wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2})
     ui::PostNotice(code);
   ASSERT_TRUE(WaitUntil([&] { return driver.Messages().Count() == 1; }, 8000));
   ui::testing::ProcessEventsFor(1500);  // a second refresh would have timed out by now
-  EXPECT_EQ(proxy.Connections() - before, 1);
+  EXPECT_EQ(p.proxy.Connections() - before, 1);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
-  proxy.Freeze(false);
+  p.proxy.Freeze(false);
 }
 
 // While a take-back or a save whose answer was lost asked the user what to do, a notice's
@@ -210,24 +222,19 @@ TEST_F(TessaroSheetTest, NoticesThatComeTogetherCostASilentServerOneTimeOutAndOn
 // which answers again by then.
 TEST_F(TessaroSheetTest, ARefillThatFailsBehindAQuestionKeepsTheRowsAndComesOnceItIsAnswered) {
   MakePurchase();
-  velk::testing::HoldingProxy proxy(server.server().requestPort());
-  session.para.RequestPort = proxy.port();
-  session.para.TimeOut = 1;
-  CTessaroSheet sheet;
-  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
-  sheet.show();
-  const ui::testing::Controls page(sheet.GetPage(0));
+  ProxiedSheet p(*this);
+  const ui::testing::Controls page(p.sheet.GetPage(0));
   ASSERT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1);
 
   MakePurchase();  // its notice comes while the question is up
   const QString question = QString::fromUtf8(kTakeBackUnknownText);
   driver.Messages().PushAnswer(ui::IDNO, [&] {
-    proxy.Freeze(true);
+    p.proxy.Freeze(true);
     ui::DeliverNotice(wire::NOTICE_BILLS);
     EXPECT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1) << "the rows behind the question went";
-    proxy.Freeze(false);
+    p.proxy.Freeze(false);
   });
-  ui::MessageBox(&sheet, question, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  ui::MessageBox(&p.sheet, question, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION);
   EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_BILL_LIST) == 2; }, 5000))
       << "not refilled once answered";
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), question.toStdString());
@@ -240,29 +247,24 @@ TEST_F(TessaroSheetTest, ARefillThatFailsBehindAQuestionKeepsTheRowsAndComesOnce
 // is refilled.
 TEST_F(TessaroSheetTest, ARefreshTheSilentServerLeftUnansweredIsMadeOnceTheServerAnswersAgain) {
   MakePurchase();
-  velk::testing::HoldingProxy proxy(server.server().requestPort());
-  session.para.RequestPort = proxy.port();
-  session.para.TimeOut = 1;
-  CTessaroSheet sheet;
-  const clientui::SessionNotices notices(session, TessaroProgram(Folder()));
-  sheet.show();
-  const ui::testing::Controls page(sheet.GetPage(0));
+  ProxiedSheet p(*this);
+  const ui::testing::Controls page(p.sheet.GetPage(0));
   ASSERT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1);
 
   MakePurchase();
-  proxy.Freeze(true);
-  const int before = proxy.Connections();
+  p.proxy.Freeze(true);
+  const int before = p.proxy.Connections();
   driver.Messages().PushAnswer(ui::IDOK, [] {
     for (int code : {wire::NOTICE_STOCK_VERIFIED, wire::NOTICE_STOCK_VERIFIED_2}) ui::PostNotice(code);
     ui::testing::ProcessEventsFor(2 * ui::kGatherLimitMs);  // due, waiting for the box's answer
   });
   ui::DeliverNotice(wire::NOTICE_BILLS);
   ui::testing::ProcessEventsFor(2000);  // a second refresh would have timed out by now
-  EXPECT_EQ(proxy.Connections() - before, 1);
+  EXPECT_EQ(p.proxy.Connections() - before, 1);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::MSG_NO_RESPONSE)});
   EXPECT_EQ(page.RowCount(IDC_PENDING_BILL_LIST), 1) << "the rows went";
 
-  proxy.Freeze(false);
+  p.proxy.Freeze(false);
   std::vector<clientnet::_SAS_BILLROWREC> sales;
   ASSERT_GE(clientnet::RequestBillList(session.para, 0, wire::BT_SALES, 0, &sales).status, 0);
   EXPECT_TRUE(WaitUntil([&] { return page.RowCount(IDC_PENDING_BILL_LIST) == 2; }, 5000))
