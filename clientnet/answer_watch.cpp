@@ -2,16 +2,7 @@
 #include "clientnet/answer_watch.h"
 
 namespace velk::clientnet {
-namespace {
 
-thread_local AnswerWatch* t_watch = nullptr;
-
-}  // namespace
-
-AnswerWatch::AnswerWatch() : m_previous(t_watch) { t_watch = this; }
-
-AnswerWatch::~AnswerWatch() { t_watch = m_previous; }
-
-AnswerWatch* AnswerWatch::OfThread() { return t_watch; }
+AnswerWatch::~AnswerWatch() = default;
 
 }  // namespace velk::clientnet

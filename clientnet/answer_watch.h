@@ -7,26 +7,20 @@
 // One watch per thread at most; a thread without one (a test's helper thread) tells nobody.
 #pragma once
 
+#include "clientnet/thread_installed.h"
+
 namespace velk::clientnet {
 
-class AnswerWatch {
+// Installed on the constructing thread until it is destroyed; the one installed before
+// comes back then.
+class AnswerWatch : public ThreadInstalled<AnswerWatch> {
  public:
   virtual ~AnswerWatch();
   // The server has answered a request of the thread.
   virtual void Answered() = 0;
 
-  // The calling thread's watch, or nullptr.
-  static AnswerWatch* OfThread();
-
  protected:
-  // Installs this watch on the constructing thread until it is destroyed; the one installed
-  // before comes back then.
-  AnswerWatch();
-  AnswerWatch(const AnswerWatch&) = delete;
-  AnswerWatch& operator=(const AnswerWatch&) = delete;
-
- private:
-  AnswerWatch* m_previous;
+  AnswerWatch() : ThreadInstalled(this) {}
 };
 
 }  // namespace velk::clientnet

@@ -15,28 +15,21 @@
 
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
+#include "clientnet/thread_installed.h"
 
 namespace velk::clientnet {
 
-class SessionUpkeep {
+// Installed on the constructing thread until it is destroyed; the one installed before
+// comes back then.
+class SessionUpkeep : public ThreadInstalled<SessionUpkeep> {
  public:
   virtual ~SessionUpkeep();
   // Before request `requestNo` goes out with `outgoing` (a copy the upkeep may change). A
   // result is the request's answer: the request is not sent.
   virtual std::optional<_NET_RESULT> BeforeRequest(int requestNo, _NETSERVICE_PARA& outgoing) = 0;
 
-  // The calling thread's upkeep, or nullptr.
-  static SessionUpkeep* OfThread();
-
  protected:
-  // Installs this upkeep on the constructing thread until it is destroyed; the one
-  // installed before comes back then.
-  SessionUpkeep();
-  SessionUpkeep(const SessionUpkeep&) = delete;
-  SessionUpkeep& operator=(const SessionUpkeep&) = delete;
-
- private:
-  SessionUpkeep* m_previous;
+  SessionUpkeep() : ThreadInstalled(this) {}
 };
 
 }  // namespace velk::clientnet
