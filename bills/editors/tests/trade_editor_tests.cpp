@@ -33,20 +33,24 @@ class TradeEditorTest : public EditorOnServerTest {
     PresetParty(d, books.supplier, "北方工厂");
     PresetPerson(d, books.handler, "经办甲");
   }
-  // A purchase from 北方工厂 handled by 经办甲 in 一号库, its rows put in by `addRows`, saved
-  // and closed; the purchases pending then, once the editor has said not a word.
-  std::vector<_SAS_BILLROWREC> SavedPurchase(const std::function<void(DialogAt<CPurchaseReceiptBillDlg>&)>& addRows) {
+  // A new purchase bill's editor, worked by `steps` until they close it; what it ended with.
+  int RunPurchase(const std::function<void(DialogAt<CPurchaseReceiptBillDlg>&)>& steps) {
     _SAS_BILLROWREC head;
     head.BusinessType = wire::BT_PURCHASE;
     CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-    driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+    driver.OnNext<CPurchaseReceiptBillDlg>(steps);
+    return dlg.DoModal();
+  }
+  // A purchase from 北方工厂 handled by 经办甲 in 一号库, its rows put in by `addRows`, saved
+  // and closed; the purchases pending then, once the editor has said not a word.
+  std::vector<_SAS_BILLROWREC> SavedPurchase(const std::function<void(DialogAt<CPurchaseReceiptBillDlg>&)>& addRows) {
+    RunPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
       PresetSupplierAndHandler(d);
       ChooseArea(d, "一号库");
       addRows(d);
       d.Click(IDC_BILL_SAVE);
       d.Click(IDC_BILL_EXIT);
     });
-    dlg.DoModal();
     EXPECT_TRUE(driver.AllDone());
     EXPECT_TRUE(driver.Messages().Texts().isEmpty()) << driver.Messages().Texts().join("|").toStdString();
     return PendingBills(wire::BT_PURCHASE);
@@ -57,10 +61,7 @@ class TradeEditorTest : public EditorOnServerTest {
 // the list shows the money as typed and money / quantity as unit price; the total is summed
 // in cents.
 TEST_F(TradeEditorTest, PriceAndMoneyFollowEachOtherAndTheTotalSumsTheRows) {
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+  const int ended = RunPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     ChooseArea(d, "一号库");
     LookUpGoods(driver, d, kScrewPath);
     SetQuantity(d, 4);
@@ -87,7 +88,7 @@ TEST_F(TradeEditorTest, PriceAndMoneyFollowEachOtherAndTheTotalSumsTheRows) {
     EXPECT_EQ(d.Text(IDC_BILL_TOTAL), "24.00");
     d.Click(IDC_BILL_EXIT);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(ended, ui::IDOK);
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(kExitQuestion)});
 }
@@ -184,10 +185,7 @@ TEST_F(TradeEditorTest, APriceOrMoneyTheFocusOnlyPassedThroughChangesNothing) {
 // carries; "添加明细" read it back as 0.00 and added the row at 0.00 without a word. The money
 // stays on screen whole and "添加明细" refuses it with the range message, adding nothing.
 TEST_F(TradeEditorTest, AMoneyTooWideForTheBillIsRefusedNotAddedAsZero) {
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+  RunPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     ChooseArea(d, "一号库");
     LookUpGoods(driver, d, kScrewPath);
     d.ClickAndType(IDC_BILL_QUANTITY, "123456");
@@ -199,7 +197,6 @@ TEST_F(TradeEditorTest, AMoneyTooWideForTheBillIsRefusedNotAddedAsZero) {
     EXPECT_EQ(d.Text(IDC_BILL_MONEY), "152414813427840.00");
     d.Click(IDC_BILL_EXIT);
   });
-  dlg.DoModal();
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(clientnet::kMoneyOutOfRangeText)});
 }
@@ -246,10 +243,7 @@ TEST_F(TradeEditorTest, ThePartysMemberInChargeFillsThePersonButABillTakenBackKe
 // row, its rows' money as typed, and the signed-in user as maker; the log has a line per
 // row. The editor is then empty for the next bill but keeps its payment mode and area.
 TEST_F(TradeEditorTest, ASavedBillCarriesItsHeadInEveryRowAndTheEditorEmptiesForTheNext) {
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+  const int ended = RunPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     PresetSupplierAndHandler(d);
     d.Choose(IDC_BILL_PAYMENT, wire::PAY_ON_ACCOUNT);
     d.SetText(IDC_BILL_SUMMARY, "三月进货");
@@ -273,7 +267,7 @@ TEST_F(TradeEditorTest, ASavedBillCarriesItsHeadInEveryRowAndTheEditorEmptiesFor
     d.Click(IDC_BILL_SAVE);  // the next bill asks for its party first
     d.Click(IDC_BILL_EXIT);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(ended, ui::IDOK);
   EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8("请选择采购来源！")});
   const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PURCHASE);
   ASSERT_EQ(rows.size(), 1u);
@@ -361,10 +355,7 @@ TEST_F(TradeEditorTest, RowsOfABillTakenBackShowRedNegativesAndComeBackWithTheir
 // picker. The open popup reloads on it, with the branches the user opened and the entry they
 // picked, which "确定" then takes.
 TEST_F(TradeEditorTest, ThePartyPickerReloadsOn120AndKeepsTheUsersPlaceAndPick) {
-  _SAS_BILLROWREC head;
-  head.BusinessType = wire::BT_PURCHASE;
-  CPurchaseReceiptBillDlg dlg(nullptr, head, nullptr);
-  driver.OnNext<CPurchaseReceiptBillDlg>([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
+  RunPurchase([&](DialogAt<CPurchaseReceiptBillDlg>& d) {
     selectlib::testing::OnNextPopup(driver, [&](selectlib::testing::PopupAt& p) {
       ASSERT_TRUE(p.SelectPath({"分类目录", "华东客户", "华东商贸"}));
       ASSERT_NE(server.make().AddRelation("新来商号"), 0);
@@ -378,7 +369,6 @@ TEST_F(TradeEditorTest, ThePartyPickerReloadsOn120AndKeepsTheUsersPlaceAndPick) 
     EXPECT_EQ(d.Text(IDC_BILL_PARTY), "华东商贸");
     d.Click(IDC_BILL_EXIT);
   });
-  dlg.DoModal();
   EXPECT_TRUE(driver.AllDone());
 }
 
