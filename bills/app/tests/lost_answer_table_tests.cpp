@@ -88,12 +88,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     }
     driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: the rows on screen
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      ChooseArea(d, "一号库");
-      LookUpGoods(driver, d, kScrewPath);
-      d.Choose(IDC_BILL_ACTION, 0);
-      SetQuantity(d, 4);
-      d.Click(IDC_BILL_ADD);
-      PresetPerson(d, b.handler, "经办甲");
+      ComposeScrewRow(driver, d, b.handler);
       Lose(*proxy, {wire::REQ_BILL_MAKE});
       d.Click(IDC_BILL_SAVE);
       if (Sent()) d.Click(IDC_BILL_SAVE);

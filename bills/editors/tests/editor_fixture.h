@@ -122,4 +122,15 @@ inline const QStringList kScrewPath = {"商品分类目录", "五金", "螺丝�
 inline const QStringList kNutPath = {"商品分类目录", "五金", "螺母[M4][盒]"};
 inline const QStringList kSwitchPath = {"商品分类目录", "开关[86型][个]"};
 
+// Four screws into 一号库, `handler` (经办甲 of the standard books) in charge: a profit/loss
+// bill ready to save.
+inline void ComposeScrewRow(DialogDriver& driver, const ui::testing::Controls& d, int handler) {
+  ChooseArea(d, "一号库");
+  LookUpGoods(driver, d, kScrewPath);
+  d.Choose(IDC_BILL_ACTION, 0);
+  SetQuantity(d, 4);
+  d.Click(IDC_BILL_ADD);
+  PresetPerson(d, handler, "经办甲");
+}
+
 }  // namespace velk::bills::testing

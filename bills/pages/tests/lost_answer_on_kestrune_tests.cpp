@@ -69,15 +69,6 @@ class LostAnswerOnKestruneTest : public ::testing::Test {
       ASSERT_EQ(clientnet::RequestBillDelete(client->session.para, &held).status, 0);
     }
   }
-  // Four screws into area one, the handler in charge: the bill is ready to save.
-  void ComposeScrewRow(EditorAt& d) {
-    ChooseArea(d, "一号库");
-    LookUpGoods(driver, d, kScrewPath);
-    d.Choose(IDC_BILL_ACTION, 0);
-    SetQuantity(d, 4);
-    d.Click(IDC_BILL_ADD);
-    PresetPerson(d, b.handler, "经办甲");
-  }
   // The editor back from a look still holds the one row; "退出" asks first, the rows being on screen.
   void LeaveWithTheScrewRow(EditorAt& back) {
     EXPECT_EQ(back.RowCount(IDC_BILL_ROWS), 1);
@@ -261,7 +252,7 @@ TEST_F(LostAnswerOnKestruneTest, ASecondSaveAfterALostAnswerAsksInsteadOfStoring
   driver.Messages().PushAnswer(ui::IDYES);  // the third: look at the list
   driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-    ComposeScrewRow(d);
+    ComposeScrewRow(driver, d, b.handler);
     driver.OnNext<CBillEditorDlg>([&](EditorAt& back) { LeaveWithTheScrewRow(back); });
     for (int save = 0; save < 3; ++save) d.Click(IDC_BILL_SAVE);
   });
@@ -322,7 +313,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookAtTheListAfterALostSaveBringsTheEditorBack
       d.Click(IDC_BILL_EXIT);
     };
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      ComposeScrewRow(d);
+      ComposeScrewRow(driver, d, b.handler);
       driver.OnNext<CBillEditorDlg>(back);
       d.Click(IDC_BILL_SAVE);
     });
@@ -375,7 +366,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookAfterALostSaveListsTheUsersOwnBillsWhateve
     driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
     driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      ComposeScrewRow(d);
+      ComposeScrewRow(driver, d, b.handler);
       driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
         proxy->HoldAnswersOf({});
         EXPECT_EQ(list.Text(IDC_PENDING_SCOPE).toStdString(), "我的制单");
@@ -414,7 +405,7 @@ TEST_F(LostAnswerOnKestruneTest, ALookWhoseListFailedSaysSoInsteadOfCallingTheLi
   driver.Messages().PushAnswer(ui::IDOK);   // the list's failure
   int rowsBack = -1;
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-    ComposeScrewRow(d);
+    ComposeScrewRow(driver, d, b.handler);
     driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
       rowsBack = back.RowCount(IDC_BILL_ROWS);
       driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: rows on screen
@@ -465,7 +456,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookAsksBeforeStoringTheBillA
     driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the list
     driver.Messages().PushAnswer(ui::IDOK);   // the list seen, or its failure
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      ComposeScrewRow(d);
+      ComposeScrewRow(driver, d, b.handler);
       driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
         proxy->HoldAnswersOf({});
         driver.Messages().Clear();
@@ -497,7 +488,7 @@ TEST_F(LostAnswerOnKestruneTest, TheEditorBackFromALookKeepsWhatTheUserChangedAf
   driver.Messages().PushAnswer(ui::IDOK);   // the list seen: back to the editor
   QString summaryBack;
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-    ComposeScrewRow(d);
+    ComposeScrewRow(driver, d, b.handler);
     d.SetText(IDC_BILL_SUMMARY, "第一次");
     d.Click(IDC_BILL_SAVE);
     d.SetText(IDC_BILL_SUMMARY, "改过的说明");

@@ -133,12 +133,7 @@ TEST_F(PendingBillPageTest, ASaveWhoseAnswerWasLostOffersTheListInsteadOfAFailur
     driver.Messages().Clear();
     driver.Messages().PushAnswer(answer);
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-      ChooseArea(d, "一号库");
-      LookUpGoods(driver, d, kScrewPath);
-      d.Choose(IDC_BILL_ACTION, 0);
-      SetQuantity(d, 4);
-      d.Click(IDC_BILL_ADD);
-      PresetPerson(d, b.handler, "经办甲");
+      ComposeScrewRow(driver, d, b.handler);
       if (answer == ui::IDYES) {
         driver.Messages().PushAnswer(ui::IDOK);  // the list seen: back to the editor
         driver.OnNext<CBillEditorDlg>([&](EditorAt& back) {
