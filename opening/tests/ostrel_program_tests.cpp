@@ -183,8 +183,7 @@ TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
 
   proxy.Freeze(true);
   const int before = proxy.Connections();
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(115, kCashY + 100) && screen.Click(115, kCashY, 2)) << screen.error();
+  ASSERT_TRUE(screen.Click(115, kCashY, 2)) << screen.error();
   const std::string silent = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(silent.empty()) << "the silent server said nothing: " << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("ostrel_silent_ledger_box").empty()) << screen.error();
@@ -246,8 +245,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   proxy.DropRequestsOf({});
   proxy.HoldAnswersOf({wire::REQ_OPENING_DELETE});
   const int lists = proxy.Requests(wire::REQ_OPENING_LIST);
-  // The pointer moves away first: a move onto the point where it already is never ends.
-  ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY + 100) && screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
+  ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
   // The look that finds the row gone, then the list filled again.
   ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= lists + 2; }));
   EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());

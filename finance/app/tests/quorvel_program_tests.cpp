@@ -344,10 +344,9 @@ std::string NextBox(velk::testing::VirtualScreen& screen) {
   return ::testing::AssertionSuccess();
 }
 
-// "记帐" pressed again and the "提示" box it brings (empty when none came). The pointer moves
-// away first: a move onto the point where it already is never ends.
+// "记帐" pressed again and the "提示" box it brings (empty when none came).
 std::string PostAgainBox(velk::testing::VirtualScreen& screen) {
-  if (!screen.Click(kPostX - 300, kPostY) || !screen.Click(kPostX, kPostY)) return {};
+  if (!screen.Click(kPostX, kPostY)) return {};
   return screen.FindWindow("^提示$", std::chrono::seconds(30));
 }
 
@@ -480,6 +479,29 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// True once the program has loaded the offscreen platform and its one thread sleeps in an
+// event loop (poll): up to its login it has none but the login's; false when it ended first
+// or 30 s passed.
+bool WaitsOffscreenForEvents(velk::testing::ChildProcess& program) {
+  const std::string proc = "/proc/" + std::to_string(program.pid());
+  const auto holds = [&] {
+    std::ifstream wchan(proc + "/wchan");
+    std::string waitsIn;
+    std::getline(wchan, waitsIn);
+    if (waitsIn.find("poll") == std::string::npos) return false;
+    std::ifstream maps(proc + "/maps");
+    for (std::string line; std::getline(maps, line);)
+      if (line.find("libqoffscreen") != std::string::npos) return true;
+    return false;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (program.Running() && !holds()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return program.Running();
+}
+
 // Started without a display the program runs offscreen and waits at its login: it neither
 // ends nor writes its settings (which only a login does).
 TEST(QuorvelWithoutDisplayTest, StartsOffscreenAndWaitsAtItsLogin) {
@@ -489,8 +511,8 @@ TEST(QuorvelWithoutDisplayTest, StartsOffscreenAndWaitsAtItsLogin) {
   options.env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"};
   velk::testing::ChildProcess program({VELK_QUORVEL_BINARY}, options);
   ASSERT_TRUE(program.valid());
-  // Nothing to wait for but time: the login stays open as long as nobody answers it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The login stays open as long as nobody answers it.
+  EXPECT_TRUE(WaitsOffscreenForEvents(program)) << "it ended or never came to its login";
   EXPECT_TRUE(program.Running());
   EXPECT_FALSE(std::ifstream(dir + "/velk.ini").good());
   EXPECT_TRUE(program.Terminate(std::chrono::seconds(10)).has_value());
