@@ -239,13 +239,15 @@ std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& 
 constexpr const char* kEditorTitle = "^编辑商品损益单$";
 
 // The page's first row double-clicked once the page has asked for its list (request
-// `listRequest`; the program reads the click once that request is over), and so taken back
-// into the editor: the editor's window, or "" when none opened.
+// `listRequest`, more than `listedBefore` times; the program reads the click once that request
+// is over), and so taken back into the editor: the editor's window (`editorTitle`), or "" when
+// none opened.
 std::string TakeBackTheFirstRow(velk::testing::VirtualScreen& screen, const velk::testing::HoldingProxy& proxy,
-                                int listRequest) {
-  if (!ui::testing::WaitUntil([&] { return proxy.Requests(listRequest) > 0; }, 10000) || !screen.Click(70, 128, 2))
+                                int listRequest, const std::string& editorTitle = kEditorTitle, int listedBefore = 0) {
+  if (!ui::testing::WaitUntil([&] { return proxy.Requests(listRequest) > listedBefore; }, 10000) ||
+      !screen.Click(70, 128, 2))
     return "";
-  return screen.FindWindow(kEditorTitle, std::chrono::seconds(30));
+  return screen.FindWindow(editorTitle, std::chrono::seconds(30));
 }
 
 // "是" to `offer`, to look at the list: the box shown over the list, or "".
@@ -394,14 +396,14 @@ TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAs
                               .paymentMode = wire::PAY_CASH,
                               .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 9999, "1234567.89")}})
                    .empty());
-  // The purchase page, the first, lists it once shown again; its row double-clicked until
-  // the page has listed it and takes it back.
+  // The purchase page, the first, lists it once shown again: its row is taken back once a
+  // list asked for after the bill was stored is over.
+  clientnet::_NETSERVICE_PARA admin;
+  admin.MemberId = b.admin;
+  const int purchases = clientnet::BillListRequestNo(admin, b.admin, wire::BT_PURCHASE);
+  const int listedBefore = proxy->Requests(purchases);
   ASSERT_TRUE(screen.Click(256, 43) && screen.Click(40, 43));  // 商品损益, then 商品采购
-  std::string editor;
-  for (int tries = 0; tries < 10 && editor.empty(); ++tries) {
-    ASSERT_TRUE(screen.Click(70, 128, 2));
-    editor = screen.FindWindow("^编辑商品采购入库单$", std::chrono::milliseconds(1000));
-  }
+  const std::string editor = TakeBackTheFirstRow(screen, *proxy, purchases, "^编辑商品采购入库单$", listedBefore);
   ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
   ASSERT_TRUE(screen.Click(400, 181, 2));  // the row back into the row editors: 123.47 a piece
   ASSERT_TRUE(screen.Click(427, 544));     // into 采购单价
