@@ -7,10 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
+
+#include <xcb/xcb.h>
 
 #include "platform/net/poller.h"
 #include "server/testing/temp_folder.h"
@@ -27,6 +31,53 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kToolBound = 10s;
 constexpr auto kPollEvery = 20ms;
+
+// The code point of the UTF-8 character `c` (one character, its bytes whole).
+std::uint32_t CodePoint(const std::string& c) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(c[i]); };
+  if (c.size() == 2) return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+  if (c.size() == 3) return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+  return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 | (byte(3) & 0x3Fu);
+}
+
+// Gives `keysym` a key code of `display`'s keyboard for the display's life (a spare one when
+// no key has it yet): typed through a key code mapped for the moment of its press, the
+// character was lost by a program that read the key map after it changed back. False when
+// the display cannot be reached or no spare key code is left.
+bool KeepAKeyFor(const std::string& display, xcb_keysym_t keysym) {
+  xcb_connection_t* x = xcb_connect(display.c_str(), nullptr);
+  bool kept = false;
+  if (!xcb_connection_has_error(x)) {
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(x, xcb_get_keyboard_mapping(x, setup->min_keycode, count), nullptr);
+    if (map) {
+      const int width = map->keysyms_per_keycode;
+      const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+      int spare = -1;
+      for (int code = 0; code < count && !kept; ++code) {
+        const xcb_keysym_t* row = syms + static_cast<std::ptrdiff_t>(code) * width;
+        kept = std::find(row, row + width, keysym) != row + width;
+        if (spare < 0 && std::all_of(row, row + width, [](xcb_keysym_t k) { return k == 0; })) spare = code;
+      }
+      if (!kept && spare >= 0) {
+        std::vector<xcb_keysym_t> row(static_cast<std::size_t>(width), 0);
+        row[0] = keysym;
+        if (width > 1) row[1] = keysym;
+        xcb_void_cookie_t changed = xcb_change_keyboard_mapping_checked(x, 1, static_cast<xcb_keycode_t>(first + spare),
+                                                                        static_cast<std::uint8_t>(width), row.data());
+        xcb_generic_error_t* error = xcb_request_check(x, changed);
+        kept = error == nullptr;
+        free(error);
+      }
+      free(map);
+    }
+  }
+  xcb_disconnect(x);
+  return kept;
+}
 
 // Reads what Xvfb writes to -displayfd up to its line break, within the bound.
 std::string ReadDisplayNumber(int fd, std::chrono::milliseconds bound) {
@@ -217,7 +268,8 @@ bool VirtualScreen::Focus(const std::string& window) {
 bool VirtualScreen::Type(const std::string& text) {
   // Characters beyond ASCII have no key: xdotool maps each to a spare key code for the
   // moment of its press, and a program that reads the key map late then reads it changed
-  // (the character is lost). Those go one per call, held longer; runs of ASCII go at once.
+  // (the character is lost, on a loaded machine however long the press is held). Each gets
+  // a key of its own that stays, and is pressed as that key.
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = at;
@@ -228,7 +280,20 @@ bool VirtualScreen::Type(const std::string& text) {
       end = at + 1;
       while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     }
-    if (!Tool({"xdotool", "type", "--delay", ascii ? "30" : "150", "--", text.substr(at, end - at)})) return false;
+    if (ascii) {
+      if (!Tool({"xdotool", "type", "--delay", "30", "--", text.substr(at, end - at)})) return false;
+    } else {
+      // Keysyms of Unicode: 0x01000000 + the code point; Latin-1's are the code point.
+      const std::uint32_t point = CodePoint(text.substr(at, end - at));
+      const xcb_keysym_t keysym = point < 0x100 ? point : 0x01000000u + point;
+      char name[16];
+      std::snprintf(name, sizeof name, "0x%x", keysym);
+      if (!KeepAKeyFor(display_, keysym)) {
+        error_ = "no key code is left for \"" + text.substr(at, end - at) + "\"";
+        return false;
+      }
+      if (!Tool({"xdotool", "key", "--delay", "40", name})) return false;
+    }
     at = end;
   }
   return true;
