@@ -48,9 +48,10 @@ AnswerRoom::Held AnswerClaim::Settle(std::size_t size) {
   return std::move(m_held);
 }
 
+// The room is kept until the claim ends, after the building has unwound and its bytes are
+// gone: given back here, another answer could grow into it while these bytes still live.
 bool AnswerClaim::Stop(Outcome outcome) {
   m_outcome = outcome;
-  m_held.Release();
   return false;
 }
 
