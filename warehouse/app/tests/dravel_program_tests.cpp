@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,29 @@ void StartAtPendingProfitLoss(velk::testing::VirtualScreen& screen, velk::testin
   *started = &program;
 }
 
+// Books with one profit/loss bill of six pieces into 一号库 and dravel started at 待核损益 on a
+// screen of its own, its requests through `proxy`. Members end in the order a test's locals
+// did: the program and its screen first, then the proxy, then the server.
+struct OneBillAtPendingProfitLoss {
+  velk::testing::EstablishedProcess server;
+  std::unique_ptr<velk::testing::HoldingProxy> proxy;
+  velk::testing::VirtualScreen screen{1280, 800};
+  velk::testing::ScreenProgram* program = nullptr;
+  std::vector<std::string> bill;
+
+  void Start() {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    const velk::testing::StandardBooks& b = server.books();
+    bill = server.make().MakeBill({.type = wire::BT_PROFITLOSS,
+                                   .handler = b.handler,
+                                   .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}});
+    ASSERT_FALSE(bill.empty());
+    proxy = std::make_unique<velk::testing::HoldingProxy>(server.process().requestPort());
+    ASSERT_TRUE(screen.ok()) << screen.error();
+    ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, *proxy, &program));
+  }
+};
+
 // The first row of 待核损益 double-clicked once the page has listed it (the program reads the
 // click once that list's request is over): its verification dialog's window, or "".
 std::string VerifyTheFirstRow(velk::testing::VirtualScreen& screen, velk::testing::HoldingProxy& proxy) {
@@ -156,20 +180,12 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
 // nothing more is verified, the verified rows are looked through, and the box says the bill
 // is verified (look at the screenshots).
 TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenConfirmedAgain) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  const velk::testing::StandardBooks& b = server.books();
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = b.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}})
-                   .empty());
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
-  velk::testing::ScreenProgram& program = *started;
+  OneBillAtPendingProfitLoss at;
+  ASSERT_NO_FATAL_FAILURE(at.Start());
+  velk::testing::EstablishedProcess& server = at.server;
+  velk::testing::HoldingProxy& proxy = *at.proxy;
+  velk::testing::VirtualScreen& screen = at.screen;
+  velk::testing::ScreenProgram& program = *at.program;
 
   const std::string dialog = VerifyTheFirstRow(screen, proxy);
   ASSERT_FALSE(dialog.empty()) << screen.error() << program.Output();
@@ -209,20 +225,12 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
 // still listed behind it (the first screenshot), and once it is answered the server, which
 // answers again, refills the page and counts every tab (the second).
 TEST(DravelProgramTest, ARefreshThatFailsBehindALostVerificationsBoxWaitsForItsAnswer) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  const velk::testing::StandardBooks& b = server.books();
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = b.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}})
-                   .empty());
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
-  velk::testing::ScreenProgram& program = *started;
+  OneBillAtPendingProfitLoss at;
+  ASSERT_NO_FATAL_FAILURE(at.Start());
+  velk::testing::EstablishedProcess& server = at.server;
+  velk::testing::HoldingProxy& proxy = *at.proxy;
+  velk::testing::VirtualScreen& screen = at.screen;
+  velk::testing::ScreenProgram& program = *at.program;
   ASSERT_FALSE(VerifyTheFirstRow(screen, proxy).empty()) << screen.error() << program.Output();
 
   proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
@@ -268,21 +276,14 @@ class DravelFailingPortProgramTest : public ::testing::TestWithParam<FailingPort
 // "[?]" (look at the screenshots).
 TEST_P(DravelFailingPortProgramTest, AVerificationCostsOneRequestOneBoxAndMarksTheTabsCountsFailed) {
   const FailingPort& port = GetParam();
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
+  OneBillAtPendingProfitLoss at;
+  ASSERT_NO_FATAL_FAILURE(at.Start());
+  velk::testing::EstablishedProcess& server = at.server;
+  velk::testing::HoldingProxy& proxy = *at.proxy;
+  velk::testing::VirtualScreen& screen = at.screen;
+  velk::testing::ScreenProgram& program = *at.program;
+  const std::vector<std::string>& bill = at.bill;
   const velk::testing::StandardBooks& b = server.books();
-  const std::vector<std::string> bill =
-      server.make().MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = b.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6)}});
-  ASSERT_FALSE(bill.empty());
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  ASSERT_NO_FATAL_FAILURE(StartAtPendingProfitLoss(screen, server, proxy, &started));
-  velk::testing::ScreenProgram& program = *started;
   // Every caption has four characters: the seven pending tabs are wider once their counts show.
   std::vector<int> counted;
   ASSERT_TRUE(ui::testing::WaitUntil(
