@@ -1,9 +1,9 @@
 // The built ostrel run for real, started by a launcher with seven arguments: on a virtual
 // screen it opens its main dialog without a login, and says a list whose answer did not come
-// instead of showing figures it never got, finds out what a take-back or an equity figure
-// whose answer was lost left on the server, and shows ten-digit sums whole; a refused sign-in
-// and refused arguments end it with their exit codes and a line on standard error, before
-// any window.
+// instead of showing figures it never got, finds out what a take-back, an add or an equity
+// figure whose answer was lost left on the server, and shows ten-digit sums whole; a refused
+// sign-in and refused arguments end it with their exit codes and a line on standard error,
+// before any window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -199,11 +199,13 @@ TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
 // What a user of the ledger dialogs met when an answer did not come (look at the
 // screenshots): a double-clicked cash row whose take-back was lost was gone from the server
 // while its dialog still listed it and the editor stayed empty, and a take-back that never
-// arrived said nothing; a paid-in capital whose add was lost after the delete said "数据可能
+// arrived said nothing; an add whose answer was lost asked the user to look at a list that did
+// not show the stored row; a paid-in capital whose add was lost after the delete said "数据可能
 // 已经保存" while the server held none; 10,000,000.00 showed "###". One start, through the
 // answer holder: the figures show whole; the take-back never arrived is said; the lost one
-// puts the row into the editor, from where "添加" stores it again; the lost capital is said
-// not stored, stays typed, and the next "确定" stores it.
+// puts the row into the editor, from where "添加" stores it again, its answer lost: the list
+// is read again before the box asks, and a second "添加" is refused, the row stored once; the
+// lost capital is said not stored, stays typed, and the next "确定" stores it.
 TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFiguresShowWhole) {
   velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
   ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
@@ -251,9 +253,24 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("ostrel_take_back_lost_in_editor").empty()) << screen.error();
+  proxy.HoldAnswersOf({wire::REQ_OPENING_ADD});
+  const int listed = proxy.Requests(wire::REQ_OPENING_LIST);
+  ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加, its answer lost
+  const std::string look = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(look.empty()) << "the lost add said nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_LIST), listed + 1);  // listed before the box asks to look
+  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+  EXPECT_FALSE(screen.Screenshot("ostrel_cash_add_lost_row_listed").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(look) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   proxy.HoldAnswersOf({});
-  ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加
-  EXPECT_TRUE(Eventually([&] { return stored(wire::LEDGER_CASH) == std::vector<std::string>{"10000.00"}; }));
+  const int adds = proxy.Requests(wire::REQ_OPENING_ADD);
+  ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加 again, the fields kept
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(refused.empty()) << "the second add said nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_ADD), adds + 1);
+  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+  EXPECT_FALSE(screen.Screenshot("ostrel_cash_second_add_refused").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape") && screen.WaitUntilGone("^现金子帐户初始数据$"))
       << screen.error();
 
