@@ -479,6 +479,55 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A password change whose answer was lost left quorvel signing with the old password while the
+// server held the new one: the box said the time-out, and every later request was refused
+// "密码不正确！" until the program was restarted. The program as users run it, its requests
+// through the answer holder: the change's answer held, it asks the server with the new
+// password, says it is changed (look at the screenshot) and closes its dialog, and the balance
+// sheet then opens without a box.
+TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesTheProgramSigningWithTheNewOne) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
+  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  std::string frame;
+  ASSERT_TRUE(SignedIn(screen, program, &frame));
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
+  const std::string change = screen.FindWindow("^修改当前用户密码$");
+  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
+  const std::string newPassword = "Xin2027";
+  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
+              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
+      << screen.error();
+  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+  const int checksBefore = proxy.Requests(wire::REQ_YEAR_LIST);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_password_change").empty()) << screen.error();
+  proxy.HoldAnswersOf({});
+  EXPECT_EQ(proxy.HeldAnswers(), 1);                                 // the server stored the new password
+  EXPECT_EQ(proxy.Requests(wire::REQ_YEAR_LIST), checksBefore + 1);  // asked with the new one
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
+  // The dialog closes only once the change is taken as made; a failure keeps it open.
+  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户密码$")) << "the change was taken as failed: " << screen.error();
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
+  // The sheet asks before it shows: a refusal's box would stand in its way.
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << "the next request was refused: " << screen.error() << program.Output();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 1);
+  EXPECT_FALSE(screen.Screenshot("quorvel_after_a_lost_password_change").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // True once the program has loaded the offscreen platform and its one thread sleeps in an
 // event loop (poll): up to its login it has none but the login's; false when it ended first
 // or 30 s passed.
