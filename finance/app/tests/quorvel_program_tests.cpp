@@ -50,6 +50,17 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// quorvel started on `screen` with the settings a previous run left, its requests through
+// `proxy`, and signed in by typing: `*program` is the program, `*frame` as SignedIn leaves it.
+::testing::AssertionResult SignedInThrough(velk::testing::HoldingProxy& proxy, velk::testing::VirtualScreen& screen,
+                                           const velk::testing::KestruneProcess& server,
+                                           velk::testing::ScreenProgram** program, std::string* frame) {
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server, "", proxy.port());
+  *program = &screen.Start(VELK_QUORVEL_BINARY);
+  if (!(*program)->valid()) return ::testing::AssertionFailure() << (*program)->Output();
+  return SignedIn(screen, **program, frame);
+}
+
 // quorvel on a virtual screen against a kestrune process with established books, started
 // with the settings a previous run left and signed in by typing into its login as a user
 // does: the frame is up and the login gone when a test begins.
@@ -392,11 +403,10 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
+  velk::testing::ScreenProgram* started = nullptr;
   std::string frame;
-  ASSERT_TRUE(SignedIn(screen, program, &frame));
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "v"})) << screen.error();
   const std::string vouchers = screen.FindWindow("^制作记帐凭证$");
   ASSERT_FALSE(vouchers.empty()) << screen.error() << program.Output();
@@ -452,11 +462,10 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
+  velk::testing::ScreenProgram* started = nullptr;
   std::string frame;
-  ASSERT_TRUE(SignedIn(screen, program, &frame));
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
 
   proxy.Freeze(true);
   const int connections = proxy.Connections();
@@ -491,11 +500,10 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThePr
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_QUORVEL_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
+  velk::testing::ScreenProgram* started = nullptr;
   std::string frame;
-  ASSERT_TRUE(SignedIn(screen, program, &frame));
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
 
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
   const std::string change = screen.FindWindow("^修改当前用户密码$");
