@@ -122,11 +122,13 @@ void CDBAccess::AnswerSystemError(DispatchedRequest* const* group, std::size_t s
 // (DispatchSerial then rolls the transaction back and answers every member -1).
 void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
   // The transaction that held the work of group[from, to) is gone: each of them that had
-  // succeeded gets the failure that ended it.
+  // succeeded gets the failure that ended it; how many they were.
   const auto failTheSucceeded = [group](std::size_t from, std::size_t to, int status, const std::string& message) {
+    std::size_t failed = 0;
     for (std::size_t i = from; i < to; ++i) {
       DispatchedRequest& r = *group[i];
       if (r.ownRoad || r.status < 0) continue;
+      ++failed;
       r.status = status;
       if (status == kOutcomeUnknown)
         r.answer.Clear();
@@ -135,6 +137,7 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
       else
         r.answer.SetSystemErrorMessage();
     }
+    return failed;
   };
   ReturnToTheLog();
   std::size_t from = 0;  // the first member whose work the open transaction holds
@@ -157,10 +160,7 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
     try {
       m_current.Commit();
     } catch (const store::CommitInDoubt& e) {
-      const auto unknown = std::count_if(group + from, group + size,
-                                         [](const DispatchedRequest* r) { return !r->ownRoad && r->status >= 0; });
-      failTheSucceeded(from, size, kOutcomeUnknown, "");
-      SayCommitInDoubt(e, static_cast<std::size_t>(unknown));
+      SayCommitInDoubt(e, failTheSucceeded(from, size, kOutcomeUnknown, ""));
     } catch (const store::DbError& e) {
       if (m_current.InTransaction()) m_current.Rollback();
       failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessErrorText(e));
