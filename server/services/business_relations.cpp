@@ -19,7 +19,6 @@
 namespace velk::server {
 namespace {
 
-constexpr const char* MSG_NAME_EMPTY = "名称不能为空！";
 constexpr const char* MSG_CHARGE_GONE = "分管记录不存在！";
 constexpr const char* MSG_NO_CHARGE_RECORD = "未找到指定分管的记录！";
 constexpr const char* MSG_NO_RELATIONS = "业务关系记录数为空！";

@@ -20,6 +20,8 @@ namespace velk::server {
 
 // The answer of many requests when the record the body names is not there.
 inline constexpr std::string_view MSG_NO_RECORD = "未找到指定的记录！";
+// The answer of the requests that name a record and find its name empty.
+inline constexpr std::string_view MSG_NAME_EMPTY = "名称不能为空！";
 
 // The handler's failure: the message becomes the answer body, the status is returned.
 inline int Refuse(Reply& reply, int status, std::string_view message) {

@@ -18,7 +18,6 @@
 namespace velk::server {
 namespace {
 
-constexpr const char* MSG_NAME_EMPTY = "名称不能为空！";
 constexpr const char* MSG_NO_LEDGER = "总账科目编号不能为空！";
 constexpr const char* MSG_RECORD_LIMIT = "记录数达到系统设定的上限！";
 constexpr const char* MSG_SUBACC_NAME_EMPTY = "明细科目名称不能为空！";
