@@ -18,11 +18,11 @@
 namespace velk::clientui {
 namespace {
 
-// "%.Nf" without the locale.
 bool HoldsFigure(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// "%.Nf" without the locale.
 QString FormatFixed(double value, int decimals) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
