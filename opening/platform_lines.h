@@ -30,11 +30,11 @@
 namespace velk::opening {
 
 inline constexpr int LEDGER_STYLE_LIABILITY = 2;
+inline constexpr int LEDGER_STYLE_EQUITY = 4;
 
 // The widest money the lists show whole: the sums an enterprise opens its books with, a
 // paid-in capital of ten million and more, to ten digits before the point.
 inline constexpr const char* kWidestOpeningMoney = "-9999999999.99";
-inline constexpr int LEDGER_STYLE_EQUITY = 4;
 
 // One ledger of the main dialog's table (request 50141), in the answer's order.
 struct LedgerEntry {
