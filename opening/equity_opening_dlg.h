@@ -4,8 +4,8 @@
 //
 // It opens with the stored amount ("0.00" without a row); when the ledger's rows cannot be
 // listed it shows the failure and closes, offering nothing it could not read. "确定" (also
-// Enter) replaces the stored row: delete, then add the entered amount (read as a number from
-// the start of the text; 0 is stored too). A failed delete shows the failure and keeps
+// Enter) replaces the stored row: delete, then add the entered amount (the whole text read as
+// an amount, else refused before anything is sent; 0 is stored too). A failed delete shows the failure and keeps
 // the dialog open; a failed add puts the row it opened with back, shows the failure and
 // keeps the dialog open, so the ledger never loses its balance to a refused add. When the
 // network fails under the add, or the delete's answer is lost, the old figure may be gone and
