@@ -134,7 +134,7 @@ void CGoodsLedgerDlg::OnAdd() {
   }
   const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
                                     in.quantity, FieldMoney(amount));
-  if (!AddRow(this, row, [this] { return FillRows(); })) return;
+  if (!AddRow(this, row, [this] { FillRows(); })) return;
   OnClear();
   FillRows();
 }

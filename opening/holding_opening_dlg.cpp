@@ -97,7 +97,7 @@ void CHoldingOpeningDlg::OnAdd() {
   }
   const _OPENING_ROW row =
       HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
-  if (!AddRow(this, row, [this] { return FillRows(); })) return;
+  if (!AddRow(this, row, [this] { FillRows(); })) return;
   OnClear();
   FillRows();
 }

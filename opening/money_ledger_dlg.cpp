@@ -120,7 +120,7 @@ void CMoneyLedgerDlg::OnAdd() {
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
   _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
   row.SumofMoney = FieldMoney(amount);
-  if (!AddRow(this, row, [this] { return FillRows(); })) return;
+  if (!AddRow(this, row, [this] { FillRows(); })) return;
   m_amount->clear();
   ClearChosen();
   FillRows();

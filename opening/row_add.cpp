@@ -6,7 +6,7 @@
 
 namespace velk::opening {
 
-bool AddRow(QWidget* parent, const clientnet::_OPENING_ROW& row, const std::function<bool()>& fillRows) {
+bool AddRow(QWidget* parent, const clientnet::_OPENING_ROW& row, const std::function<void()>& fillRows) {
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
   if (added.status >= 0) return true;
   if (clientnet::AnswerLost(added)) fillRows();

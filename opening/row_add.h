@@ -7,7 +7,7 @@
 // it; the fields are kept, and a second "添加" of the same key is refused by the server, so the
 // row is never stored twice.
 //
-//   if (!AddRow(this, row, [this] { return FillRows(); })) return;   // fields kept
+//   if (!AddRow(this, row, [this] { FillRows(); })) return;   // fields kept
 #pragma once
 
 #include <functional>
@@ -19,6 +19,6 @@ class QWidget;
 namespace velk::opening {
 
 // True when the server stored the row and said so.
-bool AddRow(QWidget* parent, const clientnet::_OPENING_ROW& row, const std::function<bool()>& fillRows);
+bool AddRow(QWidget* parent, const clientnet::_OPENING_ROW& row, const std::function<void()>& fillRows);
 
 }  // namespace velk::opening
