@@ -109,6 +109,7 @@ void HoldingProxy::PassThrough(net::Socket& client) {
   if (!body.empty() && server.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
   if (Holds(wire::RequestNumberOf(plain))) {
     ++m_held;
+    if (m_freezeOnceHeld) m_frozen = true;
     WaitForClientToClose(client);
     return;
   }

@@ -8,7 +8,9 @@
 //     passed on (the server never carries them out): the client waits out its time-out just
 //     the same, as when a request is lost on the way there;
 //   - while frozen it accepts connections and says nothing, not even the challenge, as a
-//     hung server (a stopped process) does;
+//     hung server (a stopped process) does; told to freeze once it has held an answer back,
+//     it does so from that answer on (an outage: the answer lost, then the server gone quiet
+//     while the client looks for the outcome), until it is thawed with Freeze(false);
 //   - while closing it accepts connections and closes them at once, before the challenge,
 //     as a port that resets does: the client fails without waiting.
 // Connections are served one at a time, as a client program sends its requests. It counts
@@ -42,6 +44,7 @@ class HoldingProxy {
   void HoldAnswersOf(std::set<int> requestNumbers);
   void DropRequestsOf(std::set<int> requestNumbers);
   void Freeze(bool frozen) { m_frozen = frozen; }
+  void FreezeOnceHeld(bool freezing) { m_freezeOnceHeld = freezing; }
   void CloseAtOnce(bool closing) { m_closing = closing; }
 
   int Connections() const { return m_connections; }  // accepted so far
@@ -66,6 +69,7 @@ class HoldingProxy {
   std::set<int> m_dropping;
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
+  std::atomic<bool> m_freezeOnceHeld{false};
   std::atomic<bool> m_closing{false};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_connections{0};
