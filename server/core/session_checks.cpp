@@ -7,7 +7,7 @@
 //   CheckPermission  1 only for members of the administrators (WGroupMembers, group 1)
 //   CheckTimestamp   the header's timestamp against SystemPara's two dates; 0 or -5
 //   CheckServerClock stores the local time as CurrentSystemTime unless the clock went back
-//                    (-101); the first request of a new day of the month posts notice 998
+//                    (-101); the first request of a new date posts notice 998
 //
 // The dispatcher's clock step takes the CurrentSystemTime its timestamp step read: both
 // run in one transaction, so a second read could only give the same text.
@@ -129,9 +129,9 @@ int CDBAccess::CheckServerClockAgainst(store::Database& db, const std::string& s
   const int judged = JudgeClock(storedText, now, message);
   if (judged != kClockToStore) return judged;
   StoreServerTime(db, now);
-  clock::DateTime stored;
-  clock::ParseDateTime(storedText, stored);
-  if (now.day != stored.day) PostNotice(wire::NOTICE_SESSION);
+  // The whole date: a server stopped for a month and started on the same day of the month
+  // has a new day too, and its clients' timestamps are stale.
+  if (!SameDay(storedText, now)) PostNotice(wire::NOTICE_SESSION);
   return 0;
 }
 

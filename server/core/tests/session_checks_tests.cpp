@@ -175,13 +175,25 @@ TEST_F(SessionChecks, TheFirstRequestOfANewDayPostsTheSessionNoticeAndEndsOldSes
   EXPECT_EQ(server->Notices(), std::vector<int>{wire::NOTICE_SESSION});
 }
 
-// Only the day of the month is compared: the same day a month later posts nothing.
-TEST_F(SessionChecks, TheSameDayOfAnotherMonthPostsNoSessionNotice) {
+// A server stopped and started again on the same day of another month (or year) has a new
+// date: its first request posts notice 998, so that the clients renew their sessions at
+// once instead of learning of it by a -5 at their next request. Only the day of the month
+// was compared, and those starts posted nothing.
+TEST_F(SessionChecks, AServerStartedOnTheSameDayOfAnotherMonthPostsTheSessionNotice) {
   StartAt(At(2024, 3, 15, 10, 0, 0));
-  clock::PinClock(At(2024, 4, 15, 10, 0, 0));
-  EXPECT_GE(List().status, 0);
-  EXPECT_TRUE(server->Notices().empty());
-  EXPECT_EQ(Para("CurrentSystemTime"), "2024-04-15 10:00:00");
+  for (const clock::DateTime& later : {At(2024, 4, 15, 10, 0, 0), At(2025, 4, 15, 9, 0, 0)}) {
+    server->Stop();
+    clock::PinClock(later);
+    server->Restart();
+    server->ClearNotices();
+    const std::string stale = server->timestamp;
+    EXPECT_GE(List().status, 0);  // the timestamp step runs before the clock step stores the day
+    EXPECT_EQ(server->Notices(), std::vector<int>{wire::NOTICE_SESSION});
+    EXPECT_EQ(Para("CurrentSystemTime"), clock::FormatDateTime(later));
+    EXPECT_EQ(List().status, wire::RESULT_STALE_TIMESTAMP);
+    ASSERT_EQ(server->Login(), 1);
+    EXPECT_NE(server->timestamp, stale);
+  }
 }
 
 // A member taken out of the administrators keeps a password that checks, but no right to
