@@ -81,16 +81,30 @@ struct RegisterRow {
   std::int64_t share;  // cents
 };
 
-// The month's share of each row: (money - rest) / periods left, rounded to cents. Rows are
-// read whole before any is booked, since booking changes the register.
+// What a fixed asset keeps once depreciated, in cents, when it is above it: its units times
+// each unit's salvage value. False when it books nothing: its value is at or below that, or
+// one unit's value rounded to cents (as the opening balances and the posting engine set the
+// salvage from it) is not above the salvage, so that a holding whose salvage is its unit
+// value never loses the cent the rounding left; or the product does not fit, which no real
+// holding reaches.
+bool KeepsLessThanItsValue(std::int64_t money, long long units, std::int64_t unitSalvage, std::int64_t& keeps) {
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(units), unitSalvage, &keeps) || money <= keeps) return false;
+  return units == 0 || text::ToCents(text::FromCents(money) / static_cast<double>(units)) > unitSalvage;
+}
+
+// The month's share of each row: (money - what it keeps) / periods left, rounded to cents.
+// A deferred item keeps nothing and is amortised while it has money. Rows are read whole
+// before any is booked, since booking changes the register.
 std::vector<RegisterRow> Shares(store::Database& db, const char* sql, bool withSalvage) {
   std::vector<RegisterRow> rows;
   store::Statement s = db.Prepare(sql);
   while (s.Step()) {
     const std::int64_t money = text::ToCents(s.Double(2));
-    const std::int64_t rest = withSalvage ? text::ToCents(s.Double(3)) : 0;
-    const long long periods = s.Int(4);
-    if (periods <= 0 || money == rest) continue;
+    const long long periods = s.Int(3);
+    std::int64_t rest = 0;
+    const bool due =
+        withSalvage ? KeepsLessThanItsValue(money, s.Int(4), text::ToCents(s.Double(5)), rest) : money != 0;
+    if (!due || periods <= 0) continue;
     const double share = text::FromCents(money - rest) / static_cast<double>(periods);
     rows.push_back({static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), text::ToCents(share)});
   }
@@ -100,7 +114,7 @@ std::vector<RegisterRow> Shares(store::Database& db, const char* sql, bool withS
 // One register's monthly entries: credit the register's ledger with the row's flag, debit
 // the expense sub-account of the row's member; then one period less.
 struct RegisterPass {
-  const char* rowsSql;  // SubId, MemberId, money, salvage (or 0), periods; in row order
+  const char* rowsSql;  // SubId, MemberId, money, periods, units, salvage per unit; in row order
   bool withSalvage;
   int ledger;
   int flag;
@@ -110,11 +124,11 @@ struct RegisterPass {
 };
 
 constexpr RegisterPass kRegisterPasses[] = {
-    {"select SubId,MemberId,SumofMoney,SalvageValue,PreciPeriod from FixedAssets "
+    {"select SubId,MemberId,SumofMoney,PreciPeriod,Amount,SalvageValue from FixedAssets "
      "where PreciPeriod>0 order by rowid",
      true, LEDGER_FIXED_ASSET, VFLAG_ASSET, SUBACC_DEPRECIATION, kDepreciation,
      "update FixedAssets set PreciPeriod=PreciPeriod-1 where SubId=? and MemberId=?"},
-    {"select SubId,MemberId,SumofMoney,0,PreciPeriod from DeferredExp "
+    {"select SubId,MemberId,SumofMoney,PreciPeriod,0,0 from DeferredExp "
      "where PreciPeriod>0 order by rowid",
      false, LEDGER_DEFERRED, VFLAG_DEFERRED, SUBACC_AMORTIZATION, kAmortisation,
      "update DeferredExp set PreciPeriod=PreciPeriod-1 where SubId=? and MemberId=?"},

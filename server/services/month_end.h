@@ -1,10 +1,13 @@
 // The month-end settlement, shared by the next financial day (99998) and the background
 // settlement (99999). Inside the caller's transaction, in this order:
 //
-//   depreciation   every fixed asset with periods left whose value differs from its salvage
-//                  value: d = (value - salvage) / periods left, rounded to cents; credit
+//   depreciation   every fixed asset with periods left whose value is above what it keeps,
+//                  its units times the salvage value of one unit (the register's "单个残值"):
+//                  d = (value - units x salvage) / periods left, rounded to cents; credit
 //                  1601 (the asset's register row loses d), debit 6601/20000001 for the
-//                  asset's member, "固定资产自动折旧"; one period less
+//                  asset's member, "固定资产自动折旧"; one period less. An asset at or
+//                  below what it keeps books nothing and keeps its periods: depreciation
+//                  never raises an asset
 //   amortisation   every deferred item with periods left and money: d = money / periods
 //                  left, rounded to cents; credit 1472 (the register row loses d), debit
 //                  6601/20000002 for the item's member, "待摊项目摊销"; one period less

@@ -98,12 +98,16 @@ void KeepFixedAsset(store::Database& db, const PostingLine& line) {
   rs.Open(db, "select Amount,SumofMoney from FixedAssets where SubId=? and MemberId=?", line.SubId, line.MemberId);
   if (rs.RecordCount() == 0) {
     if (sign == 0) return;
+    const long long amount = static_cast<long long>(sign) * line.Amount;
     const double sum = text::FromCents(sign * LineCents(line));
-    // The salvage value starts equal to the asset's value.
+    // The salvage value is one unit's, as the register shows it and the opening balances
+    // store it: a bought holding starts with its unit value, so that the month-end books
+    // nothing until a person sets the salvage and the periods.
+    const double unitValue = amount != 0 ? text::RoundToCents(sum / static_cast<double>(amount)) : 0.0;
     db.Exec(
         "insert into FixedAssets(SubId,MemberId,Amount,SumOfMoney,SalvageValue,PreciPeriod) "
         "values(?,?,?,?,?,0)",
-        line.SubId, line.MemberId, static_cast<long long>(sign) * line.Amount, sum, sum);
+        line.SubId, line.MemberId, amount, sum, unitValue);
     return;
   }
   const long long amount = rs.GetInt64("Amount") + static_cast<long long>(sign) * line.Amount;
