@@ -17,11 +17,11 @@ namespace {
 using namespace wire;
 
 // Fixed assets of the member kHandler, each its own sub-account under 1601.
-constexpr int kLathe = 24400011;    // 10 units at 12,000.00, its salvage left as opened
-constexpr int kDesks = 24400012;    // 10 units at 12,000.00, salvage set below the value
-constexpr int kPress = 24400013;    // 1 unit at 12,000.00, salvage set above the value
-constexpr int kShelves = 24400014;  // 3 units at 100.00: a unit value of 33.33
-constexpr int kForklift = 24400015;  // bought through a voucher, its salvage left as bought
+constexpr int kLathe = 24400011;      // 10 units at 12,000.00, its salvage left as opened
+constexpr int kDesks = 24400012;      // 10 units at 12,000.00, salvage set below the value
+constexpr int kPress = 24400013;      // 1 unit at 12,000.00, salvage set above the value
+constexpr int kShelves = 24400014;    // 3 units at 100.00: a unit value of 33.33
+constexpr int kForklift = 24400015;   // bought through a voucher, its salvage left as bought
 constexpr int kComputers = 24400016;  // bought through a voucher, salvage set below the value
 constexpr int kVan = 24400017;        // bought under the earlier engine: salvage = the whole value
 
@@ -29,12 +29,12 @@ class DepreciationTest : public PeriodTest {
  protected:
   void SetUp() override {
     for (const auto& [sub, name] : std::vector<std::pair<int, const char*>>{{kLathe, "车床"},
-                                                                             {kDesks, "办公桌"},
-                                                                             {kPress, "冲床"},
-                                                                             {kShelves, "货架"},
-                                                                             {kForklift, "叉车"},
-                                                                             {kComputers, "电脑"},
-                                                                             {kVan, "面包车"}})
+                                                                            {kDesks, "办公桌"},
+                                                                            {kPress, "冲床"},
+                                                                            {kShelves, "货架"},
+                                                                            {kForklift, "叉车"},
+                                                                            {kComputers, "电脑"},
+                                                                            {kVan, "面包车"}})
       AddSubAccount(LEDGER_FIXED_ASSET, sub, name);
     // As the opening client stores a fixed asset: the salvage is the unit value, value /
     // quantity rounded to cents; no periods yet.
@@ -57,10 +57,9 @@ class DepreciationTest : public PeriodTest {
 
   // A fixed-asset voucher of the asset dialog: the holding debited with its units, cash paid.
   void Buy(int sub, int units, double money) {
-    const RawAnswer a =
-        SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_FIXED_ASSET, sub, money,
-                              {.member = kHandler, .amount = units, .flag = VFLAG_ASSET}),
-                     WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, money)});
+    const RawAnswer a = SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_FIXED_ASSET, sub, money,
+                                              {.member = kHandler, .amount = units, .flag = VFLAG_ASSET}),
+                                     WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, money)});
     ASSERT_EQ(a.status, 0) << a.Message();
   }
   // A cell of the register saved (50112): the row's salvage and periods as the register sends them.
@@ -112,13 +111,13 @@ TEST_F(DepreciationTest, AHoldingBoughtThroughAVoucherStartsWithItsUnitValueAsIt
 // 1,080.00 a month (its salvage read as the whole holding's); one whose salvage is above its
 // value was raised by -800.00 a month; one bought under the earlier engine keeps its value.
 TEST_F(DepreciationTest, AMonthEndDepreciatesAHoldingDownToItsUnitsTimesTheSalvageOfOneUnit) {
-  SetInRegister(kLathe, "1200.00", 10);      // salvage unchanged: equal to the value
-  SetInRegister(kDesks, "200.00", 10);       // below: 10 x 200.00 kept, 1,000.00 a month
-  SetInRegister(kPress, "20000.00", 10);     // above the value
-  SetInRegister(kShelves, "33.33", 5);       // 3 x 33.33 is a cent below the value: the rounding
-  SetInRegister(kForklift, "2000.00", 4);    // bought, salvage unchanged
-  SetInRegister(kComputers, "500.00", 4);    // bought, 2 x 500.00 kept, 2,000.00 a month
-  SetInRegister(kVan, "8000.00", 6);         // the earlier engine's salvage, shown and kept
+  SetInRegister(kLathe, "1200.00", 10);    // salvage unchanged: equal to the value
+  SetInRegister(kDesks, "200.00", 10);     // below: 10 x 200.00 kept, 1,000.00 a month
+  SetInRegister(kPress, "20000.00", 10);   // above the value
+  SetInRegister(kShelves, "33.33", 5);     // 3 x 33.33 is a cent below the value: the rounding
+  SetInRegister(kForklift, "2000.00", 4);  // bought, salvage unchanged
+  SetInRegister(kComputers, "500.00", 4);  // bought, 2 x 500.00 kept, 2,000.00 a month
+  SetInRegister(kVan, "8000.00", 6);       // the earlier engine's salvage, shown and kept
 
   MonthEndAfterARestart("2024-01-31");
   EXPECT_EQ(DepreciationOn("2024-01-31"),
