@@ -23,22 +23,20 @@ int MonthsOf(std::string_view text) {
 }
 
 template <class Record>
-std::vector<HoldingRow> RowsOf(const std::vector<Record>& records) {
-  std::vector<HoldingRow> rows;
-  for (const Record& r : records) rows.push_back(RowOf(r));
-  return rows;
+bool RowsOf(const clientnet::_NET_RESULT& read, const std::vector<Record>& records, std::vector<HoldingRow>* rows) {
+  for (const Record& r : records) rows->push_back(RowOf(r));
+  return read.status >= 0;
 }
 
-std::vector<HoldingRow> LoadAssets(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle) {
+bool LoadAssets(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle, std::vector<HoldingRow>* rows) {
   std::vector<clientnet::_FIXEDASSETREC> records;
-  clientnet::RequestAssetList(para, "CUR", 1, ownerId, ownerStyle, &records);
-  return RowsOf(records);
+  return RowsOf(clientnet::RequestAssetList(para, "CUR", 1, ownerId, ownerStyle, &records), records, rows);
 }
 
-std::vector<HoldingRow> LoadDeferredItems(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle) {
+bool LoadDeferredItems(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
+                       std::vector<HoldingRow>* rows) {
   std::vector<clientnet::_DEFERREDITEMREC> records;
-  clientnet::RequestDeferredList(para, "CUR", 1, ownerId, ownerStyle, &records);
-  return RowsOf(records);
+  return RowsOf(clientnet::RequestDeferredList(para, "CUR", 1, ownerId, ownerStyle, &records), records, rows);
 }
 
 clientnet::_NET_RESULT SaveAsset(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
@@ -117,6 +115,22 @@ HoldingRow RowOf(const clientnet::_FIXEDASSETREC& a) {
 
 HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& d) {
   return {d.AccountId, d.MemberId, {d.AccountName, d.MemberName, Money(d.SumofMoney), text::FormatInt(d.PreciPeriod)}};
+}
+
+std::string LostHoldingSaveText(const RegisterKind& kind, std::string_view reason, const HoldingRow& saved,
+                                const HoldingUpdate& update, const std::vector<HoldingRow>* reread) {
+  std::string text(reason);
+  if (reread == nullptr) return text + kHoldingSaveInDoubtText;
+  const auto row = std::find_if(reread->begin(), reread->end(), [&](const HoldingRow& r) {
+    return r.accountId == saved.accountId && r.memberId == saved.memberId;
+  });
+  if (row == reread->end()) return text + kHoldingGoneText;
+  const auto shows = [&](int column, const std::string& value) {
+    return column < 0 || (column < static_cast<int>(row->cells.size()) && row->cells[column] == value);
+  };
+  const bool stored =
+      shows(kind.monthsColumn, text::FormatInt(update.months)) && shows(kind.salvageColumn, Money(update.salvageValue));
+  return text + (stored ? kHoldingSavedText : kHoldingNotSavedText);
 }
 
 const char* ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,

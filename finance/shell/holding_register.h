@@ -68,9 +68,10 @@ struct RegisterKind {
   int monthsColumn;
   int salvageColumn;  // -1: the register keeps no salvage value
   const char* negativeMonthsText;
-  // 50161 / 50162: the holdings of an owner (id 0 every owner; a style below 32 a group);
-  // a failure gives no rows.
-  std::vector<HoldingRow> (*loadHoldings)(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle);
+  // 50161 / 50162: the holdings of an owner (id 0 every owner; a style below 32 a group)
+  // appended to `rows`; false when the list could not be read (no rows then).
+  bool (*loadHoldings)(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
+                       std::vector<HoldingRow>* rows);
   // 50112 / 50113: the row's new months (and salvage value).
   clientnet::_NET_RESULT (*saveHolding)(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
                                         const HoldingUpdate& update);
@@ -97,6 +98,18 @@ struct HoldingUpdate {
 // refusal's message, nothing to send. Months are read as atoi does, a salvage value must be
 // wholly an amount of cents (else clientnet::UnreadAmountRefusal's message); neither may be
 // below zero, the months checked first.
+// A cell's save whose answer never came, said by what the list read again shows of its row:
+// the update stored, the old value kept, the row gone, or, the list not read, either.
+inline constexpr const char* kHoldingSavedText = "重新读取的列表显示修改已经保存。";
+inline constexpr const char* kHoldingNotSavedText = "重新读取的列表显示修改没有保存，请重新输入。";
+inline constexpr const char* kHoldingGoneText = "重新读取的列表中已经没有这一项。";
+inline constexpr const char* kHoldingSaveInDoubtText =
+    "修改可能已经保存，也可能没有保存；列表没有能够重新读取，请稍后重新选择管理归属范围查看。";
+// The text after `reason` (the lost answer's time-out): `reread` the list read again, or
+// nullptr when it could not be read.
+std::string LostHoldingSaveText(const RegisterKind& kind, std::string_view reason, const HoldingRow& saved,
+                                const HoldingUpdate& update, const std::vector<HoldingRow>* reread);
+
 const char* ReadHoldingUpdate(const RegisterKind& kind, const HoldingRow& row, int column, std::string_view typed,
                               HoldingUpdate* update);
 

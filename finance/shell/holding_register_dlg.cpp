@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/net_result.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
@@ -76,12 +77,12 @@ bool CHoldingRegisterDlg::OnInitDialog() {
   return true;
 }
 
-void CHoldingRegisterDlg::Reload() {
+bool CHoldingRegisterDlg::Reload() {
   DropCellEdit();
   m_list->DeleteAllItems();
   m_rows.clear();
-  if (!m_owner->HasSelectedId()) return;
-  m_rows = m_kind.loadHoldings(NetPara(), m_owner->GetId(), m_owner->GetIdStyle());
+  if (!m_owner->HasSelectedId()) return true;
+  const bool read = m_kind.loadHoldings(NetPara(), m_owner->GetId(), m_owner->GetIdStyle(), &m_rows);
   for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
     const HoldingRow& h = m_rows[row];
     m_list->InsertItem(row, QString::fromStdString(h.cells[0]));
@@ -91,6 +92,7 @@ void CHoldingRegisterDlg::Reload() {
       if (m_kind.columns[col].editable) m_list->SetCellBkColor(col, row, kEditableCellColor);
     }
   }
+  return read;
 }
 
 bool CHoldingRegisterDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -138,10 +140,16 @@ void CHoldingRegisterDlg::OnSaveCell() {
   }
   // The server's answer is not shown: the reload shows what it stored. A save that failed on
   // the network, with no answer of the server to show, is said, though: the reload may show
-  // the old value, or nothing, and the typing would be gone without a word.
+  // the old value, or nothing, and the typing would be gone without a word. One whose answer
+  // was lost is said by what the reload found of its row.
   const clientnet::_NET_RESULT saved = m_kind.saveHolding(NetPara(), row, update);
-  Reload();
-  if (saved.failure != clientnet::NetFailure::kNone) clientui::ShowIfFailed(this, saved);
+  const bool reread = Reload();
+  if (clientnet::AnswerLost(saved)) {
+    ui::MessageBox(
+        this, Q(LostHoldingSaveText(m_kind, clientnet::MSG_ANSWER_TIMEOUT, row, update, reread ? &m_rows : nullptr)));
+    return;
+  }
+  if (clientnet::IsNetworkFailure(saved)) clientui::ShowIfFailed(this, saved);
 }
 
 void CHoldingRegisterDlg::keyPressEvent(QKeyEvent* event) {

@@ -11,8 +11,10 @@
 //
 // Requests: 50161 / 50162 ("CUR", kind 1, the chosen owner) after every choice of owner,
 // every saved cell and every voucher dialog; 50112 / 50113 when Enter saves an edited cell.
-// Neither shows a failure: a failed list leaves the list empty, a refused update shows as
-// the old value after the reload. No owner chosen: no request, an empty list.
+// Neither shows a refusal: a failed list leaves the list empty, a refused update shows as
+// the old value after the reload. An update without an answer is said: stored or not as the
+// reload shows its row, either when the list cannot be read. No owner chosen: no request, an
+// empty list.
 //
 // A click on an editable cell (months; fixed assets also the salvage value) lays the editor
 // over it; Enter in the editor checks and saves (holding_register.h), a click elsewhere drops
@@ -52,7 +54,7 @@ class CHoldingRegisterDlg : public ui::CDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Reload();
+  bool Reload();  // false when the list could not be read (it is empty then)
   void OnClickList(const QPoint& pos);
   void OnSaveCell();
   void DropCellEdit();  // ends an edit leaving the cell as it was

@@ -110,5 +110,34 @@ TEST(HoldingUpdateTest, AnEditedCellSendsTheOtherCellUnchangedAndRefusesNegative
   EXPECT_STREQ(ReadHoldingUpdate(*fixed, both, 5, "-1", &u), "折旧周期不能小于零！");
 }
 
+// A save whose answer was lost is said by what the list read again shows of its row: a salvage
+// value that did not change while the months did is no stored update, nor is another
+// owner's row of the same asset, and a list that could not be read says either may hold.
+TEST(HoldingUpdateTest, ALostSaveIsSaidByWhatTheListReadAgainShowsOfItsRow) {
+  const RegisterKind& kind = FixedAssetRegister();
+  const HoldingRow saved = RowOf(Asset(1, 3000.00, 50, 36));
+  const HoldingUpdate update{30, 60.00};
+  HoldingRow otherOwner = RowOf(Asset(1, 3000.00, 60, 30));
+  otherOwner.memberId += 1;
+  struct Case {
+    const char* name;
+    std::vector<HoldingRow> reread;
+    bool read;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"stored", {RowOf(Asset(1, 3000.00, 60, 30))}, true, kHoldingSavedText},
+      {"old", {saved}, true, kHoldingNotSavedText},
+      {"months only", {RowOf(Asset(1, 3000.00, 50, 30))}, true, kHoldingNotSavedText},
+      {"another owner's", {otherOwner}, true, kHoldingGoneText},
+      {"not read", {}, false, kHoldingSaveInDoubtText},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LostHoldingSaveText(kind, "超时！", saved, update, c.read ? &c.reread : nullptr),
+              std::string("超时！") + c.said)
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velk::finance

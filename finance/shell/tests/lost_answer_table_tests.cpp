@@ -27,18 +27,22 @@
 #include "finance/shell/deferred_item_dlg.h"
 #include "finance/shell/fixed_asset_dlg.h"
 #include "finance/shell/frame_commands.h"
+#include "finance/shell/holding_register.h"
 #include "finance/shell/login_info_bar.h"
 #include "finance/shell/main_frame.h"
 #include "finance/shell/make_voucher_dlg.h"
+#include "finance/shell/next_fin_day.h"
 #include "finance/shell/query_voucher_dlg.h"
 #include "finance/shell/voucher_commands.h"
 #include "finance/shell/voucher_reversal.h"
 #include "finance/testing/quorvel_run.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
+#include "server/testing/kestrune_process.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 
@@ -108,14 +112,18 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
   }
   // Posts a voucher in the make-voucher dialog with the posting lost: "记帐", then "记帐" again
   // after the box's No, which asks instead of posting. The voucher stays on screen. The dialog
-  // opens with `initial` lines, or `fill` makes them.
+  // opens with `initial` lines, or `fill` makes them. In an outage the box's Yes looks for the
+  // last voucher, which the silent server does not show: the query says so and never opens
+  // on what it could not read, and the posting stays in doubt.
   void PostTwiceLosingTheFirst(const VoucherLines* initial,
                                const std::function<void(DialogAt<CMakeVoucherDlg>&)>& fill = {}) {
     const std::string before = LastVoucherId();
     const int sent = proxy->Requests(wire::REQ_VOUCHER_SAVE);
+    const bool lookInTheOutage = lost == clientui::testing::Lost::kOutage;
     CMakeVoucherDlg dlg(nullptr, initial, "");
-    driver.Messages().PushAnswer(ui::IDNO);  // the lost answer: keep the voucher
-    driver.Messages().PushAnswer(ui::IDNO);  // the second "记帐": not yet
+    driver.Messages().PushAnswer(lookInTheOutage ? ui::IDYES : ui::IDNO);  // the lost answer
+    if (lookInTheOutage) driver.Messages().PushAnswer(ui::IDOK);           // the failed look
+    driver.Messages().PushAnswer(ui::IDNO);                                // the second "记帐": not yet
     driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
       if (fill) fill(d);
       Lose(*proxy, {wire::REQ_VOUCHER_SAVE});
@@ -127,8 +135,10 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     dlg.DoModal();
     const std::string question = std::string("\n") + kCheckLastVoucherQuestion;
     const std::string failed = clientnet::MSG_NO_RESPONSE;
-    EXPECT_EQ(Shown(), Sent() ? clientnet::kAnswerLostText + question + "|" + clientui::kSaveInDoubtText + question
-                              : failed + "|" + failed);  // the failure, and the failure again
+    const std::string lookFailed = lookInTheOutage ? failed + "|" : "";
+    EXPECT_EQ(Shown(),
+              Sent() ? clientnet::kAnswerLostText + question + "|" + lookFailed + clientui::kSaveInDoubtText + question
+                     : failed + "|" + failed);  // the failure, and the failure again
     EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(LastVoucherId() != before, Committed());  // posted once, or not at all
   }
@@ -154,16 +164,19 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
       d.PressEnter(IDC_CELL_EDITOR);
       Lose(*proxy, {});
       // The list read again shows what the server stored (nothing, from a silent server); the
-      // box says the typing may be gone.
-      EXPECT_EQ(list->rowCount(), Sent() ? 1 : 0);
-      if (Sent()) {
+      // box says what it shows of the row, or, the list not read, that the value may or may not
+      // be stored.
+      EXPECT_EQ(list->rowCount(), Looked() ? 1 : 0);
+      if (Looked()) {
         EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
       }
       d.Click(ui::IDCANCEL);
     });
     selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
     dlg.DoModal();
-    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
+    const std::string timeout = clientnet::MSG_ANSWER_TIMEOUT;
+    const char* found = !Looked() ? kHoldingSaveInDoubtText : Committed() ? kHoldingSavedText : kHoldingNotSavedText;
+    EXPECT_EQ(Shown(), Said(timeout + found));
   }
 
  public:
