@@ -12,6 +12,7 @@
 
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/shell/about_dlg.h"
@@ -20,7 +21,6 @@
 #include "finance/shell/login_info_bar.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "finance/shell/menu_builder.h"
-#include "finance/shell/next_fin_day.h"
 #include "finance/shell/shell_icons.h"
 #include "platform/ui/message_box.h"
 
@@ -115,9 +115,12 @@ void CMainFrame::OnMakeVoucher() {
 }
 
 void CMainFrame::OnNextFinancialDay() {
+  if (m_dayMoveInDoubt && !EarlierMoveSettled()) return;
+  const std::string fromDay = m_session.finDate;
+  const DayStep step = NextDayStep(fromDay);
   const char* question = nullptr;
   const char* caption = nullptr;
-  switch (NextDayStep(m_session.finDate)) {
+  switch (step) {
     case DayStep::MonthEnd:
       question = kMonthEndQuestion;
       caption = kMonthEndCaption;
@@ -136,15 +139,47 @@ void CMainFrame::OnNextFinancialDay() {
       clientnet::RequestNextFinDay(m_session.para, m_session.para.MemberId, &sysDate, &finDate, &timestamp);
   if (clientnet::AnswerLost(r)) {
     // The server may have moved the day and renewed the session: the old timestamp would be
-    // refused, and a second press would move the day again unseen. A sign-in brings the day
-    // the server keeps onto the info bar before the box asks the user to look.
-    if (clientnet::SignIn(m_session.para, &m_session.sysDate, &m_session.finDate).status >= 0) RefreshLoginInfo();
+    // refused, and a second press would move the day again unseen. Its day, read at once,
+    // tells; while it cannot be read the move stays in doubt and the next press looks first.
+    clientnet::_NET_RESULT look;
+    DayMoveFound found = DayMoveFound::kUnknown;
+    if (LookAtServersDay(&look)) {
+      found = m_session.finDate != fromDay ? DayMoveFound::kMoved : DayMoveFound::kNotMoved;
+    } else {
+      m_dayMoveInDoubt = DayMoveInDoubt{fromDay, step};
+    }
+    ui::MessageBox(this, QString::fromStdString(
+                             DayMoveOutcomeText(found, step, clientnet::MSG_ANSWER_TIMEOUT, m_session.finDate)));
+    return;
   }
   if (clientui::ShowIfFailed(this, r) || timestamp.empty()) return;
   clientnet::SetTimestamp(m_session.para, timestamp);
   m_session.sysDate = sysDate;
   m_session.finDate = finDate;
   RefreshLoginInfo();
+}
+
+bool CMainFrame::LookAtServersDay(clientnet::_NET_RESULT* look) {
+  *look = clientnet::SignIn(m_session.para, &m_session.sysDate, &m_session.finDate);
+  if (look->status <= 0) return false;
+  RefreshLoginInfo();
+  return true;
+}
+
+bool CMainFrame::EarlierMoveSettled() {
+  const DayMoveInDoubt doubt = *m_dayMoveInDoubt;
+  clientnet::_NET_RESULT look;
+  if (!LookAtServersDay(&look)) {
+    ui::MessageBox(this, QString::fromStdString(
+                             DayMoveOutcomeText(DayMoveFound::kUnknown, doubt.step, look.message, std::string())));
+    return false;
+  }
+  m_dayMoveInDoubt.reset();
+  if (m_session.finDate == doubt.fromDay) return true;
+  // A year-end made is not asked for again, nor a day moved twice unseen.
+  ui::MessageBox(
+      this, QString::fromStdString(DayMoveOutcomeText(DayMoveFound::kMovedBefore, doubt.step, {}, m_session.finDate)));
+  return false;
 }
 
 void CMainFrame::OnModifyPassword() {

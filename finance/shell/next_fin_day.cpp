@@ -20,4 +20,27 @@ DayStep NextDayStep(std::string_view finDate) {
   return DayStep::SameMonth;
 }
 
+const char* DayStepWords(DayStep step) {
+  switch (step) {
+    case DayStep::MonthEnd: return kMonthEndWords;
+    case DayStep::YearEnd: return kYearEndWords;
+    case DayStep::SameMonth: break;
+  }
+  return kNextDayWords;
+}
+
+std::string DayMoveOutcomeText(DayMoveFound found, DayStep step, std::string_view reason, std::string_view serverDay) {
+  const std::string words = DayStepWords(step);
+  const std::string day(serverDay);
+  std::string text(reason);
+  switch (found) {
+    case DayMoveFound::kUnknown: return text + kDayMayHaveMovedText + words + kDayMayNotHaveMovedText;
+    case DayMoveFound::kMoved: return text + kDayMovedText + words + kServerDayText + day + "。";
+    case DayMoveFound::kNotMoved: return text + kDayNotMovedText + words + kServerDayStillText + day + "。";
+    case DayMoveFound::kMovedBefore:
+      return std::string(kEarlierMoveLostText) + kDayMovedText + words + kServerDayText + day + kNoFurtherMoveText;
+  }
+  return text;
+}
+
 }  // namespace velk::finance

@@ -488,6 +488,60 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// "下一财务日" in an outage: the answer lost, and the sign-in after it hanging too. The server
+// had moved to the next day while the bar stayed on the old one; once the server answered,
+// one press renewed the session and sent a second 99998 at once, and the day moved twice
+// without a word. The program as users run it, its requests through the answer holder: the
+// box says the day may or may not have moved (look at the screenshot); once the server
+// answers, the next press asks the server's day first, says the move was made and shows the
+// day (look at the screenshots), sending no second 99998: the server moved one day.
+TEST(QuorvelLostNextDayTest, ANextDayLostInAnOutageIsLookedAtBeforeAnyOtherMove) {
+  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* started = nullptr;
+  std::string frame;
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
+  const auto serverDay = [&] {
+    return clientui::testing::SignInClient(server.process().requestPort(), velk::testing::kAdministrator,
+                                           velk::testing::kAdministratorPassword, '5')
+        .finDate;
+  };
+  const std::string yesterday = velk::testing::SystemYesterday();
+  const std::string today = velk::testing::SystemToday();
+  ASSERT_EQ(serverDay(), yesterday);
+
+  proxy.HoldAnswersOf({wire::REQ_NEXT_FIN_DAY});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "n"})) << screen.error();
+  // the move's time-out, then the look's
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(60));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_next_day_lost_in_an_outage").empty()) << screen.error();
+  EXPECT_EQ(proxy.HeldAnswers(), 1);
+  EXPECT_EQ(serverDay(), today);  // the server moved the day
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$", std::chrono::seconds(30))) << screen.error();
+
+  proxy.HoldAnswersOf({});
+  proxy.FreezeOnceHeld(false);
+  proxy.Freeze(false);
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "n"})) << screen.error();
+  const std::string found = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(found.empty()) << "the press said nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_next_day_found_after_the_outage").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(found) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("quorvel_next_day_shown_after_the_outage").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_NEXT_FIN_DAY), 1);
+  EXPECT_EQ(serverDay(), today);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // A password change whose answer was lost left quorvel signing with the old password while the
 // server held the new one: the box said the time-out, and every later request was refused
 // "密码不正确！" until the program was restarted. The program as users run it, its requests

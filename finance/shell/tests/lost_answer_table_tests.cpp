@@ -52,11 +52,18 @@ namespace {
 using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 
+std::string TwoDaysBeforeToday() {
+  clock::DateTime today;
+  clock::ParseDate(velk::testing::SystemToday(), today);
+  return clock::FormatDate(clock::AddDays(today, -2));
+}
+
 class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
  protected:
   QApplication* app = ui::testing::App();  // before the driver's timers
-  // Established yesterday, so that the financial day can move on to the server's day.
-  velk::testing::EstablishedProcess server{velk::testing::SystemYesterday()};
+  // Established two days before the server's day, so that the financial day can move on
+  // twice: with its answer lost and in an outage.
+  velk::testing::EstablishedProcess server{TwoDaysBeforeToday()};
   const velk::testing::StandardBooks& b = server.books();
   std::unique_ptr<velk::testing::HoldingProxy> proxy;
   clientui::ClientSession session;
@@ -78,6 +85,13 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     return para;
   }
   std::string Shown() { return driver.Messages().Texts().join("|").toStdString(); }
+  // The financial day the server keeps, read past the answer holder.
+  std::string ServerDay() {
+    std::string sysDate, finDate;
+    clientnet::_NETSERVICE_PARA direct = Direct();
+    EXPECT_EQ(clientnet::SignIn(direct, &sysDate, &finDate).status, 1);
+    return finDate;
+  }
   std::string LastVoucherId() {
     int serial = 0;
     const std::string month = session.finDate.substr(0, 7);
@@ -200,22 +214,45 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     });
   }
 
-  // The next financial day that got no answer: the program shows the day the server keeps
-  // (moved or not), or a second press would move it once more unseen, and its next request
-  // carries the session the server knows. Last: the day moves only once.
+  // The next financial day that got no answer: the program looks at the day the server keeps
+  // and says what it found, or, when the look gets no answer either, that the day may or may
+  // not have moved; the next press then looks first, and moves no second day unseen, while
+  // the server is still silent nor once it answers. Its next request carries the session the
+  // server knows. Last: the day moves with its answer lost, and in the outage.
   void NextFinancialDay() {
     Lose(*proxy, {wire::REQ_NEXT_FIN_DAY});
     CMainFrame frame;
-    const std::string before = ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString();
-    driver.Messages().PushAnswer(ui::IDOK);
+    const auto dayShown = [&] { return ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString(); };
+    const std::string before = dayShown();
+    const DayStep step = NextDayStep(before);
+    const std::string question =
+        step == DayStep::SameMonth ? ""
+                                   : std::string(step == DayStep::YearEnd ? kYearEndQuestion : kMonthEndQuestion) + "|";
+    if (!question.empty()) driver.Messages().PushAnswer(ui::IDYES);
     frame.RunCommand(ID_NEXT_FIN_DAY);
+    const std::string lostBox = Shown();
+    const int moves = proxy->Requests(wire::REQ_NEXT_FIN_DAY);
+    if (lost == clientui::testing::Lost::kOutage) {
+      driver.Messages().Clear();
+      frame.RunCommand(ID_NEXT_FIN_DAY);  // the server still silent: the look fails, nothing sent
+      EXPECT_EQ(Shown(), DayMoveOutcomeText(DayMoveFound::kUnknown, step, clientnet::MSG_NO_RESPONSE, ""));
+    }
     Lose(*proxy, {});
-    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
-    std::string sysDate, finDate;
-    clientnet::_NETSERVICE_PARA direct = Direct();
-    ASSERT_EQ(clientnet::SignIn(direct, &sysDate, &finDate).status, 1);
-    EXPECT_EQ(finDate != before, Committed());
-    EXPECT_EQ(ui::testing::Controls(&frame).Text(IDC_INFO_FIN_DATE).toStdString(), finDate);
+    const std::string serverDay = ServerDay();
+    EXPECT_EQ(serverDay != before, Committed());
+    const DayMoveFound found = !Looked()     ? DayMoveFound::kUnknown
+                               : Committed() ? DayMoveFound::kMoved
+                                             : DayMoveFound::kNotMoved;
+    EXPECT_EQ(lostBox, question + Said(DayMoveOutcomeText(found, step, clientnet::MSG_ANSWER_TIMEOUT, serverDay)));
+    EXPECT_EQ(dayShown(), Looked() ? serverDay : before);
+    if (lost == clientui::testing::Lost::kOutage) {
+      driver.Messages().Clear();
+      frame.RunCommand(ID_NEXT_FIN_DAY);  // the server answers: the day it moved to, said and shown
+      EXPECT_EQ(Shown(), DayMoveOutcomeText(DayMoveFound::kMovedBefore, step, "", serverDay));
+      EXPECT_EQ(dayShown(), serverDay);
+    }
+    EXPECT_EQ(proxy->Requests(wire::REQ_NEXT_FIN_DAY), moves);
+    EXPECT_EQ(ServerDay(), serverDay);
     std::vector<clientnet::_YEAR_ITEM> years;
     EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
   }

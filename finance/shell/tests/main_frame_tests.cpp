@@ -1,8 +1,9 @@
 // quorvel's real start-up in-process, offscreen, against a real server with established
 // books: the login filled by its ids, the frame with its bars and menu, what each built-in
 // command does, the greying of commands without a dialog, the next financial day across a
-// month-end and a year-end, and the session renewed after another session's next day, or
-// kept as it was when the server refuses the renewal.
+// month-end and a year-end (and a year-end whose answer was lost in an outage), and the
+// session renewed after another session's next day, or kept as it was when the server
+// refuses the renewal.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +15,7 @@
 
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "finance/shell/about_dlg.h"
@@ -28,6 +30,7 @@
 #include "finance/testing/quorvel_run.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
 #include "wire/requests.h"
 
 namespace velk::finance {
@@ -271,6 +274,48 @@ TEST_F(MainFrameTest, ARefusedRenewalLeavesTheSessionAndItsBarAsTheyWere) {
   }),
             0);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// A year-end whose answer was lost, the server then silent while the program looked for the
+// outcome and while the notice of the new day asked for a renewal: the box says that the
+// settlement may or may not be made. Once the server answers, the next press looks at the
+// server's day first: the year-end was made, so it says so and shows the new day, without
+// asking the year-end question again or moving a second day; the session goes on.
+TEST_F(MainFrameTest, AYearEndLostInAnOutageIsLookedAtByTheNextPressAndNeitherAskedNorMadeAgain) {
+  FinanceBooks books("2024-12-31");
+  velk::testing::HoldingProxy proxy(books.server().requestPort());
+  QuorvelRun quorvel(books);
+  DialogDriver& driver = quorvel.driver();
+  driver.Messages().PushAnswer(ui::IDYES);  // the year-end question
+  EXPECT_EQ(quorvel.Run([&](CMainFrame& frame) {
+    ASSERT_TRUE(WaitUntil([&] { return !books.server().notify().Clients().empty(); }));
+    NetPara().RequestPort = proxy.port();
+    NetPara().TimeOut = 1;
+    books.MoveClockTo(MorningOf("2025-01-01"));
+    proxy.HoldAnswersOf({wire::REQ_NEXT_FIN_DAY});
+    proxy.FreezeOnceHeld(true);
+    Controls(&frame).Click(ID_NEXT_FIN_DAY);
+    EXPECT_EQ(Controls(&frame).Text(IDC_INFO_FIN_DATE), "2024-12-31");
+    // the move and the look given up; then the renewal the notice of the new day asks for
+    EXPECT_TRUE(WaitUntil([&] { return proxy.GivenUp() >= 3; }));
+    proxy.HoldAnswersOf({});
+    proxy.FreezeOnceHeld(false);
+    proxy.Freeze(false);
+    Controls(&frame).Click(ID_NEXT_FIN_DAY);
+    EXPECT_EQ(Controls(&frame).Text(IDC_INFO_FIN_DATE), "2025-01-01");
+    EXPECT_EQ(FinDate(), "2025-01-01");
+    EXPECT_EQ(proxy.Requests(wire::REQ_NEXT_FIN_DAY), 1);
+    std::vector<clientnet::_YEAR_ITEM> years;
+    ASSERT_GE(clientnet::RequestYearList(NetPara(), &years).status, 0);
+    bool closed = false;
+    for (const auto& y : years) closed = closed || (y.TheYear == "2024" && y.IsCurrent == 0);
+    EXPECT_TRUE(closed);
+  }),
+            0);
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+            std::string(kYearEndQuestion) + "|" +
+                DayMoveOutcomeText(DayMoveFound::kUnknown, DayStep::YearEnd, clientnet::MSG_ANSWER_TIMEOUT, "") + "|" +
+                DayMoveOutcomeText(DayMoveFound::kMovedBefore, DayStep::YearEnd, "", "2025-01-01"));
 }
 
 }  // namespace
