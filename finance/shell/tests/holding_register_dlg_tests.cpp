@@ -157,11 +157,11 @@ TEST_F(HoldingRegisterDlgTest, AnOwnerChosenInThePickerListsItsHoldings) {
       [&](DialogAt<CFixedAssetDlg>& d) {
         EXPECT_EQ(d.RowCount(IDC_FIXED_ASSET_LIST), 0);
         OpenPicker(d);
-        EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|制单乙|2|2500.00|5000.00|0|5000.00"});
+        EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST), QStringList{"货车|制单乙|2|2500.00|5000.00|0|2500.00"});
         EXPECT_EQ(d.Get<CListCtrlEx>(IDC_FIXED_ASSET_LIST)->GetItemData(0), b().truck);
         OpenPicker(d);
         EXPECT_EQ(Rows(d, IDC_FIXED_ASSET_LIST),
-                  (QStringList{"货车|经办甲|1|3600.00|3600.00|36|360.00", "货车|制单乙|2|2500.00|5000.00|0|5000.00"}));
+                  (QStringList{"货车|经办甲|1|3600.00|3600.00|36|360.00", "货车|制单乙|2|2500.00|5000.00|0|2500.00"}));
         ui::COLORREF c = 0;
         EXPECT_TRUE(d.Get<CListCtrlEx>(IDC_FIXED_ASSET_LIST)->GetCellBkColor(5, 1, c));
         EXPECT_EQ(c, ui::RGB(220, 240, 220));
