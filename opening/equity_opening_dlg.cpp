@@ -16,6 +16,7 @@
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/ledger_dialogs.h"
+#include "opening/ledger_dlg_parts.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -27,7 +28,7 @@ CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const EquityLedgerKind& en
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
   QFormLayout* form = ui::AddForm(layout);
-  m_amount = ui::AddTextField(form, QString::fromUtf8(entry.label), IDC_AMOUNT, 12);
+  m_amount = ui::AddTextField(form, QString::fromUtf8(entry.label), IDC_AMOUNT, kMoneyFieldChars);
   m_amount->setAlignment(Qt::AlignRight);
   clientui::MakeFigureField(m_amount);
   ui::AddOkCancelRow(layout);
@@ -50,8 +51,9 @@ void CEquityOpeningDlg::OnOK() {
   // and an amount too large for the field as that.
   const std::string typed = ui::TextOf(m_amount);
   const std::optional<double> amount = clientnet::ReadMoney(typed);
-  if (!amount) {
-    ui::MessageBox(this, QString::fromUtf8(clientnet::UnreadAmountRefusal(typed)));
+  if (!amount || clientnet::MoneyText(*amount).size() > kMoneyFieldChars) {
+    ui::MessageBox(this,
+                   QString::fromUtf8(amount ? clientnet::kMoneyOutOfRangeText : clientnet::UnreadAmountRefusal(typed)));
     return;
   }
   const clientnet::_NET_RESULT deleted = clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0);

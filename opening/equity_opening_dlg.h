@@ -5,7 +5,8 @@
 // It opens with the stored amount ("0.00" without a row); when the ledger's rows cannot be
 // listed it shows the failure and closes, offering nothing it could not read. "确定" (also
 // Enter) replaces the stored row: delete, then add the entered amount (the whole text read as
-// an amount, else refused before anything is sent; 0 is stored too). A failed delete shows the failure and keeps
+// an amount, else refused before anything is sent, as is an amount wider than a row's money
+// holds; 0 is stored too). A failed delete shows the failure and keeps
 // the dialog open; a failed add puts the row it opened with back, shows the failure and
 // keeps the dialog open, so the ledger never loses its balance to a refused add. When the
 // network fails under the add, or the delete's answer is lost, the old figure may be gone and
@@ -15,7 +16,7 @@
 // is stored by it). "取消"
 // and Escape end it without a request.
 //
-// Controls: IDC_AMOUNT (12 characters), IDOK "确定", IDCANCEL "取消".
+// Controls: IDC_AMOUNT (kMoneyFieldChars), IDOK "确定", IDCANCEL "取消".
 // Requests: 50241 at start; 50221 then 50201 on "确定" (50201 again to put the row back,
 // 50241 to find out after a network failure).
 // Returns IDOK after a stored amount, kLedgerNotShown (ledger_dialogs.h) when it could not

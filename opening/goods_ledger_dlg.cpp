@@ -55,9 +55,9 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) 
   m_goodsUnit = ui::MakeReadOnlyEdit(IDC_GOODS_UNIT);
   form->addRow(QString::fromUtf8(entry.unitCaption), m_goodsUnit);
   if (entry.hasMoney) {
-    m_unitCost = MakeNumberEdit(IDC_UNIT_COST, 12);
+    m_unitCost = MakeNumberEdit(IDC_UNIT_COST, kMoneyFieldChars);
     form->addRow(QStringLiteral("成本单价："), m_unitCost);
-    m_amount = MakeNumberEdit(IDC_AMOUNT, 12);
+    m_amount = MakeNumberEdit(IDC_AMOUNT, kMoneyFieldChars);
     form->addRow(QStringLiteral("成本金额："), m_amount);
     LinkCostFields(m_quantity, m_unitCost, m_amount);
   } else {

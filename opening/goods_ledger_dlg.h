@@ -15,8 +15,8 @@
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (storage areas), IDC_CHOSEN_LIST with
 // IDC_SELECT_KEY (1261, 1271), IDC_GOODS_NAME, IDC_GOODS_MODEL, IDC_GOODS_UNIT (read-only)
-// with IDC_SELECT_GOODS, IDC_QUANTITY (6 characters), IDC_UNIT_COST and IDC_AMOUNT (12
-// characters; 1261, 1405), IDC_ADD, IDC_CLEAR, IDCANCEL "退出".
+// with IDC_SELECT_GOODS, IDC_QUANTITY (6 characters), IDC_UNIT_COST and IDC_AMOUNT
+// (kMoneyFieldChars; 1261, 1405), IDC_ADD, IDC_CLEAR, IDCANCEL "退出".
 // Requests: 50142 (ledger 1405, the storage areas), 50241, 50201, 50221; the selection
 // library's goods and relation dialogs, registered in Ostrel().openDialogs while they run.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with

@@ -46,10 +46,10 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind&
   if (entry.hasQuantity) {
     m_quantity = MakeNumberEdit(IDC_QUANTITY, 6);
     form->addRow(QStringLiteral("当前数量："), m_quantity);
-    m_unitValue = MakeNumberEdit(IDC_UNIT_COST, 12);
+    m_unitValue = MakeNumberEdit(IDC_UNIT_COST, kMoneyFieldChars);
     form->addRow(QStringLiteral("价值单价："), m_unitValue);
   }
-  m_value = MakeNumberEdit(IDC_AMOUNT, 12);
+  m_value = MakeNumberEdit(IDC_AMOUNT, kMoneyFieldChars);
   form->addRow(QString::fromUtf8(entry.valueCaption), m_value);
   layout->addWidget(group);
 

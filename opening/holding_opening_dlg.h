@@ -12,8 +12,8 @@
 // empties its numbers. Enter does not end the dialog; Escape and "退出" do.
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (the items), IDC_MEMBER_PICKER (CSelectIdCtrl),
-// fixed assets IDC_QUANTITY, IDC_UNIT_COST and IDC_CLEAR, IDC_AMOUNT (the value, 12
-// characters), IDC_ADD, IDCANCEL "退出".
+// fixed assets IDC_QUANTITY, IDC_UNIT_COST and IDC_CLEAR, IDC_AMOUNT (the value,
+// kMoneyFieldChars), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (the dialog's ledger), 50241, 50201, 50221; the picker's member tree.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
 // kLedgerNotShown; refilled after an add or a take-back, it is left empty.

@@ -15,6 +15,7 @@
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "opening/ledger_families.h"
 #include "platform/ui/dialog.h"
+#include "wire/opening_records.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -52,6 +53,11 @@ bool FillSubAccounts(QWidget* parent, QComboBox* combo, int ledger);
 void SelectSubAccount(QComboBox* combo, int id);
 // The selected item's id; 0 when none is selected.
 int SelectedSubAccount(const QComboBox* combo);
+
+// The characters a money field of the opening dialogs takes: as many as a row's money holds
+// ("-999999999.99"), so that a typed figure is stored whole or, wider in "%-.2f", refused
+// with the money's out-of-range text (clientnet::kMoneyOutOfRangeText), never cut.
+inline constexpr std::size_t kMoneyFieldChars = sizeof(wire::_OPENING_ADD_BODY::SumofMoney) - 1;
 
 // A field with its "查" button beside it.
 QHBoxLayout* WithSelectButton(QWidget* field, int buttonId);

@@ -51,7 +51,7 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry) 
     form->addRow(entry.kind == KeyKind::kBsRelation ? QStringLiteral("单位名称：") : QStringLiteral("帐户名称："),
                  WithSelectButton(m_chosenLine, IDC_SELECT_KEY));
   }
-  m_amount = MakeNumberEdit(IDC_AMOUNT, 12);
+  m_amount = MakeNumberEdit(IDC_AMOUNT, kMoneyFieldChars);
   form->addRow(QStringLiteral("初始余额："), m_amount);
   layout->addWidget(group);
   ui::AddButtonRow(layout, {{IDC_ADD, QStringLiteral("添加")}, {ui::IDCANCEL, QStringLiteral("退出")}});

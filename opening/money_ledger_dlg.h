@@ -12,7 +12,7 @@
 // lost); Escape and "退出" do.
 //
 // Controls: IDC_ROW_LIST, kind A IDC_SUBACC_COMBO, kinds B and C IDC_CHOSEN_LIST with its
-// "查" IDC_SELECT_KEY, IDC_AMOUNT (12 characters), IDC_ADD, IDCANCEL "退出".
+// "查" IDC_SELECT_KEY, IDC_AMOUNT (kMoneyFieldChars), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (kind A), 50241, 50201, 50221; the selection library's relation (kind B)
 // or member-or-relation (kind C) dialog, registered in Ostrel().openDialogs while it runs.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with

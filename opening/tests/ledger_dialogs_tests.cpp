@@ -18,6 +18,7 @@
 
 #include "clientnet/money_text.h"
 #include "clientnet/net_transact.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/figure_field.h"
 #include "dialog_steps.h"
 #include "opening/equity_opening_dlg.h"
@@ -287,11 +288,11 @@ TEST_F(LedgerDialogsTest, AnEditTheFilterCannotKeepWholeLeavesTheFieldAsItWas) {
     int beeps;
   };
   const Case cases[] = {
-      {IDC_UNIT_COST, "", -1, "1e5", "", 1},        {IDC_AMOUNT, "7.50", -1, "12.345", "7.50", 1},
-      {IDC_AMOUNT, "", -1, "1,000", "", 1},         {IDC_QUANTITY, "3", -1, "1.5", "3", 1},
-      {IDC_UNIT_COST, "1.23", 2, "9", "1.23", 1},   {IDC_QUANTITY, "12", 1, "-", "12", 1},
-      {IDC_AMOUNT, "", -1, "1234567890123", "", 1},  // past the 12 characters
-      {IDC_UNIT_COST, "", -1, "-2.5", "-2.5", 0},   {IDC_AMOUNT, "1.2", 3, "5", "1.25", 0},
+      {IDC_UNIT_COST, "", -1, "1e5", "", 1},         {IDC_AMOUNT, "7.50", -1, "12.345", "7.50", 1},
+      {IDC_AMOUNT, "", -1, "1,000", "", 1},          {IDC_QUANTITY, "3", -1, "1.5", "3", 1},
+      {IDC_UNIT_COST, "1.23", 2, "9", "1.23", 1},    {IDC_QUANTITY, "12", 1, "-", "12", 1},
+      {IDC_AMOUNT, "", -1, "12345678901234", "", 1},  // past the 13 characters a row's money holds
+      {IDC_UNIT_COST, "", -1, "-2.5", "-2.5", 0},    {IDC_AMOUNT, "1.2", 3, "5", "1.25", 0},
   };
   CStockGoodsDlg stock(nullptr);
   Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
@@ -464,6 +465,56 @@ TEST_F(LedgerDialogsTest, AComputedGoodsAmountTooLargeToReadIsRefusedAsOutOfRang
     d.Click(ui::IDCANCEL);
   });
   EXPECT_TRUE(Rows(LEDGER_STOCK).empty());
+}
+
+// The money fields took 12 characters: "-999999999.99" typed into the cash ledger's 初始余额 or
+// the paid-in capital became -999999999.9 at its last key and was stored as -999,999,999.90.
+// Every money field takes what a stored row's money holds, 13 characters, whole; a figure
+// that reads but is wider written with its cents (13 digits) is refused with the money's
+// out-of-range text, the capital's before its stored figure is deleted.
+TEST_F(LedgerDialogsTest, AFigureAsWideAsARowHoldsIsTypedWholeAndAWiderOneRefused) {
+  const char* widest = "-999999999.99";
+  CStockGoodsDlg stock(nullptr);
+  Run<CGoodsLedgerDlg>(stock, [&](DialogAt<CGoodsLedgerDlg>& d) {
+    for (int field : {IDC_UNIT_COST, IDC_AMOUNT}) {
+      d.ClickAndType(field, widest);
+      EXPECT_EQ(d.Text(field), widest);
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  CFixedAssetOpeningDlg asset(nullptr);
+  Run<CHoldingOpeningDlg>(asset, [&](DialogAt<CHoldingOpeningDlg>& d) {
+    for (int field : {IDC_UNIT_COST, IDC_AMOUNT}) {
+      d.ClickAndType(field, "9999999999.99");
+      EXPECT_EQ(d.Text(field), "9999999999.99");
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  CCashSubAccDlg cash(nullptr);
+  Run<CMoneyLedgerDlg>(cash, [&](DialogAt<CMoneyLedgerDlg>& d) {
+    d.Choose(IDC_SUBACC_COMBO, 0);
+    d.ClickAndType(IDC_AMOUNT, widest);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), widest);
+    d.Click(IDC_ADD);
+    d.Click(ui::IDCANCEL);
+  });
+  ASSERT_EQ(Rows(LEDGER_CASH).size(), 1u);
+  EXPECT_EQ(clientnet::MoneyText(Rows(LEDGER_CASH)[0].SumofMoney), widest);
+
+  ASSERT_TRUE(s.make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  CPaidInCapitalDlg capital(nullptr);
+  Run<CEquityOpeningDlg>(capital, [&](DialogAt<CEquityOpeningDlg>& d) {
+    d.ClickAndType(IDC_AMOUNT, "9999999999999");
+    d.PressEnter(IDC_AMOUNT);
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{clientnet::kMoneyOutOfRangeText});
+    EXPECT_EQ(clientnet::MoneyText(Rows(LEDGER_PAID_IN_CAPITAL).at(0).SumofMoney), "77600.00");
+    d.SetText(IDC_AMOUNT, {});
+    d.ClickAndType(IDC_AMOUNT, widest);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), widest);
+    d.PressEnter(IDC_AMOUNT);
+  });
+  ASSERT_EQ(Rows(LEDGER_PAID_IN_CAPITAL).size(), 1u);
+  EXPECT_EQ(clientnet::MoneyText(Rows(LEDGER_PAID_IN_CAPITAL)[0].SumofMoney), widest);
 }
 
 // ---- owner's equity ----
