@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "clientnet/figure_format.h"
@@ -22,6 +23,24 @@
 #include "platform/ui/message_box.h"
 
 namespace velk::opening {
+
+namespace {
+
+// The one figure the ledger holds, as shown; nothing for none (or more than one row).
+std::optional<std::string> HeldFigure(const std::vector<_OPENING_ROW>& rows) {
+  if (rows.size() != 1) return std::nullopt;
+  return clientnet::MoneyText(rows.front().SumofMoney);
+}
+
+QString HeldText(const std::vector<_OPENING_ROW>& rows) {
+  const std::optional<std::string> held = HeldFigure(rows);
+  if (!held) return QString::fromUtf8(kEquityNothingHeldText);
+  return QString::fromUtf8(kEquityHeldText).arg(QString::fromStdString(*held));
+}
+
+QString Figure(double money) { return QString::fromStdString(clientnet::MoneyText(money)); }
+
+}  // namespace
 
 CEquityOpeningDlg::CEquityOpeningDlg(QWidget* parent, const EquityLedgerKind& entry)
     : ui::CDialog(parent), m_entry(entry) {
@@ -56,9 +75,11 @@ void CEquityOpeningDlg::OnOK() {
                    QString::fromUtf8(amount ? clientnet::kMoneyOutOfRangeText : clientnet::UnreadAmountRefusal(typed)));
     return;
   }
+  const bool oldDeleted = m_unsettled && m_unsettled->oldDeleted;
   const clientnet::_NET_RESULT deleted = clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0);
   if (clientnet::AnswerLost(deleted)) {
-    SayWhatIsStored(*amount);
+    m_unsettled = Unsettled{*amount, oldDeleted, false};
+    SayWhatIsStored();
     return;
   }
   if (clientui::ShowIfFailed(this, deleted)) return;
@@ -67,37 +88,88 @@ void CEquityOpeningDlg::OnOK() {
   row.SumofMoney = *amount;
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
   if (clientnet::IsNetworkFailure(added)) {
-    if (SayWhatIsStored(*amount)) EndDialog(ui::IDOK);
+    m_unsettled = Unsettled{*amount, true, clientnet::AnswerLost(added)};
+    if (SayWhatIsStored()) EndDialog(ui::IDOK);
     return;
   }
   if (added.status < 0) {
-    if (m_loaded) clientnet::RequestOpeningAdd(NetPara(), *m_loaded);
+    const bool putBack = !m_loaded || clientnet::RequestOpeningAdd(NetPara(), *m_loaded).status >= 0;
+    m_unsettled.reset();
+    if (!putBack) m_unsettled = Unsettled{*amount, true, false};
     clientui::ShowIfFailed(this, added);
     return;
   }
   EndDialog(ui::IDOK);
 }
 
-// The old figure is deleted by now, or may be: what the server holds is asked again rather
-// than guessed, and said, for the platform shows it once the dialog ends.
-bool CEquityOpeningDlg::SayWhatIsStored(double typed) {
+// After a "确定" that may have changed the ledger without storing the typed figure, leaving
+// could lose the balance without a word (the platform would then show 0.00): what the server
+// holds is asked first.
+void CEquityOpeningDlg::OnCancel() {
+  if (!m_unsettled) {
+    EndDialog(ui::IDCANCEL);
+    return;
+  }
+  QString question;
+  if (const std::optional<std::vector<_OPENING_ROW>> rows = LookUp()) {
+    const std::optional<std::string> held = HeldFigure(*rows);
+    if (held == clientnet::MoneyText(m_unsettled->typed)) {
+      ui::MessageBox(this, QString::fromUtf8(kEquityStoredText).arg(Name(), QString::fromStdString(*held)));
+      EndDialog(ui::IDOK);
+      return;
+    }
+    const std::optional<std::string> opened =
+        m_loaded ? std::optional(clientnet::MoneyText(m_loaded->SumofMoney)) : std::nullopt;
+    if (held == opened) {
+      EndDialog(ui::IDCANCEL);
+      return;
+    }
+    question = QString::fromUtf8(kEquityLeaveNotStoredQuestion).arg(Name(), HeldText(*rows));
+  } else {
+    question = Unknown(kEquityLeaveUnknownQuestion);
+  }
+  if (ui::MessageBox(this, question, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) ==
+      ui::IDYES)
+    EndDialog(ui::IDCANCEL);
+}
+
+std::optional<std::vector<_OPENING_ROW>> CEquityOpeningDlg::LookUp() const {
+  std::vector<_OPENING_ROW> rows;
+  if (clientnet::RequestOpeningList(NetPara(), "CUR", m_entry.ledger, &rows).status < 0) return std::nullopt;
+  return rows;
+}
+
+QString CEquityOpeningDlg::Name() const {
   QString name = QString::fromUtf8(m_entry.label);
   name.chop(1);  // the label's "："
-  std::vector<_OPENING_ROW> rows;
-  if (clientnet::RequestOpeningList(NetPara(), "CUR", m_entry.ledger, &rows).status < 0) {
-    ui::MessageBox(this, QString::fromUtf8(kEquityUnknownText).arg(name));
+  return name;
+}
+
+QString CEquityOpeningDlg::Unknown(const char* text) const {
+  const QString old = !m_loaded
+                          ? QString::fromUtf8(kEquityNoOldText)
+                          : QString::fromUtf8(m_unsettled->oldDeleted ? kEquityOldGoneText : kEquityOldMayBeGoneText)
+                                .arg(Figure(m_loaded->SumofMoney));
+  const QString typed =
+      QString::fromUtf8(m_unsettled->typedMayBeStored ? kEquityTypedMayBeStoredText : kEquityTypedNotStoredText)
+          .arg(Figure(m_unsettled->typed));
+  return QString::fromUtf8(text).arg(Name(), old, typed);
+}
+
+// The old figure is deleted by now, or may be: what the server holds is asked again rather
+// than guessed, and said, for the platform shows it once the dialog ends.
+bool CEquityOpeningDlg::SayWhatIsStored() {
+  const std::optional<std::vector<_OPENING_ROW>> rows = LookUp();
+  if (!rows) {
+    ui::MessageBox(this, Unknown(kEquityUnknownText));
     return false;
   }
-  const std::string typedText = clientnet::MoneyText(typed);
-  if (rows.size() == 1 && clientnet::MoneyText(rows.front().SumofMoney) == typedText) {
-    ui::MessageBox(this, QString::fromUtf8(kEquityStoredText).arg(name, QString::fromStdString(typedText)));
+  const std::string typedText = clientnet::MoneyText(m_unsettled->typed);
+  if (HeldFigure(*rows) == typedText) {
+    ui::MessageBox(this, QString::fromUtf8(kEquityStoredText).arg(Name(), QString::fromStdString(typedText)));
     return true;
   }
-  QString held = QString::fromUtf8(kEquityNothingHeldText);
-  if (rows.size() == 1)
-    held =
-        QString::fromUtf8(kEquityHeldText).arg(QString::fromStdString(clientnet::MoneyText(rows.front().SumofMoney)));
-  ui::MessageBox(this, QString::fromUtf8(kEquityNotStoredText).arg(name, held));
+  ui::MessageBox(this, QString::fromUtf8(kEquityNotStoredText).arg(Name(), HeldText(*rows)));
   return false;
 }
 

@@ -30,11 +30,14 @@ namespace velk::opening {
 
 using ui::Q;
 
-CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) : ui::CDialog(parent), m_entry(entry) {
+CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry)
+    : ui::CDialog(parent), m_entry(entry), m_rows(this, entry.ledger) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
+  auto* title = new QLabel(QString::fromUtf8(entry.listTitle));
+  layout->addWidget(title);
   m_list = MakeRowList(IDC_ROW_LIST, entry.columns);
+  m_rows.ShowIn(title, [this](const std::vector<_OPENING_ROW>& rows) { FillRowList(m_list, m_entry.columns, rows); });
   m_list->setMinimumSize(680, 220);
   layout->addWidget(m_list);
 
@@ -83,15 +86,13 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry) 
 
 bool CGoodsLedgerDlg::OnInitDialog() {
   m_goodsId = 0;
-  OpenOnLists(this,
-              {[this] { return FillSubAccounts(this, m_areas, wire::LEDGER_STOCK); }, [this] { return FillRows(); }});
+  OpenOnLists(
+      this, {[this] { return FillSubAccounts(this, m_areas, wire::LEDGER_STOCK); }, [this] { return m_rows.Fill(); }});
   return true;
 }
 
-bool CGoodsLedgerDlg::FillRows() {
-  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
-  FillRowList(m_list, m_entry.columns, m_rows);
-  return listed;
+void CGoodsLedgerDlg::OnCancel() {
+  if (m_rows.MayLeave()) EndDialog(ui::IDCANCEL);
 }
 
 void CGoodsLedgerDlg::SetRelation(int id, const std::string& name) {
@@ -134,9 +135,9 @@ void CGoodsLedgerDlg::OnAdd() {
   }
   const _OPENING_ROW row = GoodsRow(m_entry, SelectedSubAccount(m_areas), m_relationId.value_or(0), m_goodsId,
                                     in.quantity, FieldMoney(amount));
-  if (!AddRow(this, row, [this] { FillRows(); })) return;
+  if (!AddRow(m_rows, row)) return;
   OnClear();
-  FillRows();
+  m_rows.Fill();
 }
 
 void CGoodsLedgerDlg::OnClear() {
@@ -149,7 +150,7 @@ void CGoodsLedgerDlg::OnClear() {
 }
 
 void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
-  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows.rows(), item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
   _OPENING_ROW key;
@@ -157,17 +158,18 @@ void CGoodsLedgerDlg::OnRowDoubleClicked(int item) {
   key.SubId = row.SubId;
   key.BsRelationId = row.BsRelationId;
   key.InventoryId = row.InventoryId;
-  const TakeBack taken = TakeBackRow(this, key);
-  if (taken == TakeBack::kKept) return;
-  SelectSubAccount(m_areas, row.SubId);
-  if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
-  SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
-  m_quantity->setText(Q(text::FormatInt(row.Amount)));
-  if (m_entry.hasMoney) {
-    m_unitCost->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
-    m_amount->setText(Q(clientnet::MoneyText(row.SumofMoney)));
-  }
-  if (taken == TakeBack::kTaken) FillRows();
+  const auto intoEditor = [&] {
+    SelectSubAccount(m_areas, row.SubId);
+    if (m_relationLine) SetRelation(row.BsRelationId, row.BsRelationName);
+    SetGoods(row.InventoryId, row.InvtName, row.InvtModel, row.InvtUnit);
+    m_quantity->setText(Q(text::FormatInt(row.Amount)));
+    if (m_entry.hasMoney) {
+      m_unitCost->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
+      m_amount->setText(Q(clientnet::MoneyText(row.SumofMoney)));
+    }
+  };
+  const TakeBack taken = TakeBackRow(m_rows, key, intoEditor);
+  if (taken == TakeBack::kTaken) m_rows.Fill();
 }
 
 }  // namespace velk::opening

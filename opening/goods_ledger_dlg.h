@@ -11,7 +11,8 @@
 // again (row_take_back.h: a failed delete is said). Quantity and money fields keep only what such a field
 // may hold as they are typed; leaving the quantity or the unit cost computes the amount,
 // leaving the amount rewrites it and computes the unit cost (1271, which has no money,
-// rewrites the quantity). Enter does not end the dialog; Escape and "退出" do.
+// rewrites the quantity). Enter does not end the dialog; Escape and "退出" do, asking first
+// while the row in the editor may or may not be stored (ledger_rows.h).
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (storage areas), IDC_CHOSEN_LIST with
 // IDC_SELECT_KEY (1261, 1271), IDC_GOODS_NAME, IDC_GOODS_MODEL, IDC_GOODS_UNIT (read-only)
@@ -20,7 +21,7 @@
 // Requests: 50142 (ledger 1405, the storage areas), 50241, 50201, 50221; the selection
 // library's goods and relation dialogs, registered in Ostrel().openDialogs while they run.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
-// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty and marked unread.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -30,6 +31,7 @@
 
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
+#include "opening/ledger_rows.h"
 #include "platform/ui/dialog.h"
 
 class QComboBox;
@@ -46,10 +48,9 @@ class CGoodsLedgerDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter: the dialog stays
+  void OnCancel() override;
 
  private:
-  // False when the rows could not be listed (said; the list left empty).
-  bool FillRows();
   void OnSelectGoods();
   void OnSelectRelation();
   void OnAdd();
@@ -59,7 +60,7 @@ class CGoodsLedgerDlg : public ui::CDialog {
   void SetGoods(int id, const std::string& name, const std::string& model, const std::string& unit);
 
   const GoodsLedgerKind& m_entry;
-  std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
+  LedgerRows m_rows;  // as listed, item data indexes them
   int m_goodsId = 0;
   std::optional<int> m_relationId;
   CListCtrlEx* m_list;

@@ -29,11 +29,13 @@ namespace velk::opening {
 using ui::Q;
 
 CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind& entry)
-    : ui::CDialog(parent), m_entry(entry) {
+    : ui::CDialog(parent), m_entry(entry), m_rows(this, entry.ledger) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(entry.listTitle)));
+  auto* title = new QLabel(QString::fromUtf8(entry.listTitle));
+  layout->addWidget(title);
   m_list = MakeRowList(IDC_ROW_LIST, entry.columns);
+  m_rows.ShowIn(title, [this](const std::vector<_OPENING_ROW>& rows) { FillRowList(m_list, m_entry.columns, rows); });
   m_list->setMinimumSize(520, 220);
   layout->addWidget(m_list);
 
@@ -71,14 +73,13 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind&
 
 bool CHoldingOpeningDlg::OnInitDialog() {
   m_member->SetCtrlPara(selectlib::IDTYPE_MEMBER, m_entry.pickerPrompt, NetPara(), "CUR", selectlib::SEL_ITEMS);
-  OpenOnLists(this, {[this] { return FillSubAccounts(this, m_items, m_entry.ledger); }, [this] { return FillRows(); }});
+  OpenOnLists(this,
+              {[this] { return FillSubAccounts(this, m_items, m_entry.ledger); }, [this] { return m_rows.Fill(); }});
   return true;
 }
 
-bool CHoldingOpeningDlg::FillRows() {
-  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
-  FillRowList(m_list, m_entry.columns, m_rows);
-  return listed;
+void CHoldingOpeningDlg::OnCancel() {
+  if (m_rows.MayLeave()) EndDialog(ui::IDCANCEL);
 }
 
 void CHoldingOpeningDlg::OnClear() {
@@ -97,29 +98,30 @@ void CHoldingOpeningDlg::OnAdd() {
   }
   const _OPENING_ROW row =
       HoldingRow(m_entry, SelectedSubAccount(m_items), m_member->GetId(), quantity, FieldMoney(value));
-  if (!AddRow(this, row, [this] { FillRows(); })) return;
+  if (!AddRow(m_rows, row)) return;
   OnClear();
-  FillRows();
+  m_rows.Fill();
 }
 
 void CHoldingOpeningDlg::OnRowDoubleClicked(int item) {
-  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows.rows(), item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
   _OPENING_ROW key;
   key.LedgerId = m_entry.ledger;
   key.SubId = row.SubId;
   key.MemberId = row.MemberId;
-  const TakeBack taken = TakeBackRow(this, key);
-  if (taken == TakeBack::kKept) return;
-  SelectSubAccount(m_items, row.SubId);
-  m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
-  if (m_entry.hasQuantity) {
-    m_quantity->setText(Q(text::FormatInt(row.Amount)));
-    m_unitValue->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
-  }
-  m_value->setText(Q(clientnet::MoneyText(row.SumofMoney)));
-  if (taken == TakeBack::kTaken) FillRows();
+  const auto intoEditor = [&] {
+    SelectSubAccount(m_items, row.SubId);
+    m_member->SetCurSelectedId(selectlib::IDTYPE_MEMBER, row.MemberId, row.MemberStyle, row.MemberName);
+    if (m_entry.hasQuantity) {
+      m_quantity->setText(Q(text::FormatInt(row.Amount)));
+      m_unitValue->setText(Q(clientnet::UnitPriceText(row.SumofMoney, row.Amount)));
+    }
+    m_value->setText(Q(clientnet::MoneyText(row.SumofMoney)));
+  };
+  const TakeBack taken = TakeBackRow(m_rows, key, intoEditor);
+  if (taken == TakeBack::kTaken) m_rows.Fill();
 }
 
 }  // namespace velk::opening

@@ -9,14 +9,15 @@
 // value / quantity rounded to cents. A double-click on a row deletes it on the server and
 // puts it back into the editor; "添加" stores it again (row_take_back.h: a failed delete is said). The
 // fixed asset's fields filter what is typed and compute as the goods dialogs' do; "清空"
-// empties its numbers. Enter does not end the dialog; Escape and "退出" do.
+// empties its numbers. Enter does not end the dialog; Escape and "退出" do, asking first while
+// the row in the editor may or may not be stored (ledger_rows.h).
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (the items), IDC_MEMBER_PICKER (CSelectIdCtrl),
 // fixed assets IDC_QUANTITY, IDC_UNIT_COST and IDC_CLEAR, IDC_AMOUNT (the value,
 // kMoneyFieldChars), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (the dialog's ledger), 50241, 50201, 50221; the picker's member tree.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
-// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty and marked unread.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -24,6 +25,7 @@
 
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
+#include "opening/ledger_rows.h"
 #include "platform/ui/dialog.h"
 
 class QComboBox;
@@ -44,16 +46,15 @@ class CHoldingOpeningDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter: the dialog stays
+  void OnCancel() override;
 
  private:
-  // False when the rows could not be listed (said; the list left empty).
-  bool FillRows();
   void OnAdd();
   void OnClear();
   void OnRowDoubleClicked(int item);
 
   const HoldingLedgerKind& m_entry;
-  std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
+  LedgerRows m_rows;  // as listed, item data indexes them
   CListCtrlEx* m_list;
   QComboBox* m_items;
   selectlib::CSelectIdCtrl* m_member;

@@ -82,6 +82,9 @@ void LinkCostFields(QLineEdit* quantity, QLineEdit* unitCost, QLineEdit* amount)
 // Replaces `rows` with the ledger's rows (request 50241, "CUR"); false when the request
 // failed, `rows` then empty and the failure said over `parent` (once in a refresh round,
 // clientnet/refresh_round.h).
+// What the title of a list that could not be read says after its own text: an empty list
+// would pass for a ledger without rows.
+inline constexpr const char* kListUnreadMark = "（没有读到，下次操作时重新读取）";
 bool ListRows(QWidget* parent, int ledger, std::vector<_OPENING_ROW>* rows);
 
 // A ledger dialog's opening on what it lists: `fills` in turn (each false when its request

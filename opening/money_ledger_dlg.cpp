@@ -33,11 +33,14 @@ const std::vector<LedgerColumn> kColumns = {{{"帐户名称", ui::kAlignLeft, 30
 
 }  // namespace
 
-CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry) : ui::CDialog(parent), m_entry(entry) {
+CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry)
+    : ui::CDialog(parent), m_entry(entry), m_rows(this, entry.ledger) {
   setWindowTitle(QString::fromUtf8(entry.caption));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(entry.caption) + QStringLiteral("列表：")));
+  auto* title = new QLabel(QString::fromUtf8(entry.caption) + QStringLiteral("列表："));
+  layout->addWidget(title);
   m_list = MakeRowList(IDC_ROW_LIST, kColumns);
+  m_rows.ShowIn(title, [this](const std::vector<_OPENING_ROW>& rows) { ShowRows(rows); });
   m_list->setMinimumSize(400, 220);
   layout->addWidget(m_list);
 
@@ -66,20 +69,22 @@ CMoneyLedgerDlg::CMoneyLedgerDlg(QWidget* parent, const MoneyLedgerKind& entry) 
 bool CMoneyLedgerDlg::OnInitDialog() {
   OpenOnLists(this,
               {[this] { return m_subAccounts == nullptr || FillSubAccounts(this, m_subAccounts, m_entry.ledger); },
-               [this] { return FillRows(); }});
+               [this] { return m_rows.Fill(); }});
   return true;
 }
 
-bool CMoneyLedgerDlg::FillRows() {
-  const bool listed = ListRows(this, m_entry.ledger, &m_rows);
+void CMoneyLedgerDlg::OnCancel() {
+  if (m_rows.MayLeave()) EndDialog(ui::IDCANCEL);
+}
+
+void CMoneyLedgerDlg::ShowRows(const std::vector<_OPENING_ROW>& rows) {
   m_list->DeleteAllItems();
-  for (std::size_t r = 0; r < m_rows.size(); ++r) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     const int item =
-        m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_entry.kind, m_rows[r])));
-    m_list->SetItemText(item, 1, QString::fromStdString(clientnet::MoneyText(m_rows[r].SumofMoney)));
+        m_list->InsertItem(static_cast<int>(r), QString::fromStdString(MoneyRowName(m_entry.kind, rows[r])));
+    m_list->SetItemText(item, 1, QString::fromStdString(clientnet::MoneyText(rows[r].SumofMoney)));
     m_list->SetItemData(item, static_cast<qint64>(r));
   }
-  return listed;
 }
 
 void CMoneyLedgerDlg::SetChosen(RowKey key, const std::string& name) {
@@ -120,26 +125,27 @@ void CMoneyLedgerDlg::OnAdd() {
   const RowKey key = m_subAccounts ? RowKey{KeyPart::kSubAccount, SelectedSubAccount(m_subAccounts)} : *m_chosen;
   _OPENING_ROW row = KeyedRow(m_entry.ledger, key);
   row.SumofMoney = FieldMoney(amount);
-  if (!AddRow(this, row, [this] { FillRows(); })) return;
+  if (!AddRow(m_rows, row)) return;
   m_amount->clear();
   ClearChosen();
-  FillRows();
+  m_rows.Fill();
 }
 
 void CMoneyLedgerDlg::OnRowDoubleClicked(int item) {
-  const _OPENING_ROW* listed = ListedRow(m_list, m_rows, item);
+  const _OPENING_ROW* listed = ListedRow(m_list, m_rows.rows(), item);
   if (listed == nullptr) return;
   const _OPENING_ROW row = *listed;
   const RowKey key = RowKeyOf(m_entry.kind, row);
-  const TakeBack taken = TakeBackRow(this, KeyedRow(m_entry.ledger, key));
-  if (taken == TakeBack::kKept) return;
-  if (m_subAccounts) {
-    SelectSubAccount(m_subAccounts, row.SubId);
-  } else {
-    SetChosen(key, key.part == KeyPart::kMember ? row.MemberName : row.BsRelationName);
-  }
-  m_amount->setText(QString::fromStdString(clientnet::MoneyText(row.SumofMoney)));
-  if (taken == TakeBack::kTaken) FillRows();
+  const auto intoEditor = [&] {
+    if (m_subAccounts) {
+      SelectSubAccount(m_subAccounts, row.SubId);
+    } else {
+      SetChosen(key, key.part == KeyPart::kMember ? row.MemberName : row.BsRelationName);
+    }
+    m_amount->setText(QString::fromStdString(clientnet::MoneyText(row.SumofMoney)));
+  };
+  const TakeBack taken = TakeBackRow(m_rows, KeyedRow(m_entry.ledger, key), intoEditor);
+  if (taken == TakeBack::kTaken) m_rows.Fill();
 }
 
 }  // namespace velk::opening

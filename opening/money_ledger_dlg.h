@@ -9,14 +9,15 @@
 // refuses a key that has a row); a double-click on a row deletes it on the server and puts
 // its key and amount back into the editor, where "添加" stores it again (row_take_back.h: a
 // failed delete is said). Enter does not end the dialog (a row taken back and not added again would be
-// lost); Escape and "退出" do.
+// lost); Escape and "退出" do, asking first while the row in the editor may or may not be
+// stored (ledger_rows.h).
 //
 // Controls: IDC_ROW_LIST, kind A IDC_SUBACC_COMBO, kinds B and C IDC_CHOSEN_LIST with its
 // "查" IDC_SELECT_KEY, IDC_AMOUNT (kMoneyFieldChars), IDC_ADD, IDCANCEL "退出".
 // Requests: 50142 (kind A), 50241, 50201, 50221; the selection library's relation (kind B)
 // or member-or-relation (kind C) dialog, registered in Ostrel().openDialogs while it runs.
 // A list that fails says so (OpenOnLists): at the opening the dialog then ends at once with
-// kLedgerNotShown; refilled after an add or a take-back, it is left empty.
+// kLedgerNotShown; refilled after an add or a take-back, it is left empty and marked unread.
 // Returns IDCANCEL; what it stored is on the server.
 #pragma once
 
@@ -26,6 +27,7 @@
 
 #include "opening/ledger_dlg_parts.h"
 #include "opening/ledger_families.h"
+#include "opening/ledger_rows.h"
 #include "platform/ui/dialog.h"
 
 class QComboBox;
@@ -42,10 +44,10 @@ class CMoneyLedgerDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter: the dialog stays
+  void OnCancel() override;
 
  private:
-  // False when the rows could not be listed (said; the list left empty).
-  bool FillRows();
+  void ShowRows(const std::vector<_OPENING_ROW>& rows);
   void OnSelectKey();
   void OnAdd();
   void OnRowDoubleClicked(int item);
@@ -53,8 +55,8 @@ class CMoneyLedgerDlg : public ui::CDialog {
   void ClearChosen();
 
   const MoneyLedgerKind& m_entry;
-  std::vector<_OPENING_ROW> m_rows;  // as listed, item data indexes them
-  std::optional<RowKey> m_chosen;    // kinds B and C
+  LedgerRows m_rows;               // as listed, item data indexes them
+  std::optional<RowKey> m_chosen;  // kinds B and C
   CListCtrlEx* m_list;
   QComboBox* m_subAccounts = nullptr;   // kind A
   CListCtrlEx* m_chosenLine = nullptr;  // kinds B and C

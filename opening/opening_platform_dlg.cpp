@@ -109,7 +109,8 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) 
   for (int i = 0; i < 3; ++i) {
     const int column = i == kLiabilities ? 1 : 0;
     const int row = i == kEquity ? 3 : 0;
-    grid->addWidget(new QLabel(QString::fromUtf8(kLabels[i])), row, column);
+    m_titles[i] = new QLabel(QString::fromUtf8(kLabels[i]));
+    grid->addWidget(m_titles[i], row, column);
     m_lists[i] = MakeList(kListIds[i]);
     const ui::ListColumn columns[] = {{kHeadings[i], ui::kAlignLeft, 220},
                                       {"初始数", ui::kAlignRight, kOpeningMoneyWidth, kWidestOpeningMoney},
@@ -128,7 +129,9 @@ COpeningPlatformDlg::COpeningPlatformDlg(QWidget* parent) : ui::CDialog(parent) 
               [this, i](const QPoint& at) { OnRightClick(i, m_lists[i]->indexAt(at).row()); });
     }
   }
-  grid->addWidget(new QLabel(QStringLiteral("受托商品明细列表：")), 3, 1);
+  m_titles[kConsignedIn] = new QLabel(QStringLiteral("受托商品明细列表："));
+  grid->addWidget(m_titles[kConsignedIn], 3, 1);
+  for (int panel = 0; panel < kPanels; ++panel) m_titleTexts[panel] = m_titles[panel]->text();
   m_consignedIn = MakeList(IDC_CONSIGNIN_LIST);
   m_consignedIn->InsertColumn(0, QStringLiteral("委托单位"), clientui::LVCFMT_LEFT, 110);
   m_consignedIn->InsertColumn(1, QStringLiteral("托管库区"), clientui::LVCFMT_LEFT, 70);
@@ -150,6 +153,7 @@ bool COpeningPlatformDlg::OnInitDialog() {
   PlatformFill fill(this);
   ListLedgers(fill);
   for (int panel = 0; panel < kPanels; ++panel) FillPanel(panel, fill);
+  MarkUnfilledPanels();
   return true;
 }
 
@@ -182,6 +186,13 @@ void COpeningPlatformDlg::FillAgain(int panel) {
   FillPanel(panel, fill);
   for (int other = 0; other < kPanels && !fill.Failed(); ++other)
     if (other != panel && !PanelFilled(other)) FillPanel(other, fill);
+  MarkUnfilledPanels();
+}
+
+void COpeningPlatformDlg::MarkUnfilledPanels() {
+  for (int panel = 0; panel < kPanels; ++panel)
+    m_titles[panel]->setText(m_titleTexts[panel] +
+                             (PanelFilled(panel) ? QString() : QString::fromUtf8(kListUnreadMark)));
 }
 
 void COpeningPlatformDlg::FillList(int which, PlatformFill& fill) {

@@ -18,9 +18,10 @@
 // A failed 50141 or 50241 is said, once per fill of the lists (at the opening, or of one list
 // after a right-click or a dialog): the requests of a fill stop at the first failure, so that a
 // server that refuses or does not answer costs one box and at most one time-out. A ledger
-// whose rows did not come shows no money, and its list no total (platform_lines.h). The next
-// fill (a right-click, a dialog closed) fills its own list and then, while answered, every
-// list a failure left without its answers, the ledger table first when that was one.
+// whose rows did not come shows no money, and its list no total (platform_lines.h); the title of
+// a list a failure left without its answers says so (kListUnreadMark). The next fill (a
+// right-click, a dialog closed) fills its own list and then, while answered, every list a
+// failure left without its answers, the ledger table first when that was one.
 //
 // Controls: IDC_WELCOME, IDC_ASSET_LIST, IDC_LIABILITY_LIST, IDC_EQUITY_LIST,
 // IDC_CONSIGNIN_LIST, IDC_ASSET_TOTAL, IDC_LIABILITY_TOTAL, IDC_EQUITY_TOTAL,
@@ -35,6 +36,7 @@
 #include "opening/platform_lines.h"
 #include "platform/ui/dialog.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace velk::opening {
@@ -73,6 +75,8 @@ class COpeningPlatformDlg : public ui::CDialog {
   void FillPanel(int panel, PlatformFill& fill);
   // Whether the panel's last fill got every answer it asked for.
   bool PanelFilled(int panel) const;
+  // Each panel's title, marked while the panel is not filled.
+  void MarkUnfilledPanels();
   // Fills the panel, then (the ledger table first) every panel an earlier fill left without
   // its answers, as far as this fill's requests are answered.
   void FillAgain(int panel);
@@ -90,6 +94,8 @@ class COpeningPlatformDlg : public ui::CDialog {
   std::array<CListCtrlEx*, 3> m_lists;
   std::array<QLineEdit*, 3> m_totals;
   CListCtrlEx* m_consignedIn;
+  std::array<QLabel*, kPanels> m_titles;
+  std::array<QString, kPanels> m_titleTexts;
   bool m_consignedInFilled = false;  // its 50241 answered
 };
 

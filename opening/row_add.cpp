@@ -1,16 +1,25 @@
 // See row_add.h.
 #include "opening/row_add.h"
 
+#include <QString>
+
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "opening/ledger_rows.h"
+#include "platform/ui/message_box.h"
 
 namespace velk::opening {
 
-bool AddRow(QWidget* parent, const clientnet::_OPENING_ROW& row, const std::function<void()>& fillRows) {
+bool AddRow(LedgerRows& rows, const clientnet::_OPENING_ROW& row) {
+  if (!rows.ReadFirst()) return false;
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
   if (added.status >= 0) return true;
-  if (clientnet::AnswerLost(added)) fillRows();
-  clientui::ShowIfFailed(parent, added);
+  if (clientnet::AnswerLost(added) && !rows.Look()) {
+    rows.Doubt(row);
+    ui::MessageBox(rows.dialog(), QString::fromUtf8(kRowAddUnknownText));
+    return false;
+  }
+  clientui::ShowIfFailed(rows.dialog(), added);
   return false;
 }
 

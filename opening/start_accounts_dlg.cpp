@@ -32,7 +32,12 @@ void CStartAccountsDlg::OnOK() {
   const clock::DateTime d = m_date->GetDateTime();
   char date[16];
   std::snprintf(date, sizeof date, "%4d-%02d-%02d", d.year, d.month, d.day);
-  if (clientui::ShowIfFailed(this, clientnet::RequestEstablishAccounts(NetPara(), date))) return;
+  const clientnet::_NET_RESULT established = clientnet::RequestEstablishAccounts(NetPara(), date);
+  if (clientnet::AnswerLost(established)) {
+    ui::MessageBox(this, QString::fromUtf8(kEstablishInDoubtText));
+    return;
+  }
+  if (clientui::ShowIfFailed(this, established)) return;
   ui::MessageBox(this, QString::fromUtf8(kEstablishedText));
   EndDialog(ui::IDOK);
 }

@@ -587,7 +587,8 @@ class LostAnswerTest : public LedgerDialogsTest {
 // server while the list still showed it and the editor stayed empty; a delete that never
 // arrived, or a port that failed at once, said nothing either. Each way of failing is now
 // said or found out (the ledger listed again), and a row gone from the server waits in the
-// editor, from where "添加" stores it again, never twice.
+// editor, from where "添加" stores it again, never twice. With the look lost too, the list
+// that still showed the deleted row is emptied and marked unread, and "添加" reads it first.
 TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
   struct Ledger {
     OpeningEntry stored;
@@ -619,7 +620,7 @@ TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
        },
        {unknown},
        true,
-       1},
+       0},
   };
   for (const Ledger& ledger : ledgers) {
     for (const Failure& failure : failures) {
@@ -695,7 +696,10 @@ TEST_F(LostAnswerTest, AnEquityFigureWhoseSaveWasNotAnsweredIsFoundOutAndKeptUnt
        [](auto& p) {
          p.DropRequestsOf({REQ_OPENING_ADD, REQ_OPENING_LIST});
        },
-       QString::fromUtf8(kEquityUnknownText).arg(name), nullptr},
+       QString::fromUtf8(kEquityUnknownText)
+           .arg(name, QString::fromUtf8(kEquityOldGoneText).arg("77600.00"),
+                QString::fromUtf8(kEquityTypedMayBeStoredText).arg("10000000.00")),
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,9 @@
 // second: what the user is told, what the server then holds, and what the screen shows.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +16,10 @@
 #include "clientnet/ui/testing/lost_answer_table.h"
 #include "opening/equity_opening_dlg.h"
 #include "opening/ledger_dialogs.h"
+#include "opening/ledger_dlg_parts.h"
+#include "opening/ledger_rows.h"
 #include "opening/opening_ids.h"
+#include "opening/row_add.h"
 #include "opening/row_take_back.h"
 #include "opening/start_accounts_dlg.h"
 #include "opening_books.h"
@@ -29,6 +35,7 @@
 namespace velk::opening {
 namespace {
 
+using clientui::testing::Lost;
 using ui::testing::DialogAt;
 using ui::testing::DialogDriver;
 using velk::testing::OpeningEntry;
@@ -79,16 +86,36 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
     return {wire::LEDGER_FIXED_ASSET, ids.truck, ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"};
   }
 
+  // Whether the dialog's list says it was not read (its title marked).
+  static bool MarkedUnread(const QWidget& dialog) {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [](const QLabel* l) { return l->text().endsWith(QString::fromUtf8(kListUnreadMark)); });
+  }
+  // In an outage the list cannot be read again: it is emptied and marked, never shown as if
+  // it were the server's; "退出" looks, and asks with both possibilities, No keeping the
+  // dialog with the row in its editor.
+  void LeaveInAnOutage(DialogAt<ui::CDialog>& d) {
+    EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 0);
+    EXPECT_TRUE(MarkedUnread(d.dialog()));
+    driver.Messages().PushAnswer(ui::IDNO);
+    d.Click(ui::IDCANCEL);
+    EXPECT_TRUE(d->isVisible());
+  }
+
   // The stored row taken back without an answer: the dialog lists the ledger again. Gone, the
   // row waits in the editor, the list no longer showing it, and "添加" stores it again, once;
-  // still stored (the delete never arrived), that is said and the row stays listed.
+  // still stored (the delete never arrived), that is said and the row stays listed. In an
+  // outage the box says both, the list is emptied and marked, "退出" asks, and "添加" once the
+  // server answers reads the list first and stores the row once.
   void TakeBackOf(const OpeningEntry& stored) {
     ASSERT_TRUE(make->AddOpening(stored));
     const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
     driver.OnNext<ui::CDialog>([&](DialogAt<ui::CDialog>& d) {
       Lose(*proxy, {wire::REQ_OPENING_DELETE});
-      if (!Committed()) driver.Messages().PushAnswer(ui::IDOK);
+      if (!Committed() || !Looked()) driver.Messages().PushAnswer(ui::IDOK);
       d.DoubleClickRow(IDC_ROW_LIST, 0);
+      if (lost == Lost::kOutage) LeaveInAnOutage(d);
       Lose(*proxy, {});
       EXPECT_EQ(Stored(stored.ledger).size(), Committed() ? 0u : 1u);
       // nothing shown that the server no longer holds, nothing typed in the editor
@@ -96,10 +123,12 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
       EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), Committed() ? stored.money : "");
       if (Committed()) d.Click(IDC_ADD);
       EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 1);
+      EXPECT_FALSE(MarkedUnread(d.dialog()));
       d.Click(ui::IDCANCEL);
     });
     dlg->DoModal();
-    EXPECT_EQ(Shown(), Committed() ? "" : Said(kRowNotTakenBackText));
+    const std::string outage = std::string(kRowTakeBackUnknownText) + "|" + kLeaveRowInDoubtQuestion;
+    EXPECT_EQ(Shown(), lost == Lost::kOutage ? outage : Committed() ? "" : Said(kRowNotTakenBackText));
     EXPECT_EQ(Stored(stored.ledger).size(), 1u);
     Forget(stored);
   }
@@ -107,6 +136,8 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
   // The row taken back as answered, then "添加" without an answer: the list read again shows
   // what the server stored (what the box asks the user to look at), then the box says it; a
   // second "添加" is refused by the server, or stores the row the first never brought: once.
+  // In an outage one box says both, the list is emptied and marked, "退出" asks; the second
+  // "添加" reads the list first and is refused.
   void AddOf(const OpeningEntry& stored) {
     ASSERT_TRUE(make->AddOpening(stored));
     const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(stored.ledger, nullptr);
@@ -116,10 +147,16 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
       Lose(*proxy, {wire::REQ_OPENING_ADD});
       driver.Messages().PushAnswer(ui::IDOK);
       d.Click(IDC_ADD);
+      if (lost == Lost::kOutage) {
+        EXPECT_EQ(Shown(), kRowAddUnknownText);  // one box for one press
+        LeaveInAnOutage(d);
+      }
       Lose(*proxy, {});
-      EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
-      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), Committed() ? 1 : 0);   // what the server holds
-      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);  // the input kept
+      if (lost != Lost::kOutage) {
+        EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
+      }
+      EXPECT_EQ(d.RowCount(IDC_ROW_LIST), Committed() && Looked() ? 1 : 0);  // what the server holds
+      EXPECT_EQ(d.Text(IDC_AMOUNT).toStdString(), stored.money);             // the input kept
       driver.Messages().Clear();
       if (Committed()) driver.Messages().PushAnswer(ui::IDOK);  // the server's refusal
       d.Click(IDC_ADD);
@@ -134,18 +171,42 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
 
   // The paid-in capital replaced (its old figure deleted, the new one added) with one of the
   // two requests lost: the dialog asks the server and says what it holds, keeping the typed
-  // figure until it is stored; "确定" again stores it.
+  // figure until it is stored; "确定" again stores it. In an outage the box says what may have
+  // become of both figures, and "取消" asks; once the server answers, "取消" finds out first:
+  // the typed figure stored is said and the dialog ends, none stored is asked about.
   void EquityWith(int lostRequest) {
     const OpeningEntry capital = {wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"};
     ASSERT_TRUE(make->AddOpening(capital));
+    const QString name = QStringLiteral("实收资本初始余额");
+    const bool deleted = lostRequest == wire::REQ_OPENING_ADD;  // the delete answered
     CPaidInCapitalDlg dlg(nullptr);
     driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
       d.SetText(IDC_AMOUNT, "10000000");
       Lose(*proxy, {lostRequest});
       d.Click(ui::IDOK);
-      Lose(*proxy, {});
       EXPECT_EQ(driver.Messages().Count(), 1);
       EXPECT_NE(Shown(), clientnet::kAnswerLostText);  // it says what the server holds
+      if (lost == Lost::kOutage) {
+        const QString old = QString::fromUtf8(deleted ? kEquityOldGoneText : kEquityOldMayBeGoneText).arg("77600.00");
+        const QString typed =
+            QString::fromUtf8(deleted ? kEquityTypedMayBeStoredText : kEquityTypedNotStoredText).arg("10000000.00");
+        EXPECT_EQ(driver.Messages().Texts(), QStringList{QString::fromUtf8(kEquityUnknownText).arg(name, old, typed)});
+        driver.Messages().Clear();
+        driver.Messages().PushAnswer(ui::IDNO);
+        d.Click(ui::IDCANCEL);
+        EXPECT_EQ(driver.Messages().Texts(),
+                  QStringList{QString::fromUtf8(kEquityLeaveUnknownQuestion).arg(name, old, typed)});
+        EXPECT_TRUE(d->isVisible());
+        Lose(*proxy, {});
+        driver.Messages().Clear();
+        if (!deleted) driver.Messages().PushAnswer(ui::IDNO);
+        d.Click(ui::IDCANCEL);
+        EXPECT_EQ(driver.Messages().Texts(),
+                  QStringList{deleted ? QString::fromUtf8(kEquityStoredText).arg(name, "10000000.00")
+                                      : QString::fromUtf8(kEquityLeaveNotStoredQuestion)
+                                            .arg(name, QString::fromUtf8(kEquityNothingHeldText))});
+      }
+      Lose(*proxy, {});
       if (d->isVisible()) {
         EXPECT_EQ(d.Text(IDC_AMOUNT), "10000000");
         d.Click(ui::IDOK);
@@ -170,8 +231,8 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
   void EquityAdded() { EquityWith(wire::REQ_OPENING_ADD); }
   void EquityOldFigureDeleted() { EquityWith(wire::REQ_OPENING_DELETE); }
 
-  // The accounts established without an answer: the box says it; with the answer lost a
-  // second "确定" is refused as established, never establishing twice. Last: nothing is
+  // The accounts established without an answer: the box says they may be established or not;
+  // with the answer lost a second "确定" is refused as established, never establishing twice. Last: nothing is
   // entered after it; the request lost first, the user leaving, so that it establishes once.
   void AccountsEstablished() {
     CStartAccountsDlg dlg(nullptr);
@@ -190,15 +251,17 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
     velk::testing::ServerSession accountant =
         server.Session(velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
     EXPECT_EQ(accountant.Login() == 1, Committed()) << accountant.lastMessage();  // established or not
-    const std::string lost = clientnet::kAnswerLostText;
-    EXPECT_EQ(Shown(), Committed() ? lost + "|" + server::MSG_ALREADY_ESTABLISHED : Said(lost));
+    const std::string doubt = kEstablishInDoubtText;  // the words of establishing, not of a save
+    EXPECT_EQ(Shown(), Committed() ? doubt + "|" + server::MSG_ALREADY_ESTABLISHED : Said(doubt));
   }
 };
 
 // Each round of trials found a lost-answer fault in a path the round before had not tried: a
 // take-back that deleted a row without a word, a paid-in capital said to be saved while the
-// server held none. Every writing request ostrel sends is tried here with the request lost on
-// its way and with its answer lost, on one server start.
+// server held none, and in an outage (the look failing too) a list that still showed a deleted
+// row, two boxes for one add, a capital left at 0.00 by "取消" without a word. Every writing
+// request ostrel sends is tried here with the server silent, the request lost on its way, its
+// answer lost, and its answer lost with the server silent after it, on one server start.
 TEST_F(OstrelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWhenItsAnswerIsLost) {
   using T = OstrelLostAnswerTable;
   const std::vector<clientui::testing::LostAnswerRow<T>> rows = {

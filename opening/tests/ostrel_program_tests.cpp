@@ -297,6 +297,121 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }
 
+// An outage, tried on the built program through the answer holder (look at the screenshots):
+// a cash row's take-back had its answer lost and its look failed too; the row was deleted on
+// the server while the box said "请先查看列表：仍在列表中的数据不必重新添加" over a list never read
+// again that still showed it, and 退出 then left the platform at 【现金】 0.00 without a word.
+// A paid-in capital whose add was lost after its delete, with the look failing, spoke only of
+// the typed figure, and 取消 left the capital at 0.00. Now: the boxes say both possibilities
+// of each figure; the cash list is emptied and marked unread; 退出 looks, and asks (No keeps
+// the row in the editor); once the server answers, 添加 reads the list first and stores the
+// row once. The capital's 取消 asks too; left in the outage, the platform shows no figure it
+// could not read again and marks the list, and the next fill shows the server's figures.
+TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAsIfRead) {
+  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
+  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+  timestamp = admin.timestamp();
+  velk::testing::BooksBuilder make(admin);
+  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
+  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  const clientnet::_NETSERVICE_PARA direct = testing::OstrelPara(admin, server.notifyPort());
+  const auto stored = [&](int ledger) {
+    std::vector<std::string> money;
+    for (const auto& r : testing::ListedRows(direct, ledger)) money.push_back(clientnet::MoneyText(r.SumofMoney));
+    return money;
+  };
+  velk::testing::HoldingProxy proxy(server.requestPort());
+  const auto answerAgain = [&] {
+    proxy.FreezeOnceHeld(false);
+    proxy.HoldAnswersOf({});
+    proxy.DropRequestsOf({});
+    proxy.Freeze(false);
+  };
+
+  velk::testing::VirtualScreen screen(1024, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram& program =
+      screen.Start(VELK_OSTREL_BINARY, Arguments(std::to_string(proxy.port()), "2"), "pw\n");
+  ASSERT_TRUE(program.valid()) << program.Output();
+  const std::string platform = screen.FindWindow("^初始建帐平台$");
+  ASSERT_FALSE(platform.empty()) << screen.error() << program.Output();
+
+  ASSERT_TRUE(screen.Click(115, kCashY, 2)) << screen.error();  // 【现金】
+  const std::string cash = screen.FindWindow("^现金子帐户初始数据$");
+  ASSERT_FALSE(cash.empty()) << screen.error() << program.Output();
+  proxy.HoldAnswersOf({wire::REQ_OPENING_DELETE});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
+  const std::string doubt = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(doubt.empty()) << "the take-back in doubt said nothing: " << screen.error() << program.Output();
+  EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());  // deleted on the server
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(doubt) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_list_unread").empty()) << screen.error();
+
+  const int looks = proxy.Connections();
+  ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape")) << screen.error();  // 退出
+  const std::string leave = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(leave.empty()) << "退出 asked nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Connections(), looks + 1);  // it looked first
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_leave_question").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();  // 否
+  EXPECT_EQ(screen.CountWindows("^现金子帐户初始数据$"), 1);
+
+  answerAgain();
+  const int adds = proxy.Requests(wire::REQ_OPENING_ADD);
+  ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加, the list read first
+  ASSERT_TRUE(Eventually([&] { return stored(wire::LEDGER_CASH) == std::vector<std::string>{"10000.00"}; }));
+  EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_ADD), adds + 1);
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_stored_again").empty()) << screen.error();
+  const int fills = proxy.Requests(wire::REQ_OPENING_LIST);
+  ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape") && screen.WaitUntilGone("^现金子帐户初始数据$"))
+      << screen.error();
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) > fills; }));  // the assets again
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_platform").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Click(115, kCapitalLineY, 2)) << screen.error();  // 【实收资本】
+  const std::string capital = screen.FindWindow("^实收资本数据$");
+  ASSERT_FALSE(capital.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Key("ctrl+a") && screen.Type("20000000")) << screen.error();
+  proxy.DropRequestsOf({wire::REQ_OPENING_ADD});
+  const int sent = proxy.Requests(wire::REQ_OPENING_ADD);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();  // 确定: the delete answered, the add lost
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_ADD) > sent; }));
+  proxy.Freeze(true);  // and the look for it unanswered
+  const std::string unknown = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(unknown.empty()) << screen.error() << program.Output();
+  EXPECT_TRUE(stored(wire::LEDGER_PAID_IN_CAPITAL).empty());  // the old figure gone, the new one not stored
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_capital_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(capital) && screen.Key("Escape")) << screen.error();  // 取消
+  const std::string asked = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(asked.empty()) << "取消 asked nothing: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_capital_leave_question").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("shift+Tab") && screen.Key("space")) << screen.error();  // 是
+  ASSERT_TRUE(screen.WaitUntilGone("^实收资本数据$")) << screen.error();
+  const std::string unread = screen.FindWindow("^提示$", std::chrono::seconds(30));  // the platform's refill
+  ASSERT_FALSE(unread.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(unread) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_platform_not_read").empty()) << screen.error();
+
+  answerAgain();
+  ASSERT_TRUE(screen.Click(115, kCapitalLineY, 2)) << screen.error();
+  const std::string again = screen.FindWindow("^实收资本数据$");
+  ASSERT_FALSE(again.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Key("ctrl+a") && screen.Type("20000000")) << screen.error();
+  const int refills = proxy.Requests(wire::REQ_OPENING_LIST);
+  ASSERT_TRUE(screen.Key("Return") && screen.WaitUntilGone("^实收资本数据$")) << screen.error();
+  EXPECT_EQ(stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= refills + 3; }));  // the equity list
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_platform_read_again").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.Stop(), 0) << server.Output();
+}
+
 // The server refuses the password: exit code 1 and its text, no window.
 TEST_F(OstrelProgramTest, ARefusedSignInEndsWithOneAndTheServersText) {
   const velk::testing::ProgramRun run = RunWithoutDisplay(Arguments(), "wrong\n");

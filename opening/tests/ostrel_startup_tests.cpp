@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolTip>
@@ -22,6 +23,7 @@
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/login_dlg.h"
 #include "dialog_steps.h"
+#include "opening/ledger_dlg_parts.h"
 #include "opening/opening_ids.h"
 #include "opening/opening_platform_dlg.h"
 #include "opening/ostrel_startup.h"
@@ -520,7 +522,15 @@ TEST_F(OstrelStartupTest, AnOpeningFigureIsShownWholeOrByItsToolTip) {
 // filled only its own: the liabilities, the equity and the consigned goods stayed empty until
 // a restart. The ledger table lost, every list was empty. The next fill that is answered (here
 // the consigned goods' dialog, the one a user can open from an empty table) fills them all.
+// Until then the title of each list without its answers says it was not read: an empty
+// consigned-goods list passed for one without goods.
 TEST_F(OstrelStartupTest, PanelsAFailureLeftEmptyAreFilledByTheNextAnsweredFill) {
+  const auto unreadTitles = [](const QWidget& dialog) {
+    int marked = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+      marked += label->text().endsWith(QString::fromUtf8(kListUnreadMark)) ? 1 : 0;
+    return marked;
+  };
   ASSERT_TRUE(make.AddOpening({LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
   ASSERT_TRUE(make.AddOpening({LEDGER_LOAN, 0, 0, ids.relation, 0, "500.00"}));
   ASSERT_TRUE(make.AddOpening({LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "9500.00"}));
@@ -535,6 +545,7 @@ TEST_F(OstrelStartupTest, PanelsAFailureLeftEmptyAreFilledByTheNextAnsweredFill)
       EXPECT_EQ(driver.Messages().Count(), 1);
       EXPECT_EQ(d.Text(IDC_LIABILITY_TOTAL), "");
       EXPECT_EQ(d.RowCount(IDC_CONSIGNIN_LIST), 0);
+      EXPECT_EQ(unreadTitles(d.dialog()), 4);  // the assets' first ledger lost, or the ledger table
       proxy.HoldAnswersOf({});
       driver.OnNext<ui::CDialog>([](auto& ledger) { ledger.Click(ui::IDCANCEL); });
       main.DoubleClickList(IDC_CONSIGNIN_LIST);
@@ -543,6 +554,7 @@ TEST_F(OstrelStartupTest, PanelsAFailureLeftEmptyAreFilledByTheNextAnsweredFill)
       EXPECT_EQ(d.Text(IDC_EQUITY_TOTAL), "合计：9500.00");
       EXPECT_EQ(main.Lines(IDC_ASSET_LIST, LEDGER_CASH), std::vector<std::string>{"【现金】 合计：|10000.00|"});
       EXPECT_EQ(d.RowCount(IDC_CONSIGNIN_LIST), 1);
+      EXPECT_EQ(unreadTitles(d.dialog()), 0);
       EXPECT_EQ(driver.Messages().Count(), 1);
       d.Click(ui::IDCANCEL);
     });
