@@ -1,8 +1,9 @@
 // The business-relation requests. Names are unique over the whole table, directories and
 // relations together. New relations and directories get a numbered default name; 20101
 // always creates a relation at the top level under its member in charge; 20201 creates under
-// a directory only, never under a relation. The update (20212) writes Style and ParentId
-// only when the tree stays a tree (CheckPlacement).
+// a directory only, never under a relation. A member in charge is a person or unit, never a
+// member directory, whichever request names it. The update (20212) writes Style and ParentId
+// only when the tree stays a tree and a relation in use stays one (CheckPlacement).
 // Failure n of request r answers -(r*100+n).
 #include "server/services/business_relations.h"
 
@@ -88,7 +89,7 @@ int HandleBsRlSetCharge(RequestContext& ctx) {
   const BodyFields body(ctx.body);
   const int count = body.Int(VELK_FIELD(B, ItemCount));
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
-  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) || (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId)))
+  if (!body.HoldsItems(sizeof(B), sizeof(Item), count) || (chargeId != 0 && !HasLeaf(ctx.db, kMemberTree, chargeId)))
     return Refuse(ctx.reply, HandlerFailure(r, 1), MSG_NO_CHARGE_RECORD);
   if (count < 1) return Refuse(ctx.reply, HandlerFailure(r, 2), MSG_NO_RELATIONS);
 
@@ -156,7 +157,7 @@ int HandleBsRlUpdate(RequestContext& ctx) {
   if (int status = CheckRename(ctx, r, body.Holds(sizeof(B)), id, name)) return status;
 
   const int chargeId = body.Int(VELK_FIELD(B, ChargeId));
-  if (chargeId != 0 && !HasRecord(ctx.db, kMemberTree, chargeId))
+  if (chargeId != 0 && !HasLeaf(ctx.db, kMemberTree, chargeId))
     return Refuse(ctx.reply, HandlerFailure(r, 4), MSG_NO_PERSON_IN_CHARGE);
 
   const int style = body.Int(VELK_FIELD(B, Style));

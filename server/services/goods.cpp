@@ -2,7 +2,7 @@
 // and name, model and unit together are unique (tested on creation only); goods directories
 // get a numbered default name and are unique by name among directories. Only a directory of
 // Style 1 holds new records. The update (30112) writes Style and ParentId only when the
-// tree stays a tree (CheckPlacement). Failure n of request r answers -(r*100+n).
+// tree stays a tree and goods in use stay goods (CheckPlacement). Failure n of request r answers -(r*100+n).
 #include "server/services/goods.h"
 
 #include <cstddef>

@@ -30,7 +30,8 @@ constexpr std::string_view kVouchers = "凭证单据";
 constexpr UsageRef kMemberOpening[] = {{"OstrelData", {"MemberId"}}};
 constexpr UsageRef kMemberBills[] = {{"InvcBills", {"OpId", "MakerId"}}};
 constexpr UsageRef kMemberStockBills[] = {{"InvtBills", {"VerifyId", "OpId", "MakerId"}}};
-constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId"}}};
+// A voucher line names a member twice: as the member of its key and as its maker.
+constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId", "MakerId"}}};
 constexpr UsageRef kMemberBalances[] = {
     {"FinancialSheet", {"MemberId"}},
     {"Receivables", {"MemberId"}},
@@ -99,12 +100,22 @@ std::string DirectoriesBelow(const TreeTable& tree, int param) {
          " select id from sub";
 }
 
-// "c1=?1 or c2=?1" for a leaf, "c1 in (the leaves below ?1) or ..." for a directory. Where
-// the ids sought name records (a directory's leaves, a leaf's id that is not 0) each column
-// is also said not to be 0: a record's id never is, and the voucher lines' key indexes hold
-// only the lines that name one (server/core/schema.h).
+// A select of the ids of the directory ?N itself and of every record below it: the records a
+// deletion of the directory takes (a chain that comes back on itself ends, as UNION keeps
+// each row once).
+std::string SubtreeSql(const TreeTable& tree, int param) {
+  const std::string t = S(tree.table), id = S(tree.idColumn);
+  return "with recursive sub(id,style) as (select " + Param(param) + ",0 union select c." + id + ",c.Style from " + t +
+         " c join sub on c.ParentId=sub.id where sub.style<32) select id from sub";
+}
+
+// "c1=?1 or c2=?1" for a leaf, "c1 in (the subtree of ?1) or ..." for a directory: a row
+// that names the directory itself or a directory below it is lost with them as much as one
+// that names a leaf. Where the ids sought name records (a subtree's, a leaf's id that is not
+// 0) each column is also said not to be 0: a record's id never is, and the voucher lines'
+// key indexes hold only the lines that name one (server/core/schema.h).
 std::string UsageCondition(const TreeTable& tree, const UsageRef& ref, bool leaf, bool keySet) {
-  const std::string below = " in (" + LeavesBelowSql(tree, 1) + ")";
+  const std::string below = " in (" + SubtreeSql(tree, 1) + ")";
   std::string condition;
   for (std::string_view column : ref.columns) {
     if (column.empty()) continue;
@@ -127,6 +138,14 @@ bool InUse(store::Database& db, const TreeTable& tree, const UsageTest& test, bo
 
 std::string InUseMessage(const TreeTable& tree, const UsageTest& test, bool leaf) {
   return (leaf ? "该" : "该目录下的子") + S(tree.noun) + "在" + S(test.place) + "中已被使用，不能删除！";
+}
+
+// The place (from 1) of the first of the tree's "used" tests that finds the leaf `id`, or
+// the directory `id` and its subtree, in use; 0 when none does.
+int FirstUse(store::Database& db, const TreeTable& tree, bool leaf, int id) {
+  for (std::size_t i = 0; i < tree.usageTests.size(); ++i)
+    if (InUse(db, tree, tree.usageTests[i], leaf, id)) return static_cast<int>(i) + 1;
+  return 0;
 }
 
 std::optional<TreeNode> ReadNode(store::Statement& s, int id) {
@@ -216,6 +235,12 @@ bool AllocateRecordId(store::Database& db, int kind, int& id) {
 bool HasRecord(store::Database& db, const TreeTable& tree, int id) {
   return ExactlyOneRow(
       db, "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " + S(tree.idColumn) + "=?", id);
+}
+
+bool HasLeaf(store::Database& db, const TreeTable& tree, int id) {
+  return ExactlyOneRow(
+      db, "select " + S(tree.idColumn) + " from " + S(tree.table) + " where " + S(tree.idColumn) + "=? and Style>=32",
+      id);
 }
 
 bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style) {
@@ -314,6 +339,14 @@ int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int
   }
   if (!wire::IsDirectoryStyle(newStyle) && HasChildren(db, tree, id))
     return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 2), MSG_DIRECTORY_NOT_EMPTY);
+  // The rows that name a record show a leaf's name and lose it to a directory: a leaf the
+  // books name stays a leaf.
+  const std::optional<TreeNode> node = FindNode(db, tree, id);
+  if (node && !wire::IsDirectoryStyle(node->style) && wire::IsDirectoryStyle(newStyle)) {
+    if (const int n = FirstUse(db, tree, true, id))
+      return Refuse(reply, wire::HandlerFailure(requestNo, firstN + 3),
+                    InUseMessage(tree, tree.usageTests[n - 1], true));
+  }
   return 0;
 }
 
@@ -390,12 +423,9 @@ int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int i
   const std::optional<TreeNode> node = FindNode(db, tree, id);
   if (!node) return 0;
   const bool leaf = !wire::IsDirectoryStyle(node->style);
-  for (std::size_t i = 0; i < tree.usageTests.size(); ++i) {
-    const UsageTest& test = tree.usageTests[i];
-    if (InUse(db, tree, test, leaf, id)) {
-      return Refuse(reply, wire::HandlerFailure(tree.deleteStatusBase, static_cast<int>(i) + 1),
-                    InUseMessage(tree, test, leaf));
-    }
+  if (const int n = FirstUse(db, tree, leaf, id)) {
+    return Refuse(reply, wire::HandlerFailure(tree.deleteStatusBase, n),
+                  InUseMessage(tree, tree.usageTests[n - 1], leaf));
   }
   const std::string t = S(tree.table), idColumn = S(tree.idColumn);
   if (!leaf) {

@@ -14,7 +14,8 @@
 //   choosing         a query's record or subtree is a statement of ids, never marks written
 //                    into the table: it reads a snapshot or a closed year's archive as is
 //   deletion         a leaf, or a directory with everything below it, when none of the
-//                    tree's "used" tests finds a leaf of it in use
+//                    tree's "used" tests finds a record of it in use
+//   update           a leaf in use stays a leaf
 #pragma once
 
 #include <array>
@@ -92,6 +93,9 @@ bool NameTaken(store::Database& db, const TreeTable& tree, NameScope scope, std:
 bool AllocateRecordId(store::Database& db, int kind, int& id);
 // True when exactly one record bears the id.
 bool HasRecord(store::Database& db, const TreeTable& tree, int id);
+// True when exactly one record bears the id and it is a leaf (Style 32 or more): a person or
+// unit of Members, not a directory.
+bool HasLeaf(store::Database& db, const TreeTable& tree, int id);
 // True when exactly one record bears the id, the name and the Style: the directory a
 // creation names, the record a rename names.
 bool RecordNamed(store::Database& db, const TreeTable& tree, int id, std::string_view name, int style);
@@ -148,7 +152,9 @@ bool IsSelfOrAncestor(store::Database& db, const TreeTable& tree, int ancestor, 
 // The update requests (20212, 30112) write Style and ParentId as sent. Returns 0 when the
 // record `id` may take them; otherwise refuses with the request's failures firstN (the
 // parent is not 0 and names no directory), firstN + 1 (the parent is the record itself or
-// lies below it) or firstN + 2 (a directory that still holds records would become a leaf).
+// lies below it), firstN + 2 (a directory that still holds records would become a leaf) or
+// firstN + 3 (a leaf that a "used" test of the deletion finds in use would become a
+// directory; with that test's message for a leaf).
 int CheckPlacement(store::Database& db, Reply& reply, const TreeTable& tree, int requestNo, int firstN, int id,
                    int newStyle, int newParent);
 
@@ -197,8 +203,9 @@ std::string ChosenSql(const TreeTable& tree, int style, int param);
 
 // Deletes the record `id`: a leaf, or a directory with its whole subtree. The row's own
 // Style decides which. Refused, with the tree's status and message and nothing deleted,
-// when a "used" test finds the leaf (or a leaf of the subtree) in use. An id that names no
-// row deletes nothing. Returns 0 or the failure status (message set).
+// when a "used" test finds the leaf in use, or for a directory any record of the subtree,
+// the directory itself and the directories below it as well as the leaves. An id that names
+// no row deletes nothing. Returns 0 or the failure status (message set).
 int DeleteRecord(store::Database& db, Reply& reply, const TreeTable& tree, int id);
 // The deletion requests of all three trees (body _TREE_DELETE_BODY). A body too short to
 // hold its Style and id deletes nothing and answers the deletion's first failure.

@@ -148,6 +148,7 @@ class MemberClient : public TreeClient {
         {"insert into InvcBills(BillId,MakerId) values('x',?)", "delete from InvcBills", 2, "制单"},
         {"insert into InvtBills(BillId,VerifyId) values('x',?)", "delete from InvtBills", 3, "库存单据"},
         {"insert into Vouchers(VoucherId,MemberId) values('x',?)", "delete from Vouchers", 4, "凭证单据"},
+        {"insert into Vouchers(VoucherId,MakerId) values('x',?)", "delete from Vouchers", 4, "凭证单据"},
         {"insert into FixedAssets(SubId,MemberId) values(1,?)", "delete from FixedAssets", 5, "帐户余额或业务关系分管"},
         {"insert into AccInvtBills(BillId,OpId) values('x',?)", "delete from AccInvtBills", 5,
          "帐户余额或业务关系分管"},

@@ -160,22 +160,28 @@ TEST_P(TreeTest, DeletingADirectoryDeletesEverythingBelowIt) {
 }
 
 // A leaf that bills, vouchers, opening balances or running balances still name must not
-// vanish, neither alone nor with its directory; the refusal leaves every row and every
-// mark as it was and posts nothing.
+// vanish, neither alone nor with its directory; nor a directory, above or below, that they
+// name itself. The refusal leaves every row and every mark as it was and posts nothing.
 TEST_P(TreeTest, AUsedRecordIsNotDeletedAloneOrWithItsDirectory) {
   const TreeRow dir = tree().NewDir(server);
+  const TreeRow inner = tree().NewDir(server, dir);
   const TreeRow leaf = tree().NewLeaf(server, dir, "叶");
   server.ClearNotices();
   for (const UsageRow& row : tree().UsageRows()) {
     SCOPED_TRACE(row.sql);
-    Exec(server, row.sql, leaf.id);
     const int status = wire::HandlerFailure(tree().DeleteBase(), row.n);
+    Exec(server, row.sql, leaf.id);
     ExpectRefused(server, tree().Delete(server, leaf), status, InUse(row, true));
     ExpectRefused(server, tree().Delete(server, dir), status, InUse(row, false));
-    EXPECT_TRUE(tree().Exists(server, leaf.id));
-    EXPECT_TRUE(tree().Exists(server, dir.id));
-    EXPECT_EQ(MarkedRows(), 0);
     Exec(server, row.cleanup);
+    for (const TreeRow& named : {dir, inner}) {
+      Exec(server, row.sql, named.id);
+      ExpectRefused(server, tree().Delete(server, named), status, InUse(row, false));
+      ExpectRefused(server, tree().Delete(server, dir), status, InUse(row, false));
+      Exec(server, row.cleanup);
+    }
+    for (const TreeRow& kept : {dir, inner, leaf}) EXPECT_TRUE(tree().Exists(server, kept.id));
+    EXPECT_EQ(MarkedRows(), 0);
   }
   ExpectChanged(server, tree().Delete(server, leaf), tree().Notice());
   EXPECT_FALSE(tree().Exists(server, leaf.id));
@@ -312,6 +318,26 @@ TEST_P(TreeUpdateTest, OnlyAnEmptyDirectoryMayBecomeALeaf) {
   EXPECT_EQ(tree().Get(server, empty.id).style, wire::STYLE_LEAF_MIN);
   ExpectChanged(server, tree().Update(server, leaf, leaf.style, 0), tree().Notice());
   EXPECT_EQ(tree().Get(server, leaf.id).parentId, 0);
+}
+
+// A leaf that a "used" test finds in use keeps its Style: as a directory it would lend the
+// rows that name it no name and go with a deletion of the directory. The refusal is the
+// deletion's message for the leaf; free again, the leaf may become a directory.
+TEST_P(TreeUpdateTest, ALeafInUseStaysALeaf) {
+  const TreeRow dir = tree().NewDir(server);
+  const TreeRow leaf = tree().NewLeaf(server, dir, "叶");
+  server.ClearNotices();
+  for (const UsageRow& row : tree().UsageRows()) {
+    SCOPED_TRACE(row.sql);
+    Exec(server, row.sql, leaf.id);
+    ExpectRefused(server, tree().Update(server, leaf, wire::STYLE_DIRECTORY, dir.id), Failure(8), InUse(row, true));
+    EXPECT_EQ(tree().Get(server, leaf.id), leaf);
+    ExpectChanged(server, tree().Update(server, leaf, leaf.style, 0), tree().Notice());
+    ExpectChanged(server, tree().Update(server, leaf, leaf.style, dir.id), tree().Notice());
+    Exec(server, row.cleanup);
+  }
+  ExpectChanged(server, tree().Update(server, leaf, wire::STYLE_DIRECTORY, dir.id), tree().Notice());
+  EXPECT_EQ(tree().Get(server, leaf.id).style, wire::STYLE_DIRECTORY);
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdatableTrees, TreeUpdateTest, ::testing::Values(&kBsRelations, &kGoods), TreeName);
