@@ -44,30 +44,25 @@ constexpr std::size_t kReversalFields = 2;  // the last two of kStockBillFields
 #undef BILL_FIELD
 
 constexpr std::string_view kSharedColumns =
-    "Ops.OpStyle as OpStyle,b.OpId as OpId,Ops.OpName as OpName,"
-    "Makers.MakerStyle as MakerStyle,b.MakerId as MakerId,Makers.MakerName as MakerName,"
+    "ifnull(Ops.Style,0) as OpStyle,b.OpId as OpId,ifnull(Ops.MemberName,'') as OpName,"
+    "ifnull(Makers.Style,0) as MakerStyle,b.MakerId as MakerId,ifnull(Makers.MemberName,'') as MakerName,"
     "b.MakeTime as MakeTime,b.BusinessType as BusinessType,b.BsRlId as BsRlId,"
-    "BsRl.BsRlName as BsRlName,b.PaymentMode as PaymentMode,b.Descript as Descript,"
+    "ifnull(BsRl.BsRelationName,'') as BsRlName,b.PaymentMode as PaymentMode,b.Descript as Descript,"
     "b.ActionType as ActionType,b.SubId as SubId,S.AccountName as AccountName,"
-    "b.InvtId as InvtId,Invt.InvtName as InvtName,Invt.InvtModel as InvtModel,"
-    "Invt.InvtUnit as InvtUnit,b.Remark as Remark,b.Amount as Amount,"
+    "b.InvtId as InvtId,ifnull(Invt.InventoryName,'') as InvtName,ifnull(Invt.Model,'') as InvtModel,"
+    "ifnull(Invt.Unit,'') as InvtUnit,b.Remark as Remark,b.Amount as Amount,"
     "b.SumofMoney as SumofMoney";
 
 constexpr std::string_view kSharedJoins =
-    " join (select MemberId as OpId,Style as OpStyle,MemberName as OpName from Members"
-    " where Style>=32) Ops on b.OpId=Ops.OpId"
-    " join (select MemberId as MakerId,Style as MakerStyle,MemberName as MakerName from Members"
-    " where Style>=32) Makers on b.MakerId=Makers.MakerId"
-    " join (select BsRelationId as BsRlId,BsRelationName as BsRlName from BsRelations"
-    " where Style>=32 union select 0,'') BsRl on b.BsRlId=BsRl.BsRlId"
+    " left join Members Ops on b.OpId<>0 and Ops.MemberId=b.OpId and Ops.Style>=32"
+    " left join Members Makers on b.MakerId<>0 and Makers.MemberId=b.MakerId and Makers.Style>=32"
+    " left join BsRelations BsRl on b.BsRlId<>0 and BsRl.BsRelationId=b.BsRlId and BsRl.Style>=32"
     " join (select AccountId,AccountName from SubAccounts where LedgerId=1405) S"
     " on S.AccountId=b.SubId"
-    " join (select InventoryId as InvtId,InventoryName as InvtName,Model as InvtModel,"
-    "Unit as InvtUnit from Inventories where Style>=32) Invt on b.InvtId=Invt.InvtId";
+    " left join Inventories Invt on b.InvtId<>0 and Invt.InventoryId=b.InvtId and Invt.Style>=32";
 
 constexpr std::string_view kVerifierJoin =
-    " join (select MemberId as VerifyId,Style as VerifyStyle,MemberName as VerifyName"
-    " from Members where Style>=32) Verifies on b.VerifyId=Verifies.VerifyId";
+    " left join Members Verifies on b.VerifyId<>0 and Verifies.MemberId=b.VerifyId and Verifies.Style>=32";
 
 }  // namespace
 
@@ -79,8 +74,8 @@ std::string BillRowQuery(std::string_view condition) {
 std::string VerifiedRowQuery(std::string_view table, std::string_view condition) {
   return Joined(
       {"select b.BillId as BillId,b.VerifyTime as VerifyTime,"
-       "Verifies.VerifyStyle as VerifyStyle,b.VerifyId as VerifyId,"
-       "Verifies.VerifyName as VerifyName,",
+       "ifnull(Verifies.Style,0) as VerifyStyle,b.VerifyId as VerifyId,"
+       "ifnull(Verifies.MemberName,'') as VerifyName,",
        kSharedColumns, ",b.IsReversed as IsReversed,b.ReverseId as ReverseId from ", table, " b", kVerifierJoin,
        kSharedJoins, " where ", condition});
 }

@@ -1,14 +1,15 @@
 // The two joined queries behind every bill list, and the records they fill.
 //
 // A bill row (InvcBills) or a verified row (InvtBills, AccInvtBills), aliased b, is joined
-// by inner join with
-//   Ops, Makers (and Verifies)  members with Style >= 32: id, style and name of the person
-//   BsRl                        relations with Style >= 32, united with the row (0, ''), so
-//                               a bill without business relation is listed
-//   S                           the storage areas: sub-accounts of ledger 1405
-//   Invt                        goods with Style >= 32: name, model and unit
-// so a row whose person, relation, area or goods is missing or has become a directory is
-// not listed. Result columns carry the names of the answer record's fields, in its order.
+// with
+//   Ops, Makers (and Verifies)  the members who handled, made (and verified) it
+//   BsRl                        its business relation
+//   Invt                        its goods: name, model and unit
+//   S                           its storage area: a sub-account of ledger 1405
+// Only a record (Style 32 or more) lends its name and Style: an id of 0, or one whose record
+// is gone or is a directory, reads as an empty name and Style 0, and the row is listed all
+// the same. A row whose storage area is missing is not listed. Result columns carry the
+// names of the answer record's fields, in its order.
 // The caller's condition speaks of the bill table as b and binds its values as parameters.
 #pragma once
 

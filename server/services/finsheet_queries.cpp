@@ -38,24 +38,25 @@ int AnswerFigures(RequestContext& ctx, const SheetFigures& f) {
   return 1;
 }
 
-// One year's part of 50561: every debit row of a member-expense sub-account, with the
-// names of that year's tables. Parameters: from, to.
+// One year's part of 50561: every debit row of a member-expense sub-account that names a
+// member, with the names of that year's tables; a member who is gone lends no name but
+// keeps his rows. Parameters: from, to.
 std::string ExpenseRowsOf(const YearSlice& slice) {
   const std::string& p = slice.prefix;
-  return "select F.MemberId as MemberId,M.MemberName as MemberName,F.SubId as SubId,"
+  return "select F.MemberId as MemberId,ifnull(M.MemberName,'') as MemberName,F.SubId as SubId,"
          "S.AccountName as SubName," +
          text::FormatInt(slice.rank) +
          " as YearRank,"
          "cast(round(F.DebitSum*100) as integer) as Cents from " +
          p +
          "FinancialSheet F"
-         " join " +
+         " left join " +
          p +
          "Members M on M.MemberId=F.MemberId"
          " join " +
          p +
          "SubAccounts S on S.LedgerId=F.LedgerId and S.AccountId=F.SubId"
-         " where F.LedgerId=6601 and substr(cast(F.SubId as text),1,1)='3'"
+         " where F.MemberId<>0 and F.LedgerId=6601 and substr(cast(F.SubId as text),1,1)='3'"
          " and F.CountDate between ? and ?";
 }
 

@@ -11,9 +11,9 @@
 //   50561 the debits of every member on every member-expense sub-account of 6601 (ids
 //         beginning with 3) over a period that may span years: one record per (member,
 //         sub-account), named by the latest year that has it, ordered by member name and
-//         sub-account name; a pair whose member or sub-account is not in that year's
-//         tables drops out. The years read are the request's database and the closed
-//         years of Years within the period.
+//         sub-account name; a pair whose sub-account is not in that year's tables drops
+//         out, one whose member is not is listed without its name. The years read are the request's database and the
+//         closed years of Years within the period.
 //
 // Failures:
 //   -5057101 / -5058301 / -5057201 / -5056101  "日期格式不正确！"   a date that is not real

@@ -72,7 +72,9 @@ struct RegisterList {
   int ledger;
   const char* memberColumn;  // the register's owner column, as the list statement names it
   const char* accountsSql;   // mode 0: ?1 the ledger; the owner and value columns 0
-  const char* listSql;       // mode 1: %P the table prefix, %X the owner filter (spliced below)
+  // mode 1: %P the table prefix, %X the owner filter (spliced below). An owner who is gone
+  // lends no name or Style but keeps his rows.
+  const char* listSql;
   std::span<const RecordField> fields;
   std::size_t rowWidth;
 };
@@ -100,10 +102,10 @@ const RegisterList kAssetList = {
     "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as Amount,"
     "0 as SumofMoney,0 as SalvageValue,0 as PreciPeriod from SubAccounts where LedgerId=?1 "
     "order by AccountName",
-    "select S.AccountId,S.AccountName,M.Style,M.MemberId,M.MemberName,F.Amount,F.SumofMoney,"
-    "F.SalvageValue,F.PreciPeriod from %PFixedAssets F,%PSubAccounts S,%PMembers M "
-    "where S.LedgerId=1601 and F.SubId=S.AccountId and F.MemberId=M.MemberId%X "
-    "order by M.MemberName,S.AccountName",
+    "select S.AccountId,S.AccountName,ifnull(M.Style,0) as Style,F.MemberId as MemberId,ifnull(M.MemberName,'') as MemberName,"
+    "F.Amount,F.SumofMoney,F.SalvageValue,F.PreciPeriod from %PFixedAssets F "
+    "join %PSubAccounts S on F.SubId=S.AccountId left join %PMembers M on M.MemberId=F.MemberId "
+    "where S.LedgerId=1601%X order by M.MemberName,S.AccountName",
     kAssetFields,
     sizeof(AssetRow)};
 
@@ -112,10 +114,10 @@ const RegisterList kDeferredList = {
     "D.MemberId",
     "select AccountId,AccountName,0 as Style,0 as MemberId,'' as MemberName,0 as SumofMoney,"
     "0 as PreciPeriod from SubAccounts where LedgerId=?1 order by AccountName",
-    "select S.AccountId,S.AccountName,M.Style,M.MemberId,M.MemberName,D.SumofMoney,"
-    "D.PreciPeriod from %PDeferredExp D,%PSubAccounts S,%PMembers M "
-    "where S.LedgerId=1472 and D.SubId=S.AccountId and D.MemberId=M.MemberId%X "
-    "order by M.MemberName,S.AccountName",
+    "select S.AccountId,S.AccountName,ifnull(M.Style,0) as Style,D.MemberId as MemberId,ifnull(M.MemberName,'') as MemberName,"
+    "D.SumofMoney,D.PreciPeriod from %PDeferredExp D "
+    "join %PSubAccounts S on D.SubId=S.AccountId left join %PMembers M on M.MemberId=D.MemberId "
+    "where S.LedgerId=1472%X order by M.MemberName,S.AccountName",
     kDeferredFields,
     sizeof(DeferredRow)};
 

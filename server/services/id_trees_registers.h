@@ -14,9 +14,9 @@
 //   50113 the remaining amortisation periods of one member's deferred item
 //   50161 mode 0: the sub-accounts of 1601 by name, owner and value fields zero; mode 1:
 //         the FixedAssets rows with their sub-account and owner, by owner name, then
-//         sub-account name; MemberId 0 takes every owner, a member (Style 32 or more)
-//         itself, a directory every member below it (chosen in the list's statement, in
-//         the database the list reads). Any other mode answers nothing.
+//         sub-account name (an owner who is gone without name or Style); MemberId 0 takes every owner, a member (Style
+//         32 or more) itself, a directory every member below it (chosen in the list's statement, in the database the
+//         list reads). Any other mode answers nothing.
 //   50162 the same over 1472 and DeferredExp.
 //
 // The year text at the start of the bodies of 50143, 50161 and 50162 reads a closed year's

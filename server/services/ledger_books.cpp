@@ -63,13 +63,10 @@ Selection SpecialSelection(const BookKey& k) {
       k.ledger == wire::LEDGER_OTHER_RECEIVABLE || k.ledger == wire::LEDGER_OTHER_PAYABLE;
   if (k.ledger == wire::LEDGER_EXPENSE && k.subId == 3 && k.style == 3)
     return {"LedgerId=? and substr(cast(SubId as text),1,1)='3'", {k.ledger}};
-  if (memberAndRelationLedger && wire::IsDirectoryStyle(k.style)) {
-    if (k.subId == 1) return {"LedgerId=? and MemberId in (select MemberId from Members where Style>=32)", {k.ledger}};
-    return {
-        "LedgerId=? and BsRelationId in (select BsRelationId from BsRelations "
-        "where Style>=32)",
-        {k.ledger}};
-  }
+  // Every member's (or every relation's) part of the ledger: each key that names one, whether
+  // or not its record is still a member or relation, so that no line drops out of the book.
+  if (memberAndRelationLedger && wire::IsDirectoryStyle(k.style))
+    return {"LedgerId=? and " + KeyIsSet(k.subId == 1 ? "MemberId" : "BsRelationId"), {k.ledger}};
   return WithSubFilter(k, "LedgerId=?", {k.ledger});
 }
 

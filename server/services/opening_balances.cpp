@@ -112,35 +112,33 @@ const char* FailedCheck(store::Database& db, Check check, const OpeningKey& k) {
 
 // ---- the list ----
 
-// The zero rows stand for a part the row does not use; like every other name row they
-// exist only while their table holds a row. Every result column is named, as the field of
-// the answer record it fills: with subqueries in the FROM clause this SQLite names a bare
-// "B.LedgerId" by its qualified text.
+// The zero row of the sub-accounts stands for a row without one; like every other row of
+// that union it exists only while SubAccounts holds a row. Only a record (Style 32 or more)
+// lends its name: a member, relation or goods id of 0, or one whose record is gone or is a
+// directory, reads as an empty name (and Style 0), and the row is listed all the same. Every
+// result column is named, as the field of the answer record it fills: with subqueries in the
+// FROM clause this SQLite names a bare "B.LedgerId" by its qualified text.
 constexpr const char* kListSql =
     "select B.LedgerId as LedgerId,L.LedgerName as LedgerName,B.SubId as SubId,"
-    "Sub.AccountName as AccountName,B.MemberId as MemberId,Mem.MemberName as MemberName,"
-    "Mem.Style as MemberStyle,B.BsRelationId as BsRelationId,"
-    "BsRl.BsRelationName as BsRelationName,B.InventoryId as InventoryId,"
-    "Invt.InvtName as InventoryName,Invt.InvtModel as InventoryModel,"
-    "Invt.InvtUnit as InventoryUnit,B.Amount as Amount,B.SumofMoney as SumofMoney,"
+    "Sub.AccountName as AccountName,B.MemberId as MemberId,ifnull(Mem.MemberName,'') as MemberName,"
+    "ifnull(Mem.Style,0) as MemberStyle,B.BsRelationId as BsRelationId,"
+    "ifnull(BsRl.BsRelationName,'') as BsRelationName,B.InventoryId as InventoryId,"
+    "ifnull(Invt.InventoryName,'') as InventoryName,ifnull(Invt.Model,'') as InventoryModel,"
+    "ifnull(Invt.Unit,'') as InventoryUnit,B.Amount as Amount,B.SumofMoney as SumofMoney,"
     "B.AmtPeriod as AmtPeriod,B.SalvageValue as SalvageValue "
-    "from OstrelData B,"
-    " (select LedgerId,LedgerName from LedgerAccounts) as L,"
-    " (select LedgerId,AccountId,AccountName from SubAccounts"
-    "  union select ?1 as LedgerId,0 as AccountId,'' as AccountName from SubAccounts) as Sub,"
-    " (select MemberId,MemberName,Style from Members where Style>=32"
-    "  union select 0 as MemberId,'' as MemberName,0 as Style from Members) as Mem,"
-    " (select BsRelationId,BsRelationName from BsRelations where Style>=32"
-    "  union select 0 as BsRelationId,'' as BsRelationName from BsRelations) as BsRl,"
-    " (select InventoryId as InvtId,InventoryName as InvtName,Model as InvtModel,"
-    "   Unit as InvtUnit from Inventories where Style>=32"
-    "  union select 0 as InvtId,'' as InvtName,'' as InvtModel,'' as InvtUnit"
-    "   from Inventories) as Invt "
-    "where B.LedgerId=L.LedgerId and B.LedgerId=Sub.LedgerId and B.SubId=Sub.AccountId"
-    " and B.MemberId=Mem.MemberId and B.BsRelationId=BsRl.BsRelationId"
-    " and B.InventoryId=Invt.InvtId and B.LedgerId=?1 "
+    "from OstrelData B"
+    " join (select LedgerId,LedgerName from LedgerAccounts) as L on B.LedgerId=L.LedgerId"
+    " join (select LedgerId,AccountId,AccountName from SubAccounts"
+    "  union select ?1 as LedgerId,0 as AccountId,'' as AccountName from SubAccounts) as Sub"
+    " on B.LedgerId=Sub.LedgerId and B.SubId=Sub.AccountId"
+    " left join Members Mem on B.MemberId<>0 and Mem.MemberId=B.MemberId and Mem.Style>=32"
+    " left join BsRelations BsRl on B.BsRelationId<>0 and BsRl.BsRelationId=B.BsRelationId"
+    " and BsRl.Style>=32"
+    " left join Inventories Invt on B.InventoryId<>0 and Invt.InventoryId=B.InventoryId"
+    " and Invt.Style>=32 "
+    "where B.LedgerId=?1 "
     "order by AccountName collate GBK,MemberName collate GBK,BsRelationName collate GBK,"
-    "InvtName collate GBK";
+    "InventoryName collate GBK";
 
 using OpeningRow = _OPENING_ROW;
 constexpr RecordField kOpeningFields[] = {

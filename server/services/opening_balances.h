@@ -19,8 +19,8 @@
 //         periods whole: the value texts are read as numbers, never pasted into SQL.
 //   50221 delete the row of a key (0 also when there was none)
 //   50241 the rows of one ledger with the names of what they refer to, by sub-account,
-//         member, relation and goods name; a row whose sub-account, member, relation or
-//         goods is gone is not listed
+//         member, relation and goods name; a row whose sub-account is gone is not listed,
+//         one whose member, relation or goods is gone (or a directory) is, without its name
 //
 // Failures of 50201:
 //   -5020101 "该明细科目已不存在！" / "该成员已不存在！" / "该业务关系已不存在！" /

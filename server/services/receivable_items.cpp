@@ -19,8 +19,9 @@ namespace {
 
 using wire::_RECEIVABLE_ROW;
 
-// The items with their names, followed by a condition. An id of 0 joins no record and reads
-// as an empty name; any other id must name a record (Style 32 or more) or the item drops out.
+// The items with their names, followed by a condition. Only a record (Style 32 or more)
+// lends its name: an id of 0, or one whose record is gone or is a directory, reads as an
+// empty name, and the item is answered all the same.
 constexpr std::string_view kItemsHead =
     "select r.CountDate as CountDate,r.RecvItemId as RecvItemId,"
     "r.BsRelationId as BsRelationId,ifnull(B.BsRelationName,'') as BsRelationName,"
@@ -34,9 +35,7 @@ constexpr std::string_view kItemsHead =
     "and B.Style>=32 "
     "left join Inventories I on r.InventoryId<>0 and I.InventoryId=r.InventoryId "
     "and I.Style>=32 "
-    "where (r.MemberId=0 or M.MemberId is not null) "
-    "and (r.BsRelationId=0 or B.BsRelationId is not null) "
-    "and (r.InventoryId=0 or I.InventoryId is not null) and ";
+    "where ";
 
 const RecordField kItemFields[] = {
     VELK_RECORD_FIELD(_RECEIVABLE_ROW, CountDate, kText),   VELK_RECORD_FIELD(_RECEIVABLE_ROW, RecvItemId, kText),

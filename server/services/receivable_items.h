@@ -8,10 +8,10 @@
 //         minimum (compared in cents), by relation name
 //   50588 the sum of the money of the items a member is responsible for: one 14-byte
 //         "%-.2f" field ("0.00" without items), status 1
-// An item names its relation, member and goods (empty names for an id of 0); an item whose
-// id names a directory or no record drops out of the lists. Lists are ordered by count
-// date and item number (50594: relation name first); status = records. None has a failure
-// of its own.
+// An item names its relation, member and goods (empty names for an id of 0); an id that
+// names a directory or no record reads an empty name too, and the item is listed all the
+// same. Lists are ordered by count date and item number (50594: relation name first);
+// status = records. None has a failure of its own.
 #pragma once
 
 #include "server/core/handler_table.h"

@@ -6,7 +6,7 @@
 // 00:00:00 and the to date 23:59:59, of a type (0: all; 1 also lists 7, 2 also lists 8), a
 // storage area (0: all) and a maker (0: all), in pages of 200 in row-id order. Type and
 // maker are read as numbers. The pages follow the count of InvtBills rows without the joins,
-// so a row whose person, area or goods has gone still counts; a wanted page below 1 is
+// so a row whose storage area has gone still counts; a wanted page below 1 is
 // served as page 1, one beyond the last as the last. The page is the last rows-on-page rows
 // of the first page * 200 rows of the joined query, as the pages were always cut. Answer:
 // page served and page count (24 bytes), then the rows; nothing with status 0 when no row

@@ -38,9 +38,14 @@ constexpr std::string_view kCostFilter =
     "LedgerId=6401 and SubId=10000002 and ActionType=1 and $KEY and AccDate between ?2 and ?3";
 constexpr std::string_view kPurchaseFilter = "LedgerId=1405 and ActionType=1 and $KEY and AccDate between ?2 and ?3";
 
+// The goods lend their names to the lines that name them, and only names: a line whose
+// goods are gone or have become a directory is summed all the same (the lines without goods,
+// id 0, are no goods trade and stay out).
 constexpr std::string_view kGoodsColumns =
-    "select I.InventoryId as InventoryId,I.InventoryName as InventoryName,I.Model as Model,"
-    "I.Unit as Unit,V.SAmount as SAmount,V.SSumofMoney as SSumofMoney";
+    "select V.InventoryId as InventoryId,ifnull(I.InventoryName,'') as InventoryName,ifnull(I.Model,'') as Model,"
+    "ifnull(I.Unit,'') as Unit,V.SAmount as SAmount,V.SSumofMoney as SSumofMoney";
+constexpr std::string_view kGoodsNames =
+    " left join $PInventories I on I.InventoryId=V.InventoryId where V.InventoryId<>0";
 constexpr std::string_view kGoodsOrder =
     " order by I.InventoryName collate GBK,I.Model collate GBK,I.Unit collate GBK,"
     "V.SSumofMoney/V.SAmount";
@@ -57,43 +62,41 @@ std::string GoodsLines(std::string_view filter) {
 }
 
 std::string SalesByGoodsSql() {
-  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ", GoodsSums(kSalesFilter),
-                 " V on V.InventoryId=I.InventoryId join ", "(select InventoryId,", CENTS_SUM("SumofMoney"),
-                 " as CSumofMoney from $PVouchers where ", kCostFilter,
-                 " group by InventoryId) C on C.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
+  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from ", GoodsSums(kSalesFilter), " V join ",
+                 "(select InventoryId,", CENTS_SUM("SumofMoney"), " as CSumofMoney from $PVouchers where ", kCostFilter,
+                 " group by InventoryId) C on C.InventoryId=V.InventoryId", kGoodsNames, " and V.SAmount<>0",
+                 kGoodsOrder});
 }
 
 std::string SalesLinesSql() {
-  return Joined({kGoodsColumns, ",C.CSumofMoney as CSumofMoney from $PInventories I join ", GoodsLines(kSalesFilter),
-                 " V on V.InventoryId=I.InventoryId join ", "(select VoucherId,InventoryId,TabId,LineId,",
-                 CENTS("SumofMoney"), " as CSumofMoney from $PVouchers where ", kCostFilter,
-                 ") C on C.VoucherId=V.VoucherId and C.InventoryId=V.InventoryId"
-                 " where (V.SAmount<>0 or V.SSumofMoney<>0)",
-                 kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId,C.TabId,C.LineId"});
+  return Joined(
+      {kGoodsColumns, ",C.CSumofMoney as CSumofMoney from ", GoodsLines(kSalesFilter), " V join ",
+       "(select VoucherId,InventoryId,TabId,LineId,", CENTS("SumofMoney"), " as CSumofMoney from $PVouchers where ",
+       kCostFilter, ") C on C.VoucherId=V.VoucherId and C.InventoryId=V.InventoryId", kGoodsNames,
+       " and (V.SAmount<>0 or V.SSumofMoney<>0)", kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId,C.TabId,C.LineId"});
 }
 
 std::string PurchasesByGoodsSql() {
-  return Joined({kGoodsColumns, " from $PInventories I join ", GoodsSums(kPurchaseFilter),
-                 " V on V.InventoryId=I.InventoryId where V.SAmount<>0", kGoodsOrder});
+  return Joined(
+      {kGoodsColumns, " from ", GoodsSums(kPurchaseFilter), " V", kGoodsNames, " and V.SAmount<>0", kGoodsOrder});
 }
 
 std::string PurchaseLinesSql() {
-  return Joined({kGoodsColumns, " from $PInventories I join ", GoodsLines(kPurchaseFilter),
-                 " V on V.InventoryId=I.InventoryId where (V.SAmount<>0 or V.SSumofMoney<>0)", kGoodsOrder,
-                 ",V.VoucherId,V.TabId,V.LineId"});
+  return Joined({kGoodsColumns, " from ", GoodsLines(kPurchaseFilter), " V", kGoodsNames,
+                 " and (V.SAmount<>0 or V.SSumofMoney<>0)", kGoodsOrder, ",V.VoucherId,V.TabId,V.LineId"});
 }
 
+// Per relation, named as the goods are (a line without a relation, id 0, stays out).
 std::string CustomerSummarySql() {
   return Joined(
-      {"select B.BsRelationId as BsRelationId,B.BsRelationName as BsRelationName,"
-       "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from $PBsRelations B"
-       " join (select BsRelationId,",
+      {"select V.BsRelationId as BsRelationId,ifnull(B.BsRelationName,'') as BsRelationName,"
+       "V.SSumofMoney as SSumofMoney,C.CSumofMoney as CSumofMoney from (select BsRelationId,",
        CENTS_SUM("SumofMoney"), " as SSumofMoney from $PVouchers where ", kSalesFilter,
-       " group by BsRelationId) V on V.BsRelationId=B.BsRelationId"
-       " join (select BsRelationId,",
-       CENTS_SUM("SumofMoney"), " as CSumofMoney from $PVouchers where ", kCostFilter,
-       " group by BsRelationId) C on C.BsRelationId=B.BsRelationId"
-       " order by B.BsRelationName collate GBK,B.BsRelationId"});
+       " group by BsRelationId) V join (select BsRelationId,", CENTS_SUM("SumofMoney"),
+       " as CSumofMoney from $PVouchers where ", kCostFilter,
+       " group by BsRelationId) C on C.BsRelationId=V.BsRelationId"
+       " left join $PBsRelations B on B.BsRelationId=V.BsRelationId where V.BsRelationId<>0"
+       " order by B.BsRelationName collate GBK,V.BsRelationId"});
 }
 
 #undef CENTS_SUM

@@ -10,7 +10,8 @@
 //   50548 one record per line whose quantity or money is not 0; ordered by goods name,
 //   model, unit, then average price (money / quantity), lowest first
 //   50549      a member's income and cost per business relation having both, by name
-// The relation or member is the body's id. Money is summed in whole cents. Status = records.
+// The relation or member is the body's id. Goods and relations lend their names; lines whose
+// goods or relation is gone are summed under its id without a name. Money is summed in whole cents. Status = records.
 //
 // Failure: -(number * 100 + 1) "日期格式不正确！"  a date that is not a real date.
 #pragma once

@@ -12,9 +12,11 @@ namespace {
 
 using wire::_VOUCHER_QUERY_ROW;
 
-// The lines of one voucher with the names they refer to. An id of 0 joins no record and
-// reads as an empty name and style 0; an id that is not 0 must name a record (Style 32 or
-// more) or the line drops out, as must a sub-account that is not 0.
+// The lines of one voucher with the names they refer to. Only a record (Style 32 or more)
+// lends its name and Style; an id of 0, or one whose record is gone or is a directory, reads
+// as an empty name and style 0, and the line is answered all the same: a stored line never
+// drops out for a base record. A sub-account that is not 0 must exist under the line's
+// ledger, or the line drops out.
 constexpr const char* kVoucherLinesSql =
     "select V.VoucherId,V.TabId,V.LineId,V.KeepTime,V.AccDate,V.MakerId,"
     "ifnull(Mk.Style,0) as MakerStyle,ifnull(Mk.MemberName,'') as MakerName,"
@@ -35,10 +37,6 @@ constexpr const char* kVoucherLinesSql =
     "and I.Style>=32 "
     "left join SubAccounts S on V.SubId<>0 and S.LedgerId=V.LedgerId and S.AccountId=V.SubId "
     "where V.VoucherId=? "
-    "and (V.MakerId=0 or Mk.MemberId is not null) "
-    "and (V.MemberId=0 or Mm.MemberId is not null) "
-    "and (V.BsRelationId=0 or B.BsRelationId is not null) "
-    "and (V.InventoryId=0 or I.InventoryId is not null) "
     "and (V.SubId=0 or S.AccountId is not null) "
     "order by V.TabId,V.LineId";
 

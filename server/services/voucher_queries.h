@@ -7,10 +7,10 @@
 // the seventh on), status 1, or an empty body with status 0 when the month has none.
 // 50542: one record per line of the voucher number in the body, ordered by TabId and
 // LineId, with the names of its maker, ledger, sub-account, member, business relation and
-// goods; status = the number of lines. A line drops out when its ledger is unknown, when its
-// sub-account is not 0 and has no row under its ledger, or when its maker, member, relation
-// or goods is not 0 and names no record (a directory names none). Neither has a failure of
-// its own.
+// goods; status = the number of lines. A line drops out when its ledger is unknown or when
+// its sub-account is not 0 and has no row under its ledger; a maker, member, relation or
+// goods that is gone or is a directory lends no name (empty, Style 0), and the line is
+// answered all the same. Neither has a failure of its own.
 #pragma once
 
 #include "server/core/request_context.h"

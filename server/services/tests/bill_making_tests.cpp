@@ -114,18 +114,21 @@ TEST_F(BillMakingTest, TypesSevenAndEightAreListedAndCountedWithPurchasesAndSale
   EXPECT_STREQ(Pending(wire::BT_SALES, 0).body.data(), "2");
 }
 
-// A bill without business relation is listed with an empty relation name; one whose
-// relation is missing or a directory is stored (only trade bills check it) but not listed.
-TEST_F(BillMakingTest, OnlyTradeBillsNeedTheirRelationAndListsDropBrokenRows) {
+// A bill without business relation is listed with an empty relation name; so is one whose
+// relation is missing or a directory, which is stored (only trade bills check it) and must
+// stay in sight to be verified or deleted.
+TEST_F(BillMakingTest, OnlyTradeBillsNeedTheirRelationAndListsKeepEveryRow) {
   AddRelation(24100009, "目录", 0, wire::STYLE_DIRECTORY);
   EXPECT_EQ(Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 1)}, 24109999).status, -3110105);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 1)}, 24109999).status, 0);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 2)}, 24100009).status, 0);
   EXPECT_EQ(Make(wire::BT_CONSIGNIN, {Row(ACT_IN, kArea1, kGoods, 3)}, 0).status, 0);
   const std::vector<BillRow> rows = BillRows(List(0, wire::BT_CONSIGNIN, 0));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].amount, 3);
-  EXPECT_EQ(rows[0].bsRlName, "");
+  ASSERT_EQ(rows.size(), 3u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].amount, static_cast<int>(i) + 1);
+    EXPECT_EQ(rows[i].bsRlName, "");
+  }
   EXPECT_EQ(PendingRows(), 3);
 }
 

@@ -166,13 +166,17 @@ TEST_F(OpeningBalanceTest, MoneyBeyondItsFieldIsRefusedAndTinyMoneyIsZero) {
   EXPECT_EQ(Text("select printf('%.2f',SumofMoney) from OstrelData"), "0.00");
 }
 
-// The list is an inner join: a row whose goods record went away is no longer listed.
-TEST_F(OpeningBalanceTest, RowsWhoseGoodsAreGoneAreNotListed) {
+// A row whose goods record went away is still listed, without the name: it still counts in
+// the balance and is established with the others, so the opening client must see it.
+TEST_F(OpeningBalanceTest, RowsWhoseGoodsAreGoneAreListedWithoutTheirName) {
   AddOpenings({{LEDGER_STOCK, kArea1, 0, 0, kGoods, "100.00", 10}, {LEDGER_STOCK, kArea1, 0, 0, kGoods2, "20.00", 2}});
   Sql("delete from Inventories where InventoryId=?", kGoods2);
   const std::vector<ListedRow> rows = Listed(ListOpening(LEDGER_STOCK));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].goods, kGoods);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].goods, kGoods2);
+  EXPECT_EQ(rows[0].goodsName, "");
+  EXPECT_EQ(rows[0].money, "20.00");
+  EXPECT_EQ(rows[1].goods, kGoods);
 }
 
 }  // namespace

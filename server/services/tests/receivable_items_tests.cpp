@@ -57,9 +57,9 @@ TEST_F(ReceivableItemsTest, TheItemsOfACustomerSumToItsReceivableBalance) {
   EXPECT_EQ(Total(ById(wire::REQ_RECEIVABLE_ITEMS, kCustomer)), 320000);
 }
 
-// An item names its relation, member and goods; an id of 0 reads as an empty name; an item
-// whose relation is a directory or missing drops out.
-TEST_F(ReceivableItemsTest, ItemsCarryTheirNamesAndDropOutWhenARecordIsMissing) {
+// An item names its relation, member and goods; an id of 0 reads as an empty name, and so
+// does one whose record is a directory or missing: the item stays listed, its money with it.
+TEST_F(ReceivableItemsTest, ItemsCarryTheirNamesAndStayWhenARecordIsMissing) {
   const RawAnswer a = ById(wire::REQ_RECEIVABLE_ITEMS, kCustomer);
   const auto items = Items(a);
   ASSERT_EQ(items.size(), 2u);
@@ -77,9 +77,16 @@ TEST_F(ReceivableItemsTest, ItemsCarryTheirNamesAndDropOutWhenARecordIsMissing) 
   EXPECT_EQ(sale.Raw(offsetof(_RECEIVABLE_ROW, SumofMoney), 14), "200.00");
 
   Sql("update BsRelations set Style=1 where BsRelationId=?", kEastCustomer);
-  EXPECT_EQ(ById(wire::REQ_RECEIVABLE_ITEMS, kEastCustomer).status, 0);
+  const RawAnswer east = ById(wire::REQ_RECEIVABLE_ITEMS, kEastCustomer);
+  const auto eastItems = Items(east);
+  ASSERT_EQ(eastItems.size(), 1u);
+  EXPECT_EQ(TextAt(eastItems[0], VELK_FIELD(_RECEIVABLE_ROW, BsRelationName)), "");
   Sql("delete from Members where MemberId=?", kClerkA);
-  EXPECT_EQ(Items(ById(wire::REQ_RECEIVABLE_ITEMS, kCustomer)).size(), 1u);
+  const RawAnswer customer = ById(wire::REQ_RECEIVABLE_ITEMS, kCustomer);
+  const auto customerItems = Items(customer);
+  ASSERT_EQ(customerItems.size(), 2u);
+  EXPECT_EQ(IntAt(customerItems[1], VELK_FIELD(_RECEIVABLE_ROW, MemberId)), kClerkA);
+  EXPECT_EQ(TextAt(customerItems[1], VELK_FIELD(_RECEIVABLE_ROW, MemberName)), "");
 }
 
 // A member's items and their sum; a member without items sums to "0.00" with status 1.

@@ -144,9 +144,9 @@ TEST_F(StockBillListTest, RowsComeInPagesOf200) {
   EXPECT_EQ(last.status, 200);
 }
 
-// The pages follow the count of verified rows, which does not look at the joined records:
-// a row whose goods has become a directory is counted but never listed.
-TEST_F(StockBillListTest, ARowWhoseGoodsBecameADirectoryIsCountedButNotListed) {
+// The pages follow the count of verified rows, and every counted row is listed: one whose
+// goods has become a directory is listed on its page without the goods' name.
+TEST_F(StockBillListTest, ARowWhoseGoodsBecameADirectoryIsCountedAndListed) {
   InsertVerified(401);
   AddGoods(24300099, "改为目录", "", "", wire::STYLE_DIRECTORY);
   Sql("update InvtBills set InvtId=24300099 where BillId='202403000401001'");
@@ -154,7 +154,8 @@ TEST_F(StockBillListTest, ARowWhoseGoodsBecameADirectoryIsCountedButNotListed) {
   EXPECT_EQ(p.pages, 3);
   EXPECT_EQ(p.page, 3);
   ASSERT_EQ(p.status, 1);
-  EXPECT_EQ(p.rows[0].billId, "202403000400001");
+  EXPECT_EQ(p.rows[0].billId, "202403000401001");
+  EXPECT_EQ(p.rows[0].invtName, "");
 }
 
 // Dates are taken only as real dates, so nothing else reaches the statement.

@@ -143,10 +143,10 @@ TEST_F(VoucherSaveTest, AVoucherIsNumberedPostedAndReadBackWithItsNames) {
   EXPECT_EQ(Query("202403000099").status, 0);
 }
 
-// A line whose records are gone (or are directories) drops out of the query, as does one
-// whose sub-account no longer has a row under its ledger; a line without a sub-account
-// reads an empty name.
-TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
+// A line whose sub-account no longer has a row under its ledger drops out of the query; one
+// that names a member directory is answered with an empty member name and Style 0; a line
+// without a sub-account reads an empty name.
+TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseSubAccountDoesNotExist) {
   Sql("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) "
       "values(1001,77,'临时现金','',1)");
   ASSERT_EQ(Save(Voucher({WireLine(kDebit, 1001, 1, 10.00), WireLine(kCredit, 4103, 0, 10.00),
@@ -156,9 +156,13 @@ TEST_F(VoucherSaveTest, TheQueryLeavesOutLinesWhoseRecordsDoNotExist) {
   Sql("delete from SubAccounts where LedgerId=1001 and AccountId=77");
   const RawAnswer query = Query("202403000001");  // the rows read into it
   const auto rows = QueryRows(query);
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].Int(FIELD(LedgerId)), 4103);
   EXPECT_EQ(rows[1].Text(FIELD(AccName)), "");
+  EXPECT_EQ(rows[2].Int(FIELD(LedgerId)), 2241);
+  EXPECT_EQ(rows[2].Int(FIELD(MemberId)), 10000009);
+  EXPECT_EQ(rows[2].Text(FIELD(MemName)), "");
+  EXPECT_EQ(rows[2].Int(FIELD(MemberStyle)), 0);
 }
 
 // The body is checked whole first: a count the bytes do not carry, no line at all, and
