@@ -200,13 +200,10 @@ long Socket::SendNow(const void* first, std::size_t firstSize, const void* secon
   }
 }
 
-bool Socket::PeerHasGone() const {
+bool Socket::HungUp() const {
   if (fd_ < 0) return true;
-  pollfd p{fd_, POLLIN | POLLRDHUP, 0};
-  if (::poll(&p, 1, 0) <= 0) return false;
-  if ((p.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0) return true;
-  char next;
-  return ::recv(fd_, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  pollfd p{fd_, 0, 0};  // hang-up and failure are reported whatever is asked
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 std::string Socket::PeerAddress() const {

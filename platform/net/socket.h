@@ -66,9 +66,11 @@ class Socket {
   // lie (a header and the body behind it, neither copied next to the other).
   long SendNow(const void* first, std::size_t firstSize, const void* second, std::size_t secondSize);
 
-  // Whether the peer has closed its side or the connection broke, looked at without waiting
-  // or taking a byte of what it sent.
-  bool PeerHasGone() const;
+  // Whether the connection was hung up: reset by the peer, broken, or shut both ways, looked
+  // at without waiting or taking a byte of what it sent. A peer that has only finished
+  // sending (shut its side for writing, or closed it: the two look alike from here) has not
+  // hung up; it may still read, and what says otherwise is a send that fails.
+  bool HungUp() const;
 
   std::string PeerAddress() const;
   std::uint16_t PeerPort() const;

@@ -20,14 +20,14 @@ bool AnswerClaim::Grow(std::size_t size) {
     m_room.GrowAnyway(m_address, m_held, bytes);
     return true;
   }
-  if (m_peer.PeerHasGone()) return Stop(Outcome::kPeerGone);
+  if (m_peer.HungUp()) return Stop(Outcome::kPeerGone);
   if (m_room.Grow(m_address, m_held, bytes)) return true;
   if (!SnapshotReaders::Lease::HeldByThisThread()) {
     m_room.GrowAnyway(m_address, m_held, bytes);
     return true;
   }
   if (m_waitedFrom == AnswerRoom::TimePoint{}) m_waitedFrom = std::chrono::steady_clock::now();
-  const auto wanted = [this] { return !m_cut && !m_peer.PeerHasGone(); };
+  const auto wanted = [this] { return !m_cut && !m_peer.HungUp(); };
   switch (m_room.WaitToGrow(m_address, m_held, bytes, m_waitedFrom + m_wait, wanted)) {
     case AnswerRoom::Waited::kGrown: return true;
     case AnswerRoom::Waited::kNotWanted: return Stop(Outcome::kPeerGone);

@@ -7,12 +7,13 @@
 // request learnt writing never takes a snapshot). A request that stores something, or one
 // whose answer is built under the writers' lock (a wait there would hold every writer), and
 // an answer of at most AnswerRoom::kSmallAnswer bytes, never wait and are never built
-// again: their bytes are counted over the cap. A peer that has gone stops the building.
+// again: their bytes are counted over the cap. A connection hung up stops the building; a
+// peer that has only finished sending has not gone (net::Socket::HungUp).
 //
 // Waiting with a read snapshot held: the wait holds the query's reader, its place among the
 // queries at work and its read transaction, so it is bounded (answerRoomWaitMs, then the
-// query gives way), ends as soon as its peer has gone, and is one query's at a time (the
-// room's rule), so that the others keep their places and a year-end that waits for the
+// query gives way), ends as soon as its connection is hung up, and is one query's at a time
+// (the room's rule), so that the others keep their places and a year-end that waits for the
 // readers waits for that one at most that long. Room comes back from the peers that read,
 // which the loop serves without any lock a query holds, so the wait never waits on itself.
 #pragma once

@@ -54,7 +54,9 @@
 // request that stores something (a change of the books, a sign-in, a new password) never
 // waits: its client would take a refusal for work not done; its few bytes are counted over
 // the cap. Nor does an answer built under the writers' lock, which is never built again. A
-// request whose peer has gone by its dispatch, or goes while its answer is built, is dropped.
+// request whose connection is hung up by its dispatch, or while its answer is built, is
+// dropped; one whose client has only shut its side for writing once the request was out is
+// answered.
 //
 // Stop reads what has arrived on the connections still being read and drops those whose
 // request is not whole then; the requests read whole (in a slot or waiting for one) get
@@ -605,8 +607,10 @@ void RequestServer::Enqueue(Job job) {
   m_jobQueued.notify_one();
 }
 
-// Takes queued requests until the workers are to end and none is left. A request whose peer
-// has gone is dropped undispatched, and so is one whose peer goes while its answer is built.
+// Takes queued requests until the workers are to end and none is left. A request whose
+// connection was hung up is dropped undispatched, and so is one whose connection is hung up
+// while its answer is built. A peer that has only finished sending has not gone: a client
+// may shut its side once its request is out and read the answer.
 void RequestServer::Worker() {
   for (;;) {
     Job job;
@@ -624,7 +628,7 @@ void RequestServer::Worker() {
     try {
       if (job.refused) {
         answered = Refusal(job);
-      } else if (job.sock.PeerHasGone()) {
+      } else if (job.sock.HungUp()) {
         job.sock.Close();
       } else {
         AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, milliseconds(m_settings.answerRoomWaitMs),
@@ -763,9 +767,9 @@ RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim) {
 
 // What the peer's buffer takes now, unless the answer waits out a failure's pause or the
 // grace is over; the loop sends the rest. An answer sent whole closes its connection here,
-// and so does a peer that has gone. Work that a stop's interrupt came too late to undo (a
-// commit under way when the grace ended runs to its end) is still answered, with what the
-// peer's buffer takes at once: its client would take it for undone.
+// and so does a send that fails (the peer has gone). Work that a stop's interrupt came too
+// late to undo (a commit under way when the grace ended runs to its end) is still answered,
+// with what the peer's buffer takes at once: its client would take it for undone.
 void RequestServer::SendAtOnce(Answered& answered) {
   if (!answered.sock.valid()) return;
   if ((m_answersCut && !answered.workDone) || Clock::now() < answered.sendFrom) return;

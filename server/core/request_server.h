@@ -24,7 +24,8 @@
 // no room waits for it before it builds more, or waits in line for it, holding neither a
 // slot nor its answer, up to answerRoomWaitMs (longer while its address's answers are being
 // taken), and is then answered -1 with MSG_NO_ANSWER_ROOM; a request that stores something
-// never waits, and a request whose peer has gone is not built.
+// never waits, and a request whose connection is hung up is not built (a client that has
+// only shut its side for writing is answered).
 #pragma once
 
 #include <atomic>

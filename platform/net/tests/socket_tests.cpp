@@ -82,6 +82,39 @@ TEST(SocketTest, SendingToClosedPeerReturnsClosedAndDoesNotKillTheProcess) {
   EXPECT_EQ(pair.server.SendNow(block.data(), block.size()), -1);
 }
 
+// A client that shuts its side for writing once its request is out still reads the answer;
+// the server dropped such requests unanswered when it took the end of their bytes for a peer
+// gone. Only a connection reset (or broken) is hung up; a plain close looks the same as a
+// half-close from this side, until a send to it fails.
+TEST(SocketTest, OnlyAConnectionResetIsHungUpNotAPeerThatHasFinishedSending) {
+  const struct {
+    const char* what;
+    void (*end)(Socket&);
+    bool hungUp;
+  } kEnds[] = {
+      {"shut for writing", [](Socket& s) { ::shutdown(s.fd(), SHUT_WR); }, false},
+      {"closed", [](Socket& s) { s.Close(); }, false},
+      {"reset",
+       [](Socket& s) {
+         const linger reset{1, 0};
+         ::setsockopt(s.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+         s.Close();
+       },
+       true},
+  };
+  for (const auto& e : kEnds) {
+    SCOPED_TRACE(e.what);
+    LoopbackPair pair;
+    EXPECT_FALSE(pair.server.HungUp());
+    ASSERT_EQ(pair.client.SendAll("abc", 3, 1000), IoStatus::Ok);
+    char request[3];
+    ASSERT_EQ(pair.server.RecvAll(request, sizeof request, 2000), IoStatus::Ok);
+    e.end(pair.client);
+    EXPECT_EQ(pair.server.WaitReadable(2000), IoStatus::Ok);  // its end has arrived
+    EXPECT_EQ(pair.server.HungUp(), e.hungUp);
+  }
+}
+
 // A client that never reads must not hold a sending thread beyond its time-out, and a
 // best-effort send must never block on it at all.
 TEST(SocketTest, SendToPeerThatDoesNotReadTimesOutAndSendNowNeverBlocks) {

@@ -3,6 +3,8 @@
 // silent close.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +63,14 @@ struct RawClient {
   }
 
   RawAnswer ReadAnswer(int timeoutMs = 10000) { return ReadRawAnswer(sock, timeoutMs); }
+
+  // Closes the connection with a reset, as a peer that goes for good does: a plain close
+  // after the request looks to the server like a client that has only finished sending.
+  void HangUp() {
+    const linger reset{1, 0};
+    ::setsockopt(sock.fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    sock.Close();
+  }
 
   // True when the server closes the connection without sending a single byte.
   bool ClosedWithoutAnswer(int timeoutMs = 10000) {

@@ -32,9 +32,12 @@
 #include "server/core/answer_room.h"
 #include "server/core/tests/raw_client.h"
 #include "server/core/writing_requests.h"
+#include "server/testing/base_record_requests.h"
 #include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
+#include "wire/codes.h"
+#include "wire/member_records.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 
@@ -893,6 +896,44 @@ bool IsTheRefusal(const RawAnswer& a) {
   return a.ok && a.status == wire::RESULT_SYSTEM_ERROR && a.Message() == server::MSG_NO_ANSWER_ROOM;
 }
 
+// A new member directory at the top level, as the member register asks for one.
+std::vector<char> NewMemberDirectory() {
+  using B = wire::_MEMBER_CREATE_BODY;
+  Body b(sizeof(B));
+  b.Int(VELK_FIELD(B, Style), wire::STYLE_DIRECTORY).Int(VELK_FIELD(B, ParentId), 0);
+  return b.Tail().bytes();
+}
+
+// A client that sent its whole request and then shut its side for writing (it has nothing
+// more to send, and reads on) was dropped unanswered, a save included: the end of its bytes
+// read as a peer gone, before the dispatch or while its answer grew. Only a connection hung
+// up is a peer gone; each of these is answered, and the save is stored.
+TEST(RequestExchangeHalfClose, ARequestSentWholeAndThenHalfClosedIsAnsweredAndASaveStored) {
+  TestServer server({}, AddExchangeHandlers);
+  const auto directories = [&] { return server.Request(wire::REQ_MEMBER_DIR_LIST).status; };
+  const int directoriesBefore = directories();
+  const auto succeeded = [](const RawAnswer& a) { return a.ok && a.status >= 0; };
+  const struct {
+    const char* what;
+    int requestNo;
+    std::vector<char> body;
+    std::function<bool(const RawAnswer&)> answered;
+  } kRequests[] = {
+      {"a save: a member directory made", wire::REQ_MEMBER_CREATE, NewMemberDirectory(), succeeded},
+      {"a query: the member directories", wire::REQ_MEMBER_DIR_LIST, {}, succeeded},
+      {"a book that takes its room as it grows", kBookRequest, {}, IsTheBook},
+  };
+  for (const auto& r : kRequests) {
+    SCOPED_TRACE(r.what);
+    RawClient c;
+    ASSERT_TRUE(SendRequest(c, server, r.requestNo, r.body));
+    ASSERT_EQ(::shutdown(c.sock.fd(), SHUT_WR), 0);
+    const RawAnswer a = c.ReadAnswer();
+    EXPECT_TRUE(r.answered(a)) << a.ok << " " << a.status << " " << a.Message();
+  }
+  EXPECT_EQ(directories(), directoriesBefore + 1) << "the save was not stored";
+}
+
 // 150 connections of one user that each asked for a book of 11.8 MiB and read nothing took a
 // server from 498 MB to 1,819 MB: every answer was held whole until its deadline. One
 // address's unread answers now take its share of the room (half the cap) at most: what finds
@@ -1025,8 +1066,8 @@ TEST(RequestExchangeAnswerRoom, AnAddressThatHoldsNothingIsAnsweredWhileOthersFi
 }
 
 // Queries waiting for room were still built after their peers had gone (488-620 MB 15-30 s
-// after). A peer that goes while its answer waits for room stops the building, and a request
-// whose peer went while it waited in line for a worker is dropped unbuilt.
+// after). A peer that hangs up while its answer waits for room stops the building, and a
+// request whose peer hung up while it waited in line for a worker is dropped unbuilt.
 TEST(RequestExchangeAnswerRoom, APeerThatHasGoneGetsNoWorkDone) {
   server::ServerSettings settings = WithAnswerRoom(1 << 20, 5000);
   settings.maxConnections = 1;
@@ -1040,8 +1081,8 @@ TEST(RequestExchangeAnswerRoom, APeerThatHasGoneGetsNoWorkDone) {
   ASSERT_TRUE(RoomComesTo(server, [](const auto& room) { return room.waiting == 1 || g_growing.ended > 0; }));
   ASSERT_EQ(server.requests().answerRoomCounts().waiting, 1) << "the book was built without room";
   ASSERT_TRUE(SendRequest(inLine, server, kGrowingRequest, {'2', '0', '4', '8'}, "127.0.0.4"));
-  inLine.sock.Close();
-  waiting.sock.Close();
+  inLine.HangUp();
+  waiting.HangUp();
   // Served after both by the one worker.
   const RawAnswer after = RawRequestFrom("127.0.0.5", server.requestPort(), server.Header(kOkRequest));
   EXPECT_TRUE(after.ok && after.status == 0);
