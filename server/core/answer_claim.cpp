@@ -8,8 +8,8 @@
 namespace velk::server {
 
 AnswerClaim::AnswerClaim(AnswerRoom& room, std::string address, const net::Socket& peer, bool mayWait,
-                         std::chrono::milliseconds wait, const std::atomic<bool>& cut)
-    : m_room(room), m_address(std::move(address)), m_peer(peer), m_mayWait(mayWait), m_wait(wait), m_cut(cut) {}
+                         AnswerRoom::TimePoint until, const std::atomic<bool>& cut)
+    : m_room(room), m_address(std::move(address)), m_peer(peer), m_mayWait(mayWait), m_until(until), m_cut(cut) {}
 
 bool AnswerClaim::Grow(std::size_t size) {
   const auto bytes = static_cast<long long>(size);
@@ -26,9 +26,8 @@ bool AnswerClaim::Grow(std::size_t size) {
     m_room.GrowAnyway(m_address, m_held, bytes);
     return true;
   }
-  if (m_waitedFrom == AnswerRoom::TimePoint{}) m_waitedFrom = std::chrono::steady_clock::now();
   const auto wanted = [this] { return !m_cut && !m_peer.HungUp(); };
-  switch (m_room.WaitToGrow(m_address, m_held, bytes, m_waitedFrom + m_wait, wanted)) {
+  switch (m_room.WaitToGrow(m_address, m_held, bytes, m_until, wanted)) {
     case AnswerRoom::Waited::kGrown: return true;
     case AnswerRoom::Waited::kNotWanted: return Stop(Outcome::kPeerGone);
     case AnswerRoom::Waited::kGiveWay:

@@ -11,11 +11,12 @@
 // peer that has only finished sending has not gone (net::Socket::HungUp).
 //
 // Waiting with a read snapshot held: the wait holds the query's reader, its place among the
-// queries at work and its read transaction, so it is bounded (answerRoomWaitMs, then the
-// query gives way), ends as soon as its connection is hung up, and is one query's at a time
-// (the room's rule), so that the others keep their places and a year-end that waits for the
-// readers waits for that one at most that long. Room comes back from the peers that read,
-// which the loop serves without any lock a query holds, so the wait never waits on itself.
+// queries at work and its read transaction, so it is bounded (the end of the request's wait
+// for room, then the query gives way), ends as soon as its connection is hung up, and is one
+// query's at a time (the room's rule), so that the others keep their places and a year-end
+// that waits for the readers waits for that one at most that long. Room comes back from the
+// peers that read, which the loop serves without any lock a query holds, so the wait never
+// waits on itself.
 #pragma once
 
 #include <atomic>
@@ -33,10 +34,10 @@ class AnswerClaim final : public AnswerGrowth {
   enum class Outcome { kGrowing, kGaveWay, kPeerGone };
 
   // mayWait: the request changes nothing (a request that stores something never waits: its
-  // client would take a refusal for work not done). cut: the stop's grace is over, nothing
-  // waits any more.
-  AnswerClaim(AnswerRoom& room, std::string address, const net::Socket& peer, bool mayWait,
-              std::chrono::milliseconds wait, const std::atomic<bool>& cut);
+  // client would take a refusal for work not done). until: the end of its wait for room.
+  // cut: the stop's grace is over, nothing waits any more.
+  AnswerClaim(AnswerRoom& room, std::string address, const net::Socket& peer, bool mayWait, AnswerRoom::TimePoint until,
+              const std::atomic<bool>& cut);
   AnswerClaim(const AnswerClaim&) = delete;
   AnswerClaim& operator=(const AnswerClaim&) = delete;
 
@@ -49,8 +50,6 @@ class AnswerClaim final : public AnswerGrowth {
 
   Outcome outcome() const { return m_outcome; }
   long long asked() const { return m_asked; }  // when it gave way
-  // When it first found no room; {} when it never did.
-  AnswerRoom::TimePoint waitedFrom() const { return m_waitedFrom; }
 
  private:
   bool Stop(Outcome outcome);
@@ -59,12 +58,11 @@ class AnswerClaim final : public AnswerGrowth {
   const std::string m_address;
   const net::Socket& m_peer;
   const bool m_mayWait;
-  const std::chrono::milliseconds m_wait;
+  const AnswerRoom::TimePoint m_until;
   const std::atomic<bool>& m_cut;
   AnswerRoom::Held m_held;
   Outcome m_outcome = Outcome::kGrowing;
   long long m_asked = 0;
-  AnswerRoom::TimePoint m_waitedFrom{};
 };
 
 }  // namespace velk::server

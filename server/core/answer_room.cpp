@@ -103,10 +103,16 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
   return waited;
 }
 
-AnswerRoom::TimePoint AnswerRoom::LastBack(const std::string& address) const {
+void AnswerRoom::Taken(const Held& held) {
+  if (held.m_peer == nullptr) return;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  held.m_peer->lastTaken = Clock::now();
+}
+
+AnswerRoom::TimePoint AnswerRoom::LastTaken(const std::string& address) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_peers.find(address);
-  return found == m_peers.end() ? TimePoint{} : found->second.lastBack;
+  return found == m_peers.end() ? TimePoint{} : found->second.lastTaken;
 }
 
 AnswerRoom::Counts AnswerRoom::counts() const {
@@ -130,10 +136,7 @@ void AnswerRoom::Take(const std::string& address, Held& held, long long bytes) {
   if (more <= 0) return;
   if (held.m_room == nullptr) {
     const auto [it, added] = m_peers.try_emplace(address);
-    if (added) {
-      it->second.address = address;
-      it->second.lastBack = Clock::now();
-    }
+    if (added) it->second.address = address;
     held.m_room = this;
     held.m_peer = &it->second;
   }
@@ -148,7 +151,6 @@ void AnswerRoom::Take(const std::string& address, Held& held, long long bytes) {
 void AnswerRoom::GiveBack(Peer& peer, long long bytes) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_held -= bytes;
-  peer.lastBack = Clock::now();
   if ((peer.held -= bytes) == 0) m_peers.erase(m_peers.find(peer.address));
   const bool wanted = std::exchange(m_wanted, false);
   lock.unlock();

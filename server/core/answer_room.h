@@ -47,7 +47,7 @@ class AnswerRoom {
   struct Peer {
     std::string address;
     long long held = 0;
-    TimePoint lastBack{};  // when it began to hold, then when bytes of it last came back
+    TimePoint lastTaken{};  // when its clients last took bytes of an answer; {}: not yet
   };
 
   // The bytes of one answer held, given back when it goes.
@@ -99,8 +99,13 @@ class AnswerRoom {
   // kGiveWay at once when another answer waits already.
   Waited WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
                     const std::function<bool()>& wanted);
-  // When bytes of the address last came back (or it began to hold); {} when it holds none.
-  TimePoint LastBack(const std::string& address) const;
+  // The answer's client has taken bytes of it, more than the system's buffers took at once:
+  // its address's clients read.
+  void Taken(const Held& held);
+  // When the address's clients last took bytes of an answer it holds; {} when they have not,
+  // or it holds none. Room given back by anything else (an answer that gave way, a refusal
+  // sent into the system's buffers) says nothing of its clients.
+  TimePoint LastTaken(const std::string& address) const;
   Counts counts() const;
 
  private:

@@ -49,14 +49,14 @@
 // it is built further (answer_claim.h): a query on a read snapshot that finds none waits for
 // it (one at a time), or gives back what it has and waits in line, holding no slot, until
 // room for what it asked has come back, and is then built again (its connection refused
-// every write: doing it twice changes nothing). One that has waited answerRoomWaitMs, with
-// no answer of its address taken meanwhile, is answered -1 with MSG_NO_ANSWER_ROOM. A
-// request that stores something (a change of the books, a sign-in, a new password) never
-// waits: its client would take a refusal for work not done; its few bytes are counted over
-// the cap. Nor does an answer built under the writers' lock, which is never built again. A
-// request whose connection is hung up by its dispatch, or while its answer is built, is
-// dropped; one whose client has only shut its side for writing once the request was out is
-// answered.
+// every write: doing it twice changes nothing). One still without room answerRoomWaitMs
+// after it arrived, its address's clients having taken no bytes of their answers for as
+// long, is answered -1 with MSG_NO_ANSWER_ROOM. A request that stores something (a change of
+// the books, a sign-in, a new password) never waits: its client would take a refusal for
+// work not done; its few bytes are counted over the cap. Nor does an answer built under the
+// writers' lock, which is never built again. A request whose connection is hung up by its
+// dispatch, or while its answer is built, is dropped; one whose client has only shut its
+// side for writing once the request was out is answered.
 //
 // Stop reads what has arrived on the connections still being read and drops those whose
 // request is not whole then; the requests read whole (in a slot or waiting for one) get
@@ -509,6 +509,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock), c.place.peer()->address};
       std::memcpy(job.header, c.header, sizeof job.header);
       job.mayWait = AnswerMayWait(job.header);
+      job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
       c.stage = Stage::Queued;
       c.place.Settle();  // it gives way no more
       Enqueue(std::move(job));
@@ -520,7 +521,12 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
 // Sends what the peer's buffer takes now; false once the answer is out (the connection
 // closes, its memory goes to the next answer) or the peer has gone.
 bool RequestServer::SendAnswer(Connection& c) {
+  const std::size_t before = c.out.sent;
   if (!c.out.SendSome(c.sock)) return false;
+  // Bytes that go after what the first send left over go because the client read: room
+  // is coming back to its address. An answer's first send (a refusal after its pause, say)
+  // goes into the system's buffers whether anybody reads or not.
+  if (before > 0 && c.out.sent > before) m_room.Taken(c.room);
   if (!c.out.whole()) return true;  // full: the loop waits until it can take more
   AnswerBuffers::Shared().Give(std::move(c.out.body));
   return false;
@@ -631,8 +637,7 @@ void RequestServer::Worker() {
       } else if (job.sock.HungUp()) {
         job.sock.Close();
       } else {
-        AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, milliseconds(m_settings.answerRoomWaitMs),
-                          m_answersCut);
+        AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, job.roomBy, m_answersCut);
         claim.TakeAhead(job.needs);
         answered = Answer(job, claim);
         if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
@@ -711,17 +716,19 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
 // A query whose answer gave way waits in line until room for what it asked has come back,
 // and the later requests of its address wait behind it, in the order they came, so that
 // the room its address gets back goes to the one that waited longest. Such a request is
-// refused once it has waited answerRoomWaitMs, counted from when it found no room or, while
-// its address's answers are being taken (room comes back), from the last of them; at the
-// grace's end at once. One that changes data never waits. `wake`: the nearest end of a wait.
+// refused once answerRoomWaitMs have passed since it arrived or, while its address's clients
+// take their answers (room is coming back), since they last took bytes of them; at the
+// grace's end at once. Counted from its arrival, so that its client, whose time-out counts
+// from its send, reads the refusal first. One that changes data never waits. `wake`: the
+// nearest end of a wait.
 bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake) {
   if (!job.mayWait) return true;
   if (!held.contains(job.address) && m_room.HasRoom(job.address, job.needs)) return true;
   held.insert(job.address);
-  const auto wait = milliseconds(m_settings.answerRoomWaitMs);
-  if (job.roomBy == TimePoint{}) job.roomBy = now + wait;
-  const TimePoint lastBack = m_room.LastBack(job.address);
-  const TimePoint by = lastBack == TimePoint{} ? job.roomBy : std::max(job.roomBy, lastBack + wait);
+  const TimePoint lastTaken = m_room.LastTaken(job.address);
+  const TimePoint by = lastTaken == TimePoint{}
+                           ? job.roomBy
+                           : std::max(job.roomBy, lastTaken + milliseconds(m_settings.answerRoomWaitMs));
   job.refused = now >= by || m_answersCut;
   if (!job.refused) wake = std::min(wake, by);
   return job.refused;
@@ -731,10 +738,6 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
 // the requests came: it is built again once room for what it asked has come back.
 void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
   job.needs = claim.asked();
-  if (job.roomBy == TimePoint{}) {
-    const TimePoint from = claim.waitedFrom() == TimePoint{} ? Clock::now() : claim.waitedFrom();
-    job.roomBy = from + milliseconds(m_settings.answerRoomWaitMs);
-  }
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto place =

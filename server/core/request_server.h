@@ -22,10 +22,10 @@
 // maxAnswerBytesHeld bytes together and one address's maxAnswerBytesHeldPerPeer of them
 // (answer_room.h), taken as each answer grows (answer_claim.h): a query whose answer finds
 // no room waits for it before it builds more, or waits in line for it, holding neither a
-// slot nor its answer, up to answerRoomWaitMs (longer while its address's answers are being
-// taken), and is then answered -1 with MSG_NO_ANSWER_ROOM; a request that stores something
-// never waits, and a request whose connection is hung up is not built (a client that has
-// only shut its side for writing is answered).
+// slot nor its answer, up to answerRoomWaitMs from its arrival (longer while its address's
+// clients take bytes of their answers), and is then answered -1 with MSG_NO_ANSWER_ROOM; a
+// request that stores something never waits, and a request whose connection is hung up is
+// not built (a client that has only shut its side for writing is answered).
 #pragma once
 
 #include <atomic>
@@ -142,7 +142,7 @@ class RequestServer {
     net::Socket sock;
     std::string address;   // the peer's
     bool mayWait = true;   // for room for its answer: it changes no data
-    TimePoint roomBy{};    // set once it found no room: the end of its wait
+    TimePoint roomBy{};    // the end of its wait for room: answerRoomWaitMs after it arrived
     long long needs = 0;   // the room its answer asked when it gave way
     bool refused = false;  // to be answered MSG_NO_ANSWER_ROOM, undispatched
     bool shown = false;    // its monitor line

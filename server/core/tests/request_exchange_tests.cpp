@@ -891,6 +891,25 @@ bool RoomComesTo(TestServer& server, const std::function<bool(const server::Answ
   return true;
 }
 
+// Notes when the answers of the first `count` clients begin to come, into `came` ({} for one
+// not come yet), until `by` or all of them have come.
+void NoteAnswersComing(std::vector<RawClient>& clients, std::size_t count, std::vector<Clock::time_point>& came,
+                       Clock::time_point by) {
+  for (;;) {
+    net::Poller poller;
+    std::vector<std::size_t> polled;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (came[i] != Clock::time_point{}) continue;
+      poller.Add(clients[i].sock.fd(), true);
+      polled.push_back(i);
+    }
+    if (polled.empty() || poller.Wait(net::Deadline::At(by)) != net::IoStatus::Ok) return;
+    const Clock::time_point now = Clock::now();
+    for (std::size_t k = 0; k < polled.size(); ++k)
+      if (poller.Ready(k)) came[polled[k]] = now;
+  }
+}
+
 bool IsTheBook(const RawAnswer& a) { return a.ok && a.status == 1 && a.body.size() == std::size_t{kBookBytes}; }
 bool IsTheRefusal(const RawAnswer& a) {
   return a.ok && a.status == wire::RESULT_SYSTEM_ERROR && a.Message() == server::MSG_NO_ANSWER_ROOM;
@@ -959,6 +978,43 @@ TEST(RequestExchangeAnswerRoom, UnreadAnswersOfOneAddressLeaveRoomForAClientOnAn
   std::printf("%d books held for 127.0.0.2 of %d asked (cap 16 MiB), %d refused\n", books, kReadNothing, refused);
   EXPECT_EQ(books + refused, kReadNothing);
   EXPECT_GE(refused, kReadNothing / 2) << books << " books held for 127.0.0.2";
+}
+
+// A query of an address whose unread answers filled its share was refused 10-27 s after it
+// was sent, not 5 s, while other queries of the address came: each answer that gave its room
+// back on its way into line, and each refusal sent, counted as the address's clients taking
+// their answers, which put off the refusal of every query in line; the programs gave up
+// first (10 s) and took the busy server for a lost answer. Only bytes its clients take put
+// the refusal off: with nothing read, each query is refused within the wait, counted from
+// its arrival, well before a program gives up.
+TEST(RequestExchangeAnswerRoom, AQueryWithoutRoomIsRefusedBeforeTheProgramsGiveUpWhileItsAddressReadsNothing) {
+  constexpr auto kProgramsGiveUp = 10s;
+  constexpr int kQueries = 24, kKiB = 8 << 10;
+  constexpr auto kApart = 250ms;  // queries keep coming for longer than the wait
+  TestServer server(WithAnswerRoom(16 << 20, server::ServerSettings{}.answerRoomWaitMs), AddExchangeHandlers);
+  RawClient holder;
+  ASSERT_TRUE(AskBookAndReadNothing(holder, server, "127.0.0.2"));
+  ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book holds most of the share
+  std::vector<RawClient> queries(kQueries);
+  std::vector<Clock::time_point> sent(kQueries), came(kQueries);
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    sent[i] = Clock::now();
+    ASSERT_TRUE(AskBookAndReadNothing(queries[i], server, "127.0.0.2", kGrowingRequest, GrowingKiB(kKiB)));
+    NoteAnswersComing(queries, i + 1, came, sent[i] + kApart);
+  }
+  NoteAnswersComing(queries, queries.size(), came, sent.back() + kProgramsGiveUp);
+  Clock::duration longest{};
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(came[i], Clock::time_point{}) << "no answer";
+    EXPECT_LT(came[i] - sent[i], kProgramsGiveUp) << "the programs give up before their answer comes";
+    longest = std::max(longest, came[i] - sent[i]);
+    const RawAnswer a = queries[i].ReadAnswer();
+    EXPECT_TRUE(IsTheRefusal(a)) << a.ok << " " << a.status << " " << a.Message();
+  }
+  std::printf("the slowest refusal came %lld ms after its query (wait %d ms)\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()),
+              server::ServerSettings{}.answerRoomWaitMs);
 }
 
 // With the room held by an answer nobody reads (a cap of 64 KiB, a book of 6 MiB held), a
