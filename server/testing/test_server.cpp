@@ -66,8 +66,12 @@ TestServer::~TestServer() {
 // sink: every test server uses the built-in key, and a warning without a sink is not said.
 server::RuntimeSinks TestServer::Sinks() {
   server::RuntimeSinks sinks;
-  sinks.fault = [](const std::string& text) {
-    if (text.find(server::FAULT_NOT_ON_THE_WRITING_LIST) != std::string::npos) ADD_FAILURE() << text;
+  sinks.fault = [this](const std::string& text) {
+    if (text.find(server::FAULT_NOT_ON_THE_WRITING_LIST) == std::string::npos) return;
+    std::lock_guard<std::mutex> lock(m_faultMutex);
+    ADD_FAILURE() << text;
+    ++m_writingFaults;
+    m_faultAdded.notify_all();
   };
   sinks.notice = [this](int code) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -159,6 +163,11 @@ void TestServer::ClearNotices() {
 std::vector<std::string> TestServer::MonitorLines() {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_monitorLines;
+}
+
+bool TestServer::WaitForWritingFaults(int count) {
+  std::unique_lock<std::mutex> lock(m_faultMutex);
+  return m_faultAdded.wait_for(lock, std::chrono::seconds(10), [&] { return m_writingFaults >= count; });
 }
 
 wire::RequestHeaderFields TestServer::Header(int requestNo, char clientKind) const {

@@ -6,6 +6,7 @@
 // fails the test that meets it (a non-fatal failure, from the server's thread).
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,6 +79,12 @@ class TestServer {
   std::vector<int> Notices();  // codes posted so far, in order
   void ClearNotices();
   std::vector<std::string> MonitorLines();  // request monitor lines so far, in order
+  // Waits, 10 s at most, until `count` requests in all have failed the test for writing
+  // though the writing list misses them; false if they have not by then. The server's
+  // thread adds each failure under the mutex this takes, so that a check of the failures on
+  // the caller's thread (EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS) comes after them in the
+  // order the threads are seen to run in, as a thread checker sees it too.
+  bool WaitForWritingFaults(int count);
 
   // A header for a request signed in as the given user (fields a login would fill); its
   // body length is 0.
@@ -112,6 +119,9 @@ class TestServer {
   std::mutex m_mutex;
   std::vector<int> m_notices;
   std::vector<std::string> m_monitorLines;
+  std::mutex m_faultMutex;  // the test's failures for a write off the list are added under it
+  std::condition_variable m_faultAdded;
+  int m_writingFaults = 0;
   std::uint16_t m_lastRequestPort = 0, m_lastNotifyPort = 0;  // of the latest start
   std::unique_ptr<server::ServerRuntime> m_runtime;           // last: it stops before what its sinks use goes
 };

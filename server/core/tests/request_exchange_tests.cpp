@@ -957,10 +957,14 @@ TEST(RequestExchangeHalfClose, ARequestSentWholeAndThenHalfClosedIsAnsweredAndAS
 // server from 498 MB to 1,819 MB: every answer was held whole until its deadline. One
 // address's unread answers now take its share of the room (half the cap) at most: what finds
 // none is refused when its wait is over, and a client on another address is answered its
-// book meanwhile.
+// book meanwhile. The books counted are those held while nothing is read (a read gives room
+// back, which a query still waiting then takes), however fast the test reads: one, as
+// 127.0.0.2's only answer fits its share whatever its size and a second does not.
 TEST(RequestExchangeAnswerRoom, UnreadAnswersOfOneAddressLeaveRoomForAClientOnAnother) {
   constexpr int kReadNothing = 12;
+  constexpr auto kProgramsGiveUp = 10s;
   TestServer server(WithAnswerRoom(16 << 20, 3000), AddExchangeHandlers);
+  const auto asked = Clock::now();
   std::vector<RawClient> unread(kReadNothing);
   for (RawClient& c : unread) ASSERT_TRUE(AskBookAndReadNothing(c, server, "127.0.0.2"));
   std::this_thread::sleep_for(200ms);  // their books are built
@@ -969,6 +973,9 @@ TEST(RequestExchangeAnswerRoom, UnreadAnswersOfOneAddressLeaveRoomForAClientOnAn
   int waiting = 0;
   for (RawClient& c : unread) waiting += c.sock.WaitReadable(0) == net::IoStatus::Timeout ? 1 : 0;
   EXPECT_GT(waiting, 0) << "the other address's book came after the unread ones' wait";
+  for (RawClient& c : unread)
+    ASSERT_EQ(c.sock.WaitReadable(net::Deadline::At(asked + kProgramsGiveUp)), net::IoStatus::Ok)
+        << "not answered before the programs give up";
   int books = 0, refused = 0;
   for (RawClient& c : unread) {
     const RawAnswer a = c.ReadAnswer();
@@ -977,7 +984,7 @@ TEST(RequestExchangeAnswerRoom, UnreadAnswersOfOneAddressLeaveRoomForAClientOnAn
   }
   std::printf("%d books held for 127.0.0.2 of %d asked (cap 16 MiB), %d refused\n", books, kReadNothing, refused);
   EXPECT_EQ(books + refused, kReadNothing);
-  EXPECT_GE(refused, kReadNothing / 2) << books << " books held for 127.0.0.2";
+  EXPECT_EQ(books, 1) << "books held for 127.0.0.2 while nothing was read";
 }
 
 // A query of an address whose unread answers filled its share was refused 10-27 s after it
@@ -1152,6 +1159,9 @@ TEST(RequestExchangeAnswerRoom, APeerThatHasGoneGetsNoWorkDone) {
 // by the writing list alone: a handler missing from it that writes wrote twice, and the fault
 // that says so was only a line on standard error. It is run again only where it cannot have
 // written (on a read snapshot), and the test server fails the test that meets the fault.
+// The failure is added on the server's thread: the test waits for it under the mutex it is
+// added under, so that a thread checker sees it in order (it saw twelve races with gtest's
+// reading of it, which would bury a real one).
 TEST(RequestExchangeAnswerRoom, AHandlerThatWritesAndIsMissingFromTheWritingListRunsOnce) {
   TestServer server(WithAnswerRoom(64 << 10, 5000), AddExchangeHandlers);
   RawClient holder, stray;
@@ -1161,7 +1171,7 @@ TEST(RequestExchangeAnswerRoom, AHandlerThatWritesAndIsMissingFromTheWritingList
   EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
       {
         ASSERT_TRUE(SendRequest(stray, server, kStrayBookRequest, {}, "127.0.0.3"));
-        ASSERT_EQ(stray.sock.WaitReadable(5000), net::IoStatus::Ok);
+        ASSERT_TRUE(server.WaitForWritingFaults(1));
       },
       server::FAULT_NOT_ON_THE_WRITING_LIST);
   EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
