@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/database.h"
@@ -84,14 +88,39 @@ void RefuseAWrongNote(const std::string& path, std::string_view keying, int page
   for (const int size : PossiblePageSizes(pageSize)) {
     if (size == noted || !detail::OpensAtPageSize(path, keying, size)) continue;
     const std::string opens = std::to_string(size);
-    detail::ThrowStoreError(SQLITE_CANTOPEN, PageSizePath(path) + " says " + std::to_string(noted) + ", but " + path +
-                                                 " opens at a page size of " + opens + ": write " + opens +
-                                                 " into the note, or remove the note");
+    detail::ThrowOpenRefused(OpenRefused::Reason::kPageSizeNote, SQLITE_CANTOPEN,
+                             PageSizePath(path) + " says " + std::to_string(noted) + ", but " + path +
+                                 " opens at a page size of " + opens + ": write " + opens +
+                                 " into the note, or remove the note");
   }
 }
 
+// SQLite's header, which begins a database written without a key (a keyed one begins with
+// its random salt).
+constexpr std::string_view kPlainDatabaseHeader{"SQLite format 3\0", 16};
+constexpr std::uintmax_t kSmallestPage = 512;
+
+// After no page size opened the file: what shows that it is no keyed database whatever the
+// key, empty when nothing does (SQLCipher's pages, salt and all, cannot be told from random
+// bytes without the key). A file that cannot be read is said as such, not as a wrong key.
+std::string PlainlyNoKeyedDatabase(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) detail::ThrowStoreError(SQLITE_CANTOPEN, "cannot read " + path + (ec ? ": " + ec.message() : ""));
+  std::string head(kPlainDatabaseHeader.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head == kPlainDatabaseHeader) return path + " is a database written without a key";
+  if (size % kSmallestPage != 0)
+    return path + " is no database: " + std::to_string(size) + " bytes are no whole number of pages";
+  return "";
+}
+
 [[noreturn]] void RefuseTheKey(const std::string& path) {
-  detail::ThrowStoreError(SQLITE_NOTADB, "the key does not open " + path);
+  if (const std::string none = PlainlyNoKeyedDatabase(path); !none.empty())
+    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_NOTADB, none);
+  detail::ThrowOpenRefused(OpenRefused::Reason::kKey, SQLITE_NOTADB, "the key does not open " + path);
 }
 
 // The size an existing file opens at, proven by reading it only, before a connection that

@@ -55,6 +55,22 @@ class CommitInDoubt : public DbError {
   using DbError::DbError;
 };
 
+// An existing file that Open refused before any connection could touch it, for a reason a
+// person can mend: the key opens it at no page size its owner makes files at (a file that
+// is no database looks the same to SQLCipher, unless it plainly is none); its page-size
+// note names no size, or one that does not open it; or it plainly is no keyed database (no
+// whole number of pages, or a database written without a key).
+class OpenRefused : public DbError {
+ public:
+  enum class Reason { kKey, kPageSizeNote, kNotADatabase };
+  OpenRefused(Reason reason, int code, std::string errstr, std::string detail)
+      : DbError(code, std::move(errstr), std::move(detail)), reason_(reason) {}
+  Reason reason() const { return reason_; }
+
+ private:
+  Reason reason_;
+};
+
 class Statement {
  public:
   Statement() = default;

@@ -1,4 +1,4 @@
-// DbError and the two ways the store raises it (see sqlite_error.h).
+// DbError and the ways the store raises it (see sqlite_error.h).
 #include <sqlcipher/sqlite3.h>
 
 #include "platform/store/database.h"
@@ -29,6 +29,10 @@ void ThrowSqliteError(sqlite3* db, int code) {
 }
 
 void ThrowStoreError(int code, const std::string& detail) { throw DbError(code, sqlite3_errstr(code), detail); }
+
+void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail) {
+  throw OpenRefused(reason, code, sqlite3_errstr(code), detail);
+}
 
 }  // namespace detail
 }  // namespace velk::store

@@ -61,7 +61,8 @@ int StoredPageSize(const std::string& dbPath) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), bytes);
   if (ec != std::errc() ||
       s.find_first_not_of(" \r\n", static_cast<std::size_t>(end - s.data())) != std::string::npos || !IsPageSize(bytes))
-    detail::ThrowStoreError(SQLITE_CANTOPEN, PageSizePath(dbPath) + " names no page size: remove it");
+    detail::ThrowOpenRefused(OpenRefused::Reason::kPageSizeNote, SQLITE_CANTOPEN,
+                             PageSizePath(dbPath) + " names no page size: remove it");
   return bytes;
 }
 

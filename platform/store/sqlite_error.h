@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/store/database.h"
+
 struct sqlite3;
 
 namespace velk::store::detail {
@@ -13,5 +15,7 @@ namespace velk::store::detail {
 [[noreturn]] void ThrowSqliteError(sqlite3* db, int code);
 // A failure of our own making (misuse, refused identifier) with our own detail text.
 [[noreturn]] void ThrowStoreError(int code, const std::string& detail);
+// An open refused for the reason (OpenRefused in database.h), with our own detail text.
+[[noreturn]] void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail);
 
 }  // namespace velk::store::detail

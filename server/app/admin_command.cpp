@@ -50,9 +50,10 @@ int RunAdminCommand(int argc, char** argv) {
   const ServerSettings settings = LoadServerSettings("kestrune.ini");
 
   InstanceLock instance;
-  std::string error;
-  if (!instance.Acquire(settings.dataDir, &error)) {
-    std::fprintf(stderr, "kestrune admin: %s; stop the server first\n", error.c_str());
+  InstanceLock::Refusal refused;
+  if (!instance.Acquire(settings.dataDir, &refused)) {
+    std::fprintf(stderr, "%s\nkestrune admin: %s%s\n", refused.cause, refused.detail.c_str(),
+                 refused.held ? "; stop the server first" : "");
     return 1;
   }
   HandlerTable noRequests;

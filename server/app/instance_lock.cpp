@@ -12,13 +12,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "server/core/open_refusal.h"
+
 namespace velk::server {
 
 InstanceLock::~InstanceLock() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-bool InstanceLock::Acquire(const std::string& dataDir, std::string* error) {
+bool InstanceLock::Acquire(const std::string& dataDir, Refusal* refusal) {
   std::error_code ec;
   if (!std::filesystem::exists(dataDir, ec)) {
     std::filesystem::create_directories(dataDir, ec);
@@ -27,13 +29,14 @@ bool InstanceLock::Acquire(const std::string& dataDir, std::string* error) {
   const std::string path = dataDir + "/kestrune.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+    if (refusal) *refusal = {MSG_DATA_FOLDER_REFUSED, "cannot open " + path + ": " + std::strerror(errno)};
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (error)
-      *error = errno == EWOULDBLOCK ? "another server is running on " + dataDir
-                                    : "cannot lock " + path + ": " + std::strerror(errno);
+    if (refusal)
+      *refusal = errno == EWOULDBLOCK
+                     ? Refusal{MSG_DATABASE_HELD, "another server is running on " + dataDir, true}
+                     : Refusal{MSG_DATA_FOLDER_REFUSED, "cannot lock " + path + ": " + std::strerror(errno)};
     ::close(fd);
     return false;
   }

@@ -13,8 +13,15 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // False when another process holds the lock or the file cannot be made (*error says which).
-  bool Acquire(const std::string& dataDir, std::string* error);
+  // Why the lock was not taken: the cause's line (open_refusal.h: another server, or a
+  // folder that cannot be written) and the system's words.
+  struct Refusal {
+    const char* cause = nullptr;
+    std::string detail;
+    bool held = false;  // another process holds it
+  };
+  // False when another process holds the lock or the file cannot be made.
+  bool Acquire(const std::string& dataDir, Refusal* refusal);
 
  private:
   int m_fd = -1;

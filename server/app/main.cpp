@@ -30,7 +30,6 @@
 #include "server/app/admin_command.h"
 #include "server/app/console_log.h"
 #include "server/app/instance_lock.h"
-#include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
 #include "server/core/server_runtime.h"
 #include "server/core/server_status.h"
@@ -97,7 +96,7 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
   std::string error;
   switch (server.Start(&error)) {
     case ServerRuntime::StartResult::kDatabaseFailed:
-      std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
+      std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's
       return 1;
     case ServerRuntime::StartResult::kListenFailed: return Failed(error);
     case ServerRuntime::StartResult::kStarted: break;
@@ -122,8 +121,11 @@ int RunServer(int& argc, char** argv, bool headless) {
   if (service::ServiceControl(settings.serviceUnit).StartServiceIfStopped() == 1) return 0;
 
   InstanceLock instance;
-  std::string error;
-  if (!instance.Acquire(settings.dataDir, &error)) return Failed(error);
+  InstanceLock::Refusal refused;
+  if (!instance.Acquire(settings.dataDir, &refused)) {
+    std::fprintf(stderr, "%s\nkestrune: %s\n", refused.cause, refused.detail.c_str());
+    return 1;
+  }
 
   HandlerTable handlers;
   RegisterAllHandlers(handlers);

@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "server/core/data_access_error.h"
-
 namespace velk::server {
 
 bool OpenDatabaseOrReport(CDBAccess& dba) {
   std::string error;
   if (dba.OpenOrCreateDatabase(&error) == 0) return true;
-  std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
+  std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's
   return false;
 }
 

@@ -1,5 +1,5 @@
-// Opening the database at the start of the server and of `kestrune admin`, where there is
-// no window to say why it failed: the system's message and the cause go to standard error.
+// Opening the database for `kestrune admin`, where there is no window to say why it failed:
+// the cause a person can mend and the database's own text go to standard error.
 #pragma once
 
 #include "server/core/db_access.h"

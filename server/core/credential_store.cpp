@@ -29,7 +29,9 @@ std::string ReadServerCreateTime(store::Database& db) {
 
 }  // namespace
 
-CredentialStore::CredentialStore(std::string dataDir) : m_dataDir(std::move(dataDir)) {
+CredentialStore::CredentialStore(std::string dataDir) : m_dataDir(std::move(dataDir)) {}
+
+void CredentialStore::FoldFilesOfThePreviousRun() {
   LoadCredentialFile(kIdentitySysFile);
   LoadCredentialFile(kIdentityAddFile);
   // Without a data folder there is nothing to fold; the first start makes the folder and

@@ -6,8 +6,9 @@
 //   Identity.add  the changes made since, one record appended per change
 //
 // Each file is one credential block (credential_codec.h) whose content is whole 55-byte
-// records in their scrambled form; a shorter rest is ignored; later records win. At start
-// the store loads Identity.sys, then Identity.add, and saves, so that afterwards
+// records in their scrambled form; a shorter rest is ignored; later records win. At start,
+// once the database's key has opened Current.db (a start refused before changes neither
+// file), the store loads Identity.sys, then Identity.add, and saves, so that afterwards
 // Identity.sys holds everything and Identity.add does not exist. At run time the map is the
 // truth: every change goes to the map and is appended to Identity.add at once.
 //
@@ -36,8 +37,11 @@ inline constexpr const char* kIdentityAddFile = "Identity.add";
 
 class CredentialStore {
  public:
-  // Folds the files of the previous run: load Identity.sys, load Identity.add, save.
+  // Empty until the files are folded.
   explicit CredentialStore(std::string dataDir);
+
+  // Folds the files of the previous run: load Identity.sys, load Identity.add, save.
+  void FoldFilesOfThePreviousRun();
 
   const std::string& dataDir() const { return m_dataDir; }
 

@@ -12,8 +12,4 @@ namespace velk::server {
 
 std::string DataAccessErrorText(const store::DbError& e);
 
-// What the server says when its database cannot be opened at start, in the window and on
-// standard error alike.
-inline constexpr const char* kDatabaseHeldText = "数据库已经被其他进程打开，请先关闭该进程！";
-
 }  // namespace velk::server

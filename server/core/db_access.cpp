@@ -25,9 +25,12 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -38,6 +41,7 @@
 #include "platform/text/number.h"
 #include "server/core/credential_store.h"
 #include "server/core/data_access_error.h"
+#include "server/core/open_refusal.h"
 #include "server/core/schema.h"
 #include "wire/status.h"
 
@@ -66,6 +70,25 @@ void MakePrivateFolder(const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   ::chmod(dir.c_str(), 0700);
   // A folder that cannot be made shows up as the database open's failure.
+}
+
+// A start writes into the data folder and Current.db in place (its log and shared memory
+// beside it): one it cannot write is refused as such before anything is read or written,
+// rather than by whichever write happens to fail first, after others have been made.
+void RequireWritableFolder(const std::string& dir, const std::string& currentPath) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
+                         "the data folder " + dir + " cannot be made");
+  if (::access(dir.c_str(), W_OK | X_OK) != 0)
+    throw store::DbError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY),
+                         "cannot write into " + dir + ": " + std::strerror(errno));
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = currentPath + suffix;
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
+      throw store::DbError(SQLITE_READONLY, sqlite3_errstr(SQLITE_READONLY),
+                           "cannot write " + path + ": " + std::strerror(errno));
+  }
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
@@ -106,7 +129,7 @@ int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB *
 
 }  // namespace
 
-// The folder is made before the credential store, which folds its files at construction.
+// The folder is made here, as the instance lock does, so that a first start finds it.
 CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
     : m_settings(std::move(settings)),
       m_answeredNotifyPort(m_settings.notifyPort),
@@ -132,7 +155,11 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
   }
   try {
     MakePrivateFolder(m_settings.dataDir);
+    RequireWritableFolder(m_settings.dataDir, CurrentPath());
     OpenCurrent();
+    // Only once the key has opened Current.db: a start refused before leaves the credential
+    // files as they were, Identity.add unmerged.
+    m_credentials->FoldFilesOfThePreviousRun();
     InitialiseIfNew();
     // Keying a file is the slow part of opening it: the archives are opened only while
     // Current.db still has an earlier version's indexes, which it keeps until they are done.
@@ -146,11 +173,11 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
                      {PageCacheKiB(m_settings), std::min(m_settings.readersAtStart, m_settings.maxConnections)});
     return 0;
   } catch (const store::DbError& e) {
-    if (error) *error = DataAccessErrorText(e);
+    if (error) *error = OpenRefusalText(OpenRefusalCause(e), DataAccessErrorText(e));
     m_current.Close();
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (const std::exception&) {
-    if (error) *error = wire::MSG_SYSTEM_ERROR;
+    if (error) *error = OpenRefusalText(MSG_DATABASE_NOT_OPENED, wire::MSG_SYSTEM_ERROR);
     m_current.Close();
     return wire::RESULT_SYSTEM_ERROR;
   }
@@ -163,11 +190,11 @@ void CDBAccess::OpenCurrent() {
   if (FileExists(path)) {
     try {
       m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
-    } catch (const store::DbError& e) {
+    } catch (const store::OpenRefused& e) {
       // SQLCipher cannot tell a wrong key from a file that is no database: the refusal
       // names where the key comes from, which is what a person can mend.
-      if (e.code() != SQLITE_NOTADB) throw;
-      throw store::DbError(e.code(), e.errstr(), "the key in kestrune.ini does not open " + path);
+      if (e.reason() != store::OpenRefused::Reason::kKey) throw;
+      throw store::OpenRefused(e.reason(), e.code(), e.errstr(), "the key in kestrune.ini does not open " + path);
     }
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;

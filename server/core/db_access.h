@@ -44,9 +44,11 @@ class CDBAccess {
   ~CDBAccess();
 
   // Opens Current.db, making the data folder and the database from the server's own schema
-  // when missing, runs the first-start initialisation on a database whose SystemPara is
-  // empty, brings the indexes up to date and compacts when that gains something. 0 when
-  // ready, -2 after a database error (message in *error).
+  // when missing, folds the credential files once the key has opened it, runs the
+  // first-start initialisation on a database whose SystemPara is empty, brings the indexes
+  // up to date and compacts when that gains something. 0 when ready, -2 after a database
+  // error; *error then holds two lines, the cause a person can mend (open_refusal.h) and
+  // the database's own text. A refusal before the key has opened Current.db writes nothing.
   int OpenOrCreateDatabase(std::string* error = nullptr);
   void CloseDatabase();
 

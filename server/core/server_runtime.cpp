@@ -45,8 +45,6 @@ ServerRuntime::~ServerRuntime() { Stop(); }
 
 ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   Stop();
-  if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
-
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
   m_dba->SetFaultSink([monitor = m_sinks.monitor, fault = m_sinks.fault](const std::string& text) {
     if (monitor) monitor(text);
@@ -58,6 +56,8 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     m_dba.reset();
     return StartResult::kDatabaseFailed;
   }
+  // After the open, so that a refused start says its cause first.
+  if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
   if (const std::string notice = store::KeptPageCacheNotice(); !notice.empty() && m_sinks.warning)
     m_sinks.warning(notice);
   constexpr std::chrono::milliseconds kKeeperPeriod = std::chrono::seconds(1);

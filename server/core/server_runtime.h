@@ -2,11 +2,12 @@
 // `kestrune --headless`, the server window and the tests' TestServer.
 //
 // Start, in this order:
-//   1. the built-in key warning, when DbPassword is the system's own default;
-//   2. the database object (the handlers' services installed into it, the background
+//   1. the database object (the handlers' services installed into it, the background
 //      settlement among them), the data folder and Current.db (made on the first start);
-//      a warning when the SQLite under it is not the one the readers' kept page cache was
-//      proven on (platform/store/kept_page_cache.h), whose own cache then serves them;
+//   2. the built-in key warning, when DbPassword is the system's own default (after the
+//      open, so that a refused start says its cause first); a warning when the SQLite under
+//      it is not the one the readers' kept page cache was proven on
+//      (platform/store/kept_page_cache.h), whose own cache then serves them;
 //   3. the database object's notices routed to the notification channel, which admits as
 //      many clients as the open-file limit leaves room for beside the request connections
 //      (never fewer than 256);

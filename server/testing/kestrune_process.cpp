@@ -58,8 +58,14 @@ KestruneProcess::~KestruneProcess() {
 }
 
 void KestruneProcess::WriteSettings() {
-  std::ofstream(workDir_ + "/kestrune.ini")
-      << "[Server]\nRequestPort=" << requestPort_ << "\nNotifyPort=" << notifyPort_ << "\nDataDir=data\n";
+  std::ofstream ini(workDir_ + "/kestrune.ini");
+  ini << "[Server]\nRequestPort=" << requestPort_ << "\nNotifyPort=" << notifyPort_ << "\n";
+  for (const auto& [key, value] : settings_) ini << key << "=" << value << "\n";
+}
+
+void KestruneProcess::SetSetting(const std::string& key, const std::string& value) {
+  settings_[key] = value;
+  WriteSettings();
 }
 
 ProgramRun KestruneProcess::Admin(const std::vector<std::string>& args, const std::string& input) {

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class KestruneProcess {
 
   const std::string& workDir() const { return workDir_; }
   std::string dataDir() const { return workDir_ + "/data"; }
+  // A key of kestrune.ini's [Server] besides the ports (DataDir is "data" unless set here),
+  // written at once and kept when the first start writes the ports it chose.
+  void SetSetting(const std::string& key, const std::string& value);
 
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
@@ -81,6 +85,7 @@ class KestruneProcess {
   bool Serving() const;
   std::string binary_;
   std::string workDir_;
+  std::map<std::string, std::string> settings_{{"DataDir", "data"}};
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   ChildProcess child_;

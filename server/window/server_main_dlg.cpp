@@ -20,7 +20,6 @@
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
-#include "server/core/data_access_error.h"
 #include "server/core/server_status.h"
 #include "server/window/change_server_password_dlg.h"
 #include "server/window/monitor_text.h"
@@ -96,8 +95,9 @@ bool CServerMainDlg::OnInitDialog() {
   const ServerRuntime::StartResult started = m_server->Start(&error);
   if (started != ServerRuntime::StartResult::kStarted) {
     if (started == ServerRuntime::StartResult::kDatabaseFailed) {
-      std::fprintf(stderr, "%s\n%s\n", kDatabaseHeldText, error.c_str());
-      ui::MessageBox(this, QString::fromUtf8(kDatabaseHeldText), ui::kDefaultCaption, ui::MB_OK);
+      // The cause a person can mend, then the database's own text, in the box as below it.
+      std::fprintf(stderr, "%s\n", error.c_str());
+      ui::MessageBox(this, QString::fromUtf8(error), ui::kDefaultCaption, ui::MB_OK);
       StopServerService();
     } else {
       std::fprintf(stderr, "kestrune: %s\n", error.c_str());

@@ -123,6 +123,11 @@ TEST_F(PageSizeNoteTest, AMissingNoteIsFoundAndWrittenAndAWrongOneIsRefusedWithT
       }
       EXPECT_EQ(e.code(), c.refusedWith) << e.detail();
       EXPECT_NE(e.detail().find(c.refusalNames), std::string::npos) << e.detail();
+      // What a person is to mend: the note, or the key.
+      const auto* refused = dynamic_cast<const OpenRefused*>(&e);
+      ASSERT_NE(refused, nullptr) << e.detail();
+      EXPECT_EQ(refused->reason(),
+                c.refusedWith == SQLITE_CANTOPEN ? OpenRefused::Reason::kPageSizeNote : OpenRefused::Reason::kKey);
       EXPECT_TRUE(Files() == before) << "a refused open changed the folder";
       continue;
     }

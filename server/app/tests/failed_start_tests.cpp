@@ -1,18 +1,23 @@
 // The built kestrune started on a data folder whose database it cannot use: the start fails
-// with its message, and leaves every file of the folder as it found it, byte for byte,
-// with nothing new beside it. Whoever recovers the file must get back what was there.
+// with a message that names the cause, and leaves every file of the folder as it found it,
+// byte for byte, with nothing new beside it. Whoever recovers the file must get back what
+// was there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "server/core/data_access_error.h"
+#include "server/core/open_refusal.h"
 #include "server/testing/child_process.h"
 #include "server/testing/kestrune_process.h"
 
@@ -44,24 +49,50 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
 
 constexpr const char* kWrongKeyCause = "the key in kestrune.ini does not open data/Current.db";
 
-void WriteAnotherKey(KestruneProcess& p) {
-  std::ofstream(p.workDir() + "/kestrune.ini", std::ios::app) << "DbPassword=not the key\n";
+void WriteAnotherKey(KestruneProcess& p) { p.SetSetting("DbPassword", "not the key"); }
+
+// The data folder's lock held, as a running server holds it.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& dataDir) : fd_(::open((dataDir + "/kestrune.lock").c_str(), O_RDWR)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldLock() { ::close(fd_); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The first line of a text.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+// The line of a text after its first.
+std::string SecondLine(const std::string& text) {
+  const std::size_t second = text.find('\n');
+  return second == std::string::npos ? "" : FirstLine(text.substr(second + 1));
 }
 
 struct BadFolder {
   const char* what;
-  const char* cause;  // in the message the failed start prints
+  const char* firstLine;  // the cause as the first line of what the start and the command print
+  const char* cause;      // in the line below it
   std::function<void(KestruneProcess&)> spoil;
+  bool lockHeld = false;  // another server is running on the folder
+  bool asRootToo = true;  // false: root writes every folder whatever its mode
 };
 
 const BadFolder kBadFolders[] = {
-    {"4 KiB of random bytes inside Current.db", "malformed",
+    {"another server running on the folder", server::MSG_DATABASE_HELD, "another server is running on data",
+     [](KestruneProcess&) {}, true},
+    {"4 KiB of random bytes inside Current.db", server::MSG_NOT_A_DATABASE, "malformed",
      [](KestruneProcess& p) {
        const std::string path = p.dataDir() + "/Current.db";
        Overwrite(path, fs::file_size(path) / 2, RandomBytes(4096, 7));
      }},
-    {"a key that is not the files' own", kWrongKeyCause, WriteAnotherKey},
-    {"a key that is not the files' own, after a kill that left the log", kWrongKeyCause,
+    {"a key that is not the files' own", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause, WriteAnotherKey},
+    {"a key that is not the files' own, after a kill that left the log", server::MSG_DATABASE_KEY_REFUSED,
+     kWrongKeyCause,
      [](KestruneProcess& p) {
        ASSERT_TRUE(p.Start()) << p.lastError() << p.Output();
        ASSERT_TRUE(p.EstablishAccounts("admin", "pw")) << p.lastError();
@@ -69,50 +100,83 @@ const BadFolder kBadFolders[] = {
        ASSERT_GT(fs::file_size(p.dataDir() + "/Current.db-wal"), 0u);
        WriteAnotherKey(p);
      }},
-    {"an empty page-size note", "data/Current.db.pagesize names no page size: remove it",
+    {"a key that is not the files' own, and a password set since the last start", server::MSG_DATABASE_KEY_REFUSED,
+     kWrongKeyCause,
+     [](KestruneProcess& p) {
+       ASSERT_EQ(p.Admin({"set-password", "admin"}, "\nnew pw\n").exitStatus, 0);
+       ASSERT_TRUE(fs::exists(p.dataDir() + "/Identity.add"));
+       WriteAnotherKey(p);
+     }},
+    {"an empty page-size note", server::MSG_PAGE_SIZE_NOTE_WRONG,
+     "data/Current.db.pagesize names no page size: remove it",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc); }},
-    {"a Current.db that is no database", "file is encrypted or is not a database",
+    {"a Current.db of random bytes, which no key opens", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause,
      [](KestruneProcess& p) {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
      }},
-    {"a page-size note of 1 KiB beside the 4 KiB Current.db",
+    {"a Current.db that is a database written without a key", server::MSG_NOT_A_DATABASE,
+     "data/Current.db is a database written without a key",
+     [](KestruneProcess& p) {
+       std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary)
+           << std::string("SQLite format 3\0", 16) << std::string(4096 - 16, '\0');
+     }},
+    {"a Current.db that is a text", server::MSG_NOT_A_DATABASE, "bytes are no whole number of pages",
+     [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc) << "not a database\n"; }},
+    {"a page-size note of 1 KiB beside the 4 KiB Current.db", server::MSG_PAGE_SIZE_NOTE_WRONG,
      "Current.db.pagesize says 1024, but data/Current.db opens at a page size of 4096",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc) << "1024\n"; }},
-    {"a key that is not the files' own, and no page-size note", kWrongKeyCause,
+    {"a key that is not the files' own, and no page-size note", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause,
      [](KestruneProcess& p) {
        fs::remove(p.dataDir() + "/Current.db.pagesize");
        WriteAnotherKey(p);
      }},
+    {"a data folder that cannot be made", server::MSG_DATA_FOLDER_REFUSED, "blocked/data/kestrune.lock",
+     [](KestruneProcess& p) {
+       std::ofstream(p.workDir() + "/blocked") << "a file where the folder's parent would be\n";
+       p.SetSetting("DataDir", "blocked/data");
+     }},
+    {"a data folder that cannot be written", server::MSG_DATA_FOLDER_REFUSED, "cannot write into data",
+     [](KestruneProcess& p) { fs::permissions(p.dataDir(), fs::perms::owner_read | fs::perms::owner_exec); }, false,
+     false},
 };
 
-// A folder as a stopped server leaves it (a person with a login, a request served); then
-// spoiled, started headless and administered: both fail with the database's message, its
-// cause on the line below it, and every file is as it was. A wrong key beside a log a kill
-// had left copied the log into Current.db and removed it on the refusal's way out; an empty
-// note and a wrong key were refused as a "malformed" image and a file that is "not a
-// database", which named no cause a person could mend.
-TEST(FailedStart, AStartThatCannotUseTheDatabaseLeavesEveryFileAsItWas) {
+// A copy of a folder as a stopped server leaves it (a person with a login, a request
+// served); then spoiled, started headless and administered: both fail, the first line of what they print
+// naming the cause a person can mend, the line below it the database's or the system's own
+// words, and every file is as it was. Every refusal said that another process held the
+// database; a wrong key merged Identity.add into Identity.sys and removed it; a wrong key
+// beside a log a kill had left copied the log into Current.db and removed it on the
+// refusal's way out; an empty note and a wrong key were refused as a "malformed" image and
+// a file that is "not a database", which named no cause a person could mend.
+TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileAsItWas) {
+  KestruneProcess served;
+  ASSERT_TRUE(served.AddAdministrator("admin", "pw")) << served.lastError();
+  ASSERT_TRUE(served.Start()) << served.lastError() << served.Output();
+  ASSERT_EQ(served.Session("admin", "pw", '4').Login(), 1);
+  ASSERT_EQ(served.Stop(), 0);
   for (const BadFolder& bad : kBadFolders) {
+    if (!bad.asRootToo && ::geteuid() == 0) continue;
     SCOPED_TRACE(bad.what);
     KestruneProcess process;
-    ASSERT_TRUE(process.AddAdministrator("admin", "pw")) << process.lastError();
-    ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
-    ASSERT_EQ(process.Session("admin", "pw", '4').Login(), 1);
-    ASSERT_EQ(process.Stop(), 0);
+    fs::copy(served.dataDir(), process.dataDir(), fs::copy_options::recursive);
     bad.spoil(process);
+    std::optional<HeldLock> held;
+    if (bad.lockHeld) held.emplace(process.dataDir());
     const auto before = FolderContents(process.dataDir());
 
     EXPECT_FALSE(process.Start());
     EXPECT_FALSE(process.Running());
-    EXPECT_NE(process.Output().find(std::string(server::kDatabaseHeldText) + "\n< 数据访问错误:"), std::string::npos)
-        << process.Output();
-    EXPECT_NE(process.Output().find(bad.cause), std::string::npos) << process.Output();
+    const std::string said = ReadTextFile(process.workDir() + "/kestrune.err");
+    EXPECT_EQ(FirstLine(said), bad.firstLine) << said;
+    EXPECT_NE(SecondLine(said).find(bad.cause), std::string::npos) << said;
     EXPECT_TRUE(FolderContents(process.dataDir()) == before) << "the start changed a file";
 
     const ProgramRun admin = process.Admin({"list"});
     EXPECT_EQ(admin.exitStatus, 1);
-    EXPECT_NE(admin.err.find(bad.cause), std::string::npos) << admin.err;
+    EXPECT_EQ(FirstLine(admin.err), bad.firstLine) << admin.err;
+    EXPECT_NE(SecondLine(admin.err).find(bad.cause), std::string::npos) << admin.err;
     EXPECT_TRUE(FolderContents(process.dataDir()) == before) << "the admin command changed a file";
+    if (!bad.asRootToo) fs::permissions(process.dataDir(), fs::perms::owner_all);
   }
 }
 

@@ -31,7 +31,7 @@ class DataFolderTest : public ::testing::Test {
     std::filesystem::remove_all(root);
   }
 
-  // Constructs the database object (which folds the credential files) and opens the database.
+  // Constructs the database object and opens the database (which folds the credential files).
   CDBAccess& Start() {
     dba.reset();
     dba = std::make_unique<CDBAccess>(settings, handlers);

@@ -12,6 +12,7 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
+#include "server/core/open_refusal.h"
 #include "server/core/schema.h"
 #include "server/core/tests/data_folder_fixture.h"
 #include "wire/status.h"
@@ -76,7 +77,8 @@ TEST_F(DbAccessTest, EmptySystemParaRunsTheFirstStartPreparationAgain) {
 }
 
 // A database that the configured key does not open, or a file that is no database, stops
-// the start with -2 and a data-access text that never shows the key.
+// the start with -2, the cause's line and a data-access text below it that never shows the
+// key.
 TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   Start();
   dba.reset();
@@ -84,13 +86,14 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   dba = std::make_unique<CDBAccess>(settings, handlers);
   std::string error;
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
-  EXPECT_EQ(error.rfind("< 数据访问错误:", 0), 0u) << error;
+  EXPECT_EQ(error.rfind(std::string(MSG_DATABASE_KEY_REFUSED) + "\n< 数据访问错误:", 0), 0u) << error;
   EXPECT_EQ(error.find("another key"), std::string::npos);
 
   dba.reset();
   std::ofstream(settings.dataDir + "/Current.db", std::ios::trunc) << "not a database at all";
   dba = std::make_unique<CDBAccess>(settings, handlers);
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
+  EXPECT_EQ(error.rfind(std::string(MSG_NOT_A_DATABASE) + "\n< 数据访问错误:", 0), 0u) << error;
 }
 
 // A data folder made before page sizes were written down holds a Current.db of SQLCipher's

@@ -16,6 +16,7 @@
 
 #include "platform/service/process_list.h"
 #include "platform/ui/testing/dialog_driver.h"
+#include "server/core/open_refusal.h"
 #include "server/window/server_password_dlg.h"
 #include "server/window/system_admin_dlg.h"
 #include "server/window/tests/window_fixture.h"
@@ -152,16 +153,21 @@ TEST_F(ServerWindowTest, EscapeClosesTheWindowAndStopsTheServer) {
   EXPECT_NE(net::Socket::Connect("127.0.0.1", port, 2000, sock), net::IoStatus::Ok);
 }
 
-// A database that cannot be opened must stop the start before any port is opened, say so,
-// and end the program with a failure.
-TEST_F(ServerWindowTest, DatabaseThatCannotBeOpenedShowsTheMessageAndEnds) {
-  std::ofstream(dataDir + "/Current.db") << std::string(4096, 'z');
+// A database that cannot be opened must stop the start before any port is opened, say why
+// in a box (the cause a person can mend, the database's own words below it; it said that
+// another process held the database, whatever the cause), and end the program with a
+// failure.
+TEST_F(ServerWindowTest, DatabaseThatCannotBeOpenedShowsItsCauseAndEnds) {
+  std::ofstream(dataDir + "/Current.db") << "not a database\n";
   Open();
   EXPECT_FALSE(window->serverRunning());
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->exitCode(), 1);
   ASSERT_EQ(recorder.Count(), 1);
-  EXPECT_EQ(recorder.Messages()[0].text, QString::fromUtf8("数据库已经被其他进程打开，请先关闭该进程！"));
+  const QStringList lines = recorder.Messages()[0].text.split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 2) << recorder.Messages()[0].text.toStdString();
+  EXPECT_EQ(lines[0], QString::fromUtf8(MSG_NOT_A_DATABASE));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("no whole number of pages"))) << lines[1].toStdString();
 }
 
 // The server runs only while the watched program runs; with it absent the window ends

@@ -1,0 +1,32 @@
+// See open_refusal.h.
+#include "server/core/open_refusal.h"
+
+#include <sqlite3.h>
+
+namespace velk::server {
+
+const char* OpenRefusalCause(const store::DbError& e) {
+  if (const auto* refused = dynamic_cast<const store::OpenRefused*>(&e)) {
+    switch (refused->reason()) {
+      case store::OpenRefused::Reason::kKey: return MSG_DATABASE_KEY_REFUSED;
+      case store::OpenRefused::Reason::kPageSizeNote: return MSG_PAGE_SIZE_NOTE_WRONG;
+      case store::OpenRefused::Reason::kNotADatabase: return MSG_NOT_A_DATABASE;
+    }
+  }
+  switch (e.code() & 0xff) {  // the primary code of an extended one
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return MSG_DATABASE_HELD;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return MSG_NOT_A_DATABASE;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return MSG_DATA_FOLDER_REFUSED;
+    default: return MSG_DATABASE_NOT_OPENED;
+  }
+}
+
+std::string OpenRefusalText(const char* cause, const std::string& said) { return std::string(cause) + "\n" + said; }
+
+}  // namespace velk::server

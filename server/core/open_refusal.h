@@ -1,0 +1,31 @@
+// Why the database was not opened, as a start and a `kestrune admin` command say it: the
+// first line of what they print (and the window's box) names the cause a person can mend,
+// the line below it the database's own text (data_access_error.h) or the system's.
+#pragma once
+
+#include <string>
+
+#include "platform/store/database.h"
+
+namespace velk::server {
+
+// Another server runs on the data folder, or another process holds Current.db.
+inline constexpr const char* MSG_DATABASE_HELD = "数据库已经被其他进程打开，请先关闭该进程！";
+// No page size opens Current.db with the key: a wrong key, or a file that is no database
+// but cannot be told from one without the key.
+inline constexpr const char* MSG_DATABASE_KEY_REFUSED =
+    "kestrune.ini中的数据库密钥(DbPassword)打不开数据库文件：请填入建立该数据库时的密钥（或者该文件不是数据库）！";
+inline constexpr const char* MSG_PAGE_SIZE_NOTE_WRONG =
+    "数据库页面大小记录(Current.db.pagesize)有误，请按下一行的说明改正或删除它！";
+inline constexpr const char* MSG_NOT_A_DATABASE = "数据库文件已损坏或者不是本系统的数据库，请从备份恢复！";
+inline constexpr const char* MSG_DATA_FOLDER_REFUSED = "数据文件夹或其中的数据库文件不能读写，请检查其位置和权限！";
+// Any other failure: the line below says what it was.
+inline constexpr const char* MSG_DATABASE_NOT_OPENED = "数据库不能打开，原因见下一行！";
+
+// The first line for a failure of the database's open.
+const char* OpenRefusalCause(const store::DbError& e);
+
+// The two lines: the cause, then what the database or the system said.
+std::string OpenRefusalText(const char* cause, const std::string& said);
+
+}  // namespace velk::server
