@@ -82,14 +82,16 @@ struct RegisterRow {
 };
 
 // What a fixed asset keeps once depreciated, in cents, when it is above it: its units times
-// each unit's salvage value. False when it books nothing: its value is at or below that, or
-// one unit's value rounded to cents (as the opening balances and the posting engine set the
+// each unit's salvage value (a holding without a count of units is one lot, whose salvage
+// is the whole's). False when it books nothing: its value is at or below that, or one
+// unit's value rounded to cents (as the opening balances and the posting engine set the
 // salvage from it) is not above the salvage, so that a holding whose salvage is its unit
 // value never loses the cent the rounding left; or the product does not fit, which no real
 // holding reaches.
 bool KeepsLessThanItsValue(std::int64_t money, long long units, std::int64_t unitSalvage, std::int64_t& keeps) {
-  if (__builtin_mul_overflow(static_cast<std::int64_t>(units), unitSalvage, &keeps) || money <= keeps) return false;
-  return units == 0 || text::ToCents(text::FromCents(money) / static_cast<double>(units)) > unitSalvage;
+  const std::int64_t lots = units != 0 ? units : 1;
+  if (__builtin_mul_overflow(lots, unitSalvage, &keeps) || money <= keeps) return false;
+  return text::ToCents(text::FromCents(money) / static_cast<double>(lots)) > unitSalvage;
 }
 
 // The month's share of each row: (money - what it keeps) / periods left, rounded to cents.

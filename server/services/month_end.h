@@ -2,7 +2,8 @@
 // settlement (99999). Inside the caller's transaction, in this order:
 //
 //   depreciation   every fixed asset with periods left whose value is above what it keeps,
-//                  its units times the salvage value of one unit (the register's "单个残值"):
+//                  its units (1 when it has no count of units) times the salvage value of
+//                  one unit (the register's "单个残值"):
 //                  d = (value - units x salvage) / periods left, rounded to cents; credit
 //                  1601 (the asset's register row loses d), debit 6601/20000001 for the
 //                  asset's member, "固定资产自动折旧"; one period less. An asset at or

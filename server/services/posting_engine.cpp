@@ -101,9 +101,9 @@ void KeepFixedAsset(store::Database& db, const PostingLine& line) {
     const long long amount = static_cast<long long>(sign) * line.Amount;
     const double sum = text::FromCents(sign * LineCents(line));
     // The salvage value is one unit's, as the register shows it and the opening balances
-    // store it: a bought holding starts with its unit value, so that the month-end books
-    // nothing until a person sets the salvage and the periods.
-    const double unitValue = amount != 0 ? text::RoundToCents(sum / static_cast<double>(amount)) : 0.0;
+    // store it: a bought holding starts with its unit value (one without a count of units is
+    // one lot), so that the month-end books nothing until a person sets the salvage.
+    const double unitValue = amount != 0 ? text::RoundToCents(sum / static_cast<double>(amount)) : sum;
     db.Exec(
         "insert into FixedAssets(SubId,MemberId,Amount,SumOfMoney,SalvageValue,PreciPeriod) "
         "values(?,?,?,?,?,0)",

@@ -24,6 +24,7 @@ constexpr int kShelves = 24400014;    // 3 units at 100.00: a unit value of 33.3
 constexpr int kForklift = 24400015;   // bought through a voucher, its salvage left as bought
 constexpr int kComputers = 24400016;  // bought through a voucher, salvage set below the value
 constexpr int kVan = 24400017;        // bought under the earlier engine: salvage = the whole value
+constexpr int kTools = 24400018;      // bought through a voucher without a count of units: one lot
 
 class DepreciationTest : public PeriodTest {
  protected:
@@ -34,7 +35,8 @@ class DepreciationTest : public PeriodTest {
                                                                             {kShelves, "货架"},
                                                                             {kForklift, "叉车"},
                                                                             {kComputers, "电脑"},
-                                                                            {kVan, "面包车"}})
+                                                                            {kVan, "面包车"},
+                                                                            {kTools, "工具"}})
       AddSubAccount(LEDGER_FIXED_ASSET, sub, name);
     // As the opening client stores a fixed asset: the salvage is the unit value, value /
     // quantity rounded to cents; no periods yet.
@@ -52,6 +54,7 @@ class DepreciationTest : public PeriodTest {
     Buy(kForklift, 4, 8000.00);
     Buy(kComputers, 2, 9000.00);
     Buy(kVan, 4, 8000.00);
+    Buy(kTools, 0, 600.00);
     Sql("update FixedAssets set SalvageValue=SumofMoney where SubId=?", kVan);
   }
 
@@ -98,10 +101,12 @@ class DepreciationTest : public PeriodTest {
 };
 
 // A bought holding starts with its unit value as its salvage (it started with its whole
-// value, so that a holding of several units read per unit could never be depreciated).
+// value, so that a holding of several units read per unit could never be depreciated); one
+// bought without a count of units is one lot, its salvage the whole value.
 TEST_F(DepreciationTest, AHoldingBoughtThroughAVoucherStartsWithItsUnitValueAsItsSalvage) {
   EXPECT_EQ(Holding(kForklift), "8000.00 4 x 2000.00 /0");
   EXPECT_EQ(Holding(kComputers), "9000.00 2 x 4500.00 /0");
+  EXPECT_EQ(Holding(kTools), "600.00 0 x 600.00 /0");
 }
 
 // Periods set in the register, each holding's salvage as the case names it, then month-ends
@@ -118,6 +123,7 @@ TEST_F(DepreciationTest, AMonthEndDepreciatesAHoldingDownToItsUnitsTimesTheSalva
   SetInRegister(kForklift, "2000.00", 4);  // bought, salvage unchanged
   SetInRegister(kComputers, "500.00", 4);  // bought, 2 x 500.00 kept, 2,000.00 a month
   SetInRegister(kVan, "8000.00", 6);       // the earlier engine's salvage, shown and kept
+  SetInRegister(kTools, "600.00", 3);      // one lot, its salvage unchanged
 
   MonthEndAfterARestart("2024-01-31");
   EXPECT_EQ(DepreciationOn("2024-01-31"),
@@ -129,6 +135,7 @@ TEST_F(DepreciationTest, AMonthEndDepreciatesAHoldingDownToItsUnitsTimesTheSalva
   EXPECT_EQ(Holding(kForklift), "8000.00 4 x 2000.00 /4");
   EXPECT_EQ(Holding(kComputers), "7000.00 2 x 500.00 /3");
   EXPECT_EQ(Holding(kVan), "8000.00 4 x 8000.00 /6");
+  EXPECT_EQ(Holding(kTools), "600.00 0 x 600.00 /3");
   // No entry lowers the expense and raises a holding; the books hold together.
   EXPECT_EQ(Number("select count(*) from Vouchers where Descript='固定资产自动折旧' and SumofMoney<=0"), 0);
   OnCurrent([](store::Database& db) { EXPECT_EQ(CheckBooks(db, "2024-01-02"), std::vector<std::string>{}); });
