@@ -128,8 +128,10 @@ wire::_ANSWER_HEADER NetTransact(std::string_view address, int port, int timeout
 
   failure = NetFailure::kUnanswered;
   wire::_ANSWER_HEADER answer;
-  if (sock.RecvAll(&answer, sizeof answer, waitMs) != net::IoStatus::Ok) {
-    return Fail(MSG_ANSWER_TIMEOUT, started, answerBody);
+  std::size_t got = 0;
+  if (const net::IoStatus st = sock.RecvAll(&answer, sizeof answer, waitMs, &got); st != net::IoStatus::Ok) {
+    return Fail(st == net::IoStatus::Closed && got == 0 ? MSG_CONNECTION_CLOSED : MSG_ANSWER_TIMEOUT, started,
+                answerBody);
   }
   const long long length = wire::ParseAnswerHeader(answer).bodyLength;
   if (!IsStatusText(answer) || length < 0 || length > kMaxAnswerBodyLength) {

@@ -10,6 +10,9 @@
 // messages below in GBK, like a server's failure message. The connection, the challenge and
 // the send fail before the server has the whole request (NetFailure::kUnsent); a missing or
 // broken answer fails after it (kUnanswered): the server may have carried the request out.
+// Of those, a connection that the server (or the way to it) closes before a byte of the
+// answer came is said as closed, not as a time-out that no one waited for: a server that
+// refuses the header, or cannot tell whether its commit holds, closes without a word.
 #pragma once
 
 #include <string>
@@ -25,6 +28,7 @@ inline constexpr const char* MSG_CONNECT_FAILED = "网络通讯失败：无法�
 inline constexpr const char* MSG_NO_RESPONSE = "网络通讯失败：未收到服务器的响应！";
 inline constexpr const char* MSG_SEND_FAILED = "网络通讯错误：发送请求失败！";
 inline constexpr const char* MSG_ANSWER_TIMEOUT = "网络通讯错误：接受应答超时！";
+inline constexpr const char* MSG_CONNECTION_CLOSED = "网络通讯错误：连接已断开，未收到应答！";
 
 // The largest answer body accepted. An announced length is checked against it before
 // anything is allocated, and the body grows only as its bytes arrive.

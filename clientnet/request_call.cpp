@@ -32,7 +32,8 @@ Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int re
                   code, requestNo, body, answer.body, failure);
   answer.result = ResultOf(header, answer.body);
   answer.result.failure = failure;
-  if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo)) answer.result.message = kAnswerLostText;
+  if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo))
+    answer.result.message = answer.result.message == MSG_CONNECTION_CLOSED ? kClosedAnswerLostText : kAnswerLostText;
   RefreshRound::Note(answer.result);
   if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && failure == NetFailure::kNone) watch->Answered();
   return answer;

@@ -45,13 +45,16 @@ struct Answer {
 // lost the network (refresh_round.h) nothing is sent: the round's failure comes back at once.
 // Before it goes out the thread's session upkeep (session_upkeep.h) may renew the session.
 // A request that changes data (wire/writing_requests.h) and went out whole without an answer
-// coming back fails with kAnswerLostText in place of the routine's "接受应答超时" text: the
-// server may have stored it, and saving it again blindly would store it twice.
+// coming back fails with kAnswerLostText in place of the routine's "接受应答超时" text, or with
+// kClosedAnswerLostText in place of its "连接已断开" text (the connection closed before any
+// answer): the server may have stored it, and saving it again blindly would store it twice.
 Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
                   const std::vector<char>& body = {});
 
 inline constexpr const char* kAnswerLostText =
     "网络通讯错误：接受应答超时！数据可能已经保存，请先查看再决定是否重新保存。";
+inline constexpr const char* kClosedAnswerLostText =
+    "网络通讯错误：连接已断开，未收到应答！数据可能已经保存，请先查看再决定是否重新保存。";
 
 // A number or money that does not fit its field is never cut (a cut amount is another
 // amount): the writer gives no body and the request is refused before anything is sent,

@@ -27,6 +27,12 @@ void SilentAfterTheRequest(net::Socket& s, ScriptedServer& srv) {
   ScriptedServer::WaitForClientToClose(s);
 }
 
+// Reads the request and closes the connection without a word, as a server does that cannot
+// tell whether its commit holds.
+void ClosedAfterTheRequest(net::Socket& s, ScriptedServer& srv) {
+  if (ScriptedServer::SendChallenge(s)) srv.ReadRequest(s);
+}
+
 // Accepts and says nothing, not even the challenge, as a hung server does.
 void SilentFromTheStart(net::Socket& s, ScriptedServer&) { ScriptedServer::WaitForClientToClose(s); }
 
@@ -37,7 +43,9 @@ _NET_RESULT Call(std::uint16_t port, int requestNo) {
 // A bill saved by tessaro and a voucher posted by quorvel were shown as failed when their
 // answers did not come back, and saving again stored them twice: a request that changes
 // data and went out whole must say that it may have been stored. A request that only reads,
-// or one that never reached the server, keeps the routine's own text.
+// or one that never reached the server, keeps the routine's own text. A connection closed
+// with no answer at all was said as a time-out at once: it is said as closed, and a save
+// through it may have been stored all the same.
 TEST(LostAnswerTest, ARequestThatChangesDataAndLostItsAnswerMayHaveBeenStored) {
   struct Case {
     const char* name;
@@ -50,6 +58,10 @@ TEST(LostAnswerTest, ARequestThatChangesDataAndLostItsAnswerMayHaveBeenStored) {
       {"a bill saved", SilentAfterTheRequest, wire::REQ_BILL_MAKE, kAnswerLostText, NetFailure::kUnanswered},
       {"a voucher posted", SilentAfterTheRequest, wire::REQ_VOUCHER_SAVE, kAnswerLostText, NetFailure::kUnanswered},
       {"a list read", SilentAfterTheRequest, wire::REQ_BILL_LIST, MSG_ANSWER_TIMEOUT, NetFailure::kUnanswered},
+      {"a bill saved, the connection closed", ClosedAfterTheRequest, wire::REQ_BILL_MAKE, kClosedAnswerLostText,
+       NetFailure::kUnanswered},
+      {"a list read, the connection closed", ClosedAfterTheRequest, wire::REQ_BILL_LIST, MSG_CONNECTION_CLOSED,
+       NetFailure::kUnanswered},
       {"a save that never got its challenge", SilentFromTheStart, wire::REQ_BILL_MAKE, MSG_NO_RESPONSE,
        NetFailure::kUnsent},
   };

@@ -92,7 +92,7 @@ TEST(NetTransactTest, EachBrokenExchangeGivesItsStepsMessage) {
          ScriptedServer::SendChallenge(s);
          srv.ReadRequest(s);
        },
-       MSG_ANSWER_TIMEOUT},
+       MSG_CONNECTION_CLOSED},
       {"stays silent after the request",
        [](net::Socket& s, ScriptedServer& srv) {
          ScriptedServer::SendChallenge(s);
