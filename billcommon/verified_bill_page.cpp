@@ -12,11 +12,12 @@
 #include "billcommon/bill_list_view.h"
 #include "billcommon/verified_bill_rows.h"
 #include "clientnet/business_colors.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "clientnet/ui/system_day_dates.h"
+#include "clientnet/ui/unread_lists.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::billcommon {
@@ -152,18 +153,22 @@ void CVerifiedBillPage::Query() {
   int page = WantedPage(asked.pageIndex);
   int pageCount = 0;
   std::vector<clientnet::_SAS_STOCKBILLREC> rows;
+  clientnet::QueryRead read;
   const clientnet::_NET_RESULT r =
       clientnet::RequestStockBillList(NetPara(), asked.from.substr(0, 4), asked.from, asked.to, asked.type, asked.area,
                                       asked.maker, &page, &pageCount, &rows);
-  // The rows of this same list, and its pages, stay until it comes anew: a server that did
-  // not answer changed nothing that the user could see by an empty list.
-  const bool keep = r.status < 0 && m_rowsOf == asked;
+  // The rows of this same list, and its pages, stay until it comes anew, marked as not read
+  // again: verified rows never go, but newer ones may be missing. Another list's rows go.
+  const bool keep = !read.Take(r) && m_rowsOf == asked;
   if (!keep) {
     const PageCombo combo = PageComboAfter(r.status, page, pageCount);
     ShowPages(combo.items, combo.selected);
     ShowRows({}, std::nullopt);
   }
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (clientui::MarkIfUnread(read, {m_list})) {
+    clientui::SayIfUnread(this, read);
+    return;
+  }
   asked.pageIndex = m_page->currentIndex();
   ShowRows(std::move(rows), std::move(asked));
   m_list->setFocus();

@@ -16,9 +16,10 @@
 // 1305, maker list 1306, "查" 1307, label "页号：" 1308, page combo 1309, verified list 1310.
 // Requests: 32141-32164 (the list; data set = the from-date's year).
 // Notices: any notice queries again while the page is active.
-// A failed query shows the server's text ("提示"); the rows and pages of the same list stay as
-// they were, another list's go and leave the single page "1". "其他制单" with no maker chosen
-// shows an empty list and sends nothing.
+// A failed query shows its text ("提示") and marks the list unread until its next query
+// (clientnet/ui/unread_lists.h): the rows and pages of the same list stay as they were,
+// another list's go and leave the single page "1". "其他制单" with no maker chosen shows an
+// empty list and sends nothing.
 #pragma once
 
 #include <functional>

@@ -21,6 +21,10 @@ namespace {
 
 std::atomic<bool> g_financeStyle{false};
 
+// An unread list's words, and the band they stand on over rows.
+constexpr COLORREF kUnreadTextColor = ui::RGB(192, 0, 0);
+constexpr COLORREF kUnreadBandColor = ui::RGB(255, 240, 200);
+
 Qt::Alignment AlignmentOf(int format) {
   switch (format) {
     case LVCFMT_RIGHT: return Qt::AlignRight;
@@ -180,7 +184,18 @@ bool CListCtrlEx::DeleteAllItems() {
   EndCellEdit();
   OnDeleteAllItems();
   setRowCount(0);
+  if (IsUnread()) {
+    m_unread.clear();
+    setToolTip({});
+    viewport()->update();
+  }
   return true;
+}
+
+void CListCtrlEx::MarkUnread(const QString& why) {
+  m_unread = QString::fromUtf8(rowCount() == 0 ? kUnreadListText : kStaleListText) + why;
+  setToolTip(m_unread);
+  viewport()->update();
 }
 
 void CListCtrlEx::OnDeleteAllItems() {
@@ -293,11 +308,31 @@ void CListCtrlEx::QueuePositionEditWnd() {
 void CListCtrlEx::scrollContentsBy(int dx, int dy) {
   QTableWidget::scrollContentsBy(dx, dy);
   PositionEditWnd();
+  if (IsUnread()) viewport()->update();  // the band stays where it is while the rows move
 }
 
 void CListCtrlEx::resizeEvent(QResizeEvent* event) {
   QTableWidget::resizeEvent(event);
   QueuePositionEditWnd();
+}
+
+void CListCtrlEx::paintEvent(QPaintEvent* event) {
+  QTableWidget::paintEvent(event);
+  if (!IsUnread()) return;
+  QPainter painter(viewport());
+  painter.setPen(ui::ToQColor(kUnreadTextColor));
+  const QRect area = viewport()->rect();
+  const int line = painter.fontMetrics().height() + 6;
+  if (rowCount() == 0 && area.height() >= 3 * line) {
+    painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_unread);
+    return;
+  }
+  const int height = std::min(line, area.height());
+  const QRect band(area.left(), area.bottom() + 1 - height, area.width(), height);
+  painter.fillRect(band, ui::ToQColor(kUnreadBandColor));
+  const QRect text = band.adjusted(4, 0, -4, 0);
+  painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(m_unread, Qt::ElideRight, text.width()));
 }
 
 }  // namespace velk::clientui

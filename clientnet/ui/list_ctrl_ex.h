@@ -12,6 +12,9 @@
 //   the column cannot hold as "###", another text that it cannot hold shortened with "…".
 // Cell colours: the first colour set for a cell wins; deleting all rows forgets them all.
 //
+// A list whose read failed is marked unread (MarkUnread) until its rows are deleted, which
+// every refill begins with: it does not show as the books what the server could not give.
+//
 // In-cell editing: the dialog owns an editor widget (usually a QLineEdit), starts an edit
 // with BeginCellEdit when the user clicks an editable cell, writes the editor's text back
 // and calls EndCellEdit. While an edit runs the editor follows its cell as the list scrolls
@@ -44,6 +47,11 @@ inline constexpr int LVCFMT_CENTER = 2;
 static_assert(ui::kAlignLeft == LVCFMT_LEFT && ui::kAlignRight == LVCFMT_RIGHT && ui::kAlignCenter == LVCFMT_CENTER);
 
 inline constexpr COLORREF kFinanceSelectedRowColor = ui::RGB(244, 216, 115);
+
+// What an unread list says before the failure's text: over no rows, and over the rows a
+// failed refill left in place.
+inline constexpr const char* kUnreadListText = "未能读取数据：";
+inline constexpr const char* kStaleListText = "未能重新读取，显示的是上次读取的数据：";
 
 class CListCtrlEx : public QTableWidget {
   Q_OBJECT
@@ -95,6 +103,15 @@ class CListCtrlEx : public QTableWidget {
   bool GetCellBkColor(int nColumn, int nRow, COLORREF& clr) const;
   bool GetCellTextColor(int nColumn, int nRow, COLORREF& clr) const;
 
+  // The list does not hold what the server holds now: its read failed, `why` (the failure's
+  // text) saying how. Until its rows are deleted the list says so over what it shows: over no
+  // rows kUnreadListText + why in its middle, over rows kStaleListText + why in a band along
+  // its bottom edge (a list too low for more: that band alone). Its tool tip holds the same
+  // text, whole.
+  void MarkUnread(const QString& why);
+  bool IsUnread() const { return !m_unread.isEmpty(); }
+  const QString& UnreadText() const { return m_unread; }
+
   bool BeginCellEdit(QWidget* pEditParent, int nColumn, int nRow, QWidget* hEditor);
   void EndCellEdit();
   void PositionEditWnd();
@@ -111,6 +128,7 @@ class CListCtrlEx : public QTableWidget {
  protected:
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void OnDeleteAllItems();
@@ -126,6 +144,7 @@ class CListCtrlEx : public QTableWidget {
   QPointer<QWidget> m_editParent;
   int m_nEditColumn = -1;
   int m_nEditRow = -1;
+  QString m_unread;  // what the list says over its rows, empty while they are what was read
 };
 
 }  // namespace velk::clientui

@@ -245,21 +245,22 @@ class Builder {
 
 }  // namespace
 
-AccountTreeSource ServerTreeSource(const clientnet::_NETSERVICE_PARA& para, std::string code) {
+AccountTreeSource ServerTreeSource(const clientnet::_NETSERVICE_PARA& para, std::string code,
+                                   clientnet::QueryRead& read) {
   AccountTreeSource source;
-  source.ledgers = [para, code] {
+  source.ledgers = [para, code, &read] {
     std::vector<clientnet::_LEDGER_ITEM> ledgers;
-    clientnet::RequestLedgerList(para, code, 0, &ledgers);
+    if (read.ok()) read.Take(clientnet::RequestLedgerList(para, code, 0, &ledgers));
     return ledgers;
   };
-  source.subAccounts = [para, code](int ledgerId) {
+  source.subAccounts = [para, code, &read](int ledgerId) {
     std::vector<_SUBACCOUNT_ITEM> subs;
-    clientnet::RequestSubAccList(para, code, ledgerId, &subs);
+    if (read.ok()) read.Take(clientnet::RequestSubAccList(para, code, ledgerId, &subs));
     return subs;
   };
-  source.idTree = [para, code](int ledgerId, int subId, int treeKind) {
+  source.idTree = [para, code, &read](int ledgerId, int subId, int treeKind) {
     std::vector<_ACCBOOK_NODE> nodes;
-    clientnet::RequestIdTree(para, code, ledgerId, subId, treeKind, &nodes);
+    if (read.ok()) read.Take(clientnet::RequestIdTree(para, code, ledgerId, subId, treeKind, &nodes));
     return nodes;
   };
   return source;

@@ -34,6 +34,7 @@
 #include "clientnet/accbook_node.h"
 #include "clientnet/account_requests.h"
 #include "clientnet/net_service_para.h"
+#include "clientnet/query_read.h"
 
 namespace velk::finance {
 
@@ -61,8 +62,11 @@ struct AccountTreeSource {
   std::function<std::vector<clientnet::_ACCBOOK_NODE>(int ledgerId, int subId, int treeKind)> idTree;
 };
 
-// The three requests with the connection record and the data-set code ("CUR").
-AccountTreeSource ServerTreeSource(const clientnet::_NETSERVICE_PARA& para, std::string code);
+// The three requests with the connection record and the data-set code ("CUR"), as one read:
+// once a request has failed the others ask nothing and answer nothing (the tree is then not
+// the chart, and the read says so). The read outlives the source.
+AccountTreeSource ServerTreeSource(const clientnet::_NETSERVICE_PARA& para, std::string code,
+                                   clientnet::QueryRead& read);
 
 // Builds the tree; progress(percent) is called before each ledger, percent = i * 100 /
 // the number of ledgers.

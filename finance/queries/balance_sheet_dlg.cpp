@@ -11,8 +11,8 @@
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/balance_sheet_rows.h"
 #include "finance/queries/report_list.h"
 #include "platform/ui/dialog_builders.h"
@@ -53,17 +53,21 @@ CBalanceSheetDlg::CBalanceSheetDlg(QWidget* parent) : ui::CDialog(parent) {
 
 bool CBalanceSheetDlg::OnInitDialog() {
   m_date->SetDateByString(FinDate().c_str());
-  FillBalanceSheet();
+  clientnet::QueryRead read;
+  FillBalanceSheet(read);
+  clientui::EndUnopened(this, read);
   return true;
 }
 
-void CBalanceSheetDlg::FillBalanceSheet() {
+void CBalanceSheetDlg::FillBalanceSheet(clientnet::QueryRead& read) {
   for (clientui::CListCtrlEx* list : {m_assets, m_liabilities, m_equity}) list->DeleteAllItems();
   const clock::DateTime date = m_date->GetDateTime();
   std::vector<clientnet::_FINSHEETLINE> lines;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestBalanceSheet(NetPara(), std::to_string(date.year), clock::FormatDate(date), &lines);
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (!read.Take(
+          clientnet::RequestBalanceSheet(NetPara(), std::to_string(date.year), clock::FormatDate(date), &lines))) {
+    clientui::MarkIfUnread(read, {m_assets, m_liabilities, m_equity});
+    return;
+  }
   const BalanceSheetRows sheet = BalanceSheetOf(lines);
   AppendRows(m_assets, sheet.assets);
   AppendRows(m_liabilities, sheet.liabilities);
@@ -74,7 +78,10 @@ void CBalanceSheetDlg::OnReportDateChange() {
   const clock::DateTime date = m_date->GetDateTime();
   const bool sameDay = m_lastSeen && clock::FormatDate(*m_lastSeen) == clock::FormatDate(date);
   m_lastSeen = date;
-  if (!sameDay) FillBalanceSheet();
+  if (sameDay) return;
+  clientnet::QueryRead read;
+  FillBalanceSheet(read);
+  clientui::SayIfUnread(this, read);
 }
 
 }  // namespace velk::finance

@@ -5,7 +5,9 @@
 // ("负债类："), owners' equity 1004 ("所有者权益类："), button 2 "关闭查询".
 // Requests: 50591 for the report date when the dialog opens (the financial date) and on each
 // user change of the date to another day (a change to the day last seen asks nothing). A
-// failed request shows the server's text and leaves the three lists empty.
+// failed request shows its text (the server's or the network's, clientnet/ui/unread_lists.h):
+// when the dialog opens it then does not open; on a change of the date it leaves the three
+// lists empty and marked unread.
 // No notices. Returns nothing.
 #pragma once
 
@@ -14,6 +16,9 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/dialog.h"
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CDateCtrlEx;
 class CListCtrlEx;
@@ -36,7 +41,7 @@ class CBalanceSheetDlg : public ui::CDialog {
   bool OnInitDialog() override;
 
  private:
-  void FillBalanceSheet();
+  void FillBalanceSheet(clientnet::QueryRead& read);
   void OnReportDateChange();
 
   clientui::CDateCtrlEx* m_date;

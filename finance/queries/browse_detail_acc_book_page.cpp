@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
 #include "finance/queries/ledger_book_rows.h"
 #include "finance/queries/ledger_sides.h"
@@ -21,14 +23,13 @@ CBrowseDetailAccBookPage::CBrowseDetailAccBookPage(const clientnet::_ACCBOOK_NOD
   root->addWidget(m_list);
 }
 
-void CBrowseDetailAccBookPage::OnInitDialog() {
+void CBrowseDetailAccBookPage::Read(clientnet::QueryRead& read) {
   int openAmount = 0;
   double openSum = 0;
   std::vector<clientnet::_LEDGERDETAIL_ITEM> lines;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestLedgerDetailBook(NetPara(), "CUR", m_node, &openAmount, &openSum, &lines);
+  read.Take(clientnet::RequestLedgerDetailBook(NetPara(), "CUR", m_node, &openAmount, &openSum, &lines));
   ResetColumns(m_list, DetailBookColumns(SIDE_DEBIT, BookLayout::kMoney));
-  if (r.status < 0) return;
+  if (clientui::MarkIfUnread(read, {m_list})) return;
   AppendRows(m_list, DetailBookRows(SIDE_DEBIT, BookLayout::kMoney, openAmount, openSum, lines));
 }
 

@@ -1,7 +1,7 @@
 // CBrowseDetailAccBookPage, page "明细帐" of the receivable sheet: the detail ledger of one
 // partner's receivables account (request 50585 on "CUR" with the sheet's node), its opening
 // row and running balance, on the debit side and in money columns. Fetched when the page is
-// first shown; a failed request leaves it without rows.
+// first shown; a failed request leaves it without rows, marked unread (query_page.h).
 //
 // Controls: list 1095. Page id 218.
 #pragma once
@@ -22,7 +22,7 @@ class CBrowseDetailAccBookPage : public CQueryPage {
   explicit CBrowseDetailAccBookPage(const clientnet::_ACCBOOK_NODE& node, QWidget* parent = nullptr);
 
  protected:
-  void OnInitDialog() override;
+  void Read(clientnet::QueryRead& read) override;
 
  private:
   clientnet::_ACCBOOK_NODE m_node;

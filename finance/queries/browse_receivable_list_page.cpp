@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
 #include "platform/ui/colors.h"
@@ -27,10 +29,11 @@ CBrowseReceivableListPage::CBrowseReceivableListPage(const clientnet::_ACCBOOK_N
   root->addWidget(m_list);
 }
 
-void CBrowseReceivableListPage::OnInitDialog() {
+void CBrowseReceivableListPage::Read(clientnet::QueryRead& read) {
   std::vector<clientnet::_RECEIVABLE_ITEM> items;
-  clientnet::RequestReceivableItems(NetPara(), "CUR", m_node.BsRelationId, &items);
+  read.Take(clientnet::RequestReceivableItems(NetPara(), "CUR", m_node.BsRelationId, &items));
   m_list->DeleteAllItems();
+  if (clientui::MarkIfUnread(read, {m_list})) return;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int row = m_list->AppendItem(ReceivableRow(items[i], PartnerReceivableColumns()));
     m_list->SetCellTextColor(kMoneyColumn, row, kMoneyColor);

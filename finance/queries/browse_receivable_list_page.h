@@ -1,7 +1,8 @@
 // CBrowseReceivableListPage, page "业务明细" of the receivable sheet: the open receivable
 // items of one partner (request 50586 on "CUR" with the node's BsRelationId), one row each
 // (receivable_rows.h), the open money in RGB(0,0,192), the row's data its index. Fetched when
-// the page is first shown; a failed request leaves it empty.
+// the page is first shown; a failed request leaves it empty and marked unread
+// (query_page.h).
 //
 // Controls: list 1087. Page id 219.
 #pragma once
@@ -24,7 +25,7 @@ class CBrowseReceivableListPage : public CQueryPage {
   explicit CBrowseReceivableListPage(const clientnet::_ACCBOOK_NODE& node, QWidget* parent = nullptr);
 
  protected:
-  void OnInitDialog() override;
+  void Read(clientnet::QueryRead& read) override;
 
  private:
   clientnet::_ACCBOOK_NODE m_node;

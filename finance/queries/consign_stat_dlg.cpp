@@ -8,11 +8,12 @@
 
 #include <vector>
 
+#include "clientnet/query_read.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "clientnet/ui/report_line_list.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/consign_stat_rows.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
@@ -59,22 +60,31 @@ bool CConsignStatDlg::OnInitDialog() {
 
 void CConsignStatDlg::FillConsignStat() {
   m_list->DeleteAllItems();
+  m_shown.reset();
   if (!m_partner->HasSelectedId() || !m_goods->HasSelectedId()) return;
+  clientnet::QueryRead read;
   std::vector<clientnet::_CONSIGNSUMMARY_ITEM> items;
-  const clientnet::_NET_RESULT r =
-      m_kind.side.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
-                          m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(), &items);
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (!read.Take(m_kind.side.request(NetPara(), m_dates->YearText(), m_partner->GetIdStyle(), m_partner->GetId(), 0,
+                                     m_goods->GetIdStyle(), m_goods->GetId(), m_dates->StartText(), m_dates->EndText(),
+                                     &items))) {
+    clientui::MarkIfUnread(read, {m_list});
+    clientui::SayIfUnread(this, read);
+    return;
+  }
   clientui::AppendReportLines(m_list, clientnet::ConsignLines(m_kind.side, items));
+  m_shown = clientnet::StockSheetScope{.goods = m_goods->GetIdName(),
+                                       .partner = m_partner->GetIdName(),
+                                       .startDate = m_dates->start()->text().toStdString(),
+                                       .endDate = m_dates->end()->text().toStdString()};
 }
 
 void CConsignStatDlg::OnExportExcel() {
-  const clientnet::StockSheetScope scope{.goods = m_goods->GetIdName(),
-                                         .partner = m_partner->GetIdName(),
-                                         .startDate = m_dates->start()->text().toStdString(),
-                                         .endDate = m_dates->end()->text().toStdString()};
-  ui::ExportSheet(
-      this, clientnet::StockSheetContent(m_kind.sheet, windowTitle().toStdString(), scope, ui::SheetTableOf(*m_list)));
+  if (!m_shown) {
+    ui::SayNothingToExport(this);
+    return;
+  }
+  ui::ExportSheet(this, clientnet::StockSheetContent(m_kind.sheet, windowTitle().toStdString(), *m_shown,
+                                                     ui::SheetTableOf(*m_list)));
 }
 
 CConsignInStatDlg::CConsignInStatDlg(QWidget* parent) : CConsignStatDlg(parent, ConsignInStat()) {}

@@ -8,13 +8,17 @@
 // system date's month), goods picker 1011 ("商品范围："), partner picker 1132 ("往来单位："),
 // list 1009, buttons 1023 "导出到Excel" and 2 "关闭查询".
 // Requests: 32184 (in) or 32185 (out) on each choice in either picker and each date change
-// the date rule counts, nothing while either picker is empty. A failed request shows the
-// server's text and leaves the list empty.
+// the date rule counts, nothing while either picker is empty. A failed request shows its
+// text and leaves the list empty and marked unread (clientnet/ui/unread_lists.h).
 // Export (1023): the list as shown into a new spreadsheet of the twin's layout, A1 "查询范围："
-// goods "\" partner, F1 "日期范围从：" start "至" end (platform/ui/sheet_export.h).
+// goods "\" partner, F1 "日期范围从：" start "至" end as the fill that read it asked for
+// (platform/ui/sheet_export.h); a list no fill has read exports nothing (kNothingToExportText).
 // No notices. Returns nothing.
 #pragma once
 
+#include <optional>
+
+#include "clientnet/stock_report_sheets.h"
 #include "platform/ui/dialog.h"
 
 namespace velk::clientui {
@@ -51,6 +55,7 @@ class CConsignStatDlg : public ui::CDialog {
   selectlib::CSelectIdCtrl* m_goods;
   selectlib::CSelectIdCtrl* m_partner;
   clientui::CListCtrlEx* m_list;
+  std::optional<clientnet::StockSheetScope> m_shown;  // what the list was read for; none: no read
 };
 
 class CConsignInStatDlg : public CConsignStatDlg {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "clientnet/finsheet_requests.h"
-#include "clientnet/ui/net_result_box.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/current_account_detail.h"
 #include "finance/queries/current_account_rows.h"
 #include "finance/queries/report_list.h"
@@ -52,14 +53,19 @@ bool CCurAccountStatDlg::OnInitDialog() {
 
 void CCurAccountStatDlg::FillStat() {
   m_list->DeleteAllItems();
+  m_shownScope.reset();
+  clientnet::QueryRead read;
   std::vector<clientnet::_BSRLBALANCE_ITEM> rows;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestBsRlBalances(NetPara(), "CUR", m_picker->GetIdStyle(), m_picker->GetId(), &rows);
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (!read.Take(clientnet::RequestBsRlBalances(NetPara(), "CUR", m_picker->GetIdStyle(), m_picker->GetId(), &rows))) {
+    clientui::MarkIfUnread(read, {m_list});
+    clientui::SayIfUnread(this, read);
+    return;
+  }
   for (const clientnet::_BSRLBALANCE_ITEM& balances : rows) {
     const int row = m_list->AppendItem(CurrentAccountStatRow(balances));
     m_list->SetItemData(row, balances.BsRelationId);
   }
+  m_shownScope = m_picker->GetIdName();
 }
 
 void CCurAccountStatDlg::OnDblclkStatList(int row, int column) {
@@ -69,11 +75,15 @@ void CCurAccountStatDlg::OnDblclkStatList(int row, int column) {
 }
 
 void CCurAccountStatDlg::OnExportExcel() {
+  if (!m_shownScope) {
+    ui::SayNothingToExport(this);
+    return;
+  }
   sheet::SheetTable table = ui::SheetTableOf(*m_list);
   const sheet::SheetLayout layout = sheet::LayoutOfTable(table, false, "CurAccountStatSheet.xlsx");
   ui::ExportSheet(this, {.layout = layout,
                          .caption = windowTitle().toStdString(),
-                         .heading = {.a1 = "查询范围：" + m_picker->GetIdName(), .f1 = {}},
+                         .heading = {.a1 = "查询范围：" + *m_shownScope, .f1 = {}},
                          .table = std::move(table)});
 }
 

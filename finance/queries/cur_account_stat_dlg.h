@@ -5,12 +5,17 @@
 //
 // Controls: picker 1132 ("请选择需要查询的往来单位范围："), list 1142, buttons 3 "导出到Excel"
 // and 2 "关闭查询". The export writes the list as shown into a new spreadsheet
-// (platform/ui/sheet_export.h): A1 "查询范围：" and the picker's shown name, row 2 the
-// captions, the partners from row 3, the balances as numbers.
-// Requests: 50573 on every change of the picker (a failure shows the server's text and
-// leaves the list empty); 50585, 50586 and 50587 through the detail views.
+// (platform/ui/sheet_export.h): A1 "查询范围：" and the name of the range it was read for, row
+// 2 the captions, the partners from row 3, the balances as numbers; a list not read (none
+// chosen yet, or its request failed) exports nothing (kNothingToExportText).
+// Requests: 50573 on every change of the picker (a failure shows its text and leaves the list
+// empty and marked unread, clientnet/ui/unread_lists.h); 50585, 50586 and 50587 through the
+// detail views.
 // No notices. Returns nothing.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "platform/ui/dialog.h"
 
@@ -43,6 +48,7 @@ class CCurAccountStatDlg : public ui::CDialog {
 
   selectlib::CSelectIdCtrl* m_picker;
   clientui::CListCtrlEx* m_list;
+  std::optional<std::string> m_shownScope;  // the range the list was read for; none: no read
 };
 
 }  // namespace velk::finance

@@ -36,12 +36,12 @@ clientnet::_NET_RESULT CInvtSheetDlg::Fetch(const StockQuery& q, std::vector<cli
 }
 
 void CInvtSheetDlg::OnExportExcel() {
-  const clientnet::StockSheetScope scope{.area = storageArea()->currentText().toStdString(),
-                                         .goods = goodsPicker()->GetIdName(),
-                                         .startDate = dates()->start()->text().toStdString(),
-                                         .endDate = dates()->end()->text().toStdString()};
+  if (!shown()) {
+    ui::SayNothingToExport(this);
+    return;
+  }
   ui::ExportSheet(this, clientnet::StockSheetContent(clientnet::StockSheet::kStockTaking, windowTitle().toStdString(),
-                                                     scope, ui::SheetTableOf(*list())));
+                                                     *shown(), ui::SheetTableOf(*list())));
 }
 
 }  // namespace velk::finance

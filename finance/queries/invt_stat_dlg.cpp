@@ -31,14 +31,17 @@ clientnet::_NET_RESULT CInvtStatDlg::Fetch(const StockQuery& q, std::vector<clie
 }
 
 void CInvtStatDlg::OnExportExcel() {
-  const std::string scope = storageArea()->currentText().toStdString() + "--" + goodsPicker()->GetIdName();
+  if (!shown()) {
+    ui::SayNothingToExport(this);
+    return;
+  }
+  const clientnet::StockSheetScope& scope = *shown();
   sheet::SheetTable table = ui::SheetTableOf(*list());
   const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "InvtStatSheet.xlsx");
   ui::ExportSheet(this, {.layout = layout,
                          .caption = windowTitle().toStdString(),
-                         .heading = {.a1 = "查询范围：" + scope,
-                                     .f1 = clientnet::DateRangeText(dates()->start()->text().toStdString(),
-                                                                    dates()->end()->text().toStdString())},
+                         .heading = {.a1 = "查询范围：" + scope.area + "--" + scope.goods,
+                                     .f1 = clientnet::DateRangeText(scope.startDate, scope.endDate)},
                          .table = std::move(table)});
 }
 

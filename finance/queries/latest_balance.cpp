@@ -6,14 +6,17 @@
 
 namespace velk::finance {
 
-LedgerBalanceAnswer LatestBalance(int ledger, int memberId, int relationId) {
+LedgerBalanceAnswer LatestBalance(clientnet::QueryRead& read, int ledger, int memberId, int relationId) {
+  if (!read.ok()) return {};
   clientnet::_FINSHEETLINE key;
   key.CountDate = FinDate();
   key.LedgerId = ledger;
   key.MemberId = memberId;
   key.BsRelationId = relationId;
   LedgerBalanceAnswer answer;
-  answer.status = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key).status;
+  const clientnet::_NET_RESULT r = clientnet::RequestFinSheetLatest(NetPara(), "CUR", &key);
+  read.Take(r);
+  answer.status = r.status;
   answer.closeSum = key.CloseSum;
   return answer;
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/browse_receivable_list_page.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
@@ -26,8 +28,12 @@ CMembReceivableDlg::CMembReceivableDlg(QWidget* parent, int memberId, std::strin
 bool CMembReceivableDlg::OnInitDialog() {
   setWindowTitle(QString::fromStdString(m_memberName + "负责的应收帐款业务明细"));
   ResetColumns(m_list, ColumnsOf(MemberReceivableColumns()));
+  clientnet::QueryRead read;
   std::vector<clientnet::_RECEIVABLE_ITEM> items;
-  clientnet::RequestMemberReceivableItems(NetPara(), "CUR", m_memberId, &items);
+  if (!read.Take(clientnet::RequestMemberReceivableItems(NetPara(), "CUR", m_memberId, &items))) {
+    clientui::EndUnopened(this, read);
+    return true;
+  }
   for (const clientnet::_RECEIVABLE_ITEM& item : items)
     m_list->AppendItem(ReceivableRow(item, MemberReceivableColumns()));
   return true;

@@ -2,8 +2,9 @@
 // enterprise member is responsible for, across partners (receivable_rows.h, member table);
 // opened by a double-click on the member finance query's receivables figure.
 //
-// Controls: list 1087, button 2 "关闭查询". Request 50589 on "CUR"; a failed request leaves
-// the list empty without a message. No notices. Returns nothing.
+// Controls: list 1087, button 2 "关闭查询". Request 50589 on "CUR" as it opens; a failed request
+// shows its text and the dialog does not open (clientnet/ui/unread_lists.h). No notices.
+// Returns nothing.
 #pragma once
 
 #include <string>

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/query_read.h"
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/profit_sheet_rows.h"
 #include "finance/queries/report_list.h"
@@ -54,14 +55,16 @@ void CProfitSheetDlg::FillProfitSheet() {
   const std::string year = m_dates->YearText();
   const int id = m_scope->GetId();
   const int style = m_scope->GetIdStyle();
+  clientnet::QueryRead read;
   std::vector<clientnet::_FINSHEETLINE> period;
-  if (clientui::ShowIfFailed(this, clientnet::RequestIncomeStatement(NetPara(), year, m_dates->StartText(),
-                                                                     m_dates->EndText(), id, style, &period)))
-    return;
   std::vector<clientnet::_FINSHEETLINE> toDate;
-  if (clientui::ShowIfFailed(
-          this, clientnet::RequestIncomeStatement(NetPara(), year, year + "-01-01", FinDate(), id, style, &toDate)))
+  if (read.Take(clientnet::RequestIncomeStatement(NetPara(), year, m_dates->StartText(), m_dates->EndText(), id, style,
+                                                  &period)))
+    read.Take(clientnet::RequestIncomeStatement(NetPara(), year, year + "-01-01", FinDate(), id, style, &toDate));
+  if (clientui::MarkIfUnread(read, {m_list})) {
+    clientui::SayIfUnread(this, read);
     return;
+  }
   const std::vector<std::string> captions = ProfitSheetCaptions();
   const std::vector<std::string> periodColumn = ProfitSheetColumn(period);
   const std::vector<std::string> yearColumn = ProfitSheetColumn(toDate);

@@ -7,8 +7,8 @@
 // Requests: 50593 twice per fill, the period (start to end) and the year (January 1 of the
 // start's year to the financial date), both for the picker's id and style; a fill runs on
 // each choice in the picker and each date change the date rule counts, and asks nothing
-// while the picker is empty. A failed request shows the server's text and leaves the
-// statement empty.
+// while the picker is empty. A failed request shows its text and leaves the statement empty
+// and marked unread (clientnet/ui/unread_lists.h).
 // No notices. Returns nothing.
 #pragma once
 

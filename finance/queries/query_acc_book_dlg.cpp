@@ -13,7 +13,9 @@
 
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/account_book_key.h"
 #include "finance/queries/account_tree_icons.h"
 #include "finance/queries/browse_acc_detail_dlg.h"
@@ -84,9 +86,11 @@ CQueryAccBookDlg::CQueryAccBookDlg(QWidget* parent) : ui::CDialog(parent) {
 bool CQueryAccBookDlg::OnInitDialog() {
   layout()->activate();  // the bar in its place, so that the drag range is around it
   m_splitter->SetDragRange(50, 200);
-  FillYears();
-  MakeAccountTree("CUR");
+  clientnet::QueryRead read;
+  FillYears(read);
+  MakeAccountTree("CUR", read);
   m_summary->setChecked(true);
+  clientui::EndUnopened(this, read);
   return true;
 }
 
@@ -95,22 +99,24 @@ void CQueryAccBookDlg::OnSplitterDragged(int delta) {
   update();
 }
 
-void CQueryAccBookDlg::FillYears() {
+void CQueryAccBookDlg::FillYears(clientnet::QueryRead& read) {
   std::vector<clientnet::_YEAR_ITEM> years;
-  clientnet::RequestYearList(NetPara(), &years);
+  if (!read.Take(clientnet::RequestYearList(NetPara(), &years))) return;
   for (const clientnet::_YEAR_ITEM& y : years)
     m_year->addItem(y.IsCurrent == 1 ? QString::fromUtf8(kCurrentYearText) : QString::fromStdString(y.TheYear),
                     static_cast<int>(text::ParseInt(y.TheYear)));
   if (m_year->count() > 0) m_year->setCurrentIndex(0);
 }
 
-void CQueryAccBookDlg::MakeAccountTree(const std::string& code) {
+void CQueryAccBookDlg::MakeAccountTree(const std::string& code, clientnet::QueryRead& read) {
+  if (!read.ok()) return;
   CLoadAccBookProgressDlg progress(this);
   progress.show();
   // Let the window system map it before the blocking requests begin, so that each repaint
   // after a ledger reaches the screen (no user input is taken meanwhile).
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  m_accTree = BuildAccountTree(ServerTreeSource(NetPara(), code), [&](int percent) { progress.ShowProgress(percent); });
+  m_accTree =
+      BuildAccountTree(ServerTreeSource(NetPara(), code, read), [&](int percent) { progress.ShowProgress(percent); });
   progress.close();
   m_tree->clear();
   AddTreeItems(nullptr, m_accTree.roots);
@@ -168,10 +174,13 @@ void CQueryAccBookDlg::ShowSummaryBook() {
   if (!SelectedBookNode(node)) return;
   m_bookName->setText(QString::fromStdString(BookName(node)));
   double openSum = 0;
+  clientnet::QueryRead read;
   std::vector<clientnet::_LEDGERSUM_ITEM> days;
   const clientnet::_NET_RESULT r = clientnet::RequestLedgerSummaryBook(NetPara(), YearCode(), node, &openSum, &days);
+  read.Take(r);
   const int side = LedgerSide(node.LedgerId);
   ResetColumns(m_list, SummaryBookColumns(side));
+  if (ShowsUnread(read)) return;
   if (r.status > 0) AppendRows(m_list, SummaryBookRows(side, openSum, days));
 }
 
@@ -181,12 +190,20 @@ void CQueryAccBookDlg::ShowDetailBook() {
   m_bookName->setText(QString::fromStdString(BookName(node)));
   int openAmount = 0;
   double openSum = 0;
+  clientnet::QueryRead read;
   std::vector<clientnet::_LEDGERDETAIL_ITEM> lines;
-  clientnet::RequestLedgerDetailBook(NetPara(), YearCode(), node, &openAmount, &openSum, &lines);
+  read.Take(clientnet::RequestLedgerDetailBook(NetPara(), YearCode(), node, &openAmount, &openSum, &lines));
   const int side = LedgerSide(node.LedgerId);
   const BookLayout layout = DetailLayoutOf(node);
   ResetColumns(m_list, DetailBookColumns(side, layout));
+  if (ShowsUnread(read)) return;
   AppendRows(m_list, DetailBookRows(side, layout, openAmount, openSum, lines));
+}
+
+bool CQueryAccBookDlg::ShowsUnread(const clientnet::QueryRead& read) {
+  if (!clientui::MarkIfUnread(read, {m_list})) return false;
+  clientui::SayIfUnread(this, read);
+  return true;
 }
 
 void CQueryAccBookDlg::OnDblclkBookList() {

@@ -9,8 +9,10 @@
 // starts, it widens or narrows the tree and the list), radio buttons 1106 "汇总帐" and 1109 "明细帐",
 // book name 1025 ("帐簿名称："), year 1063 ("查询年度：": "当前年度" or the year, item data
 // the year as a number), book list 1095, button 2 "退出".
-// Requests: 90241 (years), 50141, 50142, 50143 (the tree), 50584 and 50585 (the books, the
-// year sent as a number; "CUR" when no year is listed). None shows a message.
+// Requests: 90241 (years), 50141, 50142, 50143 (the tree) as it opens; 50584 and 50585 (the
+// books, the year sent as a number) on each choice of a book. A failed request shows its text
+// (clientnet/ui/unread_lists.h): one of the opening, and the dialog does not open; a book's,
+// and the book list is left without rows, marked unread.
 // No notices. Returns nothing.
 #pragma once
 
@@ -26,6 +28,9 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -56,8 +61,8 @@ class CQueryAccBookDlg : public ui::CDialog {
   bool OnInitDialog() override;
 
  private:
-  void FillYears();
-  void MakeAccountTree(const std::string& code);
+  void FillYears(clientnet::QueryRead& read);
+  void MakeAccountTree(const std::string& code, clientnet::QueryRead& read);
   void AddTreeItems(QTreeWidgetItem* parent, const std::vector<AccTreeItem>& items);
   void OnSelchangedAccTree();
   void OnSummaryBook();
@@ -72,6 +77,8 @@ class CQueryAccBookDlg : public ui::CDialog {
   std::string YearCode() const;
   void ShowSummaryBook();
   void ShowDetailBook();
+  // A book's read that failed: the list marked unread and the failure said; true then.
+  bool ShowsUnread(const clientnet::QueryRead& read);
 
   AccountTree m_accTree;  // the nodes; items never move in it
   QTreeWidget* m_tree;

@@ -11,7 +11,9 @@
 #include <array>
 
 #include "clientnet/finsheet_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/current_account_detail.h"
 #include "finance/queries/current_account_rows.h"
@@ -65,7 +67,8 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
   balanceLayout->addLayout(figures);
   middle->addWidget(balanceBox);
 
-  m_report = new TradeReportBox(TradeReport::kPartnerSales, TradeReport::kPartnerPurchases, [this] { FillReport(); });
+  m_report =
+      new TradeReportBox(TradeReport::kPartnerSales, TradeReport::kPartnerPurchases, [this] { OnReportChanged(); });
   middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
@@ -74,7 +77,7 @@ CQueryBsRlFinanceDlg::CQueryBsRlFinanceDlg(QWidget* parent) : ui::CDialog(parent
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnPartnerChanged(); });
   connect(GetDlgItem<QPushButton>(IDC_EXPORT_EXCEL), &QPushButton::clicked, this,
-          [this] { m_report->Export(this, windowTitle().toStdString(), m_picker->GetIdName(), *m_dates); });
+          [this] { m_report->Export(this, windowTitle().toStdString()); });
   connect(m_balances, &QTableWidget::cellDoubleClicked, this, [this] { OnDblclkBalances(); });
   resize(1040, 460);
 }
@@ -83,29 +86,42 @@ bool CQueryBsRlFinanceDlg::OnInitDialog() {
   m_picker->SetCtrlPara(selectlib::IDTYPE_BSRELATION, "请选择往来单位", NetPara(), "CUR", selectlib::SEL_ITEMS);
   m_dates->OpenOn(FinDate());
   m_report->Open();
-  FillReport();
+  OnReportChanged();
   return true;
 }
 
 bool CQueryBsRlFinanceDlg::HasPartner() const { return m_picker->HasSelectedId() != 0; }
 
+// Each refill is one read: a server that does not answer costs one time-out and one box, and
+// every list the read did not fill is marked unread.
 void CQueryBsRlFinanceDlg::OnPartnerChanged() {
-  FillBalances();
-  FillIncomeAndCost();
-  FillReport();
+  clientnet::QueryRead read;
+  FillBalances(read);
+  FillIncomeAndCost(read);
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
 }
 
 void CQueryBsRlFinanceDlg::OnDatesChanged() {
-  FillIncomeAndCost();
-  FillReport();
+  clientnet::QueryRead read;
+  FillIncomeAndCost(read);
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
 }
 
-void CQueryBsRlFinanceDlg::FillBalances() {
+void CQueryBsRlFinanceDlg::OnReportChanged() {
+  clientnet::QueryRead read;
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
+}
+
+void CQueryBsRlFinanceDlg::FillBalances(clientnet::QueryRead& read) {
   if (!HasPartner()) return;
   m_balances->DeleteAllItems();
   std::array<LedgerBalanceAnswer, kCurrentAccountLedgers> answers;
   for (int i = 0; i < kCurrentAccountLedgers; ++i)
-    answers[i] = LatestBalance(CurrentAccountLedgerTable()[i].ledgerId, 0, m_picker->GetId());
+    answers[i] = LatestBalance(read, CurrentAccountLedgerTable()[i].ledgerId, 0, m_picker->GetId());
+  if (clientui::MarkIfUnread(read, {m_balances})) return;
   const std::vector<ReportRow> rows = PartnerBalanceRows(answers);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = m_balances->AppendItem(rows[i]);
@@ -116,15 +132,17 @@ void CQueryBsRlFinanceDlg::FillBalances() {
   }
 }
 
-void CQueryBsRlFinanceDlg::FillIncomeAndCost() {
+void CQueryBsRlFinanceDlg::FillIncomeAndCost(clientnet::QueryRead& read) {
   if (!HasPartner()) {
     ClearOperatingFigures(m_income, m_cost);
     return;
   }
-  FillOperatingFigures(m_income, m_cost, *m_dates, 0, m_picker->GetId());
+  FillOperatingFigures(read, m_income, m_cost, *m_dates, 0, m_picker->GetId());
 }
 
-void CQueryBsRlFinanceDlg::FillReport() { m_report->Fill(*m_dates, HasPartner() ? m_picker->GetId() : 0); }
+void CQueryBsRlFinanceDlg::FillReport(clientnet::QueryRead& read) {
+  m_report->Fill(read, *m_dates, HasPartner() ? m_picker->GetId() : 0, m_picker->GetIdName());
+}
 
 void CQueryBsRlFinanceDlg::OnDblclkBalances() {
   if (!HasPartner()) return;

@@ -12,13 +12,18 @@
 // trade_report_box.h) and 2 "关闭查询".
 // Requests: 50583 x7 with the financial date (balances), 50571 x2 (income, cost), 50543 to
 // 50546 (report); nothing is asked before a partner is chosen. Either date's change moves
-// the other by the date rule and asks for income, cost and report again. Only a failed
-// detail request shows a message (the server's text). No notices. Returns nothing.
+// the other by the date rule and asks for income, cost and report again. A refill whose
+// read fails shows the failure's text once and marks unread each list it did not fill
+// (clientnet/ui/unread_lists.h); a failed detail request shows its text and opens nothing.
+// No notices. Returns nothing.
 #pragma once
 
 #include "finance/queries/trade_report_box.h"
 #include "platform/ui/dialog.h"
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -49,9 +54,10 @@ class CQueryBsRlFinanceDlg : public ui::CDialog {
   bool HasPartner() const;
   void OnPartnerChanged();
   void OnDatesChanged();
-  void FillBalances();
-  void FillIncomeAndCost();
-  void FillReport();
+  void OnReportChanged();
+  void FillBalances(clientnet::QueryRead& read);
+  void FillIncomeAndCost(clientnet::QueryRead& read);
+  void FillReport(clientnet::QueryRead& read);
   void OnDblclkBalances();
 
   selectlib::CSelectIdCtrl* m_picker;

@@ -13,7 +13,9 @@
 
 #include "clientnet/finsheet_requests.h"
 #include "clientnet/ledger_book_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/cent_sum.h"
 #include "finance/queries/cur_account_stat_dlg.h"
 #include "finance/queries/date_pair.h"
@@ -72,7 +74,8 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
   left->addLayout(totalRow);
   middle->addLayout(left);
 
-  m_report = new TradeReportBox(TradeReport::kMemberSales, TradeReport::kMemberCustomers, [this] { FillReport(); });
+  m_report =
+      new TradeReportBox(TradeReport::kMemberSales, TradeReport::kMemberCustomers, [this] { OnReportChanged(); });
   middle->addWidget(m_report, 1);
   root->addLayout(middle, 1);
 
@@ -81,7 +84,7 @@ CQueryMembFinanceDlg::CQueryMembFinanceDlg(QWidget* parent) : ui::CDialog(parent
 
   connect(m_picker, &selectlib::CSelectIdCtrl::ItemInserted, this, [this] { OnMemberChanged(); });
   connect(GetDlgItem<QPushButton>(IDC_EXPORT_EXCEL), &QPushButton::clicked, this,
-          [this] { m_report->Export(this, windowTitle().toStdString(), m_picker->GetIdName(), *m_dates); });
+          [this] { m_report->Export(this, windowTitle().toStdString()); });
   // Anywhere on the figure's list, on its entry or beside it.
   m_receivables->viewport()->installEventFilter(this);
   resize(1000, 500);
@@ -91,7 +94,7 @@ bool CQueryMembFinanceDlg::OnInitDialog() {
   m_picker->SetCtrlPara(selectlib::IDTYPE_MEMBER, "请选择企业成员", NetPara(), "CUR", selectlib::SEL_ITEMS);
   m_dates->OpenOn(FinDate());
   m_report->Open();
-  FillReport();
+  OnReportChanged();
   return true;
 }
 
@@ -105,58 +108,76 @@ bool CQueryMembFinanceDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool CQueryMembFinanceDlg::HasMember() const { return m_picker->HasSelectedId() != 0; }
 
+// Each refill is one read: a server that does not answer costs one time-out and one box, and
+// every list the read did not fill is marked unread.
 void CQueryMembFinanceDlg::OnMemberChanged() {
   if (!HasMember()) return;
-  FillReceivables();
-  FillInternalDebt();
-  FillIncomeAndCost();
-  FillExpenses();
-  FillReport();
+  clientnet::QueryRead read;
+  FillReceivables(read);
+  FillInternalDebt(read);
+  FillIncomeAndCost(read);
+  FillExpenses(read);
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
 }
 
 void CQueryMembFinanceDlg::OnDatesChanged() {
-  FillIncomeAndCost();
-  FillExpenses();
-  FillReport();
+  clientnet::QueryRead read;
+  FillIncomeAndCost(read);
+  FillExpenses(read);
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
 }
 
-void CQueryMembFinanceDlg::FillReceivables() {
-  double sum = 0;
-  const clientnet::_NET_RESULT r = clientnet::RequestMemberReceivableSum(NetPara(), "CUR", m_picker->GetId(), &sum);
+void CQueryMembFinanceDlg::OnReportChanged() {
+  clientnet::QueryRead read;
+  FillReport(read);
+  clientui::SayIfUnread(this, read);
+}
+
+void CQueryMembFinanceDlg::FillReceivables(clientnet::QueryRead& read) {
   ClearOneItem(m_receivables);
+  double sum = 0;
+  clientnet::_NET_RESULT r;
+  if (read.ok()) read.Take(r = clientnet::RequestMemberReceivableSum(NetPara(), "CUR", m_picker->GetId(), &sum));
+  if (clientui::MarkIfUnread(read, {m_receivables})) return;
   if (r.status > 0) SetOneItem(m_receivables, QString::fromStdString(FigureText(sum)));
 }
 
-void CQueryMembFinanceDlg::FillInternalDebt() {
-  const LedgerBalanceAnswer receivables = LatestBalance(wire::LEDGER_OTHER_RECEIVABLE, m_picker->GetId(), 0);
-  const LedgerBalanceAnswer payables = LatestBalance(wire::LEDGER_OTHER_PAYABLE, m_picker->GetId(), 0);
+void CQueryMembFinanceDlg::FillInternalDebt(clientnet::QueryRead& read) {
+  const LedgerBalanceAnswer receivables = LatestBalance(read, wire::LEDGER_OTHER_RECEIVABLE, m_picker->GetId(), 0);
+  const LedgerBalanceAnswer payables = LatestBalance(read, wire::LEDGER_OTHER_PAYABLE, m_picker->GetId(), 0);
   ClearOneItem(m_debt);
+  if (clientui::MarkIfUnread(read, {m_debt})) return;
   if (const auto debt = InternalDebtText(receivables, payables)) SetOneItem(m_debt, QString::fromStdString(*debt));
 }
 
-void CQueryMembFinanceDlg::FillIncomeAndCost() {
+void CQueryMembFinanceDlg::FillIncomeAndCost(clientnet::QueryRead& read) {
   if (!HasMember()) {
     ClearOperatingFigures(m_income, m_cost);
     return;
   }
-  FillOperatingFigures(m_income, m_cost, *m_dates, m_picker->GetId(), 0);
+  FillOperatingFigures(read, m_income, m_cost, *m_dates, m_picker->GetId(), 0);
 }
 
-void CQueryMembFinanceDlg::FillExpenses() {
+void CQueryMembFinanceDlg::FillExpenses(clientnet::QueryRead& read) {
   m_expenseTotal->clear();
   m_expenses->DeleteAllItems();
   if (!HasMember()) return;
   std::vector<clientnet::_FINSHEETLINE> sums;
-  const clientnet::_NET_RESULT r = clientnet::RequestExpenseSubAccSums(
-      NetPara(), m_dates->YearText(), m_dates->StartText(), m_dates->EndText(), m_picker->GetId(), &sums);
-  if (r.status < 0) return;
+  if (read.ok())
+    read.Take(clientnet::RequestExpenseSubAccSums(NetPara(), m_dates->YearText(), m_dates->StartText(),
+                                                  m_dates->EndText(), m_picker->GetId(), &sums));
+  if (clientui::MarkIfUnread(read, {m_expenses})) return;
   const MemberExpenses expenses = MemberExpenseRows(sums);
   for (std::size_t i = 0; i < expenses.rows.size(); ++i)
     m_expenses->SetItemData(m_expenses->AppendItem(expenses.rows[i]), expenses.itemData[i]);
   m_expenseTotal->setText(QString::fromStdString(expenses.total));
 }
 
-void CQueryMembFinanceDlg::FillReport() { m_report->Fill(*m_dates, HasMember() ? m_picker->GetId() : 0); }
+void CQueryMembFinanceDlg::FillReport(clientnet::QueryRead& read) {
+  m_report->Fill(read, *m_dates, HasMember() ? m_picker->GetId() : 0, m_picker->GetIdName());
+}
 
 void CQueryMembFinanceDlg::OnDblclkReceivables() {
   if (!HasMember()) return;

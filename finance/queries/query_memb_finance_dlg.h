@@ -12,10 +12,11 @@
 // check box 1085 "按商品合并项" (goods sales only), buttons 3 "导出到Excel" (the current tab's
 // report into a spreadsheet, trade_report_box.h) and 2 "关闭查询".
 // Requests: 50588 (receivables), 50583 x2 on 1221 and 2241 with the financial date (internal
-// debt: both or no figure), 50571 x2, 50572 (expenses: a failure leaves list and total
-// empty), 50547, 50548, 50549; nothing is asked before a member is chosen. Either date's
-// change moves the other by the date rule and asks for income, cost, expenses and report
-// again. No message is shown. No notices. Returns nothing.
+// debt), 50571 x2, 50572 (expenses), 50547, 50548, 50549; nothing is asked before a member is
+// chosen. Either date's change moves the other by the date rule and asks for income, cost,
+// expenses and report again. A refill whose read fails shows the failure's text once and
+// marks unread each list it did not fill (clientnet/ui/unread_lists.h), the expenses' total
+// left empty. No notices. Returns nothing.
 #pragma once
 
 #include "finance/queries/trade_report_box.h"
@@ -23,6 +24,9 @@
 
 class QLineEdit;
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -56,11 +60,12 @@ class CQueryMembFinanceDlg : public ui::CDialog {
   bool HasMember() const;
   void OnMemberChanged();
   void OnDatesChanged();
-  void FillReceivables();
-  void FillInternalDebt();
-  void FillIncomeAndCost();
-  void FillExpenses();
-  void FillReport();
+  void OnReportChanged();
+  void FillReceivables(clientnet::QueryRead& read);
+  void FillInternalDebt(clientnet::QueryRead& read);
+  void FillIncomeAndCost(clientnet::QueryRead& read);
+  void FillExpenses(clientnet::QueryRead& read);
+  void FillReport(clientnet::QueryRead& read);
   void OnDblclkReceivables();
 
   selectlib::CSelectIdCtrl* m_picker;

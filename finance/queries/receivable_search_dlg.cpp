@@ -9,10 +9,11 @@
 
 #include <vector>
 
+#include "clientnet/query_read.h"
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/money_edit.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/browse_receivable_list_page.h"
 #include "finance/queries/receivable_rows.h"
 #include "finance/queries/report_list.h"
@@ -53,11 +54,14 @@ bool CReceivableSearchDlg::OnInitDialog() {
 
 void CReceivableSearchDlg::OnSearch() {
   const int days = static_cast<int>(text::ParseInt(ui::TextOf(m_days)));
+  clientnet::QueryRead read;
   std::vector<clientnet::_RECEIVABLE_ITEM> items;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestOverdueReceivables(NetPara(), "CUR", days, m_money->m_dValue, &items);
+  read.Take(clientnet::RequestOverdueReceivables(NetPara(), "CUR", days, m_money->m_dValue, &items));
   m_list->DeleteAllItems();
-  if (clientui::ShowIfFailed(this, r)) return;
+  if (clientui::MarkIfUnread(read, {m_list})) {
+    clientui::SayIfUnread(this, read);
+    return;
+  }
   for (const clientnet::_RECEIVABLE_ITEM& item : items)
     m_list->AppendItem(ReceivableRow(item, SearchReceivableColumns()));
 }

@@ -4,8 +4,9 @@
 //
 // Controls: days 1024 (its decimal value; empty or not a number is 0), amount 1124 (money
 // edit, 13 digits with 2 decimals), list 1087, buttons 1041 "条件检索" and 2 "关闭查询".
-// Request 50594 on "CUR" per search; each search replaces the list; a failed one shows the
-// server's text ("提示") and leaves the list empty. No notices. Returns nothing.
+// Request 50594 on "CUR" per search; each search replaces the list; a failed one shows its
+// text ("提示") and leaves the list empty and marked unread (clientnet/ui/unread_lists.h).
+// No notices. Returns nothing.
 #pragma once
 
 #include "platform/ui/dialog.h"

@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "clientnet/query_read.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/browse_detail_acc_book_page.h"
 #include "finance/queries/browse_receivable_list_page.h"
 #include "platform/ui/dialog_builders.h"
@@ -24,6 +26,13 @@ CReceivableSheet::CReceivableSheet(const std::string& caption, QWidget* parent, 
   root->addWidget(m_tabs, 1);
   ui::AddButtonRow(root, {{ui::IDOK, QStringLiteral("确定")}, {ui::IDCANCEL, QStringLiteral("取消")}});
   resize(720, 440);
+}
+
+bool CReceivableSheet::OnInitDialog() {
+  clientnet::QueryRead read;
+  static_cast<CQueryPage*>(m_tabs->currentWidget())->ReadOnce(read);
+  clientui::EndUnopened(this, read);
+  return true;
 }
 
 }  // namespace velk::finance

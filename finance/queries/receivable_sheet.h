@@ -5,7 +5,9 @@
 // partner's node (account_book_key.h CurrentAccountNode).
 //
 // Each page asks the server (50585, 50586) when it is first shown, never again: the sheet
-// opens on the page given, and the other asks only if the user turns to it. Only reads.
+// reads the page given as it opens, and the other asks only if the user turns to it. A failed
+// read of the first page is said and the sheet does not open; of the other, said over its
+// list marked unread (query_page.h). Only reads.
 // Controls: the pages 218 (list 1095) and 219 (list 1087); buttons 1 "确定" and 2 "取消",
 // either of which closes it. No notices; returns nothing.
 #pragma once
@@ -32,6 +34,9 @@ class CReceivableSheet : public ui::CDialog {
   CBrowseDetailAccBookPage* detailPage() const { return m_detail; }
   CBrowseReceivableListPage* itemPage() const { return m_items; }
   QTabWidget* tabs() const { return m_tabs; }
+
+ protected:
+  bool OnInitDialog() override;
 
  private:
   clientnet::_ACCBOOK_NODE m_node;

@@ -5,9 +5,10 @@
 #include <QVBoxLayout>
 
 #include "clientnet/finsheet_requests.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/salary_stat_rows.h"
@@ -18,7 +19,7 @@ namespace velk::finance {
 
 CSalaryStatDlg::CSalaryStatDlg(QWidget* parent) : ui::CDialog(parent) {
   setWindowTitle(QStringLiteral("职工薪酬统计表"));
-  m_dates = new DatePair(this, [this] { FillSalaryStat(); });
+  m_dates = new DatePair(this, [this] { OnDatesChanged(); });
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   m_dates->AddTo(top);
@@ -33,24 +34,34 @@ CSalaryStatDlg::CSalaryStatDlg(QWidget* parent) : ui::CDialog(parent) {
 
 bool CSalaryStatDlg::OnInitDialog() {
   m_dates->OpenOn(FinDate());
-  FillSalaryStat();
+  clientnet::QueryRead read;
+  FillSalaryStat(read);
+  clientui::EndUnopened(this, read);
   return true;
 }
 
-void CSalaryStatDlg::FillSalaryStat() {
+void CSalaryStatDlg::OnDatesChanged() {
+  clientnet::QueryRead read;
+  FillSalaryStat(read);
+  clientui::SayIfUnread(this, read);
+}
+
+void CSalaryStatDlg::FillSalaryStat(clientnet::QueryRead& read) {
   m_list->DeleteAllItems();
   m_list->setColumnCount(1);
+  m_salaryColumns.clear();
+  // Without its pay-item columns no amount could be shown in its own column.
   std::vector<clientnet::_SUBACCOUNT_ITEM> subAccounts;
-  clientnet::RequestSubAccList(NetPara(), m_dates->YearText(), wire::LEDGER_EXPENSE, &subAccounts);
+  std::vector<clientnet::_EXPENSE_ITEM> items;
+  if (!read.Take(clientnet::RequestSubAccList(NetPara(), m_dates->YearText(), wire::LEDGER_EXPENSE, &subAccounts)) ||
+      !read.Take(clientnet::RequestExpenseDetail(NetPara(), m_dates->StartText(), m_dates->EndText(), &items))) {
+    clientui::MarkIfUnread(read, {m_list});
+    return;
+  }
   m_salaryColumns = SalaryColumnsOf(subAccounts);
   for (const clientnet::_SUBACCOUNT_ITEM& column : m_salaryColumns)
     m_list->InsertColumn(m_list->columnCount(), QString::fromStdString(column.AccountName), clientui::LVCFMT_RIGHT,
                          kSalaryColumnWidth);
-
-  std::vector<clientnet::_EXPENSE_ITEM> items;
-  if (clientui::ShowIfFailed(
-          this, clientnet::RequestExpenseDetail(NetPara(), m_dates->StartText(), m_dates->EndText(), &items)))
-    return;
   for (const SalaryRow& row : SalaryRowsOf(m_salaryColumns, items))
     m_list->SetItemData(m_list->AppendItem(row.cells), row.memberId);
 }

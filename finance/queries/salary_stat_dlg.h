@@ -5,8 +5,9 @@
 // Controls: dates 1036 ("起始日期：") and 1038 ("截止日期：", date_pair.h), list 1083, button 2
 // "关闭查询".
 // Requests: on opening and after each date change the date rule counts: 50142 (ledger 6601 of
-// the start's year: the pay-item columns; a failure leaves only the name column, silently)
-// and 50561 (the range; a failure shows the server's text and leaves no rows).
+// the start's year: the pay-item columns) and 50561 (the range). A failure of either shows
+// its text (clientnet/ui/unread_lists.h): on opening the dialog then does not open; after a
+// date change the list keeps only the name column and no rows, marked unread.
 // No notices. Returns nothing.
 #pragma once
 
@@ -15,6 +16,9 @@
 #include "clientnet/account_requests.h"
 #include "platform/ui/dialog.h"
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -35,7 +39,8 @@ class CSalaryStatDlg : public ui::CDialog {
   bool OnInitDialog() override;
 
  private:
-  void FillSalaryStat();
+  void OnDatesChanged();
+  void FillSalaryStat(clientnet::QueryRead& read);
 
   DatePair* m_dates;
   clientui::CListCtrlEx* m_list;

@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "clientnet/account_requests.h"
+#include "clientnet/query_read.h"
+#include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "clientnet/ui/report_line_list.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "platform/ui/dialog_builders.h"
@@ -53,12 +55,17 @@ bool CStockReportDlg::OnInitDialog() {
   return true;
 }
 
+// A combo of "所有库区" alone would offer the whole stock as if no area were kept apart.
 void CStockReportDlg::FillStorageAreas() {
   m_area->disconnect(this);
   m_area->clear();
   m_area->addItem(QStringLiteral("所有库区"), 0);
+  clientnet::QueryRead read;
   std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
-  clientnet::RequestSubAccList(NetPara(), "CUR", wire::LEDGER_STOCK, &areas);
+  if (!read.Take(clientnet::RequestSubAccList(NetPara(), "CUR", wire::LEDGER_STOCK, &areas))) {
+    clientui::EndUnopened(this, read);
+    return;
+  }
   for (const clientnet::_SUBACCOUNT_ITEM& area : areas)
     m_area->addItem(QString::fromStdString(area.AccountName), area.AccountId);
   // Qt would select the first item; nothing is chosen until the user chooses.
@@ -68,12 +75,22 @@ void CStockReportDlg::FillStorageAreas() {
 
 void CStockReportDlg::FillReport() {
   m_list->DeleteAllItems();
+  m_shown.reset();
   if (!m_goods->HasSelectedId() || m_area->currentIndex() < 0) return;
   const StockQuery query{m_dates->YearText(), m_area->currentData().toInt(), m_goods->GetIdStyle(),
                          m_goods->GetId(),    m_dates->StartText(),          m_dates->EndText()};
+  clientnet::QueryRead read;
   std::vector<clientnet::ReportLine> lines;
-  if (clientui::ShowIfFailed(this, Fetch(query, &lines))) return;
+  if (!read.Take(Fetch(query, &lines))) {
+    clientui::MarkIfUnread(read, {m_list});
+    clientui::SayIfUnread(this, read);
+    return;
+  }
   clientui::AppendReportLines(m_list, lines);
+  m_shown = clientnet::StockSheetScope{.area = m_area->currentText().toStdString(),
+                                       .goods = m_goods->GetIdName(),
+                                       .startDate = m_dates->start()->text().toStdString(),
+                                       .endDate = m_dates->end()->text().toStdString()};
 }
 
 }  // namespace velk::finance

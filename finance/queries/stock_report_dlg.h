@@ -7,17 +7,22 @@
 // system date's month), goods picker 1089 ("商品范围："), storage area 1034 ("查询库区：":
 // "所有库区", then the sub-accounts of 1405 from 50142, none selected at first), list 1142,
 // buttons 1023 "导出到Excel" and 2 "关闭查询".
-// Requests: 50142 when the dialog opens (a failure leaves "所有库区" alone, silently); the
-// report's request on each choice in the picker or the combo and each date change the date
-// rule counts, nothing until a goods scope and a storage area are chosen. A failed request
-// shows the server's text and leaves the list empty.
+// Requests: 50142 when the dialog opens; the report's request on each choice in the picker
+// or the combo and each date change the date rule counts, nothing until a goods scope and a
+// storage area are chosen. A failed request shows its text (clientnet/ui/unread_lists.h): the
+// storage areas' when the dialog opens, which then does not open; the report's, which leaves
+// the list empty and marked unread.
+// Export (1023, each report's own): only of a list a fill has read, under the scope and dates
+// that fill asked for; otherwise ui::kNothingToExportText.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clientnet/net_result.h"
 #include "clientnet/stock_report_lines.h"
+#include "clientnet/stock_report_sheets.h"
 #include "finance/queries/stock_report_rows.h"
 #include "platform/ui/dialog.h"
 
@@ -69,6 +74,9 @@ class CStockReportDlg : public ui::CDialog {
   selectlib::CSelectIdCtrl* goodsPicker() const { return m_goods; }
   QComboBox* storageArea() const { return m_area; }
   clientui::CListCtrlEx* list() const { return m_list; }
+  // What the list shows was read for this scope (its area, goods and dates as the controls
+  // showed them then); nothing while it shows no read.
+  const std::optional<clientnet::StockSheetScope>& shown() const { return m_shown; }
 
  private:
   void FillStorageAreas();
@@ -78,6 +86,7 @@ class CStockReportDlg : public ui::CDialog {
   selectlib::CSelectIdCtrl* m_goods;
   QComboBox* m_area;
   clientui::CListCtrlEx* m_list;
+  std::optional<clientnet::StockSheetScope> m_shown;
 };
 
 }  // namespace velk::finance

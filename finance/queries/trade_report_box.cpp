@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/query_read.h"
 #include "clientnet/report_sheet_heading.h"
 #include "clientnet/trade_statistics_requests.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/queries/date_pair.h"
 #include "finance/queries/report_list.h"
 #include "finance/queries/trade_report_rows.h"
@@ -72,20 +74,26 @@ sheet::SheetLayout SheetLayoutOf(TradeReport report) {
   return {};
 }
 
-// Puts the report's columns; then, when `query` is given, asks for and appends its rows.
-void FillTradeReport(clientui::CListCtrlEx* list, TradeReport report, const TradeQuery* query) {
+// Puts the report's columns; then, when `query` is given, asks for and appends its rows as
+// part of the read.
+void FillTradeReport(clientnet::QueryRead& read, clientui::CListCtrlEx* list, TradeReport report,
+                     const TradeQuery* query) {
   if (const GoodsReport* goods = GoodsReportOf(report)) {
     ResetColumns(list, goods->columns());
-    if (query == nullptr) return;
+    if (query == nullptr || !read.ok()) return;
     std::vector<clientnet::_GOODSSALES_ITEM> items;
-    (query->merged ? goods->merged : goods->lines)(NetPara(), query->year, query->from, query->to, query->id, &items);
+    if (!read.Take((query->merged ? goods->merged : goods->lines)(NetPara(), query->year, query->from, query->to,
+                                                                  query->id, &items)))
+      return;
     for (const clientnet::_GOODSSALES_ITEM& item : items) list->AppendItem(goods->row(item));
     return;
   }
   ResetColumns(list, CustomerSalesColumns());
-  if (query == nullptr) return;
+  if (query == nullptr || !read.ok()) return;
   std::vector<clientnet::_CUSTOMERSALES_ITEM> customers;
-  clientnet::RequestMemberCustomerSummary(NetPara(), query->year, query->from, query->to, query->id, &customers);
+  if (!read.Take(clientnet::RequestMemberCustomerSummary(NetPara(), query->year, query->from, query->to, query->id,
+                                                         &customers)))
+    return;
   for (const clientnet::_CUSTOMERSALES_ITEM& c : customers) list->AppendItem(CustomerSalesRow(c));
 }
 
@@ -113,24 +121,30 @@ void TradeReportBox::Open() { m_merge->setChecked(true); }
 
 TradeReport TradeReportBox::CurrentReport() const { return m_reports[m_tabs->currentIndex() == 1 ? 1 : 0]; }
 
-void TradeReportBox::Fill(const DatePair& dates, int id) {
+void TradeReportBox::Fill(clientnet::QueryRead& read, const DatePair& dates, int id, const std::string& scope) {
   const TradeReport report = CurrentReport();
+  m_shown.reset();
   if (id == 0) {
-    FillTradeReport(m_list, report, nullptr);
+    FillTradeReport(read, m_list, report, nullptr);
     return;
   }
   const TradeQuery query{dates.YearText(), dates.StartText(), dates.EndText(), id, m_merge->isChecked()};
-  FillTradeReport(m_list, report, &query);
+  FillTradeReport(read, m_list, report, &query);
+  if (clientui::MarkIfUnread(read, {m_list})) return;
+  m_shown = Shown{report, scope, query.from, query.to};
 }
 
-void TradeReportBox::Export(QWidget* parent, const std::string& caption, const std::string& scope,
-                            const DatePair& dates) const {
-  const TradeReport report = CurrentReport();
-  ui::ExportSheet(parent, {.layout = SheetLayoutOf(report),
-                           .caption = caption,
-                           .heading = {.a1 = "查询范围：" + scope + "--" + TabCaption(report).toStdString(),
-                                       .f1 = clientnet::DateRangeText(dates.StartText(), dates.EndText())},
-                           .table = ui::SheetTableOf(*m_list)});
+void TradeReportBox::Export(QWidget* parent, const std::string& caption) const {
+  if (!m_shown) {
+    ui::SayNothingToExport(parent);
+    return;
+  }
+  ui::ExportSheet(parent,
+                  {.layout = SheetLayoutOf(m_shown->report),
+                   .caption = caption,
+                   .heading = {.a1 = "查询范围：" + m_shown->scope + "--" + TabCaption(m_shown->report).toStdString(),
+                               .f1 = clientnet::DateRangeText(m_shown->startDate, m_shown->endDate)},
+                   .table = ui::SheetTableOf(*m_list)});
 }
 
 }  // namespace velk::finance

@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "clientnet/kept_rows.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/shell/bill_selection.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
@@ -65,17 +67,26 @@ bool CSelectBillDlg::OnInitDialog() {
   m_billList->setShowGrid(true);
   m_billList->SetRowHeight(23);
   m_billList->InsertColumns(kBillColumns);
-  LoadPendingBills();
+  clientnet::QueryRead read;
+  LoadPendingBills(read);
+  clientui::EndUnopened(this, read);
   return true;
 }
 
-void CSelectBillDlg::OnRefreshNotice(const ui::NoticeSet& /*notices*/) { LoadPendingBills(); }
+void CSelectBillDlg::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
+  clientnet::QueryRead read;
+  LoadPendingBills(read);
+  clientui::SayIfUnread(this, read);
+}
 
-void CSelectBillDlg::LoadPendingBills() {
+void CSelectBillDlg::LoadPendingBills(clientnet::QueryRead& read) {
   m_billList->DeleteAllItems();
   m_lines.clear();
-  // A failure leaves the list empty; the user sees no bills rather than a message.
-  clientnet::RequestStockBillDetail(NetPara(), "CUR", m_businessType, &m_lines);
+  if (!read.Take(clientnet::RequestStockBillDetail(NetPara(), "CUR", m_businessType, &m_lines))) {
+    m_lines.clear();
+    clientui::MarkIfUnread(read, {m_billList});
+    return;
+  }
   for (int row = 0; row < static_cast<int>(m_lines.size()); ++row) {
     const BillRowView view = ViewOfBillLine(m_lines[row]);
     m_billList->InsertItem(row, Q(view.cells[0]));

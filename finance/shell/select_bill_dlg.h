@@ -15,8 +15,9 @@
 // does nothing when they are gone.
 //
 // Request: 32181 with "CUR" and the business type, at start and on every notice (a bill
-// verified meanwhile appears; the selection is dropped). A failed request leaves the list
-// empty and says nothing.
+// verified meanwhile appears; the selection is dropped). A failed request shows its text
+// (clientnet/ui/unread_lists.h): at start the dialog then does not open (DoModal returns
+// IDCANCEL, *pOut untouched); on a notice it leaves the list empty and marked unread.
 //
 // Returns IDOK with *pOut emptied and holding exactly the chosen lines (whole copies, as the
 // server sent them): single line one; whole bill its lines in list order; paired lines
@@ -33,6 +34,9 @@
 class QMenu;
 class QPoint;
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -58,7 +62,7 @@ class CSelectBillDlg : public ui::CDialog {
   void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
-  void LoadPendingBills();
+  void LoadPendingBills(clientnet::QueryRead& read);
   void OnRClickBillList(const QPoint& pos);
   void OnDblClkBillList();
   // The command on the rows picked: the selection mark, and the selected rows (paired lines).

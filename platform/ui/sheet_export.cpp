@@ -44,4 +44,6 @@ sheet::SheetResult ExportSheet(QWidget* parent, const sheet::SheetContent& conte
   return result;
 }
 
+void SayNothingToExport(QWidget* parent) { MessageBox(parent, kNothingToExportText); }
+
 }  // namespace velk::ui

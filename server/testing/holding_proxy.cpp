@@ -2,8 +2,11 @@
 #include "server/testing/holding_proxy.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
+#include "platform/text/gbk.h"
 #include "wire/answer_header.h"
 #include "wire/request_header.h"
 
@@ -44,6 +47,11 @@ void HoldingProxy::DropRequestsOf(std::set<int> requestNumbers) {
   m_dropping = std::move(requestNumbers);
 }
 
+void HoldingProxy::RefuseRequestsOf(std::set<int> requestNumbers) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_refusing = std::move(requestNumbers);
+}
+
 int HoldingProxy::Requests(int requestNo) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_requests.find(requestNo);
@@ -58,6 +66,11 @@ bool HoldingProxy::Holds(int requestNo) {
 bool HoldingProxy::Drops(int requestNo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_dropping.count(requestNo) > 0;
+}
+
+bool HoldingProxy::Refuses(int requestNo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_refusing.count(requestNo) > 0;
 }
 
 void HoldingProxy::Serve() {
@@ -96,6 +109,18 @@ void HoldingProxy::PassThrough(net::Socket& client) {
     if (!body.empty() && client.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
     server.Close();
     WaitForClientToClose(client);
+    return;
+  }
+  if (Refuses(wire::RequestNumberOf(plain))) {
+    std::vector<char> body(static_cast<std::size_t>(bodyLength));
+    if (!body.empty() && client.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
+    server.Close();
+    std::string text = text::Utf8ToGbk(kRefusalText);
+    text.push_back('\0');
+    wire::_ANSWER_HEADER refusal;
+    wire::MakeAnswerHeader(refusal, -7, clock::Now(), static_cast<int>(text.size()));
+    if (client.SendAll(&refusal, sizeof refusal, kStepMs) == net::IoStatus::Ok)
+      client.SendAll(text.data(), text.size(), kStepMs);
     return;
   }
   if (server.SendAll(header.data(), header.size(), kStepMs) != net::IoStatus::Ok ||

@@ -12,7 +12,10 @@
 //     it does so from that answer on (an outage: the answer lost, then the server gone quiet
 //     while the client looks for the outcome), until it is thawed with Freeze(false);
 //   - while closing it accepts connections and closes them at once, before the challenge,
-//     as a port that resets does: the client fails without waiting.
+//     as a port that resets does: the client fails without waiting;
+//   - the requests of the numbers it is told to refuse are read from the client and answered
+//     by the proxy itself, as the server answers a refusal: status -7 and kRefusalText (the
+//     server never sees them).
 // Connections are served one at a time, as a client program sends its requests. It counts
 // the requests of each number it reads, for tests that pin how often a client asks.
 //
@@ -40,9 +43,12 @@ class HoldingProxy {
   HoldingProxy(const HoldingProxy&) = delete;
   HoldingProxy& operator=(const HoldingProxy&) = delete;
 
+  static constexpr const char* kRefusalText = "测试：服务器拒绝了此请求！";
+
   std::uint16_t port() const { return m_listener.port(); }
   void HoldAnswersOf(std::set<int> requestNumbers);
   void DropRequestsOf(std::set<int> requestNumbers);
+  void RefuseRequestsOf(std::set<int> requestNumbers);
   void Freeze(bool frozen) { m_frozen = frozen; }
   void FreezeOnceHeld(bool freezing) { m_freezeOnceHeld = freezing; }
   void CloseAtOnce(bool closing) { m_closing = closing; }
@@ -59,6 +65,7 @@ class HoldingProxy {
   void PassThrough(net::Socket& client);
   bool Holds(int requestNo);
   bool Drops(int requestNo);
+  bool Refuses(int requestNo);
   // Keeps the connection open, saying nothing, until the client gives up (or the proxy ends).
   void WaitForClientToClose(net::Socket& client);
 
@@ -67,6 +74,7 @@ class HoldingProxy {
   mutable std::mutex m_mutex;
   std::set<int> m_holding;
   std::set<int> m_dropping;
+  std::set<int> m_refusing;
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_freezeOnceHeld{false};

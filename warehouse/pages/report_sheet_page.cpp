@@ -10,14 +10,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "clientnet/query_read.h"
 #include "clientnet/stock_report_lines.h"
 #include "clientnet/stock_report_sheets.h"
 #include "clientnet/stock_requests.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
-#include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/report_line_list.h"
 #include "clientnet/ui/system_day_dates.h"
+#include "clientnet/ui/unread_lists.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/sheet_export.h"
@@ -136,13 +137,25 @@ void CReportSheetPage::QuerySheet() {
   if (clientui::FollowSystemDay(m_day, SysDate(), {m_end}))
     m_start->SetDateTime(AfterEndChanged({m_start->GetDateTime(), m_end->GetDateTime()}).start);
   m_list->DeleteAllItems();
+  m_shown.reset();
   if (m_relation && !m_relation->HasSelectedId()) return;
   if (!m_goods->HasSelectedId()) return;
-  if (const auto lines = Query(DateText(m_start), DateText(m_end))) clientui::AppendReportLines(m_list, *lines);
+  clientnet::QueryRead read;
+  const std::vector<clientnet::ReportLine> lines = Query(read, DateText(m_start), DateText(m_end));
+  if (clientui::MarkIfUnread(read, {m_list})) {
+    clientui::SayIfUnread(this, read);
+    return;
+  }
+  clientui::AppendReportLines(m_list, lines);
+  m_shown = clientnet::StockSheetScope{.area = Dravel().storageAreaName,
+                                       .goods = m_goods->GetIdName(),
+                                       .partner = m_relation ? m_relation->GetIdName() : std::string(),
+                                       .startDate = m_start->text().toStdString(),
+                                       .endDate = m_end->text().toStdString()};
 }
 
-std::optional<std::vector<clientnet::ReportLine>> CReportSheetPage::Query(const std::string& start,
-                                                                          const std::string& end) {
+std::vector<clientnet::ReportLine> CReportSheetPage::Query(clientnet::QueryRead& read, const std::string& start,
+                                                           const std::string& end) {
   const std::string year = start.substr(0, 4);  // a closed year's dates are read from its archive
   const clientnet::_NETSERVICE_PARA& para = NetPara();
   const int area = Dravel().storageAreaId;
@@ -158,17 +171,17 @@ std::optional<std::vector<clientnet::ReportLine>> CReportSheetPage::Query(const 
     r = clientnet::RequestStockSummary(para, year, area, m_goods->GetIdStyle(), m_goods->GetId(), start, end, &items);
     lines = clientnet::StockTakingLines(items, m_hideZero->isChecked());
   }
-  if (clientui::ShowIfFailed(this, r)) return std::nullopt;
+  read.Take(r);
   return lines;
 }
 
 void CReportSheetPage::ExportToExcel() {
-  const clientnet::StockSheetScope scope{.area = Dravel().storageAreaName,
-                                         .goods = m_goods->GetIdName(),
-                                         .partner = m_relation ? m_relation->GetIdName() : std::string(),
-                                         .startDate = m_start->text().toStdString(),
-                                         .endDate = m_end->text().toStdString()};
-  ui::ExportSheet(this, clientnet::StockSheetContent(m_kind.sheet, m_kind.caption, scope, ui::SheetTableOf(*m_list)));
+  if (!m_shown) {
+    ui::SayNothingToExport(this);
+    return;
+  }
+  ui::ExportSheet(this,
+                  clientnet::StockSheetContent(m_kind.sheet, m_kind.caption, *m_shown, ui::SheetTableOf(*m_list)));
 }
 
 }  // namespace velk::warehouse

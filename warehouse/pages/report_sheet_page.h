@@ -11,9 +11,12 @@
 // Requests: 32183, 32184 or 32185, with the start date's year as data-set code, when the page
 // becomes active, a date or filter changes, the box is clicked, and on any notice while the
 // page is active. Nothing is sent while a filter holds no choice (the list stays empty). A
-// failed query shows the server's text captioned "提示" and leaves the list empty.
+// failed query shows its text captioned "提示" and leaves the list empty and marked unread
+// (clientnet/ui/unread_lists.h).
 // Lines: clientnet/stock_report_lines.h. Export: clientnet/stock_report_sheets.h through
-// ui::ExportSheet.
+// ui::ExportSheet, with the area, filters and dates of the query that read the list; a list
+// no query has read (no filter chosen, or its query failed) exports nothing
+// (ui::kNothingToExportText).
 // Writes its tab index under "ActivePage" whenever it becomes active.
 #pragma once
 
@@ -22,12 +25,16 @@
 #include <vector>
 
 #include "clientnet/stock_report_lines.h"
+#include "clientnet/stock_report_sheets.h"
 #include "platform/ui/property_page.h"
 #include "warehouse/pages/report_page_kinds.h"
 
 class QCheckBox;
 class QPushButton;
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CDateCtrlEx;
 class CListCtrlEx;
@@ -68,8 +75,9 @@ class CReportSheetPage : public ui::CPropertyPage {
  private:
   void OnStartDateChange();
   void OnEndDateChange();
-  // The records of the kind's request as lines; nothing (and the message shown) on failure.
-  std::optional<std::vector<clientnet::ReportLine>> Query(const std::string& start, const std::string& end);
+  // The records of the kind's request as lines, the request part of the read.
+  std::vector<clientnet::ReportLine> Query(clientnet::QueryRead& read, const std::string& start,
+                                           const std::string& end);
 
   const ReportPageKind& m_kind;
   bool m_active = false;
@@ -82,6 +90,7 @@ class CReportSheetPage : public ui::CPropertyPage {
   QCheckBox* m_hideZero = nullptr;
   QPushButton* m_export = nullptr;
   clientui::CListCtrlEx* m_list = nullptr;
+  std::optional<clientnet::StockSheetScope> m_shown;  // what the list was read for; none: no read
 };
 
 }  // namespace velk::warehouse

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -586,6 +587,58 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThePr
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 1);
   EXPECT_FALSE(screen.Screenshot("quorvel_after_a_lost_password_change").empty()) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// The balance sheet opened empty once the box of its failed query was answered, the server
+// silent or refusing it: a sheet without a figure read as books that hold nothing. The
+// program as users run it, its requests through the answer holder: "资产负债表" from the menu
+// brings the failure's box and, once it is answered, no sheet; then, the server answering,
+// the sheet with its figures (look at the screenshots).
+TEST(QuorvelQueryFailureTest, ABalanceSheetThatCouldNotBeReadDoesNotOpen) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* started = nullptr;
+  std::string frame;
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
+  const auto openSheet = [&] { return screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"}); };
+  struct Failure {
+    const char* screenshot;
+    std::function<void()> arm;
+  };
+  const Failure failures[] = {
+      {"quorvel_balance_sheet_server_silent", [&] { proxy.Freeze(true); }},
+      {"quorvel_balance_sheet_refused", [&] { proxy.RefuseRequestsOf({wire::REQ_BALANCE_SHEET}); }},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.screenshot);
+    const int connections = proxy.Connections();
+    f.arm();
+    ASSERT_TRUE(openSheet()) << screen.error();
+    const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
+    ASSERT_FALSE(box.empty()) << "the failure was not said: " << screen.error() << program.Output();
+    EXPECT_FALSE(screen.Screenshot(f.screenshot).empty()) << screen.error();
+    proxy.Freeze(false);
+    proxy.RefuseRequestsOf({});
+    ASSERT_TRUE(screen.Focus(box) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+    EXPECT_TRUE(screen.FindWindow("^查询资产负债表$", std::chrono::seconds(2)).empty())
+        << "the sheet opened after its query failed";
+    EXPECT_EQ(proxy.Connections(), connections + 1) << "one request for one press";
+    const std::string opened = screen.FindWindow("^查询资产负债表$", std::chrono::milliseconds(100));
+    if (!opened.empty()) {
+      ASSERT_TRUE(screen.Focus(opened) && screen.Key("Escape")) << screen.error();
+    }
+  }
+  ASSERT_TRUE(openSheet()) << screen.error();
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_FALSE(screen.Screenshot("quorvel_balance_sheet_answered").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

@@ -115,22 +115,30 @@ TEST_F(MemberViewTest, OpensTheReceivablesInTheMembersCharge) {
 
 class FailingMemberViewTest : public FailingQueryBooksTest {};
 
-// The internal debt is made of both balances or is not shown; a failed expense request
-// leaves list and total empty rather than "工资 0.00".
-TEST_F(FailingMemberViewTest, LeavesFiguresEmptyWhenTheirRequestsFail) {
+// The internal debt is made of both balances or is not shown, and the failure is said: a
+// debt of one balance, or a list left empty without a word, read as the member's figures.
+// What the failed read did not fill is marked unread, the expenses' total left empty rather
+// than "工资 0.00".
+TEST_F(FailingMemberViewTest, SaysAFailedFigureAndLeavesWhatItsReadDidNotFillUnread) {
   DialogDriver driver;
   RunDialog<CQueryMembFinanceDlg>(driver, [&](Member& d) {
     Fail(wire::REQ_FINSHEET_LATEST, 2241);
     ChooseMember(driver, d, kClerkAInPopup);
-    EXPECT_EQ(d.RowCount(IDC_INTERNAL_DEBT), 0);
-    EXPECT_EQ(d.RowCount(IDC_EXPENSE_LIST), 4);
+    EXPECT_EQ(d.RowCount(IDC_MEMBER_RECEIVABLES), 1);
+    for (int id : {IDC_INTERNAL_DEBT, IDC_INCOME_FIGURE, IDC_COST_FIGURE, IDC_EXPENSE_LIST}) {
+      EXPECT_EQ(d.RowCount(id), 0) << id;
+      EXPECT_TRUE(d.Get<CListCtrlEx>(id)->IsUnread()) << id;
+    }
+    EXPECT_EQ(d.Text(IDC_EXPENSE_TOTAL), "");
     Fail(wire::REQ_EXPENSE_SUBACC_SUMS);
     ChooseMember(driver, d, kClerkAInPopup);
     EXPECT_EQ(d.CellText(IDC_INTERNAL_DEBT, 0, 0), "         0.00");
+    EXPECT_FALSE(d.Get<CListCtrlEx>(IDC_INTERNAL_DEBT)->IsUnread());
     EXPECT_EQ(d.RowCount(IDC_EXPENSE_LIST), 0);
+    EXPECT_TRUE(d.Get<CListCtrlEx>(IDC_EXPENSE_LIST)->IsUnread());
     EXPECT_EQ(d.Text(IDC_EXPENSE_TOTAL), "");
   });
-  EXPECT_EQ(driver.Messages().Count(), 0);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText, kFailText}));
 }
 
 }  // namespace

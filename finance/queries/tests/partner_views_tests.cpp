@@ -229,25 +229,30 @@ TEST_F(PartnerViewTest, OpensTheDetailBehindEachBalance) {
 
 using FailingPartnerViewTest = FailingQueryBooksTest;
 
-// A balance whose request failed leaves its cell and the total empty (a total of the
-// other six would be a wrong total); a detail whose request fails shows the server's text
-// and opens nothing.
-TEST_F(FailingPartnerViewTest, ShowsNoTotalOfPartOfItsTermsAndTheServersTextForADetail) {
+// A balance whose request failed left its cell and the total empty without a word, beside
+// the balances that answered: the failure is said, and the balances, the figures and the
+// report that read did not fill are left empty and marked unread. A detail whose request
+// fails shows the server's text and opens nothing.
+TEST_F(FailingPartnerViewTest, SaysAFailedBalanceAndTheServersTextForADetail) {
   DialogDriver driver;
   RunDialog<CQueryBsRlFinanceDlg>(driver, [&](Partner& d) {
     Fail(wire::REQ_FINSHEET_LATEST, 1123);
     ChooseInPicker(driver, d, IDC_PARTNER_PICKER, kCustomerInPopup);
-    EXPECT_EQ(d.CellText(IDC_BALANCE_LIST, 0, 1), "加      3200.00");
-    EXPECT_EQ(d.CellText(IDC_BALANCE_LIST, 1, 1), "");
-    EXPECT_EQ(d.CellText(IDC_BALANCE_LIST, 7, 0), "往来帐合计");
-    EXPECT_EQ(d.CellText(IDC_BALANCE_LIST, 7, 1), "");
+    for (int id : {IDC_BALANCE_LIST, IDC_INCOME_FIGURE, IDC_COST_FIGURE, IDC_REPORT_LIST}) {
+      EXPECT_EQ(d.RowCount(id), 0) << id;
+      EXPECT_TRUE(d.Get<CListCtrlEx>(id)->IsUnread()) << id;
+    }
+    Fail(0);
+    ChooseInPicker(driver, d, IDC_PARTNER_PICKER, kCustomerInPopup);
+    EXPECT_EQ(d.CellText(IDC_BALANCE_LIST, 1, 0), "预付帐款");
+    EXPECT_FALSE(d.Get<CListCtrlEx>(IDC_BALANCE_LIST)->IsUnread());
     Fail(wire::REQ_LEDGER_DETAIL_BOOK);
     d.DoubleClickRow(IDC_BALANCE_LIST, 2);
     Fail(wire::REQ_BSRL_ACCOUNT_DETAIL);
     d.DoubleClickRow(IDC_BALANCE_LIST, 7);
   });
-  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText, kFailText}));
-  ASSERT_EQ(driver.Messages().Count(), 2);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText, kFailText, kFailText}));
+  ASSERT_EQ(driver.Messages().Count(), 3);
   EXPECT_EQ(driver.Messages().Messages()[0].caption, "提示");
 }
 

@@ -385,19 +385,24 @@ TEST_F(AccBookDialogTest, OpensNothingWhereNoReversalCanBeMade) {
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
-// Without the year list the combo is empty, and the books read the current year ("CUR")
-// instead of a year of no selection.
-TEST_F(FailingAccBookDialogTest, ReadsTheCurrentYearWhenNoYearIsListed) {
+// Without the year list the combo was empty and the books read the current year without a
+// word; the failure is said and the dialog does not open. A book whose request fails is
+// said, its list left without rows (not even the opening row) and marked unread.
+TEST_F(FailingAccBookDialogTest, SaysAFailedReadAndShowsNoBookItCouldNotRead) {
   Fail(wire::REQ_YEAR_LIST);
   DialogDriver driver;
+  CQueryAccBookDlg unopened(nullptr);
+  EXPECT_EQ(unopened.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText}));
+  Fail(0);
   RunBook(driver, [&](Book& d) {
-    EXPECT_EQ(d.Get<QComboBox>(IDC_BOOK_YEAR)->count(), 0);
     d.Click(IDC_DETAIL_BOOK);
+    Fail(wire::REQ_LEDGER_DETAIL_BOOK);
     ASSERT_TRUE(SelectTreePath(d->tree(), kSupplierPath));
-    EXPECT_EQ(RowTexts(BookList(d)),
-              (std::vector<std::string>{"||上期结转|||2000.00", "2024-03-08|000003|收到货款||210.00|2210.00"}));
+    EXPECT_EQ(BookList(d)->GetItemCount(), 0);
+    EXPECT_TRUE(BookList(d)->IsUnread());
   });
-  EXPECT_EQ(driver.Messages().Count(), 0);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText, kFailText}));
 }
 
 }  // namespace

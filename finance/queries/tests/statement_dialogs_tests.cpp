@@ -80,15 +80,14 @@ TEST_F(StatementsTest, TheBalanceSheetAsksAgainOnlyForANewDay) {
   });
 }
 
-// A failed request shows the server's text and no statement of zeros.
-TEST_F(StatementsTest, AFailedBalanceSheetShowsTheServersTextAndNoRows) {
+// A failed request shows the server's text, and no sheet opens: an empty one after the box
+// read as books that hold nothing.
+TEST_F(StatementsTest, AFailedBalanceSheetShowsTheServersTextAndDoesNotOpen) {
   Fail(wire::REQ_BALANCE_SHEET);
   DialogDriver driver;
-  RunDialog<CBalanceSheetDlg>(driver, [&](DialogAt<CBalanceSheetDlg>& d) {
-    for (int id :
-         {CBalanceSheetDlg::IDC_ASSET_LIST, CBalanceSheetDlg::IDC_LIABILITY_LIST, CBalanceSheetDlg::IDC_EQUITY_LIST})
-      EXPECT_EQ(d.RowCount(id), 0) << id;
-  });
+  CBalanceSheetDlg dlg(nullptr);
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_FALSE(dlg.isVisible());
   ASSERT_EQ(driver.Messages().Count(), 1);
   EXPECT_EQ(driver.Messages().Messages()[0].text, kFailText);
   EXPECT_EQ(driver.Messages().Messages()[0].caption, "提示");
@@ -174,13 +173,15 @@ TEST_F(StatementsTest, TheIncomeStatementsDateRuleAsksOnce) {
   });
 }
 
-// Either request failing shows the server's text and leaves the statement empty.
+// Either request failing shows the server's text and leaves the statement empty, marked
+// unread.
 TEST_F(StatementsTest, AFailedIncomeStatementShowsTheServersTextAndNoRows) {
   Fail(wire::REQ_INCOME_STATEMENT);
   DialogDriver driver;
   RunDialog<CProfitSheetDlg>(driver, [&](DialogAt<CProfitSheetDlg>& d) {
     d->findChild<selectlib::CSelectIdCtrl*>()->SetCurSelectedId(selectlib::IDTYPE_MEMBER, 0, 0, "企业成员目录");
     EXPECT_EQ(d.RowCount(CProfitSheetDlg::IDC_PROFIT_LIST), 0);
+    EXPECT_TRUE(d.Get<CListCtrlEx>(CProfitSheetDlg::IDC_PROFIT_LIST)->IsUnread());
   });
   EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText}));
 }
@@ -218,15 +219,22 @@ TEST_F(StatementsTest, ThePayStatisticsShowEachEmployeeOnEachPayItem) {
   EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
+// The statistics of a range whose pay could not be read show the server's text over the name
+// column alone, marked unread; opened on such a range, they do not open.
 TEST_F(StatementsTest, AFailedPayStatisticShowsTheServersTextAndNoRows) {
-  Fail(wire::REQ_EXPENSE_DETAIL);
   DialogDriver driver;
   RunDialog<CSalaryStatDlg>(driver, [&](DialogAt<CSalaryStatDlg>& d) {
+    Fail(wire::REQ_EXPENSE_DETAIL);
+    UserSetsDate(d, 1038, 2024, 3, 14);
     auto* list = d.Get<CListCtrlEx>(CSalaryStatDlg::IDC_SALARY_LIST);
-    EXPECT_EQ(Headings(list), "员工姓名|差旅费|招待费");
+    EXPECT_EQ(Headings(list), "员工姓名");
     EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(list->IsUnread());
   });
   EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText}));
+  CSalaryStatDlg dlg(nullptr);
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(driver.Messages().Texts(), QStringList({kFailText, kFailText}));
 }
 
 }  // namespace

@@ -296,6 +296,34 @@ TEST_F(StatementExportTest, AColumnTheListGainsIsExportedWithTheRest) {
   }
 }
 
+// "导出到Excel" before anything was asked wrote a file of headings alone, A1 "查询范围：--" (the
+// stock-taking sheet: no area, no goods) and said "表格文件已保存到…" as if a report were
+// saved: a list no query has read says there is nothing to export, and no file is written.
+TEST_F(StatementExportTest, AListNeverQueriedHasNothingToExport) {
+  struct Unread {
+    const char* name;
+    void (*run)(DialogDriver&, const std::function<void(ui::testing::Controls&)>&);
+    int button;
+  };
+  const Unread cases[] = {
+      {"stock-taking sheet", RunSteps<CInvtSheetDlg>, CStockReportDlg::IDC_EXPORT},
+      {"stock money view", RunSteps<CInvtStatDlg>, CStockReportDlg::IDC_EXPORT},
+      {"consignment in", RunSteps<CConsignInStatDlg>, CConsignStatDlg::IDC_EXPORT},
+      {"consignment out", RunSteps<CConsignOutStatDlg>, CConsignStatDlg::IDC_EXPORT},
+      {"current accounts", RunSteps<CCurAccountStatDlg>, IDC_EXPORT_EXCEL},
+      {"partner", RunSteps<CQueryBsRlFinanceDlg>, IDC_EXPORT_EXCEL},
+      {"member", RunSteps<CQueryMembFinanceDlg>, IDC_EXPORT_EXCEL},
+  };
+  for (const Unread& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExportFolder folder;
+    DialogDriver driver;
+    c.run(driver, [&](ui::testing::Controls& d) { d.Click(c.button); });
+    EXPECT_EQ(driver.Messages().Texts(), QStringList{ui::kNothingToExportText});
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+}
+
 // The partner and the member queries export the report of the tab shown, each tab with its
 // own columns, under the chosen name, the tab and the dates.
 struct TradeExport {

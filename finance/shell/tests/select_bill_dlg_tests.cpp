@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/echoscope_thread.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/testing/installed_program.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "wire/codes.h"
 #include "wire/notices.h"
+#include "wire/status.h"
 
 namespace velk::finance {
 namespace {
@@ -204,7 +206,8 @@ TEST_F(SelectBillDlgTest, ABillVerifiedAfterTheFinancialDayIsRefusedEveryWay) {
 // The command chosen afterwards used to read the selection after that reload: it took
 // nothing, or another row, or refused an empty selection as an odd one. It acts on the rows
 // picked before the menu, wherever the reload put them, and does nothing when they are gone
-// (the sign-in refused or the server stopped: a failed reload leaves the list empty).
+// (the sign-in refused or the server stopped: a failed reload says so and leaves the list
+// empty, marked unread).
 TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsPickedOrNothing) {
   // The purchase right-clicked stands below another, so that no row 0 stands in for it.
   Verified(wire::BT_PURCHASE, {BillLine(ACT_IN, b().area1, b().goods1, 4, "50.00")}, b().supplier);
@@ -221,20 +224,29 @@ TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsP
     int command;
     std::function<void()> meanwhile;  // before the notice, while the menu is open
     std::vector<std::string> chosen;  // empty: nothing chosen, the dialog stays
+    QStringList said;                 // the reload's failure, when it fails
   };
+  const QStringList refused = {QString::fromUtf8(wire::MSG_BAD_PASSWORD)};
   const auto refuseSignIn = [&] { clientnet::SetParaText(books.session().para.Password, "wrong"); };
   const std::vector<Case> cases = {
       {"whole bill, reloaded in place", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, [] {}, second},
       {"single line, reloaded in place", wire::BT_PURCHASE, {2}, ID_SELECT_SINGLE_LINE, [] {}, {second[1]}},
       {"paired lines, reloaded in place", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, [] {}, transfer},
-      {"whole bill, the sign-in refused", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, refuseSignIn, {}},
-      {"paired lines, the sign-in refused", wire::BT_ALLOCATION, {0, 1}, ID_SELECT_PAIRED_LINES, refuseSignIn, {}},
+      {"whole bill, the sign-in refused", wire::BT_PURCHASE, {2}, ID_SELECT_WHOLE_BILL, refuseSignIn, {}, refused},
+      {"paired lines, the sign-in refused",
+       wire::BT_ALLOCATION,
+       {0, 1},
+       ID_SELECT_PAIRED_LINES,
+       refuseSignIn,
+       {},
+       refused},
       {"paired lines, the server stopped",
        wire::BT_ALLOCATION,
        {0, 1},
        ID_SELECT_PAIRED_LINES,
        [&] { books.server().Stop(); },
-       {}},
+       {},
+       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,10 +263,11 @@ TEST_F(SelectBillDlgTest, ACommandChosenAfterANoticeReloadedTheListTakesTheRowsP
         menu->hide();
         action->trigger();
       });
+      EXPECT_EQ(d.Get<clientui::CListCtrlEx>(IDC_BILL_LIST)->IsUnread(), !c.said.isEmpty());
     });
     EXPECT_EQ(code, c.chosen.empty() ? ui::IDCANCEL : ui::IDOK);
     EXPECT_EQ(IdsOf(out), c.chosen.empty() ? std::vector<std::string>{""} : c.chosen);
-    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(messages, c.said);
   }
 }
 

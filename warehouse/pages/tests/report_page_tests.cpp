@@ -3,14 +3,17 @@
 // move in every way on that day: each movement in its column of the stock sheet, the totals
 // line and the zero-row filter, received and consigned goods with what came back, nothing
 // sent until the filters hold a choice, the date rule, the exports read back cell by cell,
-// and a query that fails showing its text.
+// and a query that fails showing its text with its list marked unread and nothing to export.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "clientnet/net_transact.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "keeper_fixture.h"
@@ -25,9 +28,11 @@
 #include "selectlib/lindqor.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/testing/established_server.h"
+#include "server/testing/holding_proxy.h"
 #include "warehouse/pages/dravel_settings.h"
 #include "warehouse/pages/report_sheet_pages.h"
 #include "wire/notices.h"
+#include "wire/requests.h"
 
 namespace velk::warehouse {
 namespace {
@@ -264,7 +269,53 @@ TEST_F(ReportPageTest, AFailedQueryShowsItsTextAndLeavesTheListEmpty) {
     ASSERT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 1; }));
     EXPECT_EQ(driver.Messages().Texts(), QStringList{Q("网络通讯失败：无法连接到服务器！")});
     EXPECT_TRUE(ListLines(page).empty());
+    EXPECT_TRUE(page.Get<clientui::CListCtrlEx>(IDC_REPORT_LIST)->IsUnread());
   });
+}
+
+// Each page's query failing, the server silent or refusing: an empty list read as stock that
+// never moved. The failure is said once and the list marked unread. "导出到Excel" of a list no
+// query has read (before any filter was chosen, or after its query failed) wrote a file of
+// headings alone, A1 "查询范围：一号库--" for the stock sheet, and said it was saved: it says
+// there is nothing to export and writes nothing.
+TEST_F(ReportPageTest, AQueryThatFailsIsSaidAndItsListMarkedUnreadWithNothingToExport) {
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  keeper.para.RequestPort = proxy.port();
+  keeper.para.TimeOut = 1;
+  sheet::testing::ExportFolder exports;
+  const int requests[] = {wire::REQ_STOCK_SUMMARY, wire::REQ_CONSIGN_IN_SUMMARY, wire::REQ_CONSIGN_OUT_SUMMARY};
+  struct Failure {
+    const char* name;
+    std::function<void(int request)> arm;
+    const char* said;
+  };
+  const Failure failures[] = {
+      {"server silent", [&](int) { proxy.Freeze(true); }, clientnet::MSG_NO_RESPONSE},
+      {"refused", [&](int request) { proxy.RefuseRequestsOf({request}); }, velk::testing::HoldingProxy::kRefusalText},
+  };
+  for (int index = 0; index < 3; ++index) {
+    for (const Failure& f : failures) {
+      SCOPED_TRACE(std::to_string(index) + " " + f.name);
+      driver.Messages().Clear();
+      Run(index, [&](SheetAt&, const Controls& page) {
+        page.Click(IDC_REPORT_EXPORT);
+        if (page.Has(IDC_REPORT_RELATION))
+          page.Get<selectlib::CSelectIdCtrl>(IDC_REPORT_RELATION)
+              ->SetCurSelectedId(selectlib::IDTYPE_BSRELATION, b.relation, 32, "华东商贸");
+        f.arm(requests[index]);
+        ChooseGoods(page, wrench, 32, "扳手");
+        auto* list = page.Get<clientui::CListCtrlEx>(IDC_REPORT_LIST);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_EQ(list->UnreadText(), Q(clientui::kUnreadListText) + Q(f.said));
+        page.Click(IDC_REPORT_EXPORT);
+        proxy.Freeze(false);
+        proxy.RefuseRequestsOf({});
+      });
+      EXPECT_EQ(driver.Messages().Texts(),
+                (QStringList{ui::kNothingToExportText, Q(f.said), ui::kNothingToExportText}));
+      EXPECT_TRUE(std::filesystem::is_empty(exports.path()));
+    }
+  }
 }
 
 }  // namespace
