@@ -98,6 +98,8 @@ void CPendingBillPage::Refill() {
     // The rows of this same list stay until it comes anew: a server that did not answer
     // changed nothing that the user could see by an empty list. Another list's rows go.
     if (m_rowsOf != asked) ShowRows({}, std::nullopt);
+    // Kept or not, they are not what the server holds now, and say so until a refill reads it.
+    m_list->MarkUnread(QString::fromStdString(r.message));
     // Nothing is touched after the failure's box: a notice it lets through refills the list.
     clientui::ShowIfFailed(this, r);
     return;

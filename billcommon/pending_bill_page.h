@@ -22,8 +22,9 @@
 // Notices: any notice refills the list while the page is showing; a page another has replaced
 // keeps its list until it is shown again.
 // A failed list shows the server's text ("提示") and keeps the rows the same list showed
-// before (those of another scope, maker or storage area go); a scope of a chosen maker with
-// none chosen shows an empty list and sends nothing.
+// before (those of another scope, maker or storage area go), marked unread until a refill
+// reads the list (clientui::CListCtrlEx::MarkUnread); a scope of a chosen maker with none
+// chosen shows an empty list and sends nothing.
 #pragma once
 
 #include <functional>

@@ -190,5 +190,28 @@ TEST_F(PendingPageTest, NoAreaListsNothingAndARefusedListShowsTheServersText) {
   });
 }
 
+// A refill that failed left the page's rows standing without a word beside its box, as if
+// they were the bills the server held: they stay (the keeper may still open one), marked as
+// not read again until a refill reads the list.
+TEST_F(PendingPageTest, RowsThatCouldNotBeReadAgainAreMarkedUntilTheListIsRead) {
+  Bill({.type = 5, .relation = b.relation, .rows = {BillLine(1, b.area1, b.goods3, 1)}});
+  context.storageAreaId = kAllStorageAreas;
+  PendingSheet sheet(4);
+  Run(sheet, [&](SheetAt&) {
+    auto* list = ui::testing::Controls(sheet.Page(4)).Get<clientui::CListCtrlEx>(IDC_PENDING_LIST);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_FALSE(list->IsUnread());
+    clientnet::SetParaText(keeper.para.Password, "wrong");
+    ui::DeliverNotice(wire::NOTICE_BILLS);
+    ASSERT_TRUE(ui::testing::WaitUntil([&] { return list->IsUnread(); }));
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->UnreadText(), Q(clientui::kStaleListText) + Q("密码不正确！"));
+    clientnet::SetParaText(keeper.para.Password, velk::testing::kAdministratorPassword);
+    ui::DeliverNotice(wire::NOTICE_BILLS);
+    ASSERT_TRUE(ui::testing::WaitUntil([&] { return !list->IsUnread(); }));
+    EXPECT_EQ(list->GetItemCount(), 1);
+  });
+}
+
 }  // namespace
 }  // namespace velk::warehouse
