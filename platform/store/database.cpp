@@ -376,12 +376,12 @@ bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_
 
 void Database::Interrupt() { interrupted_->store(true); }
 
-void Database::Attach(const std::string& path, const std::string& alias, const std::string& key) {
+void Database::Attach(const std::string& path, const std::string& alias, std::string_view key) {
   if (!IsIdentifier(alias)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
   if (!PathExists(path)) {
     Database made;
-    made.Open(path, key, true);
+    made.Open(path, std::string(key), true);
   }
   // SQLite takes the alias as an expression too, so even it is bound rather than spliced.
   Exec("ATTACH DATABASE ? AS ? KEY ?", path, alias, key);

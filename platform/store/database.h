@@ -209,7 +209,8 @@ class Database {
   // Rollback. A path that does not exist is made first (an empty keyed file, mode 0600),
   // whether or not this connection was opened with create: SQLite would otherwise make
   // attached files only on a connection that was.
-  void Attach(const std::string& path, const std::string& alias, const std::string& key);
+  // The key may be a file's derived key in its raw form (file_key.h).
+  void Attach(const std::string& path, const std::string& alias, std::string_view key);
   void Detach(const std::string& alias);  // never throws; a refused detach leaves it attached
 
   // How commits of the main file are journalled. A connection opens with the rollback

@@ -152,6 +152,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
   {
     std::lock_guard<std::mutex> lock(m_secondMutex);  // the file may be another's since
     m_secondStored.clear();
+    m_secondOwed = 0;
   }
   try {
     MakePrivateFolder(m_settings.dataDir);
@@ -295,11 +296,15 @@ std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& 
   // main schema is that year already. A second copy of the file on the same connection
   // would wait on its own lock for the whole busy time-out at the transaction's begin.
   if (IsSameFile(db.path(), path)) return "";
-  // ATTACH would make an empty file where the archive is missing.
-  if (!FileExists(path)) ThrowMissingArchive(year);
   const std::string alias = "y" + year;
-  db.Attach(path, alias, m_settings.dbPassword);
+  db.Attach(ExistingArchivePath(year), alias, m_settings.dbPassword);
   return alias;
+}
+
+std::string CDBAccess::ExistingArchivePath(const std::string& year) const {
+  std::string path = ArchivePath(year);
+  if (!FileExists(path)) ThrowMissingArchive(year);
+  return path;
 }
 
 store::Database& CDBAccess::current() {
@@ -317,8 +322,7 @@ store::Database& CDBAccess::SelectDatabase(const std::string& dataSet, std::stri
   if (!IsClosedYear(dataSet)) return m_current;
   auto found = m_archives.find(dataSet);
   if (found == m_archives.end()) {
-    const std::string path = ArchivePath(dataSet);
-    if (!FileExists(path)) ThrowMissingArchive(dataSet);
+    const std::string path = ExistingArchivePath(dataSet);
     auto archive = std::make_unique<store::Database>();
     archive->Open(path, m_settings.dbPassword, false);
     // Only requests that read come here (a writing one with this selector is refused before

@@ -8,8 +8,9 @@
 // (its page size, which SQLCipher cannot read from the file), <year>.db (one archive
 // per closed year), Identity.sys and Identity.add (credentials). One keyed connection on
 // Current.db is opened at start and reused for everything under the lock; the snapshot
-// readers have connections of their own; a closed year's connection is opened when a
-// request first selects it and kept.
+// readers have connections of their own (on Current.db and, for the queries of closed
+// years, on their archives); a closed year's connection for the serial road is opened when
+// a request first selects it and kept.
 #pragma once
 
 #include <atomic>
@@ -126,7 +127,8 @@ class CDBAccess {
   int QueriesWaiting() { return m_queryTurns.waiting(); }
   // Queries waiting for a read connection to be given back (none could be opened).
   int QueriesWaitingForAReader() { return m_readers.waiting(); }
-  // Queries of a new second waiting for the server time another query stores for them.
+  // Queries of a new second waiting for another query's store of the server time (a short
+  // write, never a wait for the database lock).
   int QueriesWaitingForTheSecond() {
     std::lock_guard<std::mutex> lock(m_secondMutex);
     return m_secondWaiters;
@@ -184,9 +186,13 @@ class CDBAccess {
   store::Database& SelectDatabase(const std::string& dataSet, std::string& selectedYear);
   int ServerStatusLocked(clock::DateTime& now, std::string& message);  // lock held
   // The clock step's verdict on the stored server time, with now read at the call: the
-  // clock's fault status (message set), 0 when nothing is to be stored, kClockToStore.
+  // clock's fault status (message set), 0 when nothing is to be stored, kClockToStore. A
+  // second a query was answered at before it could be stored (m_secondOwed) counts as
+  // stored: the clock went back when now is before it too.
   static constexpr int kClockToStore = 1;
-  static int JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message);
+  int JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message);
+  // "YYYY-MM-DD hh:mm:ss" as the number of its digits, which orders as the times do.
+  static long long SecondDigits(const std::string& dateTimeText);
   static bool SameDay(const std::string& storedText, const clock::DateTime& now);
   static std::string StoredServerTime(store::Database& db);
   void StoreServerTime(store::Database& db, const clock::DateTime& now);
@@ -202,6 +208,7 @@ class CDBAccess {
     clock::DateTime& answerTime;
     int status = 0;
     std::string secondStored;           // a time at or after its arrival, stored for it (StoreTheSecond)
+    bool secondOwed = false;            // secondStored is owed: answered at before it is stored
     const std::string* peer = nullptr;  // the address it came from, for its turn among the queries
     // On the serial road's queue (commit_group.cpp):
     bool done = false;
@@ -253,6 +260,10 @@ class CDBAccess {
   // served on a snapshot, else nullptr.
   const HandlerEntry* SnapshotEntry(int requestNo);
   bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
+  // The closed years (judged on `judge`) that the plan names for a handler on `on`, each
+  // once, in the plan's order, without `ownYear` (the archive that is `on` itself).
+  std::vector<std::string> ClosedYearsToAttach(store::Database& judge, store::Database& on, const HandlerEntry& entry,
+                                               const text::FieldReader& body, const std::string& ownYear);
   // A query whose handler wrote on a snapshot: served under the lock from then on, and said.
   void LearnWritingQuery(int requestNo);
   // Served (status set); or to take the serial road, with nothing done; or to be tried again
@@ -262,12 +273,16 @@ class CDBAccess {
   enum class SnapshotRoad { kServed, kSerial, kClockFirst };
   SnapshotRoad DispatchOnSnapshot(DispatchedRequest& r);
   // A second at or after the call stored, by this query or by another whose store it waited
-  // for; false when the step would be another than storing a time of the stored day (see
-  // snapshot_dispatch.cpp).
+  // for, or owed while the lock is held (r.secondOwed); false when the step would be another
+  // than storing a time of the stored day (see snapshot_dispatch.cpp).
   bool StoreTheSecond(DispatchedRequest& r);
-  // The clock step alone, under the lock, in a transaction of its own: the time stored, or
-  // empty when the step would be another than storing a time of the stored day.
-  std::string StoreTheSecondLocked();
+  // The clock step alone, in a transaction of its own, when the lock is free at once: the
+  // time stored (in `stored`); the lock held by another; or a step other than storing a
+  // time of the stored day, which only the serial road takes.
+  enum class SecondStore { kStored, kLockHeld, kNotThisWay };
+  SecondStore TryStoreTheSecond(std::string& stored);
+  // <dataDir>/<year>.db, which must be there: ATTACH would make an empty file.
+  std::string ExistingArchivePath(const std::string& year) const;
 
   std::mutex m_csDatabase;   // the database lock
   std::mutex m_serialMutex;  // below it: the serial road's queue and its leader
@@ -290,6 +305,10 @@ class CDBAccess {
   std::string m_secondStoring;  // empty: no store under way
   std::string m_secondStored;   // the latest time a store left in SystemPara
   int m_secondWaiters = 0;      // queries waiting for another's store
+  // The latest second a query was answered at while the lock was held (its digits,
+  // YYYYMMDDhhmmss), stored by the next clock step that takes the lock; every clock step
+  // judges against it as if stored. Read without a lock by the steps under the lock too.
+  std::atomic<long long> m_secondOwed{0};
   std::mutex m_writingQueriesMutex;
   std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
   std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)

@@ -15,10 +15,11 @@
 //     preparation, or work that outlives the transaction (a settlement's start, a password's
 //     change) goes apart; any other runs its handler where the steps ran.
 //   A query that may be served from a read snapshot (snapshot_dispatch.cpp) takes the steps
-//   there, beside the writers, and is answered there unless it goes apart or is the first
-//   request of a new day; then it takes the serial road like any other. When its clock step
-//   must store the server time, the first query of the new second stores it alone under the
-//   lock, those of the same second wait for that store, and each comes back to its snapshot.
+//   there, beside the writers, and is answered there, closed years read on its read
+//   connections too, unless it is the first request of a new day; then it takes the serial
+//   road like any other. When its clock step must store the server time, the first query of
+//   the new second stores it alone when the lock is free, or owes it while the lock is held,
+//   those of the same second wait for that store, and each comes back to its snapshot.
 //   The serial road's queue (commit_group.cpp) serves the requests that wait for the lock
 //   together, under the lock, in one transaction on the current database with one commit:
 //   each one's steps and handler behind savepoints of its own, so that a handler's failure
@@ -207,8 +208,10 @@ CDBAccess::StepsTaken CDBAccess::TakeTheSteps(store::Database& db, StepsOn on, D
   }
   taken.entry = m_handlers.Find(r.requestNo);
   const bool outlives = std::ranges::find(kBeyondTheTransaction, r.requestNo) != kBeyondTheTransaction.end();
-  if (closedYear || outlives ||
-      (taken.entry && (taken.entry->prepare || PlanNamesAClosedYear(db, *taken.entry, r.body))))
+  // On a snapshot the closed years are read on the query's own read connections.
+  const bool readsClosedYears =
+      on == StepsOn::kWriter && (closedYear || (taken.entry && PlanNamesAClosedYear(db, *taken.entry, r.body)));
+  if (readsClosedYears || outlives || (taken.entry && taken.entry->prepare))
     taken.road = Road::kApart;
   else if (clockStep != kClockToStore)
     taken.road = Road::kHere;
@@ -225,12 +228,17 @@ CDBAccess::StepsTaken CDBAccess::TakeTheSteps(store::Database& db, StepsOn on, D
 // have waited its turn for seconds) is served at the time its snapshot holds, which is at or
 // after its arrival and at or after every time the snapshot holds: on the serial road it
 // would hold the writers' lock for the whole of its answer, or it would store a second again
-// and again while it waits its turn.
+// and again while it waits its turn. A query whose second is owed (the lock was held) is
+// served at that second while the snapshot holds its day: a second at or after its arrival,
+// and after every time the snapshot holds, below which every clock step now finds the
+// clock gone back.
 bool CDBAccess::ServeAtTheStoredSecond(const std::string& storedTime, DispatchedRequest& r) {
-  if (r.secondStored.empty() || storedTime < r.secondStored) return false;
-  clock::DateTime stored;
-  if (!clock::ParseDateTime(storedTime, stored)) return false;
-  r.answerTime = stored;
+  if (r.secondStored.empty()) return false;
+  const bool held = storedTime >= r.secondStored;
+  clock::DateTime at;
+  if (!clock::ParseDateTime(held ? storedTime : r.secondStored, at)) return false;
+  if (!held && !(r.secondOwed && SameDay(storedTime, at))) return false;
+  r.answerTime = at;
   return true;
 }
 

@@ -32,8 +32,9 @@ struct Session {
 struct RequestContext {
   CDBAccess& dba;
   // The current database under the database lock, the closed year's the selector chose, or,
-  // for a query served beside the writers, a read snapshot of the current database without
-  // the lock: read only ctx.db, never dba.current().
+  // for a query served beside the writers, a read snapshot of the current database or a read
+  // connection of the closed year's archive, without the lock: read only ctx.db, never
+  // dba.current().
   store::Database& db;
   clock::DateTime now;     // the request's date and time (taken by the clock step)
   text::FieldReader body;  // bounded: reads past the announced length give empty fields
@@ -48,8 +49,9 @@ using Handler = int (*)(RequestContext&);
 // Closed years a request needs attached to the current connection (as schema "y<year>")
 // for statements that join them. Called before the request's transaction; the dispatcher
 // attaches each year that names a closed row of Years and detaches it afterwards. For a
-// query answered from a read snapshot it is called inside the snapshot's read transaction,
-// and a query that names a closed year is served under the lock instead.
+// query answered beside the writers the years are attached to its read connection the same
+// way, and the plan is asked again inside the snapshot's read transaction, where a year
+// judged otherwise sends the query under the lock.
 using ArchivePlan = std::vector<std::string> (*)(const text::FieldReader& body);
 // The same for a request whose body names rows that say which years they need (a red-ink
 // bill being verified names its rows; the rows name the verified rows they reverse): called

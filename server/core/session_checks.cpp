@@ -105,15 +105,23 @@ int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::
 
 int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message) {
   now = clock::Now();
+  const std::string nowText = clock::FormatDateTime(now);
   // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   clock::DateTime stored;
   clock::ParseDateTime(storedText, stored);
-  if (clock::CompareDateTime(now, stored) < 0) {
+  if (clock::CompareDateTime(now, stored) < 0 || SecondDigits(nowText) < m_secondOwed.load()) {
     message = wire::MSG_CLOCK_BACK;
     return wire::RESULT_CLOCK_BACK;
   }
   // Requests within one second would rewrite the same text: each write costs a flush to disk.
-  return clock::FormatDateTime(now) != storedText ? kClockToStore : 0;
+  return nowText != storedText ? kClockToStore : 0;
+}
+
+long long CDBAccess::SecondDigits(const std::string& dateTimeText) {
+  long long digits = 0;
+  for (const char c : dateTimeText)
+    if (c >= '0' && c <= '9') digits = digits * 10 + (c - '0');
+  return digits;
 }
 
 bool CDBAccess::SameDay(const std::string& storedText, const clock::DateTime& now) {

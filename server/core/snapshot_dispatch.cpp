@@ -6,19 +6,29 @@
 // from its start, as if it had never been here:
 // - It changes nothing: not a request of the writing list (writing_requests.h), not the
 //   login, not the change of a password (the credential store); its handler prepares nothing.
-// - Its selector names no closed year, and neither does its handler's plan (the years the
-//   body names, or that the lookup reads from the rows it names): archives are read on
-//   their own connections or attached to the current one, under the lock. Both are judged
-//   on the snapshot, in the read transaction that gives the answer: for a year that is not
-//   closed in that state the serial road would attach nothing either, and the handler reads
-//   the current year's tables, as it would there.
+// - A closed year it reads is read on read connections too, as the serial road reads it: a
+//   plan's years (those the body names, or that the lookup reads from the rows it names)
+//   attached to the reader of Current.db, read only as it is; a selector's year on a reader
+//   of that year's archive, the plan's other years attached to it, where the handler runs
+//   while the steps run on Current.db's. Which years are closed is judged on the snapshot,
+//   in the read transaction that gives the answer (the years are attached before it begins,
+//   as SQLite refuses an attach inside one, and judged again in it: what differs takes the
+//   serial road). An archive changes only while the readers are shut (snapshot_readers.h),
+//   so it reads as it stood at the snapshot. Served under the lock, the books of a closed
+//   year held every save behind them: 150 cash books of 5.9 MiB asked at once from one
+//   address held another address's saves for up to 13 s.
 // - Its clock step would store nothing: the server time is still the stored text, to the
 //   second (every other request of that second). The first query of a new second stores it
-//   alone under the lock (StoreTheSecond: a transaction of its own, committed before the
-//   query's snapshot is taken) and is then served here: its handler held the lock for the
-//   whole query before, and every save and query of that second waited behind it. The
+//   alone when the lock is free (StoreTheSecond: a transaction of its own, committed before
+//   the query's snapshot is taken) and is then served here: its handler held the lock for
+//   the whole query before, and every save and query of that second waited behind it. The
 //   queries that come in that second meanwhile wait for that one store, not for the lock:
-//   behind a long write, each of them took the lock for a commit of its own. The sessions'
+//   behind a long write, each of them took the lock for a commit of its own. While another
+//   holds the lock the second is owed instead: the query is served at it at once, every
+//   clock step judges against it as if it were stored (a clock that goes back below it is
+//   found), and the next clock step that takes the lock stores a later one (a stop before
+//   that forgets it). Behind a closed year's book under the lock, or a month-end, every
+//   query of each new second waited for the whole hold. The sessions'
 //   timestamp steps read only the stored day, so the query's steps pass on the new snapshot
 //   as they passed on the one before. The first request of a new day, whose clock step posts
 //   its notice and changes what the timestamp steps read, stays serial. A query whose second
@@ -35,7 +45,7 @@
 //   error (the writing list misses it). No query is meant to write (a query chooses its rows
 //   by its statements, never by marks written into a table): this only keeps a stray write
 //   to the current year from failing a client. A closed year's archive refuses it on the
-//   serial road too (dispatcher.cpp).
+//   serial road too (dispatcher.cpp), and its read connections as the current year's do.
 // The refusals of the session steps (password, permission, timestamp, a clock that went
 // back) read the same committed state and are answered here. The steps and the road are
 // TakeTheSteps' (dispatcher.cpp), as on the serial road; only the clock step differs: here it
@@ -55,6 +65,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
@@ -63,6 +74,31 @@
 #include "wire/status.h"
 
 namespace velk::server {
+namespace {
+
+// The closed years attached to a read connection for one query: detached once its read
+// transaction has ended (SQLite refuses a detach inside one), before the connection goes
+// back, so that the next query finds attached only what its own plan names (a handler reads
+// a year's archive where it finds it attached).
+class YearsAttached {
+ public:
+  explicit YearsAttached(store::Database& db) : m_db(db) {}
+  ~YearsAttached() {
+    if (m_years.empty()) return;
+    m_db.Rollback();
+    for (const std::string& year : m_years) m_db.Detach("y" + year);
+  }
+  YearsAttached(const YearsAttached&) = delete;
+  YearsAttached& operator=(const YearsAttached&) = delete;
+  void Add(const std::string& year) { m_years.push_back(year); }
+  const std::vector<std::string>& years() const { return m_years; }
+
+ private:
+  store::Database& m_db;
+  std::vector<std::string> m_years;
+};
+
+}  // namespace
 
 const HandlerEntry* CDBAccess::SnapshotEntry(int requestNo) {
   if (requestNo == wire::REQ_LOGIN || requestNo == wire::REQ_CHANGE_PASSWORD || ChangesData(requestNo)) return nullptr;
@@ -76,6 +112,17 @@ const HandlerEntry* CDBAccess::SnapshotEntry(int requestNo) {
 bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body) {
   const std::vector<std::string> years = entry.PlannedYears(db, body);
   return std::any_of(years.begin(), years.end(), [&](const std::string& year) { return IsClosedYear(db, year); });
+}
+
+std::vector<std::string> CDBAccess::ClosedYearsToAttach(store::Database& judge, store::Database& on,
+                                                        const HandlerEntry& entry, const text::FieldReader& body,
+                                                        const std::string& ownYear) {
+  std::vector<std::string> closed;
+  for (const std::string& year : entry.PlannedYears(on, body)) {
+    if (year == ownYear || std::find(closed.begin(), closed.end(), year) != closed.end()) continue;
+    if (IsClosedYear(judge, year)) closed.push_back(year);
+  }
+  return closed;
 }
 
 CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
@@ -92,13 +139,28 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();
+    const bool closedSelector = IsClosedYear(db, r.dataSet);
+    SnapshotReaders::Lease archive =
+        closedSelector ? m_readers.TakeOn(ArchivePath(r.dataSet)) : SnapshotReaders::Lease();
+    if (closedSelector && !archive) return SnapshotRoad::kSerial;
+    store::Database& handlerDb = archive ? archive.db() : db;
+    const std::string ownYear = closedSelector ? r.dataSet : std::string();
+    YearsAttached attached(handlerDb);  // after the leases: detached before they go back
+    for (const std::string& year : ClosedYearsToAttach(db, handlerDb, *entry, r.body, ownYear)) {
+      m_readers.Attach(handlerDb, ExistingArchivePath(year), "y" + year);
+      attached.Add(year);
+    }
     db.BeginRead();
+    if (archive) handlerDb.BeginRead();
     switch (TakeTheSteps(db, StepsOn::kSnapshot, r).road) {
       case Road::kAnswered: return SnapshotRoad::kServed;
       case Road::kSecondFirst: return leave(SnapshotRoad::kClockFirst);
       case Road::kHere:
-        r.status = CallHandler(db, entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, "");
-        return SnapshotRoad::kServed;  // the lease ends the read transaction
+        if (IsClosedYear(db, r.dataSet) != closedSelector ||
+            ClosedYearsToAttach(db, handlerDb, *entry, r.body, ownYear) != attached.years())
+          break;
+        r.status = CallHandler(handlerDb, entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, ownYear);
+        return SnapshotRoad::kServed;  // the leases end the read transactions
       case Road::kApart:
       case Road::kUnderTheLock: break;
     }
@@ -135,7 +197,9 @@ void CDBAccess::LearnWritingQuery(int requestNo) {
 // year-end, which holds the lock and waits for every reader, waiting for ever). One query at
 // a time stores: those that come meanwhile wait for its store, not for the lock, when it
 // stores their second or a later one, so that a second costs one short write however many
-// queries come in it and whatever the writers hold the lock for.
+// queries come in it. It never waits for the lock: when another holds it, the second is
+// owed (the top of this file says why), and the queries that waited for that store are
+// served at it too.
 bool CDBAccess::StoreTheSecond(DispatchedRequest& r) {
   try {
     std::unique_lock<std::mutex> lock(m_secondMutex);
@@ -151,21 +215,30 @@ bool CDBAccess::StoreTheSecond(DispatchedRequest& r) {
       const std::string storing = m_secondStoring;
       m_secondStoreEnded.wait(lock, [&] { return m_secondStoring != storing; });
       if (coversIt) --m_secondWaiters;
-      if (coversIt && m_secondStored < wanted) return false;  // that store found a step to take under the lock
+      if (!coversIt || m_secondStored >= wanted) continue;
+      if (m_secondOwed.load() < SecondDigits(storing)) return false;  // that store found a step for the lock
+      r.secondStored = storing;
+      r.secondOwed = true;
+      return true;
     }
     m_secondStoring = wanted;
     lock.unlock();
     std::string stored;
+    SecondStore done = SecondStore::kNotThisWay;
     try {
-      stored = StoreTheSecondLocked();
+      done = TryStoreTheSecond(stored);
     } catch (...) {
     }
     lock.lock();
     m_secondStoring.clear();
-    if (stored > m_secondStored) m_secondStored = stored;
+    if (done == SecondStore::kStored && stored > m_secondStored) m_secondStored = stored;
+    if (done == SecondStore::kLockHeld && m_secondOwed.load() < SecondDigits(wanted))
+      m_secondOwed = SecondDigits(wanted);
     m_secondStoreEnded.notify_all();
-    r.secondStored = stored;
-    return !stored.empty();
+    if (done == SecondStore::kNotThisWay) return false;
+    r.secondStored = done == SecondStore::kStored ? stored : wanted;
+    r.secondOwed = done == SecondStore::kLockHeld;
+    return true;
   } catch (...) {  // a mutex failed to be taken
     return false;
   }
@@ -174,8 +247,9 @@ bool CDBAccess::StoreTheSecond(DispatchedRequest& r) {
 // Judged again under the lock: another request may have stored the second meanwhile (then
 // there is nothing to store), or the day may have turned or the clock gone back (then the
 // serial road takes the request and does or refuses the step as it always did).
-std::string CDBAccess::StoreTheSecondLocked() {
-  std::lock_guard<std::mutex> lock(m_csDatabase);
+CDBAccess::SecondStore CDBAccess::TryStoreTheSecond(std::string& stored) {
+  std::unique_lock<std::mutex> lock(m_csDatabase, std::try_to_lock);
+  if (!lock.owns_lock()) return SecondStore::kLockHeld;
   try {
     m_current.Begin();
     const std::string storedTime = StoredServerTime(m_current);
@@ -184,14 +258,15 @@ std::string CDBAccess::StoreTheSecondLocked() {
     const int clockStep = JudgeClock(storedTime, now, message);
     if (clockStep < 0 || (clockStep == kClockToStore && !SameDay(storedTime, now))) {
       m_current.Rollback();
-      return {};
+      return SecondStore::kNotThisWay;
     }
     if (clockStep == kClockToStore) StoreServerTime(m_current, now);
     m_current.Commit();
-    return clock::FormatDateTime(now);
+    stored = clock::FormatDateTime(now);
+    return SecondStore::kStored;
   } catch (...) {
     if (m_current.IsOpen() && m_current.InTransaction()) m_current.Rollback();
-    return {};
+    return SecondStore::kNotThisWay;
   }
 }
 

@@ -2,7 +2,8 @@
 //
 // A connection is opened (keyed, which is slow) outside the mutex; while it opens it counts
 // as lent, so that Shut and Close wait for it like for a query at work, and one the keying
-// thread does not keep is closed before it stops counting.
+// thread does not keep is closed before it stops counting. So is a connection on an archive
+// given back: only those on Current.db are kept free.
 #include "server/core/snapshot_readers.h"
 
 #include <algorithm>
@@ -56,8 +57,7 @@ void SnapshotReaders::Reopen(std::string path, std::string key, Options options)
   {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_idle.wait(lock, [this] { return m_lent == 0; });
-    m_free.clear();
-    m_all.clear();
+    Forget();
     m_path = std::move(path);
     m_key = std::move(key);
     m_pageCacheKiB = options.pageCacheKiB;
@@ -88,7 +88,9 @@ void SnapshotReaders::KeyAhead(int count) {
     int pageCacheKiB = 0;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      if (!m_open || m_shut > 0 || m_interrupted || static_cast<int>(m_all.size()) >= count) return;
+      const auto onCurrent =
+          std::count_if(m_all.begin(), m_all.end(), [this](const auto& db) { return db->path() == m_path; });
+      if (!m_open || m_shut > 0 || m_interrupted || onCurrent >= count) return;
       ++m_lent;
       path = m_path;
       key = m_key;
@@ -136,6 +138,50 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
   return Lease(this, db);
 }
 
+// The query that asks for an archive holds a lease already, so Shut cannot end (nor the
+// connections be forgotten) while one is opened here. It never waits for one given back:
+// another holder might be waiting for this query's. An archive's connection lives for one
+// query (Give closes it): kept free for each closed year asked, it would keep its pages
+// beside the current year's, one more cache for each year and each query at once.
+SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (!m_open || m_shut > 0 || m_interrupted) return {};
+  ++m_lent;
+  const std::string key = m_key;
+  const int pageCacheKiB = m_pageCacheKiB;
+  lock.unlock();
+  std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
+  lock.lock();
+  if (!fresh) {
+    --m_lent;
+    m_idle.notify_all();
+    return {};
+  }
+  if (m_interrupted) fresh->Interrupt();
+  store::Database* db = fresh.get();
+  m_all.push_back(std::move(fresh));
+  return Lease(this, db);
+}
+
+void SnapshotReaders::Attach(store::Database& db, const std::string& path, const std::string& alias) {
+  std::string passphrase;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    passphrase = m_key;
+  }
+  // Asked each time, so that a file made anew since (another salt) gets its own key; while
+  // one is kept, the same file's comes back without a derivation.
+  const std::shared_ptr<const store::FileKey> key = store::FileKey::Of(path, passphrase);
+  if (key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open && m_shut == 0) m_archiveKeys[path] = key;
+  }
+  if (key)
+    db.Attach(path, alias, key->text());
+  else
+    db.Attach(path, alias, passphrase);
+}
+
 // Mutex held, a free connection there.
 SnapshotReaders::Lease SnapshotReaders::LendFree() {
   ++m_lent;
@@ -166,10 +212,25 @@ int SnapshotReaders::waiting() {
 // snapshot, and the log behind it, for as long as the connection sits idle.
 void SnapshotReaders::Give(store::Database* db) {
   db->Rollback();
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (db->path() != m_path) {
+    const auto own = std::find_if(m_all.begin(), m_all.end(), [db](const auto& held) { return held.get() == db; });
+    std::unique_ptr<store::Database> archive = std::move(*own);
+    m_all.erase(own);
+    lock.unlock();
+    archive.reset();
+    lock.lock();
+  } else {
+    m_free.push_back({db, std::chrono::steady_clock::now()});
+  }
   --m_lent;
-  m_free.push_back({db, std::chrono::steady_clock::now()});
   m_idle.notify_all();
+}
+
+void SnapshotReaders::Forget() {
+  m_free.clear();
+  m_all.clear();
+  m_archiveKeys.clear();
 }
 
 // The connections are taken out of the free list while their pages go (counted as lent, so
@@ -209,8 +270,7 @@ SnapshotReaders::ShutHold SnapshotReaders::Shut() {
   ++m_shut;
   m_idle.notify_all();
   m_idle.wait(lock, [this] { return m_lent == 0; });
-  m_free.clear();
-  m_all.clear();
+  Forget();
   return ShutHold(this);
 }
 
@@ -232,8 +292,7 @@ void SnapshotReaders::Close() {
     m_open = false;
     m_idle.notify_all();
     m_idle.wait(lock, [this] { return m_lent == 0; });
-    m_free.clear();
-    m_all.clear();
+    Forget();
   }
   JoinKeyingThread();
 }

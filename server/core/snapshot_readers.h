@@ -29,11 +29,19 @@
 // worked: a pause of the whole office takes no connection's pages (when it did, the first
 // questions after one found every cache gone), and once the server is quiet for good the
 // memory keeper gives all of them back at once (answer_memory.h).
+//
+// Closed years are read on the same connections: an archive attached to a reader of
+// Current.db for a query whose plan names its year, or a reader of the archive itself for a
+// query whose selector names it (TakeOn). An archive changes only under a Shut hold (the
+// year-end that makes it, a reversal that marks it, each with Current.db off the log), so
+// what a query reads of it while it holds a lease is what the serial road would read of it
+// at that moment. Each archive's key, too, is derived once while the readers stay open.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +49,7 @@
 #include <vector>
 
 #include "platform/store/database.h"
+#include "platform/store/file_key.h"
 
 namespace velk::server {
 
@@ -103,6 +112,15 @@ class SnapshotReaders {
   // empty lease while the readers are shut, closed or interrupted, or when none can be
   // opened and none is lent: the query then runs under the lock.
   Lease Take();
+  // A connection on another file of the data folder (a closed year's archive), opened for a
+  // query that holds a lease on Current.db already and closed when it is given back. Never
+  // waits: empty while the readers are shut, closed or interrupted, or when it cannot be
+  // opened, and the query then runs under the lock.
+  Lease TakeOn(const std::string& path);
+  // Attaches the file at path, which must exist, to a lent connection as alias (outside
+  // its transaction), keyed with the file's derived key (with the passphrase, every attach
+  // would derive it again). Throws store::DbError as Database::Attach does.
+  void Attach(store::Database& db, const std::string& path, const std::string& alias);
   int waiting();  // queries waiting for a connection to be given back
   ShutHold Shut();
   void Interrupt();   // any thread, never waits
@@ -117,6 +135,7 @@ class SnapshotReaders {
  private:
   void Give(store::Database* db);
   Lease LendFree();
+  void Forget();  // mutex held, none lent: every connection and key
   Lease WaitForOneGivenBack(std::unique_lock<std::mutex>& lock);
   void EndShut();
   // A keyed connection, or null when it cannot be opened.
@@ -136,7 +155,9 @@ class SnapshotReaders {
     std::chrono::steady_clock::duration passedOver{};  // the server's work since
     bool released = false;                             // its cache given back since
   };
-  std::vector<Free> m_free;  // the last given back last
+  std::vector<Free> m_free;  // on Current.db, the last given back last
+  // The keys of the archives attached so far, kept with the connections.
+  std::map<std::string, std::shared_ptr<const store::FileKey>> m_archiveKeys;
   int m_lent = 0;
   int m_waiting = 0;  // in WaitForOneGivenBack
   int m_shut = 0;     // holds of Shut

@@ -258,7 +258,8 @@ TEST_F(Dispatcher, RequestsThatChangeDataAreRefusedOnAClosedYear) {
 // put its row into a closed year's archive, on the archive's own connection (the year in the
 // selector) and attached to another connection, the writer's or another archive's (the year
 // in the body): a closed year changed for good, and nobody heard of it. The write is refused
-// with -2 and the archives stay byte for byte as they were; on the current year the same
+// with -2 and the archives stay byte for byte as they were, the handler said missing from the
+// list at its first write (on a read connection of the archive); on the current year the same
 // handler still writes.
 TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
   for (const char* year : {"2022", "2023"}) {
@@ -277,15 +278,18 @@ TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
   };
   for (const auto& road : kRoads) {
     SCOPED_TRACE(road.road);
-    const RawAnswer a = RequestOn(road.selector, kStrayWriteRequest, road.body);
+    RawAnswer a;
+    if (&road == kRoads)
+      EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(a = RequestOn(road.selector, kStrayWriteRequest, road.body),
+                                             server::FAULT_NOT_ON_THE_WRITING_LIST);
+    else
+      a = RequestOn(road.selector, kStrayWriteRequest, road.body);
     ASSERT_TRUE(a.ok);
     EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
     EXPECT_TRUE(ArchiveBytes("2022") == before2022) << "the 2022 archive changed";
     EXPECT_TRUE(ArchiveBytes("2023") == before2023) << "the 2023 archive changed";
   }
-  RawAnswer current;
-  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(current = RequestOn("CUR", kStrayWriteRequest),
-                                         server::FAULT_NOT_ON_THE_WRITING_LIST);
+  const RawAnswer current = RequestOn("CUR", kStrayWriteRequest);
   EXPECT_EQ(current.status, 1) << current.Message();
   EXPECT_EQ(CountYears("1999"), 1);
 }
@@ -293,11 +297,12 @@ TEST_F(Dispatcher, AQueryThatWritesIsRefusedOnAClosedYear) {
 // Every request number the server serves, sent with a closed year's selector and an empty
 // body (the writing ones are refused, the others read the archive), leaves the archive byte
 // for byte as it was; the test handler that writes stands for one missing from the writing
-// list.
+// list (said at its first write, on a read connection of the archive).
 TEST_F(Dispatcher, NoRequestNumberChangesAClosedYearsArchive) {
   AddYear("2023", 0);
   MakeArchive("2023");
   const std::string before = ArchiveBytes("2023");
+  EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(RequestOn("2023", kStrayWriteRequest), server::FAULT_NOT_ON_THE_WRITING_LIST);
   const std::vector<int> numbers = server.dba().handlers().RequestNumbers();
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> senders;

@@ -397,28 +397,35 @@ TEST_F(QueriesBesideTheWriters, AQueryWithoutAFreeReaderWaitsForOneAndASaveIsAns
   g_queries = nullptr;
 }
 
-// Every query that came in a new second took the database lock to store it, one after
-// another: behind a long write, 38 of 64 workers waited there, each for a commit of its own.
-// The first stores the second; those of the same second wait for that store, not for the
-// lock, and are served on their snapshots once it is committed.
-TEST_F(QueriesBesideTheWriters, QueriesOfANewSecondWaitForItsOneStoreNotForTheLock) {
+// Every query of a new second waited for the database lock to store it, behind whatever held
+// the lock: a closed year's book built under it, a month-end. While another holds the lock,
+// the queries of a new second are answered at once, at that second, which is owed: a clock
+// that goes back below it meanwhile is found as if it were stored, and the first query once
+// the lock is free stores its own second.
+TEST_F(QueriesBesideTheWriters, QueriesOfANewSecondAreAnsweredWhileTheLockIsHeldAndItsSecondIsOwed) {
   ASSERT_EQ(Markers(), 0);
   clock::PinClock(clock::At(2024, 3, 15, 10, 0, 7));
-  std::vector<std::future<RawAnswer>> queries;
   {
     const auto writer = server->dba().LockDatabase();  // a long write
+    std::vector<std::future<RawAnswer>> queries;
     for (int i = 0; i < 3; ++i)
       queries.push_back(std::async(std::launch::async, [&] { return server->Request(kCountRequest); }));
-    EXPECT_TRUE(Until([&] { return server->dba().QueriesWaitingForTheSecond() == 2; }))
-        << "queries of the second that is being stored waited for the lock";
+    for (auto& q : queries) {
+      ASSERT_EQ(q.wait_for(5s), std::future_status::ready) << "a query of a new second waited for the lock";
+      const RawAnswer a = q.get();
+      ASSERT_TRUE(a.ok);
+      EXPECT_EQ(a.status, 1) << a.Message();
+      EXPECT_EQ(a.dateTime, "2024-03-15 10:00:07");
+    }
+    clock::PinClock(clock::At(2024, 3, 15, 10, 0, 6));
+    std::future<RawAnswer> back = std::async(std::launch::async, [&] { return server->Request(kCountRequest); });
+    ASSERT_EQ(back.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(back.get().status, wire::RESULT_CLOCK_BACK);
   }
-  for (auto& q : queries) {
-    const RawAnswer a = q.get();
-    ASSERT_TRUE(a.ok);
-    EXPECT_EQ(a.status, 1) << a.Message();
-  }
-  EXPECT_EQ(server->dba().QueriesWaitingForTheSecond(), 0);
-  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:07");
+  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:00") << "owed, not stored";
+  clock::PinClock(clock::At(2024, 3, 15, 10, 0, 8));
+  ASSERT_EQ(Markers(), 0);
+  EXPECT_EQ(StoredTime(), "2024-03-15 10:00:08");
 }
 
 // A query whose second turned again between the store made for it and its snapshot (it had

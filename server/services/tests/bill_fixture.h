@@ -137,9 +137,10 @@ using ConsignSheetRow = std::array<long long, 8>;
 
 class BillTest : public ::testing::Test {
  protected:
-  explicit BillTest(clock::DateTime start = At(2024, 3, 5)) {
+  // `extra`: the test's own handlers before the real ones, as TestServer takes them.
+  explicit BillTest(clock::DateTime start = At(2024, 3, 5), TestServer::ExtraHandlers extra = {}) {
     clock::PinClock(start);
-    server_ = std::make_unique<TestServer>();
+    server_ = std::make_unique<TestServer>(velk::server::ServerSettings{}, std::move(extra));
     server_->MarkAccountsEstablished();
     admin_ = static_cast<int>(Number("select MemberId from Members where MemberName='admin'"));
     AddMember(kHandler, "经办甲");

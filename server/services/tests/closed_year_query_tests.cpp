@@ -1,7 +1,7 @@
 // Queries of a closed year after a real year-end, on the running server and on one
 // restarted on its folder: the year may be named by the header's data-set selector, by the
-// body's year, or by both; each way reads the archive at once, and the other clients are
-// served meanwhile.
+// body's year, or by both; each way reads the archive at once, beside the writers, and the
+// other clients are served meanwhile.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "server/core/writing_requests.h"
+#include "server/services/archive_prefix.h"
+#include "server/services/query_periods.h"
 #include "server/services/tests/period_fixture.h"
 #include "server/testing/query_books.h"
 #include "wire/account_records.h"
@@ -56,12 +58,58 @@ const YearQuery kQueries[] = {
 
 // Far below the 5 s an SQLite busy wait takes: a request that waits behind one never makes it.
 constexpr auto kPrompt = std::chrono::seconds(2);
+constexpr int kPromptMs = 2000;
+
+// A book of the year its body begins with, held in its handler once it has read the year, so
+// that a test can look at what the others meet meanwhile.
+constexpr int kHeldBook = 70031;
+
+struct HeldBook {
+  std::promise<void> inside, release;
+  std::shared_future<void> released = release.get_future().share();
+}* g_heldBook = nullptr;
+
+// The year's vouchers not reversed, read as the books read a year (BodyYearPrefix), then the
+// hold.
+int CountUnreversedThenWait(server::RequestContext& ctx) {
+  store::Statement s = ctx.db.Prepare("select count(distinct VoucherId) from " + server::BodyYearPrefix(ctx) +
+                                      "Vouchers where IsReversed=0");
+  const long long vouchers = s.Step() ? s.Int(0) : -1;
+  s.Reset();
+  if (HeldBook* held = g_heldBook) {
+    held->inside.set_value();
+    held->released.wait();
+  }
+  ctx.reply.AppendReplyField(12, std::to_string(vouchers));
+  return 1;
+}
+
+void AddHeldBook(server::HandlerTable& t) { t.Add(kHeldBook, CountUnreversedThenWait, server::YearAtBodyStart); }
+
+std::vector<char> YearBody(const std::string& year) {
+  std::vector<char> body(server::kBodyYearWidth, '\0');
+  std::copy(year.begin(), year.end(), body.begin());
+  return body;
+}
+
+long long VouchersOf(const RawAnswer& a) {
+  return a.ok && a.status == 1 ? std::stoll(text::FieldReader(a.body).Text(0, 12)) : -1;
+}
+
+// Lets a held book go however the test leaves.
+struct Release {
+  HeldBook& held;
+  ~Release() {
+    held.release.set_value();
+    g_heldBook = nullptr;
+  }
+};
 
 // The standard books, 500.00 of cash sales on December 30, carried through the year-end
 // into 2025: 2024 is a closed year with its archive.
 class ClosedYearQueryTest : public PeriodTest {
  protected:
-  ClosedYearQueryTest() : PeriodTest(At(2024, 12, 30)) {}
+  ClosedYearQueryTest() : PeriodTest(At(2024, 12, 30), AddHeldBook) {}
 
   void SetUp() override {
     EstablishStandardBooks("2024-12-30");
@@ -85,6 +133,26 @@ class ClosedYearQueryTest : public PeriodTest {
     const RawAnswer a = RequestIn("CUR", REQ_YEAR_LIST, {});
     EXPECT_GT(a.status, 0) << a.Message();
     return std::chrono::steady_clock::now() - start;
+  }
+
+  // A cash sale of the current year, waited for at most `timeoutMs`.
+  RawAnswer SaveASale(int timeoutMs) {
+    const std::vector<char> body =
+        MakeVoucherBody(Voucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 100),
+                                 WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_OPERATING, 100)}))
+            .value();
+    RequestHeaderFields header = server().Header(REQ_VOUCHER_SAVE);
+    header.bodyLength = static_cast<long long>(body.size());
+    return RawRequest(server().requestPort(), header, body, timeoutMs);
+  }
+
+  long long ArchiveVouchers(const std::string& year) {
+    long long vouchers = -1;
+    OnArchive(year, [&](store::Database& db) {
+      store::Statement s = db.Prepare("select count(distinct VoucherId) from Vouchers where IsReversed=0");
+      if (s.Step()) vouchers = s.Int(0);
+    });
+    return vouchers;
   }
 };
 
@@ -208,6 +276,74 @@ TEST_F(ClosedYearQueryTest, TheCurrentYearsSheetIsAnsweredBesideAWriteAndTheClos
     const YearQuery& closedSheet = kQueries[1];
     ExpectTheClosedYearsData(closedSheet, Ask(closedSheet, "CUR", "2024"));
   }
+}
+
+// A book of the closed year was built under the writers' lock: one address asking the 2024
+// cash book 150 times at once held every other address's saves for up to 13 s. Held in its
+// handler, however its year is named and on a restarted server too, it holds no writer: a
+// save and the year list are answered meanwhile, and the book reads the archive.
+TEST_F(ClosedYearQueryTest, ABookOfTheClosedYearHeldInItsHandlerHoldsNoWriter) {
+  const long long vouchers = ArchiveVouchers("2024");
+  ASSERT_GT(vouchers, 0);
+  const std::pair<const char*, const char*> namings[] = {{"2024", "2024"}, {"CUR", "2024"}, {"2024", "CUR"}};
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "restarted" : "running since the year-end");
+    if (restarted) server().Restart();
+    for (const auto& [selector, bodyYear] : namings) {
+      SCOPED_TRACE(std::string("selector ") + selector + ", body " + bodyYear);
+      HeldBook held;
+      g_heldBook = &held;
+      std::future<RawAnswer> book;
+      {
+        const Release release{held};
+        book = std::async(std::launch::async,
+                          [&, sel = selector, year = bodyYear] { return RequestIn(sel, kHeldBook, YearBody(year)); });
+        ASSERT_EQ(held.inside.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        const RawAnswer saved = SaveASale(kPromptMs);
+        EXPECT_TRUE(saved.ok) << "a save waited for the closed year's book";
+        EXPECT_EQ(saved.status, 0) << saved.Message();
+        EXPECT_LT(TimeOtherClientsRequest(), kPrompt);
+      }
+      EXPECT_EQ(VouchersOf(book.get()), vouchers);
+    }
+  }
+}
+
+// An archive changes only by a closed year's reversal, which marks the reversed voucher in
+// it (with every reader shut, Current.db off the log for a commit over both files). A book
+// of that year read beside the writers reads the archive as it stood: the reversal waits
+// for the book held in its handler, the book counts the voucher unreversed, and the next
+// book counts the mark.
+TEST_F(ClosedYearQueryTest, AReversalOfTheClosedYearWaitsForItsBookWhichReadsTheArchiveAsItStood) {
+  const long long vouchers = ArchiveVouchers("2024");
+  std::string sale;
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare("select max(VoucherId) from Vouchers");
+    if (s.Step()) sale = s.Text(0);
+  });
+  ASSERT_FALSE(sale.empty());
+  HeldBook held;
+  g_heldBook = &held;
+  std::future<RawAnswer> book, reversal;
+  {
+    const Release release{held};
+    book = std::async(std::launch::async, [&] { return RequestIn("CUR", kHeldBook, YearBody("2024")); });
+    ASSERT_EQ(held.inside.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    reversal = std::async(std::launch::async, [&] {
+      return server().Request(REQ_VOUCHER_SAVE,
+                              MakeVoucherBody(Voucher({WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 500),
+                                                       WireLine(ACTION_DEBIT, LEDGER_REVENUE, SUBACC_OPERATING, 500)},
+                                                      sale))
+                                  .value());
+    });
+    EXPECT_EQ(reversal.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the reversal marked the archive under a book reading it";
+  }
+  EXPECT_EQ(VouchersOf(book.get()), vouchers);
+  const RawAnswer reversed = reversal.get();
+  EXPECT_EQ(reversed.status, 0) << reversed.Message();
+  EXPECT_EQ(VouchersOf(RequestIn("CUR", kHeldBook, YearBody("2024"))), vouchers - 1);
+  EXPECT_EQ(VouchersOf(RequestIn("2024", kHeldBook, YearBody("2024"))), vouchers - 1);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ inline std::string DigitsOf(std::string date) {
 
 class PeriodTest : public BillTest {
  protected:
-  explicit PeriodTest(clock::DateTime start = At(2024, 1, 2)) : BillTest(start) {
+  explicit PeriodTest(clock::DateTime start = At(2024, 1, 2), TestServer::ExtraHandlers extra = {})
+      : BillTest(start, std::move(extra)) {
     Sql("update SystemPara set IsAccEstablished=0");
     AddSubAccount(wire::LEDGER_CASH, kCash, "现金柜");
     AddSubAccount(wire::LEDGER_BANK, kBank, "基本户");

@@ -1,0 +1,222 @@
+// A save and the year list from one address while another address asks for big books of a
+// closed year, against the built `kestrune --headless` (a process of its own). The books:
+// 40,000 vouchers in 2024 (bench_year_books.h: one cash line each, so that the year's cash
+// book is 5.9 MiB), closed by a real year-end (99998 on a pinned clock in the bench's own
+// test server) into 2025, then served by kestrune. First, on the idle server, a client on
+// 127.0.0.1 saves a four-line sale of 2025 (50501) and asks the year list (90241), one after
+// the other, kIdleRounds times. Then 150 connections of the same user on 127.0.0.2 ask at
+// once for the 2024 cash detail book (50585) and read it, each asking again once answered,
+// for the run (--seconds, 10 by default); meanwhile the client on 127.0.0.1 saves and asks
+// the year list again every 100 ms. Two rows: the closed year named by the header's data-set
+// selector (and the body), and by the body alone with the current year's selector, as the
+// finance client names it.
+//
+// Printed: book_mb (one book's answer), books_answered and books_failed; the saves' and year
+// lists' p50 and slowest in ms on the idle server (idle_save_p50_ms, ...) and beside the books
+// (busy_save_p50_ms, ...), failed ones counted; save_p50_over_idle and list_p50_over_idle.
+// Goal: beside the books, the median save and year list within 2x of the idle server's (at
+// most 2), and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000).
+//
+//   build/bench/bench_save_beside_closed_books
+//   build/bench/bench_save_beside_closed_books --seconds=30 --kestrune=/tmp/kestrune.old
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_books.h"
+#include "bench/bench_floors.h"
+#include "bench/bench_options.h"
+#include "bench/bench_served_books.h"
+#include "bench/bench_year_books.h"
+#include "platform/clock/test_time.h"
+#include "platform/text/field.h"
+#include "server/testing/base_record_requests.h"
+#include "server/testing/server_session.h"
+#include "server/testing/test_server.h"
+#include "wire/ledger_book_records.h"
+#include "wire/requests.h"
+#include "wire/settlement_records.h"
+#include "wire/voucher_line.h"
+
+namespace {
+
+namespace wire = velk::wire;
+using Clock = std::chrono::steady_clock;
+using velk::bench::Samples;
+using velk::testing::RawAnswer;
+using velk::testing::ServerSession;
+
+constexpr int kVouchers = 40000, kBooks = 150, kIdleRounds = 20;
+constexpr const char* kBooksAddress = "127.0.0.2";  // the client that saves is on 127.0.0.1
+constexpr const char* kClosedYear = "2024";
+constexpr const char* kSaveDate = "2025-01-01";
+constexpr int kWaitMs = 120 * 1000;
+int g_seconds = 10;
+std::string g_kestrune = velk::testing::KestruneBinary();
+
+// The year of books, what a sale of goods needs (the stores and goods costs), and the
+// year-end that closes it, sent as the finance client sends it on December 31.
+class ClosedYearBooks {
+ public:
+  ClosedYearBooks() {
+    using namespace velk::bench::year_books;
+    using velk::clock::At;
+    velk::testing::TestServer& server = year.server;
+    {
+      const auto lock = server.dba().LockDatabase();
+      velk::store::Database& db = server.dba().current();
+      db.Begin();
+      db.Exec(
+          "update SystemPara set IsAccEstablished=1,CurrentAccDate='2024-12-31',"
+          "CurrentSystemTime='2024-12-31 08:00:00'");
+      for (int s = 0; s < kStores; ++s)
+        db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(1405,?,'库区','',1)",
+                11 + s);
+      for (int g = 0; g < kGoodsCount; ++g)
+        db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,40)", kFirstGoods + g);
+      db.Commit();
+    }
+    velk::clock::PinClock(At(2024, 12, 31, 9));
+    if (server.Login('5') != 1) Fail("no sign-in on December 31");
+    velk::clock::PinClock(At(2025, 1, 1, 9));
+    velk::testing::Body body(sizeof(wire::_NEXT_FIN_DAY_BODY));
+    body.Int(VELK_FIELD(wire::_NEXT_FIN_DAY_BODY, MemberId), 999);
+    const RawAnswer a =
+        velk::testing::RawRequest(server.requestPort(), server.Header(wire::REQ_NEXT_FIN_DAY), body, 600 * 1000);
+    if (!a.ok || a.status != 1) Fail("the year-end was refused: " + a.Message());
+    velk::clock::SetClockForTesting({});
+  }
+
+  velk::bench::YearBooks year{kVouchers};
+
+ private:
+  [[noreturn]] static void Fail(const std::string& why) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    std::exit(1);
+  }
+};
+
+struct ServedClosedYear {
+  ClosedYearBooks books;
+  velk::bench::ServedBooks served{books.year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)};
+};
+
+std::vector<char> SaleBody(int n) {
+  using namespace velk::bench::year_books;
+  std::vector<wire::VoucherLineFields> lines = velk::bench::SaleOnAccount<wire::VoucherLineFields>(
+      kFirstCustomer + n % kCustomers, kFirstGoods + n % kGoodsCount, 11 + n % kStores, wire::VFLAG_RECV);
+  for (wire::VoucherLineFields& l : lines) {
+    l.TabId = 1;
+    l.ServiceDate = kSaveDate;
+  }
+  return wire::MakeVoucherBody(lines).value();
+}
+
+// The closed year's whole cash detail book: a line for every voucher.
+std::vector<char> ClosedCashBookBody() {
+  std::vector<char> body = velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0);
+  using B = wire::_LEDGERBOOK_BODY;
+  velk::text::FieldWriter(body).Text(offsetof(B, Year), sizeof(B::Year), kClosedYear);
+  return body;
+}
+
+// The saves and year lists of the client on 127.0.0.1, and those that failed.
+struct Office {
+  Samples saves, lists;
+  int failed = 0;
+
+  void SaveAndList(const ServerSession& session, int n) {
+    const std::vector<char> sale = SaleBody(n);
+    RawAnswer a;
+    saves.Time([&] {
+      velk::testing::RawRequestInto(session.requestPort(), session.Header(wire::REQ_VOUCHER_SAVE, sale.size()), sale,
+                                    kWaitMs, a);
+    });
+    failed += !a.ok || a.status < 0 ? 1 : 0;
+    lists.Time([&] {
+      a = velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_YEAR_LIST), {}, kWaitMs);
+    });
+    failed += !a.ok || a.status < 0 ? 1 : 0;
+  }
+};
+
+// Arg: 1 when the header's data-set selector names the closed year, 0 when only the body
+// does.
+void BM_SaveBesideClosedYearBooks(benchmark::State& state) {
+  static ServedClosedYear year;
+  const ServerSession session = year.served.SignedIn();
+  const std::string selector = state.range(0) == 1 ? kClosedYear : "";
+  const std::vector<char> body = ClosedCashBookBody();
+  const auto header = session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector);
+  const RawAnswer book = velk::testing::RawRequest(session.requestPort(), header, body, kWaitMs);
+  if (!book.ok || book.status < 0) {
+    state.SkipWithError(("the closed year's cash book was not answered: " + book.Message()).c_str());
+    return;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    Office idle, busy;
+    for (int i = 0; i < kIdleRounds; ++i) {
+      idle.SaveAndList(session, n++);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::atomic<int> answered{0}, failed{0};
+    const auto end = Clock::now() + std::chrono::seconds(g_seconds);
+    std::vector<std::thread> books;
+    for (int i = 0; i < kBooks; ++i)
+      books.emplace_back([&] {
+        while (Clock::now() < end) {
+          const RawAnswer a =
+              velk::testing::RawRequestFrom(kBooksAddress, session.requestPort(), header, body, kWaitMs);
+          ++(a.ok && a.status >= 0 ? answered : failed);
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the books at work
+    while (Clock::now() < end) {
+      busy.SaveAndList(session, n++);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    for (std::thread& t : books) t.join();
+    state.SetIterationTime(g_seconds);
+    state.counters["book_mb"] = static_cast<double>(book.body.size()) / (1 << 20);
+    state.counters["books_answered"] = answered.load();
+    state.counters["books_failed"] = failed.load();
+    const auto print = [&](const char* name, const Office& office) {
+      const std::string prefix = name;
+      state.counters[prefix + "_save_p50_ms"] = office.saves.Median();
+      state.counters[prefix + "_save_max_ms"] = office.saves.Quantile(1.0);
+      state.counters[prefix + "_list_p50_ms"] = office.lists.Median();
+      state.counters[prefix + "_list_max_ms"] = office.lists.Quantile(1.0);
+      state.counters[prefix + "_saves"] = static_cast<double>(office.saves.size());
+      state.counters[prefix + "_failed"] = office.failed;
+    };
+    print("idle", idle);
+    print("busy", busy);
+    state.counters["save_p50_over_idle"] = busy.saves.Median() / idle.saves.Median();
+    state.counters["list_p50_over_idle"] = busy.lists.Median() / idle.lists.Median();
+  }
+}
+BENCHMARK(BM_SaveBesideClosedYearBooks)
+    ->ArgName("selector")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velk::bench::TakeOptions(
+      argc, argv, {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::KestruneOption(g_kestrune)});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
