@@ -266,9 +266,10 @@ long long Database::PragmaNumber(const char* pragma) {
   return s.Step() ? s.Int(0) : 0;
 }
 
-void Database::SetPageCacheKiB(int kib) {
-  // A number of our own, never text: a pragma takes no bound parameter.
-  ExecScript("PRAGMA cache_size=-" + std::to_string(kib > 0 ? kib : 1));
+void Database::SetPageCacheKiB(int kib, const std::string& schema) {
+  if (!IsIdentifier(schema)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
+  // A number and an alias of our own, never outside text: a pragma takes no bound parameter.
+  ExecScript("PRAGMA " + schema + ".cache_size=-" + std::to_string(kib > 0 ? kib : 1));
 }
 
 // A connection's counter of sqlite3_db_status; 0 when closed.

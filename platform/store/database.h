@@ -228,8 +228,9 @@ class Database {
   // from the next time the connection goes on the log.
   void SetCheckpointFaultSink(std::function<void(const std::string& text)> sink) { checkpointFault_ = std::move(sink); }
 
-  // The most the connection keeps of decrypted pages, in KiB (SQLite's own: 2,000 KiB).
-  void SetPageCacheKiB(int kib);
+  // The most the connection keeps of decrypted pages, in KiB (SQLite's own: 2,000 KiB), of
+  // its main file or of the attached one of that alias.
+  void SetPageCacheKiB(int kib, const std::string& schema = "main");
   // Pages the connection has read from its file (and decrypted) since it was opened; a page
   // found in its cache is not counted.
   long long pagesRead() const;

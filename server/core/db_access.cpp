@@ -122,6 +122,24 @@ constexpr int kNewDatabasePageSize = 4096;
 
 int PageCacheKiB(const ServerSettings& settings) { return settings.pageCacheMB * 1024; }
 
+// As many queries at work on the read connections at once as processors, unless set.
+int QueriesAtOnce(const ServerSettings& settings) {
+  return settings.queriesAtOnce > 0 ? settings.queriesAtOnce
+                                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The read connections share one connection's worth of decrypted pages, each its part of it
+// for one of the queries at work at once: at the writer's whole worth each, the eight readers
+// of an 8-processor server each kept most of a 17 MB year (20,000 vouchers), 100 MB in all,
+// and 32 clients reading big books drove the server to 435 MB. A reader keeps what the
+// office's questions read again between saves (a customer's book, the relation list, a
+// balance sheet); a book of a whole ledger reads most of its pages afresh, a few milliseconds
+// of decryption beside what it takes to write its megabytes.
+constexpr int kLeastReaderPageCacheKiB = 1024;
+int ReaderPageCacheKiB(const ServerSettings& settings) {
+  return std::max(kLeastReaderPageCacheKiB, PageCacheKiB(settings) / QueriesAtOnce(settings));
+}
+
 [[noreturn]] void ThrowMissingArchive(const std::string& year) {
   throw store::DbError(SQLITE_CANTOPEN, sqlite3_errstr(SQLITE_CANTOPEN),
                        "unable to open database file " + year + ".db");
@@ -134,8 +152,7 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
     : m_settings(std::move(settings)),
       m_answeredNotifyPort(m_settings.notifyPort),
       m_handlers(handlers),
-      m_queryTurns(m_settings.queriesAtOnce > 0 ? m_settings.queriesAtOnce
-                                                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
+      m_queryTurns(QueriesAtOnce(m_settings)) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
   m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });
@@ -171,7 +188,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
     if (WorthCompacting(m_current)) m_current.ExecScript("VACUUM");
     m_current.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);
     m_readers.Reopen(CurrentPath(), m_settings.dbPassword,
-                     {PageCacheKiB(m_settings), std::min(m_settings.readersAtStart, m_settings.maxConnections)});
+                     {ReaderPageCacheKiB(m_settings), std::min(m_settings.readersAtStart, m_settings.maxConnections)});
     return 0;
   } catch (const store::DbError& e) {
     if (error) *error = OpenRefusalText(OpenRefusalCause(e), DataAccessErrorText(e));

@@ -15,7 +15,7 @@ struct ServerSettings {
   std::string serviceUnit;                      // systemd unit; empty: no service control
   std::string watchProcess;                     // process name to watch; empty: no watch
   std::string listenAddress = "0.0.0.0";
-  int pageCacheMB = 64;    // decrypted pages each connection on Current.db keeps at most
+  int pageCacheMB = 64;    // decrypted pages the writer keeps at most; the readers share as much
   int readersAtStart = 8;  // read connections keyed at start, before any request asks
   // Answers held at once, each until its peer has taken it whole (AnswersHeldMB).
   long long maxAnswerBytesHeld = 256LL << 20;

@@ -163,11 +163,15 @@ SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
   return Lease(this, db);
 }
 
+// The attached file keeps no more pages than the connection's own (SQLite's default is
+// 2,000 KiB whatever the connection's).
 void SnapshotReaders::Attach(store::Database& db, const std::string& path, const std::string& alias) {
   std::string passphrase;
+  int pageCacheKiB = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     passphrase = m_key;
+    pageCacheKiB = m_pageCacheKiB;
   }
   // Asked each time, so that a file made anew since (another salt) gets its own key; while
   // one is kept, the same file's comes back without a derivation.
@@ -180,6 +184,12 @@ void SnapshotReaders::Attach(store::Database& db, const std::string& path, const
     db.Attach(path, alias, key->text());
   else
     db.Attach(path, alias, passphrase);
+  try {
+    db.SetPageCacheKiB(pageCacheKiB, alias);
+  } catch (const store::DbError&) {
+    db.Detach(alias);
+    throw;
+  }
 }
 
 // Mutex held, a free connection there.

@@ -119,7 +119,8 @@ class SnapshotReaders {
   Lease TakeOn(const std::string& path);
   // Attaches the file at path, which must exist, to a lent connection as alias (outside
   // its transaction), keyed with the file's derived key (with the passphrase, every attach
-  // would derive it again). Throws store::DbError as Database::Attach does.
+  // would derive it again), keeping as many pages of it at most as of the connection's own.
+  // Throws store::DbError as Database::Attach does.
   void Attach(store::Database& db, const std::string& path, const std::string& alias);
   int waiting();  // queries waiting for a connection to be given back
   ShutHold Shut();

@@ -35,6 +35,7 @@ constexpr int kHeldWrite = wire::REQ_BILL_MAKE;  // writes a marker year, then w
 constexpr int kHeldCount = 70024;                // the count, once let go
 constexpr int kHeldQuery = 70025;                // a query that waits until released
 constexpr int kSave = wire::REQ_BILL_DELETE;     // writes a marker year
+constexpr int kReadBig = 70026;                  // reads all of table Big, in the year its body names
 
 struct HeldWrite {
   std::promise<void> inside;
@@ -97,6 +98,19 @@ int WriteMarker(server::RequestContext& ctx) {
   return 0;
 }
 
+// The bytes of Big (of the year the body names where it is attached, else of the connection's
+// own file), then the bytes of decrypted pages the connection keeps.
+int ReadBigTable(server::RequestContext& ctx) {
+  const std::string schema = "y" + ctx.body.Raw(0, 4);
+  const std::string prefix = sqlite3_db_filename(ctx.db.handle(), schema.c_str()) ? schema + "." : "";
+  store::Statement s = ctx.db.Prepare("select sum(length(Pad)) from " + prefix + "Big");
+  const long long bytes = s.Step() ? s.Int(0) : -1;
+  s.Reset();
+  ctx.reply.AppendReplyField(12, std::to_string(bytes));
+  ctx.reply.AppendReplyField(12, std::to_string(ctx.db.cacheBytes()));
+  return 1;
+}
+
 void AddHandlers(server::HandlerTable& t) {
   t.Add(kSave, WriteMarker);
   t.Add(kCountRequest, CountMarkers);
@@ -105,6 +119,7 @@ void AddHandlers(server::HandlerTable& t) {
   t.Add(kHeldWrite, WriteMarkerAndWait);
   t.Add(kHeldCount, CountMarkersOnceLetGo);
   t.Add(kHeldQuery, HoldQuery);
+  t.Add(kReadBig, ReadBigTable, YearOfBody);
 }
 
 class QueriesBesideTheWriters : public ::testing::Test {
@@ -443,6 +458,55 @@ TEST_F(QueriesBesideTheWriters, AQueryWhoseSecondTurnedAgainIsServedBesideTheWri
   EXPECT_EQ(seen.answered.status, 1) << seen.answered.Message();
   EXPECT_EQ(text::FieldReader(seen.answered.body).Text(0, 4), "0");
   EXPECT_EQ(seen.storedTime.compare(0, 16, "2024-03-15 10:01"), 0) << seen.storedTime;
+}
+
+// Each read connection kept as many pages as the writer's, up to PageCacheMB: the eight
+// readers of an 8-processor server kept most of a year's file each, and 32 clients reading
+// big books drove the server past 400 MB. A reader keeps at most its part of one cache
+// (PageCacheMB over the queries at work at once) of each file it reads: the current year's,
+// a closed year's archive read by its selector, or one attached for its plan beside the
+// current year's; the archive's own connection is closed once its query is answered.
+TEST_F(QueriesBesideTheWriters, AReadConnectionKeepsAtMostItsPartOfThePageCache) {
+  velk::server::ServerSettings settings;
+  settings.pageCacheMB = 4;
+  settings.queriesAtOnce = 4;  // a part of 1 MiB each
+  TestServer small(settings, AddHandlers);
+  constexpr int kRows = 1500, kPad = 4000;  // 6 MB
+  const auto fill = [&](store::Database& db) {
+    db.ExecScript("create table Big(Id integer primary key, Pad blob)");
+    store::Transaction tx(db);
+    for (int id = 1; id <= kRows; ++id) db.Exec("insert into Big values(?,zeroblob(?))", id, kPad);
+    tx.Commit();
+  };
+  {
+    const auto lock = small.dba().LockDatabase();
+    fill(small.dba().current());
+    small.dba().current().Exec("insert into Years(TheYear,IsCurrent) values('1999',0)");
+  }
+  {
+    store::Database archive;
+    archive.Open(small.dba().ArchivePath("1999"), small.dba().settings().dbPassword, true);
+    fill(archive);
+  }
+  const struct {
+    const char* selector;
+    const char* bodyYear;
+    int files;
+  } kReads[] = {{"", "CUR", 1}, {"1999", "1999", 1}, {"", "1999", 2}};
+  for (const auto& read : kReads) {
+    SCOPED_TRACE(std::string("selector '") + read.selector + "', body " + read.bodyYear);
+    const std::vector<char> body(read.bodyYear, read.bodyYear + 4);
+    wire::RequestHeaderFields header = small.Header(kReadBig);
+    header.dataSet = read.selector;
+    header.bodyLength = static_cast<long long>(body.size());
+    const RawAnswer a = RawRequest(small.requestPort(), header, body);
+    ASSERT_TRUE(a.ok);
+    ASSERT_EQ(a.status, 1) << a.Message();
+    const text::FieldReader answer(a.body);
+    EXPECT_EQ(std::stoll(answer.Text(0, 12)), 1LL * kRows * kPad);
+    EXPECT_LE(std::stoll(answer.Text(12, 12)), read.files * 1200 * 1024) << "bytes of pages kept";
+  }
+  EXPECT_EQ(small.dba().ReaderConnections(), 1) << "a closed year's connection stayed open";
 }
 
 }  // namespace
