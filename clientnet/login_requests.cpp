@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clientnet/password_doubt.h"
 #include "clientnet/request_call.h"
 #include "wire/requests.h"
 #include "wire/system_records.h"
@@ -30,17 +31,30 @@ _NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::st
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword) {
   RecordWriter<_CHANGE_PASSWORD_BODY> body;
   body.Text(&_CHANGE_PASSWORD_BODY::NewPassword, newPassword);
-  const _NET_RESULT r = CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
-  if (!AnswerLost(r)) return r;
+  _NET_RESULT r = CallServer(para, "", wire::REQ_CHANGE_PASSWORD, body.Body()).result;
+  PasswordDoubt* doubt = PasswordDoubt::OfThread();
+  if (!AnswerLost(r)) {
+    if (r.status >= 0 && doubt != nullptr) doubt->End(para);
+    return r;
+  }
   // The server may have stored the new password although its answer never came; the caller
   // would then sign every later request with one the server refuses. A query signed with the
   // new password tells which one holds.
   _NETSERVICE_PARA signedWithNew = para;
   SetParaText(signedWithNew.Password, newPassword);
-  _NET_RESULT check = CallServer(signedWithNew, "", wire::REQ_YEAR_LIST).result;
-  if (check.status < 0) return r;
-  check.status = 0;
-  return check;
+  const _NET_RESULT check = CallServer(signedWithNew, "", wire::REQ_YEAR_LIST).result;
+  if (RefusedForThePassword(check)) return r;  // not stored: the current password holds
+  if (IsNetworkFailure(check)) {
+    // Nothing tells which holds until the server answers again.
+    if (doubt != nullptr) doubt->Begin(para, newPassword);
+    r.message = kPasswordChangeInDoubtText;
+    return r;
+  }
+  // Any other answer passed the password check with the new password.
+  if (doubt != nullptr) doubt->End(para);
+  _NET_RESULT stored;
+  stored.time = check.time;
+  return stored;
 }
 
 void SetTimestamp(_NETSERVICE_PARA& para, std::string_view timestamp) {

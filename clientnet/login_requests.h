@@ -10,7 +10,10 @@
 //        server checks the header's password first, so the caller sends the current one.
 //        When the answer is lost after the request went out, the year list (90241) signed
 //        with the new password tells whether the server stored it: status 0 when it did,
-//        else the lost answer's failure (the current password still holds).
+//        else the lost answer's failure (the current password still holds). When that look
+//        gets no answer either, the failure says kPasswordChangeInDoubtText and the change is
+//        in doubt on the thread's PasswordDoubt (password_doubt.h), which finds out once the
+//        server refuses the current password.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,9 @@ namespace velk::clientnet {
 _NET_RESULT RequestLogin(_NETSERVICE_PARA para, std::string* systemDate, std::string* finDate, std::string* timestamp,
                          int* memberId, std::uint8_t* memberStyle, int* notifyPort);
 _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPassword);
+inline constexpr const char* kPasswordChangeInDoubtText =
+    "网络通讯错误：接受应答超时！新密码可能已经保存，也可能没有保存。本程序暂用原密码；服务器再次应答时如果不接受原密码，"
+    "本程序改用新密码试一次，并告知哪个密码有效。";
 
 // Puts a session timestamp as the login (or the next financial day, RequestNextFinDay) answered it: its
 // bytes cut to the record's 16, the rest of the field zero.

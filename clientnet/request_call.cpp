@@ -3,11 +3,32 @@
 
 #include "clientnet/answer_watch.h"
 #include "clientnet/net_transact.h"
+#include "clientnet/password_doubt.h"
 #include "clientnet/refresh_round.h"
 #include "clientnet/session_upkeep.h"
 #include "wire/writing_requests.h"
 
 namespace velk::clientnet {
+
+namespace {
+
+// One transaction with the record's fields, its result read from the answer's header.
+Answer Transact(const _NETSERVICE_PARA& para, std::string_view code, int requestNo, const std::vector<char>& body) {
+  Answer answer;
+  const std::string timestamp = text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
+  NetFailure failure = NetFailure::kNone;
+  const wire::_ANSWER_HEADER header =
+      NetTransact(ParaText(para.ServerAddress), para.RequestPort, para.TimeOut, ParaText(para.Identity),
+                  para.ClientKind, ParaText(para.Version), ParaText(para.UserName), ParaText(para.Password), timestamp,
+                  code, requestNo, body, answer.body, failure);
+  answer.result = ResultOf(header, answer.body);
+  answer.result.failure = failure;
+  if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo))
+    answer.result.message = answer.result.message == MSG_CONNECTION_CLOSED ? kClosedAnswerLostText : kAnswerLostText;
+  return answer;
+}
+
+}  // namespace
 
 Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int requestNo,
                   const std::vector<char>& body) {
@@ -24,18 +45,16 @@ Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int re
       return answer;
     }
   }
-  const std::string timestamp = text::FieldReader(para.Timestamp, sizeof para.Timestamp).Raw(0, sizeof para.Timestamp);
-  NetFailure failure = NetFailure::kNone;
-  const wire::_ANSWER_HEADER header =
-      NetTransact(ParaText(para.ServerAddress), para.RequestPort, para.TimeOut, ParaText(para.Identity),
-                  para.ClientKind, ParaText(para.Version), ParaText(para.UserName), ParaText(para.Password), timestamp,
-                  code, requestNo, body, answer.body, failure);
-  answer.result = ResultOf(header, answer.body);
-  answer.result.failure = failure;
-  if (failure == NetFailure::kUnanswered && wire::ChangesData(requestNo))
-    answer.result.message = answer.result.message == MSG_CONNECTION_CLOSED ? kClosedAnswerLostText : kAnswerLostText;
+  answer = Transact(para, code, requestNo, body);
+  const bool answered = !IsNetworkFailure(answer.result);  // the first try, whatever a second gets
+  if (PasswordDoubt* doubt = PasswordDoubt::OfThread()) {
+    if (std::optional<_NETSERVICE_PARA> again = doubt->SendAgainWith(para, answer.result)) {
+      answer = Transact(*again, code, requestNo, body);
+      doubt->Tried(answer.result);
+    }
+  }
   RefreshRound::Note(answer.result);
-  if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && failure == NetFailure::kNone) watch->Answered();
+  if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && answered) watch->Answered();
   return answer;
 }
 

@@ -47,7 +47,9 @@ struct Answer {
 // A request that changes data (wire/writing_requests.h) and went out whole without an answer
 // coming back fails with kAnswerLostText in place of the routine's "接受应答超时" text, or with
 // kClosedAnswerLostText in place of its "连接已断开" text (the connection closed before any
-// answer): the server may have stored it, and saving it again blindly would store it twice.
+// answer): the server may have stored it, and saving it again blindly would store it twice. A
+// request the server refused for its password while a change of that password is in doubt is
+// sent again once, signed with the new password (password_doubt.h).
 Answer CallServer(const _NETSERVICE_PARA& para, std::string_view code, int requestNo,
                   const std::vector<char>& body = {});
 

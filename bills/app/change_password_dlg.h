@@ -4,7 +4,9 @@
 // request 91002 stores it (a refusal shows the server's text captioned "Tessaro" and the
 // dialog stays), the program's connection record takes it for every later request, "密码修改
 // 成功！" is shown captioned "完成", and the dialog ends with IDOK. Cancel sends nothing. An empty
-// new password is taken like any other.
+// new password is taken like any other. A change whose answer never came is looked at as the
+// shared dialog's is (clientnet/ui/modify_cur_user_pwd_dlg.h): found stored it succeeds, and
+// with the server silent the box says both possibilities.
 //
 // Controls: old password 1001, new password 1002, its repetition 1003 (20 bytes each), OK (1),
 // Cancel (2).

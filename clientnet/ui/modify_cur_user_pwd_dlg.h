@@ -2,7 +2,10 @@
 // new one twice. It sends request 91002 signed with the current password as typed (so the
 // server checks it) and, when the server has stored the new one, puts it into the program's
 // connection record, so that the next requests sign with it, says so and ends with IDOK.
-// A refusal shows the server's message and leaves the dialog open.
+// A refusal shows the server's message and leaves the dialog open. A change whose answer never
+// came is looked at with the new password (clientnet/login_requests.h): stored, it ends as a
+// success; when the look gets no answer either, the box says that the new password may or may
+// not be stored, and the program finds out once the server answers (clientnet/password_doubt.h).
 #pragma once
 
 #include "clientnet/net_service_para.h"

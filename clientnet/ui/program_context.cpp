@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ui/message_box.h"
+
 namespace velk::clientui {
 namespace {
 
@@ -21,6 +23,8 @@ ProgramContext::ProgramContext(ClientSession& session, std::string settingsFile,
     : m_session(session),
       m_settingsFile(std::move(settingsFile)),
       m_section(std::move(section)),
+      // Told from inside a request: the box waits for the event loop, after the action.
+      m_passwordDoubt(session.para, [](const char* text) { ui::PostMessageBox(QString::fromUtf8(text)); }),
       m_previous(g_installed) {
   g_installed = this;
 }

@@ -5,7 +5,9 @@
 // beside them (the bill client's operation log, the warehouse's storage area, a registry of
 // open selection dialogs). The shared start-up (client_startup.h) installs one context once
 // the user is signed in, before the main window is made, and keeps it until the program
-// ends. A test that opens a program's windows without the start-up installs one itself
+// ends. The context keeps the session's password change in doubt (clientnet/password_doubt.h)
+// for the same time, and says in a box when the new password is found to hold. A test that
+// opens a program's windows without the start-up installs one itself
 // (clientnet/ui/testing/installed_program.h). Reaching the context when none is installed is
 // a fault of the program: it stops with a message that says so.
 //
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "clientnet/net_service_para.h"
+#include "clientnet/password_doubt.h"
 #include "clientnet/ui/client_startup.h"
 
 namespace velk::clientui {
@@ -64,6 +67,7 @@ class ProgramContext {
   const std::string m_settingsFile;
   const std::string m_section;
   std::unique_ptr<ProgramState> m_state;
+  clientnet::PasswordDoubt m_passwordDoubt;
   ProgramContext* m_previous;
 };
 

@@ -20,6 +20,7 @@
 #include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/testing/lost_answer_table.h"
+#include "clientnet/ui/testing/password_change.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
@@ -191,28 +192,20 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   // A password change that got no answer: the program signs its next requests with the
   // password the server holds, and says which one that is.
   void PasswordChanged() {
-    Lose(*proxy, {wire::REQ_CHANGE_PASSWORD});
-    driver.Messages().PushAnswer(ui::IDOK);
-    CChangePasswordDlg dlg(nullptr, &Para());
-    driver.OnNext<CChangePasswordDlg>([](DialogAt<CChangePasswordDlg>& d) {
-      d.SetText(IDC_OLD_PASSWORD, velk::testing::kAdministratorPassword);
-      d.SetText(IDC_NEW_PASSWORD, "newpw");
-      d.SetText(IDC_NEW_PASSWORD_AGAIN, "newpw");
-      d.Click(ui::IDOK);
-      if (d->isVisible()) d.Click(ui::IDCANCEL);
-    });
-    const int code = dlg.DoModal();
-    EXPECT_TRUE(driver.AllDone());
-    Lose(*proxy, {});
-    EXPECT_EQ(code, Committed() ? ui::IDOK : ui::IDCANCEL);
-    EXPECT_EQ(Shown(), Committed() ? kPasswordChangedText : Said(clientnet::MSG_ANSWER_TIMEOUT));
-    EXPECT_EQ(clientnet::ParaText(Para().Password), Committed() ? "newpw" : velk::testing::kAdministratorPassword);
-    std::vector<clientnet::_YEAR_ITEM> years;
-    EXPECT_GE(clientnet::RequestYearList(Para(), &years).status, 0) << "the program's next request is refused";
-    if (Committed()) {  // the administrator's password back, for the rows after this one
-      EXPECT_GE(clientnet::RequestChangePassword(Para(), velk::testing::kAdministratorPassword).status, 0);
-      clientnet::SetParaText(Para().Password, velk::testing::kAdministratorPassword);
-    }
+    clientui::testing::ChangePasswordLosingTheAnswer(
+        *this, *proxy, driver, Para(),
+        [this](const std::string& oldPassword, const std::string& newPassword) {
+          CChangePasswordDlg dlg(nullptr, &Para());
+          driver.OnNext<CChangePasswordDlg>([&](DialogAt<CChangePasswordDlg>& d) {
+            d.SetText(IDC_OLD_PASSWORD, QString::fromStdString(oldPassword));
+            d.SetText(IDC_NEW_PASSWORD, QString::fromStdString(newPassword));
+            d.SetText(IDC_NEW_PASSWORD_AGAIN, QString::fromStdString(newPassword));
+            d.Click(ui::IDOK);
+            if (d->isVisible()) d.Click(ui::IDCANCEL);
+          });
+          return dlg.DoModal();
+        },
+        kPasswordChangedText);
   }
 };
 

@@ -599,6 +599,75 @@ TEST_P(TessaroFailingPortProgramTest, AVerificationCostsOneRequestAndOneBox) {
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A password change whose answer was lost while the server then stayed silent left tessaro
+// signing with the old password while the server held the new one: the box said only the
+// time-out, and every later request, a second change included, was refused "密码不正确！". The
+// program as users run it, its requests through the answer holder: the change's answer held,
+// the server silent after it; the box says the new password may or may not be stored (the first
+// screenshot). Once the server answers again, the purchase page's list is refused the old
+// password, sent again with the new one, listed (a pending sale), and the program says that the
+// new password holds (the second); the next page lists without a box.
+TEST(TessaroProgramTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnswers) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  server.make().MakeBill({.type = wire::BT_SALES,
+                          .relation = b.relation,
+                          .handler = b.handler,
+                          .paymentMode = wire::PAY_ON_ACCOUNT,
+                          .rows = {velk::testing::BillLine(wire::ACT_OUT, b.area1, b.goods1, 2, "80.00")}});
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
+  const std::string sheet = screen.FindWindow("^进销存制单平台\\[admin ");
+
+  ASSERT_TRUE(screen.Focus(sheet) && screen.Key(std::vector<std::string>{"alt+o", "p"})) << screen.error();
+  const std::string change = screen.FindWindow("^修改当前用户登录密码$");
+  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
+  const std::string newPassword = "Xin2027";
+  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
+              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
+      << screen.error();
+  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string said = screen.FindWindow("^Tessaro$", std::chrono::seconds(40));  // two time-outs
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_password_change_in_an_outage").empty()) << screen.error();
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the server stored the new password
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^Tessaro$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(change) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户登录密码$")) << screen.error();
+
+  proxy.FreezeOnceHeld(false);
+  proxy.Freeze(false);
+  proxy.HoldAnswersOf({});
+  clientnet::_NETSERVICE_PARA admin;
+  admin.MemberId = server.books().admin;
+  const int ownSales = clientnet::BillListRequestNo(admin, admin.MemberId, wire::BT_SALES);
+  ASSERT_TRUE(screen.Click(112, 43));  // the tab 商品销售
+  const std::string holds = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(holds.empty()) << "the program said nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Requests(ownSales), 2);  // refused the old password, then listed with the new
+  EXPECT_FALSE(screen.Screenshot("tessaro_new_password_found_to_hold").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(holds) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Click(184, 43));  // the tab 商品拆并
+  ASSERT_TRUE(ui::testing::WaitUntil([&] {
+    return proxy.Requests(clientnet::BillListRequestNo(admin, admin.MemberId, wire::BT_SPLITMERGE)) > 0;
+  })) << program.Output();
+  EXPECT_TRUE(screen.FindWindow("^(提示|Tessaro)$", std::chrono::seconds(3)).empty()) << "a box came";
+  EXPECT_EQ(proxy.Requests(clientnet::BillListRequestNo(admin, admin.MemberId, wire::BT_SPLITMERGE)), 1);
+  // (the server holds the new password: a sign-in with the old one would fail the test here)
+  clientui::testing::SignInClient(server.process().requestPort(), velk::testing::kAdministrator, newPassword, '2');
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ports, TessaroFailingPortProgramTest, ::testing::ValuesIn(velk::testing::kFailingPorts),
                          [](const ::testing::TestParamInfo<FailingPort>& info) {
                            return std::string(info.param.name);

@@ -1,16 +1,30 @@
-// The shared password dialog (clientnet/ui/modify_cur_user_pwd_dlg.h) filled and confirmed as a
-// user does, for the tests of the programs that show it: the dialog's result; the boxes it
-// showed are in the driver's recorder.
+// The password dialogs filled and confirmed as a user does, for the tests of the programs that
+// show them, and the lost-answer tables' row of the password change, which the three programs
+// with a password dialog share.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clientnet/fin_year_requests.h"
+#include "clientnet/login_requests.h"
 #include "clientnet/net_service_para.h"
+#include "clientnet/net_transact.h"
+#include "clientnet/password_doubt.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+#include "clientnet/ui/testing/lost_answer_table.h"
 #include "platform/ui/testing/dialog_driver.h"
+#include "platform/ui/testing/qt_test_support.h"
+#include "server/testing/holding_proxy.h"
+#include "wire/requests.h"
 
 namespace velk::clientui::testing {
 
+// The shared dialog (clientnet/ui/modify_cur_user_pwd_dlg.h): its result; the boxes it showed
+// are in the driver's recorder. A dialog the change left open is cancelled.
 inline int ChangePasswordInTheDialog(ui::testing::DialogDriver& driver, clientnet::_NETSERVICE_PARA& para,
                                      const std::string& oldPassword, const std::string& newPassword) {
   CModifyCurUserPwdDlg dlg(nullptr, &para);
@@ -22,6 +36,46 @@ inline int ChangePasswordInTheDialog(ui::testing::DialogDriver& driver, clientne
     if (d->isVisible()) d.Click(ui::IDCANCEL);
   });
   return dlg.DoModal();
+}
+
+// The table row of the password change, for a program whose `change` runs its dialog from the
+// old password to the new one (its result) and whose `para` is the program's record: the change
+// lost `way`, then the server answering again. The dialog ends only when the server is known to
+// hold the new password and says so in `changedText`; it says the failure when nothing went out
+// or the look found the old password still holding, and both possibilities in an outage. The
+// program's next request is not refused either way: in an outage the server holds the new
+// password, and the request refused for the old one is sent again with it, the program saying
+// so. The administrator's password comes back at the end, for the rows after this one.
+inline void ChangePasswordLosingTheAnswer(const LostOnTheWay& way, velk::testing::HoldingProxy& proxy,
+                                          ui::testing::DialogDriver& driver, clientnet::_NETSERVICE_PARA& para,
+                                          const std::function<int(const std::string&, const std::string&)>& change,
+                                          const char* changedText) {
+  const std::string oldPassword = clientnet::ParaText(para.Password);
+  const std::string newPassword = oldPassword + "x";
+  way.Lose(proxy, {wire::REQ_CHANGE_PASSWORD});
+  driver.Messages().PushAnswer(ui::IDOK);
+  const int result = change(oldPassword, newPassword);
+  EXPECT_TRUE(driver.AllDone());
+  way.Lose(proxy, {});
+  const bool changed = way.Committed() && way.Looked();  // and known to be
+  EXPECT_EQ(result, changed ? ui::IDOK : ui::IDCANCEL);
+  const std::string lost =
+      way.lost == Lost::kOutage ? clientnet::kPasswordChangeInDoubtText : way.Said(clientnet::MSG_ANSWER_TIMEOUT);
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), changed ? changedText : lost);
+  EXPECT_EQ(clientnet::ParaText(para.Password), changed ? newPassword : oldPassword);
+
+  std::vector<clientnet::_YEAR_ITEM> years;
+  EXPECT_GE(clientnet::RequestYearList(para, &years).status, 0) << "the program's next request is refused";
+  if (way.lost == Lost::kOutage) {
+    EXPECT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 2; }))
+        << "the program did not say which password holds";
+    EXPECT_EQ(driver.Messages().Texts().value(1).toStdString(), clientnet::kNewPasswordHoldsText);
+    EXPECT_EQ(clientnet::ParaText(para.Password), newPassword);
+  }
+  if (way.Committed()) {
+    EXPECT_GE(clientnet::RequestChangePassword(para, oldPassword).status, 0);
+    clientnet::SetParaText(para.Password, oldPassword);
+  }
 }
 
 }  // namespace velk::clientui::testing

@@ -591,6 +591,56 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThePr
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// The same change with the server silent after its lost answer: the look with the new
+// password got no answer either, the box said only the time-out, and every later request was
+// refused "密码不正确！". The program as users run it: the box says the new password may or may
+// not be stored (the first screenshot); once the server answers again, the balance sheet's
+// query is refused the old password, sent again with the new one, and the program says that the
+// new password holds (the second).
+TEST(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnswers) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1280, 800);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::ScreenProgram* started = nullptr;
+  std::string frame;
+  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  velk::testing::ScreenProgram& program = *started;
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
+  const std::string change = screen.FindWindow("^修改当前用户密码$");
+  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
+  const std::string newPassword = "Xin2027";
+  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
+              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
+      << screen.error();
+  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_password_change_in_an_outage").empty()) << screen.error();
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the server stored the new password
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(change) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户密码$")) << screen.error();
+
+  proxy.FreezeOnceHeld(false);
+  proxy.Freeze(false);
+  proxy.HoldAnswersOf({});
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << "the next request was refused: " << screen.error() << program.Output();
+  const std::string holds = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(holds.empty()) << "the program said nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 2);  // refused the old password, then sent with the new
+  EXPECT_FALSE(screen.Screenshot("quorvel_new_password_found_to_hold").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(holds) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // The balance sheet opened empty once the box of its failed query was answered, the server
 // silent or refusing it: a sheet without a figure read as books that hold nothing. The
 // program as users run it, its requests through the answer holder: "资产负债表" from the menu

@@ -265,16 +265,15 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
     SaveACellOfTheRegister<CDeferredItemDlg>(wire::REQ_DEFERRED_UPDATE, IDC_DEFERRED_ITEM_LIST, 3, "10");
   }
 
+  // A password change that got no answer: the program signs its next requests with the
+  // password the server holds, and says which one that is.
   void PasswordChanged() {
-    Lose(*proxy, {wire::REQ_CHANGE_PASSWORD});
-    driver.Messages().PushAnswer(ui::IDOK);
-    EXPECT_EQ(clientui::testing::ChangePasswordInTheDialog(driver, session.para, velk::testing::kAdministratorPassword,
-                                                           "newpw"),
-              Committed() ? ui::IDOK : ui::IDCANCEL);
-    Lose(*proxy, {});
-    EXPECT_EQ(Shown(), Committed() ? clientui::kPwdChangedText : Said(clientnet::MSG_ANSWER_TIMEOUT));
-    std::vector<clientnet::_YEAR_ITEM> years;
-    EXPECT_GE(clientnet::RequestYearList(session.para, &years).status, 0) << "the program's next request is refused";
+    clientui::testing::ChangePasswordLosingTheAnswer(
+        *this, *proxy, driver, session.para,
+        [this](const std::string& oldPassword, const std::string& newPassword) {
+          return clientui::testing::ChangePasswordInTheDialog(driver, session.para, oldPassword, newPassword);
+        },
+        clientui::kPwdChangedText);
   }
 };
 

@@ -217,6 +217,59 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A password change whose answer was lost while the server then stayed silent left dravel
+// signing with the old password while the server held the new one: the box said only the
+// time-out, and every later request was refused "密码不正确！". The program as users run it, its
+// requests through the answer holder: the change's answer held, the server silent after it;
+// the box says the new password may or may not be stored (the first screenshot). Once the
+// server answers again, the bill double-clicked opens its verification dialog: its load is
+// refused the old password, sent again with the new one, and the program says that the new
+// password holds (the second screenshot, the bill shown behind the box).
+TEST(DravelProgramTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnswers) {
+  OneBillAtPendingProfitLoss at;
+  ASSERT_NO_FATAL_FAILURE(at.Start());
+  velk::testing::EstablishedProcess& server = at.server;
+  velk::testing::HoldingProxy& proxy = *at.proxy;
+  velk::testing::VirtualScreen& screen = at.screen;
+  velk::testing::ScreenProgram& program = *at.program;
+  const std::string sheet = screen.FindWindow("当前库区-\\[一号库\\]$");
+
+  ASSERT_TRUE(screen.Focus(sheet) && screen.Key(std::vector<std::string>{"alt+o", "p"})) << screen.error();
+  const std::string change = screen.FindWindow("^修改当前用户密码$");
+  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
+  const std::string newPassword = "Xin2027";
+  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
+              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
+      << screen.error();
+  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("dravel_password_change_in_an_outage").empty()) << screen.error();
+  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the server stored the new password
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(change) && screen.Key("Escape")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户密码$")) << screen.error();
+
+  proxy.FreezeOnceHeld(false);
+  proxy.Freeze(false);
+  proxy.HoldAnswersOf({});
+  const std::string dialog = VerifyTheFirstRow(screen, proxy);
+  ASSERT_FALSE(dialog.empty()) << screen.error() << program.Output();
+  const std::string holds = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(holds.empty()) << "the program said nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_DETAIL), 2);  // refused the old password, then read with the new
+  EXPECT_FALSE(screen.Screenshot("dravel_new_password_found_to_hold").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(holds) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  // (the server holds the new password: a sign-in with the old one would fail the test here)
+  clientui::testing::SignInClient(server.process().requestPort(), velk::testing::kAdministrator, newPassword, '3');
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // While the box of a verification whose answer was lost was up, the verification's notices
 // refilled the page through the silent server: a failure box came up over it, the page was
 // emptied, and it stayed empty with every tab "[?]" until the keeper switched tabs. The
