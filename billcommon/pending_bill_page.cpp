@@ -108,6 +108,12 @@ void CPendingBillPage::Refill() {
   m_listed = static_cast<int>(m_rows.size());
 }
 
+void CPendingBillPage::ForgetRows(const std::string& why) {
+  m_listed.reset();
+  ShowRows({}, std::nullopt);
+  m_list->MarkUnread(QString::fromStdString(why));
+}
+
 void CPendingBillPage::ShowRows(std::vector<_SAS_BILLROWREC> rows, std::optional<ListAsked> of) {
   m_list->DeleteAllItems();
   m_rows = std::move(rows);

@@ -104,6 +104,10 @@ class CPendingBillPage : public ui::CPropertyPage {
   // The number of rows the last refill listed; nothing when the server refused or did not
   // answer it.
   std::optional<int> ListedCount() const { return m_listed; }
+  // The rows are no longer known to be the server's (a change of them got no answer, and the
+  // look for its outcome none either, `why`): they go, and the list is marked unread until a
+  // refill reads it again.
+  void ForgetRows(const std::string& why);
   // The scope combo's entry selected now, and another selected as the user selects it: the
   // maker choice shown or hidden, the list refilled (the entry already selected: nothing).
   int ScopeIndex() const;

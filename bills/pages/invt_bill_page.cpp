@@ -6,12 +6,18 @@
 #include "billcommon/bill_list_cells.h"
 #include "billcommon/verified_bill_rows.h"
 #include "bills/editors/bill_editor_factory.h"
+#include "bills/editors/bill_in_doubt.h"
+#include "bills/pages/pending_bill_page.h"
 #include "bills/pages/pending_page_kinds.h"
+#include "bills/pages/red_ink_check.h"
 #include "bills/shell/tessaro_context.h"
 #include "clientnet/bill_requests.h"
 #include "clientnet/kept_rows.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/property_sheet.h"
+#include "wire/codes.h"
 
 namespace velk::bills {
 
@@ -61,8 +67,39 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (wholeBill) run = billcommon::BillRunOf(ids, run.first, billcommon::kVerifiedBillNumberChars);
   // Copies: the notice after the red-ink bill's save queries the page again.
   const std::vector<clientnet::_SAS_BILLROWREC> reversal = billcommon::ReversalRows(Rows(), run.first, run.second);
+  if (reversal.empty() || !NoRedInkStored(reversal)) return;
   if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(NetPara(), &reversal))) return;
-  RunBillEditor(this, reversal.front(), reversal);
+  CPendingBillPage* pending = PendingPageOf(reversal.front().BusinessType);
+  const ShowBillList look = [pending](DoubtedBill bill) { return pending != nullptr && pending->ShowForALook(bill); };
+  RunBillEditor(this, reversal.front(), reversal, look);
+  if (pending != nullptr) pending->EndLooks();
+}
+
+bool CInvtBillPage::NoRedInkStored(const std::vector<clientnet::_SAS_BILLROWREC>& reversal) {
+  const RedInkCheck check = CheckRedInk(NetPara(), reversal);
+  switch (check.found) {
+    case RedInkFound::kNone: return true;
+    case RedInkFound::kPending:
+      return ui::MessageBox(this,
+                            QString::fromUtf8(kRedInkPendingQuestion).arg(QString::fromStdString(check.pendingBill)),
+                            ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) == ui::IDYES;
+    case RedInkFound::kUnknown: break;
+  }
+  if (!clientnet::IsNetworkFailure(check.result)) {
+    clientui::ShowIfFailed(this, check.result);  // the server's refusal says what is wrong
+    return false;
+  }
+  ui::MessageBox(this, QString::fromStdString(check.result.message) + "\n" + QString::fromUtf8(kRedInkUnknownText));
+  return false;
+}
+
+CPendingBillPage* CInvtBillPage::PendingPageOf(int businessType) const {
+  const ui::CPropertySheet* sheet = GetParentSheet();
+  for (int i = 0; sheet != nullptr && i < sheet->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<CPendingBillPage*>(sheet->GetPage(i));
+    if (page != nullptr && page->kind().businessType == wire::BusinessTypeClass(businessType)) return page;
+  }
+  return nullptr;
 }
 
 }  // namespace velk::bills

@@ -11,9 +11,21 @@
 // pending red-ink bill (the editors send 31101). A notice that comes while the menu is open
 // queries the page again: the command then acts on the row clicked wherever the new list has
 // it, and does nothing when it is no longer listed.
+//
+// Before a red-ink bill is made the page looks among the pending bills of its type for one
+// that reverses the same verified rows (red_ink_check.h): a red-ink bill whose save got no
+// answer may be stored there, and the warehouse could never verify a second one. Found, it
+// says where and asks before it makes another (kRedInkPendingQuestion, No the default); when
+// the look gets no answer it says both possibilities (kRedInkUnknownText) and opens no editor. A save of the red-ink
+// editor whose answer was lost offers the bill list, as every editor does: the look shows the pending page of the
+// bill's type under "我的制单", where the red-ink bill is listed when it was stored, and the editor comes back over it
+// with its rows (bills/editors/bill_editor_factory.h).
 #pragma once
 
+#include <vector>
+
 #include "billcommon/verified_bill_page.h"
+#include "clientnet/bill_requests.h"
 
 class QPoint;
 
@@ -22,6 +34,15 @@ namespace velk::bills {
 inline constexpr int ID_RED_INK_WHOLE_BILL = 32776;  // "整单红票"
 inline constexpr int ID_RED_INK_SINGLE_ROW = 32775;  // "单行红票"
 inline constexpr const char* kRedInkMenuText = "制作红票";
+// %1: the pending red-ink bill's number.
+inline constexpr const char* kRedInkPendingQuestion =
+    "这张单据已有红票保存在待审核单据中（单据临时编号：%1），同一单据行的第二张红票在库存审核时会被拒绝。"
+    "是否仍要制作红票？";
+// After the failure of the look among the pending bills.
+inline constexpr const char* kRedInkUnknownText =
+    "无法确认这张单据是否已有红票：红票可能已经保存在待审核单据中，也可能没有保存。请等服务器恢复应答后再制作红票。";
+
+class CPendingBillPage;
 
 class CInvtBillPage : public billcommon::CVerifiedBillPage {
   Q_OBJECT
@@ -35,6 +56,11 @@ class CInvtBillPage : public billcommon::CVerifiedBillPage {
  private:
   void OnContextMenu(const QPoint& at);
   void MakeRedInk(int row, bool wholeBill);
+  // Whether a red-ink bill of the reversal's verified rows may be made: none is stored, or
+  // the user, told of the one stored, wants another. Said when it cannot be told.
+  bool NoRedInkStored(const std::vector<clientnet::_SAS_BILLROWREC>& reversal);
+  // The sheet's pending page that lists bills of the type; nullptr when the sheet has none.
+  CPendingBillPage* PendingPageOf(int businessType) const;
 };
 
 }  // namespace velk::bills

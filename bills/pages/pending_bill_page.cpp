@@ -14,6 +14,7 @@
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/property_sheet.h"
 
 namespace velk::bills {
 namespace {
@@ -71,6 +72,10 @@ void CPendingBillPage::RunEditor(int editorType, const _SAS_BILLROWREC& head, co
                                  bool notTakenBack) {
   const ShowBillList look = [this](DoubtedBill bill) { return LookAtTheList(bill); };
   RunBillEditor(this, editorType, head, rows, look, notTakenBack);
+  EndLooks();
+}
+
+void CPendingBillPage::EndLooks() {
   if (m_scopeBeforeLook) SelectScope(*std::exchange(m_scopeBeforeLook, std::nullopt));
 }
 
@@ -87,6 +92,15 @@ bool CPendingBillPage::LookAtTheList(DoubtedBill bill) {
     Refill();
   }
   return ListedCount().has_value();
+}
+
+bool CPendingBillPage::ShowForALook(DoubtedBill bill) {
+  ui::CPropertySheet* sheet = GetParentSheet();
+  if (sheet == nullptr || !sheet->SetActivePage(this)) return false;
+  // The activation's refill was the look when it failed (its box said so) or listed the
+  // user's own bills already; one refill more for nothing would cost a second box.
+  if (!ListedCount() || (bill == DoubtedBill::kSaved && ScopeIndex() == kScopeOwn)) return ListedCount().has_value();
+  return LookAtTheList(bill);
 }
 
 void CPendingBillPage::OnRowDoubleClicked(int row) {
@@ -119,8 +133,12 @@ CPendingBillPage::TakeBackEnd CPendingBillPage::TakeBack(const std::vector<std::
   TakeBackCheck check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
   while (check.found == TakeBackFound::kUnknown) {
     if (ui::MessageBox(this, QString::fromUtf8(kTakeBackUnknownText), ui::kDefaultCaption,
-                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
+      // The list may still show a bill the server no longer holds: a user told to look at the
+      // list must not find it there as if it were read.
+      ForgetRows(check.result.message);
       return {.openEditor = true};
+    }
     check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
   }
   if (check.found == TakeBackFound::kNotTaken) {

@@ -20,11 +20,14 @@
 // when the list fails too it asks whether to look again (kTakeBackUnknownText), and No
 // opens the editor with the rows unlogged, since dropping them could lose the bill; that
 // editor does not save them before the user has looked at the list (bill_in_doubt.h), since
-// the bill may still be in it.
+// the bill may still be in it. The page's own list, not read since, is emptied then and marked
+// unread: it may show a bill the server no longer holds, and is read again by the next refill.
 // The editors' look at the list after a save whose answer never came selects "我的制单",
 // where the saved bill is listed whatever the scope was, and the scope the user had comes
 // back (its maker with it) once the editor is done; a look for a bill taken back lists the
-// page under its scope, where the user found the bill.
+// page under its scope, where the user found the bill. A red-ink bill is a pending bill of its
+// type: the verified page's editors look for it on its page the same way
+// (bills/pages/invt_bill_page.h).
 #pragma once
 
 #include <optional>
@@ -61,6 +64,15 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
 
   const PendingPageKind& kind() const { return m_kind; }
 
+  // The editors' look at the list for the bill in doubt: false when the refill failed (its
+  // box shown). EndLooks selects again the scope a look replaced, once the editor is done.
+  bool LookAtTheList(DoubtedBill bill);
+  void EndLooks();
+  // The same look for an editor another page opened (the verified page's red-ink editors: a
+  // red-ink bill is a pending bill of this page's type): the page becomes the sheet's active
+  // page, which refills it, and then lists the user's own bills.
+  bool ShowForALook(DoubtedBill bill);
+
  protected:
   void AddCommands(QBoxLayout* row) override;
   billcommon::RowCells CellsOf(const clientnet::_SAS_BILLROWREC& row) const override;
@@ -72,9 +84,6 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
   // again once the editor is done.
   void RunEditor(int editorType, const clientnet::_SAS_BILLROWREC& head,
                  const std::vector<clientnet::_SAS_BILLROWREC>& rows, bool notTakenBack);
-  // The editors' look at the list for the bill in doubt: false when the refill failed (its
-  // box shown).
-  bool LookAtTheList(DoubtedBill bill);
   // How a take-back ended: whether the editor opens with the rows, and when the bill is known
   // to have left the server, the time its log lines carry.
   struct TakeBackEnd {

@@ -30,6 +30,7 @@ namespace velk::bills {
 namespace {
 
 using namespace testing;
+using clientui::testing::Lost;
 using velk::testing::BillLine;
 
 class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing::LostOnTheWay {
@@ -106,7 +107,10 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   }
 
   // A take-back that got no answer: the page looks whether the bill is gone; gone, it opens
-  // the editor with its rows, still listed, it says so. Nothing the screen showed is lost.
+  // the editor with its rows, still listed, it says so. The look unanswered too, it asks, and
+  // No opens the editor in doubt, whose "退出" says the bill may be on the server or not; the
+  // page's list, not read again, shows nothing in place of the bill the server no longer
+  // holds. Nothing the screen showed is lost.
   void PendingBillTakenBack() {
     DeletePending(wire::BT_PROFITLOSS);
     server.make().MakeBill(
@@ -120,6 +124,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     Lose(*proxy, {wire::REQ_BILL_DELETE});
     int editorRows = 0;
     if (Committed()) {
+      if (!Looked()) driver.Messages().PushAnswer(ui::IDNO);  // not known: the editor in doubt
       driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
         editorRows = d.RowCount(IDC_BILL_ROWS);
         driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
@@ -129,16 +134,28 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(editorRows, Committed() ? 2 : 0);
-    EXPECT_EQ(Shown(), Committed() ? kExitQuestion : Said(kTakeBackNotTakenText));
-    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 0u : 2u);
+    const std::string inDoubt = std::string(kTakeBackUnknownText) + "|" + kExitAfterTakeBackQuestion;
+    EXPECT_EQ(Shown(), !Committed() ? Said(kTakeBackNotTakenText) : Looked() ? kExitQuestion : inDoubt);
     // (a bill taken back leaves the list by the delete's notice, answered or not)
     if (!Committed()) {
       EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
+    } else if (!Looked()) {
+      EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 0);
+      EXPECT_TRUE(list.Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST)->IsUnread());
     }
+    Lose(*proxy, {});
+    EXPECT_EQ(Pending(wire::BT_PROFITLOSS).size(), Committed() ? 0u : 2u);
+  }
+
+  // 整单红票 on the purchase bill's second row (two rows, one red-ink bill of two).
+  static bool RedInk(clientui::CListCtrlEx* list) {
+    return RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); });
   }
 
   // A red-ink bill whose import got no answer: the box says it, no editor opens, and no
-  // bill is stored (the import only copies base records); a second try opens the editor.
+  // bill is stored (the import only copies base records); a second try opens the editor. With
+  // the server silent, the look among the pending bills that comes first cannot say whether a
+  // red-ink bill is stored, and says both.
   void RedInkBill() {
     DeletePending(wire::BT_PURCHASE);
     auto* page = new CInvtBillPage;
@@ -146,47 +163,116 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
     Lose(*proxy, {wire::REQ_BILL_IMPORT_HISTORY});
     driver.Messages().PushAnswer(ui::IDOK);
-    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
-    EXPECT_EQ(Shown(), Said(clientnet::kAnswerLostText));
+    EXPECT_TRUE(RedInk(list));
+    EXPECT_EQ(Shown(), Sent() ? clientnet::kAnswerLostText : RedInkUnknown());
     EXPECT_TRUE(Pending(wire::BT_PURCHASE).empty());
     Lose(*proxy, {});
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
       EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
       d.Click(IDC_BILL_EXIT);
     });
-    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+    EXPECT_TRUE(RedInk(list));
     EXPECT_TRUE(driver.AllDone());
   }
+  std::string RedInkUnknown() const { return std::string(clientnet::MSG_NO_RESPONSE) + "\n" + kRedInkUnknownText; }
 
   // The read-only editor of a red-ink bill saved without an answer: the box says it and offers
-  // the list; after No the rows stay and a second save asks. The server holds the red-ink bill
-  // once, or not at all.
+  // the list; after No the rows stay and a second save asks. Yes looks where a red-ink bill is
+  // listed, the pending purchases under "我的制单", and the editor comes back over them with its
+  // rows. A 红票 of the same verified bill afterwards looks among the pending bills first: it
+  // finds the red-ink bill stored and asks, No making none, and while the server is still
+  // silent it says both possibilities. The server holds the red-ink bill once, or not at all.
   void RedInkBillSaved() {
     DeletePending(wire::BT_PURCHASE);
+    auto* pending = new CPurchaseBillPage;
     auto* page = new CInvtBillPage;
-    SheetOfPages host({page});
+    SheetOfPages host({pending, page}, 1);
     auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
     const int sent = proxy->Requests(wire::REQ_BILL_MAKE);
+    int listedInTheLook = -1;
     driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
       Lose(*proxy, {wire::REQ_BILL_MAKE});
       driver.Messages().PushAnswer(Sent() ? ui::IDNO : ui::IDOK);  // the lost answer: stay
       d.Click(IDC_BILL_SAVE);
-      if (Sent()) {
-        driver.Messages().PushAnswer(ui::IDNO);  // the second save: not yet
-        d.Click(IDC_BILL_SAVE);
-      }
       EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);  // the rows kept
-      driver.Messages().PushAnswer(ui::IDOK);   // "退出" asks: the rows on screen
-      d.Click(IDC_BILL_EXIT);
+      if (!Sent()) {
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: the rows on screen
+        d.Click(IDC_BILL_EXIT);
+        return;
+      }
+      driver.Messages().PushAnswer(ui::IDYES);      // the second save asks: look at the list
+      driver.Messages().PushAnswer(ui::IDOK, [&] {  // over the list, or the look's failure
+        listedInTheLook = ui::testing::Controls(pending).RowCount(IDC_PENDING_BILL_LIST);
+      });
+      d.Click(IDC_BILL_SAVE);
     });
-    EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+    if (Sent()) {
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {  // back over the list
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+        if (lost == Lost::kRequest) {  // not listed: saved once, after the question
+          Lose(*proxy, {});
+          driver.Messages().PushAnswer(ui::IDYES);
+          d.Click(IDC_BILL_SAVE);
+          return;
+        }
+        driver.Messages().PushAnswer(ui::IDOK);  // "退出" says it may be stored
+        d.Click(IDC_BILL_EXIT);
+      });
+    }
+    EXPECT_TRUE(RedInk(list));
     EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(host.sheet->GetActivePage(), Sent() ? static_cast<ui::CPropertyPage*>(pending) : page);
+    if (Looked()) {
+      EXPECT_EQ(listedInTheLook, Committed() ? 2 : 0);
+    }
+
+    // 红票 again: the user's tab 已核单据, the same row.
+    std::string again;
+    if (lost == Lost::kOutage) {  // the server still silent: neither the page nor the look is answered
+      driver.Messages().PushAnswer(ui::IDOK);
+      driver.Messages().PushAnswer(ui::IDOK);
+      host.sheet->SetActivePage(page);
+      EXPECT_TRUE(RedInk(list));
+      again = std::string(clientnet::MSG_NO_RESPONSE) + "|" + RedInkUnknown() + "|";
+    }
     Lose(*proxy, {});
-    const std::string lost = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
-    const std::string again = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
-    EXPECT_EQ(Shown(), Said(lost + "|" + again) + "|" + (Sent() ? kExitAfterLostSaveQuestion : kExitQuestion));
-    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, Sent() ? 1 : 0);
-    EXPECT_EQ(Pending(wire::BT_PURCHASE).size(), Committed() ? 2u : 0u);
+    host.sheet->SetActivePage(page);
+    if (Sent()) {
+      driver.Messages().PushAnswer(ui::IDNO);  // another red-ink bill of the same rows: no
+    } else {                                   // nothing stored: the editor opens
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        driver.Messages().PushAnswer(ui::IDOK);
+        d.Click(IDC_BILL_EXIT);
+      });
+    }
+    EXPECT_TRUE(RedInk(list));
+    EXPECT_TRUE(driver.AllDone());
+
+    const std::vector<_SAS_BILLROWREC> stored = Pending(wire::BT_PURCHASE);
+    EXPECT_EQ(stored.size(), Sent() ? 2u : 0u);
+    EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE) - sent, lost == Lost::kRequest ? 2 : Sent() ? 1 : 0);
+    const std::string lostSave = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
+    const std::string inDoubt = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
+    const std::string found = stored.empty() ? ""
+                                             : QString::fromUtf8(kRedInkPendingQuestion)
+                                                   .arg(QString::fromStdString(stored[0].BillId.substr(0, 11)))
+                                                   .toStdString();
+    switch (lost) {
+      case Lost::kSilent:
+        EXPECT_EQ(Shown(), std::string(clientnet::MSG_NO_RESPONSE) + "|" + kExitQuestion + "|" + kExitQuestion);
+        break;
+      case Lost::kRequest:
+        EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kSaveAgainQuestion + "|" + found);
+        break;
+      case Lost::kAnswer:
+        EXPECT_EQ(Shown(),
+                  lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kExitAfterLostSaveQuestion + "|" + found);
+        break;
+      case Lost::kOutage:
+        EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + clientnet::MSG_NO_RESPONSE + "|" +
+                               kExitAfterLostSaveQuestion + "|" + again + found);
+        break;
+    }
   }
 
   // A password change that got no answer: the program signs its next requests with the

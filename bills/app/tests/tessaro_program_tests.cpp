@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -595,6 +596,115 @@ TEST_P(TessaroFailingPortProgramTest, AVerificationCostsOneRequestAndOneBox) {
   ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_EQ(proxy.Connections() - connections, 1);
   (proxy.*port.fail)(false);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// The verified page's 整单红票 of its first row on the 1366x768 screen, once the page has
+// listed its rows (`listed` requests of its list before): the row clicked, the context menu
+// by its key, "制作红票", "整单红票".
+bool RedInkOfTheFirstRow(velk::testing::VirtualScreen& screen, const velk::testing::HoldingProxy& proxy,
+                         int listedBefore) {
+  const int list = clientnet::StockBillListRequestNo({}, 0, 0);
+  if (!ui::testing::WaitUntil([&] { return proxy.Requests(list) > listedBefore; }, 30000) || !screen.Click(70, 128))
+    return false;
+  // The menu by its key, then "制作红票" and "整单红票" clicked (from the screenshots), each
+  // once its menu is up.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (!screen.Key("Menu")) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  if (!screen.Click(115, 139)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  return screen.Click(233, 139);
+}
+
+// A red-ink bill whose save got no answer: "否", then "保存单据" again and "是" to look at the
+// list closed the editor on the verified page, where a red-ink bill is never listed, and 整单红票
+// of the same row then stored a second red-ink bill of it. The program as users run it, its
+// requests through the answer holder: the save's answer held, "否", the second save's "是";
+// the look shows the pending purchases, the red-ink bill among them, and the editor comes back
+// over them (the first screenshot). "退出", and 整单红票 of the same row on 已核单据 looks among
+// the pending bills first: with the server silent it says that a red-ink bill may be stored or
+// not and opens no editor (the second); once the server answers it finds the red-ink bill
+// pending and asks (the third); "否" stores nothing more.
+TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsListedAndNotMadeTwice) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  const std::vector<std::string> verified =
+      server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                       .relation = b.supplier,
+                                       .handler = b.handler,
+                                       .paymentMode = wire::PAY_ON_ACCOUNT,
+                                       .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 5, "100.00"),
+                                                velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods2, 2, "30.00")}},
+                                      b.keeper);
+  ASSERT_EQ(verified.size(), 2u);
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      proxy.port());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
+  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
+  const std::string editor = screen.FindWindow(kPurchaseEditor, std::chrono::seconds(30));
+  ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
+
+  proxy.HoldAnswersOf({wire::REQ_BILL_MAKE});
+  ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();  // 否
+  proxy.HoldAnswersOf({});
+  EXPECT_EQ(proxy.HeldAnswers(), 1);     // the red-ink bill was stored
+  ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据 again: it asks
+  const std::string asked = NextWindow(screen, "^提示$", lost);
+  ASSERT_FALSE(asked.empty()) << screen.error() << program.Output();
+  const std::string refreshed = AcceptTheLook(screen, asked);  // 是
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_looked_for_on_its_pending_page").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();
+  const std::string back = NextWindow(screen, kPurchaseEditor, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(1111, 620));  // 退出: the red-ink bill may be stored
+  const std::string leave = NextWindow(screen, "^提示$", refreshed);
+  ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone(kPurchaseEditor)) << screen.error();
+
+  // 整单红票 of the same row again, from 已核单据, the server silent: the look among the pending
+  // bills gets no answer, and the box says both possibilities.
+  const int listed = proxy.Requests(clientnet::StockBillListRequestNo({}, 0, 0));
+  ASSERT_TRUE(screen.Click(543, 43));  // the tab 已核单据
+  ASSERT_TRUE(ui::testing::WaitUntil(
+      [&] { return proxy.Requests(clientnet::StockBillListRequestNo({}, 0, 0)) > listed; }, 30000));
+  proxy.Freeze(true);
+  ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, listed)) << screen.error();
+  const std::string unknown = NextWindow(screen, "^提示$", leave);
+  ASSERT_FALSE(unknown.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_not_known_while_the_server_is_silent").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(1)).empty()) << "an editor opened";
+  proxy.Freeze(false);
+  // Once the server answers, the same 整单红票 finds the red-ink bill and asks.
+  ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, listed)) << screen.error();
+  const std::string found = NextWindow(screen, "^提示$", unknown);
+  ASSERT_FALSE(found.empty()) << "the second red-ink bill was not looked for: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_found_pending_before_another").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(found) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();  // 否
+  EXPECT_TRUE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(2)).empty()) << "an editor opened";
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  ASSERT_GE(clientnet::RequestBillList(maker.para, 0, wire::BT_PURCHASE, 0, &pending).status, 0);
+  EXPECT_EQ(pending.size(), 2u);  // one red-ink bill of the two rows
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }

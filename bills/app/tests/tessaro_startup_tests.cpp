@@ -237,7 +237,7 @@ TEST_F(TessaroStartupTest, TakingABillBackDeletesItLogsItsRowsAndOpensItsEditor)
 
 // A bill the test verifies is listed on the verified page; "整单红票" and "单行红票" open the
 // read-only editor, whose saves make pending red-ink bills listed in red; a second red ink of
-// one row is refused when it is verified.
+// one row is asked about first, the first being pending, and refused when it is verified.
 TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
   const std::vector<std::string> verified = billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_CASH);
   ASSERT_EQ(verified.size(), 2u);
@@ -264,9 +264,11 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
       ScreenshotWithMenus(s.root(), "tessaro_verified_page_menu");
       menu.close();
     }));
-    // The reversal of the whole bill, then one more of its first row alone.
+    // The reversal of the whole bill, then one more of its first row alone: the second is
+    // told of the first, pending, and made when the user still wants it.
     for (int command : {ID_RED_INK_WHOLE_BILL, ID_RED_INK_SINGLE_ROW}) {
       SCOPED_TRACE(command);
+      if (command == ID_RED_INK_SINGLE_ROW) driver.Messages().PushAnswer(ui::IDYES);
       driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
         EXPECT_TRUE(d->IsReadOnly());
         EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), command == ID_RED_INK_WHOLE_BILL ? 2 : 1);
@@ -300,7 +302,8 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
     EXPECT_EQ(again.status, -3210105);
     EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
   });
-  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_TRUE(driver.Messages().Texts()[0].startsWith(QString::fromUtf8(kRedInkPendingQuestion).section("%1", 0, 0)));
 }
 
 // After the financial day moves on (99998, notice 998) the sheet signs in anew, so the

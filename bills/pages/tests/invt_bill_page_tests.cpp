@@ -191,7 +191,8 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
       {"the server stopped, whole bill",
        ID_RED_INK_WHOLE_BILL,
        [&] { server.server().Stop(); },
-       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED), QString::fromUtf8(clientnet::MSG_CONNECT_FAILED)},
+       {QString::fromUtf8(clientnet::MSG_CONNECT_FAILED),
+        QString::fromUtf8(clientnet::MSG_CONNECT_FAILED) + "\n" + QString::fromUtf8(kRedInkUnknownText)},
        0},
   };
   for (const Case& k : cases) {
