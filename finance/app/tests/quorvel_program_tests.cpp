@@ -51,17 +51,6 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
-// quorvel started on `screen` with the settings a previous run left, its requests through
-// `proxy`, and signed in by typing: `*program` is the program, `*frame` as SignedIn leaves it.
-::testing::AssertionResult SignedInThrough(velk::testing::HoldingProxy& proxy, velk::testing::VirtualScreen& screen,
-                                           const velk::testing::KestruneProcess& server,
-                                           velk::testing::ScreenProgram** program, std::string* frame) {
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server, "", proxy.port());
-  *program = &screen.Start(VELK_QUORVEL_BINARY);
-  if (!(*program)->valid()) return ::testing::AssertionFailure() << (*program)->Output();
-  return SignedIn(screen, **program, frame);
-}
-
 // quorvel on a virtual screen against a kestrune process with established books, started
 // with the settings a previous run left and signed in by typing into its login as a user
 // does: the frame is up and the login gone when a test begins.
@@ -86,6 +75,45 @@ class QuorvelProgramTest : public ::testing::Test {
   velk::testing::VirtualScreen screen_{1280, 800};
   velk::testing::ScreenProgram* program_ = nullptr;
   std::string frame_;
+};
+
+// quorvel on a virtual screen against a kestrune process with established books (from
+// `startDate` when given), its requests through an answer holder the test holds, refuses or
+// freezes. A test makes the books it needs first, then starts the program (SignIn); the
+// program ends and the server stops cleanly after it.
+class QuorvelThroughProxyTest : public ::testing::Test {
+ protected:
+  explicit QuorvelThroughProxyTest(const std::string& startDate = "") : server(startDate) {}
+  void SetUp() override {
+    ASSERT_TRUE(server.ok()) << server.process().Output();
+    ASSERT_TRUE(screen.ok()) << screen.error();
+  }
+  void TearDown() override {
+    if (started != nullptr) {
+      EXPECT_TRUE(started->Terminate().has_value()) << started->Output();
+    }
+    EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+  }
+  // quorvel started with the settings a previous run left, its requests through the holder,
+  // and signed in by typing: `started` is the program, `frame` as SignedIn leaves it.
+  ::testing::AssertionResult SignIn() {
+    velk::testing::WriteLastRunSettings(screen.workDir(), "Quorvel", server.process(), "", proxy.port());
+    started = &screen.Start(VELK_QUORVEL_BINARY);
+    if (!started->valid()) return ::testing::AssertionFailure() << started->Output();
+    return SignedIn(screen, *started, &frame);
+  }
+
+  velk::testing::EstablishedProcess server;
+  velk::testing::HoldingProxy proxy{server.process().requestPort()};
+  velk::testing::VirtualScreen screen{1280, 800};
+  velk::testing::ScreenProgram* started = nullptr;
+  std::string frame;
+};
+
+// The same with the books established yesterday: room to advance the financial day to today.
+class QuorvelYesterdayThroughProxyTest : public QuorvelThroughProxyTest {
+ protected:
+  QuorvelYesterdayThroughProxyTest() : QuorvelThroughProxyTest(velk::testing::SystemYesterday()) {}
 };
 
 // The one real run: the login window found by its caption, the user typing name and
@@ -362,6 +390,8 @@ std::string PostAgainBox(velk::testing::VirtualScreen& screen) {
   return screen.FindWindow("^提示$", std::chrono::seconds(30));
 }
 
+using QuorvelLostPostingTest = QuorvelThroughProxyTest;
+
 // After a posting whose answer was lost, the box's "是" showed the voucher query and, back in
 // "制作记帐凭证", "记帐" posted an identical second voucher without a question; a query that
 // found the server silent opened empty without a word, and "记帐" then posted the copy; once
@@ -371,9 +401,7 @@ std::string PostAgainBox(velk::testing::VirtualScreen& screen) {
 // lost answer's question again; "是" with the server back: the query shows
 // the voucher, and "记帐" asks before posting it again; "否" sends nothing, and the books hold
 // the sale once (look at the screenshots).
-TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQuestion) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
+TEST_F(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQuestion) {
   const velk::testing::StandardBooks& b = server.books();
   velk::testing::BooksBuilder& make = server.make();
   using velk::testing::BillLine;
@@ -401,12 +429,7 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   BooksOnServer books(server.process());
   const int serialBefore = books.LatestVoucherSerial();
 
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "v"})) << screen.error();
   const std::string vouchers = screen.FindWindow("^制作记帐凭证$");
@@ -447,9 +470,9 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
   EXPECT_FALSE(screen.FindWindow("^制作记帐凭证$", std::chrono::milliseconds(200)).empty());  // the voucher kept
   EXPECT_EQ(proxy.Requests(wire::REQ_VOUCHER_SAVE), 1);
   EXPECT_EQ(books.LatestVoucherSerial(), serialBefore + 1);
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+using QuorvelRenewalTest = QuorvelYesterdayThroughProxyTest;
 
 // On 998 the renewal's request got no answer (the request port stalled for 10 s while the
 // notification channel stayed up): quorvel kept its old session stamp, and once the server
@@ -457,15 +480,8 @@ TEST(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithoutAQ
 // The program as users run it, its requests through the answer holder: after the stall the
 // balance sheet opens without a box (the renewal is made again before its query), and the
 // frame's bar shows the new financial day (look at the screenshot).
-TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextRequest) {
-  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+TEST_F(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextRequest) {
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
 
   proxy.Freeze(true);
@@ -485,9 +501,9 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
   ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
   EXPECT_TRUE(screen.FindWindow("^提示$", std::chrono::seconds(3)).empty()) << "a box came: " << program.Output();
   ASSERT_FALSE(screen.Screenshot("quorvel_after_a_stalled_renewal").empty()) << screen.error();
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+using QuorvelLostNextDayTest = QuorvelYesterdayThroughProxyTest;
 
 // "下一财务日" in an outage: the answer lost, and the sign-in after it hanging too. The server
 // had moved to the next day while the bar stayed on the old one; once the server answered,
@@ -496,15 +512,8 @@ TEST(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextReq
 // box says the day may or may not have moved (look at the screenshot); once the server
 // answers, the next press asks the server's day first, says the move was made and shows the
 // day (look at the screenshots), sending no second 99998: the server moved one day.
-TEST(QuorvelLostNextDayTest, ANextDayLostInAnOutageIsLookedAtBeforeAnyOtherMove) {
-  velk::testing::EstablishedProcess server(velk::testing::SystemYesterday());
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+TEST_F(QuorvelLostNextDayTest, ANextDayLostInAnOutageIsLookedAtBeforeAnyOtherMove) {
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
   const auto serverDay = [&] {
     return clientui::testing::SignInClient(server.process().requestPort(), velk::testing::kAdministrator,
@@ -539,9 +548,9 @@ TEST(QuorvelLostNextDayTest, ANextDayLostInAnOutageIsLookedAtBeforeAnyOtherMove)
   EXPECT_FALSE(screen.Screenshot("quorvel_next_day_shown_after_the_outage").empty()) << screen.error();
   EXPECT_EQ(proxy.Requests(wire::REQ_NEXT_FIN_DAY), 1);
   EXPECT_EQ(serverDay(), today);
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+using QuorvelLostPasswordChangeTest = QuorvelThroughProxyTest;
 
 // A password change whose answer was lost left quorvel signing with the old password while the
 // server held the new one: the box said the time-out, and every later request was refused
@@ -549,15 +558,8 @@ TEST(QuorvelLostNextDayTest, ANextDayLostInAnOutageIsLookedAtBeforeAnyOtherMove)
 // through the answer holder: the change's answer held, it asks the server with the new
 // password, says it is changed (look at the screenshot) and closes its dialog, and the balance
 // sheet then opens without a box.
-TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesTheProgramSigningWithTheNewOne) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+TEST_F(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesTheProgramSigningWithTheNewOne) {
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
 
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
@@ -587,8 +589,6 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThePr
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 1);
   EXPECT_FALSE(screen.Screenshot("quorvel_after_a_lost_password_change").empty()) << screen.error();
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
 // The same change with the server silent after its lost answer: the look with the new
@@ -597,15 +597,8 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThePr
 // not be stored (the first screenshot); once the server answers again, the balance sheet's
 // query is refused the old password, sent again with the new one, and the program says that the
 // new password holds (the second).
-TEST(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnswers) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+TEST_F(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnswers) {
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
 
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
@@ -637,24 +630,17 @@ TEST(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnceT
   EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 2);  // refused the old password, then sent with the new
   EXPECT_FALSE(screen.Screenshot("quorvel_new_password_found_to_hold").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(holds) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
+
+using QuorvelQueryFailureTest = QuorvelThroughProxyTest;
 
 // The balance sheet opened empty once the box of its failed query was answered, the server
 // silent or refusing it: a sheet without a figure read as books that hold nothing. The
 // program as users run it, its requests through the answer holder: "资产负债表" from the menu
 // brings the failure's box and, once it is answered, no sheet; then, the server answering,
 // the sheet with its figures (look at the screenshots).
-TEST(QuorvelQueryFailureTest, ABalanceSheetThatCouldNotBeReadDoesNotOpen) {
-  velk::testing::EstablishedProcess server;
-  ASSERT_TRUE(server.ok()) << server.process().Output();
-  velk::testing::HoldingProxy proxy(server.process().requestPort());
-  velk::testing::VirtualScreen screen(1280, 800);
-  ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::ScreenProgram* started = nullptr;
-  std::string frame;
-  ASSERT_TRUE(SignedInThrough(proxy, screen, server.process(), &started, &frame));
+TEST_F(QuorvelQueryFailureTest, ABalanceSheetThatCouldNotBeReadDoesNotOpen) {
+  ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
   const auto openSheet = [&] { return screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"}); };
   struct Failure {
@@ -689,8 +675,6 @@ TEST(QuorvelQueryFailureTest, ABalanceSheetThatCouldNotBeReadDoesNotOpen) {
   ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("quorvel_balance_sheet_answered").empty()) << screen.error();
-  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
-  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
 // True once the program has loaded the offscreen platform and its one thread sleeps in an
