@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,10 +58,10 @@ class OstrelProgramTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(server.AddAdministrator("admin", "pw")) << server.lastError();
     ASSERT_TRUE(server.Start()) << server.Output();
-    velk::testing::ServerSession session = server.Session("admin", "pw", '4');
-    ASSERT_EQ(session.Login(), 1) << session.lastMessage();
-    memberId = session.memberId();
-    timestamp = session.timestamp();
+    admin.emplace(server.Session("admin", "pw", '4'));
+    ASSERT_EQ(admin->Login(), 1) << admin->lastMessage();
+    memberId = admin->memberId();
+    timestamp = admin->timestamp();
   }
   void TearDown() override {
     std::error_code ec;
@@ -76,6 +77,26 @@ class OstrelProgramTest : public ::testing::Test {
             timeOut,
             timestamp};
   }
+  // The opening records made through the administrator's session.
+  void MakeRecords() {
+    make.emplace(*admin);
+    ids = testing::MakeOpeningRecords(*make);
+  }
+  // The records, and books that balance: cash 10,000.00 and bank 67,600.00 against a paid-in
+  // capital of 77,600.00.
+  void MakeBalancedBooks() {
+    MakeRecords();
+    ASSERT_TRUE(make->AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+    ASSERT_TRUE(make->AddOpening({wire::LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
+    ASSERT_TRUE(make->AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  }
+  // The money of a ledger's opening rows as the server lists them, read past the program.
+  std::vector<std::string> Stored(int ledger) const {
+    std::vector<std::string> money;
+    for (const auto& r : testing::ListedRows(testing::OstrelPara(*admin, server.notifyPort()), ledger))
+      money.push_back(clientnet::MoneyText(r.SumofMoney));
+    return money;
+  }
   // ostrel run to its end without a display; its exit status and standard error.
   velk::testing::ProgramRun RunWithoutDisplay(const std::vector<std::string>& args, const std::string& input) {
     std::vector<std::string> argv = {VELK_OSTREL_BINARY};
@@ -88,8 +109,11 @@ class OstrelProgramTest : public ::testing::Test {
   }
 
   KestruneProcess server;
+  std::optional<velk::testing::ServerSession> admin;  // signed in as the launcher's user
   int memberId = 0;
   std::string timestamp;
+  std::optional<velk::testing::BooksBuilder> make;
+  testing::OpeningRecords ids;
   std::string workDir = velk::testing::MakeTempFolder("ostrel-run");
 };
 
@@ -149,14 +173,7 @@ TEST_F(OstrelProgramTest, TheOpeningDialogsShowTheirColumnsChineseBoxesAndTypedF
 // come, and 现金's dialog, answered, fills the assets again; on a silent server the
 // double-click costs one time-out and one box, and no dialog opens.
 TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
-  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
-  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-  timestamp = admin.timestamp();
-  velk::testing::BooksBuilder make(admin);
-  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
+  ASSERT_NO_FATAL_FAILURE(MakeBalancedBooks());
   velk::testing::HoldingProxy proxy(server.requestPort());
   proxy.HoldAnswersOf({wire::REQ_OPENING_LIST});
 
@@ -207,22 +224,12 @@ TEST_F(OstrelProgramTest, AListWhoseAnswerDidNotComeIsSaidAndShowsNoFigure) {
 // is read again before the box asks, and a second "添加" is refused, the row stored once; the
 // lost capital is said not stored, stays typed, and the next "确定" stores it.
 TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFiguresShowWhole) {
-  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
-  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-  timestamp = admin.timestamp();
-  velk::testing::BooksBuilder make(admin);
-  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "10000000.00"}));
+  MakeRecords();
+  ASSERT_TRUE(make->AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
+  ASSERT_TRUE(make->AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "10000000.00"}));
   for (int area : {ids.area1, ids.area2})
     for (int goods : {ids.goods1, ids.goods2})
-      ASSERT_TRUE(make.AddOpening({wire::LEDGER_STOCK, area, 0, 0, goods, "-999999999.99", 1}));
-  const clientnet::_NETSERVICE_PARA direct = testing::OstrelPara(admin, server.notifyPort());
-  const auto stored = [&](int ledger) {
-    std::vector<std::string> money;
-    for (const auto& r : testing::ListedRows(direct, ledger)) money.push_back(clientnet::MoneyText(r.SumofMoney));
-    return money;
-  };
+      ASSERT_TRUE(make->AddOpening({wire::LEDGER_STOCK, area, 0, 0, goods, "-999999999.99", 1}));
   velk::testing::HoldingProxy proxy(server.requestPort());
 
   velk::testing::VirtualScreen screen(1024, 768);
@@ -242,7 +249,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   ASSERT_FALSE(kept.empty()) << "the take-back never arrived said nothing: " << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("ostrel_take_back_not_taken").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(kept) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
-  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+  EXPECT_EQ(Stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
 
   proxy.DropRequestsOf({});
   proxy.HoldAnswersOf({wire::REQ_OPENING_DELETE});
@@ -250,7 +257,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
   // The look that finds the row gone, then the list filled again.
   ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= lists + 2; }));
-  EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());
+  EXPECT_TRUE(Stored(wire::LEDGER_CASH).empty());
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("ostrel_take_back_lost_in_editor").empty()) << screen.error();
   proxy.HoldAnswersOf({wire::REQ_OPENING_ADD});
@@ -259,7 +266,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   const std::string look = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(look.empty()) << "the lost add said nothing: " << screen.error() << program.Output();
   EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_LIST), listed + 1);  // listed before the box asks to look
-  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+  EXPECT_EQ(Stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
   EXPECT_FALSE(screen.Screenshot("ostrel_cash_add_lost_row_listed").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(look) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   proxy.HoldAnswersOf({});
@@ -268,7 +275,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(refused.empty()) << "the second add said nothing: " << screen.error() << program.Output();
   EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_ADD), adds + 1);
-  EXPECT_EQ(stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
+  EXPECT_EQ(Stored(wire::LEDGER_CASH), std::vector<std::string>{"10000.00"});
   EXPECT_FALSE(screen.Screenshot("ostrel_cash_second_add_refused").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   ASSERT_TRUE(screen.Focus(cash) && screen.Key("Escape") && screen.WaitUntilGone("^现金子帐户初始数据$"))
@@ -283,14 +290,14 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
   const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("ostrel_capital_add_lost").empty()) << screen.error();
-  EXPECT_TRUE(stored(wire::LEDGER_PAID_IN_CAPITAL).empty());
+  EXPECT_TRUE(Stored(wire::LEDGER_PAID_IN_CAPITAL).empty());
   ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   proxy.DropRequestsOf({});
   ASSERT_EQ(screen.CountWindows("^实收资本数据$"), 1);  // the typed figure kept
   const int filled = proxy.Requests(wire::REQ_OPENING_LIST);
   ASSERT_TRUE(screen.Focus(capital) && screen.Key("Return") && screen.WaitUntilGone("^实收资本数据$"))
       << screen.error();
-  EXPECT_EQ(stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
+  EXPECT_EQ(Stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
   ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= filled + 3; }));  // the equity list
   EXPECT_FALSE(screen.Screenshot("ostrel_capital_stored_after_a_lost_add").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
@@ -308,20 +315,7 @@ TEST_F(OstrelProgramTest, LostTakeBacksAndEquityFiguresAreFoundOutAndWideFigures
 // row once. The capital's 取消 asks too; left in the outage, the platform shows no figure it
 // could not read again and marks the list, and the next fill shows the server's figures.
 TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAsIfRead) {
-  velk::testing::ServerSession admin = server.Session("admin", "pw", '4');
-  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-  timestamp = admin.timestamp();
-  velk::testing::BooksBuilder make(admin);
-  const testing::OpeningRecords ids = testing::MakeOpeningRecords(make);
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_CASH, ids.cash, 0, 0, 0, "10000.00"}));
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_BANK, ids.bank, 0, 0, 0, "67600.00"}));
-  ASSERT_TRUE(make.AddOpening({wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"}));
-  const clientnet::_NETSERVICE_PARA direct = testing::OstrelPara(admin, server.notifyPort());
-  const auto stored = [&](int ledger) {
-    std::vector<std::string> money;
-    for (const auto& r : testing::ListedRows(direct, ledger)) money.push_back(clientnet::MoneyText(r.SumofMoney));
-    return money;
-  };
+  ASSERT_NO_FATAL_FAILURE(MakeBalancedBooks());
   velk::testing::HoldingProxy proxy(server.requestPort());
   const auto answerAgain = [&] {
     proxy.FreezeOnceHeld(false);
@@ -346,7 +340,7 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
   ASSERT_TRUE(screen.Click(kCashRowX, kCashRowY, 2)) << screen.error();
   const std::string doubt = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(doubt.empty()) << "the take-back in doubt said nothing: " << screen.error() << program.Output();
-  EXPECT_TRUE(stored(wire::LEDGER_CASH).empty());  // deleted on the server
+  EXPECT_TRUE(Stored(wire::LEDGER_CASH).empty());  // deleted on the server
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_box").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(doubt) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_list_unread").empty()) << screen.error();
@@ -363,7 +357,7 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
   answerAgain();
   const int adds = proxy.Requests(wire::REQ_OPENING_ADD);
   ASSERT_TRUE(screen.Click(kCashAddX, kCashAddY)) << screen.error();  // 添加, the list read first
-  ASSERT_TRUE(Eventually([&] { return stored(wire::LEDGER_CASH) == std::vector<std::string>{"10000.00"}; }));
+  ASSERT_TRUE(Eventually([&] { return Stored(wire::LEDGER_CASH) == std::vector<std::string>{"10000.00"}; }));
   EXPECT_EQ(proxy.Requests(wire::REQ_OPENING_ADD), adds + 1);
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_take_back_stored_again").empty()) << screen.error();
@@ -384,7 +378,7 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
   proxy.Freeze(true);  // and the look for it unanswered
   const std::string unknown = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(unknown.empty()) << screen.error() << program.Output();
-  EXPECT_TRUE(stored(wire::LEDGER_PAID_IN_CAPITAL).empty());  // the old figure gone, the new one not stored
+  EXPECT_TRUE(Stored(wire::LEDGER_PAID_IN_CAPITAL).empty());  // the old figure gone, the new one not stored
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_capital_box").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   ASSERT_TRUE(screen.Focus(capital) && screen.Key("Escape")) << screen.error();  // 取消
@@ -405,7 +399,7 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
   ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Key("ctrl+a") && screen.Type("20000000")) << screen.error();
   const int refills = proxy.Requests(wire::REQ_OPENING_LIST);
   ASSERT_TRUE(screen.Key("Return") && screen.WaitUntilGone("^实收资本数据$")) << screen.error();
-  EXPECT_EQ(stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
+  EXPECT_EQ(Stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
   ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= refills + 3; }));  // the equity list
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_platform_read_again").empty()) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
