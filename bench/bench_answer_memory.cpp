@@ -14,6 +14,8 @@
 //   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=25  # a quick look (the
 //                                     server gives its memory back after 20 s of quiet)
 //   build/bench/bench_answer_memory --kestrune=/tmp/kestrune.old     # another build, to compare
+//   build/bench/bench_answer_memory --vouchers=40000  # a year of 40,000: cash and whole-ledger
+//                                     books of 5.9 MiB
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -41,15 +43,15 @@ namespace wire = velk::wire;
 using velk::testing::RawAnswer;
 using velk::testing::ServerSession;
 
-constexpr int kVouchers = 20000, kClients = 32;
-int g_readSeconds = 120, g_idleSeconds = 30;
+constexpr int kClients = 32;
+int g_vouchers = 20000, g_readSeconds = 120, g_idleSeconds = 30;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
 // The year, built in the bench's own test server and served by a kestrune process.
 class ServedYear {
  public:
   ServedYear() : served(year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)) {}
-  velk::bench::YearBooks year{kVouchers};
+  velk::bench::YearBooks year{g_vouchers};
   velk::bench::ServedBooks served;
 };
 
@@ -115,13 +117,15 @@ void BM_BooksMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_BooksMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
-// Takes --read_seconds=N, --idle_seconds=N and --kestrune=PATH (another build of the server,
-// to compare) off the command line; the rest is Google Benchmark's.
+// Takes --read_seconds=N, --idle_seconds=N, --vouchers=N (the year's) and --kestrune=PATH
+// (another build of the server, to compare) off the command line; the rest is Google
+// Benchmark's.
 void TakeRunLengths(int& argc, char** argv) {
   velk::bench::TakeOptions(
       argc, argv,
       {velk::bench::NumberOption("--read_seconds=", g_readSeconds, 1),
-       velk::bench::NumberOption("--idle_seconds=", g_idleSeconds, 0), velk::bench::KestruneOption(g_kestrune)});
+       velk::bench::NumberOption("--idle_seconds=", g_idleSeconds, 0),
+       velk::bench::NumberOption("--vouchers=", g_vouchers, 1000), velk::bench::KestruneOption(g_kestrune)});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "server/core/answer_buffers.h"
 
@@ -15,6 +17,11 @@ void BoundAnswerMemory() {
   // block freed so far, which put every later answer of that size in an arena for good.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeMemory));
+  // Up to eight arenas a processor, the workers each took one of their own, and each kept
+  // what was freed into it: with 32 clients reading books of 5.9 MiB the arenas held 250 MB
+  // free at the peak. No more threads work at once than processors (the queries take turns
+  // as many), and as many arenas served the mixed load of 64 clients as fast.
+  mallopt(M_ARENA_MAX, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
 std::size_t ResidentBytes() {

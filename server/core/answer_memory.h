@@ -6,11 +6,11 @@
 // to keep what its largest answers had freed (1.5 GB for a 17 MB database).
 //
 // So: answers are written into buffers the workers reuse (answer_buffers.h), blocks from
-// kLargestHeapBlock up come from the system and go back at once, an arena keeps at most
-// kKeptFreeMemory at its top, and the keeper gives back what the arenas hold free: while the
-// server works, whenever its resident size has grown by kResidentGrowthBound since the last
-// time, and once it has been quiet for kQuietBeforeGivingBack (the answer buffers and every
-// reader's page cache too).
+// kLargestHeapBlock up come from the system and go back at once, the workers share as many
+// arenas as there are processors, an arena keeps at most kKeptFreeMemory at its top, and the
+// keeper gives back what the arenas hold free: while the server works, whenever its
+// resident size has grown by kResidentGrowthBound since the last time, and once it has been
+// quiet for kQuietBeforeGivingBack (the answer buffers and every reader's page cache too).
 //
 // Not sooner: memory given back is faulted in again, page by page, by the first requests
 // after it, and a trim holds each arena's lock while it walks it. Given back at the first
