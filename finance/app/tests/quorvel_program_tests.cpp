@@ -22,6 +22,7 @@
 #include "server/testing/child_process.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
+#include "server/testing/screen_password_change.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/server_books.h"
 #include "server/testing/temp_folder.h"
@@ -562,13 +563,9 @@ TEST_F(QuorvelLostPasswordChangeTest, APasswordChangeWhoseAnswerWasLostLeavesThe
   ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
 
-  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
-  const std::string change = screen.FindWindow("^修改当前用户密码$");
-  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
-  const std::string newPassword = "Xin2027";
-  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
-              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
-      << screen.error();
+  std::string change;
+  ASSERT_NO_FATAL_FAILURE(velk::testing::TypePasswordChange(
+      screen, program, {frame, {"alt+h", "p"}, "^修改当前用户密码$", "^提示$"}, "Xin2027", &change));
   proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
   const int checksBefore = proxy.Requests(wire::REQ_YEAR_LIST);
   ASSERT_TRUE(screen.Key("Return")) << screen.error();
@@ -601,27 +598,12 @@ TEST_F(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnc
   ASSERT_TRUE(SignIn());
   velk::testing::ScreenProgram& program = *started;
 
-  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+h", "p"})) << screen.error();
-  const std::string change = screen.FindWindow("^修改当前用户密码$");
-  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
-  const std::string newPassword = "Xin2027";
-  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
-              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
-      << screen.error();
-  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
-  proxy.FreezeOnceHeld(true);
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
-  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
-  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
-  EXPECT_FALSE(screen.Screenshot("quorvel_password_change_in_an_outage").empty()) << screen.error();
-  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the server stored the new password
-  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
-  ASSERT_TRUE(screen.Focus(change) && screen.Key("Escape")) << screen.error();
-  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户密码$")) << screen.error();
+  const velk::testing::PasswordDialog passwordDialog{frame, {"alt+h", "p"}, "^修改当前用户密码$", "^提示$"};
+  std::string change;
+  ASSERT_NO_FATAL_FAILURE(velk::testing::TypePasswordChange(screen, program, passwordDialog, "Xin2027", &change));
+  ASSERT_NO_FATAL_FAILURE(velk::testing::ConfirmPasswordChangeInAnOutage(screen, program, proxy, passwordDialog, change,
+                                                                         "quorvel_password_change_in_an_outage"));
 
-  proxy.FreezeOnceHeld(false);
-  proxy.Freeze(false);
-  proxy.HoldAnswersOf({});
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
   const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
   ASSERT_FALSE(sheet.empty()) << "the next request was refused: " << screen.error() << program.Output();

@@ -18,6 +18,7 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
+#include "server/testing/screen_password_change.h"
 #include "server/testing/screen_sign_in.h"
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
@@ -234,28 +235,13 @@ TEST(DravelProgramTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnsw
   velk::testing::ScreenProgram& program = *at.program;
   const std::string sheet = screen.FindWindow("当前库区-\\[一号库\\]$");
 
-  ASSERT_TRUE(screen.Focus(sheet) && screen.Key(std::vector<std::string>{"alt+o", "p"})) << screen.error();
-  const std::string change = screen.FindWindow("^修改当前用户密码$");
-  ASSERT_FALSE(change.empty()) << screen.error() << program.Output();
+  const velk::testing::PasswordDialog passwordDialog{sheet, {"alt+o", "p"}, "^修改当前用户密码$", "^提示$"};
   const std::string newPassword = "Xin2027";
-  ASSERT_TRUE(screen.Focus(change) && screen.Type(velk::testing::kAdministratorPassword) && screen.Key("Tab") &&
-              screen.Type(newPassword) && screen.Key("Tab") && screen.Type(newPassword))
-      << screen.error();
-  proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
-  proxy.FreezeOnceHeld(true);
-  ASSERT_TRUE(screen.Key("Return")) << screen.error();
-  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(40));  // two time-outs
-  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
-  EXPECT_FALSE(screen.Screenshot("dravel_password_change_in_an_outage").empty()) << screen.error();
-  EXPECT_EQ(proxy.HeldAnswers(), 1);  // the server stored the new password
-  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
-  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
-  ASSERT_TRUE(screen.Focus(change) && screen.Key("Escape")) << screen.error();
-  ASSERT_TRUE(screen.WaitUntilGone("^修改当前用户密码$")) << screen.error();
+  std::string change;
+  ASSERT_NO_FATAL_FAILURE(velk::testing::TypePasswordChange(screen, program, passwordDialog, newPassword, &change));
+  ASSERT_NO_FATAL_FAILURE(velk::testing::ConfirmPasswordChangeInAnOutage(screen, program, proxy, passwordDialog, change,
+                                                                         "dravel_password_change_in_an_outage"));
 
-  proxy.FreezeOnceHeld(false);
-  proxy.Freeze(false);
-  proxy.HoldAnswersOf({});
   const std::string dialog = VerifyTheFirstRow(screen, proxy);
   ASSERT_FALSE(dialog.empty()) << screen.error() << program.Output();
   const std::string holds = screen.FindWindow("^提示$", std::chrono::seconds(30));
