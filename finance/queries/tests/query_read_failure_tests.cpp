@@ -89,6 +89,10 @@ std::vector<QueryRead> QueryReads() {
     auto* tree = d.Get<QTreeWidget>(IDC_ACC_TREE);
     tree->setCurrentItem(tree->topLevelItem(0));
   };
+  const std::function<std::unique_ptr<ui::CDialog>()> receivableSheet = [] {
+    return std::unique_ptr<ui::CDialog>(std::make_unique<CReceivableSheet>(
+        "[应收帐款-长河商行]", nullptr, 0, CurrentAccountNode(kCustomer, LEDGER_RECEIVABLE)));
+  };
   return {
       {"balance sheet, opening", Opens<CBalanceSheetDlg>(), {REQ_BALANCE_SHEET}, {}, {}, {}},
       {"balance sheet, another day",
@@ -196,20 +200,9 @@ std::vector<QueryRead> QueryReads() {
        {},
        [](const Controls& d) { d.Click(IDC_SEARCH); },
        {IDC_RECEIVABLE_LIST}},
-      {"receivable sheet, opening",
-       [] {
-         return std::unique_ptr<ui::CDialog>(std::make_unique<CReceivableSheet>(
-             "[应收帐款-长河商行]", nullptr, 0, CurrentAccountNode(kCustomer, LEDGER_RECEIVABLE)));
-       },
-       {REQ_LEDGER_DETAIL_BOOK},
-       {},
-       {},
-       {}},
+      {"receivable sheet, opening", receivableSheet, {REQ_LEDGER_DETAIL_BOOK}, {}, {}, {}},
       {"receivable sheet, its items",
-       [] {
-         return std::unique_ptr<ui::CDialog>(std::make_unique<CReceivableSheet>(
-             "[应收帐款-长河商行]", nullptr, 0, CurrentAccountNode(kCustomer, LEDGER_RECEIVABLE)));
-       },
+       receivableSheet,
        {REQ_RECEIVABLE_ITEMS},
        {},
        [](const Controls& d) { static_cast<CReceivableSheet*>(d.root())->tabs()->setCurrentIndex(1); },
