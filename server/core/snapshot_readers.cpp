@@ -121,8 +121,15 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (!m_open || m_shut > 0 || m_interrupted) return {};
   if (!m_free.empty()) return LendFree();
+  const std::string path = m_path;
+  store::Database* db = OpenLent(lock, path);
+  if (!db) return WaitForOneGivenBack(lock);
+  return Lease(this, db);
+}
+
+store::Database* SnapshotReaders::OpenLent(std::unique_lock<std::mutex>& lock, const std::string& path) {
   ++m_lent;
-  const std::string path = m_path, key = m_key;
+  const std::string key = m_key;
   const int pageCacheKiB = m_pageCacheKiB;
   lock.unlock();
   std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
@@ -130,12 +137,12 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
   if (!fresh) {
     --m_lent;
     m_idle.notify_all();
-    return WaitForOneGivenBack(lock);
+    return nullptr;
   }
   if (m_interrupted) fresh->Interrupt();
   store::Database* db = fresh.get();
   m_all.push_back(std::move(fresh));
-  return Lease(this, db);
+  return db;
 }
 
 // The query that asks for an archive holds a lease already, so Shut cannot end (nor the
@@ -146,20 +153,8 @@ SnapshotReaders::Lease SnapshotReaders::Take() {
 SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (!m_open || m_shut > 0 || m_interrupted) return {};
-  ++m_lent;
-  const std::string key = m_key;
-  const int pageCacheKiB = m_pageCacheKiB;
-  lock.unlock();
-  std::unique_ptr<store::Database> fresh = OpenOne(path, key, pageCacheKiB);
-  lock.lock();
-  if (!fresh) {
-    --m_lent;
-    m_idle.notify_all();
-    return {};
-  }
-  if (m_interrupted) fresh->Interrupt();
-  store::Database* db = fresh.get();
-  m_all.push_back(std::move(fresh));
+  store::Database* db = OpenLent(lock, path);
+  if (!db) return {};
   return Lease(this, db);
 }
 

@@ -141,6 +141,9 @@ class SnapshotReaders {
   void EndShut();
   // A keyed connection, or null when it cannot be opened.
   std::unique_ptr<store::Database> OpenOne(const std::string& path, const std::string& key, int pageCacheKiB);
+  // Opens one more connection on `path` (mutex held on entry and return), kept among all and
+  // counted lent; null when it cannot be opened.
+  store::Database* OpenLent(std::unique_lock<std::mutex>& lock, const std::string& path);
   void KeyAhead(int count);
   void JoinKeyingThread();
 
