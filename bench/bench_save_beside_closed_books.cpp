@@ -2,33 +2,26 @@
 // closed year, against the built `kestrune --headless` (a process of its own). The books:
 // 40,000 vouchers in 2024 (bench_year_books.h: one cash line each, so that the year's cash
 // book is 5.9 MiB), closed by a real year-end (99998 on a pinned clock in the bench's own
-// test server) into 2025, then served by kestrune. First, on the idle server, a client on
-// 127.0.0.1 saves a four-line sale of 2025 (50501) and asks the year list (90241), one after
-// the other, kIdleRounds times. Then 150 connections of the same user on 127.0.0.2 ask at
-// once for the 2024 cash detail book (50585) and read it, each asking again once answered,
-// for the run (--seconds, 10 by default); meanwhile the client on 127.0.0.1 saves and asks
-// the year list again every 100 ms. Two rows: the closed year named by the header's data-set
-// selector (and the body), and by the body alone with the current year's selector, as the
-// finance client names it.
+// test server) into 2025, then served by kestrune. 150 connections ask for the 2024 cash
+// detail book (50585), as bench_beside_books.h runs it, for --seconds (10 by default); the
+// client that saves sends a four-line sale of 2025. Two rows: the closed year named by the
+// header's data-set selector (and the body), and by the body alone with the current year's
+// selector, as the finance client names it.
 //
-// Printed: book_mb (one book's answer), books_answered and books_failed; the saves' and year
-// lists' p50 and slowest in ms on the idle server (idle_save_p50_ms, ...) and beside the books
-// (busy_save_p50_ms, ...), failed ones counted; save_p50_over_idle and list_p50_over_idle.
-// Goal: beside the books, the median save and year list within 2x of the idle server's (at
-// most 2), and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000).
+// Printed: as bench_beside_books.h says. Goal: beside the books, the median save and year
+// list within 2x of the idle server's (save_p50_over_idle and list_p50_over_idle at most 2),
+// and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000).
 //
 //   build/bench/bench_save_beside_closed_books
 //   build/bench/bench_save_beside_closed_books --seconds=30 --kestrune=/tmp/kestrune.old
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/bench_beside_books.h"
 #include "bench/bench_books.h"
 #include "bench/bench_floors.h"
 #include "bench/bench_options.h"
@@ -47,16 +40,12 @@
 namespace {
 
 namespace wire = velk::wire;
-using Clock = std::chrono::steady_clock;
-using velk::bench::Samples;
 using velk::testing::RawAnswer;
 using velk::testing::ServerSession;
 
-constexpr int kVouchers = 40000, kBooks = 150, kIdleRounds = 20;
-constexpr const char* kBooksAddress = "127.0.0.2";  // the client that saves is on 127.0.0.1
+constexpr int kVouchers = 40000, kBooks = 150;
 constexpr const char* kClosedYear = "2024";
 constexpr const char* kSaveDate = "2025-01-01";
-constexpr int kWaitMs = 120 * 1000;
 int g_seconds = 10;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
@@ -126,26 +115,6 @@ std::vector<char> ClosedCashBookBody() {
   return body;
 }
 
-// The saves and year lists of the client on 127.0.0.1, and those that failed.
-struct Office {
-  Samples saves, lists;
-  int failed = 0;
-
-  void SaveAndList(const ServerSession& session, int n) {
-    const std::vector<char> sale = SaleBody(n);
-    RawAnswer a;
-    saves.Time([&] {
-      velk::testing::RawRequestInto(session.requestPort(), session.Header(wire::REQ_VOUCHER_SAVE, sale.size()), sale,
-                                    kWaitMs, a);
-    });
-    failed += !a.ok || a.status < 0 ? 1 : 0;
-    lists.Time([&] {
-      a = velk::testing::RawRequest(session.requestPort(), session.Header(wire::REQ_YEAR_LIST), {}, kWaitMs);
-    });
-    failed += !a.ok || a.status < 0 ? 1 : 0;
-  }
-};
-
 // Arg: 1 when the header's data-set selector names the closed year, 0 when only the body
 // does.
 void BM_SaveBesideClosedYearBooks(benchmark::State& state) {
@@ -153,54 +122,10 @@ void BM_SaveBesideClosedYearBooks(benchmark::State& state) {
   const ServerSession session = year.served.SignedIn();
   const std::string selector = state.range(0) == 1 ? kClosedYear : "";
   const std::vector<char> body = ClosedCashBookBody();
-  const auto header = session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector);
-  const RawAnswer book = velk::testing::RawRequest(session.requestPort(), header, body, kWaitMs);
-  if (!book.ok || book.status < 0) {
-    state.SkipWithError(("the closed year's cash book was not answered: " + book.Message()).c_str());
-    return;
-  }
-  int n = 0;
-  for (auto _ : state) {
-    Office idle, busy;
-    for (int i = 0; i < kIdleRounds; ++i) {
-      idle.SaveAndList(session, n++);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::atomic<int> answered{0}, failed{0};
-    const auto end = Clock::now() + std::chrono::seconds(g_seconds);
-    std::vector<std::thread> books;
-    for (int i = 0; i < kBooks; ++i)
-      books.emplace_back([&] {
-        while (Clock::now() < end) {
-          const RawAnswer a =
-              velk::testing::RawRequestFrom(kBooksAddress, session.requestPort(), header, body, kWaitMs);
-          ++(a.ok && a.status >= 0 ? answered : failed);
-        }
-      });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the books at work
-    while (Clock::now() < end) {
-      busy.SaveAndList(session, n++);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    for (std::thread& t : books) t.join();
-    state.SetIterationTime(g_seconds);
-    state.counters["book_mb"] = static_cast<double>(book.body.size()) / (1 << 20);
-    state.counters["books_answered"] = answered.load();
-    state.counters["books_failed"] = failed.load();
-    const auto print = [&](const char* name, const Office& office) {
-      const std::string prefix = name;
-      state.counters[prefix + "_save_p50_ms"] = office.saves.Median();
-      state.counters[prefix + "_save_max_ms"] = office.saves.Quantile(1.0);
-      state.counters[prefix + "_list_p50_ms"] = office.lists.Median();
-      state.counters[prefix + "_list_max_ms"] = office.lists.Quantile(1.0);
-      state.counters[prefix + "_saves"] = static_cast<double>(office.saves.size());
-      state.counters[prefix + "_failed"] = office.failed;
-    };
-    print("idle", idle);
-    print("busy", busy);
-    state.counters["save_p50_over_idle"] = busy.saves.Median() / idle.saves.Median();
-    state.counters["list_p50_over_idle"] = busy.lists.Median() / idle.lists.Median();
-  }
+  velk::bench::RunBesideBooks(
+      state,
+      {session, session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector), body, SaleBody, kBooks, g_seconds},
+      "the closed year's cash book");
 }
 BENCHMARK(BM_SaveBesideClosedYearBooks)
     ->ArgName("selector")
