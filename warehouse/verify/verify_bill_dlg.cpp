@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include "billcommon/bill_list_view.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/unread_lists.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -128,11 +130,16 @@ bool CVerifyBillDlg::OnInitDialog() {
   m_details->SetRowHeight(kRowHeight);
   m_details->horizontalHeader()->setStretchLastSection(true);
   m_details->InsertColumns(m_kind.columns);
-  LoadBillRows();
+  Load(true);
   return true;
 }
 
-void CVerifyBillDlg::LoadBillRows() {
+void CVerifyBillDlg::LoadBillRows() { Load(false); }
+
+// A bill that could not be read is never shown as an empty one to confirm: an opening read
+// that fails is said and the dialog does not open; a refill that fails is said and marks the
+// rows kept from before unread, and the next confirmation reads the bill first.
+void CVerifyBillDlg::Load(bool opening) {
   if (m_state.OpenedIds().empty()) return;
   if (m_loading) {
     m_loadAgain = true;  // the running load's failure box let a notice in: load once more after it
@@ -142,12 +149,18 @@ void CVerifyBillDlg::LoadBillRows() {
   do {
     m_loadAgain = false;
     std::vector<_SAS_BILLROWREC> rows;
+    clientnet::QueryRead read;
     const clientnet::_NET_RESULT r = clientnet::RequestBillDetail(m_para, &m_state.OpenedIds(), &rows);
-    switch (m_state.TakeLoad(r.status, std::move(rows))) {
-      case VerifyBillState::Loaded::kFailed: clientui::ShowIfFailed(this, r); break;
-      case VerifyBillState::Loaded::kGone: ClearShown(); break;
-      case VerifyBillState::Loaded::kShown: ShowRows(); break;
-    }
+    read.Take(r);
+    const VerifyBillState::Loaded loaded = m_state.TakeLoad(r.status, std::move(rows));
+    if (opening && clientui::EndUnopened(this, read)) break;
+    opening = false;
+    if (clientui::MarkIfUnread(read, {m_details}))
+      clientui::SayIfUnread(this, read);
+    else if (loaded == VerifyBillState::Loaded::kGone)
+      ClearShown();
+    else
+      ShowRows();
   } while (m_loadAgain);
   m_loading = false;
 }

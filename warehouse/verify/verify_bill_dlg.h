@@ -75,6 +75,7 @@ class CVerifyBillDlg : public ui::CDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void Load(bool opening);
   void OnVerifyConfirm();
   void SayWhereTheBillWent();
   // A confirmation that 32101 did not answer with success.

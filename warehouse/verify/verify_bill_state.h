@@ -8,15 +8,14 @@
 //                        a confirmation of this dialog whose answer was lost): nothing is
 //                        held and the dialog shows nothing, header and total included
 //   a failed load        shows its message and changes nothing; the next notice or
-//                        confirmation loads again
-// The rows held are always the rows on screen: none before the first load that answered.
+//                        confirmation loads again (the dialog does not open when its
+//                        first load fails, and marks the rows it keeps unread otherwise)
+// The rows held are always the rows on screen.
 // A confirmation, in order: loads again when the last load failed (and stops when that
 // fails too); refuses when nothing is held (nothing sent; the dialog says whether the bill
-// was verified or deleted, verified_rows.h); when
-// that load brought other rows than were on screen (the first load had failed and the
-// keeper saw nothing, or the bill changed meanwhile), shows them and asks for another
-// confirmation ("单据已经发生变化，请核实！", nothing sent); else sends the held rows' ids
-// (32101).
+// was verified or deleted, verified_rows.h); when that load brought other rows than were on
+// screen (the bill changed meanwhile), shows them and asks for another confirmation
+// ("单据已经发生变化，请核实！", nothing sent); else sends the held rows' ids (32101).
 #pragma once
 
 #include <string>

@@ -216,19 +216,6 @@ std::vector<QueryRead> QueryReads() {
   };
 }
 
-// Whether a widget was ever shown.
-class ShowWatch : public QObject {
- public:
-  explicit ShowWatch(QWidget* widget) { widget->installEventFilter(this); }
-  bool shown = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) shown = true;
-    return QObject::eventFilter(watched, event);
-  }
-};
-
 // How the read fails: the server silent to every request from the moment it is armed, or
 // refusing those named.
 struct Failure {
@@ -270,7 +257,7 @@ void QueryReadFailureTest::Check(const QueryRead& c, const Failure& f, const std
   DialogDriver driver;
   const std::unique_ptr<ui::CDialog> dlg = c.open();
   if (!c.read) {
-    ShowWatch watch(dlg.get());
+    ui::testing::ShowWatch watch(dlg.get());
     f.arm(*proxy, requests);
     const int connections = proxy->Connections();
     EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL);

@@ -77,4 +77,17 @@ inline void PressKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::
   QApplication::sendEvent(target, &release);
 }
 
+// Whether a widget was ever shown (a dialog that ends in its OnInitDialog never is).
+class ShowWatch : public QObject {
+ public:
+  explicit ShowWatch(QWidget* widget) { widget->installEventFilter(this); }
+  bool shown = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) shown = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace velk::ui::testing

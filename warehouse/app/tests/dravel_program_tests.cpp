@@ -218,6 +218,40 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A bill double-clicked while its rows could not be read opened the verification dialog
+// empty, and its first confirmation once the server answered said "单据已经发生变化，请核实！".
+// The program as users run it, its requests through the answer holder refusing the bill's
+// rows: the refusal is said and no dialog opens (the first screenshot); once the server
+// answers, the same double-click opens the dialog with the bill (the second).
+TEST(DravelProgramTest, ABillThatCannotBeReadOpensNoVerificationDialog) {
+  OneBillAtPendingProfitLoss at;
+  ASSERT_NO_FATAL_FAILURE(at.Start());
+  velk::testing::HoldingProxy& proxy = *at.proxy;
+  velk::testing::VirtualScreen& screen = at.screen;
+  velk::testing::ScreenProgram& program = *at.program;
+
+  const int pendingList = clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS);
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(pendingList) > 0; }, 10000));
+  proxy.RefuseRequestsOf({wire::REQ_BILL_DETAIL});
+  ASSERT_TRUE(screen.Click(70, 128, 2)) << screen.error();
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
+  EXPECT_TRUE(screen.FindWindow(kProfitLossDialogTitle, std::chrono::milliseconds(200)).empty());
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_unread_bill_not_opened").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(screen.FindWindow(kProfitLossDialogTitle, std::chrono::milliseconds(500)).empty())
+      << "an empty bill offered for verification";
+
+  proxy.RefuseRequestsOf({});
+  ASSERT_TRUE(screen.Click(70, 128, 2)) << screen.error();
+  ASSERT_FALSE(screen.FindWindow(kProfitLossDialogTitle, std::chrono::seconds(30)).empty())
+      << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_opened_once_read").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 0);
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(at.server.process().Stop(), 0) << at.server.process().Output();
+}
+
 // A password change whose answer was lost while the server then stayed silent left dravel
 // signing with the old password while the server held the new one: the box said only the
 // time-out, and every later request was refused "密码不正确！". The program as users run it, its

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "clientnet/bill_requests.h"
+#include "clientnet/net_transact.h"
 #include "clientnet/request_call.h"
+#include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/qt_text.h"
@@ -276,29 +278,13 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
          ui::DeliverNotice(wire::NOTICE_SESSION);
          ASSERT_TRUE(ui::testing::WaitUntil([&] { return t.driver.Messages().Count() == 1; }));
          EXPECT_EQ(Screen(d), before);
+         EXPECT_TRUE(d.Get<clientui::CListCtrlEx>(IDC_VERIFY_DETAILS)->IsUnread()) << "rows shown as if read again";
          clientnet::SetParaText(t.keeper.para.Password, "pw");
          d.Click(IDC_VERIFY_CONFIRM);
        },
        {Q("密码不正确！")},
        ui::IDOK,
        false},
-      {"a first load that failed showed nothing: the confirmation shows the bill and asks again",
-       {.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 3, "30.00")}},
-       [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>&) {
-         EXPECT_EQ(d.RowCount(IDC_VERIFY_DETAILS), 0);
-         clientnet::SetParaText(t.keeper.para.Password, "pw");
-         d.Click(IDC_VERIFY_CONFIRM);
-         ASSERT_TRUE(d->isVisible()) << "verified rows the keeper never saw";
-         EXPECT_EQ(Screen(d), (std::vector<std::string>{"admin|北方工厂|经办甲|测试单据|30.00",
-                                                        "一号库 螺丝钉 M4 盒 3 10.00 30.00 "}));
-         EXPECT_FALSE(t.Verified());
-         d.SaveScreenshot("verify_bill_shown_before_confirming_again");
-         d.Click(IDC_VERIFY_CONFIRM);
-       },
-       {Q("密码不正确！"), Q("单据已经发生变化，请核实！")},
-       ui::IDOK,
-       false,
-       [](VerifyBillDlgTest& t) { clientnet::SetParaText(t.keeper.para.Password, "wrong"); }},
       {"a bill changed while its reload failed: the confirmation shows it as it is now and asks again",
        {.type = 4, .rows = {BillLine(1, b.area1, b.goods1, 2), BillLine(1, b.area1, b.goods2, 1)}},
        [](VerifyBillDlgTest& t, VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
@@ -336,6 +322,52 @@ TEST_F(VerifyBillDlgTest, NothingIsVerifiedButWhatTheKeeperConfirmed) {
     EXPECT_EQ(!StillPending(rows).empty(), c.stillPending);
     EXPECT_EQ(Verified(), c.result == ui::IDOK);
   }
+}
+
+// The dialog opened while its bill could not be read showed an empty bill, and its first
+// confirmation once the server answered said "单据已经发生变化，请核实！" of a bill nobody had
+// changed. A read that fails, refused or unanswered, is said and the dialog does not open;
+// opened again once the server answers, it shows the bill and one confirmation verifies it.
+TEST_F(VerifyBillDlgTest, ABillThatCannotBeReadIsSaidAndTheDialogDoesNotOpen) {
+  velk::testing::HoldingProxy proxy(server.server().requestPort());
+  keeper.para.RequestPort = proxy.port();
+  const std::vector<_SAS_BILLROWREC> rows =
+      MakeBill({.type = 1, .relation = b.supplier, .rows = {BillLine(1, b.area1, b.goods1, 3, "30.00")}});
+  ASSERT_FALSE(rows.empty());
+  const struct {
+    const char* name;
+    std::function<void()> fail, mend;
+    QStringList messages;
+  } cases[] = {
+      {"refused",
+       [&] { clientnet::SetParaText(keeper.para.Password, "wrong"); },
+       [&] { clientnet::SetParaText(keeper.para.Password, "pw"); },
+       {Q("密码不正确！")}},
+      {"the server silent", [&] { proxy.Freeze(true); }, [&] { proxy.Freeze(false); }, {Q(clientnet::MSG_NO_RESPONSE)}},
+  };
+  keeper.para.TimeOut = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.Messages().Clear();
+    server.server().ClearNotices();
+    c.fail();
+    std::unique_ptr<CVerifyBillDlg> dlg = MakeVerifyBillDlg(rows.front().BusinessType, nullptr, keeper.para, rows);
+    ASSERT_NE(dlg, nullptr);
+    ui::testing::ShowWatch watch(dlg.get());
+    EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL);
+    EXPECT_FALSE(watch.shown) << "an empty bill offered for verification";
+    EXPECT_EQ(driver.Messages().Texts(), c.messages);
+    c.mend();
+    driver.Messages().Clear();
+  }
+  const int result = Run(rows, [&](VerifyAt& d) {
+    EXPECT_EQ(Screen(d),
+              (std::vector<std::string>{"admin|北方工厂|经办甲|测试单据|30.00", "一号库 螺丝钉 M4 盒 3 10.00 30.00 "}));
+    d.Click(IDC_VERIFY_CONFIRM);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_TRUE(driver.Messages().Texts().isEmpty());
+  EXPECT_TRUE(StillPending(rows).empty());
 }
 
 // A bill gone from the pending rows because it was verified was refused as deleted
