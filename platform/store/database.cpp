@@ -129,6 +129,14 @@ std::string PlainlyNoKeyedDatabase(const std::string& path) {
 // it back, so a refusal would not leave the folder as it was. The noted size is the one
 // tried (noted 0: no note), else those the owner makes files at.
 int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted) {
+  // Every key opens an empty file as an empty database, which would then be written as if it
+  // held the books (its note, its credentials) before anything found the tables missing.
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) == 0 && !ec)
+    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_NOTADB,
+                             path +
+                                 " is empty (0 bytes): it holds no books; restore it from a backup, or remove it "
+                                 "to make a new database");
   if (noted != 0) {
     if (detail::OpensAtPageSize(path, keying, noted)) return noted;
     RefuseAWrongNote(path, keying, pageSize, noted);

@@ -120,6 +120,13 @@ const BadFolder kBadFolders[] = {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary)
            << std::string("SQLite format 3\0", 16) << std::string(4096 - 16, '\0');
      }},
+    {"an empty Current.db", server::MSG_NOT_A_DATABASE, "data/Current.db is empty (0 bytes)",
+     [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc); }},
+    {"an empty Current.db and no page-size note", server::MSG_NOT_A_DATABASE, "data/Current.db is empty (0 bytes)",
+     [](KestruneProcess& p) {
+       std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc);
+       fs::remove(p.dataDir() + "/Current.db.pagesize");
+     }},
     {"a Current.db that is a text", server::MSG_NOT_A_DATABASE, "bytes are no whole number of pages",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc) << "not a database\n"; }},
     {"a page-size note of 1 KiB beside the 4 KiB Current.db", server::MSG_PAGE_SIZE_NOTE_WRONG,
