@@ -47,7 +47,7 @@ _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPas
   if (IsNetworkFailure(check)) {
     // Nothing tells which holds until the server answers again.
     if (doubt != nullptr) doubt->Begin(para, newPassword);
-    r.message = kPasswordChangeInDoubtText;
+    r.message = SaidFor(r, kPasswordChangeInDoubtText);
     return r;
   }
   // Any other answer passed the password check with the new password.

@@ -84,4 +84,12 @@ std::size_t RecordCount(const Answer& answer, std::size_t headSize, std::size_t 
   return RecordCount(answer, headSize, width, answer.result.status);
 }
 
+std::string SaidFor(const _NET_RESULT& failure, std::string_view text) {
+  const std::string_view timeout = MSG_ANSWER_TIMEOUT;
+  const std::string_view closed = MSG_CONNECTION_CLOSED;
+  if (text.substr(0, timeout.size()) != timeout || failure.message.compare(0, closed.size(), closed) != 0)
+    return std::string(text);
+  return std::string(closed) + std::string(text.substr(timeout.size()));
+}
+
 }  // namespace velk::clientnet

@@ -58,6 +58,12 @@ inline constexpr const char* kAnswerLostText =
 inline constexpr const char* kClosedAnswerLostText =
     "网络通讯错误：连接已断开，未收到应答！数据可能已经保存，请先查看再决定是否重新保存。";
 
+// An action's own words for a lost answer, written as after a time-out (they begin with
+// MSG_ANSWER_TIMEOUT), as `failure` (the lost request's result) calls for: a connection
+// closed with no answer begins them with MSG_CONNECTION_CLOSED instead. Other texts come
+// back as they are.
+std::string SaidFor(const _NET_RESULT& failure, std::string_view text);
+
 // A number or money that does not fit its field is never cut (a cut amount is another
 // amount): the writer gives no body and the request is refused before anything is sent,
 // with status -1 and this text.

@@ -3,10 +3,12 @@
 
 #include <QString>
 
+#include "clientnet/request_call.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/ledger_rows.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::opening {
 
@@ -16,7 +18,7 @@ bool AddRow(LedgerRows& rows, const clientnet::_OPENING_ROW& row) {
   if (added.status >= 0) return true;
   if (clientnet::AnswerLost(added) && !rows.Look()) {
     rows.Doubt(row);
-    ui::MessageBox(rows.dialog(), QString::fromUtf8(kRowAddUnknownText));
+    ui::MessageBox(rows.dialog(), ui::Q(clientnet::SaidFor(added, kRowAddUnknownText)));
     return false;
   }
   clientui::ShowIfFailed(rows.dialog(), added);

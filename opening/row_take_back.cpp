@@ -3,10 +3,12 @@
 
 #include <QString>
 
+#include "clientnet/request_call.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/ledger_rows.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::opening {
 
@@ -22,14 +24,14 @@ TakeBack TakeBackRow(LedgerRows& rows, const clientnet::_OPENING_ROW& key, const
   if (!rows.Look()) {
     rows.Doubt(key);
     intoEditor();
-    ui::MessageBox(parent, QString::fromUtf8(kRowTakeBackUnknownText));
+    ui::MessageBox(parent, ui::Q(clientnet::SaidFor(deleted, kRowTakeBackUnknownText)));
     return TakeBack::kInDoubt;
   }
   if (!rows.Holds(key)) {
     intoEditor();
     return TakeBack::kTaken;
   }
-  ui::MessageBox(parent, QString::fromUtf8(kRowNotTakenBackText));
+  ui::MessageBox(parent, ui::Q(clientnet::SaidFor(deleted, kRowNotTakenBackText)));
   return TakeBack::kKept;
 }
 

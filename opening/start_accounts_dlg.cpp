@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "clientnet/opening_requests.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/date_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "opening/opening_ids.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::opening {
 
@@ -34,7 +36,7 @@ void CStartAccountsDlg::OnOK() {
   std::snprintf(date, sizeof date, "%4d-%02d-%02d", d.year, d.month, d.day);
   const clientnet::_NET_RESULT established = clientnet::RequestEstablishAccounts(NetPara(), date);
   if (clientnet::AnswerLost(established)) {
-    ui::MessageBox(this, QString::fromUtf8(kEstablishInDoubtText));
+    ui::MessageBox(this, ui::Q(clientnet::SaidFor(established, kEstablishInDoubtText)));
     return;
   }
   if (clientui::ShowIfFailed(this, established)) return;

@@ -11,10 +11,12 @@
 #include "bills/pages/take_back_check.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/qt_text.h"
 
 namespace velk::bills {
 namespace {
@@ -132,7 +134,7 @@ CPendingBillPage::TakeBackEnd CPendingBillPage::TakeBack(const std::vector<std::
   }
   TakeBackCheck check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
   while (check.found == TakeBackFound::kUnknown) {
-    if (ui::MessageBox(this, QString::fromUtf8(kTakeBackUnknownText), ui::kDefaultCaption,
+    if (ui::MessageBox(this, ui::Q(clientnet::SaidFor(r, kTakeBackUnknownText)), ui::kDefaultCaption,
                        ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
       // The list may still show a bill the server no longer holds: a user told to look at the
       // list must not find it there as if it were read.
@@ -142,7 +144,7 @@ CPendingBillPage::TakeBackEnd CPendingBillPage::TakeBack(const std::vector<std::
     check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
   }
   if (check.found == TakeBackFound::kNotTaken) {
-    ui::MessageBox(this, QString::fromUtf8(kTakeBackNotTakenText));
+    ui::MessageBox(this, ui::Q(clientnet::SaidFor(r, kTakeBackNotTakenText)));
     return {};
   }
   return {.openEditor = true, .takenAt = check.result.time};

@@ -621,6 +621,17 @@ TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
        {unknown},
        true,
        0},
+      // It was said as a time-out.
+      {"the connection closed with no answer, the look too",
+       [](auto& p) {
+         p.CloseHeld(true);
+         p.HoldAnswersOf({REQ_OPENING_DELETE, REQ_OPENING_LIST});
+       },
+       {QString::fromUtf8(kRowTakeBackUnknownText)
+            .replace(QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
+                     QString::fromUtf8(clientnet::MSG_CONNECTION_CLOSED))},
+       true,
+       0},
   };
   for (const Ledger& ledger : ledgers) {
     for (const Failure& failure : failures) {
@@ -633,6 +644,7 @@ TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
         d.DoubleClickRow(IDC_ROW_LIST, 0);
         proxy.HoldAnswersOf({});
         proxy.DropRequestsOf({});
+        proxy.CloseHeld(false);
         EXPECT_EQ(driver.Messages().Texts(), failure.said);
         EXPECT_EQ(Rows(ledger.stored.ledger).size(), failure.taken ? 0u : 1u);
         EXPECT_EQ(d.RowCount(IDC_ROW_LIST), failure.listed);

@@ -135,8 +135,8 @@ void HoldingProxy::PassThrough(net::Socket& client) {
   if (Holds(wire::RequestNumberOf(plain))) {
     ++m_held;
     if (m_freezeOnceHeld) m_frozen = true;
-    WaitForClientToClose(client);
-    return;
+    if (!m_closeHeld) WaitForClientToClose(client);
+    return;  // the client's socket closes here
   }
   if (client.SendAll(&answer, sizeof answer, kStepMs) != net::IoStatus::Ok) return;
   if (!body.empty()) client.SendAll(body.data(), body.size(), kStepMs);

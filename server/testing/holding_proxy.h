@@ -3,7 +3,9 @@
 // request connection through to the real server byte for byte, except that
 //   - the answers of the request numbers it is told to hold back are read from the server
 //     (the server has carried the request out and committed it) and never passed on: the
-//     client waits out its time-out, as when an answer is lost on the way back;
+//     client waits out its time-out, as when an answer is lost on the way back; told to
+//     close them, it closes the client's connection instead, as a server does that cannot
+//     tell whether its commit holds (the client fails at once, with no answer);
 //   - the requests of the numbers it is told to drop are read from the client and never
 //     passed on (the server never carries them out): the client waits out its time-out just
 //     the same, as when a request is lost on the way there;
@@ -51,6 +53,7 @@ class HoldingProxy {
   void RefuseRequestsOf(std::set<int> requestNumbers);
   void Freeze(bool frozen) { m_frozen = frozen; }
   void FreezeOnceHeld(bool freezing) { m_freezeOnceHeld = freezing; }
+  void CloseHeld(bool closing) { m_closeHeld = closing; }
   void CloseAtOnce(bool closing) { m_closing = closing; }
 
   int Connections() const { return m_connections; }  // accepted so far
@@ -78,6 +81,7 @@ class HoldingProxy {
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_freezeOnceHeld{false};
+  std::atomic<bool> m_closeHeld{false};
   std::atomic<bool> m_closing{false};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_connections{0};

@@ -14,6 +14,7 @@
 
 #include "billcommon/bill_list_view.h"
 #include "clientnet/query_read.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/unread_lists.h"
@@ -217,7 +218,7 @@ void CVerifyBillDlg::OnVerifyConfirm() {
 // keeper looking for a change that was a verification.
 void CVerifyBillDlg::SayWhyNotVerified(const clientnet::_NET_RESULT& r) {
   if (clientnet::AnswerLost(r)) {
-    ui::MessageBox(this, Q(kVerifyAnswerLostText));
+    ui::MessageBox(this, Q(clientnet::SaidFor(r, kVerifyAnswerLostText)));
     return;
   }
   if (r.status == kBillChangedStatus) {

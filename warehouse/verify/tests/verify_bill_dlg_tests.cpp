@@ -370,6 +370,11 @@ TEST_F(VerifyBillDlgTest, ABillThatCannotBeReadIsSaidAndTheDialogDoesNotOpen) {
   EXPECT_TRUE(StillPending(rows).empty());
 }
 
+// The lost verification's words when the connection closed with no answer: it was said as a
+// time-out.
+constexpr const char* kVerifyClosedWithoutAnswerText =
+    "网络通讯错误：连接已断开，未收到应答！单据可能已经审核，请先查看再决定是否重新审核。";
+
 // A bill gone from the pending rows because it was verified was refused as deleted
 // ("单据已经被删除，无法审核！"): one another keeper verified while the dialog was open, and one
 // this dialog verified whose answer was lost, confirmed again once the notice had emptied the
@@ -385,6 +390,11 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
     d.Click(IDC_VERIFY_CONFIRM);
     proxy.HoldAnswersOf({});
     ASSERT_EQ(proxy.HeldAnswers() - held, 1);
+  };
+  const auto closeTheConnection = [&](VerifyAt& d, const std::vector<_SAS_BILLROWREC>& rows) {
+    proxy.CloseHeld(true);
+    loseTheAnswer(d, rows);
+    proxy.CloseHeld(false);
   };
   const auto verifiedByAnotherKeeper = [&](VerifyAt&, const std::vector<_SAS_BILLROWREC>& rows) {
     ASSERT_FALSE(server.make().VerifyBill({rows[0].BillId, rows[1].BillId}, b.keeper).empty());
@@ -402,6 +412,11 @@ TEST_F(VerifyBillDlgTest, ABillGoneBecauseItWasVerifiedIsSaidToBeVerifiedNotDele
        true,
        0,
        {Q(kVerifyAnswerLostText), Q(kBillVerifiedText)}},
+      {"verified by this dialog, the connection closed with no answer",
+       closeTheConnection,
+       true,
+       0,
+       {Q(kVerifyClosedWithoutAnswerText), Q(kBillVerifiedText)}},
       {"verified by another keeper, no notice yet", verifiedByAnotherKeeper, false, 1, {Q(kBillVerifiedText)}},
       {"verified by this dialog, its answer lost, no notice yet",
        loseTheAnswer,
