@@ -88,9 +88,10 @@ inline void RunBesideBooks(benchmark::State& state, const BesideBooks& run, cons
     std::vector<std::thread> books;
     for (int i = 0; i < run.books; ++i)
       books.emplace_back([&] {
+        testing::RawAnswer a;  // its memory read into again, as a client program's allocator gives it back
         while (Clock::now() < end) {
-          const testing::RawAnswer a = testing::RawRequestFrom(BesideBooks::kBooksAddress, run.session.requestPort(),
-                                                               run.bookHeader, run.bookBody, BesideBooks::kWaitMs);
+          testing::RawRequestFromInto(BesideBooks::kBooksAddress, run.session.requestPort(), run.bookHeader,
+                                      run.bookBody, BesideBooks::kWaitMs, a);
           ++(a.ok && a.status >= 0 ? answered : failed);
         }
       });

@@ -28,6 +28,14 @@ void ExchangeOn(net::Socket& sock, const wire::RequestHeaderFields& header, cons
   ReadRawAnswerInto(sock, timeoutMs, into);
 }
 
+// No answer yet; the body keeps its memory for the next.
+void Clear(RawAnswer& into) {
+  into.ok = false;
+  into.status = 0;
+  into.dateTime.clear();
+  into.body.clear();
+}
+
 }  // namespace
 
 std::string RawAnswer::Message() const {
@@ -44,10 +52,7 @@ RawAnswer RawRequest(std::uint16_t port, const wire::RequestHeaderFields& header
 
 void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header, const std::vector<char>& body,
                     int timeoutMs, RawAnswer& into) {
-  into.ok = false;
-  into.status = 0;
-  into.dateTime.clear();
-  into.body.clear();
+  Clear(into);
   net::Socket sock;
   if (net::Socket::Connect("127.0.0.1", port, timeoutMs, sock) != net::IoStatus::Ok) return;
   ExchangeOn(sock, header, body, timeoutMs, into);
@@ -56,9 +61,15 @@ void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header,
 RawAnswer RawRequestFrom(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
                          const std::vector<char>& body, int timeoutMs) {
   RawAnswer answer;
-  net::Socket sock = ConnectFrom(from, port, timeoutMs);
-  if (sock.valid()) ExchangeOn(sock, header, body, timeoutMs, answer);
+  RawRequestFromInto(from, port, header, body, timeoutMs, answer);
   return answer;
+}
+
+void RawRequestFromInto(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
+                        const std::vector<char>& body, int timeoutMs, RawAnswer& into) {
+  Clear(into);
+  net::Socket sock = ConnectFrom(from, port, timeoutMs);
+  if (sock.valid()) ExchangeOn(sock, header, body, timeoutMs, into);
 }
 
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {

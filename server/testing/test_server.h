@@ -40,6 +40,8 @@ void RawRequestInto(std::uint16_t port, const wire::RequestHeaderFields& header,
 // The same from another loopback address than 127.0.0.1 (from_address.h): a peer of its own.
 RawAnswer RawRequestFrom(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
                          const std::vector<char>& body = {}, int timeoutMs = 10000);
+void RawRequestFromInto(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
+                        const std::vector<char>& body, int timeoutMs, RawAnswer& into);
 // Reads the answer header and body from a connection whose request has been sent; `ok`
 // only when both arrived whole.
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs);
