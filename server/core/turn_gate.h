@@ -1,11 +1,13 @@
 // TurnGate: at most a number of holders at once, the others let in by turns. Each holder
-// comes under a key (the address of its peer), and one key holds three places in four at
-// most: a place that comes free goes to the first waiting of the key with the fewest
-// inside, of those under their share; under one key, in the order they came. One address's
-// burst of big books then neither keeps another's small question waiting for all of them,
-// nor takes every processor from the saves of the others: with all eight places at one
-// address's 150 books, a save from another took four times its time on an idle server, with
-// six about twice, and the books were answered as fast.
+// comes under a key (the address of its peer), and one key holds half the places at most
+// (both of two, the one of one): a place that comes free goes to the first waiting of the
+// key with the fewest inside, of those under their share; under one key, in the order they
+// came. One address's burst of big books then neither keeps another's small question
+// waiting for all of them, nor takes every processor from the saves of the others: with all
+// eight places at one address's 150 books, a save from another took four times its time on
+// an idle server, with six 1.7 to 2.8 times and the year list 2.6 to 5.9 times, with four
+// 1.5 to 2.1 times and the list 1.7 to 2.4 times, the books answered 5 to 15% slower
+// (bench_save_beside_big_books, bench_save_beside_closed_books, 8 processors).
 #pragma once
 
 #include <condition_variable>
@@ -36,7 +38,8 @@ class TurnGate {
     std::string m_key;
   };
 
-  explicit TurnGate(int places) : m_places(places < 1 ? 1 : places), m_share(m_places - m_places / 4) {}
+  explicit TurnGate(int places)
+      : m_places(places < 1 ? 1 : places), m_share(m_places <= 2 ? m_places : m_places - m_places / 2) {}
   TurnGate(const TurnGate&) = delete;
   TurnGate& operator=(const TurnGate&) = delete;
 

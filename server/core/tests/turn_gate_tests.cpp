@@ -77,27 +77,28 @@ TEST(TurnGate, AKeyWithFewInsideIsLetInBeforeTheManyOfAnotherThatCameEarlier) {
 }
 
 // With all eight places at one address's 150 big books, every processor was theirs and a
-// save from another address took four times its time on an idle server. One key holds three
-// places in four at most: its next waits while a place is free, which another key takes at
-// once, and is let in when one of its own leaves.
-TEST(TurnGate, OneKeyHoldsThreePlacesInFourAndAnotherTakesTheFourth) {
+// save from another address took four times its time on an idle server; with six, the
+// median save still took more than twice. One key holds half the places at most: its next
+// waits while places are free, which another key takes at once, and is let in when one of
+// its own leaves.
+TEST(TurnGate, OneKeyHoldsHalfThePlacesAndAnotherTakesTheRest) {
   TurnGate gate(4);
   std::vector<TurnGate::Pass> busy;
-  for (int i = 0; i < 3; ++i) busy.push_back(gate.Enter("busy"));
-  std::atomic<bool> fourthIn{false};
-  std::thread fourth([&] {
+  for (int i = 0; i < 2; ++i) busy.push_back(gate.Enter("busy"));
+  std::atomic<bool> nextIn{false};
+  std::thread next([&] {
     const TurnGate::Pass pass = gate.Enter("busy");
-    fourthIn = true;
+    nextIn = true;
   });
   UntilWaiting(gate, 1);
   {
     const TurnGate::Pass other = gate.Enter("other");
-    EXPECT_FALSE(fourthIn);
+    EXPECT_FALSE(nextIn);
   }
   EXPECT_EQ(gate.waiting(), 1);
   busy.pop_back();
-  fourth.join();
-  EXPECT_TRUE(fourthIn);
+  next.join();
+  EXPECT_TRUE(nextIn);
   EXPECT_EQ(gate.waiting(), 0);
 }
 
