@@ -6,7 +6,7 @@
 // waiting for all of them, nor takes every processor from the saves of the others: with all
 // eight places at one address's 150 books, a save from another took four times its time on
 // an idle server, with six 1.7 to 2.8 times and the year list 2.6 to 5.9 times, with four
-// 1.5 to 2.1 times and the list 1.7 to 2.4 times, the books answered 5 to 15% slower
+// 1.5 to 2.2 times and the list 1.7 to 2.8 times, the books answered 5 to 15% slower
 // (bench_save_beside_big_books, bench_save_beside_closed_books, 8 processors).
 #pragma once
 
