@@ -60,8 +60,9 @@ void LedgerRows::Doubt(const _OPENING_ROW& key) {
 bool LedgerRows::MayLeave() {
   if (!m_doubt) return true;
   const char* question = kLeaveRowInDoubtQuestion;
+  const _OPENING_ROW doubt = *m_doubt;  // the look's rows end the doubt
   if (Look()) {
-    if (Holds(*m_doubt)) return true;
+    if (Holds(doubt)) return true;
     question = kLeaveRowNotStoredQuestion;
   }
   return ui::MessageBox(m_dialog, QString::fromUtf8(question), ui::kDefaultCaption,

@@ -50,10 +50,8 @@ class LedgerRows {
   void ShowIn(QLabel* title, Show show);
 
   QWidget* dialog() const { return m_dialog; }
-  int ledger() const { return m_ledger; }
   // The rows as last read (the list's item data indexes them); none while unread.
   const std::vector<clientnet::_OPENING_ROW>& rows() const { return m_rows; }
-  bool Read() const { return m_read; }
 
   // Lists the ledger and shows it; false when it failed (said, the list unread).
   bool Fill();
@@ -66,7 +64,6 @@ class LedgerRows {
   // The row of the key is in the editor and the server may hold it or not; the list is
   // unread.
   void Doubt(const clientnet::_OPENING_ROW& key);
-  bool InDoubt() const { return m_doubt.has_value(); }
   // Whether "退出" may end the dialog: looks first while a row is in doubt and asks when the
   // server does not hold it, or when that cannot be found out.
   bool MayLeave();
