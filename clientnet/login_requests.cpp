@@ -44,13 +44,13 @@ _NET_RESULT RequestChangePassword(_NETSERVICE_PARA para, std::string_view newPas
   SetParaText(signedWithNew.Password, newPassword);
   const _NET_RESULT check = CallServer(signedWithNew, "", wire::REQ_YEAR_LIST).result;
   if (RefusedForThePassword(check)) return r;  // not stored: the current password holds
-  if (IsNetworkFailure(check)) {
-    // Nothing tells which holds until the server answers again.
+  if (!TellsWhichPasswordHolds(check)) {
+    // Nothing tells which holds until the server answers the password.
     if (doubt != nullptr) doubt->Begin(para, newPassword);
     r.message = SaidFor(r, kPasswordChangeInDoubtText);
     return r;
   }
-  // Any other answer passed the password check with the new password.
+  // The answer passed the password check with the new password.
   if (doubt != nullptr) doubt->End(para);
   _NET_RESULT stored;
   stored.time = check.time;

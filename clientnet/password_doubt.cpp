@@ -12,6 +12,11 @@ bool RefusedForThePassword(const _NET_RESULT& result) {
          result.message == wire::MSG_BAD_PASSWORD;
 }
 
+bool TellsWhichPasswordHolds(const _NET_RESULT& result) {
+  return !IsNetworkFailure(result) && result.status != wire::RESULT_SYSTEM_ERROR &&
+         result.status != wire::RESULT_DATA_ACCESS_ERROR;
+}
+
 PasswordDoubt::PasswordDoubt(_NETSERVICE_PARA& record, std::function<void(const char*)> say)
     : ThreadInstalled(this), m_record(record), m_say(std::move(say)) {}
 
@@ -40,7 +45,7 @@ std::optional<_NETSERVICE_PARA> PasswordDoubt::SendAgainWith(const _NETSERVICE_P
 }
 
 void PasswordDoubt::Tried(_NET_RESULT& result) {
-  if (!m_change || IsNetworkFailure(result)) return;
+  if (!m_change || !TellsWhichPasswordHolds(result)) return;
   // The request may have gone out from a copy of the record: the program's own record takes
   // the new password when it still signs with the old one.
   const bool recordSignsWithTheOld = OfTheChange(m_record);

@@ -68,5 +68,9 @@ class PasswordDoubt : public ThreadInstalled<PasswordDoubt> {
 
 // The server's refusal of the password a request was signed with.
 bool RefusedForThePassword(const _NET_RESULT& result);
+// Whether an answer tells which password holds: one passed the server's check of the
+// password, or was refused by it. No answer does not, nor a failure of the server itself
+// (a system or data access error), which may come before the password is checked.
+bool TellsWhichPasswordHolds(const _NET_RESULT& result);
 
 }  // namespace velk::clientnet

@@ -2,9 +2,11 @@
 // request again with the new password, and what the program's record and the user are told.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/password_doubt.h"
 #include "scripted_server.h"
@@ -60,6 +62,33 @@ TEST(PasswordDoubtTest, ARequestRefusedTheOldPasswordIsSentOnceWithTheNewOne) {
     EXPECT_EQ(said, c.said ? std::vector<std::string>{kNewPasswordHoldsText} : std::vector<std::string>{});
     EXPECT_EQ(doubt.InDoubt(), c.stillInDoubt);
   }
+}
+
+// A server that fails (a data access error) may fail before it checks the password: the
+// request sent again with the new password was taken as proof that the new one held, and the
+// program signed with it from then on whichever the server held. The change stays in doubt,
+// the record keeps the old password and the failure is what the request answers.
+TEST(PasswordDoubtTest, AServerFailureOnTheRequestSentAgainLeavesTheChangeInDoubt) {
+  std::atomic<int> served{0};
+  scripted::ScriptedServer server([&](net::Socket& s, scripted::ScriptedServer& srv) {
+    if (!scripted::ScriptedServer::SendChallenge(s) || !srv.ReadRequest(s)) return;
+    const std::vector<char> answer =
+        served++ == 0 ? scripted::AnswerBytes(wire::RESULT_BAD_PASSWORD, scripted::GbkMessage(wire::MSG_BAD_PASSWORD))
+                      : scripted::AnswerBytes(wire::RESULT_DATA_ACCESS_ERROR, scripted::GbkMessage("数据库忙"));
+    s.SendAll(answer.data(), answer.size(), 5000);
+  });
+  _NETSERVICE_PARA record = scripted::LoopbackPara(server.port(), 5);
+  SetParaText(record.Password, "old");
+  std::vector<std::string> said;
+  PasswordDoubt doubt(record, [&](const char* text) { said.emplace_back(text); });
+  doubt.Begin(record, "new");
+  std::vector<_YEAR_ITEM> years;
+  const _NET_RESULT r = RequestYearList(record, &years);
+  EXPECT_EQ(served, 2);
+  EXPECT_EQ(r.status, wire::RESULT_DATA_ACCESS_ERROR);
+  EXPECT_EQ(ParaText(record.Password), "old");
+  EXPECT_TRUE(said.empty());
+  EXPECT_TRUE(doubt.InDoubt());
 }
 
 }  // namespace
