@@ -151,6 +151,7 @@ store::Database* SnapshotReaders::OpenLent(std::unique_lock<std::mutex>& lock, c
 // query (Give closes it): kept free for each closed year asked, it would keep its pages
 // beside the current year's, one more cache for each year and each query at once.
 SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
+  KeepArchiveKey(path);  // the connection keys with it, the next query's too
   std::unique_lock<std::mutex> lock(m_mutex);
   if (!m_open || m_shut > 0 || m_interrupted) return {};
   store::Database* db = OpenLent(lock, path);
@@ -168,13 +169,7 @@ void SnapshotReaders::Attach(store::Database& db, const std::string& path, const
     passphrase = m_key;
     pageCacheKiB = m_pageCacheKiB;
   }
-  // Asked each time, so that a file made anew since (another salt) gets its own key; while
-  // one is kept, the same file's comes back without a derivation.
-  const std::shared_ptr<const store::FileKey> key = store::FileKey::Of(path, passphrase);
-  if (key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_open && m_shut == 0) m_archiveKeys[path] = key;
-  }
+  const std::shared_ptr<const store::FileKey> key = KeepArchiveKey(path);
   if (key)
     db.Attach(path, alias, key->text());
   else
@@ -185,6 +180,22 @@ void SnapshotReaders::Attach(store::Database& db, const std::string& path, const
     db.Detach(alias);
     throw;
   }
+}
+
+// Asked each time, so that a file made anew since (another salt) gets its own key; while one
+// is kept, the same file's comes back without a derivation.
+std::shared_ptr<const store::FileKey> SnapshotReaders::KeepArchiveKey(const std::string& path) {
+  std::string passphrase;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    passphrase = m_key;
+  }
+  std::shared_ptr<const store::FileKey> key = store::FileKey::Of(path, passphrase);
+  if (key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open && m_shut == 0) m_archiveKeys[path] = key;
+  }
+  return key;
 }
 
 // Mutex held, a free connection there.

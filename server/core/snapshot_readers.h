@@ -144,6 +144,9 @@ class SnapshotReaders {
   // Opens one more connection on `path` (mutex held on entry and return), kept among all and
   // counted lent; null when it cannot be opened.
   store::Database* OpenLent(std::unique_lock<std::mutex>& lock, const std::string& path);
+  // The archive's key, derived once and kept while the readers stay open (mutex not held);
+  // null when the file has no salt to read.
+  std::shared_ptr<const store::FileKey> KeepArchiveKey(const std::string& path);
   void KeyAhead(int count);
   void JoinKeyingThread();
 
