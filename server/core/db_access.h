@@ -127,12 +127,6 @@ class CDBAccess {
   int QueriesWaiting() { return m_queryTurns.waiting(); }
   // Queries waiting for a read connection to be given back (none could be opened).
   int QueriesWaitingForAReader() { return m_readers.waiting(); }
-  // Queries of a new second waiting for another query's store of the server time (a short
-  // write, never a wait for the database lock).
-  int QueriesWaitingForTheSecond() {
-    std::lock_guard<std::mutex> lock(m_secondMutex);
-    return m_secondWaiters;
-  }
 
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
@@ -304,7 +298,6 @@ class CDBAccess {
   std::condition_variable m_secondStoreEnded;
   std::string m_secondStoring;  // empty: no store under way
   std::string m_secondStored;   // the latest time a store left in SystemPara
-  int m_secondWaiters = 0;      // queries waiting for another's store
   // The latest second a query was answered at while the lock was held (its digits,
   // YYYYMMDDhhmmss), stored by the next clock step that takes the lock; every clock step
   // judges against it as if stored. Read without a lock by the steps under the lock too.

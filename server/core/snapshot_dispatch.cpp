@@ -211,10 +211,8 @@ bool CDBAccess::StoreTheSecond(DispatchedRequest& r) {
       }
       if (m_secondStoring.empty()) break;
       const bool coversIt = m_secondStoring >= wanted;
-      if (coversIt) ++m_secondWaiters;
       const std::string storing = m_secondStoring;
       m_secondStoreEnded.wait(lock, [&] { return m_secondStoring != storing; });
-      if (coversIt) --m_secondWaiters;
       if (!coversIt || m_secondStored >= wanted) continue;
       if (m_secondOwed.load() < SecondDigits(storing)) return false;  // that store found a step for the lock
       r.secondStored = storing;
