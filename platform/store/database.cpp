@@ -160,8 +160,12 @@ void Database::Open(const std::string& path, const std::string& key, bool create
       return;
     } catch (const DbError& e) {
       // Only a key that opens nothing is tried again with the passphrase: any other failure
-      // (a damaged page, a lock) would be the same, and a whole file's proof is not run twice.
+      // (a damaged page, a lock, a file that is plainly no keyed database) would be the same,
+      // and a whole file's proof is not run twice.
       if (e.code() != SQLITE_NOTADB) throw;
+      if (const auto* refused = dynamic_cast<const OpenRefused*>(&e);
+          refused && refused->reason() != OpenRefused::Reason::kKey)
+        throw;
     }
   }
   OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSize);
