@@ -30,8 +30,9 @@ constexpr std::string_view kVouchers = "凭证单据";
 constexpr UsageRef kMemberOpening[] = {{"OstrelData", {"MemberId"}}};
 constexpr UsageRef kMemberBills[] = {{"InvcBills", {"OpId", "MakerId"}}};
 constexpr UsageRef kMemberStockBills[] = {{"InvtBills", {"VerifyId", "OpId", "MakerId"}}};
-// A voucher line names a member twice: as the member of its key and as its maker.
-constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId", "MakerId"}}};
+// A voucher line names a member twice: as the member of its key and as its maker. Each looked
+// at apart, so that the member's own index serves its test (an "or" of both scans the table).
+constexpr UsageRef kMemberVouchers[] = {{"Vouchers", {"MemberId"}}, {"Vouchers", {"MakerId"}}};
 constexpr UsageRef kMemberBalances[] = {
     {"FinancialSheet", {"MemberId"}},
     {"Receivables", {"MemberId"}},
