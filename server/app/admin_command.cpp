@@ -16,6 +16,7 @@
 #include "server/app/open_database.h"
 #include "server/core/admin_console.h"
 #include "server/core/db_access.h"
+#include "server/core/open_refusal.h"
 #include "server/core/settings.h"
 
 namespace velk::server {
@@ -52,8 +53,8 @@ int RunAdminCommand(int argc, char** argv) {
   InstanceLock instance;
   InstanceLock::Refusal refused;
   if (!instance.Acquire(settings.dataDir, &refused)) {
-    std::fprintf(stderr, "%s\nkestrune admin: %s%s\n", refused.cause, refused.detail.c_str(),
-                 refused.held ? "; stop the server first" : "");
+    const std::string said = "kestrune admin: " + refused.detail + (refused.held ? "; stop the server first" : "");
+    std::fprintf(stderr, "%s\n", OpenRefusalText(refused.cause, said).c_str());
     return 1;
   }
   HandlerTable noRequests;

@@ -31,6 +31,7 @@
 #include "server/app/console_log.h"
 #include "server/app/instance_lock.h"
 #include "server/core/db_access.h"
+#include "server/core/open_refusal.h"
 #include "server/core/server_runtime.h"
 #include "server/core/server_status.h"
 #include "server/core/settings.h"
@@ -123,7 +124,7 @@ int RunServer(int& argc, char** argv, bool headless) {
   InstanceLock instance;
   InstanceLock::Refusal refused;
   if (!instance.Acquire(settings.dataDir, &refused)) {
-    std::fprintf(stderr, "%s\nkestrune: %s\n", refused.cause, refused.detail.c_str());
+    std::fprintf(stderr, "%s\n", OpenRefusalText(refused.cause, "kestrune: " + refused.detail).c_str());
     return 1;
   }
 

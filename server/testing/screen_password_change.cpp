@@ -22,6 +22,16 @@ void TypePasswordChange(VirtualScreen& screen, ScreenProgram& program, const Pas
 void ConfirmPasswordChangeInAnOutage(VirtualScreen& screen, ScreenProgram& program, HoldingProxy& proxy,
                                      const PasswordDialog& dialog, const std::string& changeWindow,
                                      const std::string& screenshot) {
+  // The server answers again however the steps end: a failed one leaves no later step of the
+  // test facing a frozen holder.
+  struct Thaw {
+    HoldingProxy& proxy;
+    ~Thaw() {
+      proxy.FreezeOnceHeld(false);
+      proxy.Freeze(false);
+      proxy.HoldAnswersOf({});
+    }
+  } thaw{proxy};
   proxy.HoldAnswersOf({wire::REQ_CHANGE_PASSWORD});
   proxy.FreezeOnceHeld(true);
   ASSERT_TRUE(screen.Key("Return")) << screen.error();
@@ -33,10 +43,6 @@ void ConfirmPasswordChangeInAnOutage(VirtualScreen& screen, ScreenProgram& progr
   ASSERT_TRUE(screen.WaitUntilGone(dialog.boxTitle)) << screen.error();
   ASSERT_TRUE(screen.Focus(changeWindow) && screen.Key("Escape")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone(dialog.title)) << screen.error();
-
-  proxy.FreezeOnceHeld(false);
-  proxy.Freeze(false);
-  proxy.HoldAnswersOf({});
 }
 
 }  // namespace velk::testing
