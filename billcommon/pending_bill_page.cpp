@@ -9,9 +9,11 @@
 
 #include "billcommon/active_page_setting.h"
 #include "billcommon/bill_list_view.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "platform/ui/dialog_builders.h"
 
 namespace velk::billcommon {
@@ -92,16 +94,15 @@ void CPendingBillPage::Refill() {
   }
   const ListAsked asked{.maker = *maker, .area = m_setup.storageArea ? m_setup.storageArea() : 0};
   std::vector<_SAS_BILLROWREC> rows;
-  const clientnet::_NET_RESULT r =
-      clientnet::RequestBillList(NetPara(), asked.maker, m_setup.businessType, asked.area, &rows);
-  if (r.status < 0) {
+  clientnet::QueryRead read;
+  if (!read.Take(clientnet::RequestBillList(NetPara(), asked.maker, m_setup.businessType, asked.area, &rows))) {
     // The rows of this same list stay until it comes anew: a server that did not answer
     // changed nothing that the user could see by an empty list. Another list's rows go.
     if (m_rowsOf != asked) ShowRows({}, std::nullopt);
     // Kept or not, they are not what the server holds now, and say so until a refill reads it.
-    m_list->MarkUnread(QString::fromStdString(r.message));
+    clientui::MarkIfUnread(read, {m_list});
     // Nothing is touched after the failure's box: a notice it lets through refills the list.
-    clientui::ShowIfFailed(this, r);
+    clientui::SayIfUnread(this, read);
     return;
   }
   ShowRows(std::move(rows), asked);

@@ -11,10 +11,6 @@ namespace velk::bills {
 RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para,
                         const std::vector<clientnet::_SAS_BILLROWREC>& reversal) {
   RedInkCheck check;
-  if (reversal.empty()) {
-    check.found = RedInkFound::kNone;
-    return check;
-  }
   std::vector<clientnet::_SAS_BILLROWREC> listed;
   check.result =
       clientnet::RequestBillList(para, 0, wire::BusinessTypeClass(reversal.front().BusinessType), 0, &listed);

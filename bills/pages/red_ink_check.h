@@ -24,7 +24,7 @@ struct RedInkCheck {
   clientnet::_NET_RESULT result;  // the list's answer
 };
 
-// reversal: the red-ink bill's rows, each with the verified row it reverses.
+// reversal: the red-ink bill's rows (one at least), each with the verified row it reverses.
 RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para,
                         const std::vector<clientnet::_SAS_BILLROWREC>& reversal);
 
