@@ -69,16 +69,21 @@ struct HeldBook {
   std::shared_future<void> released = release.get_future().share();
 }* g_heldBook = nullptr;
 
-// The year's vouchers not reversed, read as the books read a year (BodyYearPrefix), then the
-// hold.
+// The year's vouchers not reversed, read as the books read a year (BodyYearPrefix), before
+// the hold and again after it: what a book reads once others have worked meanwhile.
 int CountUnreversedThenWait(server::RequestContext& ctx) {
   store::Statement s = ctx.db.Prepare("select count(distinct VoucherId) from " + server::BodyYearPrefix(ctx) +
                                       "Vouchers where IsReversed=0");
-  const long long vouchers = s.Step() ? s.Int(0) : -1;
-  s.Reset();
+  const auto count = [&] {
+    const long long vouchers = s.Step() ? s.Int(0) : -1;
+    s.Reset();
+    return vouchers;
+  };
+  long long vouchers = count();
   if (HeldBook* held = g_heldBook) {
     held->inside.set_value();
     held->released.wait();
+    vouchers = count();
   }
   ctx.reply.AppendReplyField(12, std::to_string(vouchers));
   return 1;
