@@ -104,12 +104,15 @@ int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::
 }
 
 int CDBAccess::JudgeClock(const std::string& storedText, clock::DateTime& now, std::string& message) {
+  // The owed second first, then the clock: a query that meets the held lock in between owes
+  // a reading later than one taken before it, which would be judged a clock that went back.
+  const long long owed = m_secondOwed.load();
   now = clock::Now();
   const std::string nowText = clock::FormatDateTime(now);
   // A stored time that does not parse counts as the earliest: the clock step then repairs it.
   clock::DateTime stored;
   clock::ParseDateTime(storedText, stored);
-  if (clock::CompareDateTime(now, stored) < 0 || SecondDigits(nowText) < m_secondOwed.load()) {
+  if (clock::CompareDateTime(now, stored) < 0 || SecondDigits(nowText) < owed) {
     message = wire::MSG_CLOCK_BACK;
     return wire::RESULT_CLOCK_BACK;
   }

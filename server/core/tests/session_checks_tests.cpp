@@ -2,7 +2,10 @@
 // permission, timestamp and clock steps in the dispatcher's order, on pinned dates.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "platform/clock/test_time.h"
 #include "platform/text/field.h"
@@ -158,6 +161,39 @@ TEST_F(SessionChecks, AClockThatWentBackAnswersMinus101AndStoresNothing) {
   clock::PinClock(At(2024, 3, 15, 10, 0, 1));
   EXPECT_GE(List().status, 0);
   EXPECT_EQ(Para("CurrentSystemTime"), "2024-03-15 10:00:01");
+}
+
+// A save was refused as a clock that went back when the clock stood still: its clock step
+// read the clock, then a query of the next second met the held lock and owed that later
+// second, and the step judged its own earlier reading against it. Here the query comes in
+// between, on the clock's reading by the step under the lock.
+TEST_F(SessionChecks, AQueryOwingALaterSecondWhileTheClockStepRunsIsNoClockThatWentBack) {
+  StartAt(At(2024, 3, 15, 10, 0, 0));
+  std::atomic<int> second{7};
+  std::atomic<bool> queryBetween{true};
+  RawAnswer between;
+  const std::thread::id stepThread = std::this_thread::get_id();
+  clock::SetClockForTesting([&] {
+    const clock::DateTime reading = At(2024, 3, 15, 10, 0, second);
+    if (std::this_thread::get_id() == stepThread && queryBetween.exchange(false)) {
+      second = 8;
+      between = std::async(std::launch::async, [&] { return List(); }).get();
+    }
+    return reading;
+  });
+  const auto lock = server->dba().LockDatabase();
+  store::Database& db = server->dba().current();
+  db.Begin();
+  clock::DateTime now;
+  std::string message;
+  const int step = server->dba().CheckServerClock(db, now, message);
+  db.Commit();
+  ASSERT_FALSE(queryBetween) << "the step never read the clock";
+  ASSERT_TRUE(between.ok);
+  EXPECT_GE(between.status, 0) << between.Message();
+  EXPECT_EQ(between.dateTime, "2024-03-15 10:00:08") << "answered at the owed second";
+  EXPECT_EQ(step, 0) << message;
+  EXPECT_EQ(clock::FormatDateTime(now), "2024-03-15 10:00:07");
 }
 
 // After midnight the first request still passes (the timestamp is checked before the clock
