@@ -30,6 +30,7 @@
 #include "server/services/bill_row_ids.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/sub_accounts.h"
 #include "server/services/tree_records.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
@@ -54,11 +55,6 @@ constexpr std::string_view kBadReverseId = "冲正单据编号不正确！";
 
 using Head = wire::_BILLMAKE_HEADER;
 using Row = wire::_BILLMAKE_ROW;
-
-bool IsStorageArea(store::Database& db, int id) {
-  return ExactlyOneRow(db, "select AccountId from SubAccounts where LedgerId=? and AccountId=?", wire::LEDGER_STOCK,
-                       id);
-}
 
 struct BillHead {
   int opId, makerId, businessType, bsRlId, paymentMode;

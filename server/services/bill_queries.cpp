@@ -48,7 +48,7 @@ constexpr std::string_view kSharedColumns =
     "ifnull(Makers.Style,0) as MakerStyle,b.MakerId as MakerId,ifnull(Makers.MemberName,'') as MakerName,"
     "b.MakeTime as MakeTime,b.BusinessType as BusinessType,b.BsRlId as BsRlId,"
     "ifnull(BsRl.BsRelationName,'') as BsRlName,b.PaymentMode as PaymentMode,b.Descript as Descript,"
-    "b.ActionType as ActionType,b.SubId as SubId,S.AccountName as AccountName,"
+    "b.ActionType as ActionType,b.SubId as SubId,ifnull(S.AccountName,'') as AccountName,"
     "b.InvtId as InvtId,ifnull(Invt.InventoryName,'') as InvtName,ifnull(Invt.Model,'') as InvtModel,"
     "ifnull(Invt.Unit,'') as InvtUnit,b.Remark as Remark,b.Amount as Amount,"
     "b.SumofMoney as SumofMoney";
@@ -57,8 +57,7 @@ constexpr std::string_view kSharedJoins =
     " left join Members Ops on b.OpId<>0 and Ops.MemberId=b.OpId and Ops.Style>=32"
     " left join Members Makers on b.MakerId<>0 and Makers.MemberId=b.MakerId and Makers.Style>=32"
     " left join BsRelations BsRl on b.BsRlId<>0 and BsRl.BsRelationId=b.BsRlId and BsRl.Style>=32"
-    " join (select AccountId,AccountName from SubAccounts where LedgerId=1405) S"
-    " on S.AccountId=b.SubId"
+    " left join SubAccounts S on S.LedgerId=1405 and S.AccountId=b.SubId"
     " left join Inventories Invt on b.InvtId<>0 and Invt.InventoryId=b.InvtId and Invt.Style>=32";
 
 constexpr std::string_view kVerifierJoin =

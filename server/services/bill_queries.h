@@ -8,8 +8,8 @@
 //   S                           its storage area: a sub-account of ledger 1405
 // Only a record (Style 32 or more) lends its name and Style: an id of 0, or one whose record
 // is gone or is a directory, reads as an empty name and Style 0, and the row is listed all
-// the same. A row whose storage area is missing is not listed. Result columns carry the
-// names of the answer record's fields, in its order.
+// the same; so is a row whose storage area is gone, with an empty area name. Result columns
+// carry the names of the answer record's fields, in its order.
 // The caller's condition speaks of the bill table as b and binds its values as parameters.
 #pragma once
 

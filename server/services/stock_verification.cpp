@@ -2,7 +2,9 @@
 //
 // One stock-bill number per request (allocator kind 6, 12 digits); the i-th named row
 // becomes the verified row number + "%03d" of i + 1. For each named row, in body order:
-//   1. the InvcBills row must be exactly one row (else it was deleted or verified meanwhile)
+//   1. the InvcBills row must be exactly one row (else it was deleted or verified meanwhile),
+//      and its storage area must still be one (else its goods would go into an area the
+//      books no longer list, and their voucher would never be made)
 //   2. it is copied into InvtBills with the verifier (the signed-in member, whatever the
 //      body says) and the request's time
 //   3. a red-ink row (ReverseId set) marks the row it reverses IsReversed = 1, in the
@@ -29,6 +31,7 @@
 //   -3210104 "没有找到冲正目标单据！"       the reversed row does not exist in its year (or
 //                                           the ReverseId is not a verified row id)
 //   -3210105 "原单据已经被冲销过，不能多次冲销！"  the reversed row was reversed before
+//   -3210106 "单据号<id>：库区编号不存在！"  the row's storage area is no sub-account of 1405
 #include "server/services/stock_verification.h"
 
 #include <optional>
@@ -42,6 +45,7 @@
 #include "server/services/handler_helpers.h"
 #include "server/services/stock_movements.h"
 #include "server/services/stock_sheets.h"
+#include "server/services/sub_accounts.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
@@ -56,6 +60,7 @@ constexpr std::string_view kNoTarget = "没有找到冲正目标单据！";
 constexpr std::string_view kReversedBefore = "原单据已经被冲销过，不能多次冲销！";
 constexpr const char* MSG_STOCK_SHORT = "单据号<%s>：出库数量大于库存数量！";
 constexpr const char* MSG_CONSIGN_SHORT = "单据号<%s>：商品委托或受托返还数量大于剩余委托或受托数量！";
+constexpr const char* MSG_STORAGE_AREA_GONE = "单据号<%s>：库区编号不存在！";
 
 constexpr std::size_t kFirstId = sizeof(wire::_BILLVERIFY_HEADER);
 
@@ -167,6 +172,8 @@ void Journal(store::Database& db, const Verification& v, const SourceRow& row, c
 int VerifyRow(RequestContext& ctx, const Verification& v, int index, const std::string& id) {
   const std::optional<SourceRow> row = ReadSource(ctx.db, id);
   if (!row) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 2), MSG_BILL_CHANGED);
+  if (!IsStorageArea(ctx.db, row->subId))
+    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 6), Format(MSG_STORAGE_AREA_GONE, id));
   const std::string verifiedId = RowIdOf(v.number, index);
   CopyVerified(ctx.db, "InvtBills", v, verifiedId, id);
   if (!row->reverseId.empty())

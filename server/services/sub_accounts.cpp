@@ -36,8 +36,10 @@ int SubAccountIdKind(int ledger) {
 }
 
 // Besides vouchers and financial-sheet rows, what still holds a sub-account: an opening
-// balance, and by ledger its stock, consignments, stock bills awaiting posting and
-// register entries. Each statement takes (ledger, sub-account) or (sub-account).
+// balance, and by ledger its stock, consignments, bills and register entries. A storage
+// area's bills: pending ones (whose verification would take the goods into an area the books
+// no longer list), and verified ones, each of which left a stock-sheet row of the area and
+// may wait for its voucher. Each statement takes (ledger, sub-account) or (sub-account).
 struct HoldingTest {
   int ledger;  // 0: every ledger
   const char* sql;
@@ -46,6 +48,7 @@ struct HoldingTest {
 constexpr HoldingTest kHoldingTests[] = {
     {0, "select 1 from OstrelData where LedgerId=? and SubId=? limit 1"},
     {wire::LEDGER_STOCK, "select 1 from InvtSheet where SubId=? limit 1"},
+    {wire::LEDGER_STOCK, "select 1 from InvcBills where SubId=? limit 1"},
     {wire::LEDGER_STOCK, "select 1 from AccInvtBills where SubId=? limit 1"},
     {wire::LEDGER_CONSIGNED_OUT, "select 1 from ConsignSheet where SubId=? limit 1"},
     {wire::LEDGER_CONSIGNED_IN, "select 1 from ConsignSheet where SubId=? limit 1"},
@@ -87,6 +90,11 @@ constexpr RecordField kSubAccountFields[] = {
 };
 
 }  // namespace
+
+bool IsStorageArea(store::Database& db, int id) {
+  return ExactlyOneRow(db, "select AccountId from SubAccounts where LedgerId=? and AccountId=?", wire::LEDGER_STOCK,
+                       id);
+}
 
 int HandleSubAccCreate(RequestContext& ctx) {
   using Body = wire::_SUBACC_CREATE_BODY;

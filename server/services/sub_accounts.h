@@ -21,8 +21,8 @@
 //   -5014402 ".. 已经存在财务统计表中，不能被删除！"  50121, financial-sheet rows use it
 //   -5014403 "总账科目编号和明细科目不能为空！"        50121, ledger or sub-account 0
 //   -5014405 MSG_SUBACC_STILL_HELD                     50121, an opening balance, stock,
-//            consignment, stock bill awaiting posting, fixed asset or deferred item still
-//            names it
+//            consignment, a bill (pending, verified or awaiting posting), fixed asset or
+//            deferred item still names it
 #pragma once
 
 #include "server/core/handler_table.h"
@@ -32,6 +32,9 @@ namespace velk::server {
 inline constexpr const char* MSG_SUBACC_STILL_HELD = "总账科目和明细科目还有余额或登记记录，不能被删除！";
 
 void RegisterSubAccountHandlers(HandlerTable& table);
+
+// True when the id is one storage area: a sub-account of ledger 1405.
+bool IsStorageArea(store::Database& db, int id);
 
 int HandleSubAccCreate(RequestContext& ctx);  // 50101
 int HandleSubAccUpdate(RequestContext& ctx);  // 50111

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/services/sub_accounts.h"
 #include "server/services/tests/tree_clients.h"
 #include "server/testing/established_server.h"
 #include "server/testing/server_books.h"
@@ -68,14 +69,12 @@ class RecordsInUseTest : public ::testing::Test {
                           WireLine(kDebit, wire::LEDGER_COST, wire::SUBACC_GOODS_SALES, 15.00, trade),
                           WireLine(kCredit, wire::LEDGER_STOCK, b().area1, 15.00, {.goods = b().goods1, .amount = 2})});
     ASSERT_FALSE(sale.empty());
-    ASSERT_EQ(books.make()
-                  .MakeBill({.type = wire::BT_PURCHASE,
-                             .relation = b().supplier,
-                             .handler = b().handler,
-                             .paymentMode = wire::PAY_ON_ACCOUNT,
-                             .rows = {BillLine(wire::ACT_IN, b().area2, b().goods1, 4, "32.00")}})
-                  .size(),
-              1u);
+    pending = books.make().MakeBill({.type = wire::BT_PURCHASE,
+                                     .relation = b().supplier,
+                                     .handler = b().handler,
+                                     .paymentMode = wire::PAY_ON_ACCOUNT,
+                                     .rows = {BillLine(wire::ACT_IN, b().area2, b().goods1, 4, "32.00")}});
+    ASSERT_EQ(pending.size(), 1u);
     Restart();
   }
 
@@ -118,6 +117,7 @@ class RecordsInUseTest : public ::testing::Test {
   EstablishedServer books;
   int cashierId = 0;
   std::string voucher, sale;
+  std::vector<std::string> pending;  // the administrator's purchase bill row in area2
   RawAnswer lastQuery;
   const MemberClient members;
   const BsRlClient relations;
@@ -245,6 +245,131 @@ TEST_F(RecordsInUseTest, NoListDropsARowWhoseRecordIsGone) {
       found.push_back(all.Sub(at, r.width).Text(r.field.offset, r.field.width));
     EXPECT_NE(std::find(found.begin(), found.end(), r.named), found.end());
   }
+}
+
+// A storage area that only a pending bill named was deleted (50121 answered 0): the bill
+// left the pending list while the warehouse's tab still counted it, and its verification put
+// the goods into an area the books no longer listed, its rows never reaching a voucher. The
+// deletion is refused while any bill names the area, pending or verified.
+TEST_F(RecordsInUseTest, AStorageAreaABillNamesIsNotDeleted) {
+  ServerSession admin(server().requestPort(), kAdministrator, kAdministratorPassword, '5');
+  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+  BooksBuilder make(admin);
+  const int area = make.AddStorageArea("三号库");
+  ASSERT_NE(area, 0);
+  const std::vector<std::string> bill = make.MakeBill({.type = wire::BT_PURCHASE,
+                                                       .relation = b().supplier,
+                                                       .handler = b().handler,
+                                                       .paymentMode = wire::PAY_ON_ACCOUNT,
+                                                       .rows = {BillLine(wire::ACT_IN, area, b().goods1, 5, "40.00")}});
+  ASSERT_EQ(bill.size(), 1u);
+  const auto deleteArea = [&] {
+    using B = wire::_SUBACC_DELETE_BODY;
+    server().ClearNotices();
+    return server().Request(
+        wire::REQ_SUBACC_DELETE,
+        Body(sizeof(B)).Int(VELK_FIELD(B, LedgerId), wire::LEDGER_STOCK).Int(VELK_FIELD(B, AccountId), area));
+  };
+  ExpectRefused(server(), deleteArea(), -5014405, server::MSG_SUBACC_STILL_HELD);
+  using Q = wire::_BILLLIST_QUERY;
+  const RawAnswer listed = server().Request(
+      wire::REQ_BILL_LIST,
+      Body(sizeof(Q)).Int(VELK_FIELD(Q, BusinessType), wire::BT_PURCHASE).Int(VELK_FIELD(Q, SubId), area));
+  ASSERT_EQ(Rows(listed, sizeof(wire::_BILLLIST_ROW)).size(), 1u);
+
+  ASSERT_EQ(make.VerifyBill(bill, b().keeper).size(), 1u);
+  ExpectRefused(server(), deleteArea(), -5014405, server::MSG_SUBACC_STILL_HELD);
+  EXPECT_EQ(
+      Scalar(server(), "select count(*) from SubAccounts where LedgerId=? and AccountId=?", wire::LEDGER_STOCK, area),
+      1);
+}
+
+// A folder where an earlier version let the storage areas of a pending bill and of a
+// verified one awaiting its voucher go: the bill lists joined the area and dropped both, the
+// warehouse counting a pending row no page showed, and the verification answered 0, putting
+// the goods into the missing area. Every list keeps the rows, the area's name left empty, and
+// the verification is refused with words, the bill still pending.
+TEST_F(RecordsInUseTest, NoBillListDropsABillWhoseStorageAreaIsGoneAndItIsNotVerifiedIntoIt) {
+  using namespace wire;
+  const std::vector<std::string> waiting =
+      books.make().MakeAndVerifyBill({.type = BT_PURCHASE,
+                                      .relation = b().supplier,
+                                      .handler = b().handler,
+                                      .paymentMode = PAY_ON_ACCOUNT,
+                                      .rows = {BillLine(ACT_IN, b().area1, b().goods1, 3, "24.00")}},
+                                     b().keeper);
+  ASSERT_EQ(waiting.size(), 1u);
+  LeftByAnEarlierVersion("delete from SubAccounts where LedgerId=? and AccountId in (?,?)", LEDGER_STOCK, b().area1,
+                         b().area2);
+
+  // Where a record names its row, its storage area and the area's name.
+  struct Fields {
+    std::size_t head, width;
+    FieldRef id, area, areaName;
+  };
+  using L = _BILLLIST_ROW;
+  using V = _STOCKBILLLIST_ROW;
+  const Fields pendingRow{0, sizeof(L), VELK_FIELD(L, BillId), VELK_FIELD(L, SubId), VELK_FIELD(L, AccountName)};
+  const Fields verifiedRow{sizeof(_STOCKBILLLIST_PREFIX), sizeof(V), VELK_FIELD(V, BillId), VELK_FIELD(V, SubId),
+                           VELK_FIELD(V, AccountName)};
+  Fields awaitingRow = verifiedRow;
+  awaitingRow.head = 0;
+  awaitingRow.width = kStockBillDetailRowSize;
+
+  using Q = _BILLLIST_QUERY;
+  using S = _STOCKBILLLIST_QUERY;
+  Body stockBills(sizeof(S));
+  stockBills.Text(VELK_FIELD(S, FromDate), "2024-03-01").Text(VELK_FIELD(S, ToDate), "2024-03-31");
+  stockBills.Int(VELK_FIELD(S, Page), 1);
+  Body detail(sizeof(_BILLID_LIST_HEAD));
+  detail.Int(VELK_FIELD(_BILLID_LIST_HEAD, Count), 1);
+  detail.Append(Body(sizeof(_BILLID_ITEM)).Text(VELK_FIELD(_BILLID_ITEM, BillId), pending[0]));
+  const struct {
+    const char* what;
+    RawAnswer answer;
+    const Fields& fields;
+    std::string id;  // the row it must answer
+    int area;
+  } lists[] = {
+      {"pending bills", server().Request(REQ_BILL_LIST, Body(sizeof(Q)).Int(VELK_FIELD(Q, BusinessType), BT_PURCHASE)),
+       pendingRow, pending[0], b().area2},
+      {"pending bills of the area",
+       server().Request(
+           REQ_BILL_LIST,
+           Body(sizeof(Q)).Int(VELK_FIELD(Q, BusinessType), BT_PURCHASE).Int(VELK_FIELD(Q, SubId), b().area2)),
+       pendingRow, pending[0], b().area2},
+      {"bill detail", server().Request(REQ_BILL_DETAIL, detail), pendingRow, pending[0], b().area2},
+      {"verified bills", server().Request(REQ_STOCKBILL_LIST, stockBills), verifiedRow, waiting[0], b().area1},
+      {"verified bills awaiting their voucher",
+       server().Request(
+           REQ_STOCKBILL_DETAIL,
+           Body(sizeof(_STOCKBILLDETAIL_QUERY)).Int(VELK_FIELD(_STOCKBILLDETAIL_QUERY, BusinessType), BT_PURCHASE)),
+       awaitingRow, waiting[0], b().area1},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.what);
+    ASSERT_TRUE(l.answer.ok);
+    EXPECT_GT(l.answer.status, 0) << l.answer.Message();
+    int found = 0;
+    const text::FieldReader all(l.answer.body);
+    for (std::size_t at = l.fields.head; at + l.fields.width <= l.answer.body.size(); at += l.fields.width) {
+      const text::FieldReader row = all.Sub(at, l.fields.width);
+      if (Field(row, l.fields.id) != l.id) continue;
+      ++found;
+      EXPECT_EQ(IntField(row, l.fields.area), l.area);
+      EXPECT_EQ(Field(row, l.fields.areaName), "");
+    }
+    EXPECT_EQ(found, 1) << l.id;
+  }
+
+  const RawAnswer verified = server().Request(REQ_BILL_VERIFY, MakeBillVerifyBody(b().keeper, pending));
+  ExpectRefused(server(), verified, -3210106, "单据号<" + pending[0] + ">：库区编号不存在！");
+  using P = _BILLPENDING_QUERY;
+  const RawAnswer count =
+      server().Request(REQ_BILL_PENDING_LIST, Body(sizeof(P)).Int(VELK_FIELD(P, BusinessType), BT_PURCHASE));
+  ASSERT_EQ(count.status, 1);
+  EXPECT_EQ(text::FieldReader(count.body).Int(0, 12), 1);
+  EXPECT_EQ(Scalar(server(), "select count(*) from InvtBills where SubId=?", b().area2), 0);
 }
 
 // A leaf the books name, sent back through its tree's update as a directory, keeps its

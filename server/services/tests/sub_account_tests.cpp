@@ -124,6 +124,7 @@ TEST_F(SubAccountTest, DeletionIsRefusedWhileAnythingStillHoldsTheSubAccount) {
       {1002, "insert into FinancialSheet(LedgerId,SubId,CountDate) values(1002,71,'2024-03-01')", -5014402},
       {1601, "insert into FixedAssets(SubId,MemberId,Amount,SumofMoney) values(71,5,1,10)", -5014405},
       {1472, "insert into DeferredExp(SubId,MemberId,SumofMoney) values(71,5,10)", -5014405},
+      {1405, "insert into InvcBills(BillId,SubId,InvtId,Amount) values('20240301001001',71,1,2)", -5014405},
       {1405, "insert into InvtSheet(TakeDate,SubId,InventoryId,Closing) values('2024-03-01',71,1,2)", -5014405},
       {1123, "insert into OstrelData(LedgerId,SubId,SumofMoney) values(1123,71,5)", -5014405},
   };
