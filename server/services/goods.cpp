@@ -1,5 +1,5 @@
 // The goods requests. Unlike members and relations a goods record is named by its creator,
-// and name, model and unit together are unique (tested on creation only); goods directories
+// and name, model and unit together are unique (tested on creation and update); goods directories
 // get a numbered default name and are unique by name among directories. Only a directory of
 // Style 1 holds new records. The update (30112) writes Style and ParentId only when the
 // tree stays a tree and goods in use stay goods (CheckPlacement). Failure n of request r answers -(r*100+n).
@@ -51,6 +51,18 @@ int CheckRequired(Reply& reply, int requestNo, int firstN, std::initializer_list
   return 0;
 }
 
+// Name, model and unit (trimmed) together name one goods record: those of a record other
+// than `self` (0: a new one) refuse the request with 30101's failure, as the clients know it
+// from the creation. 0 or the failure status (message set).
+int RefuseGoodsTaken(RequestContext& ctx, const std::string& name, const std::string& model, const std::string& unit,
+                     int self = 0) {
+  if (!AnyRow(ctx.db,
+              "select 1 from Inventories where InventoryName=? and Model=? and Unit=? and InventoryId<>? limit 1", name,
+              model, unit, self))
+    return 0;
+  return Refuse(ctx.reply, HandlerFailure(REQ_INVT_CREATE, 5), MSG_GOODS_EXISTS);
+}
+
 // The columns a detail row is filled from. The list reads only these: the sort of 10,000
 // goods carries each row whole, and the edit columns would double what it moves.
 constexpr const char* kDetailColumns =
@@ -90,9 +102,7 @@ int HandleInvtCreate(RequestContext& ctx) {
                         {{&name, "商品名称不能为空！"}, {&model, "规格型号不能为空！"}, {&unit, "计量单位不能为空！"}}))
     return status;
 
-  if (AnyRow(ctx.db, "select 1 from Inventories where InventoryName=? and Model=? and Unit=? limit 1", name, model,
-             unit))
-    return Refuse(ctx.reply, HandlerFailure(r, 5), MSG_GOODS_EXISTS);
+  if (int status = RefuseGoodsTaken(ctx, name, model, unit)) return status;
 
   int id = 0;
   if (!AllocateRecordId(ctx.db, kInvtTree.idKind, id))
@@ -153,6 +163,7 @@ int HandleInvtUpdate(RequestContext& ctx) {
           ctx.reply, r, 2,
           {{&name, "名称不能为空！"}, {&trimmedModel, "型号不能为空！"}, {&trimmedUnit, "计量单位不能为空！"}}))
     return status;
+  if (int status = RefuseGoodsTaken(ctx, name, trimmedModel, trimmedUnit, id)) return status;
 
   const int style = body.Int(VELK_FIELD(B, Style));
   const int parentId = body.Int(VELK_FIELD(B, ParentId));

@@ -160,5 +160,21 @@ TEST_F(GoodsTest, TheUpdateRewritesTheRecord) {
                 "未找到指定的记录！");
 }
 
+// Goods renamed onto the name, model and unit of other goods were accepted: two records
+// shown alike in every book. The update is refused as the creation is, the record left as
+// it was; its own name, model and unit, or another unit, pass.
+TEST_F(GoodsTest, AnUpdateOntoAnotherRecordsNameModelAndUnitIsRefused) {
+  NewGoods(0, "螺丝", "M3", "个");
+  const TreeRow other = NewGoods(0, "螺钉", "M3", "个");
+  server.ClearNotices();
+  const auto update = [&](const std::string& name, const std::string& model, const std::string& unit) {
+    return server.Request(wire::REQ_INVT_UPDATE, UpdateBody(other.id, name, model, unit));
+  };
+  ExpectRefused(server, update(" 螺丝 ", "M3 ", " 个"), -3010105, "该商品记录已经存在！");
+  EXPECT_EQ(goods.Get(server, other.id).name, "螺钉");
+  ExpectChanged(server, update("螺钉", "M3", "个"), wire::NOTICE_INVT);
+  ExpectChanged(server, update("螺丝", "M3", "盒"), wire::NOTICE_INVT);
+}
+
 }  // namespace
 }  // namespace velk::testing
