@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "clientnet/login_requests.h"
+#include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 
@@ -40,14 +41,17 @@ void CChangePasswordDlg::OnOK() {
     ui::MessageBox(this, QString::fromUtf8(refusal), QStringLiteral("错误"), ui::MB_OK | ui::MB_ICONINFORMATION);
     return;
   }
+  const std::string signedWith = clientnet::ParaText(m_para->Password);
   const clientnet::_NET_RESULT r = clientnet::RequestChangePassword(*m_para, newPassword);
   if (r.status < 0) {
     ui::MessageBox(this, QString::fromStdString(r.message), QStringLiteral("Tessaro"),
                    ui::MB_OK | ui::MB_ICONINFORMATION);
     return;
   }
+  const bool doubtSettled = clientnet::ParaText(m_para->Password) != signedWith;
   clientnet::SetParaText(m_para->Password, newPassword);
-  ui::MessageBox(this, QString::fromUtf8(kPasswordChangedText), QStringLiteral("完成"), ui::MB_OK | ui::MB_ICONWARNING);
+  clientui::SayPasswordChanged(this, doubtSettled, QString::fromUtf8(kPasswordChangedText), QStringLiteral("完成"),
+                               ui::MB_OK | ui::MB_ICONWARNING);
   EndDialog(ui::IDOK);
 }
 

@@ -6,7 +6,8 @@
 // 成功！" is shown captioned "完成", and the dialog ends with IDOK. Cancel sends nothing. An empty
 // new password is taken like any other. A change whose answer never came is looked at as the
 // shared dialog's is (clientnet/ui/modify_cur_user_pwd_dlg.h): found stored it succeeds, and
-// with the server silent the box says both possibilities.
+// with the server silent the box says both possibilities; a later change that finds the new
+// password holding says "完成" after the program has said so (clientui::SayPasswordChanged).
 //
 // Controls: old password 1001, new password 1002, its repetition 1003 (20 bytes each), OK (1),
 // Cancel (2).

@@ -1,6 +1,7 @@
 // The change-password dialog; see modify_cur_user_pwd_dlg.h.
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,21 @@
 namespace velk::clientui {
 
 using clientnet::_NETSERVICE_PARA;
+
+void SayPasswordChanged(QWidget* dialog, bool doubtSettled, const QString& text, const QString& caption,
+                        unsigned type) {
+  if (!doubtSettled) {
+    ui::MessageBox(dialog, text, caption, type);
+    return;
+  }
+  // Behind the queued words in the event loop, and then behind their box.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [text, caption, type] {
+        ui::AfterMessageBoxes([text, caption, type] { ui::MessageBox(nullptr, text, caption, type); });
+      },
+      Qt::QueuedConnection);
+}
 
 CModifyCurUserPwdDlg::CModifyCurUserPwdDlg(QWidget* parent, _NETSERVICE_PARA* para)
     : ui::CDialog(parent), m_para(para) {
@@ -41,6 +57,7 @@ void CModifyCurUserPwdDlg::OnOK() {
   }
   _NETSERVICE_PARA signedWithOld = *m_para;
   clientnet::SetParaText(signedWithOld.Password, m_old->text().toStdString());
+  const std::string recordSignedWith = clientnet::ParaText(m_para->Password);
   const clientnet::_NET_RESULT r = clientnet::RequestChangePassword(signedWithOld, newPassword);
   if (r.status < 0) {
     ui::MessageBox(this, QString::fromStdString(r.message.empty() ? kPwdFailedText : r.message));
@@ -48,8 +65,10 @@ void CModifyCurUserPwdDlg::OnOK() {
     m_old->selectAll();
     return;
   }
+  const bool doubtSettled = clientnet::ParaText(m_para->Password) != recordSignedWith;
   clientnet::SetParaText(m_para->Password, newPassword);
-  ui::MessageBox(this, QString::fromUtf8(kPwdChangedText));
+  SayPasswordChanged(this, doubtSettled, QString::fromUtf8(kPwdChangedText), ui::kDefaultCaption,
+                     ui::MB_OK | ui::MB_ICONINFORMATION);
   EndDialog(ui::IDOK);
 }
 

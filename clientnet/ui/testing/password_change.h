@@ -44,8 +44,9 @@ inline int ChangePasswordInTheDialog(ui::testing::DialogDriver& driver, clientne
 // hold the new password and says so in `changedText`; it says the failure when nothing went out
 // or the look found the old password still holding, and both possibilities in an outage. The
 // program's next request is not refused either way: in an outage the server holds the new
-// password, and the request refused for the old one is sent again with it, the program saying
-// so. The administrator's password comes back at the end, for the rows after this one.
+// password, and the next change, refused for the old one, is sent again with it, the program
+// saying so before the dialog says the change done. The administrator's password comes back
+// at the end, for the rows after this one.
 inline void ChangePasswordLosingTheAnswer(const LostOnTheWay& way, velk::testing::HoldingProxy& proxy,
                                           ui::testing::DialogDriver& driver, clientnet::_NETSERVICE_PARA& para,
                                           const std::function<int(const std::string&, const std::string&)>& change,
@@ -64,14 +65,19 @@ inline void ChangePasswordLosingTheAnswer(const LostOnTheWay& way, velk::testing
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), changed ? changedText : lost);
   EXPECT_EQ(clientnet::ParaText(para.Password), changed ? newPassword : oldPassword);
 
-  std::vector<clientnet::_YEAR_ITEM> years;
-  EXPECT_GE(clientnet::RequestYearList(para, &years).status, 0) << "the program's next request is refused";
   if (way.lost == Lost::kOutage) {
-    EXPECT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 2; }))
+    // The user presses OK again in the dialog the outage left open: the change, refused the old
+    // password, is sent again with the new one, which the server holds. The program says so
+    // first, and then the dialog its own words, one box after the other.
+    EXPECT_EQ(change(oldPassword, newPassword), ui::IDOK);
+    EXPECT_TRUE(ui::testing::WaitUntil([&] { return driver.Messages().Count() == 3; }))
         << "the program did not say which password holds";
-    EXPECT_EQ(driver.Messages().Texts().value(1).toStdString(), clientnet::kNewPasswordHoldsText);
+    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+              lost + "|" + clientnet::kNewPasswordHoldsText + "|" + changedText);
     EXPECT_EQ(clientnet::ParaText(para.Password), newPassword);
   }
+  std::vector<clientnet::_YEAR_ITEM> years;
+  EXPECT_GE(clientnet::RequestYearList(para, &years).status, 0) << "the program's next request is refused";
   if (way.Committed()) {
     EXPECT_GE(clientnet::RequestChangePassword(para, oldPassword).status, 0);
     clientnet::SetParaText(para.Password, oldPassword);
