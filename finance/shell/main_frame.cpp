@@ -13,6 +13,7 @@
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/net_transact.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
 #include "clientnet/ui/net_result_box.h"
 #include "finance/shell/about_dlg.h"
@@ -148,8 +149,8 @@ void CMainFrame::OnNextFinancialDay() {
     } else {
       m_dayMoveInDoubt = DayMoveInDoubt{fromDay, step};
     }
-    ui::MessageBox(this, QString::fromStdString(
-                             DayMoveOutcomeText(found, step, clientnet::MSG_ANSWER_TIMEOUT, m_session.finDate)));
+    const std::string said = DayMoveOutcomeText(found, step, clientnet::MSG_ANSWER_TIMEOUT, m_session.finDate);
+    ui::MessageBox(this, QString::fromStdString(clientnet::SaidFor(r, said)));
     return;
   }
   if (clientui::ShowIfFailed(this, r) || timestamp.empty()) return;

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <set>
+
 #include "clientnet/fin_year_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/net_transact.h"
@@ -316,6 +318,44 @@ TEST_F(MainFrameTest, AYearEndLostInAnOutageIsLookedAtByTheNextPressAndNeitherAs
             std::string(kYearEndQuestion) + "|" +
                 DayMoveOutcomeText(DayMoveFound::kUnknown, DayStep::YearEnd, clientnet::MSG_ANSWER_TIMEOUT, "") + "|" +
                 DayMoveOutcomeText(DayMoveFound::kMovedBefore, DayStep::YearEnd, "", "2025-01-01"));
+}
+
+// A move whose connection the server closed without an answer (it could not tell whether its
+// commit held) was said with the words of a time-out nobody waited for, where every other
+// action says the connection closed. Its box begins as theirs do, whether the look found the
+// day moved or got no answer either.
+TEST_F(MainFrameTest, ANextFinancialDayWhoseConnectionClosedWithoutAnAnswerSaysSo) {
+  struct Case {
+    const char* name;
+    std::set<int> closed;  // the answers held back and their connections closed
+    DayMoveFound found;
+    const char* dayShown;
+  };
+  const Case cases[] = {
+      {"the look answered", {wire::REQ_NEXT_FIN_DAY}, DayMoveFound::kMoved, "2024-03-06"},
+      {"the look closed too", {wire::REQ_NEXT_FIN_DAY, wire::REQ_LOGIN}, DayMoveFound::kUnknown, "2024-03-05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FinanceBooks books("2024-03-05");
+    velk::testing::HoldingProxy proxy(books.server().requestPort());
+    QuorvelRun quorvel(books);
+    DialogDriver& driver = quorvel.driver();
+    EXPECT_EQ(quorvel.Run([&](CMainFrame& frame) {
+      NetPara().RequestPort = proxy.port();
+      NetPara().TimeOut = 1;
+      books.MoveClockTo(MorningOf("2024-03-06"));
+      proxy.CloseHeld(true);
+      proxy.HoldAnswersOf(c.closed);
+      Controls(&frame).Click(ID_NEXT_FIN_DAY);
+      proxy.HoldAnswersOf({});
+      proxy.CloseHeld(false);
+      EXPECT_EQ(Controls(&frame).Text(IDC_INFO_FIN_DATE), c.dayShown);
+    }),
+              0);
+    EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+              DayMoveOutcomeText(c.found, DayStep::SameMonth, clientnet::MSG_CONNECTION_CLOSED, "2024-03-06"));
+  }
 }
 
 }  // namespace
