@@ -136,11 +136,21 @@ void CMakeVoucherDlg::OnVoucherCommand(int commandId) {
     dialog->setObjectName(QString::number(command->dialogResource));
     result = dialog->DoModal();
   }
-  if (result == ui::IDCANCEL && EndsAfterCancel(*command, !m_startMode.empty())) {
+  if (result == ui::IDCANCEL && EndsAfterCancel(*command, !m_startMode.empty()) && MayLeave()) {
     EndDialog(ui::IDCANCEL);
     return;
   }
   RefreshVoucher();
+}
+
+void CMakeVoucherDlg::OnCancel() {
+  if (MayLeave()) EndDialog(ui::IDCANCEL);
+}
+
+bool CMakeVoucherDlg::MayLeave() {
+  if (!m_postInDoubt.InDoubt() && !m_askBeforePostingAgain) return true;
+  return ui::MessageBox(this, QString::fromUtf8(kExitAfterLostPostQuestion), ui::kDefaultCaption,
+                        ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
 void CMakeVoucherDlg::OnQueryVoucher() {

@@ -29,7 +29,10 @@
 // query has shown the books (CQueryVoucherDlg::Shown); one that failed said so and leaves the
 // post in doubt. After a look the first "记帐" asks whether to post again
 // (kPostAgainQuestion): the user may not have found the voucher, or may press it out of
-// habit. It returns nothing to its opener.
+// habit. While a post is in doubt (or looked at, and not posted again) "退出", Esc and a
+// sub-dialog's Cancel that would end the dialog ask first (kExitAfterLostPostQuestion, OK
+// or Cancel, Cancel keeping the dialog): the voucher on screen may be the only trace of one
+// the user has not found yet. It returns nothing to its opener.
 #pragma once
 
 #include <QString>
@@ -62,6 +65,11 @@ inline constexpr const char* kCheckLastVoucherQuestion = "是否查看最后一�
 // Asked before the first post after a look at the last voucher: the voucher may be stored.
 inline constexpr const char* kPostAgainQuestion =
     "上次记帐没有收到应答。刚才查看的凭证中如果已经有这张凭证，再次记帐会多出一张同样的凭证。是否重新记帐？";
+// Asked by "退出" while a post is in doubt: the voucher may be stored, and only what is on
+// screen goes.
+inline constexpr const char* kExitAfterLostPostQuestion =
+    "记帐时没有收到应答，凭证可能已经保存。退出后这里的凭证内容不再保留，凭证是否已经保存请在“凭证查询冲正”中查看最后一张"
+    "凭证。确认是否要退出？";
 
 class CMakeVoucherDlg : public ui::CDialog {
   Q_OBJECT
@@ -76,8 +84,11 @@ class CMakeVoucherDlg : public ui::CDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override {}  // Enter does not end the dialog
+  void OnCancel() override;
 
  private:
+  // Whether the dialog may end: asks while a post is in doubt.
+  bool MayLeave();
   void BuildMenuAndToolBar();
   void UpdateCommandUI();
   void OnVoucherCommand(int commandId);

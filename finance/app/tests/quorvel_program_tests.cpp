@@ -471,6 +471,15 @@ TEST_F(QuorvelLostPostingTest, APostingWhoseAnswerWasLostIsNotPostedAgainWithout
   EXPECT_FALSE(screen.FindWindow("^制作记帐凭证$", std::chrono::milliseconds(200)).empty());  // the voucher kept
   EXPECT_EQ(proxy.Requests(wire::REQ_VOUCHER_SAVE), 1);
   EXPECT_EQ(books.LatestVoucherSerial(), serialBefore + 1);
+
+  // "退出" closed the window and its voucher without a word, the posting still unsure to the
+  // user: it asks first (look at the screenshot), and Cancel keeps the voucher.
+  ASSERT_TRUE(screen.Focus(vouchers) && screen.Key("Escape")) << screen.error();
+  const std::string leave = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(leave.empty()) << "the voucher in doubt was closed without a word: " << screen.error();
+  EXPECT_FALSE(screen.Screenshot("quorvel_lost_posting_exit_question").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow("^制作记帐凭证$", std::chrono::milliseconds(200)).empty());  // the voucher kept
 }
 
 using QuorvelRenewalTest = QuorvelYesterdayThroughProxyTest;

@@ -128,7 +128,8 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
   // after the box's No, which asks instead of posting. The voucher stays on screen. The dialog
   // opens with `initial` lines, or `fill` makes them. In an outage the box's Yes looks for the
   // last voucher, which the silent server does not show: the query says so and never opens
-  // on what it could not read, and the posting stays in doubt.
+  // on what it could not read, and the posting stays in doubt. "退出" then asks, and its
+  // Cancel keeps the voucher on screen; asked again, OK leaves.
   void PostTwiceLosingTheFirst(const VoucherLines* initial,
                                const std::function<void(DialogAt<CMakeVoucherDlg>&)>& fill = {}) {
     const std::string before = LastVoucherId();
@@ -144,15 +145,19 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
       d.Click(IDC_POST_VOUCHER);
       d.Click(IDC_POST_VOUCHER);
       EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);
-      d.PressEscape();
+      if (Sent()) driver.Messages().PushAnswer(ui::IDCANCEL);  // "退出" while the post is in doubt: not yet
+      d.Click(ui::IDCANCEL);
+      EXPECT_EQ(d->isVisible(), Sent());
+      if (Sent()) d.PressEscape();  // asked again: OK
     });
     dlg.DoModal();
     const std::string question = std::string("\n") + kCheckLastVoucherQuestion;
     const std::string failed = clientnet::MSG_NO_RESPONSE;
     const std::string lookFailed = lookInTheOutage ? failed + "|" : "";
-    EXPECT_EQ(Shown(),
-              Sent() ? clientnet::kAnswerLostText + question + "|" + lookFailed + clientui::kSaveInDoubtText + question
-                     : failed + "|" + failed);  // the failure, and the failure again
+    const std::string leave = std::string("|") + kExitAfterLostPostQuestion;
+    EXPECT_EQ(Shown(), Sent() ? clientnet::kAnswerLostText + question + "|" + lookFailed + clientui::kSaveInDoubtText +
+                                    question + leave + leave
+                              : failed + "|" + failed);  // the failure, and the failure again
     EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE) - sent, Sent() ? 1 : 0);
     EXPECT_EQ(LastVoucherId() != before, Committed());  // posted once, or not at all
   }

@@ -234,9 +234,12 @@ TEST_F(MakeVoucherDlgTest, APostingWhoseAnswerWasLostOffersTheLastVoucherInstead
   });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
+  // Esc after the look asks first: the voucher on screen may be stored.
+  ASSERT_EQ(driver.Messages().Count(), 2) << driver.Messages().Texts().join("|").toStdString();
   EXPECT_EQ(driver.Messages().Messages()[0].text, CheckLastVoucherBox(clientnet::kAnswerLostText));
   EXPECT_EQ(driver.Messages().Messages()[0].type, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  EXPECT_EQ(driver.Messages().Messages()[1].text, kExitAfterLostPostQuestion);
+  EXPECT_EQ(driver.Messages().Messages()[1].type, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION);
   EXPECT_EQ(proxy.HeldAnswers(), 1);
   EXPECT_EQ(books.LastVoucherId("2024-01"), "202401000001");
 }
@@ -316,7 +319,8 @@ TEST_F(MakeVoucherOnKestruneTest, ASecondPostingAfterALostAnswerAsksInsteadOfPos
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   const QString again = CheckLastVoucherBox(clientui::kSaveInDoubtText);
-  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), again, again};
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), again, again,
+                                QString::fromUtf8(kExitAfterLostPostQuestion)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->HeldAnswers(), 1);
   EXPECT_EQ(LastVoucherSerial(), 1);
@@ -414,9 +418,9 @@ TEST_F(MakeVoucherOnKestruneTest, ALookThatFailedSaysSoAndLeavesThePostingInDoub
   driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
   dlg.DoModal();
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText),
-                                QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
-                                CheckLastVoucherBox(clientui::kSaveInDoubtText)};
+  const QStringList expected = {
+      CheckLastVoucherBox(clientnet::kAnswerLostText), QString::fromUtf8(clientnet::MSG_ANSWER_TIMEOUT),
+      CheckLastVoucherBox(clientui::kSaveInDoubtText), QString::fromUtf8(kExitAfterLostPostQuestion)};
   EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
   EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 1);
   EXPECT_EQ(LastVoucherSerial(), 1);
