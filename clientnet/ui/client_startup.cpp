@@ -69,12 +69,28 @@ void UseChineseFont() {
   }
 }
 
+namespace {
+
+thread_local SessionNotices* t_notices = nullptr;
+
+}  // namespace
+
 SessionNotices::SessionNotices(ClientSession& session, const ClientProgram& program)
-    : m_renewal(session, program.onSessionRenewed) {
+    : m_renewal(session, program.onSessionRenewed), m_previous(t_notices) {
   ui::SetNoticeDelivery([this](ui::NoticeSet notices) { Deliver(std::move(notices)); });
+  t_notices = this;
 }
 
-SessionNotices::~SessionNotices() { ui::SetNoticeDelivery({}); }
+SessionNotices::~SessionNotices() {
+  t_notices = m_previous;
+  ui::SetNoticeDelivery({});
+}
+
+SessionNotices* SessionNotices::OfThread() { return t_notices; }
+
+void OweReadOnceAnswered() {
+  if (SessionNotices* notices = SessionNotices::OfThread()) notices->Owe(kNoticeServerAnswers);
+}
 
 void SessionNotices::Deliver(ui::NoticeSet notices) {
   // One refresh of its own, the renewal included: a round open now waits in an event loop

@@ -86,13 +86,19 @@ void UseChineseFont();
 // server answers a request again (whichever window sent it); those that came while its
 // failure was shown are part of it, so that one change costs one request and one box. A
 // refresh whose failure was held behind a question (clientnet/refresh_round.h) is delivered
-// again once the user has answered.
+// again once the user has answered. A read of a window's own that the server left unanswered
+// is owed the same way (OweReadOnceAnswered).
 class SessionNotices : private clientnet::AnswerWatch {
  public:
   SessionNotices(ClientSession& session, const ClientProgram& program);
   ~SessionNotices() override;
   SessionNotices(const SessionNotices&) = delete;
   SessionNotices& operator=(const SessionNotices&) = delete;
+
+  // The thread's SessionNotices, nullptr when none lives.
+  static SessionNotices* OfThread();
+  // `code` is delivered to the windows once the server answers a request again.
+  void Owe(int code) { m_owed.Add(code); }
 
  private:
   void Deliver(ui::NoticeSet notices);
@@ -102,7 +108,17 @@ class SessionNotices : private clientnet::AnswerWatch {
 
   SessionRenewal m_renewal;
   ui::NoticeSet m_owed;
+  SessionNotices* m_previous;
   std::shared_ptr<SessionNotices*> m_self = std::make_shared<SessionNotices*>(this);  // for later calls
 };
+
+// What the windows get once the server answers again after a read of a window's own that it
+// left unanswered (no notice of the server has a negative code).
+inline constexpr int kNoticeServerAnswers = -3;
+// A read that a window made of its own (the user's choice or action, not a notice's refresh)
+// got no answer: the program's windows get kNoticeServerAnswers once the server answers a
+// request again, whatever window sent it, so that the window reads again then, as a refresh
+// the server left unanswered is made again. Nothing without the program's SessionNotices.
+void OweReadOnceAnswered();
 
 }  // namespace velk::clientui

@@ -23,18 +23,20 @@ int MonthsOf(std::string_view text) {
 }
 
 template <class Record>
-bool RowsOf(const clientnet::_NET_RESULT& read, const std::vector<Record>& records, std::vector<HoldingRow>* rows) {
+clientnet::_NET_RESULT RowsOf(const clientnet::_NET_RESULT& read, const std::vector<Record>& records,
+                              std::vector<HoldingRow>* rows) {
   for (const Record& r : records) rows->push_back(RowOf(r));
-  return read.status >= 0;
+  return read;
 }
 
-bool LoadAssets(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle, std::vector<HoldingRow>* rows) {
+clientnet::_NET_RESULT LoadAssets(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
+                                  std::vector<HoldingRow>* rows) {
   std::vector<clientnet::_FIXEDASSETREC> records;
   return RowsOf(clientnet::RequestAssetList(para, "CUR", 1, ownerId, ownerStyle, &records), records, rows);
 }
 
-bool LoadDeferredItems(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
-                       std::vector<HoldingRow>* rows) {
+clientnet::_NET_RESULT LoadDeferredItems(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
+                                         std::vector<HoldingRow>* rows) {
   std::vector<clientnet::_DEFERREDITEMREC> records;
   return RowsOf(clientnet::RequestDeferredList(para, "CUR", 1, ownerId, ownerStyle, &records), records, rows);
 }

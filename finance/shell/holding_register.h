@@ -69,9 +69,9 @@ struct RegisterKind {
   int salvageColumn;  // -1: the register keeps no salvage value
   const char* negativeMonthsText;
   // 50161 / 50162: the holdings of an owner (id 0 every owner; a style below 32 a group)
-  // appended to `rows`; false when the list could not be read (no rows then).
-  bool (*loadHoldings)(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
-                       std::vector<HoldingRow>* rows);
+  // appended to `rows`; the list's result (a failure: no rows).
+  clientnet::_NET_RESULT (*loadHoldings)(const clientnet::_NETSERVICE_PARA& para, int ownerId, int ownerStyle,
+                                         std::vector<HoldingRow>* rows);
   // 50112 / 50113: the row's new months (and salvage value).
   clientnet::_NET_RESULT (*saveHolding)(const clientnet::_NETSERVICE_PARA& para, const HoldingRow& row,
                                         const HoldingUpdate& update);

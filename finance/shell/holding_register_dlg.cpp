@@ -11,10 +11,14 @@
 
 #include "clientnet/net_result.h"
 #include "clientnet/net_transact.h"
+#include "clientnet/query_read.h"
+#include "clientnet/request_call.h"
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/unread_lists.h"
 #include "finance/shell/make_voucher_dlg.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/dialog_builders.h"
@@ -64,7 +68,7 @@ CHoldingRegisterDlg::CHoldingRegisterDlg(const RegisterKind& kind) : ui::CDialog
   ui::AddButton(buttons, ui::IDCANCEL, QStringLiteral("退出"));
   layout->addLayout(buttons);
 
-  connect(m_owner, &selectlib::CSelectIdCtrl::ItemInserted, this, &CHoldingRegisterDlg::Reload);
+  connect(m_owner, &selectlib::CSelectIdCtrl::ItemInserted, this, &CHoldingRegisterDlg::ReloadAndSay);
   connect(m_cellEditor, &QLineEdit::returnPressed, this, &CHoldingRegisterDlg::OnSaveCell);
   m_list->viewport()->installEventFilter(this);
 }
@@ -77,12 +81,17 @@ bool CHoldingRegisterDlg::OnInitDialog() {
   return true;
 }
 
-bool CHoldingRegisterDlg::Reload() {
+bool CHoldingRegisterDlg::Reload(clientnet::QueryRead& read) {
   DropCellEdit();
   m_list->DeleteAllItems();
   m_rows.clear();
   if (!m_owner->HasSelectedId()) return true;
-  const bool read = m_kind.loadHoldings(NetPara(), m_owner->GetId(), m_owner->GetIdStyle(), &m_rows);
+  if (!read.Take(m_kind.loadHoldings(NetPara(), m_owner->GetId(), m_owner->GetIdStyle(), &m_rows))) {
+    // An empty list would read as an owner without holdings.
+    clientui::MarkIfUnread(read, {m_list});
+    if (clientnet::IsNetworkFailure(*read.failure())) clientui::OweReadOnceAnswered();
+    return false;
+  }
   for (int row = 0; row < static_cast<int>(m_rows.size()); ++row) {
     const HoldingRow& h = m_rows[row];
     m_list->InsertItem(row, QString::fromStdString(h.cells[0]));
@@ -92,7 +101,19 @@ bool CHoldingRegisterDlg::Reload() {
       if (m_kind.columns[col].editable) m_list->SetCellBkColor(col, row, kEditableCellColor);
     }
   }
-  return read;
+  return true;
+}
+
+void CHoldingRegisterDlg::ReloadAndSay() {
+  clientnet::QueryRead read;
+  Reload(read);
+  clientui::SayIfUnread(this, read);
+}
+
+// Only a list that could not be read is read again: the register shows what its owner's
+// choice read, and the server notices no change of holdings.
+void CHoldingRegisterDlg::OnRefreshNotice(const ui::NoticeSet& /*notices*/) {
+  if (m_list->IsUnread()) ReloadAndSay();
 }
 
 bool CHoldingRegisterDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -143,13 +164,18 @@ void CHoldingRegisterDlg::OnSaveCell() {
   // the old value, or nothing, and the typing would be gone without a word. One whose answer
   // was lost is said by what the reload found of its row.
   const clientnet::_NET_RESULT saved = m_kind.saveHolding(NetPara(), row, update);
-  const bool reread = Reload();
+  clientnet::QueryRead read;
+  const bool reread = Reload(read);
   if (clientnet::AnswerLost(saved)) {
-    ui::MessageBox(
-        this, Q(LostHoldingSaveText(m_kind, clientnet::MSG_ANSWER_TIMEOUT, row, update, reread ? &m_rows : nullptr)));
+    const std::string reason = clientnet::SaidFor(saved, clientnet::MSG_ANSWER_TIMEOUT);
+    ui::MessageBox(this, Q(LostHoldingSaveText(m_kind, reason, row, update, reread ? &m_rows : nullptr)));
     return;
   }
-  if (clientnet::IsNetworkFailure(saved)) clientui::ShowIfFailed(this, saved);
+  if (clientnet::IsNetworkFailure(saved)) {
+    clientui::ShowIfFailed(this, saved);  // the list's failure is the same
+    return;
+  }
+  clientui::SayIfUnread(this, read);
 }
 
 void CHoldingRegisterDlg::keyPressEvent(QKeyEvent* event) {
@@ -167,7 +193,7 @@ void CHoldingRegisterDlg::OnVoucherButton(const char* startMode) {
     CMakeVoucherDlg voucher(this, &lines, startMode);
     voucher.DoModal();
   }
-  Reload();
+  ReloadAndSay();
 }
 
 }  // namespace velk::finance

@@ -11,10 +11,13 @@
 //
 // Requests: 50161 / 50162 ("CUR", kind 1, the chosen owner) after every choice of owner,
 // every saved cell and every voucher dialog; 50112 / 50113 when Enter saves an edited cell.
-// Neither shows a refusal: a failed list leaves the list empty, a refused update shows as
-// the old value after the reload. An update without an answer is said: stored or not as the
-// reload shows its row, either when the list cannot be read. No owner chosen: no request, an
-// empty list.
+// A refused update is not shown: it shows as the old value after the reload. An update
+// without an answer is said: stored or not as the reload shows its row, either when the list
+// cannot be read. A list that cannot be read is never shown as an owner without holdings: it
+// is emptied and marked unread (CListCtrlEx::MarkUnread) before any box, its failure said (by
+// the update's box after a save), and it is read again at the next notice, which comes once
+// the server answers a request again (clientui::OweReadOnceAnswered), or at the next choice
+// of owner. No owner chosen: no request, an empty list.
 //
 // A click on an editable cell (months; fixed assets also the salvage value) lays the editor
 // over it; Enter in the editor checks and saves (holding_register.h), a click elsewhere drops
@@ -30,6 +33,9 @@
 
 class QLineEdit;
 
+namespace velk::clientnet {
+class QueryRead;
+}
 namespace velk::clientui {
 class CListCtrlEx;
 }
@@ -52,9 +58,14 @@ class CHoldingRegisterDlg : public ui::CDialog {
   void OnOK() override {}  // Enter never closes a register
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
 
  private:
-  bool Reload();  // false when the list could not be read (it is empty then)
+  // Reads the list as one read: false when it could not be read (it is empty and marked then,
+  // its failure in `read`, not said).
+  bool Reload(clientnet::QueryRead& read);
+  // Reloads and says a failure.
+  void ReloadAndSay();
   void OnClickList(const QPoint& pos);
   void OnSaveCell();
   void DropCellEdit();  // ends an edit leaving the cell as it was

@@ -68,6 +68,9 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
   std::unique_ptr<velk::testing::HoldingProxy> proxy;
   clientui::ClientSession session;
   std::unique_ptr<clientui::testing::InstalledProgram> installed;
+  // What the start-up keeps beside the windows: reads the server left unanswered are made
+  // again once it answers.
+  std::unique_ptr<clientui::SessionNotices> notices;
   DialogDriver driver;
 
   void SetUp() override {
@@ -77,6 +80,7 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
                                               velk::testing::kAdministratorPassword, '5');
     session.para.TimeOut = 1;
     installed = std::make_unique<clientui::testing::InstalledProgram>(session, "Quorvel");
+    notices = std::make_unique<clientui::SessionNotices>(session, clientui::ClientProgram{});
   }
   // The connection record past the answer holder, for what the server holds.
   clientnet::_NETSERVICE_PARA Direct() {
@@ -178,7 +182,8 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
       const QString stored = list->GetItemText(0, column);
       d.template Get<QLineEdit>(IDC_CELL_EDITOR)->selectAll();
       d.Type(IDC_CELL_EDITOR, typed);
-      driver.Messages().PushAnswer(ui::IDOK);
+      // The list not read again is marked so before the box says anything.
+      driver.Messages().PushAnswer(ui::IDOK, [&] { EXPECT_EQ(list->IsUnread(), !Looked()); });
       Lose(*proxy, {requestNo});
       d.PressEnter(IDC_CELL_EDITOR);
       Lose(*proxy, {});
@@ -186,9 +191,17 @@ class QuorvelLostAnswerTable : public ::testing::Test, public clientui::testing:
       // box says what it shows of the row, or, the list not read, that the value may or may not
       // be stored.
       EXPECT_EQ(list->rowCount(), Looked() ? 1 : 0);
+      EXPECT_EQ(list->IsUnread(), !Looked());
       if (Looked()) {
         EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
       }
+      // Once the server answers a request again, whichever window sent it, the list is read
+      // again without the owner chosen anew.
+      std::vector<clientnet::_YEAR_ITEM> years;
+      ASSERT_GE(clientnet::RequestYearList(session.para, &years).status, 0);
+      EXPECT_TRUE(ui::testing::WaitUntil([&] { return list->rowCount() == 1 && !list->IsUnread(); }, 5000))
+          << "not read again once the server answered";
+      EXPECT_EQ(list->GetItemText(0, column), Committed() ? typed : stored);
       d.Click(ui::IDCANCEL);
     });
     selectlib::testing::ChooseInNextPopup(driver, {"企业成员目录", "销售部", "经办甲"});
