@@ -14,6 +14,10 @@
 //   -3110108 "冲正单据编号不正确！"             a row's ReverseId is neither empty nor a
 //                                               verified row id (15 digits)
 //   -3110109 MSG_MONEY_OUT_OF_RANGE             a row's money does not fit its field
+//   -3110110 "原单据已经被冲销过，不能多次冲销！" a row reverses a verified row that a verified
+//                                               red-ink row reversed already (the
+//                                               verification's check: reversal_target.h; the
+//                                               closed years its rows name are attached)
 // 31121 deletes the named rows when every one of them is exactly one InvcBills row, else
 //   -3112101 "单据已经发生变化，请核实！" (also for a body shorter than its ids).
 // 31131 copies the handler, the relation and each row's storage area and goods from the
@@ -30,6 +34,7 @@
 #include "server/services/bill_row_ids.h"
 #include "server/services/body_fields.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/reversal_target.h"
 #include "server/services/sub_accounts.h"
 #include "server/services/tree_records.h"
 #include "wire/bill_records.h"
@@ -72,6 +77,8 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
   if (!row.MoneyFits(VELK_FIELD(Row, SumofMoney)))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 9), MSG_MONEY_OUT_OF_RANGE);
+  if (!reverseId.empty() && FindReversalTarget(ctx.db, reverseId).standing == ReversalTarget::kReversed)
+    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 10), kReversedBefore);
   ctx.db.Exec(
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"
       "Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) "

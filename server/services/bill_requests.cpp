@@ -1,10 +1,12 @@
-// The bill family's handlers and the closed years two of them need attached: the history
-// import reads the archive of the year its body names; the verification of a red-ink bill
-// marks reversed rows in the archives of their years.
+// The bill family's handlers and the closed years three of them need attached: the history
+// import reads the archive of the year its body names; the making of a red-ink bill reads
+// whether the rows it reverses are reversed already, and their verification marks them, in
+// the archives of their years.
 #include "server/services/bill_requests.h"
 
 #include "server/services/bill_lists.h"
 #include "server/services/bill_making.h"
+#include "server/services/reversal_target.h"
 #include "server/services/stock_bill_lists.h"
 #include "server/services/stock_summaries.h"
 #include "server/services/stock_verification.h"
@@ -14,7 +16,7 @@ namespace velk::server {
 
 void RegisterBillRequests(HandlerTable& table) {
   using namespace wire;
-  table.Add(REQ_BILL_MAKE, HandleBillMake);
+  table.Add(REQ_BILL_MAKE, HandleBillMake, BillMakeReversedYears);
   table.Add(REQ_BILL_DELETE, HandleBillDelete);
   table.Add(REQ_BILL_IMPORT_HISTORY, HandleBillImportHistory, BillImportArchives);
   table.AddRange(REQ_BILL_LIST, REQ_BILL_LIST_LAST, HandleBillList);

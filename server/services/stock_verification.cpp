@@ -40,9 +40,9 @@
 #include "platform/clock/clock.h"
 #include "platform/store/record_reader.h"
 #include "server/core/id_allocator.h"
-#include "server/services/archive_prefix.h"
 #include "server/services/bill_row_ids.h"
 #include "server/services/handler_helpers.h"
+#include "server/services/reversal_target.h"
 #include "server/services/stock_movements.h"
 #include "server/services/stock_sheets.h"
 #include "server/services/sub_accounts.h"
@@ -57,7 +57,6 @@ namespace {
 constexpr int kReq = wire::REQ_BILL_VERIFY;
 constexpr std::string_view kNoNumber = "分配单据编号失败，请核实！";
 constexpr std::string_view kNoTarget = "没有找到冲正目标单据！";
-constexpr std::string_view kReversedBefore = "原单据已经被冲销过，不能多次冲销！";
 constexpr const char* MSG_STOCK_SHORT = "单据号<%s>：出库数量大于库存数量！";
 constexpr const char* MSG_CONSIGN_SHORT = "单据号<%s>：商品委托或受托返还数量大于剩余委托或受托数量！";
 constexpr const char* MSG_STORAGE_AREA_GONE = "单据号<%s>：库区编号不存在！";
@@ -111,13 +110,11 @@ void CopyVerified(store::Database& db, std::string_view table, const Verificatio
 
 // Marks the reversed row; 0 or the failure status (message set).
 int MarkReversed(RequestContext& ctx, const std::string& reverseId) {
-  if (!IsStockBillRowId(reverseId)) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
-  const std::string table = ArchivePrefix(ctx.db, reverseId.substr(0, 4)) + "InvtBills";
-  store::CRecordReader rs;
-  rs.Open(ctx.db, "select IsReversed from " + table + " where BillId=?", reverseId);
-  if (rs.RecordCount() < 1) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
-  if (rs.GetInt("IsReversed") == 1) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 5), kReversedBefore);
-  ctx.db.Exec("update " + table + " set IsReversed=1 where BillId=?", reverseId);
+  const ReversalTarget target = FindReversalTarget(ctx.db, reverseId);
+  if (target.standing == ReversalTarget::kMissing) return Refuse(ctx.reply, wire::HandlerFailure(kReq, 4), kNoTarget);
+  if (target.standing == ReversalTarget::kReversed)
+    return Refuse(ctx.reply, wire::HandlerFailure(kReq, 5), kReversedBefore);
+  ctx.db.Exec("update " + target.table + " set IsReversed=1 where BillId=?", reverseId);
   return 0;
 }
 

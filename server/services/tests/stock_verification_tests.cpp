@@ -274,19 +274,23 @@ TEST_F(VerificationTest, AVerificationWhoseBillWasDeletedMeanwhileIsRefused) {
 
 // The red-ink road in the current year: a reversal of a row still waiting for its voucher
 // cancels it there and is never queued itself; a reversal of a booked row is queued; a row
-// is reversed once only, and a reversal needs a row to reverse.
+// is reversed once only (a second red-ink bill made while the first one waited is refused by
+// its verification), and a reversal needs a row to reverse.
 TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   const std::string waiting = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
-  const std::string red = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)})[0];
+  const std::vector<std::string> first =
+      MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
+  const std::vector<std::string> both = MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_EQ(Verify(first).status, 0);
+  const std::string red = LastVerified(1)[0];
   EXPECT_EQ(Reversed(waiting), 1);
   EXPECT_EQ(Reversed(red), 0);
   EXPECT_EQ(Text("select ReverseId from InvtBills where BillId=?", red), waiting);
   EXPECT_EQ(Count("AccInvtBills"), 0);
   EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-  const std::vector<std::string> twice =
-      MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
-  const RawAnswer again = Verify(twice);
+  const RawAnswer again = Verify({both[1]});
   EXPECT_EQ(again.status, -3210105);
   EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
   Sql("delete from InvcBills");
@@ -303,6 +307,29 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   const std::string redOfBooked = MakeAndVerify(wire::BT_SALES, {Row(ACT_OUT, kArea1, kGoods2, 0, "-9.00", booked)})[0];
   EXPECT_EQ(Queued(redOfBooked), 1);
   EXPECT_EQ(Reversed(booked), 1);
+}
+
+// A red-ink bill of a row that a verified red-ink bill reversed already could never be
+// verified: stored, it waited as a stray pending bill on the maker's and the warehouse's lists
+// until the verification refused it at another desk. Its save is refused in the verification's
+// words and stores nothing, a whole bill whose one row is reversed too; a red-ink bill of a
+// row not reversed yet is stored as before, also beside one that still waits.
+TEST_F(VerificationTest, ARedInkBillOfARowReversedAlreadyIsRefusedAtItsSave) {
+  const std::vector<std::string> bill = MakeAndVerify(
+      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00"), Row(ACT_IN, kArea1, kGoods2, 2, "30.00")});
+  ASSERT_EQ(bill.size(), 2u);
+  MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -3, "-30.00", bill[0])});
+
+  const RawAnswer single = Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -3, "-30.00", bill[0])});
+  EXPECT_EQ(single.status, -3110110);
+  EXPECT_EQ(single.Message(), "原单据已经被冲销过，不能多次冲销！");
+  const RawAnswer whole = Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1]),
+                                                   Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])});
+  EXPECT_EQ(whole.status, -3110110);
+  EXPECT_EQ(Count("InvcBills"), 0);
+
+  MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])});
+  EXPECT_EQ(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])}).size(), 2u);
 }
 
 // A red-ink row that reverses only part of a row still waiting for its voucher must not
@@ -351,9 +378,22 @@ TEST_F(ClosedYearReversalTest, ARedInkBillMarksTheReversedRowInItsYearsArchive) 
   EXPECT_EQ(Queued(red), 1);
   EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{5, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-  const RawAnswer again =
-      Verify(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")}));
-  EXPECT_EQ(again.status, -3210105);
+  const RawAnswer again = Make(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")});
+  EXPECT_EQ(again.status, -3110110);
+  EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
+  EXPECT_EQ(Count("InvcBills"), 0);
+}
+
+// Two red-ink bills of last year's row made before either was verified: the second one's
+// verification finds the row marked in the archive and is refused.
+TEST_F(ClosedYearReversalTest, TheSecondOfTwoWaitingRedInkBillsOfLastYearsRowIsRefusedItsVerification) {
+  const std::vector<wire::BillMakeRow> red = {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")};
+  const std::vector<std::string> first = MakeOk(wire::BT_PURCHASE, red);
+  const std::vector<std::string> both = MakeOk(wire::BT_PURCHASE, red);
+  ASSERT_EQ(both.size(), 2u);
+  ASSERT_EQ(Verify(first).status, 0);
+  EXPECT_EQ(Verify({both[1]}).status, -3210105);
+  EXPECT_EQ(ArchiveReversed("202312000005001"), 1);
 }
 
 // When a later row of the bill fails, the mark already made in the archive is undone with
