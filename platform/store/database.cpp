@@ -86,7 +86,7 @@ std::vector<int> PossiblePageSizes(int pageSize) {
 // key right and the note wrong, which must not be taken for a wrong key.
 void RefuseAWrongNote(const std::string& path, std::string_view keying, int pageSize, int noted) {
   for (const int size : PossiblePageSizes(pageSize)) {
-    if (size == noted || !detail::OpensAtPageSize(path, keying, size)) continue;
+    if (size == noted || detail::TryPageSize(path, keying, size) == detail::PageSizeTry::kNotOpened) continue;
     const std::string opens = std::to_string(size);
     detail::ThrowOpenRefused(OpenRefused::Reason::kPageSizeNote, SQLITE_CANTOPEN,
                              PageSizePath(path) + " says " + std::to_string(noted) + ", but " + path +
@@ -123,6 +123,36 @@ std::string PlainlyNoKeyedDatabase(const std::string& path) {
   detail::ThrowOpenRefused(OpenRefused::Reason::kKey, SQLITE_NOTADB, "the key does not open " + path);
 }
 
+// Whether anything beside the file may complete it: the write-ahead log, or the journal of a
+// commit cut off, that a connection which may write reads or plays back at its first read.
+bool LogOrJournalBeside(const std::string& path) {
+  for (const char* suffix : {"-wal", "-journal"}) {
+    std::error_code ec;
+    if (std::filesystem::file_size(path + suffix, ec) > 0 && !ec) return true;
+  }
+  return false;
+}
+
+// Whether the key opens the file at the size. One whose page 1 the key opens but which is not
+// whole as it lies is the file's size and key: its log or journal is left to SQLite's own
+// recovery, the first read of the connection that may write (a kill inside a checkpoint
+// leaves page 1 of the log written over the file's, which names pages the file has yet to
+// grow to); with neither beside it, the file is damaged, and refused as such, not as a key
+// that does not open it.
+bool ProvenAt(const std::string& path, std::string_view keying, int size) {
+  switch (detail::TryPageSize(path, keying, size)) {
+    case detail::PageSizeTry::kOpens: return true;
+    case detail::PageSizeTry::kNotOpened: return false;
+    case detail::PageSizeTry::kNotWhole: break;
+  }
+  if (!LogOrJournalBeside(path))
+    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_CORRUPT,
+                             path +
+                                 " is damaged: the key opens it, but its pages do not read back whole (cut short "
+                                 "or written over), and no log or journal lies beside it to complete them");
+  return true;
+}
+
 // The size an existing file opens at, proven by reading it only, before a connection that
 // may write opens it: a connection that fails on a file left on the write-ahead log copies
 // the log into the file and removes it as it closes, and one that finds a hot journal plays
@@ -138,12 +168,12 @@ int ProvenPageSize(const std::string& path, std::string_view keying, int pageSiz
                                  " is empty (0 bytes): it holds no books; restore it from a backup, or remove it "
                                  "to make a new database");
   if (noted != 0) {
-    if (detail::OpensAtPageSize(path, keying, noted)) return noted;
+    if (ProvenAt(path, keying, noted)) return noted;
     RefuseAWrongNote(path, keying, pageSize, noted);
     RefuseTheKey(path);
   }
   for (const int size : PossiblePageSizes(pageSize))
-    if (detail::OpensAtPageSize(path, keying, size)) return size;
+    if (ProvenAt(path, keying, size)) return size;
   RefuseTheKey(path);
 }
 

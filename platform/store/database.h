@@ -59,7 +59,8 @@ class CommitInDoubt : public DbError {
 // person can mend: the key opens it at no page size its owner makes files at (a file that
 // is no database looks the same to SQLCipher, unless it plainly is none); its page-size
 // note names no size, or one that does not open it; or it plainly is no keyed database (no
-// whole number of pages, or a database written without a key).
+// whole number of pages, or a database written without a key), or is damaged (the key opens
+// its first page, and no log or journal completes the rest: SQLITE_CORRUPT).
 class OpenRefused : public DbError {
  public:
   enum class Reason { kKey, kPageSizeNote, kNotADatabase };
@@ -146,7 +147,10 @@ class Database {
   // opens it at none of them is refused with SQLITE_NOTADB, the log and journal beside the
   // file untouched; a note that names no page size, or a size the file does not have while
   // one of those sizes opens it, with SQLITE_CANTOPEN and a description that names the note
-  // and what to do with it. An existing file
+  // and what to do with it. A file whose first page the key opens at a size while the rest
+  // does not read back whole (a checkpoint cut off by a kill, a file cut short) is opened at
+  // that size with SQLite's own recovery from the log or journal beside it, and refused as
+  // damaged (SQLITE_CORRUPT) when neither is there. An existing file
   // is keyed with its derived key (file_key.h), kept for the connections for queries and
   // the checkpointer that come after, so that a start derives the key once.
   void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0);

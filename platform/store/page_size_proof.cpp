@@ -36,7 +36,7 @@ std::string ImmutableUri(const std::string& path) {
 
 }  // namespace
 
-bool OpensAtPageSize(const std::string& path, std::string_view keying, int pageSize) {
+PageSizeTry TryPageSize(const std::string& path, std::string_view keying, int pageSize) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &db,
                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -45,7 +45,8 @@ bool OpensAtPageSize(const std::string& path, std::string_view keying, int pageS
     rc = sqlite3_exec(db, CipherPageSizePragma(pageSize).c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   sqlite3_close_v2(db);  // a failed open leaves a handle too
-  return rc == SQLITE_OK;
+  if (rc == SQLITE_OK) return PageSizeTry::kOpens;
+  return (rc & 0xff) == SQLITE_CORRUPT ? PageSizeTry::kNotWhole : PageSizeTry::kNotOpened;
 }
 
 }  // namespace velk::store::detail

@@ -15,8 +15,8 @@
 #include "server/testing/free_ports.h"
 #include "server/testing/temp_folder.h"
 
-#ifndef VELK_KESTRUNE_BINARY
-#error "CMake gives the path of the built kestrune as VELK_KESTRUNE_BINARY"
+#if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL)
+#error "CMake gives the paths of the built kestrune and its preload as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL"
 #endif
 
 namespace velk::testing {
@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kOutFile = "kestrune.out";
 constexpr const char* kErrFile = "kestrune.err";
+constexpr const char* kCheckpointKillMark = "checkpoint-kill";  // left by the preload before its kill
 
 }  // namespace
 
@@ -66,6 +67,18 @@ void KestruneProcess::WriteSettings() {
 void KestruneProcess::SetSetting(const std::string& key, const std::string& value) {
   settings_[key] = value;
   WriteSettings();
+}
+
+void KestruneProcess::KillInsideACheckpoint(int write, bool inTheStart) {
+  killInsideACheckpoint_.clear();
+  if (write <= 0) return;
+  killInsideACheckpoint_ = {std::string("LD_PRELOAD=") + VELK_CHECKPOINT_KILL,
+                            "VELK_KILL_AT_CHECKPOINT_WRITE=" + std::to_string(write),
+                            std::string("VELK_KILL_IN_THE_START=") + (inTheStart ? "1" : "0")};
+}
+
+bool KestruneProcess::KilledInsideACheckpoint() const {
+  return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
 }
 
 ProgramRun KestruneProcess::Admin(const std::vector<std::string>& args, const std::string& input) {
@@ -126,6 +139,9 @@ bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
   // Headless whatever display the test has; the child must not take the offscreen platform
   // of the widget tests for a hint either.
   options.env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  options.env.insert(options.env.end(), killInsideACheckpoint_.begin(), killInsideACheckpoint_.end());
+  std::error_code ec;
+  std::filesystem::remove(workDir_ + "/" + kCheckpointKillMark, ec);
   child_ = ChildProcess({binary_, "--headless"}, options);
   if (!child_.valid()) {
     lastError_ = child_.error();

@@ -49,6 +49,14 @@ class KestruneProcess {
   // written at once and kept when the first start writes the ports it chose.
   void SetSetting(const std::string& key, const std::string& value);
 
+  // The next starts run with a preload that kills the process with SIGKILL right after the
+  // write-th write of a checkpoint into Current.db, counted from the start of the process:
+  // from its first write of the log (its own checkpoints), or with inTheStart from the start
+  // (its recovery of a log that a kill left counted too). 0: none.
+  void KillInsideACheckpoint(int write, bool inTheStart = false);
+  // Whether the latest start's process ended so.
+  bool KilledInsideACheckpoint() const;
+
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
   ProgramRun Admin(const std::vector<std::string>& args, const std::string& input = "\n");
@@ -86,6 +94,7 @@ class KestruneProcess {
   std::string binary_;
   std::string workDir_;
   std::map<std::string, std::string> settings_{{"DataDir", "data"}};
+  std::vector<std::string> killInsideACheckpoint_;  // the preload's environment; empty: none
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   ChildProcess child_;

@@ -6,6 +6,8 @@
 // harness's waits (seconds).
 //
 //   a stream of voucher saves (50501), killed while it runs
+//   saves, killed, then page 1 of the log written over the file's, as a checkpoint begins
+//   a stream of voucher saves, killed inside checkpoints (and inside a start's recovery)
 //   a year-end (99998 on December 31), killed while it runs; the next 99998 closes the year
 //   a reversal of a closed year's voucher (50501 marking the archive), killed while it runs
 #include <gtest/gtest.h>
@@ -14,7 +16,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,6 +99,34 @@ void CopyFolder(const std::string& from, const std::string& to) {
   fs::copy(from, to, fs::copy_options::recursive);
 }
 
+std::string VoucherId(const std::string& month, int n) {
+  char id[16];
+  std::snprintf(id, sizeof id, "%s%06d", month.c_str(), n);
+  return id;
+}
+
+// Every voucher from the first of the month to `acknowledged` is there whole; one more, whose
+// answer a kill may have cut off after its commit, is there whole or not at all, and counted
+// when there.
+void FindAcknowledgedVouchers(const ServerSession& session, const std::string& month, int& acknowledged) {
+  for (int n = 1; n <= acknowledged; ++n)
+    ASSERT_EQ(QueryVoucher(session, VoucherId(month, n)).lines, 2) << VoucherId(month, n) << " of " << acknowledged;
+  const int lines = QueryVoucher(session, VoucherId(month, acknowledged + 1)).lines;
+  EXPECT_TRUE(lines == 0 || lines == 2) << VoucherId(month, acknowledged + 1);
+  if (lines == 2) ++acknowledged;
+}
+
+// Saves the voucher until the server no longer answers, `most` at most; those acknowledged.
+int SaveUntilTheServerEnds(const ServerSession& session, const std::vector<char>& voucher, int most) {
+  int saved = 0;
+  while (saved < most) {
+    const RawAnswer a = session.Request(wire::REQ_VOUCHER_SAVE, voucher);
+    if (!a.ok || a.status != 0) break;  // the server is gone
+    ++saved;
+  }
+  return saved;
+}
+
 // ---- a stream of vouchers ----
 
 // Every voucher the server acknowledged before the kill is there after the restart (the
@@ -113,34 +146,168 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesAKillAndTheBooksAddUp) {
 
   int acknowledged = 0;
   for (int kill = 0; kill < kKills; ++kill) {
-    std::atomic<int> saved{0};
-    std::thread stream([&] {
-      for (;;) {
-        const RawAnswer a = admin.Request(wire::REQ_VOUCHER_SAVE, voucher);
-        if (!a.ok || a.status != 0) return;  // the server is gone
-        ++saved;
-      }
-    });
+    int saved = 0;
+    std::thread stream([&] { saved = SaveUntilTheServerEnds(admin, voucher, std::numeric_limits<int>::max()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 200)(draw)));
     process.Kill(SIGKILL);
     stream.join();
     acknowledged += saved;
     ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
     ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-    for (int n = 1; n <= acknowledged; ++n) {
-      char id[16];
-      std::snprintf(id, sizeof id, "%s%06d", month.c_str(), n);
-      ASSERT_EQ(QueryVoucher(admin, id).lines, 2) << id << " of " << acknowledged;
-    }
-    // One more may have committed as the kill cut its answer off: whole, then.
-    char next[16];
-    std::snprintf(next, sizeof next, "%s%06d", month.c_str(), acknowledged + 1);
-    const int lines = QueryVoucher(admin, next).lines;
-    EXPECT_TRUE(lines == 0 || lines == 2) << next;
-    if (lines == 2) ++acknowledged;
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, acknowledged));
   }
   EXPECT_GT(acknowledged, 0);
   ASSERT_EQ(process.Stop(), 0);
+  EXPECT_EQ(UnbalancedClosings(process.dataDir() + "/Current.db"), std::vector<std::string>{});
+}
+
+// ---- a kill inside a checkpoint ----
+
+// A 32-bit number of the log as SQLite writes it there, big-endian.
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(bytes[at + i])}; };
+  return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// SQLite's running checksum of the log over bytes [at, at + size): pairs of 32-bit words, in
+// the byte order the log's magic number names.
+void AddToLogChecksum(const std::string& bytes, std::size_t at, std::size_t size, bool bigEndian,
+                      std::uint32_t sum[2]) {
+  const auto word = [&](std::size_t i) {
+    const std::uint32_t be = BigEndian32(bytes, i);
+    return bigEndian ? be : __builtin_bswap32(be);
+  };
+  for (std::size_t i = at; i < at + size; i += 8) {
+    sum[0] += word(i) + sum[1];
+    sum[1] += word(i + 4) + sum[0];
+  }
+}
+
+// What the log holds as the newest committed state of page 1, as a checkpoint would copy it
+// into the file first, and the pages the books have in that commit; empty when no commit of
+// the log holds page 1. Frames are read as SQLite's recovery reads them: while their salts
+// are the log's and their checksums follow on.
+struct CommittedPageOne {
+  std::string page;
+  std::uint32_t pagesOfTheBooks = 0;
+};
+CommittedPageOne NewestCommittedPageOne(const std::string& logPath) {
+  constexpr std::size_t kLogHeader = 32, kFrameHeader = 24;
+  const std::string log = ReadTextFile(logPath);
+  CommittedPageOne committed;
+  if (log.size() < kLogHeader) return committed;
+  const bool bigEndian = (BigEndian32(log, 0) & 1) != 0;
+  const std::size_t pageSize = BigEndian32(log, 8);
+  std::uint32_t sum[2] = {0, 0};
+  AddToLogChecksum(log, 0, 24, bigEndian, sum);
+  if (sum[0] != BigEndian32(log, 24) || sum[1] != BigEndian32(log, 28)) return committed;
+  std::string pageOne;
+  for (std::size_t at = kLogHeader; at + kFrameHeader + pageSize <= log.size(); at += kFrameHeader + pageSize) {
+    if (BigEndian32(log, at + 8) != BigEndian32(log, 16) || BigEndian32(log, at + 12) != BigEndian32(log, 20)) break;
+    AddToLogChecksum(log, at, 8, bigEndian, sum);
+    AddToLogChecksum(log, at + kFrameHeader, pageSize, bigEndian, sum);
+    if (sum[0] != BigEndian32(log, at + 16) || sum[1] != BigEndian32(log, at + 20)) break;
+    if (BigEndian32(log, at) == 1) pageOne = log.substr(at + kFrameHeader, pageSize);
+    if (const std::uint32_t pages = BigEndian32(log, at + 4); pages != 0 && !pageOne.empty())
+      committed = {pageOne, pages};
+  }
+  return committed;
+}
+
+void Overwrite(const std::string& path, std::size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A kill inside a checkpoint that had written page 1 (the log's newest, which names the pages
+// the books have grown to) and not yet grown the file: every later start and every
+// administration command refused the folder as one its key does not open, although SQLite's
+// own recovery, reading the log, finds every save. An operator told so restores an older
+// backup and loses every save since.
+TEST(CrashRecovery, AKillAfterACheckpointWrotePageOneLeavesEverySaveToTheNextStartAndCommand) {
+  EstablishedProcess books;
+  ASSERT_TRUE(books.ok());
+  KestruneProcess& process = books.process();
+  ServerSession& admin = books.admin();
+  const std::string month = admin.finDate().substr(0, 4) + admin.finDate().substr(5, 2);
+  const std::vector<char> voucher = CashVoucher(books.books().cash);
+  constexpr int kSaved = 60;  // a log of a few hundred frames, short of a checkpoint
+  for (int i = 0; i < kSaved; ++i) ASSERT_EQ(admin.Request(wire::REQ_VOUCHER_SAVE, voucher).status, 0);
+  process.Kill(SIGKILL);
+
+  const std::string current = process.dataDir() + "/Current.db";
+  const CommittedPageOne pageOne = NewestCommittedPageOne(current + "-wal");
+  ASSERT_FALSE(pageOne.page.empty()) << "no commit of the log holds page 1";
+  ASSERT_GT(pageOne.pagesOfTheBooks, fs::file_size(current) / pageOne.page.size())
+      << "the books have not grown beyond the file since its last checkpoint";
+  Overwrite(current, 0, pageOne.page);
+
+  KestruneProcess commanded;
+  CopyFolder(process.dataDir(), commanded.dataDir());
+  const ProgramRun list = commanded.Admin({"list"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_NE(list.out.find(kAdministrator), std::string::npos) << list.out;
+
+  ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
+  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+  int found = kSaved;
+  ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, found));
+  EXPECT_EQ(found, kSaved);
+  ASSERT_EQ(process.Stop(), 0);
+  EXPECT_EQ(UnbalancedClosings(current), std::vector<std::string>{});
+}
+
+// Where a kill lands inside the checkpoints: after the running server's checkpoint has written
+// so many pages into Current.db, then (recoveryWrite) after the next start's own recovery of the
+// log that kill left has written so many.
+struct CheckpointKill {
+  const char* where;
+  int write;
+  int recoveryWrite;  // 0: the start recovers in peace
+};
+
+const CheckpointKill kCheckpointKills[] = {
+    {"after a checkpoint wrote page 1, before the file grew", 1, 0},
+    {"in the midst of a checkpoint's pages", 17, 0},
+    {"after a checkpoint wrote page 1, then after the start's recovery wrote it again", 1, 1},
+    {"after a checkpoint wrote its first pages", 3, 0},
+};
+
+// The server killed again and again while a checkpoint copies the log into Current.db (the
+// checkpointer's thread, or a start's recovery): each start must open the books with every save
+// acknowledged before the kill. A kill after the checkpoint's first page left a folder that
+// every later start refused as opened by a wrong key.
+TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesKillsInsideCheckpoints) {
+  constexpr int kMostSaves = 5000;  // far beyond the log's length at which a checkpoint runs
+  EstablishedProcess books;
+  ASSERT_TRUE(books.ok());
+  KestruneProcess& process = books.process();
+  ServerSession& admin = books.admin();
+  const std::string month = admin.finDate().substr(0, 4) + admin.finDate().substr(5, 2);
+  const std::vector<char> voucher = CashVoucher(books.books().cash);
+  ASSERT_EQ(process.Stop(), 0);
+
+  int acknowledged = 0;
+  for (const CheckpointKill& kill : kCheckpointKills) {
+    SCOPED_TRACE(kill.where);
+    process.KillInsideACheckpoint(kill.write);
+    ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
+    ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+    acknowledged += SaveUntilTheServerEnds(admin, voucher, kMostSaves);
+    process.Kill(SIGKILL);
+    ASSERT_TRUE(process.KilledInsideACheckpoint()) << "no checkpoint met its kill";
+    if (kill.recoveryWrite != 0) {
+      process.KillInsideACheckpoint(kill.recoveryWrite, true);
+      EXPECT_FALSE(process.Start()) << "the start had no log to recover";
+      ASSERT_TRUE(process.KilledInsideACheckpoint()) << process.Output();
+    }
+    process.KillInsideACheckpoint(0);
+    ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
+    ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, acknowledged));
+    ASSERT_EQ(process.Stop(), 0);
+  }
   EXPECT_EQ(UnbalancedClosings(process.dataDir() + "/Current.db"), std::vector<std::string>{});
 }
 

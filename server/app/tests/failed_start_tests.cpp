@@ -127,6 +127,12 @@ const BadFolder kBadFolders[] = {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc);
        fs::remove(p.dataDir() + "/Current.db.pagesize");
      }},
+    {"a Current.db cut short at a whole number of pages, the key its own", server::MSG_NOT_A_DATABASE,
+     "data/Current.db is damaged",
+     [](KestruneProcess& p) {
+       const std::string path = p.dataDir() + "/Current.db";
+       fs::resize_file(path, fs::file_size(path) / 2 / 4096 * 4096);
+     }},
     {"a Current.db that is a text", server::MSG_NOT_A_DATABASE, "bytes are no whole number of pages",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc) << "not a database\n"; }},
     {"a page-size note of 1 KiB beside the 4 KiB Current.db", server::MSG_PAGE_SIZE_NOTE_WRONG,
@@ -154,7 +160,8 @@ const BadFolder kBadFolders[] = {
 // database; a wrong key merged Identity.add into Identity.sys and removed it; a wrong key
 // beside a log a kill had left copied the log into Current.db and removed it on the
 // refusal's way out; an empty note and a wrong key were refused as a "malformed" image and
-// a file that is "not a database", which named no cause a person could mend.
+// a file that is "not a database", which named no cause a person could mend; a file cut
+// short, opened by its own key, was refused as one the key does not open.
 TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileAsItWas) {
   KestruneProcess served;
   ASSERT_TRUE(served.AddAdministrator("admin", "pw")) << served.lastError();
