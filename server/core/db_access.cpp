@@ -40,7 +40,6 @@
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
 #include "server/core/credential_store.h"
-#include "server/core/data_access_error.h"
 #include "server/core/open_refusal.h"
 #include "server/core/schema.h"
 #include "wire/status.h"
@@ -191,7 +190,9 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
                      {ReaderPageCacheKiB(m_settings), std::min(m_settings.readersAtStart, m_settings.maxConnections)});
     return 0;
   } catch (const store::DbError& e) {
-    if (error) *error = OpenRefusalText(OpenRefusalCause(e), DataAccessErrorText(e));
+    if (error)
+      *error =
+          OpenRefusalText(OpenRefusalCause(e), OpenRefusalSaid(e, UsesBuiltInDbPassword(m_settings), CurrentPath()));
     m_current.Close();
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (const std::exception&) {
@@ -206,14 +207,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
 void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
-    try {
-      m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
-    } catch (const store::OpenRefused& e) {
-      // SQLCipher cannot tell a wrong key from a file that is no database: the refusal
-      // names where the key comes from, which is what a person can mend.
-      if (e.reason() != store::OpenRefused::Reason::kKey) throw;
-      throw store::OpenRefused(e.reason(), e.code(), e.errstr(), "the key in kestrune.ini does not open " + path);
-    }
+    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;
   }

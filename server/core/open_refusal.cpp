@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include "server/core/data_access_error.h"
+
 namespace velk::server {
 
 const char* OpenRefusalCause(const store::DbError& e) {
@@ -25,6 +27,12 @@ const char* OpenRefusalCause(const store::DbError& e) {
     case SQLITE_AUTH: return MSG_DATA_FOLDER_REFUSED;
     default: return MSG_DATABASE_NOT_OPENED;
   }
+}
+
+std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std::string& currentPath) {
+  const auto* refused = dynamic_cast<const store::OpenRefused*>(&e);
+  if (!refused || refused->reason() != store::OpenRefused::Reason::kKey) return DataAccessErrorText(e);
+  return (builtInKey ? MSG_BUILT_IN_KEY_OPENS_NOTHING : MSG_INI_KEY_OPENS_NOTHING) + currentPath;
 }
 
 std::string OpenRefusalText(const char* cause, const std::string& said) { return std::string(cause) + "\n" + said; }

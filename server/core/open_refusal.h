@@ -22,8 +22,19 @@ inline constexpr const char* MSG_DATA_FOLDER_REFUSED = "数据文件夹或其中
 // Any other failure: the line below says what it was.
 inline constexpr const char* MSG_DATABASE_NOT_OPENED = "数据库不能打开，原因见下一行！";
 
+// The line below MSG_DATABASE_KEY_REFUSED, then the file: which key opened nothing, the one
+// DbPassword names or the built-in one the server takes when kestrune.ini names none (never
+// the key itself).
+inline constexpr const char* MSG_INI_KEY_OPENS_NOTHING = "kestrune.ini中DbPassword所写的密钥打不开数据库文件";
+inline constexpr const char* MSG_BUILT_IN_KEY_OPENS_NOTHING =
+    "kestrune.ini中没有写DbPassword时所用的系统内置密钥打不开数据库文件";
+
 // The first line for a failure of the database's open.
 const char* OpenRefusalCause(const store::DbError& e);
+
+// The line below it: for a key that opens nothing, which key it was (builtInKey: the built-in
+// one) and the file, currentPath; for any other failure the database's own text.
+std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std::string& currentPath);
 
 // The two lines: the cause, then what the database or the system said.
 std::string OpenRefusalText(const char* cause, const std::string& said);

@@ -28,6 +28,10 @@ std::string NonEmptySetting(const ini::IniFile& ini, const char* key, const std:
 
 }  // namespace
 
+bool UsesBuiltInDbPassword(const ServerSettings& settings) {
+  return settings.dbPassword == ServerSettings{}.dbPassword;
+}
+
 ServerSettings LoadServerSettings(const std::string& iniPath) {
   const ini::IniFile ini(iniPath);
   ServerSettings s;

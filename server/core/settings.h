@@ -45,6 +45,10 @@ struct ServerSettings {
   int answerRoomWaitMs = 5000;
 };
 
+// Whether the database key is the built-in one, which the server takes when kestrune.ini
+// names none.
+bool UsesBuiltInDbPassword(const ServerSettings& settings);
+
 ServerSettings LoadServerSettings(const std::string& iniPath = "kestrune.ini");
 
 }  // namespace velk::server

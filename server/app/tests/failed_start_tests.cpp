@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "server/core/open_refusal.h"
+#include "server/core/settings.h"
 #include "server/testing/child_process.h"
 #include "server/testing/kestrune_process.h"
 
@@ -47,9 +48,11 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-constexpr const char* kWrongKeyCause = "the key in kestrune.ini does not open data/Current.db";
+constexpr const char* kAnotherKey = "not the key";
+const std::string kWrongKeyCause = std::string(server::MSG_INI_KEY_OPENS_NOTHING) + "data/Current.db";
+const std::string kWrongBuiltInKeyCause = std::string(server::MSG_BUILT_IN_KEY_OPENS_NOTHING) + "data/Current.db";
 
-void WriteAnotherKey(KestruneProcess& p) { p.SetSetting("DbPassword", "not the key"); }
+void WriteAnotherKey(KestruneProcess& p) { p.SetSetting("DbPassword", kAnotherKey); }
 
 // The data folder's lock held, as a running server holds it.
 class HeldLock {
@@ -76,7 +79,7 @@ std::string SecondLine(const std::string& text) {
 struct BadFolder {
   const char* what;
   const char* firstLine;  // the cause as the first line of what the start and the command print
-  const char* cause;      // in the line below it
+  std::string cause;      // in the line below it
   std::function<void(KestruneProcess&)> spoil;
   bool lockHeld = false;  // another server is running on the folder
   bool asRootToo = true;  // false: root writes every folder whatever its mode
@@ -110,7 +113,8 @@ const BadFolder kBadFolders[] = {
     {"an empty page-size note", server::MSG_PAGE_SIZE_NOTE_WRONG,
      "data/Current.db.pagesize names no page size: remove it",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc); }},
-    {"a Current.db of random bytes, which no key opens", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause,
+    {"a Current.db of random bytes, which no key opens, and no key in kestrune.ini", server::MSG_DATABASE_KEY_REFUSED,
+     kWrongBuiltInKeyCause,
      [](KestruneProcess& p) {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
      }},
@@ -180,15 +184,22 @@ TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileA
 
     EXPECT_FALSE(process.Start());
     EXPECT_FALSE(process.Running());
-    const std::string said = ReadTextFile(process.workDir() + "/kestrune.err");
-    EXPECT_EQ(FirstLine(said), bad.firstLine) << said;
-    EXPECT_NE(SecondLine(said).find(bad.cause), std::string::npos) << said;
+    const auto expectCauseSaid = [&](const std::string& said) {
+      EXPECT_EQ(FirstLine(said), bad.firstLine) << said;
+      EXPECT_NE(SecondLine(said).find(bad.cause), std::string::npos) << said;
+      // The key's line is the system's own words, whole: which key, in Chinese.
+      if (bad.firstLine == std::string(server::MSG_DATABASE_KEY_REFUSED)) {
+        EXPECT_EQ(SecondLine(said), bad.cause);
+      }
+      for (const std::string& key : {std::string(kAnotherKey), server::ServerSettings{}.dbPassword})
+        EXPECT_EQ(said.find(key), std::string::npos) << "the key is said";
+    };
+    expectCauseSaid(ReadTextFile(process.workDir() + "/kestrune.err"));
     EXPECT_TRUE(FolderContents(process.dataDir()) == before) << "the start changed a file";
 
     const ProgramRun admin = process.Admin({"list"});
     EXPECT_EQ(admin.exitStatus, 1);
-    EXPECT_EQ(FirstLine(admin.err), bad.firstLine) << admin.err;
-    EXPECT_NE(SecondLine(admin.err).find(bad.cause), std::string::npos) << admin.err;
+    expectCauseSaid(admin.err);
     EXPECT_TRUE(FolderContents(process.dataDir()) == before) << "the admin command changed a file";
     if (!bad.asRootToo) fs::permissions(process.dataDir(), fs::perms::owner_all);
   }

@@ -77,8 +77,8 @@ TEST_F(DbAccessTest, EmptySystemParaRunsTheFirstStartPreparationAgain) {
 }
 
 // A database that the configured key does not open, or a file that is no database, stops
-// the start with -2, the cause's line and a data-access text below it that never shows the
-// key.
+// the start with -2, the cause's line and below it the key kestrune.ini names (never the key
+// itself), or the data-access text.
 TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   Start();
   dba.reset();
@@ -86,7 +86,8 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   dba = std::make_unique<CDBAccess>(settings, handlers);
   std::string error;
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
-  EXPECT_EQ(error.rfind(std::string(MSG_DATABASE_KEY_REFUSED) + "\n< 数据访问错误:", 0), 0u) << error;
+  EXPECT_EQ(error, std::string(MSG_DATABASE_KEY_REFUSED) + "\n" + MSG_INI_KEY_OPENS_NOTHING + dba->CurrentPath())
+      << error;
   EXPECT_EQ(error.find("another key"), std::string::npos);
 
   dba.reset();
