@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/clock/clock.h"
@@ -15,8 +16,9 @@
 #include "server/testing/free_ports.h"
 #include "server/testing/temp_folder.h"
 
-#if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL)
-#error "CMake gives the paths of the built kestrune and its preload as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL"
+#if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK)
+#error \
+    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK"
 #endif
 
 namespace velk::testing {
@@ -27,6 +29,19 @@ using namespace std::chrono_literals;
 constexpr const char* kOutFile = "kestrune.out";
 constexpr const char* kErrFile = "kestrune.err";
 constexpr const char* kCheckpointKillMark = "checkpoint-kill";  // left by the preload before its kill
+
+// Adds a change to a child's environment; preloads named by two changes are both loaded.
+void AddToEnvironment(std::vector<std::string>& env, const std::string& change) {
+  constexpr std::string_view kPreload = "LD_PRELOAD=";
+  if (change.starts_with(kPreload)) {
+    for (std::string& e : env) {
+      if (!e.starts_with(kPreload)) continue;
+      e += " " + change.substr(kPreload.size());
+      return;
+    }
+  }
+  env.push_back(change);
+}
 
 }  // namespace
 
@@ -81,11 +96,33 @@ bool KestruneProcess::KilledInsideACheckpoint() const {
   return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
 }
 
+std::string KestruneProcess::Today() const {
+  return pinnedAt_.year != 0 ? clock::FormatDate(pinnedAt_) : SystemToday();
+}
+
+// The folder, and the pinned moment as the C library's clock counts it: seconds since the
+// epoch, of the local time the process reads.
+ChildOptions KestruneProcess::Options() const {
+  ChildOptions options;
+  options.workDir = workDir_;
+  if (pinnedAt_.year == 0) return options;
+  std::tm local{};
+  local.tm_year = pinnedAt_.year - 1900;
+  local.tm_mon = pinnedAt_.month - 1;
+  local.tm_mday = pinnedAt_.day;
+  local.tm_hour = pinnedAt_.hour;
+  local.tm_min = pinnedAt_.minute;
+  local.tm_sec = pinnedAt_.second;
+  local.tm_isdst = -1;
+  options.env = {std::string("LD_PRELOAD=") + VELK_PINNED_CLOCK,
+                 "VELK_PINNED_CLOCK=" + std::to_string(static_cast<long long>(std::mktime(&local)))};
+  return options;
+}
+
 ProgramRun KestruneProcess::Admin(const std::vector<std::string>& args, const std::string& input) {
   std::vector<std::string> argv{binary_, "admin"};
   argv.insert(argv.end(), args.begin(), args.end());
-  ChildOptions options;
-  options.workDir = workDir_;
+  ChildOptions options = Options();
   options.input = input;
   return RunProgram(argv, options);
 }
@@ -132,14 +169,13 @@ void KestruneProcess::PickFreePorts() {
 }
 
 bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
-  ChildOptions options;
-  options.workDir = workDir_;
+  ChildOptions options = Options();
   options.outFile = workDir_ + "/" + kOutFile;
   options.errFile = workDir_ + "/" + kErrFile;
   // Headless whatever display the test has; the child must not take the offscreen platform
   // of the widget tests for a hint either.
-  options.env = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-  options.env.insert(options.env.end(), killInsideACheckpoint_.begin(), killInsideACheckpoint_.end());
+  options.env.insert(options.env.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  for (const std::string& change : killInsideACheckpoint_) AddToEnvironment(options.env, change);
   std::error_code ec;
   std::filesystem::remove(workDir_ + "/" + kCheckpointKillMark, ec);
   child_ = ChildProcess({binary_, "--headless"}, options);
@@ -196,7 +232,7 @@ bool KestruneProcess::EstablishAccounts(const std::string& userName, const std::
     lastError_ = "login: " + opening.lastMessage();
     return false;
   }
-  const RawAnswer a = EstablishAccountsOn(opening, SystemToday());
+  const RawAnswer a = EstablishAccountsOn(opening, Today());
   if (a.ok && a.status == 0) return true;
   lastError_ = "50202: " + (a.ok ? a.Message() : std::string("no whole answer"));
   return false;

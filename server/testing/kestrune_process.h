@@ -15,6 +15,11 @@
 // test took one meanwhile); a restart (Start after Stop or Kill) serves on the same ports.
 // Start waits for the line the server prints once it listens. The folder is removed with
 // the object; a server still running is killed first.
+// The process runs on the system clock, or on one the test pinned (PinClock: a library of the
+// tests preloaded into it starts its wall clock at the moment given, to run on from there):
+//
+//   server.PinClock(clock::At(2024, 3, 4));        // then Start, and later Stop,
+//   server.PinClock(clock::At(2024, 3, 5));        // Start: the next morning
 #pragma once
 
 #include <chrono>
@@ -23,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "server/testing/child_process.h"
 #include "server/testing/server_session.h"
 
@@ -45,6 +51,12 @@ class KestruneProcess {
 
   const std::string& workDir() const { return workDir_; }
   std::string dataDir() const { return workDir_ + "/data"; }
+  // From the next start (and `kestrune admin` run) on, the process's wall clock starts at `at`
+  // and runs on at the real pace; a DateTime without a year gives the system clock back.
+  void PinClock(const clock::DateTime& at) { pinnedAt_ = at; }
+  // The pinned date, or the system's today ("YYYY-MM-DD").
+  std::string Today() const;
+
   // A key of kestrune.ini's [Server] besides the ports (DataDir is "data" unless set here),
   // written at once and kept when the first start writes the ports it chose.
   void SetSetting(const std::string& key, const std::string& value);
@@ -82,12 +94,13 @@ class KestruneProcess {
 
   // A session of the user on this server (not signed in yet).
   ServerSession Session(const std::string& userName, const std::string& password, char clientKind = '5') const;
-  // Signs in as the opening-accounts client and establishes the accounts on today's date
-  // with no opening balances (50202); false with the server's message in lastError().
+  // Signs in as the opening-accounts client and establishes the accounts on Today() with no
+  // opening balances (50202); false with the server's message in lastError().
   bool EstablishAccounts(const std::string& userName, const std::string& password);
 
  private:
   void WriteSettings();
+  ChildOptions Options() const;  // the folder and, while pinned, the clock
   void PickFreePorts();
   bool StartOnce(std::chrono::milliseconds bound);
   bool Serving() const;
@@ -97,6 +110,7 @@ class KestruneProcess {
   std::vector<std::string> killInsideACheckpoint_;  // the preload's environment; empty: none
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
+  clock::DateTime pinnedAt_;  // year 0: the system clock
   ChildProcess child_;
   std::string lastError_;
 };
