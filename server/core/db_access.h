@@ -94,6 +94,10 @@ class CDBAccess {
   std::string ArchivePath(const std::string& year) const;  // <dataDir>/<year>.db
   std::string CurrentPath() const;                         // <dataDir>/Current.db
 
+  // The date of the server time stored in the books ("YYYY-MM-DD"): at a start, the day the
+  // server last ran on. Takes the lock.
+  std::string StoredServerDay();
+
   // Notices: the dispatcher, the clock step and the settlement post codes here; the
   // notification channel (or a test) listens.
   void SetNoticeSink(std::function<void(int)> sink);

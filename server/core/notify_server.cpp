@@ -16,6 +16,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/clock/clock.h"
 #include "platform/net/peer_backlog.h"
 #include "server/core/loop_failure.h"
 #include "wire/notify_messages.h"
@@ -219,17 +220,27 @@ NotifyServer::Answer NotifyServer::ReadAnswer(Pending& p) {
 }
 
 // Registers a client that answered right, when there is room or a client that is not
-// reading gives way; false when every client that could give way reads its notices.
+// reading gives way; false when every client that could give way reads its notices, or the
+// greeting cannot be handed to the kernel whole.
 bool NotifyServer::Admit(Pending& p) {
   const PeerShares::Peer* own = m_registeredPeers.Find(p.who.address);
   const bool atShare = own != nullptr && own->held >= Share();
+  auto givesWay = m_registered.end();
   if (atShare || m_registered.size() >= std::max<std::size_t>(1, m_options.maxClients)) {
-    const auto givesWay = NotReading(atShare ? own : nullptr);
+    givesWay = NotReading(atShare ? own : nullptr);
     if (givesWay == m_registered.end()) return false;
-    m_registered.erase(givesWay);
   }
+  if (!Greet(p.sock)) return false;
+  if (givesWay != m_registered.end()) m_registered.erase(givesWay);
   m_registered.push_back({std::move(p.sock), m_registeredPeers.Take(p.who.address), p.who});
   return true;
+}
+
+// The greeting of the day, when it is that day; false when the kernel did not take it whole.
+bool NotifyServer::Greet(net::Socket& sock) const {
+  if (m_greetingDay.empty() || clock::FormatDate(clock::Now()) != m_greetingDay) return true;
+  const std::string message = wire::NoticeMessage(m_greetingCode);
+  return sock.SendNow(message.data(), message.size()) == static_cast<long>(message.size());
 }
 
 // Of the registered clients (of one address, or of all), the one that is not reading

@@ -75,6 +75,13 @@ class NotifyServer {
   // Any thread; returns at once. Codes reach the clients in the order of these calls.
   void PostNotice(int code);
 
+  // Every client that registers while the clock's date is `day` ("YYYY-MM-DD") gets `code`
+  // right after its registration, before the notices posted later. Set before Start.
+  void GreetRegistrationsOn(const std::string& day, int code) {
+    m_greetingDay = day;
+    m_greetingCode = code;
+  }
+
   // The registered clients now, in registration order.
   std::vector<NotifyClient> Clients() const;
   // After every heartbeat and every push, on the channel's thread: the addresses of the
@@ -109,6 +116,7 @@ class NotifyServer {
   void ReadAnswers(const net::Poller& poller, std::size_t firstPending);
   Answer ReadAnswer(Pending& p);
   bool Admit(Pending& p);
+  bool Greet(net::Socket& sock) const;
   std::vector<Registered>::iterator NotReading(const PeerShares::Peer* only);
   void ExpireAnswers();
   std::string TakeQueuedNotices();
@@ -116,6 +124,8 @@ class NotifyServer {
   void PublishClients();
 
   NotifyOptions m_options;
+  std::string m_greetingDay;  // empty: no greeting
+  int m_greetingCode = 0;
   net::Listener m_listener;
   std::uint16_t m_port = 0;
   net::WakeEvent m_wake;

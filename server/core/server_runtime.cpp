@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/clock/clock.h"
 #include "platform/net/descriptor_limit.h"
 #include "platform/store/kept_page_cache.h"
 #include "server/core/answer_memory.h"
+#include "wire/notices.h"
 
 namespace velk::server {
 namespace {
@@ -69,6 +71,11 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   channel.maxClients = NotifyClientLimit(net::OpenFileLimit(), m_settings);
   m_notify = std::make_unique<NotifyServer>(channel);
   if (m_sinks.clients) m_notify->SetSentSink(m_sinks.clients);
+  // On a later day than the books last ran on, the clock step (the start's status line, or
+  // the first request) announces the day before any client has registered: the clients
+  // whose sessions are of the earlier day hear of it as they register that day.
+  const std::string today = clock::FormatDate(clock::Now());
+  if (m_dba->StoredServerDay() < today) m_notify->GreetRegistrationsOn(today, wire::NOTICE_SESSION);
   m_dba->SetNoticeSink([notify = m_notify.get(), sink = m_sinks.notice](int code) {
     notify->PostNotice(code);
     if (sink) sink(code);

@@ -10,7 +10,9 @@
 //      (platform/store/kept_page_cache.h), whose own cache then serves them;
 //   3. the database object's notices routed to the notification channel, which admits as
 //      many clients as the open-file limit leaves room for beside the request connections
-//      (never fewer than 256);
+//      (never fewer than 256); on a start on a later day than the books last ran on, it
+//      greets every client that registers that day with notice 998 (the clock step's 998
+//      of that day went out before any client had registered);
 //   4. the request listener, then the notification channel's port: a client registered on
 //      the channel may renew its session at once, so requests are taken by then.
 // A database that cannot be opened stops the start before any port is opened; a port

@@ -99,6 +99,11 @@ std::string CDBAccess::StoredServerTime(store::Database& db) {
   return r.GetString("CurrentSystemTime");
 }
 
+std::string CDBAccess::StoredServerDay() {
+  std::lock_guard<std::mutex> lock(m_csDatabase);
+  return StoredServerTime(m_current).substr(0, 10);
+}
+
 int CDBAccess::CheckServerClock(store::Database& db, clock::DateTime& now, std::string& message) {
   return CheckServerClockAgainst(db, StoredServerTime(db), now, message);
 }

@@ -23,12 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock/test_time.h"
 #include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
 #include "platform/net/socket.h"
 #include "server/core/admin_operations.h"
 #include "server/testing/from_address.h"
 #include "server/testing/test_server.h"
+#include "wire/notices.h"
 #include "wire/notify_messages.h"
 #include "wire/requests.h"
 
@@ -468,6 +470,46 @@ TEST(NotifyChannelOfTheServerTest, SilentRegisteringPeerDelaysNeitherRequestsNor
   ASSERT_EQ(AdminOperations(server.dba()).AddEmployee("赵六", 2, message), 0);
   EXPECT_EQ(client.NextNotice(), "B101");
   EXPECT_TRUE(silent.StillOpen());
+}
+
+// A server started on a later day than its books last ran on announced the day (998) before
+// any client could register, and no client ever heard it. Each client that registers on the
+// day the server came up on hears it before anything else; after a start on the same day, and
+// on the days after, a client that registers hears nothing of it.
+TEST(NotifyChannelOfTheServerTest, AStartOnANewDayGreetsTheClientsThatRegisterThatDayWith998) {
+  clock::PinClock(clock::At(2024, 3, 4, 9));
+  velk::testing::TestServer server;
+  // What a client that registers now hears first: a notice posted once it is registered,
+  // unless the channel greeted it.
+  const auto heardFirst = [&server]() -> std::string {
+    Peer peer;
+    if (!peer.Register(server.notifyPort())) return "no registration";
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    ::getsockname(peer.sock.fd(), reinterpret_cast<sockaddr*>(&own), &size);
+    const auto listed = [&] {
+      for (const NotifyClient& c : server.notify().Clients())
+        if (c.port == ntohs(own.sin_port)) return true;
+      return false;
+    };
+    if (!Eventually(listed)) return "not listed";
+    server.notify().PostNotice(wire::NOTICE_BILLS);
+    return peer.NextNotice();
+  };
+  const std::string marker = NoticeMessage(wire::NOTICE_BILLS), greeting = NoticeMessage(wire::NOTICE_SESSION);
+  EXPECT_EQ(heardFirst(), marker) << "the first start";
+  server.Stop();
+  clock::PinClock(clock::At(2024, 3, 4, 18));
+  server.Restart();
+  EXPECT_EQ(heardFirst(), marker) << "a start on the same day";
+  server.Stop();
+  clock::PinClock(clock::At(2024, 3, 5, 9));
+  server.Restart();
+  EXPECT_EQ(heardFirst(), greeting) << "a start on the next day";
+  EXPECT_EQ(heardFirst(), greeting) << "a start on the next day, a second client";
+  clock::PinClock(clock::At(2024, 3, 6, 0, 0, 1));
+  EXPECT_EQ(heardFirst(), marker) << "the day after that start";
+  clock::SetClockForTesting({});
 }
 
 // The channel admitted 256 clients whatever the machine allowed; with the open-file limit
