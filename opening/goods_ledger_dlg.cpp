@@ -76,7 +76,9 @@ CGoodsLedgerDlg::CGoodsLedgerDlg(QWidget* parent, const GoodsLedgerKind& entry)
                             {ui::IDCANCEL, QStringLiteral("退出")}});
 
   connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
-  connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] { OnClear(); });
+  connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] {
+    if (m_rows.MayClear()) OnClear();
+  });
   connect(GetDlgItem<QPushButton>(IDC_SELECT_GOODS), &QPushButton::clicked, this, [this] { OnSelectGoods(); });
   if (auto* select = GetDlgItem<QPushButton>(IDC_SELECT_KEY))
     connect(select, &QPushButton::clicked, this, [this] { OnSelectRelation(); });

@@ -11,8 +11,9 @@
 // again (row_take_back.h: a failed delete is said). Quantity and money fields keep only what such a field
 // may hold as they are typed; leaving the quantity or the unit cost computes the amount,
 // leaving the amount rewrites it and computes the unit cost (1271, which has no money,
-// rewrites the quantity). Enter does not end the dialog; Escape and "退出" do, asking first
-// while the row in the editor may or may not be stored (ledger_rows.h).
+// rewrites the quantity). Enter does not end the dialog; Escape and "退出" do. "清空内容",
+// Escape and "退出" ask first while the row in the editor may or may not be stored
+// (ledger_rows.h).
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (storage areas), IDC_CHOSEN_LIST with
 // IDC_SELECT_KEY (1261, 1271), IDC_GOODS_NAME, IDC_GOODS_MODEL, IDC_GOODS_UNIT (read-only)

@@ -64,7 +64,9 @@ CHoldingOpeningDlg::CHoldingOpeningDlg(QWidget* parent, const HoldingLedgerKind&
 
   if (entry.hasQuantity) {
     LinkCostFields(m_quantity, m_unitValue, m_value);
-    connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] { OnClear(); });
+    connect(GetDlgItem<QPushButton>(IDC_CLEAR), &QPushButton::clicked, this, [this] {
+      if (m_rows.MayClear()) OnClear();
+    });
   }
   connect(GetDlgItem<QPushButton>(IDC_ADD), &QPushButton::clicked, this, [this] { OnAdd(); });
   connect(m_list, &QAbstractItemView::doubleClicked, this,

@@ -9,8 +9,8 @@
 // value / quantity rounded to cents. A double-click on a row deletes it on the server and
 // puts it back into the editor; "添加" stores it again (row_take_back.h: a failed delete is said). The
 // fixed asset's fields filter what is typed and compute as the goods dialogs' do; "清空"
-// empties its numbers. Enter does not end the dialog; Escape and "退出" do, asking first while
-// the row in the editor may or may not be stored (ledger_rows.h).
+// empties its numbers. Enter does not end the dialog; Escape and "退出" do. "清空", Escape and
+// "退出" ask first while the row in the editor may or may not be stored (ledger_rows.h).
 //
 // Controls: IDC_ROW_LIST, IDC_SUBACC_COMBO (the items), IDC_MEMBER_PICKER (CSelectIdCtrl),
 // fixed assets IDC_QUANTITY, IDC_UNIT_COST and IDC_CLEAR, IDC_AMOUNT (the value,

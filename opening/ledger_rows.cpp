@@ -57,13 +57,21 @@ void LedgerRows::Doubt(const _OPENING_ROW& key) {
   Unread();
 }
 
-bool LedgerRows::MayLeave() {
+bool LedgerRows::MayLeave() { return MayDropTheDoubt(kLeaveRowInDoubtQuestion, kLeaveRowNotStoredQuestion); }
+
+bool LedgerRows::MayClear() {
+  if (!MayDropTheDoubt(kClearRowInDoubtQuestion, kClearRowNotStoredQuestion)) return false;
+  m_doubt.reset();
+  return true;
+}
+
+bool LedgerRows::MayDropTheDoubt(const char* inDoubt, const char* notStored) {
   if (!m_doubt) return true;
-  const char* question = kLeaveRowInDoubtQuestion;
+  const char* question = inDoubt;
   const _OPENING_ROW doubt = *m_doubt;  // the look's rows end the doubt
   if (Look()) {
     if (Holds(doubt)) return true;
-    question = kLeaveRowNotStoredQuestion;
+    question = notStored;
   }
   return ui::MessageBox(m_dialog, QString::fromUtf8(question), ui::kDefaultCaption,
                         ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) == ui::IDYES;

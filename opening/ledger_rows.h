@@ -13,7 +13,10 @@
 //   that it is in the editor and the server may hold it or not (Doubt; the list is unread).
 //   "退出" then looks first (MayLeave): the row stored, the dialog may end; not stored, or
 //   still unknown, the user is asked (kLeaveRowNotStoredQuestion, kLeaveRowInDoubtQuestion),
-//   No keeping the dialog with the row in its editor.
+//   No keeping the dialog with the row in its editor. "清空" looks and asks the same way
+//   (MayClear, with its own words): emptying the editor would drop the one copy of a row the
+//   server may not hold, while a row found stored, or one the user chose to drop, is in doubt
+//   no longer, so that "退出" asks nothing of figures the editor no longer holds.
 //
 //   LedgerRows m_rows{this, ledger};
 //   m_rows.ShowIn(title, [this](const std::vector<_OPENING_ROW>& rows) { FillRowList(...); });
@@ -38,6 +41,11 @@ inline constexpr const char* kLeaveRowInDoubtQuestion =
     "也可能没有保存。退出后编辑区的内容不再保留。确认是否要退出？";
 inline constexpr const char* kLeaveRowNotStoredQuestion =
     "经重新查询：编辑区中的这一行初始数据没有保存在服务器上，退出后将不再保留。确认是否要退出？";
+inline constexpr const char* kClearRowInDoubtQuestion =
+    "取回或添加编辑区中的这一行初始数据时没有收到应答，现在也无法查询服务器：它可能保存在服务器上，"
+    "也可能没有保存。清空后编辑区的内容不再保留。确认是否要清空？";
+inline constexpr const char* kClearRowNotStoredQuestion =
+    "经重新查询：编辑区中的这一行初始数据没有保存在服务器上，清空后将不再保留。确认是否要清空？";
 
 class LedgerRows {
  public:
@@ -67,8 +75,13 @@ class LedgerRows {
   // Whether "退出" may end the dialog: looks first while a row is in doubt and asks when the
   // server does not hold it, or when that cannot be found out.
   bool MayLeave();
+  // Whether "清空" may empty the editor: asks as MayLeave does, in its own words; once it may,
+  // no row is in doubt.
+  bool MayClear();
 
  private:
+  // Looks while a row is in doubt, and asks `inDoubt` or `notStored` as the look found.
+  bool MayDropTheDoubt(const char* inDoubt, const char* notStored);
   void Shown(std::vector<clientnet::_OPENING_ROW> rows);
   void Unread();
 

@@ -25,6 +25,7 @@
 #include "opening/goods_ledger_dlg.h"
 #include "opening/holding_opening_dlg.h"
 #include "opening/ledger_dialogs.h"
+#include "opening/ledger_rows.h"
 #include "opening/money_ledger_dlg.h"
 #include "opening/opening_ids.h"
 #include "opening/row_take_back.h"
@@ -663,6 +664,34 @@ TEST_F(LostAnswerTest, ARowTakenBackWithoutAnAnswerIsFoundOutOrSaid) {
       Forget(ledger.stored);
     }
   }
+}
+
+// "清空" with a row taken back in doubt emptied the editor without a word, and "退出" then asked
+// about a row whose figures were gone. It asks first, in its own words (No keeps the figures);
+// a Yes drops the row knowingly, and "退出" asks nothing more of it.
+TEST_F(LostAnswerTest, ClearingARowInDoubtAsksFirstAndAYesEndsTheDoubt) {
+  const OpeningEntry asset = {LEDGER_FIXED_ASSET, s.ids.truck, s.ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"};
+  ASSERT_TRUE(s.make.AddOpening(asset));
+  const std::unique_ptr<ui::CDialog> dlg = MakeLedgerDialog(LEDGER_FIXED_ASSET, nullptr);
+  Run<ui::CDialog>(*dlg, [&](DialogAt<ui::CDialog>& d) {
+    proxy.HoldAnswersOf({REQ_OPENING_DELETE, REQ_OPENING_LIST});
+    d.DoubleClickRow(IDC_ROW_LIST, 0);
+    proxy.HoldAnswersOf({});
+    ASSERT_EQ(d.Text(IDC_AMOUNT), "12000.00");
+    driver.Messages().Clear();
+    driver.Messages().PushAnswer(ui::IDNO);
+    proxy.Freeze(true);  // the look of "清空" gets no answer either
+    d.Click(IDC_CLEAR);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "12000.00");
+    driver.Messages().PushAnswer(ui::IDYES);
+    d.Click(IDC_CLEAR);
+    proxy.Freeze(false);
+    EXPECT_EQ(d.Text(IDC_AMOUNT), "");
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(driver.Messages().Texts(),
+            (QStringList{QString::fromUtf8(kClearRowInDoubtQuestion), QString::fromUtf8(kClearRowInDoubtQuestion)}));
+  EXPECT_TRUE(Rows(LEDGER_FIXED_ASSET).empty());  // the take-back was carried out
 }
 
 // A port that fails at once, and a refusal, left the row stored and said nothing: the

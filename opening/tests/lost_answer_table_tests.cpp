@@ -93,11 +93,18 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
                        [](const QLabel* l) { return l->text().endsWith(QString::fromUtf8(kListUnreadMark)); });
   }
   // In an outage the list cannot be read again: it is emptied and marked, never shown as if
-  // it were the server's; "退出" looks, and asks with both possibilities, No keeping the
-  // dialog with the row in its editor.
+  // it were the server's; "清空" (where there is one: it emptied the editor, and "退出" then
+  // asked about figures no longer there) and "退出" look, and ask with both possibilities, No
+  // keeping the dialog with the row in its editor.
   void LeaveInAnOutage(DialogAt<ui::CDialog>& d) {
     EXPECT_EQ(d.RowCount(IDC_ROW_LIST), 0);
     EXPECT_TRUE(MarkedUnread(d.dialog()));
+    if (d.Has(IDC_CLEAR)) {
+      const QString figure = d.Text(IDC_AMOUNT);
+      driver.Messages().PushAnswer(ui::IDNO);
+      d.Click(IDC_CLEAR);
+      EXPECT_EQ(d.Text(IDC_AMOUNT), figure);
+    }
     driver.Messages().PushAnswer(ui::IDNO);
     d.Click(ui::IDCANCEL);
     EXPECT_TRUE(d->isVisible());
@@ -127,7 +134,8 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
       d.Click(ui::IDCANCEL);
     });
     dlg->DoModal();
-    const std::string outage = std::string(kRowTakeBackUnknownText) + "|" + kLeaveRowInDoubtQuestion;
+    const std::string clear = stored.ledger == wire::LEDGER_CASH ? "" : std::string(kClearRowInDoubtQuestion) + "|";
+    const std::string outage = std::string(kRowTakeBackUnknownText) + "|" + clear + kLeaveRowInDoubtQuestion;
     EXPECT_EQ(Shown(), lost == Lost::kOutage ? outage : Committed() ? "" : Said(kRowNotTakenBackText));
     EXPECT_EQ(Stored(stored.ledger).size(), 1u);
     Forget(stored);
