@@ -75,10 +75,10 @@ void CEquityOpeningDlg::OnOK() {
                    QString::fromUtf8(amount ? clientnet::kMoneyOutOfRangeText : clientnet::UnreadAmountRefusal(typed)));
     return;
   }
-  const bool oldDeleted = m_unsettled && m_unsettled->oldDeleted;
+  const bool oldDeleted = m_unsettled && m_unsettled->old == Old::kDeleted;
   const clientnet::_NET_RESULT deleted = clientnet::RequestOpeningDelete(NetPara(), m_entry.ledger, 0, 0, 0, 0);
   if (clientnet::AnswerLost(deleted)) {
-    m_unsettled = Unsettled{*amount, oldDeleted, false};
+    m_unsettled = Unsettled{*amount, oldDeleted ? Old::kDeleted : Old::kMayBeDeleted, false};
     SayWhatIsStored();
     return;
   }
@@ -88,18 +88,37 @@ void CEquityOpeningDlg::OnOK() {
   row.SumofMoney = *amount;
   const clientnet::_NET_RESULT added = clientnet::RequestOpeningAdd(NetPara(), row);
   if (clientnet::IsNetworkFailure(added)) {
-    m_unsettled = Unsettled{*amount, true, clientnet::AnswerLost(added)};
+    m_unsettled = Unsettled{*amount, Old::kDeleted, clientnet::AnswerLost(added)};
     if (SayWhatIsStored()) EndDialog(ui::IDOK);
     return;
   }
   if (added.status < 0) {
-    const bool putBack = !m_loaded || clientnet::RequestOpeningAdd(NetPara(), *m_loaded).status >= 0;
-    m_unsettled.reset();
-    if (!putBack) m_unsettled = Unsettled{*amount, true, false};
-    clientui::ShowIfFailed(this, added);
+    PutBackAfterRefusal(*amount, added);
     return;
   }
   EndDialog(ui::IDOK);
+}
+
+// Said with the refusal alone, the old figure back in place, a put-back that failed would let
+// the user think the ledger kept its balance; one without an answer may have stored it again.
+void CEquityOpeningDlg::PutBackAfterRefusal(double typed, const clientnet::_NET_RESULT& refusal) {
+  m_unsettled.reset();
+  const clientnet::_NET_RESULT putBack =
+      m_loaded ? clientnet::RequestOpeningAdd(NetPara(), *m_loaded) : clientnet::_NET_RESULT{};
+  bool back = putBack.status >= 0;
+  std::optional<std::vector<_OPENING_ROW>> rows;
+  if (clientnet::AnswerLost(putBack) && (rows = LookUp())) {
+    back = HeldFigure(*rows) == clientnet::MoneyText(m_loaded->SumofMoney);
+  }
+  if (back) {
+    clientui::ShowIfFailed(this, refusal);
+    return;
+  }
+  const bool mayBeBack = clientnet::AnswerLost(putBack) && !rows;
+  m_unsettled = Unsettled{typed, mayBeBack ? Old::kMayBeBack : Old::kDeleted, false};
+  const QString old =
+      mayBeBack ? OldFigure() : QString::fromUtf8(kEquityOldNotPutBackText).arg(Figure(m_loaded->SumofMoney));
+  ui::MessageBox(this, QString::fromUtf8(kEquityRefusedText).arg(QString::fromStdString(refusal.message), old));
 }
 
 // After a "确定" that may have changed the ledger without storing the typed figure, leaving
@@ -145,11 +164,19 @@ QString CEquityOpeningDlg::Name() const {
   return name;
 }
 
+QString CEquityOpeningDlg::OldFigure() const {
+  if (!m_loaded) return QString::fromUtf8(kEquityNoOldText);
+  const char* text = kEquityOldMayBeGoneText;
+  switch (m_unsettled->old) {
+    case Old::kMayBeDeleted: break;
+    case Old::kDeleted: text = kEquityOldGoneText; break;
+    case Old::kMayBeBack: text = kEquityOldMayBeBackText; break;
+  }
+  return QString::fromUtf8(text).arg(Figure(m_loaded->SumofMoney));
+}
+
 QString CEquityOpeningDlg::Unknown(const char* text) const {
-  const QString old = !m_loaded
-                          ? QString::fromUtf8(kEquityNoOldText)
-                          : QString::fromUtf8(m_unsettled->oldDeleted ? kEquityOldGoneText : kEquityOldMayBeGoneText)
-                                .arg(Figure(m_loaded->SumofMoney));
+  const QString old = OldFigure();
   const QString typed =
       QString::fromUtf8(m_unsettled->typedMayBeStored ? kEquityTypedMayBeStoredText : kEquityTypedNotStoredText)
           .arg(Figure(m_unsettled->typed));

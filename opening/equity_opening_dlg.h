@@ -8,7 +8,10 @@
 // an amount, else refused before anything is sent, as is an amount wider than a row's money
 // holds; 0 is stored too). A failed delete shows the failure and keeps the dialog open; a
 // failed add puts the row it opened with back, shows the failure and keeps the dialog open, so
-// the ledger never loses its balance to a refused add. When the network fails under the add,
+// the ledger never loses its balance to a refused add. A put-back that fails too is said with
+// the add's refusal (kEquityRefusedText): the old figure deleted and not stored again, or, its
+// answer lost, what the ledger listed again shows, or both possibilities when that list does
+// not come either (kEquityOldMayBeBackText). When the network fails under the add,
 // or the delete's answer is lost, the old figure may be gone and the new one stored or not:
 // the ledger is listed again and what it holds is said (kEquityStoredText, then the dialog
 // ends with IDOK; kEquityNotStoredText), or, when that list does not come either, both
@@ -48,6 +51,12 @@ inline constexpr const char* kEquityNothingHeldText = "现在没有这项数据"
 inline constexpr const char* kEquityUnknownText =
     "保存时网络通讯中断，现在也无法查询服务器上的%1：%2；%3。输入的数额仍在对话框中，服务器恢复后请按“确定”重新保存。";
 inline constexpr const char* kEquityOldGoneText = "原来的 %1 已经删除";
+// After a refused add whose put-back of the old figure failed or got no answer.
+inline constexpr const char* kEquityOldNotPutBackText = "原来的 %1 已经删除，没有能够重新保存";
+inline constexpr const char* kEquityOldMayBeBackText =
+    "原来的 %1 已经删除，重新保存它时没有收到应答，可能已经重新保存，也可能没有保存";
+// %1 the add's refusal, %2 what has become of the old figure (one of the two above).
+inline constexpr const char* kEquityRefusedText = "%1\n%2；输入的数额没有保存，仍在对话框中。";
 inline constexpr const char* kEquityOldMayBeGoneText = "原来的 %1 可能已经删除，也可能仍保存着";
 inline constexpr const char* kEquityNoOldText = "原来没有这项数据";
 inline constexpr const char* kEquityTypedNotStoredText = "输入的 %1 没有保存";
@@ -71,10 +80,16 @@ class CEquityOpeningDlg : public ui::CDialog {
   void OnCancel() override;
 
  private:
+  // What a "确定" that did not end the dialog may have left of the figure it opened with.
+  enum class Old {
+    kMayBeDeleted,  // its delete went out and the answer never came
+    kDeleted,       // a delete was answered, and it was not stored again
+    kMayBeBack,     // deleted, and its put-back after a refused add went out without an answer
+  };
   // What a "确定" that did not end the dialog may have left on the server.
   struct Unsettled {
-    double typed = 0;               // the figure it was to store
-    bool oldDeleted = false;        // a delete was answered: the figure it opened with is gone
+    double typed = 0;  // the figure it was to store
+    Old old = Old::kMayBeDeleted;
     bool typedMayBeStored = false;  // the add went out and its answer never came
   };
 
@@ -82,6 +97,11 @@ class CEquityOpeningDlg : public ui::CDialog {
   std::optional<std::vector<_OPENING_ROW>> LookUp() const;
   // Lists the ledger and says what it holds; true when that is the typed figure.
   bool SayWhatIsStored();
+  // The add of `typed` was refused after the figure opened with was deleted: puts that one
+  // back and says the refusal, with what became of it when the put-back failed.
+  void PutBackAfterRefusal(double typed, const clientnet::_NET_RESULT& refusal);
+  // What has become, or may have, of the figure it opened with.
+  QString OldFigure() const;
   QString Name() const;
   // What kEquityUnknownText and kEquityLeaveUnknownQuestion say of the two figures.
   QString Unknown(const char* text) const;

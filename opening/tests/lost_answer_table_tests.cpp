@@ -230,6 +230,60 @@ class OstrelLostAnswerTable : public ::testing::Test, public clientui::testing::
  public:
   // ---- the rows ----
 
+  // The typed figure refused after the old one was deleted, and the old one's put-back lost:
+  // the refusal was said alone, as if the old figure were back, and in an outage the boxes
+  // after it said the old figure "已经删除" where it may have been stored again. The refusal is
+  // said with what became of the old figure: back (the look finds it: the refusal alone), not
+  // stored again (the put-back never arrived), or either, in an outage, which "取消" then asks
+  // about too; once the server answers, "取消" finds it back and ends without a word. The
+  // typed figure stays for another "确定", which stores it.
+  void EquityOldFigurePutBack() {
+    const OpeningEntry capital = {wire::LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "77600.00"};
+    ASSERT_TRUE(make->AddOpening(capital));
+    const QString name = QStringLiteral("实收资本初始余额");
+    const QString refusal = QString::fromUtf8(velk::testing::HoldingProxy::kRefusalText);
+    const QString mayBeBack = QString::fromUtf8(kEquityOldMayBeBackText).arg("77600.00");
+    CPaidInCapitalDlg dlg(nullptr);
+    driver.OnNext<CEquityOpeningDlg>([&](DialogAt<CEquityOpeningDlg>& d) {
+      d.SetText(IDC_AMOUNT, "10000000");
+      if (Sent()) proxy->RefuseNextOf(wire::REQ_OPENING_ADD);  // the typed figure's add
+      Lose(*proxy, {wire::REQ_OPENING_ADD});                   // the old figure's put-back
+      d.Click(ui::IDOK);
+      const auto refusedWith = [&](const QString& old) {
+        return QString::fromUtf8(kEquityRefusedText).arg(refusal, old);
+      };
+      const QString said = !Sent() ? QString::fromUtf8(clientnet::MSG_NO_RESPONSE)
+                           : lost == Lost::kRequest
+                               ? refusedWith(QString::fromUtf8(kEquityOldNotPutBackText).arg("77600.00"))
+                           : lost == Lost::kOutage ? refusedWith(mayBeBack)
+                                                   : refusal;
+      EXPECT_EQ(driver.Messages().Texts(), QStringList{said});
+      if (lost == Lost::kOutage) {
+        driver.Messages().Clear();
+        driver.Messages().PushAnswer(ui::IDNO);
+        d.Click(ui::IDCANCEL);
+        const QString typed = QString::fromUtf8(kEquityTypedNotStoredText).arg("10000000.00");
+        EXPECT_EQ(driver.Messages().Texts(),
+                  QStringList{QString::fromUtf8(kEquityLeaveUnknownQuestion).arg(name, mayBeBack, typed)});
+        EXPECT_TRUE(d->isVisible());
+        Lose(*proxy, {});
+        driver.Messages().Clear();
+        d.Click(ui::IDCANCEL);  // the old figure found back: it ends without a word
+        EXPECT_EQ(driver.Messages().Count(), 0);
+        return;
+      }
+      Lose(*proxy, {});
+      EXPECT_EQ(d.Text(IDC_AMOUNT), "10000000");
+      d.Click(ui::IDOK);
+    });
+    const bool outage = lost == Lost::kOutage;
+    EXPECT_EQ(dlg.DoModal(), outage ? ui::IDCANCEL : ui::IDOK);
+    const std::vector<clientnet::_OPENING_ROW> rows = Stored(wire::LEDGER_PAID_IN_CAPITAL);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].SumofMoney, outage ? 77600 : 10000000);
+    Forget(capital);
+  }
+
   void MoneyTakenBack() { TakeBackOf(Money()); }
   void GoodsTakenBack() { TakeBackOf(Goods()); }
   void AssetTakenBack() { TakeBackOf(Asset()); }
@@ -281,6 +335,7 @@ TEST_F(OstrelLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledWh
       {"a fixed-asset row added", &T::AssetAdded},
       {"the equity figure replaced", &T::EquityAdded},
       {"the equity figure's old figure deleted", &T::EquityOldFigureDeleted},
+      {"the equity figure's old figure put back", &T::EquityOldFigurePutBack},
       {"the accounts established", &T::AccountsEstablished},
   };
   clientui::testing::RunLostAnswerTable(*this, "Ostrel", rows, [this] {

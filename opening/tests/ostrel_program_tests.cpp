@@ -402,6 +402,28 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
   EXPECT_EQ(Stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
   ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_OPENING_LIST) >= refills + 3; }));  // the equity list
   EXPECT_FALSE(screen.Screenshot("ostrel_outage_platform_read_again").empty()) << screen.error();
+
+  // The typed capital refused after its old figure was deleted, and the old figure's put-back
+  // lost in an outage: the refusal was said alone, as if the old figure were back. The box
+  // says it may or may not be stored again (look at the screenshot); once the server answers,
+  // 取消 finds it back and ends without a word.
+  ASSERT_TRUE(screen.Click(115, kCapitalLineY, 2)) << screen.error();
+  const std::string putBack = screen.FindWindow("^实收资本数据$");
+  ASSERT_FALSE(putBack.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(kCapitalX, kCapitalY) && screen.Key("ctrl+a") && screen.Type("30000000")) << screen.error();
+  proxy.RefuseNextOf(wire::REQ_OPENING_ADD);
+  proxy.HoldAnswersOf({wire::REQ_OPENING_ADD});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();  // 确定
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(refused.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_capital_put_back_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  answerAgain();
+  ASSERT_TRUE(screen.Focus(putBack) && screen.Key("Escape") && screen.WaitUntilGone("^实收资本数据$"))
+      << "取消 did not find the old figure back: " << screen.error();
+  EXPECT_EQ(Stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }

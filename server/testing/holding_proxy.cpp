@@ -52,6 +52,11 @@ void HoldingProxy::RefuseRequestsOf(std::set<int> requestNumbers) {
   m_refusing = std::move(requestNumbers);
 }
 
+void HoldingProxy::RefuseNextOf(int requestNo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_refusingNext.insert(requestNo);
+}
+
 int HoldingProxy::Requests(int requestNo) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_requests.find(requestNo);
@@ -71,6 +76,11 @@ bool HoldingProxy::Drops(int requestNo) {
 bool HoldingProxy::Refuses(int requestNo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_refusing.count(requestNo) > 0;
+}
+
+bool HoldingProxy::RefusesOnce(int requestNo) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_refusingNext.erase(requestNo) > 0;
 }
 
 void HoldingProxy::Serve() {
@@ -104,14 +114,15 @@ void HoldingProxy::PassThrough(net::Socket& client) {
   }
   const long long bodyLength = wire::BodyLengthOf(plain, kMaxBody);
   if (bodyLength < 0) return;
-  if (Drops(wire::RequestNumberOf(plain))) {
+  const bool refusedOnce = RefusesOnce(wire::RequestNumberOf(plain));
+  if (!refusedOnce && Drops(wire::RequestNumberOf(plain))) {
     std::vector<char> body(static_cast<std::size_t>(bodyLength));
     if (!body.empty() && client.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
     server.Close();
     WaitForClientToClose(client);
     return;
   }
-  if (Refuses(wire::RequestNumberOf(plain))) {
+  if (refusedOnce || Refuses(wire::RequestNumberOf(plain))) {
     std::vector<char> body(static_cast<std::size_t>(bodyLength));
     if (!body.empty() && client.RecvAll(body.data(), body.size(), kStepMs) != net::IoStatus::Ok) return;
     server.Close();

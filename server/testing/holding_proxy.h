@@ -17,7 +17,9 @@
 //     as a port that resets does: the client fails without waiting;
 //   - the requests of the numbers it is told to refuse are read from the client and answered
 //     by the proxy itself, as the server answers a refusal: status -7 and kRefusalText (the
-//     server never sees them).
+//     server never sees them); told to refuse the next one of a number, it refuses that one
+//     alone, whatever else it does with the number, and those after it go on as told (a
+//     refused request, then the one the client sends after it lost).
 // Connections are served one at a time, as a client program sends its requests. It counts
 // the requests of each number it reads, for tests that pin how often a client asks.
 //
@@ -51,6 +53,7 @@ class HoldingProxy {
   void HoldAnswersOf(std::set<int> requestNumbers);
   void DropRequestsOf(std::set<int> requestNumbers);
   void RefuseRequestsOf(std::set<int> requestNumbers);
+  void RefuseNextOf(int requestNo);
   void Freeze(bool frozen) { m_frozen = frozen; }
   void FreezeOnceHeld(bool freezing) { m_freezeOnceHeld = freezing; }
   void CloseHeld(bool closing) { m_closeHeld = closing; }
@@ -69,6 +72,7 @@ class HoldingProxy {
   bool Holds(int requestNo);
   bool Drops(int requestNo);
   bool Refuses(int requestNo);
+  bool RefusesOnce(int requestNo);  // the next one's refusal, taken
   // Keeps the connection open, saying nothing, until the client gives up (or the proxy ends).
   void WaitForClientToClose(net::Socket& client);
 
@@ -78,6 +82,7 @@ class HoldingProxy {
   std::set<int> m_holding;
   std::set<int> m_dropping;
   std::set<int> m_refusing;
+  std::set<int> m_refusingNext;
   std::map<int, int> m_requests;  // request number -> headers read
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_freezeOnceHeld{false};

@@ -65,6 +65,7 @@ inline constexpr LostAnswerSender kLostAnswerSenders[] = {
     {wire::REQ_OPENING_ADD, "Ostrel", "a goods ledger row added"},
     {wire::REQ_OPENING_ADD, "Ostrel", "a fixed-asset row added"},
     {wire::REQ_OPENING_ADD, "Ostrel", "the equity figure replaced"},
+    {wire::REQ_OPENING_ADD, "Ostrel", "the equity figure's old figure put back"},
     {wire::REQ_OPENING_DELETE, "Ostrel", "the equity figure's old figure deleted"},
     {wire::REQ_OPENING_DELETE, "Ostrel", "a money ledger row taken back"},
     {wire::REQ_OPENING_DELETE, "Ostrel", "a goods ledger row taken back"},
