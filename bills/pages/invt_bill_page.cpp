@@ -67,7 +67,10 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (wholeBill) run = billcommon::BillRunOf(ids, run.first, billcommon::kVerifiedBillNumberChars);
   // Copies: the notice after the red-ink bill's save queries the page again.
   const std::vector<clientnet::_SAS_BILLROWREC> reversal = billcommon::ReversalRows(Rows(), run.first, run.second);
-  if (reversal.empty() || !NoRedInkStored(reversal)) return;
+  const std::vector<clientnet::_SAS_STOCKBILLREC> reversed(
+      Rows().begin() + static_cast<std::ptrdiff_t>(run.first),
+      Rows().begin() + static_cast<std::ptrdiff_t>(run.second) + 1);
+  if (reversal.empty() || !MayMakeRedInk(reversed)) return;
   if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(NetPara(), &reversal))) return;
   CPendingBillPage* pending = PendingPageOf(reversal.front().BusinessType);
   const ShowBillList look = [pending](DoubtedBill bill) { return pending != nullptr && pending->ShowForALook(bill); };
@@ -75,10 +78,11 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (pending != nullptr) pending->EndLooks();
 }
 
-bool CInvtBillPage::NoRedInkStored(const std::vector<clientnet::_SAS_BILLROWREC>& reversal) {
-  const RedInkCheck check = CheckRedInk(NetPara(), reversal);
+bool CInvtBillPage::MayMakeRedInk(const std::vector<clientnet::_SAS_STOCKBILLREC>& reversed) {
+  const RedInkCheck check = CheckRedInk(NetPara(), reversed);
   switch (check.found) {
     case RedInkFound::kNone: return true;
+    case RedInkFound::kReversed: ui::MessageBox(this, QString::fromUtf8(kRedInkReversedText)); return false;
     case RedInkFound::kPending:
       return ui::MessageBox(this,
                             QString::fromUtf8(kRedInkPendingQuestion).arg(QString::fromStdString(check.pendingBill)),

@@ -12,11 +12,15 @@
 // queries the page again: the command then acts on the row clicked wherever the new list has
 // it, and does nothing when it is no longer listed.
 //
-// Before a red-ink bill is made the page looks among the pending bills of its type for one
-// that reverses the same verified rows (red_ink_check.h): a red-ink bill whose save got no
-// answer may be stored there, and the warehouse could never verify a second one. Found, it
-// says where and asks before it makes another (kRedInkPendingQuestion, No the default); when
-// the look gets no answer it says both possibilities (kRedInkUnknownText) and opens no editor. A save of the red-ink
+// Before a red-ink bill is made the page looks whether its verified rows are reversed already
+// and then among the pending bills of its type for one that reverses the same rows
+// (red_ink_check.h): a row is reversed once, and a red-ink bill whose save got no answer may be
+// stored there, which the warehouse could verify only once. A row reversed is said in the
+// verification's words (kRedInkReversedText), and no editor opens; the server refuses the save
+// in the same words when the reversal was verified while the editor was open. A pending one
+// found, it says where and asks before it makes another (kRedInkPendingQuestion, No the
+// default); when a look gets no answer it says both possibilities (kRedInkUnknownText) and
+// opens no editor. A save of the red-ink
 // editor whose answer was lost offers the bill list, as every editor does: the look shows the pending page of the
 // bill's type under "我的制单", where the red-ink bill is listed when it was stored, and the editor comes back over it
 // with its rows (bills/editors/bill_editor_factory.h).
@@ -38,7 +42,10 @@ inline constexpr const char* kRedInkMenuText = "制作红票";
 inline constexpr const char* kRedInkPendingQuestion =
     "这张单据已有红票保存在待审核单据中（单据临时编号：%1），同一单据行的第二张红票在库存审核时会被拒绝。"
     "是否仍要制作红票？";
-// After the failure of the look among the pending bills.
+// A verified row reversed by a verified red-ink bill already (the server's words for a second
+// reversal, at the save and at the verification).
+inline constexpr const char* kRedInkReversedText = "原单据已经被冲销过，不能多次冲销！";
+// After the failure of a look at the verified or the pending bills.
 inline constexpr const char* kRedInkUnknownText =
     "无法确认这张单据是否已有红票：红票可能已经保存在待审核单据中，也可能没有保存。请等服务器恢复应答后再制作红票。";
 
@@ -56,9 +63,10 @@ class CInvtBillPage : public billcommon::CVerifiedBillPage {
  private:
   void OnContextMenu(const QPoint& at);
   void MakeRedInk(int row, bool wholeBill);
-  // Whether a red-ink bill of the reversal's verified rows may be made: none is stored, or
-  // the user, told of the one stored, wants another. Said when it cannot be told.
-  bool NoRedInkStored(const std::vector<clientnet::_SAS_BILLROWREC>& reversal);
+  // Whether a red-ink bill of the verified rows may be made: none is reversed and no red-ink
+  // bill of them waits, or the user, told of the one waiting, wants another. Said when not, or
+  // when it cannot be told.
+  bool MayMakeRedInk(const std::vector<clientnet::_SAS_STOCKBILLREC>& reversed);
   // The sheet's pending page that lists bills of the type; nullptr when the sheet has none.
   CPendingBillPage* PendingPageOf(int businessType) const;
 };

@@ -2,29 +2,69 @@
 #include "bills/pages/red_ink_check.h"
 
 #include <algorithm>
+#include <set>
 
 #include "bills/pages/pending_bill_rows.h"
 #include "wire/codes.h"
 
 namespace velk::bills {
+namespace {
 
-RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para,
-                        const std::vector<clientnet::_SAS_BILLROWREC>& reversal) {
+using clientnet::_SAS_STOCKBILLREC;
+
+std::set<std::string> IdsOf(const std::vector<_SAS_STOCKBILLREC>& rows) {
+  std::set<std::string> ids;
+  for (const _SAS_STOCKBILLREC& r : rows) ids.insert(r.BillId);
+  return ids;
+}
+
+bool AnyReversed(const std::vector<_SAS_STOCKBILLREC>& rows, const std::set<std::string>& ids) {
+  return std::any_of(rows.begin(), rows.end(),
+                     [&](const _SAS_STOCKBILLREC& r) { return r.IsReversed != 0 && ids.count(r.BillId) != 0; });
+}
+
+// The rows read again where the page lists them, every page until each of them was seen: the
+// day of their verification (its year the data set), their type and maker, every storage area.
+// kUnknown when a read fails (result set), else whether one of them is reversed by now.
+RedInkFound ReversedByNow(const clientnet::_NETSERVICE_PARA& para, const std::vector<_SAS_STOCKBILLREC>& reversed,
+                          clientnet::_NET_RESULT& result) {
+  const _SAS_STOCKBILLREC& first = reversed.front();
+  const std::string day = first.VerifyTime.substr(0, 10);
+  std::set<std::string> unseen = IdsOf(reversed);
+  const std::set<std::string> wanted = unseen;
+  for (int want = 1, pages = 1; want <= pages && !unseen.empty(); ++want) {
+    std::vector<_SAS_STOCKBILLREC> listed;
+    int page = want;
+    result =
+        clientnet::RequestStockBillList(para, day.substr(0, 4), day, day, wire::BusinessTypeClass(first.BusinessType),
+                                        0, first.MakerId, &page, &pages, &listed);
+    if (result.status < 0) return RedInkFound::kUnknown;
+    if (AnyReversed(listed, wanted)) return RedInkFound::kReversed;
+    for (const _SAS_STOCKBILLREC& r : listed) unseen.erase(r.BillId);
+  }
+  return RedInkFound::kNone;
+}
+
+}  // namespace
+
+RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para, const std::vector<_SAS_STOCKBILLREC>& reversed) {
   RedInkCheck check;
+  const std::set<std::string> ids = IdsOf(reversed);
+  // A row listed reversed stays so: IsReversed is never taken back.
+  check.found = AnyReversed(reversed, ids) ? RedInkFound::kReversed : ReversedByNow(para, reversed, check.result);
+  if (check.found != RedInkFound::kNone) return check;
+
   std::vector<clientnet::_SAS_BILLROWREC> listed;
   check.result =
-      clientnet::RequestBillList(para, 0, wire::BusinessTypeClass(reversal.front().BusinessType), 0, &listed);
-  if (check.result.status < 0) return check;
-  const auto reverses = [&](const clientnet::_SAS_BILLROWREC& pending) {
-    return !pending.ReverseId.empty() &&
-           std::any_of(reversal.begin(), reversal.end(),
-                       [&](const clientnet::_SAS_BILLROWREC& r) { return r.ReverseId == pending.ReverseId; });
-  };
-  const auto found = std::find_if(listed.begin(), listed.end(), reverses);
-  if (found == listed.end()) {
-    check.found = RedInkFound::kNone;
+      clientnet::RequestBillList(para, 0, wire::BusinessTypeClass(reversed.front().BusinessType), 0, &listed);
+  if (check.result.status < 0) {
+    check.found = RedInkFound::kUnknown;
     return check;
   }
+  const auto found = std::find_if(listed.begin(), listed.end(), [&](const clientnet::_SAS_BILLROWREC& pending) {
+    return !pending.ReverseId.empty() && ids.count(pending.ReverseId) != 0;
+  });
+  if (found == listed.end()) return check;
   check.found = RedInkFound::kPending;
   check.pendingBill = found->BillId.substr(0, kPendingBillNumberChars);
   return check;

@@ -1,10 +1,16 @@
-// Whether a red-ink bill of the same verified rows is already stored. A red-ink bill is stored
-// as a pending bill of its type, its rows naming the verified rows they reverse (ReverseId),
-// and stays pending until the warehouse verifies it; the server refuses to verify a second
-// reversal of a row, so a second red-ink bill would only stay behind as a stray pending bill.
-// The check lists every maker's pending bills of the type (31141-31161, the all-makers number),
-// so that a red-ink bill whose save got no answer is found before another is made; its own
-// failure leaves the question open.
+// Whether a red-ink bill of verified rows may still be made. A red-ink bill is stored as a
+// pending bill of its type, its rows naming the verified rows they reverse (ReverseId), and
+// stays pending until the warehouse verifies it, which marks those rows reversed (IsReversed);
+// a verified row is reversed once. So a red-ink bill of a row reversed already could never be
+// verified (the server refuses to store one: -3110110), and a second one of a row whose
+// red-ink bill still waits would only stay behind as a stray pending bill.
+// The check looks first at the verified rows: reversed as the page listed them, or read again
+// where the page lists them (32141-32164: the day of their verification, their type and maker,
+// page by page), since a verification made while the page was not read again (its notice lost
+// in an outage) shows nowhere else. Then it lists every maker's pending bills of the type
+// (31141-31161, the all-makers number), so that a red-ink bill whose save got no answer is
+// found before another is made. A read's failure leaves the question open, and the reads after
+// it are not sent.
 #pragma once
 
 #include <string>
@@ -13,19 +19,21 @@
 #include "clientnet/bill_requests.h"
 #include "clientnet/net_result.h"
 #include "clientnet/net_service_para.h"
+#include "clientnet/stock_requests.h"
 
 namespace velk::bills {
 
-enum class RedInkFound { kNone, kPending, kUnknown };
+enum class RedInkFound { kNone, kReversed, kPending, kUnknown };
 
 struct RedInkCheck {
   RedInkFound found = RedInkFound::kUnknown;
   std::string pendingBill;        // kPending: the pending bill's 11-character number
-  clientnet::_NET_RESULT result;  // the list's answer
+  clientnet::_NET_RESULT result;  // kUnknown: the failed read's answer
 };
 
-// reversal: the red-ink bill's rows (one at least), each with the verified row it reverses.
+// reversed: the verified rows the red-ink bill reverses (one at least), as the page lists them:
+// the rows of one bill, verified together.
 RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para,
-                        const std::vector<clientnet::_SAS_BILLROWREC>& reversal);
+                        const std::vector<clientnet::_SAS_STOCKBILLREC>& reversed);
 
 }  // namespace velk::bills

@@ -275,6 +275,88 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     }
   }
 
+  // A verified purchase of 3 pieces made for one run of the row: its row id.
+  std::string FreshVerifiedPurchase() {
+    const std::vector<std::string> rows =
+        server.make().MakeAndVerifyBill({.type = wire::BT_PURCHASE,
+                                         .relation = b.supplier,
+                                         .handler = b.handler,
+                                         .paymentMode = wire::PAY_ON_ACCOUNT,
+                                         .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, 3, "30.00")}},
+                                        b.keeper);
+    return rows.empty() ? std::string() : rows.front();
+  }
+  // 单行红票 of the verified row `id` as the page lists it; false when it is not listed.
+  static bool RedInkOf(CInvtBillPage* page, clientui::CListCtrlEx* list, const std::string& id) {
+    for (std::size_t i = 0; i < page->Rows().size(); ++i)
+      if (page->Rows()[i].BillId == id)
+        return RightClickRow(list, static_cast<int>(i),
+                             [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_SINGLE_ROW); });
+    return false;
+  }
+
+  // A red-ink bill whose save got no answer, verified by the warehouse meanwhile (in an outage
+  // while the server said nothing to this program): 红票 of the same row opened the editor
+  // without a word, and its save stored a second red-ink bill that no verification could take.
+  // The next 红票 says the row is reversed, in the verification's words, and opens no editor;
+  // while the server is still silent it says that a red-ink bill may be stored or not. When
+  // nothing was stored, the editor opens, and a reversal verified at another desk while it is
+  // open has its save refused in the same words. No pending bill is left behind.
+  void RedInkBillVerified() {
+    DeletePending(wire::BT_PURCHASE);
+    const std::string verified = FreshVerifiedPurchase();
+    ASSERT_FALSE(verified.empty());
+    auto* pending = new CPurchaseBillPage;
+    auto* page = new CInvtBillPage;
+    SheetOfPages host({pending, page}, 1);
+    auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(billcommon::IDC_INVT_LIST);
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      Lose(*proxy, {wire::REQ_BILL_MAKE});
+      driver.Messages().PushAnswer(Sent() ? ui::IDNO : ui::IDOK);  // stay in the editor
+      d.Click(IDC_BILL_SAVE);
+      driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks
+      d.Click(IDC_BILL_EXIT);
+    });
+    ASSERT_TRUE(RedInkOf(page, list, verified));
+    ASSERT_TRUE(driver.AllDone());
+    // The warehouse verifies the red-ink bill stored, past this program's silent server.
+    std::vector<std::string> stored;
+    for (const _SAS_BILLROWREC& r : Pending(wire::BT_PURCHASE)) stored.push_back(r.BillId);
+    EXPECT_EQ(stored.size(), Committed() ? 1u : 0u);
+    if (!stored.empty()) server.make().VerifyBill(stored, b.keeper);
+
+    std::string again;
+    if (lost == Lost::kOutage) {  // the look at the verified row gets no answer either
+      EXPECT_TRUE(RedInkOf(page, list, verified));
+      again = RedInkUnknown() + "|";
+    }
+    Lose(*proxy, {});
+    if (!Committed()) {  // nothing stored: the editor, and a reversal verified meanwhile elsewhere
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        velk::testing::BillPlan red{.type = wire::BT_PURCHASE,
+                                    .relation = b.supplier,
+                                    .handler = b.handler,
+                                    .paymentMode = wire::PAY_ON_ACCOUNT,
+                                    .rows = {BillLine(wire::ACT_IN, b.area1, b.goods1, -3, "-30.00", verified)}};
+        server.make().MakeAndVerifyBill(red, b.keeper);
+        d.Click(IDC_BILL_SAVE);
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);  // refused: the rows kept
+        driver.Messages().PushAnswer(ui::IDOK);
+        d.Click(IDC_BILL_EXIT);
+      });
+    }
+    EXPECT_TRUE(RedInkOf(page, list, verified));
+    EXPECT_TRUE(driver.AllDone());
+
+    EXPECT_TRUE(Pending(wire::BT_PURCHASE).empty());
+    const std::string save =
+        Sent() ? std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion + "|" + kExitAfterLostSaveQuestion
+               : std::string(clientnet::MSG_NO_RESPONSE) + "|" + kExitQuestion;
+    const std::string end =
+        Committed() ? std::string(kRedInkReversedText) : std::string(kRedInkReversedText) + "|" + kExitQuestion;
+    EXPECT_EQ(Shown(), save + "|" + again + end);
+  }
+
   // A password change that got no answer: the program signs its next requests with the
   // password the server holds, and says which one that is.
   void PasswordChanged() {
@@ -305,6 +387,7 @@ TEST_F(TessaroLostAnswerTable, EveryRequestThatChangesDataIsSaidAndNeverDoubledW
       {"a pending bill taken back", &TessaroLostAnswerTable::PendingBillTakenBack},
       {"a red-ink bill", &TessaroLostAnswerTable::RedInkBill},
       {"a red-ink bill saved", &TessaroLostAnswerTable::RedInkBillSaved},
+      {"a red-ink bill saved, then verified", &TessaroLostAnswerTable::RedInkBillVerified},
       {"the password changed", &TessaroLostAnswerTable::PasswordChanged},
   };
   clientui::testing::RunLostAnswerTable(*this, "Tessaro", rows, [this] {

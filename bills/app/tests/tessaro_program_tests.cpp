@@ -710,6 +710,72 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A red-ink bill of a row that a verified red-ink bill had reversed already: 整单红票 opened the
+// editor with no question, and 保存单据 stored a second red-ink bill (-3, -30.00, "冲…号单")
+// that only the warehouse's verification refused, at another desk. The program as users run it,
+// on 已核单据 with a verified purchase: its red-ink editor open, a red-ink bill of the row is
+// made and verified elsewhere; 保存单据 is refused in the verification's words and nothing is
+// stored (the first screenshot). 整单红票 of the same row then says the row is reversed and
+// opens no editor (the second).
+TEST(TessaroProgramTest, ARowReversedAlreadyIsNotReversedASecondTime) {
+  velk::testing::EstablishedProcess server;
+  ASSERT_TRUE(server.ok()) << server.process().Output();
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::BillPlan purchase{.type = wire::BT_PURCHASE,
+                                   .relation = b.supplier,
+                                   .handler = b.handler,
+                                   .paymentMode = wire::PAY_ON_ACCOUNT,
+                                   .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 3, "30.00")}};
+  const std::vector<std::string> verified = server.make().MakeAndVerifyBill(purchase, b.keeper);
+  ASSERT_EQ(verified.size(), 1u);
+  velk::testing::HoldingProxy proxy(server.process().requestPort());
+  velk::testing::VirtualScreen screen(1366, 768);
+  ASSERT_TRUE(screen.ok()) << screen.error();
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      proxy.port());
+  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+
+  ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
+  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
+  ASSERT_FALSE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(30)).empty())
+      << screen.error() << program.Output();
+  // Elsewhere, meanwhile: a red-ink bill of the row, made and verified.
+  purchase.descript = "冲" + verified[0].substr(0, 12) + "号单";
+  purchase.rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, -3, "-30.00", verified[0])};
+  ASSERT_EQ(server.make().MakeAndVerifyBill(purchase, b.keeper).size(), 1u);
+  const int listed = proxy.Requests(clientnet::StockBillListRequestNo({}, 0, 0));
+
+  ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(refused.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_of_a_reversed_row_refused_at_its_save").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Click(1111, 620));  // 退出: the rows on screen
+  const std::string leave = NextWindow(screen, "^提示$", refused);
+  ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone(kPurchaseEditor)) << screen.error();
+
+  ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, listed)) << screen.error();
+  const std::string reversed = NextWindow(screen, "^提示$", leave);
+  ASSERT_FALSE(reversed.empty()) << "the row reversed was not said: " << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_of_a_reversed_row_said").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(reversed) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_TRUE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(2)).empty()) << "an editor opened";
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  EXPECT_EQ(clientnet::RequestBillList(maker.para, 0, wire::BT_PURCHASE, 0, &pending).status, 0);
+  EXPECT_TRUE(pending.empty());
+  EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // A password change whose answer was lost while the server then stayed silent left tessaro
 // signing with the old password while the server held the new one: the box said only the
 // time-out, and every later request, a second change included, was refused "密码不正确！". The

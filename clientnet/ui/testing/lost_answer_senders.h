@@ -53,6 +53,7 @@ inline constexpr LostAnswerSender kLostAnswerSenders[] = {
     {wire::REQ_INVT_DELETE, nullptr, kNoClientEditsBaseRecords},
     {wire::REQ_BILL_MAKE, "Tessaro", "a new bill saved"},
     {wire::REQ_BILL_MAKE, "Tessaro", "a red-ink bill saved"},
+    {wire::REQ_BILL_MAKE, "Tessaro", "a red-ink bill saved, then verified"},
     {wire::REQ_BILL_DELETE, "Tessaro", "a pending bill taken back"},
     {wire::REQ_BILL_IMPORT_HISTORY, "Tessaro", "a red-ink bill"},
     {wire::REQ_BILL_VERIFY, "Dravel", "a bill verified"},
