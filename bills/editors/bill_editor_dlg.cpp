@@ -510,7 +510,11 @@ void CBillEditorDlg::OnSave() {
   if (m_saveInDoubt.Lost(this, r)) return;
   if (clientui::ShowIfFailed(this, r)) return;
   for (const _SAS_BILLROWREC& row : m_rows) Tessaro().log.Write(r.time, BillSavedLine(row));
-  if (m_quitAfterSave->isChecked() || IsReadOnly()) {
+  if (IsReadOnly()) {
+    EndDialog(IDREDINKSAVED);
+    return;
+  }
+  if (m_quitAfterSave->isChecked()) {
     EndDialog(ui::IDOK);
     return;
   }

@@ -41,8 +41,9 @@
 // popup of the person or party picker while it is open (the user keeps their place).
 // Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
 // question of "退出"; Cancel keeps the editor open.
-// Returns IDOK when it closes itself ("退出", a closing save), IDCANCEL by the close box,
-// IDCHECKLIST for the look at the list (the opener refills it).
+// Returns IDOK when it closes itself ("退出", a closing save of a bill that is not a red-ink
+// bill), IDREDINKSAVED after the save of a red-ink bill (its opener says where the bill waits),
+// IDCANCEL by the close box, IDCHECKLIST for the look at the list (the opener refills it).
 #pragma once
 
 #include <string>
@@ -102,6 +103,8 @@ inline constexpr int IDC_BILL_EXIT = 1124;
 
 // The editor's result when it closed for a look at the bill list after a lost answer.
 inline constexpr int IDCHECKLIST = ui::IDRETRY;
+// The editor's result when the save of a red-ink bill closed it.
+inline constexpr int IDREDINKSAVED = ui::IDYES;
 
 class CBillEditorDlg : public ui::CDialog {
   Q_OBJECT

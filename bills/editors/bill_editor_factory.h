@@ -25,7 +25,7 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, const clientnet:
 // The editor of `editorType` whatever the head's type (a new bill's head may carry none).
 std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
-// Makes it and runs it modally: its result (IDOK, IDCANCEL, IDCHECKLIST), or 0 for a type
+// Makes it and runs it modally: its result (IDOK, IDCANCEL, IDCHECKLIST, IDREDINKSAVED), or 0 for a type
 // without one. With `showList` (the opener's refill of its bill list for a look at the bill
 // in doubt: false when the list could not be refilled, its failure shown), a look at the list
 // after a save whose answer was lost never costs the rows: the editor closes, the list is

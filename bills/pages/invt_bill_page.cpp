@@ -74,8 +74,12 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(NetPara(), &reversal))) return;
   CPendingBillPage* pending = PendingPageOf(reversal.front().BusinessType);
   const ShowBillList look = [pending](DoubtedBill bill) { return pending != nullptr && pending->ShowForALook(bill); };
-  RunBillEditor(this, reversal.front(), reversal, look);
+  const int result = RunBillEditor(this, reversal.front(), reversal, look);
   if (pending != nullptr) pending->EndLooks();
+  // Saved, it is a pending bill of its type: this page lists it only once it is verified.
+  const PendingPageKind* listedOn = PendingKindOf(reversal.front().BusinessType);
+  if (result == IDREDINKSAVED && listedOn != nullptr)
+    ui::MessageBox(this, QString::fromUtf8(kRedInkSavedText).arg(QString::fromUtf8(listedOn->caption)));
 }
 
 bool CInvtBillPage::MayMakeRedInk(const std::vector<clientnet::_SAS_STOCKBILLREC>& reversed) {

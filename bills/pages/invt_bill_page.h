@@ -8,9 +8,10 @@
 // greyed for split/merge and allocation rows) the row alone. The reversal rows
 // (billcommon/verified_bill_rows.h) go to the server with 31131, which brings a closed year's
 // records over, then into the read-only editor of the bill's type, whose save makes the
-// pending red-ink bill (the editors send 31101). A notice that comes while the menu is open
-// queries the page again: the command then acts on the row clicked wherever the new list has
-// it, and does nothing when it is no longer listed.
+// pending red-ink bill (the editors send 31101) and closes it; the page then says that the bill
+// waits for verification, and on which pending page it is listed meanwhile (kRedInkSavedText). A notice that comes
+// while the menu is open queries the page again: the command then acts on the row clicked wherever the new list has it,
+// and does nothing when it is no longer listed.
 //
 // Before a red-ink bill is made the page looks whether its verified rows are reversed already
 // and then among the pending bills of its type for one that reverses the same rows
@@ -45,6 +46,10 @@ inline constexpr const char* kRedInkPendingQuestion =
 // A verified row reversed by a verified red-ink bill already (the server's words for a second
 // reversal, at the save and at the verification).
 inline constexpr const char* kRedInkReversedText = "原单据已经被冲销过，不能多次冲销！";
+// Said once the red-ink bill is saved, the editor closed: this page lists it only once it is
+// verified. %1: the tab of the pending page that lists it meanwhile.
+inline constexpr const char* kRedInkSavedText =
+    "红票已经保存，等待库存审核：审核前列在“%1”页的单据中，审核后列入已核单据。";
 // After the failure of a look at the verified or the pending bills.
 inline constexpr const char* kRedInkUnknownText =
     "无法确认这张单据是否已有红票：红票可能已经保存在待审核单据中，也可能没有保存。请等服务器恢复应答后再制作红票。";

@@ -133,4 +133,10 @@ const PendingPageKind kAllocPage{
     .blankInTakenBackLine = true,
 };
 
+const PendingPageKind* PendingKindOf(int businessType) {
+  for (const PendingPageKind* kind : kPendingPages)
+    if (kind->businessType == wire::BusinessTypeClass(businessType)) return kind;
+  return nullptr;
+}
+
 }  // namespace velk::bills

@@ -72,6 +72,10 @@ inline constexpr std::array<const PendingPageKind*, 7> kPendingPages{
     &kPurchasePage,      &kDeliveryPage,       &kSplitMergePage, &kProfitLossPage,
     &kConsignmentInPage, &kConsignmentOutPage, &kAllocPage};
 
+// The page that lists the bills of a business type (7 with the purchases, 8 with the sales);
+// nullptr for a type no page lists.
+const PendingPageKind* PendingKindOf(int businessType);
+
 // The scope combo's entries, by index: own bills, one other maker's, all makers'.
 inline constexpr billcommon::MakerScope kPendingScopes[] = {{"我的制单", billcommon::ScopeMakers::kOwn},
                                                             {"其他制单", billcommon::ScopeMakers::kChosen},

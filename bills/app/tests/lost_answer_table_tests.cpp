@@ -262,7 +262,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
         EXPECT_EQ(Shown(), std::string(clientnet::MSG_NO_RESPONSE) + "|" + kExitQuestion + "|" + kExitQuestion);
         break;
       case Lost::kRequest:
-        EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kSaveAgainQuestion + "|" + found);
+        EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kSaveAgainQuestion + "|" +
+                               QString::fromUtf8(kRedInkSavedText).arg("商品采购").toStdString() + "|" + found);
         break;
       case Lost::kAnswer:
         EXPECT_EQ(Shown(),

@@ -302,8 +302,12 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
     EXPECT_EQ(again.status, -3210105);
     EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
   });
-  ASSERT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
-  EXPECT_TRUE(driver.Messages().Texts()[0].startsWith(QString::fromUtf8(kRedInkPendingQuestion).section("%1", 0, 0)));
+  // Each save says where the red-ink bill waits for its verification.
+  const QString saved = QString::fromUtf8(kRedInkSavedText).arg("商品采购");
+  ASSERT_EQ(driver.Messages().Count(), 3) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(driver.Messages().Texts()[0], saved);
+  EXPECT_TRUE(driver.Messages().Texts()[1].startsWith(QString::fromUtf8(kRedInkPendingQuestion).section("%1", 0, 0)));
+  EXPECT_EQ(driver.Messages().Texts()[2], saved);
 }
 
 // After the financial day moves on (99998, notice 998) the sheet signs in anew, so the

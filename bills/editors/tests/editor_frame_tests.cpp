@@ -288,7 +288,7 @@ TEST_F(EditorFrameTest, ARedInkEditorOnlySavesAndClosesAfterItsSave) {
     EXPECT_EQ(d.Text(IDC_BILL_PERSON), "经办甲");
     d.Click(IDC_BILL_SAVE);
   });
-  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDREDINKSAVED);
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
   const std::vector<_SAS_BILLROWREC> pending = PendingBills(4);
   ASSERT_EQ(pending.size(), 1u);

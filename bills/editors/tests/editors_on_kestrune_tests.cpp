@@ -109,11 +109,12 @@ class EditorsOnKestruneTest : public ::testing::Test {
     return r;
   }
 
-  // Opens the editor of the head's type with the rows and runs `act` in it.
+  // Opens the editor of the head's type with the rows and runs `act` in it, which closes it
+  // (`closedWith` the editor's result).
   void RunEditor(const _SAS_BILLROWREC& head, const std::vector<_SAS_BILLROWREC>& rows,
-                 const std::function<void(EditorAt&)>& act) {
+                 const std::function<void(EditorAt&)>& act, int closedWith = ui::IDOK) {
     driver.OnNext<CBillEditorDlg>(act);
-    EXPECT_EQ(RunBillEditor(nullptr, head, rows), ui::IDOK);
+    EXPECT_EQ(RunBillEditor(nullptr, head, rows), closedWith);
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
     driver.Messages().Clear();
@@ -196,16 +197,19 @@ std::vector<_SAS_BILLROWREC> EditorsOnKestruneTest::SaveRedInk(int type) {
     r.BsRlName = r.BsRlId ? "华东商贸" : "";
     rows.push_back(r);
   }
-  RunEditor(rows.front(), rows, [&](EditorAt& d) {
-    EXPECT_TRUE(d->IsReadOnly());
-    EXPECT_FALSE(d.IsEnabled(IDC_BILL_ADD));
-    if (EditorKindOf(type)->family == EditorFamily::kTrade) {  // the reversed money is shown, not changed
-      for (int id : {IDC_BILL_PAYMENT, IDC_BILL_PRICE, IDC_BILL_MONEY}) {
-        EXPECT_FALSE(d.IsEnabled(id)) << id;
-      }
-    }
-    d.Click(IDC_BILL_SAVE);
-  });
+  RunEditor(
+      rows.front(), rows,
+      [&](EditorAt& d) {
+        EXPECT_TRUE(d->IsReadOnly());
+        EXPECT_FALSE(d.IsEnabled(IDC_BILL_ADD));
+        if (EditorKindOf(type)->family == EditorFamily::kTrade) {  // the reversed money is shown, not changed
+          for (int id : {IDC_BILL_PAYMENT, IDC_BILL_PRICE, IDC_BILL_MONEY}) {
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+          }
+        }
+        d.Click(IDC_BILL_SAVE);
+      },
+      IDREDINKSAVED);
   return rows;
 }
 

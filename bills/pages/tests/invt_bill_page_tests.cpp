@@ -136,7 +136,9 @@ TEST_F(InvtBillPageTest, TheContextMenuActsOnTheRowUnderThePointer) {
 }
 
 // "整单红票" on the second row of the purchase opens the read-only purchase editor with both
-// rows negated; its save makes the pending red-ink bill.
+// rows negated; its save makes the pending red-ink bill. The editor closed on its save without a
+// word, back on this page, which lists the red-ink bill only once it is verified: the page says
+// that it waits for verification and on which page it is listed meanwhile.
 TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsNegated) {
   auto* page = new CInvtBillPage;
   SheetOfPages host({page});
@@ -151,7 +153,8 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
   });
   EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
   EXPECT_TRUE(driver.AllDone());
-  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+            QString::fromUtf8(kRedInkSavedText).arg("商品采购").toStdString());
   std::vector<clientnet::_SAS_BILLROWREC> pending;
   ASSERT_EQ(clientnet::RequestBillList(client.session.para, 0, wire::BT_PURCHASE, 0, &pending).status, 2);
   EXPECT_EQ(pending[0].Amount, -5);
@@ -177,7 +180,11 @@ TEST_F(InvtBillPageTest, ACommandChosenAfterANoticeRefilledTheListActsOnlyOnTheR
   };
   const QString refused = QStringLiteral("密码不正确！");
   const std::vector<Case> cases = {
-      {"the row refilled in place: its bill is reversed", ID_RED_INK_WHOLE_BILL, [] {}, {}, 2},
+      {"the row refilled in place: its bill is reversed",
+       ID_RED_INK_WHOLE_BILL,
+       [] {},
+       {QString::fromUtf8(kRedInkSavedText).arg("商品采购")},
+       2},
       {"the sign-in refused, single row",
        ID_RED_INK_SINGLE_ROW,
        [&] { clientnet::SetParaText(client.session.para.Password, "wrong"); },
