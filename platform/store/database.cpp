@@ -430,13 +430,14 @@ void Database::Attach(const std::string& path, const std::string& alias, std::st
   Exec("ATTACH DATABASE ? AS ? KEY ?", path, alias, key);
 }
 
-void Database::Detach(const std::string& alias) {
-  if (!db_ || !IsIdentifier(alias)) return;
+bool Database::Detach(const std::string& alias) {
+  if (!db_ || !IsIdentifier(alias)) return true;
   try {
     Exec("DETACH DATABASE ?", alias);
   } catch (const DbError&) {
     // Not attached, or inside a transaction: nothing to undo.
   }
+  return sqlite3_db_filename(db_, alias.c_str()) == nullptr;
 }
 
 void Database::SetJournalMode(JournalMode mode) {

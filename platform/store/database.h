@@ -215,7 +215,8 @@ class Database {
   // attached files only on a connection that was.
   // The key may be a file's derived key in its raw form (file_key.h).
   void Attach(const std::string& path, const std::string& alias, std::string_view key);
-  void Detach(const std::string& alias);  // never throws; a refused detach leaves it attached
+  // Never throws; a refused detach leaves it attached. Whether nothing stays attached as alias.
+  bool Detach(const std::string& alias);
 
   // How commits of the main file are journalled. A connection opens with the rollback
   // journal (three syncs a commit). The write-ahead log needs one, but SQLite commits a

@@ -79,22 +79,26 @@ namespace {
 // The closed years attached to a read connection for one query: detached once its read
 // transaction has ended (SQLite refuses a detach inside one), before the connection goes
 // back, so that the next query finds attached only what its own plan names (a handler reads
-// a year's archive where it finds it attached).
+// a year's archive where it finds it attached); a connection that keeps one is closed.
 class YearsAttached {
  public:
-  explicit YearsAttached(store::Database& db) : m_db(db) {}
+  YearsAttached(SnapshotReaders& readers, SnapshotReaders::Lease& lease) : m_readers(readers), m_lease(lease) {}
   ~YearsAttached() {
     if (m_years.empty()) return;
-    m_db.Rollback();
-    for (const std::string& year : m_years) m_db.Detach("y" + year);
+    m_lease.db().Rollback();
+    for (const std::string& year : m_years) m_readers.Detach(m_lease, "y" + year);
   }
   YearsAttached(const YearsAttached&) = delete;
   YearsAttached& operator=(const YearsAttached&) = delete;
-  void Add(const std::string& year) { m_years.push_back(year); }
+  void Attach(const std::string& path, const std::string& year) {
+    m_readers.Attach(m_lease, path, "y" + year);
+    m_years.push_back(year);
+  }
   const std::vector<std::string>& years() const { return m_years; }
 
  private:
-  store::Database& m_db;
+  SnapshotReaders& m_readers;
+  SnapshotReaders::Lease& m_lease;
   std::vector<std::string> m_years;
 };
 
@@ -143,13 +147,12 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     SnapshotReaders::Lease archive =
         closedSelector ? m_readers.TakeOn(ArchivePath(r.dataSet)) : SnapshotReaders::Lease();
     if (closedSelector && !archive) return SnapshotRoad::kSerial;
-    store::Database& handlerDb = archive ? archive.db() : db;
+    SnapshotReaders::Lease& handlerLease = archive ? archive : lease;
+    store::Database& handlerDb = handlerLease.db();
     const std::string ownYear = closedSelector ? r.dataSet : std::string();
-    YearsAttached attached(handlerDb);  // after the leases: detached before they go back
-    for (const std::string& year : ClosedYearsToAttach(db, handlerDb, *entry, r.body, ownYear)) {
-      m_readers.Attach(handlerDb, ExistingArchivePath(year), "y" + year);
-      attached.Add(year);
-    }
+    YearsAttached attached(m_readers, handlerLease);  // after the leases: detached before they go back
+    for (const std::string& year : ClosedYearsToAttach(db, handlerDb, *entry, r.body, ownYear))
+      attached.Attach(ExistingArchivePath(year), year);
     db.BeginRead();
     if (archive) handlerDb.BeginRead();
     switch (TakeTheSteps(db, StepsOn::kSnapshot, r).road) {

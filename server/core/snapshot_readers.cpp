@@ -3,7 +3,8 @@
 // A connection is opened (keyed, which is slow) outside the mutex; while it opens it counts
 // as lent, so that Shut and Close wait for it like for a query at work, and one the keying
 // thread does not keep is closed before it stops counting. So is a connection on an archive
-// given back: only those on Current.db are kept free.
+// given back, and one that keeps an archive attached: only those on Current.db as they were
+// opened are kept free.
 #include "server/core/snapshot_readers.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 thread_local int t_leases = 0;  // leases the thread holds
 std::atomic<void (*)()> g_beforeUnkeptCloses{nullptr};
 std::atomic<bool (*)()> g_opensRefused{nullptr};
+std::atomic<bool (*)()> g_detachRefused{nullptr};
 
 // Closed while still counted as lent: a connection open after Shut has returned would keep
 // the writer from taking the file off the log ("database is locked").
@@ -28,13 +30,14 @@ void CloseUnkept(std::unique_ptr<store::Database> db) {
 
 void detail::SetBeforeUnkeptReaderClosesHook(void (*hook)()) { g_beforeUnkeptCloses.store(hook); }
 void detail::SetReaderOpensRefusedHook(bool (*refused)()) { g_opensRefused.store(refused); }
+void detail::SetReaderDetachRefusedHook(bool (*refused)()) { g_detachRefused.store(refused); }
 
 SnapshotReaders::Lease::Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) { ++t_leases; }
 
 SnapshotReaders::Lease::~Lease() {
   if (!m_owner) return;
   --t_leases;
-  m_owner->Give(m_db);
+  m_owner->Give(m_db, m_keep);
 }
 
 bool SnapshotReaders::Lease::HeldByThisThread() { return t_leases > 0; }
@@ -161,7 +164,8 @@ SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
 
 // The attached file keeps no more pages than the connection's own (SQLite's default is
 // 2,000 KiB whatever the connection's).
-void SnapshotReaders::Attach(store::Database& db, const std::string& path, const std::string& alias) {
+void SnapshotReaders::Attach(Lease& lease, const std::string& path, const std::string& alias) {
+  store::Database& db = lease.db();
   std::string passphrase;
   int pageCacheKiB = 0;
   {
@@ -177,9 +181,15 @@ void SnapshotReaders::Attach(store::Database& db, const std::string& path, const
   try {
     db.SetPageCacheKiB(pageCacheKiB, alias);
   } catch (const store::DbError&) {
-    db.Detach(alias);
+    Detach(lease, alias);
     throw;
   }
+}
+
+void SnapshotReaders::Detach(Lease& lease, const std::string& alias) {
+  store::Database& db = lease.db();
+  auto* refused = g_detachRefused.load();
+  if ((refused && refused()) || !db.Detach(alias)) lease.m_keep = false;
 }
 
 // Asked each time, so that a file made anew since (another salt) gets its own key; while one
@@ -226,15 +236,15 @@ int SnapshotReaders::waiting() {
 
 // A query's transaction ends here at the latest: an open read transaction would hold its
 // snapshot, and the log behind it, for as long as the connection sits idle.
-void SnapshotReaders::Give(store::Database* db) {
+void SnapshotReaders::Give(store::Database* db, bool keep) {
   db->Rollback();
   std::unique_lock<std::mutex> lock(m_mutex);
-  if (db->path() != m_path) {
+  if (!keep || db->path() != m_path) {
     const auto own = std::find_if(m_all.begin(), m_all.end(), [db](const auto& held) { return held.get() == db; });
-    std::unique_ptr<store::Database> archive = std::move(*own);
+    std::unique_ptr<store::Database> unkept = std::move(*own);
     m_all.erase(own);
     lock.unlock();
-    archive.reset();
+    unkept.reset();
     lock.lock();
   } else {
     m_free.push_back({db, std::chrono::steady_clock::now()});

@@ -65,7 +65,7 @@ class SnapshotReaders {
   class Lease {
    public:
     Lease() = default;
-    Lease(Lease&& o) noexcept : m_owner(o.m_owner), m_db(o.m_db) { o.m_owner = nullptr; }
+    Lease(Lease&& o) noexcept : m_owner(o.m_owner), m_db(o.m_db), m_keep(o.m_keep) { o.m_owner = nullptr; }
     Lease& operator=(Lease&&) = delete;
     ~Lease();
     static bool HeldByThisThread();
@@ -77,6 +77,7 @@ class SnapshotReaders {
     Lease(SnapshotReaders* owner, store::Database* db);
     SnapshotReaders* m_owner = nullptr;
     store::Database* m_db = nullptr;
+    bool m_keep = true;  // false: closed when given back, never lent again
   };
 
   // Readers are shut while a Shut hold lives.
@@ -121,7 +122,11 @@ class SnapshotReaders {
   // its transaction), keyed with the file's derived key (with the passphrase, every attach
   // would derive it again), keeping as many pages of it at most as of the connection's own.
   // Throws store::DbError as Database::Attach does.
-  void Attach(store::Database& db, const std::string& path, const std::string& alias);
+  void Attach(Lease& lease, const std::string& path, const std::string& alias);
+  // Detaches what Attach attached, outside the connection's transaction. A connection that
+  // keeps it attached (SQLite refused the detach) is closed once given back: lent again, it
+  // would fail every later query that attaches the same year.
+  void Detach(Lease& lease, const std::string& alias);
   int waiting();  // queries waiting for a connection to be given back
   ShutHold Shut();
   void Interrupt();   // any thread, never waits
@@ -134,7 +139,7 @@ class SnapshotReaders {
   std::size_t ReleaseUnused(std::chrono::steady_clock::duration worked, std::chrono::steady_clock::duration unused);
 
  private:
-  void Give(store::Database* db);
+  void Give(store::Database* db, bool keep);
   Lease LendFree();
   void Forget();  // mutex held, none lent: every connection and key
   Lease WaitForOneGivenBack(std::unique_lock<std::mutex>& lock);

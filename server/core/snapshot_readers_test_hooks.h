@@ -10,5 +10,8 @@ void SetBeforeUnkeptReaderClosesHook(void (*hook)());
 // Asked before each connection is opened: true makes the open fail, as when the process's
 // files are used up. Null: every open is tried.
 void SetReaderOpensRefusedHook(bool (*refused)());
+// Asked before a connection detaches an archive attached for a query: true leaves it
+// attached, as when SQLite refuses the detach. Null: every detach is tried.
+void SetReaderDetachRefusedHook(bool (*refused)());
 
 }  // namespace velk::server::detail

@@ -85,16 +85,17 @@ TEST_F(AttachTest, AnAliasThatIsNoPlainIdentifierIsRefused) {
 }
 
 // Pins an attach that changes the files of an open transaction, and a detach that throws
-// out of cleanup code.
+// out of cleanup code. The detach says whether the alias stays attached: a reader lent again
+// with a year attached failed every later query of that year.
 TEST_F(AttachTest, AttachIsRefusedInsideATransactionAndDetachNeverThrows) {
   db_.Begin();
   EXPECT_THROW(db_.Attach(PathOf("2024.db"), "y2024", kKey), DbError);
-  EXPECT_NO_THROW(db_.Detach("y2023"));  // refused inside the transaction, quietly
+  EXPECT_FALSE(db_.Detach("y2023"));  // refused inside the transaction, quietly
   db_.Rollback();
   EXPECT_EQ(Count("y2023.Vouchers"), 1);
-  EXPECT_NO_THROW(db_.Detach("y2023"));
-  EXPECT_NO_THROW(db_.Detach("y2023"));  // no longer attached
-  EXPECT_NO_THROW(db_.Detach("bad alias"));
+  EXPECT_TRUE(db_.Detach("y2023"));
+  EXPECT_TRUE(db_.Detach("y2023"));  // no longer attached
+  EXPECT_TRUE(db_.Detach("bad alias"));
   EXPECT_THROW(db_.Prepare("SELECT * FROM y2023.Vouchers"), DbError);
 }
 

@@ -86,10 +86,12 @@ int HoldQuery(server::RequestContext&) {
 // The plan of a books query: the year its body begins with.
 std::vector<std::string> YearOfBody(const text::FieldReader& body) { return {body.Raw(0, 4)}; }
 
-// The count, and then whether the marker year's archive was attached for it ("1" or "0").
+// The count, and then whether the archive of the body's year was attached for it ("1" or
+// "0").
 int CountMarkersWithTheirYear(server::RequestContext& ctx) {
   CountMarkers(ctx);
-  ctx.reply.AppendReplyField(2, sqlite3_db_filename(ctx.db.handle(), "y1999") ? "1" : "0");
+  const std::string year = "y" + ctx.body.Raw(0, 4);
+  ctx.reply.AppendReplyField(2, sqlite3_db_filename(ctx.db.handle(), year.c_str()) ? "1" : "0");
   return 1;
 }
 
@@ -152,6 +154,19 @@ class QueriesBesideTheWriters : public ::testing::Test {
     if (!a.ok || a.status != 1) return {-1, -1};
     const text::FieldReader answer(a.body);
     return {std::stoi(answer.Text(0, 4)), std::stoi(answer.Text(4, 2))};
+  }
+
+  // 1998 a closed year with its archive (not the marker year, which a save adds again);
+  // each file with a table Marks.
+  void Close1998() {
+    {
+      store::Database archive;
+      archive.Open(server->dba().ArchivePath("1998"), server->dba().settings().dbPassword, true);
+      archive.ExecScript("create table Marks(n integer)");
+    }
+    const auto lock = server->dba().LockDatabase();
+    server->dba().current().ExecScript(
+        "create table Marks(n integer); insert into Years(TheYear,IsCurrent) values('1998',0)");
   }
 
   // Waits, bounded, until the condition holds; whether it does.
@@ -507,6 +522,26 @@ TEST_F(QueriesBesideTheWriters, AReadConnectionKeepsAtMostItsPartOfThePageCache)
     EXPECT_LE(std::stoll(answer.Text(12, 12)), read.files * 1200 * 1024) << "bytes of pages kept";
   }
   EXPECT_EQ(small.dba().ReaderConnections(), 1) << "a closed year's connection stayed open";
+}
+
+// A read connection whose detach of the closed year attached for its query failed went back
+// among the free ones with the year still attached, and every later query of that year
+// failed on it ("database y1998 is already in use"). It is closed instead, and the year's
+// next queries are answered.
+TEST_F(QueriesBesideTheWriters, AReaderThatKeepsAYearAttachedIsClosedAndTheYearsNextQueriesAreAnswered) {
+  static std::atomic<bool> refuseDetach{false};
+  server->SetReadersAtStart(1);
+  server->Restart();
+  ASSERT_TRUE(Until([&] { return server->dba().ReaderConnections() == 1; }));
+  Close1998();
+  using Seen = std::pair<int, int>;
+  ASSERT_EQ(PlannedMarkers("1998"), Seen(0, 1));
+  refuseDetach = true;
+  velk::server::detail::SetReaderDetachRefusedHook([] { return refuseDetach.load(); });
+  EXPECT_EQ(PlannedMarkers("1998"), Seen(0, 1));
+  refuseDetach = false;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(PlannedMarkers("1998"), Seen(0, 1)) << "query " << i << " after the refusal";
+  velk::server::detail::SetReaderDetachRefusedHook(nullptr);
 }
 
 }  // namespace
