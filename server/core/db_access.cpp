@@ -370,10 +370,13 @@ void CDBAccess::SayCommitInDoubt(const store::DbError& e, std::size_t requests) 
   }
 }
 
+// Only a write puts the file back on the log: a query that waited for the readers meanwhile
+// could wait for ever. It takes the serial road instead, whose group tries the return.
 void CDBAccess::KeepReadersShutOffTheLog(SnapshotReaders::ShutHold hold) {
   if (!m_offTheLog)
     ReportFault(
         "Current.db stays on the rollback journal after a commit over two files; queries wait for the database lock until it is back on the write-ahead log");
+  hold.SendQueriesToTheSerialRoad();
   m_offTheLog = std::move(hold);
 }
 

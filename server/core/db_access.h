@@ -135,8 +135,16 @@ class CDBAccess {
   // The database lock, held: every write and everything on current() runs under it.
   std::unique_lock<std::mutex> LockDatabase() { return std::unique_lock<std::mutex>(m_csDatabase); }
   // Under the lock, before Current.db leaves the write-ahead log: the snapshot readers are
-  // closed until the hold ends (their shared hold of the file would keep it on the log).
-  SnapshotReaders::ShutHold ShutSnapshotReaders() { return m_readers.Shut(); }
+  // closed until the hold ends (their shared hold of the file would keep it on the log),
+  // when no query holds one; else an empty hold. Queries meanwhile wait for them.
+  SnapshotReaders::ShutHold ShutSnapshotReadersIfNoneLent() {
+    return m_readers.ShutIfNoneLent(SnapshotReaders::WhileShut::kQueriesWait);
+  }
+  // The readers closed until the hold ends, once no query is on one; queries meanwhile are
+  // served under the lock, on the writer's connection.
+  SnapshotReaders::ShutHold ShutSnapshotReaders() {
+    return m_readers.Shut(SnapshotReaders::WhileShut::kQueriesTakeTheSerialRoad);
+  }
   int ReaderConnections() { return m_readers.connections(); }  // open now
   // The page caches of readers no query took through kUnusedReaderKeepsItsCache of the
   // server's work, counting `worked` more of it; their bytes.
@@ -236,6 +244,10 @@ class CDBAccess {
   int AnswerSettleProgress(const std::string& userName, const std::string& password, const text::FieldReader& body,
                            Reply& answer);
   int DispatchLocked(DispatchedRequest& r);
+  // The status of a request that met queries holding read connections where it must shut
+  // them (ReadersAtWork), undone: served again once they have come back. Never on the wire.
+  static constexpr int kReadersFirst = kOutcomeUnknown + 1;
+  int DispatchSerialReadersFirst(DispatchedRequest& r);
   bool PassReadingSteps(store::Database& db, const char clientKind4[4], Session& session, int requestNo, Reply& answer,
                         int& status, std::string& storedTime);
   int CallHandler(store::Database& db, const HandlerEntry* entry, int requestNo, const text::FieldReader& body,

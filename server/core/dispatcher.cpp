@@ -28,10 +28,13 @@
 //   group and served after its commit, under the same hold (DispatchLocked):
 //   the steps again, in a transaction of their own, committed;
 //   database selection: the current database, or a closed year's archive
+//   a request that changes data with a closed year in its plan takes the current database
+//   off the write-ahead log, so that its commit over both files is all or nothing, with the
+//   readers shut: when queries still hold them, it is undone and queued again once they
+//   have come back, waited for without the lock (DispatchSerialReadersFirst)
 //   closed years the handler's plan names are attached (outside any transaction), then the
-//   handler's preparation runs (a year-end attaches the new archive it will fill); a
-//   request that changes data with an archive attached takes the current database off the
-//   write-ahead log first, so that its commit over both files is all or nothing
+//   handler's preparation runs (a year-end attaches the new archive it will fill, and takes
+//   the current database off the log the same way)
 //   the handler in one transaction: committed when its status is 0 or more, else rolled back;
 //   a request that is not on the writing list reads a closed year on a connection that
 //   refuses every write (SQLITE_READONLY, answered -2)
@@ -134,7 +137,8 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
 
 void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared) {
   if (db.journalMode() != store::Database::JournalMode::kWriteAheadLog) return;
-  prepared.readersShut = dba.ShutSnapshotReaders();
+  prepared.readersShut = dba.ShutSnapshotReadersIfNoneLent();
+  if (!prepared.readersShut) throw ReadersAtWork{};
   prepared.offTheLogOwner = &dba;
   db.SetJournalMode(store::Database::JournalMode::kRollback);
   prepared.backToLog = true;
@@ -159,7 +163,7 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   if (road == SnapshotRoad::kClockFirst && StoreTheSecond(r)) road = DispatchOnSnapshot(r);
   if (road != SnapshotRoad::kServed) {
     try {
-      r.status = DispatchSerial(r);
+      r.status = DispatchSerialReadersFirst(r);
     } catch (...) {  // no place in the queue (its mutex, or memory); the lock failing is answered there
       answer.SetSystemErrorMessage();
       answerTime = clock::Now();
@@ -242,12 +246,35 @@ bool CDBAccess::ServeAtTheStoredSecond(const std::string& storedTime, Dispatched
   return true;
 }
 
+// A change over two files shuts the readers, which it may do only once no query holds one
+// (UseRollbackJournal). When some still do, it is undone (DispatchLocked) and waits for them
+// here, holding no lock, with the readers shut from then on (no query takes one, the others
+// wait for them to open again), and queues again: the readers are then shut at once under
+// the lock. Shut under the lock, they were waited for there, and every save of every
+// client waited behind the books being read, then behind the queries that came meanwhile,
+// served one after another under the lock.
+int CDBAccess::DispatchSerialReadersFirst(DispatchedRequest& r) {
+  const clock::DateTime arrived = r.answerTime;
+  int status = DispatchSerial(r);
+  while (status == kReadersFirst) {
+    const SnapshotReaders::ShutHold shut = m_readers.Shut(SnapshotReaders::WhileShut::kQueriesWait);
+    r.status = 0;
+    r.done = r.ownRoad = false;
+    r.failure.clear();
+    r.answer.Clear();
+    r.answerTime = arrived;
+    status = DispatchSerial(r);
+  }
+  return status;
+}
+
 // A request served apart, under the lock, after its group's commit: the steps again, in a
 // transaction of their own that is committed whatever follows (what they stored is kept, as
 // the group would have kept it), then its handler on the database its selector chooses, in
 // a transaction of its own. Throws only when memory runs out for the answer of a failure,
 // with everything rolled back.
 int CDBAccess::DispatchLocked(DispatchedRequest& r) {
+  const clock::DateTime arrived = r.answerTime;
   store::Database* db = &m_current;
   PreparedFiles prepared;
   const auto undo = [&](bool mayHaveCommitted) {
@@ -270,6 +297,11 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     std::string year;
     db = &SelectDatabase(r.dataSet, year);
     return RunHandler(*db, year, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, prepared);
+  } catch (const ReadersAtWork&) {
+    undo(false);
+    r.answer.Clear();
+    r.answerTime = arrived;
+    return kReadersFirst;
   } catch (const store::CommitInDoubt& e) {
     // Files a preparation made are kept: the start that finds the commit needs them.
     undo(true);
@@ -322,10 +354,13 @@ int CDBAccess::CallHandler(store::Database& db, const HandlerEntry* entry, int r
 int CDBAccess::RunHandler(store::Database& db, const std::string& year, const HandlerEntry* entry, int requestNo,
                           const text::FieldReader& body, Reply& answer, const clock::DateTime& now, Session& session,
                           PreparedFiles& prepared) {
-  if (entry && (entry->archives || entry->archiveLookup)) AttachPlanned(db, *entry, body, prepared.attached);
   // A change with a closed year attached may write into its archive (a reversal marks the
-  // archived voucher or stock bill): one commit over both files.
-  if (!prepared.attached.empty() && ChangesData(requestNo)) UseRollbackJournal(*this, db, prepared);
+  // archived voucher or stock bill): one commit over both files. Taken off the log before
+  // the archive is attached (and keyed), so that one that must wait for the readers first
+  // gives way at once.
+  if (entry && ChangesData(requestNo) && PlanNamesAClosedYear(db, *entry, body))
+    UseRollbackJournal(*this, db, prepared);
+  if (entry && (entry->archives || entry->archiveLookup)) AttachPlanned(db, *entry, body, prepared.attached);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   const bool readsAClosedYear = !year.empty() || !prepared.attached.empty();
   const bool onlyReads = readsAClosedYear && !ChangesData(requestNo);

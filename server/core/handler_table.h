@@ -33,8 +33,8 @@ struct HandlerEntry {
 using Installer = void (*)(CDBAccess& dba);
 
 // A query handler may run on a read snapshot without the database lock. It must never take
-// that lock (CDBAccess::LockDatabase): a year-end holds the lock while it waits for every
-// query on a snapshot to end, so such a handler would deadlock the next year-end.
+// that lock (CDBAccess::LockDatabase): holding its reader, it would wait behind every writer,
+// and a year-end waits for every query on a snapshot to end before it shuts the readers.
 class HandlerTable {
  public:
   void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) { AddRange(requestNo, requestNo, h, archives); }

@@ -79,7 +79,11 @@ struct PreparedFiles {
 // commits such a transaction atomically across the files (a master journal whose deletion
 // is the commit point) only when none of them is on the write-ahead log. Takes the
 // database off the log, if it is on it, until the request is released; the snapshot
-// readers, which would keep it on the log, are closed until then.
+// readers, which would keep it on the log, are closed until then. While queries still hold
+// read connections it throws ReadersAtWork instead, with nothing changed: the dispatcher
+// undoes the request and serves it again once they have come back, waited for without the
+// writers' lock (dispatcher.cpp).
+struct ReadersAtWork {};
 void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared);
 // Work a request needs before its transaction that SQLite cannot do inside one: the
 // year-end attaches the new archive it is about to fill. Called after the plan's closed

@@ -38,8 +38,10 @@
 //   the snapshot holds was taken before it: a clock that did not go back is never taken for
 //   one that did.
 // - A read connection is free, or one comes back: a query that can open none waits for one
-//   (snapshot_readers.h) rather than build its answer under the lock. Only while the readers
-//   are shut (a year-end, Current.db off the log) does it take the serial road.
+//   (snapshot_readers.h) rather than build its answer under the lock, and one that comes
+//   while they are shut for a commit over two files (a year-end, a closed year's reversal)
+//   waits for them to open again. Only while Current.db stays off the log does it take the
+//   serial road.
 // - Its handler writes nothing: the connection refuses a write without effect, and the
 //   request number goes the serial road from then on, said on the monitor and standard
 //   error (the writing list misses it). No query is meant to write (a query chooses its rows

@@ -18,6 +18,7 @@ namespace {
 thread_local int t_leases = 0;  // leases the thread holds
 std::atomic<void (*)()> g_beforeUnkeptCloses{nullptr};
 std::atomic<bool (*)()> g_opensRefused{nullptr};
+std::atomic<void (*)()> g_shutWaits{nullptr};
 std::atomic<bool (*)()> g_detachRefused{nullptr};
 
 // Closed while still counted as lent: a connection open after Shut has returned would keep
@@ -30,6 +31,7 @@ void CloseUnkept(std::unique_ptr<store::Database> db) {
 
 void detail::SetBeforeUnkeptReaderClosesHook(void (*hook)()) { g_beforeUnkeptCloses.store(hook); }
 void detail::SetReaderOpensRefusedHook(bool (*refused)()) { g_opensRefused.store(refused); }
+void detail::SetShutWaitsHook(void (*hook)()) { g_shutWaits.store(hook); }
 void detail::SetReaderDetachRefusedHook(bool (*refused)()) { g_detachRefused.store(refused); }
 
 SnapshotReaders::Lease::Lease(SnapshotReaders* owner, store::Database* db) : m_owner(owner), m_db(db) { ++t_leases; }
@@ -44,15 +46,22 @@ bool SnapshotReaders::Lease::HeldByThisThread() { return t_leases > 0; }
 
 SnapshotReaders::ShutHold& SnapshotReaders::ShutHold::operator=(ShutHold&& o) noexcept {
   if (this != &o) {
-    if (m_owner) m_owner->EndShut();
+    if (m_owner) m_owner->EndShut(m_meanwhile);
     m_owner = o.m_owner;
+    m_meanwhile = o.m_meanwhile;
     o.m_owner = nullptr;
   }
   return *this;
 }
 
 SnapshotReaders::ShutHold::~ShutHold() {
-  if (m_owner) m_owner->EndShut();
+  if (m_owner) m_owner->EndShut(m_meanwhile);
+}
+
+void SnapshotReaders::ShutHold::SendQueriesToTheSerialRoad() {
+  if (!m_owner || m_meanwhile == WhileShut::kQueriesTakeTheSerialRoad) return;
+  m_meanwhile = WhileShut::kQueriesTakeTheSerialRoad;
+  m_owner->SendQueriesToTheSerialRoad();
 }
 
 void SnapshotReaders::Reopen(std::string path, std::string key, Options options) {
@@ -120,14 +129,33 @@ int SnapshotReaders::connections() {
   return static_cast<int>(m_all.size());
 }
 
+// A shut that begins while this one waits for a connection given back sends it to wait for
+// the readers to open again, like one that comes during the shut.
 SnapshotReaders::Lease SnapshotReaders::Take() {
   std::unique_lock<std::mutex> lock(m_mutex);
-  if (!m_open || m_shut > 0 || m_interrupted) return {};
-  if (!m_free.empty()) return LendFree();
-  const std::string path = m_path;
-  store::Database* db = OpenLent(lock, path);
-  if (!db) return WaitForOneGivenBack(lock);
-  return Lease(this, db);
+  for (;;) {
+    WaitWhileShutForACommit(lock);
+    if (!m_open || m_shut > 0 || m_interrupted) return {};
+    if (!m_free.empty()) return LendFree();
+    const std::string path = m_path;
+    if (store::Database* db = OpenLent(lock, path)) return Lease(this, db);
+    Lease given = WaitForOneGivenBack(lock);
+    if (given || !ShutForACommit()) return given;
+  }
+}
+
+bool SnapshotReaders::ShutForACommit() const {
+  return m_open && !m_interrupted && m_shut > 0 && m_shutToTheSerialRoad == 0;
+}
+
+// The commit ends soon, and the readers open again at once: served under the lock meanwhile,
+// each query would hold every save behind it, and the books asked during a shut were built
+// there one after another.
+void SnapshotReaders::WaitWhileShutForACommit(std::unique_lock<std::mutex>& lock) {
+  if (!ShutForACommit()) return;
+  ++m_waiting;
+  m_idle.wait(lock, [this] { return !ShutForACommit(); });
+  --m_waiting;
 }
 
 store::Database* SnapshotReaders::OpenLent(std::unique_lock<std::mutex>& lock, const std::string& path) {
@@ -149,14 +177,17 @@ store::Database* SnapshotReaders::OpenLent(std::unique_lock<std::mutex>& lock, c
 }
 
 // The query that asks for an archive holds a lease already, so Shut cannot end (nor the
-// connections be forgotten) while one is opened here. It never waits for one given back:
+// connections be forgotten) while one is opened here, and one that has begun waits for this
+// one too: what the query reads of the archive is what it holds before the change that
+// shuts them. Sent to the serial road, a closed year's book held the writers' lock for the
+// whole of its answer. It never waits for one given back:
 // another holder might be waiting for this query's. An archive's connection lives for one
 // query (Give closes it): kept free for each closed year asked, it would keep its pages
 // beside the current year's, one more cache for each year and each query at once.
 SnapshotReaders::Lease SnapshotReaders::TakeOn(const std::string& path) {
   KeepArchiveKey(path);  // the connection keys with it, the next query's too
   std::unique_lock<std::mutex> lock(m_mutex);
-  if (!m_open || m_shut > 0 || m_interrupted) return {};
+  if (!m_open || m_interrupted) return {};
   store::Database* db = OpenLent(lock, path);
   if (!db) return {};
   return Lease(this, db);
@@ -291,18 +322,44 @@ std::size_t SnapshotReaders::ReleaseUnused(std::chrono::steady_clock::duration w
   return released;
 }
 
-SnapshotReaders::ShutHold SnapshotReaders::Shut() {
+// Counted shut before it waits: no connection is lent from then on, and the wait ends with
+// the queries at work now.
+SnapshotReaders::ShutHold SnapshotReaders::Shut(WhileShut meanwhile) {
   std::unique_lock<std::mutex> lock(m_mutex);
-  ++m_shut;
-  m_idle.notify_all();
-  m_idle.wait(lock, [this] { return m_lent == 0; });
+  CountShut(meanwhile);
+  if (m_lent > 0) {
+    if (auto* hook = g_shutWaits.load()) hook();
+    m_idle.wait(lock, [this] { return m_lent == 0; });
+  }
   Forget();
-  return ShutHold(this);
+  return ShutHold(this, meanwhile);
 }
 
-void SnapshotReaders::EndShut() {
+SnapshotReaders::ShutHold SnapshotReaders::ShutIfNoneLent(WhileShut meanwhile) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_lent > 0) return {};
+  CountShut(meanwhile);
+  Forget();
+  return ShutHold(this, meanwhile);
+}
+
+void SnapshotReaders::CountShut(WhileShut meanwhile) {
+  ++m_shut;
+  if (meanwhile == WhileShut::kQueriesTakeTheSerialRoad) ++m_shutToTheSerialRoad;
+  m_idle.notify_all();
+}
+
+void SnapshotReaders::EndShut(WhileShut meanwhile) {
   std::lock_guard<std::mutex> lock(m_mutex);
   --m_shut;
+  if (meanwhile == WhileShut::kQueriesTakeTheSerialRoad) --m_shutToTheSerialRoad;
+  m_idle.notify_all();
+}
+
+void SnapshotReaders::SendQueriesToTheSerialRoad() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_shutToTheSerialRoad;
+  m_idle.notify_all();
 }
 
 void SnapshotReaders::Interrupt() {

@@ -13,9 +13,12 @@
 //
 // A connection on the log holds a shared lock of the file for its life, which keeps the
 // writer from taking Current.db off the log for a commit over two files. Shut waits until
-// no query is on a reader, closes every connection and hands out none until its hold ends;
-// queries meanwhile take the serial road. Interrupt makes every reader's work give up, as
-// Database::Interrupt does, until Reopen.
+// no query is on a reader, closes every connection and hands out none until its hold ends.
+// A query that comes meanwhile waits for the readers to open again when the hold is for one
+// commit (WhileShut::kQueriesWait): served one after another under the writers' lock, the
+// books asked meanwhile held every save behind them. It takes the serial road when the hold
+// may last (Current.db left off the log: only a write brings it back). Interrupt makes
+// every reader's work give up, as Database::Interrupt does, until Reopen.
 //
 // The file's key is derived once for all its readers (store::FileKey: tens of milliseconds of
 // the processor) and each connection is then keyed with it at next to no cost. A number of
@@ -80,19 +83,29 @@ class SnapshotReaders {
     bool m_keep = true;  // false: closed when given back, never lent again
   };
 
+  // What a query that comes while the readers are shut does.
+  enum class WhileShut {
+    kQueriesWait,               // for one commit: it waits for them to open again
+    kQueriesTakeTheSerialRoad,  // for as long as it may last: it is served under the lock
+  };
+
   // Readers are shut while a Shut hold lives.
   class ShutHold {
    public:
     ShutHold() = default;
-    ShutHold(ShutHold&& o) noexcept : m_owner(o.m_owner) { o.m_owner = nullptr; }
+    ShutHold(ShutHold&& o) noexcept : m_owner(o.m_owner), m_meanwhile(o.m_meanwhile) { o.m_owner = nullptr; }
     ShutHold& operator=(ShutHold&& o) noexcept;
     ~ShutHold();
     explicit operator bool() const { return m_owner != nullptr; }
+    // From now on until the hold ends, queries take the serial road instead of waiting
+    // (and those waiting now take it).
+    void SendQueriesToTheSerialRoad();
 
    private:
     friend class SnapshotReaders;
-    explicit ShutHold(SnapshotReaders* owner) : m_owner(owner) {}
+    ShutHold(SnapshotReaders* owner, WhileShut meanwhile) : m_owner(owner), m_meanwhile(meanwhile) {}
     SnapshotReaders* m_owner = nullptr;
+    WhileShut m_meanwhile = WhileShut::kQueriesWait;
   };
 
   struct Options {
@@ -109,14 +122,15 @@ class SnapshotReaders {
   // own, the rest at the leases that find none free.
   void Reopen(std::string path, std::string key, Options options);
   // A connection for one query, opened when none is idle. When none can be opened (the
-  // files of the process used up, say), it waits for one of those lent to be given back. An
-  // empty lease while the readers are shut, closed or interrupted, or when none can be
-  // opened and none is lent: the query then runs under the lock.
+  // files of the process used up, say), it waits for one of those lent to be given back;
+  // while the readers are shut for one commit, for them to open again. An empty lease while
+  // they are shut for longer, closed or interrupted, or when none can be opened and none is
+  // lent: the query then runs under the lock.
   Lease Take();
   // A connection on another file of the data folder (a closed year's archive), opened for a
-  // query that holds a lease on Current.db already and closed when it is given back. Never
-  // waits: empty while the readers are shut, closed or interrupted, or when it cannot be
-  // opened, and the query then runs under the lock.
+  // query that holds a lease on Current.db already (so that no Shut can end meanwhile) and
+  // closed when it is given back. Never waits: empty while the readers are closed or
+  // interrupted, or when it cannot be opened, and the query then runs under the lock.
   Lease TakeOn(const std::string& path);
   // Attaches the file at path, which must exist, to a lent connection as alias (outside
   // its transaction), keyed with the file's derived key (with the passphrase, every attach
@@ -127,8 +141,13 @@ class SnapshotReaders {
   // keeps it attached (SQLite refused the detach) is closed once given back: lent again, it
   // would fail every later query that attaches the same year.
   void Detach(Lease& lease, const std::string& alias);
-  int waiting();  // queries waiting for a connection to be given back
-  ShutHold Shut();
+  // Queries waiting for a connection: one given back, or the readers to open again.
+  int waiting();
+  // Waits until no connection is lent (none is lent from the call on), then closes every
+  // one; none is lent until the hold ends.
+  ShutHold Shut(WhileShut meanwhile);
+  // The same at once when no connection is lent now; else an empty hold, nothing changed.
+  ShutHold ShutIfNoneLent(WhileShut meanwhile);
   void Interrupt();   // any thread, never waits
   void Close();       // every connection; no lease is given until Reopen
   int connections();  // open now, lent or free
@@ -143,7 +162,12 @@ class SnapshotReaders {
   Lease LendFree();
   void Forget();  // mutex held, none lent: every connection and key
   Lease WaitForOneGivenBack(std::unique_lock<std::mutex>& lock);
-  void EndShut();
+  // Mutex held: shut for one commit, open, not interrupted.
+  bool ShutForACommit() const;
+  void WaitWhileShutForACommit(std::unique_lock<std::mutex>& lock);
+  void CountShut(WhileShut meanwhile);  // mutex held
+  void EndShut(WhileShut meanwhile);
+  void SendQueriesToTheSerialRoad();
   // A keyed connection, or null when it cannot be opened.
   std::unique_ptr<store::Database> OpenOne(const std::string& path, const std::string& key, int pageCacheKiB);
   // Opens one more connection on `path` (mutex held on entry and return), kept among all and
@@ -171,8 +195,9 @@ class SnapshotReaders {
   // The keys of the archives attached so far, kept with the connections.
   std::map<std::string, std::shared_ptr<const store::FileKey>> m_archiveKeys;
   int m_lent = 0;
-  int m_waiting = 0;  // in WaitForOneGivenBack
-  int m_shut = 0;     // holds of Shut
+  int m_waiting = 0;              // in WaitForOneGivenBack or WaitWhileShutForACommit
+  int m_shut = 0;                 // holds of Shut
+  int m_shutToTheSerialRoad = 0;  // of them, those whose queries take the serial road
   bool m_open = false;
   bool m_interrupted = false;
 };

@@ -10,6 +10,9 @@ void SetBeforeUnkeptReaderClosesHook(void (*hook)());
 // Asked before each connection is opened: true makes the open fail, as when the process's
 // files are used up. Null: every open is tried.
 void SetReaderOpensRefusedHook(bool (*refused)());
+// Called on the thread that shuts the readers when it begins to wait for the connections
+// lent to come back. Null: nothing is called.
+void SetShutWaitsHook(void (*hook)());
 // Asked before a connection detaches an archive attached for a query: true leaves it
 // attached, as when SQLite refuses the detach. Null: every detach is tried.
 void SetReaderDetachRefusedHook(bool (*refused)());

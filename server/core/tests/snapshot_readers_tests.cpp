@@ -128,7 +128,7 @@ TEST_F(SnapshotReadersTest, ShutWaitsUntilAConnectionKeyedAheadMeanwhileIsClosed
     g_shutReturned.store(false);
     readers_.Reopen(PathOf("Current.db"), store::testing::kKey, {.pageCacheKiB = 64, .keyedAhead = 64});
     while (readers_.connections() < 1) std::this_thread::yield();  // the keying thread is at work
-    SnapshotReaders::ShutHold hold = readers_.Shut();
+    SnapshotReaders::ShutHold hold = readers_.Shut(SnapshotReaders::WhileShut::kQueriesWait);
     g_shutReturned.store(true);
     EXPECT_NO_THROW(db_.SetJournalMode(store::Database::JournalMode::kRollback)) << "round " << round;
     db_.SetJournalMode(store::Database::JournalMode::kWriteAheadLog);

@@ -36,6 +36,10 @@ constexpr int kHeldCount = 70024;                // the count, once let go
 constexpr int kHeldQuery = 70025;                // a query that waits until released
 constexpr int kSave = wire::REQ_BILL_DELETE;     // writes a marker year
 constexpr int kReadBig = 70026;                  // reads all of table Big, in the year its body names
+constexpr int kRoad = 70027;                     // a query: "reader" on a read connection, else "lock"
+// Changes over two files: Marks of Current.db and, where attached, of the year its body names.
+constexpr int kChangeWithAClosedYear = wire::REQ_VOUCHER_SAVE;  // the year in its plan, as a reversal's
+constexpr int kChangePrepared = 70028;  // its preparation takes Current.db off the log, as the year-end's
 
 struct HeldWrite {
   std::promise<void> inside;
@@ -113,6 +117,23 @@ int ReadBigTable(server::RequestContext& ctx) {
   return 1;
 }
 
+int AnswerRoad(server::RequestContext& ctx) {
+  ctx.reply.AppendReplyField(8, server::SnapshotReaders::Lease::HeldByThisThread() ? "reader" : "lock");
+  return 1;
+}
+
+int MarkTheFiles(server::RequestContext& ctx) {
+  ctx.db.Exec("insert into main.Marks(n) values(1)");
+  const std::string year = "y" + ctx.body.Raw(0, 4);
+  if (sqlite3_db_filename(ctx.db.handle(), year.c_str())) ctx.db.Exec("insert into " + year + ".Marks(n) values(1)");
+  return 0;
+}
+
+void TakeOffTheLog(server::CDBAccess& dba, store::Database& db, const text::FieldReader&,
+                   server::PreparedFiles& prepared) {
+  server::UseRollbackJournal(dba, db, prepared);
+}
+
 void AddHandlers(server::HandlerTable& t) {
   t.Add(kSave, WriteMarker);
   t.Add(kCountRequest, CountMarkers);
@@ -122,6 +143,9 @@ void AddHandlers(server::HandlerTable& t) {
   t.Add(kHeldCount, CountMarkersOnceLetGo);
   t.Add(kHeldQuery, HoldQuery);
   t.Add(kReadBig, ReadBigTable, YearOfBody);
+  t.Add(kRoad, AnswerRoad);
+  t.Add(kChangeWithAClosedYear, MarkTheFiles, YearOfBody);
+  t.Add(kChangePrepared, MarkTheFiles, TakeOffTheLog);
 }
 
 class QueriesBesideTheWriters : public ::testing::Test {
@@ -156,6 +180,11 @@ class QueriesBesideTheWriters : public ::testing::Test {
     return {std::stoi(answer.Text(0, 4)), std::stoi(answer.Text(4, 2))};
   }
 
+  RawAnswer Ask(int requestNo, const std::string& body) {
+    const std::vector<char> bytes(body.begin(), body.end());
+    return server->Request(requestNo, bytes);
+  }
+
   // 1998 a closed year with its archive (not the marker year, which a save adds again);
   // each file with a table Marks.
   void Close1998() {
@@ -167,6 +196,13 @@ class QueriesBesideTheWriters : public ::testing::Test {
     const auto lock = server->dba().LockDatabase();
     server->dba().current().ExecScript(
         "create table Marks(n integer); insert into Years(TheYear,IsCurrent) values('1998',0)");
+  }
+
+  long long MarksIn(const std::string& path) {
+    store::Database db;
+    db.OpenForQueries(path, server->dba().settings().dbPassword);
+    store::Statement s = db.Prepare("select count(*) from Marks");
+    return s.Step() ? s.Int(0) : -1;
   }
 
   // Waits, bounded, until the condition holds; whether it does.
@@ -522,6 +558,58 @@ TEST_F(QueriesBesideTheWriters, AReadConnectionKeepsAtMostItsPartOfThePageCache)
     EXPECT_LE(std::stoll(answer.Text(12, 12)), read.files * 1200 * 1024) << "bytes of pages kept";
   }
   EXPECT_EQ(small.dba().ReaderConnections(), 1) << "a closed year's connection stayed open";
+}
+
+// A change over two files (a closed year's reversal, a year-end) shut the readers holding
+// the writers' lock, and waited there for every query on them: beside a burst of closed-year
+// books every save of every client waited for the books being read, then for the queries
+// that came meanwhile, each served under the lock (another address's saves: p99 3.7-7.6 s).
+// While such a change waits for a query held in its handler, a save is answered, and a query
+// that comes meanwhile waits for the readers and is served on one once the change is
+// committed, over both files.
+std::atomic<bool> g_shutWaits{false};
+
+TEST_F(QueriesBesideTheWriters, AChangeOverTwoFilesWaitsForTheReadersWithoutTheLockAndQueriesWaitForThem) {
+  Close1998();
+  ASSERT_EQ(Markers(), 0);  // the clock step stores the pinned second
+  const struct {
+    const char* what;
+    int requestNo;
+  } kChanges[] = {{"a closed year in its plan", kChangeWithAClosedYear}, {"prepared", kChangePrepared}};
+  for (const auto& change : kChanges) {
+    SCOPED_TRACE(change.what);
+    HeldQueries held;
+    g_queries = &held;
+    std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server->Request(kHeldQuery); });
+    ASSERT_TRUE(Until([&] { return held.inside == 1; }));
+    g_shutWaits = false;
+    velk::server::detail::SetShutWaitsHook([] { g_shutWaits = true; });
+    std::future<RawAnswer> changed =
+        std::async(std::launch::async, [&, n = change.requestNo] { return Ask(n, "1998"); });
+    const bool shutWaited = Until([] { return g_shutWaits.load(); });
+    std::future<RawAnswer> road = std::async(std::launch::async, [&] { return server->Request(kRoad); });
+    const bool roadWaits = Until([&] {
+      return server->dba().QueriesWaitingForAReader() + static_cast<int>(server->dba().SerialRequestsWaiting()) == 1;
+    });
+    std::future<RawAnswer> save = std::async(std::launch::async, [&] { return server->Request(kSave); });
+    const bool saved = save.wait_for(10s) == std::future_status::ready;
+    held.release.set_value();
+    velk::server::detail::SetShutWaitsHook(nullptr);
+    EXPECT_TRUE(shutWaited) << "the change did not wait for the query on a reader";
+    EXPECT_TRUE(roadWaits);
+    EXPECT_TRUE(saved)
+        << "the save waited for the change, which held the writers' lock while it waited for the readers";
+    EXPECT_EQ(save.get().status, 0);
+    const RawAnswer a = road.get();
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(text::FieldReader(a.body).Text(0, 8), "reader")
+        << "the query that came while the readers were shut was served under the writers' lock";
+    EXPECT_EQ(changed.get().status, 0);
+    EXPECT_EQ(query.get().status, 1);
+    g_queries = nullptr;
+  }
+  EXPECT_EQ(MarksIn(server->dba().CurrentPath()), 2);
+  EXPECT_EQ(MarksIn(server->dba().ArchivePath("1998")), 1);
 }
 
 // A read connection whose detach of the closed year attached for its query failed went back
