@@ -6,11 +6,16 @@
 // detail book (50585), as bench_beside_books.h runs it, for --seconds (10 by default); the
 // client that saves sends a four-line sale of 2025. Two rows: the closed year named by the
 // header's data-set selector (and the body), and by the body alone with the current year's
-// selector, as the finance client names it.
+// selector, as the finance client names it. Each row then runs the books again while
+// another client reverses a voucher of 2024 every 3 s (bench_beside_books.h's third spell):
+// the archive's voucher is marked in one commit over both files, with the readers shut.
 //
 // Printed: as bench_beside_books.h says. Goal: beside the books, the median save and year
 // list within 2x of the idle server's (save_p50_over_idle and list_p50_over_idle at most 2),
-// and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000).
+// and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000); beside the
+// books and the reversals, the saves' p99 within 2x of the same without the reversals
+// (reversing_save_p99_over_busy at most 2), and none slower than 1 s (reversing_save_max_ms
+// at most 1000).
 //
 //   build/bench/bench_save_beside_closed_books
 //   build/bench/bench_save_beside_closed_books --seconds=30 --kestrune=/tmp/kestrune.old
@@ -49,8 +54,9 @@ constexpr const char* kSaveDate = "2025-01-01";
 int g_seconds = 10;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
-// The year of books, what a sale of goods needs (the stores and goods costs), and the
-// year-end that closes it, sent as the finance client sends it on December 31.
+// The year of books, what a sale of goods needs (the stores, goods, goods costs and
+// customers), and the year-end that closes it, sent as the finance client sends it on
+// December 31.
 class ClosedYearBooks {
  public:
   ClosedYearBooks() {
@@ -67,8 +73,15 @@ class ClosedYearBooks {
       for (int s = 0; s < kStores; ++s)
         db.Exec("insert into SubAccounts(LedgerId,AccountId,AccountName,Remark,Flag) values(1405,?,'库区','',1)",
                 11 + s);
-      for (int g = 0; g < kGoodsCount; ++g)
+      for (int g = 0; g < kGoodsCount; ++g) {
         db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,40)", kFirstGoods + g);
+        db.Exec("insert into Inventories(InventoryId,InventoryName,Style,ParentId,Model,Unit) values(?,?,32,0,'','件')",
+                kFirstGoods + g, "商品" + std::to_string(g));
+      }
+      // The records a reversal's lines name, found in the archive as a real year's are.
+      for (int c = 0; c < kCustomers; ++c)
+        db.Exec("insert into BsRelations(BsRelationId,BsRelationName,Style,ParentId,ChargeId) values(?,?,32,0,0)",
+                kFirstCustomer + c, "客户" + std::to_string(c));
       db.Commit();
     }
     velk::clock::PinClock(At(2024, 12, 31, 9));
@@ -96,7 +109,7 @@ struct ServedClosedYear {
   velk::bench::ServedBooks served{books.year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)};
 };
 
-std::vector<char> SaleBody(int n) {
+std::vector<wire::VoucherLineFields> SaleLines(int n) {
   using namespace velk::bench::year_books;
   std::vector<wire::VoucherLineFields> lines = velk::bench::SaleOnAccount<wire::VoucherLineFields>(
       kFirstCustomer + n % kCustomers, kFirstGoods + n % kGoodsCount, 11 + n % kStores, wire::VFLAG_RECV);
@@ -104,6 +117,18 @@ std::vector<char> SaleBody(int n) {
     l.TabId = 1;
     l.ServiceDate = kSaveDate;
   }
+  return lines;
+}
+
+std::vector<char> SaleBody(int n) { return wire::MakeVoucherBody(SaleLines(n)).value(); }
+
+// The n-th reversal: a sale of 2025 whose first line reverses the n-th voucher of January
+// 2024 (the books number a month's vouchers from 1).
+std::vector<char> ReversalBody(int n) {
+  std::vector<wire::VoucherLineFields> lines = SaleLines(n);
+  char target[24];
+  std::snprintf(target, sizeof target, "%s01%06d", kClosedYear, n + 1);
+  lines[0].ReverseId = target;
   return wire::MakeVoucherBody(lines).value();
 }
 
@@ -122,10 +147,10 @@ void BM_SaveBesideClosedYearBooks(benchmark::State& state) {
   const ServerSession session = year.served.SignedIn();
   const std::string selector = state.range(0) == 1 ? kClosedYear : "";
   const std::vector<char> body = ClosedCashBookBody();
-  velk::bench::RunBesideBooks(
-      state,
-      {session, session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector), body, SaleBody, kBooks, g_seconds},
-      "the closed year's cash book");
+  velk::bench::RunBesideBooks(state,
+                              {session, session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector), body,
+                               SaleBody, kBooks, g_seconds, ReversalBody},
+                              "the closed year's cash book");
 }
 BENCHMARK(BM_SaveBesideClosedYearBooks)
     ->ArgName("selector")
