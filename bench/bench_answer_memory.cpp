@@ -1,14 +1,16 @@
 // The memory the server process keeps while it answers large books and after: a year of
 // 20,000 vouchers (bench_year_books.h, about 17 MB) served by the built `kestrune --headless`
-// as a process of its own, and 32 clients that read big books one after the other, a new
-// connection each, for 120 s: the whole-ledger detail books of receivables, revenue,
-// expenses and cash (20,000 lines, 4 MB an answer), a customer's detail book and the balance
-// sheet. Then the clients stop and the server stays idle for 30 s.
+// as a process of its own, and 32 clients, then 64 (a row each, on the same process), that
+// read big books one after the other, a new connection each, for 120 s: the whole-ledger
+// detail books of receivables, revenue, expenses and cash (20,000 lines, 4 MB an answer), a
+// customer's detail book and the balance sheet. Then the clients stop and the server stays
+// idle for 30 s.
 //
-// Printed: peak_rss_mb (the highest resident size seen, sampled every 100 ms, and the
-// kernel's high-water mark, whichever is higher), idle_rss_mb (the resident size at the end
-// of the idle time), books_per_s and the books' p50/p99 in ms. Goal: peak at most 400 MB and
-// at most 200 MB idle. The throughput under the mixed load at 64 clients is bench_mixed_load's.
+// Printed: peak_rss_mb (the highest resident size seen in the row, sampled every 100 ms, and
+// the kernel's high-water mark, reset at the row's start, whichever is higher), idle_rss_mb
+// (the resident size at the end of the idle time), books_per_s and the books' p50/p99 in ms.
+// Goal, for 32 and for 64 readers: peak at most 400 MB and at most 200 MB idle. The
+// throughput under the mixed load at 64 clients is bench_mixed_load's.
 //
 //   build/bench/bench_answer_memory                              # 120 s of reading, 30 s idle
 //   build/bench/bench_answer_memory --read_seconds=20 --idle_seconds=25  # a quick look (the
@@ -16,6 +18,7 @@
 //   build/bench/bench_answer_memory --kestrune=/tmp/kestrune.old     # another build, to compare
 //   build/bench/bench_answer_memory --vouchers=40000  # a year of 40,000: cash and whole-ledger
 //                                     books of 5.9 MiB
+//   build/bench/bench_answer_memory --benchmark_filter=readers:64  # one row
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -43,7 +46,6 @@ namespace wire = velk::wire;
 using velk::testing::RawAnswer;
 using velk::testing::ServerSession;
 
-constexpr int kClients = 32;
 int g_vouchers = 20000, g_readSeconds = 120, g_idleSeconds = 30;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
@@ -77,11 +79,17 @@ RawAnswer ReadBook(const ServerSession& s, int n) {
   }
 }
 
+// The kernel's high-water mark of the process's resident size starts again from its size now.
+void ResetPeak(pid_t pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
+
+// Arg: the clients reading at once.
 void BM_BooksMemory(benchmark::State& state) {
   static ServedYear year;
   const pid_t pid = year.served.process.pid();
   const ServerSession session = year.served.SignedIn();
+  const int clientCount = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    ResetPeak(pid);
     std::mutex mutex;
     velk::bench::Samples latencies;
     std::atomic<int> failures{0};
@@ -89,7 +97,7 @@ void BM_BooksMemory(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now() + run;
     velk::bench::PeakSampler sampler(pid);
     std::vector<std::thread> clients;
-    for (int c = 0; c < kClients; ++c) {
+    for (int c = 0; c < clientCount; ++c) {
       clients.emplace_back([&, c] {
         velk::bench::Samples mine;
         for (int n = c; std::chrono::steady_clock::now() < end; ++n) {
@@ -115,7 +123,13 @@ void BM_BooksMemory(benchmark::State& state) {
     state.counters["p99_ms"] = latencies.Quantile(0.99);
   }
 }
-BENCHMARK(BM_BooksMemory)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BooksMemory)
+    ->ArgName("readers")
+    ->Arg(32)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // Takes --read_seconds=N, --idle_seconds=N, --vouchers=N (the year's) and --kestrune=PATH
 // (another build of the server, to compare) off the command line; the rest is Google

@@ -12,17 +12,6 @@ AnswerBuffers& AnswerBuffers::Shared() {
   return *buffers;
 }
 
-// The most recently given back first: its pages are the likeliest still in the cache.
-std::vector<char> AnswerBuffers::Take() {
-  m_takes.fetch_add(1, std::memory_order_relaxed);
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_kept.empty()) return {};
-  std::vector<char> buffer = std::move(m_kept.back());
-  m_kept.pop_back();
-  m_keptBytes -= buffer.capacity();
-  return buffer;
-}
-
 std::vector<char> AnswerBuffers::TakeAtLeast(std::size_t capacity) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto best = m_kept.end();

@@ -23,8 +23,8 @@ class AnswerBuffers {
   // The process's buffers, which every Reply takes from.
   static AnswerBuffers& Shared();
 
-  // An empty buffer, with the capacity of one given back earlier when there is one.
-  std::vector<char> Take();
+  // Counts an answer begun: its body takes a buffer (TakeAtLeast) only once it is written.
+  void AnswerBegun() { m_takes.fetch_add(1, std::memory_order_relaxed); }
   // An empty buffer of at least the capacity: the smallest kept one that has it, or none
   // (capacity 0) when no kept buffer is that large.
   std::vector<char> TakeAtLeast(std::size_t capacity);
@@ -33,7 +33,8 @@ class AnswerBuffers {
   // Gives every kept buffer back to the C library; true when there was one.
   bool Release();
   std::size_t keptBytes() const;
-  // Takes so far: a count that stands still while no request is answered.
+  // Answers begun and buffers taken so far: a count that stands still while no request is
+  // answered.
   std::size_t takes() const { return m_takes.load(std::memory_order_relaxed); }
 
  private:

@@ -10,7 +10,7 @@
 
 namespace velk::server {
 
-Reply::Reply() : body_(AnswerBuffers::Shared().Take()) {}
+Reply::Reply() { AnswerBuffers::Shared().AnswerBegun(); }
 
 Reply::~Reply() { AnswerBuffers::Shared().Give(std::move(body_)); }
 

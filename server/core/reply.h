@@ -32,6 +32,10 @@ struct AnswerStopped : std::exception {
 // body that outgrows its buffer moves into a kept one large enough, whose pages the process
 // already has: a list of thousands of rows, built row by row, otherwise grew through fresh
 // blocks of megabytes that the system faulted in, copied into and took back at every step.
+// The buffer is taken when the first bytes are written, not when the Reply is made: every
+// request waiting for its turn behind the queries at work held a kept buffer, with the pages
+// of the book it had last held (64 readers of 5.9 MiB books: 473 MB, of which 345 MB in
+// buffers of answers not begun).
 class Reply {
  public:
   Reply();

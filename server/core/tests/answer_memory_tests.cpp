@@ -37,8 +37,9 @@ TEST(AnswerBuffers, AnAnswerIsWrittenIntoTheMemoryOfTheAnswerBeforeIt) {
     first.Records(1, kBook);
   }
   Reply next;
+  next.AddRecord(16);
   EXPECT_GE(next.body().capacity(), static_cast<std::size_t>(kBook));
-  EXPECT_EQ(next.length(), 0);
+  EXPECT_EQ(next.length(), 16);
 }
 
 // A list built row by row starts in the buffer given back last, most often a small answer's,
@@ -78,7 +79,27 @@ TEST(AnswerBuffers, KeepsNoBufferPastItsBoundsAndReleasesTheRest) {
   EXPECT_EQ(buffers.keptBytes(), AnswerBuffers::kMostKept);
   EXPECT_TRUE(buffers.Release());
   EXPECT_EQ(buffers.keptBytes(), 0u);
-  EXPECT_EQ(buffers.Take().capacity(), 0u);
+  EXPECT_EQ(buffers.TakeAtLeast(1).capacity(), 0u);
+}
+
+// Each request took a kept buffer, with the pages of the answer it had last held, as soon as
+// it was taken up, and held it while it waited for its turn behind the queries at work: 64
+// readers of 5.9 MiB books held 345 MB in buffers of answers not begun. A Reply takes its
+// buffer when its body is first written.
+TEST(AnswerBuffers, AnAnswerTakesNoBufferBeforeItsBodyIsWritten) {
+  AnswerBuffers::Shared().Release();
+  constexpr int kBook = 1 << 20;
+  {
+    Reply book;
+    book.Records(1, kBook);
+  }
+  const std::size_t kept = AnswerBuffers::Shared().keptBytes();
+  ASSERT_GE(kept, static_cast<std::size_t>(kBook));
+  Reply waiting;
+  EXPECT_EQ(waiting.body().capacity(), 0u);
+  EXPECT_EQ(AnswerBuffers::Shared().keptBytes(), kept);
+  waiting.AddRecord(16);
+  EXPECT_GE(waiting.body().capacity(), static_cast<std::size_t>(kBook)) << "written into the book's memory";
 }
 
 // The server raised the C library's thresholds so far that each of 64 workers' arenas kept
@@ -143,7 +164,7 @@ TEST(AnswerMemory, TheKeeperAsksForWhatWorkPassedOverAndForAllOnlyOnceTheServerH
         5ms, [&] { return std::size_t(++passedOver); }, [&] { return std::size_t(++all); }, 1h);
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(passedOver, 0) << "asked while no request came";
-    AnswerBuffers::Shared().Give(AnswerBuffers::Shared().Take());
+    Reply answered;
     EXPECT_TRUE(waitFor(passedOver, 1));
   }
   EXPECT_EQ(all, 0) << "gave everything back before the quiet had lasted";

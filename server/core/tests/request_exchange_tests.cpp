@@ -54,7 +54,7 @@ constexpr int kSlowRequest = 70004;       // holds the dispatcher for 300 ms
 constexpr int kHeldRequest = 70005;       // holds its slot until the gate opens
 constexpr int kThreadRequest = 70006;     // answers the id of the thread that dispatched it
 constexpr int kBookRequest = 70007;       // answers kBookBytes, more than a peer's buffer takes at once
-constexpr int kRoomRequest = 70008;       // answers nothing; its status: the room its answer starts with, in KiB
+constexpr int kRoomRequest = 70008;       // answers a byte; its status: the room its answer then has, in KiB
 constexpr int kGrowingRequest = 70009;    // answers rows of 1 KiB, as many as its body says, one by one
 constexpr int kStrayBookRequest = 70010;  // writes, missing from the writing list, then answers a book
 constexpr int kBookBytes = 6 << 20;
@@ -75,7 +75,10 @@ int Book(server::RequestContext& ctx) {
   return 1;
 }
 
-int Room(server::RequestContext& ctx) { return static_cast<int>(ctx.reply.body().capacity() >> 10); }
+int Room(server::RequestContext& ctx) {
+  ctx.reply.AddRecord(1);
+  return static_cast<int>(ctx.reply.body().capacity() >> 10);
+}
 
 // What the handlers of kGrowingRequest did: how many began and ended, the most bytes one of
 // them had built while g_othersHold was set, and the bytes of the answers built and not
