@@ -48,10 +48,8 @@ Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int re
   answer = Transact(para, code, requestNo, body);
   const bool answered = !IsNetworkFailure(answer.result);  // the first try, whatever a second gets
   if (PasswordDoubt* doubt = PasswordDoubt::OfThread()) {
-    if (std::optional<_NETSERVICE_PARA> again = doubt->SendAgainWith(para, answer.result)) {
-      answer = Transact(*again, code, requestNo, body);
-      doubt->Tried(answer.result);
-    }
+    doubt->AfterAnswer(requestNo, para, answer.result,
+                       [&](const _NETSERVICE_PARA& again) { answer = Transact(again, code, requestNo, body); });
   }
   RefreshRound::Note(answer.result);
   if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && answered) watch->Answered();

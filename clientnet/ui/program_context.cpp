@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "clientnet/ui/server_password_dlg.h"
 #include "platform/ui/message_box.h"
 
 namespace velk::clientui {
@@ -24,7 +25,9 @@ ProgramContext::ProgramContext(ClientSession& session, std::string settingsFile,
       m_settingsFile(std::move(settingsFile)),
       m_section(std::move(section)),
       // Told from inside a request: the box waits for the event loop, after the action.
-      m_passwordDoubt(session.para, [](const char* text) { ui::PostMessageBox(QString::fromUtf8(text)); }),
+      m_passwordDoubt(
+          session.para, [](const char* text) { ui::PostMessageBox(QString::fromUtf8(text)); },
+          [&session](bool refusedBefore) { return AskServersPassword(session.UserName(), refusedBefore); }),
       m_previous(g_installed) {
   g_installed = this;
 }

@@ -6,7 +6,9 @@
 // open selection dialogs). The shared start-up (client_startup.h) installs one context once
 // the user is signed in, before the main window is made, and keeps it until the program
 // ends. The context keeps the session's password change in doubt (clientnet/password_doubt.h)
-// for the same time, and says in a box when the new password is found to hold. A test that
+// for the same time, and says in a box when the new password is found to hold; when the server
+// refuses the password the session signs with, it asks for the one the server holds now
+// (server_password_dlg.h). A test that
 // opens a program's windows without the start-up installs one itself
 // (clientnet/ui/testing/installed_program.h). Reaching the context when none is installed is
 // a fault of the program: it stops with a message that says so.

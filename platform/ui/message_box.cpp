@@ -25,21 +25,7 @@ void RunFromEventLoop(std::function<void()> then) {
 }
 
 // Counts a box open for as long as it lives.
-class OpenBox {
- public:
-  OpenBox() { ++g_openBoxes; }
-  ~OpenBox() {
-    if (--g_openBoxes > 0) return;
-    std::vector<std::function<void()>> waiting;
-    {
-      const std::lock_guard lock(g_afterMutex);
-      waiting.swap(g_afterBoxes);
-    }
-    for (auto& then : waiting) RunFromEventLoop(std::move(then));
-  }
-  OpenBox(const OpenBox&) = delete;
-  OpenBox& operator=(const OpenBox&) = delete;
-};
+using OpenBox = QuestionOpen;
 
 struct ButtonSet {
   unsigned type;
@@ -115,6 +101,18 @@ bool OnUiThread() {
 }
 
 }  // namespace
+
+QuestionOpen::QuestionOpen() { ++g_openBoxes; }
+
+QuestionOpen::~QuestionOpen() {
+  if (--g_openBoxes > 0) return;
+  std::vector<std::function<void()>> waiting;
+  {
+    const std::lock_guard lock(g_afterMutex);
+    waiting.swap(g_afterBoxes);
+  }
+  for (auto& then : waiting) RunFromEventLoop(std::move(then));
+}
 
 int DefaultAnswer(unsigned type) { return CodeOf(DefaultButtonOf(type)); }
 

@@ -54,6 +54,16 @@ void PostMessageBox(const QString& text, const QString& caption = kDefaultCaptio
 
 // Whether a box is open now, waiting for the user's answer.
 bool MessageBoxOpen();
+// A question of the program's own that is no message box (a dialog asking for what an action
+// cannot go on without) counts as an open box while this lives, so that what comes up behind
+// it waits for its answer as behind a box.
+class QuestionOpen {
+ public:
+  QuestionOpen();
+  ~QuestionOpen();
+  QuestionOpen(const QuestionOpen&) = delete;
+  QuestionOpen& operator=(const QuestionOpen&) = delete;
+};
 // Runs `then` from the user-interface thread's event loop once no box is open: after the
 // last open box's answer, or at the loop's next turn when none is open.
 void AfterMessageBoxes(std::function<void()> then);

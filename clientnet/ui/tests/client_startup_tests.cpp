@@ -17,6 +17,7 @@
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
+#include "clientnet/ui/server_password_dlg.h"
 #include "platform/clock/test_time.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
@@ -93,39 +94,55 @@ TEST_F(ClientStartupTest, SignsInRunsTheMainWindowWithNoticesAndRenewsTheSession
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 
-// A renewal the server refuses (the password was changed since the login) leaves the
-// session's timestamp and dates as they were and does not run the program's hook.
-TEST_F(ClientStartupTest, ARefusedRenewalLeavesTheSessionAsItWas) {
-  DialogDriver driver;
-  SignInWith(driver, "pw");
-  int renewals = 0;
-  program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
-  program.makeMainWindow = [&](ClientSession& s) {
-    auto window = std::make_unique<QMainWindow>();
-    QTimer::singleShot(0, window.get(), [&, w = window.get()] {
-      EXPECT_TRUE(WaitUntil([&] { return !server.notify().Clients().empty(); }));
-      const ClientSession before = s;
-      EXPECT_GE(clientnet::RequestChangePassword(s.para, "elsewhere").status, 0);
-      const auto logins = [&] {
-        int n = 0;
-        for (const std::string& line : server.MonitorLines())
-          n += line.find(std::to_string(wire::REQ_LOGIN)) != std::string::npos;
-        return n;
-      };
-      const int sent = logins();
-      server.notify().PostNotice(wire::NOTICE_SESSION);
-      EXPECT_TRUE(WaitUntil([&] { return logins() > sent; }));
-      EXPECT_EQ(clientnet::ParaText(s.para.Timestamp), clientnet::ParaText(before.para.Timestamp));
-      EXPECT_EQ(s.sysDate, before.sysDate);
-      EXPECT_EQ(s.finDate, before.finDate);
-      w->close();
-    });
-    return window;
+// A renewal the server refuses (the password was changed since the login, by another program
+// of the same user) asks once for the password the server holds now. Not given, the session's
+// timestamp and dates stay as they were and the program's hook does not run; given, the
+// renewal is made with it, and the session signs with it from then on.
+TEST_F(ClientStartupTest, ARefusedRenewalAsksForTheServersPasswordAndLeavesTheSessionAsItWasWithoutIt) {
+  struct Case {
+    const char* name;
+    const char* typed;  // nullptr: 取消
   };
-  EXPECT_EQ(RunClient(program), 0);
-  EXPECT_TRUE(driver.AllDone());
-  EXPECT_EQ(renewals, 0);
-  EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  for (const Case& c : {Case{"not given", nullptr}, Case{"given", "elsewhere"}}) {
+    SCOPED_TRACE(c.name);
+    program.settingsFile = dir.filePath(QString::fromUtf8(c.name) + ".ini").toStdString();  // no user remembered
+    DialogDriver driver;
+    SignInWith(driver, "pw");
+    driver.OnNext<CServerPasswordDlg>([&](DialogAt<CServerPasswordDlg>& d) {
+      if (c.typed == nullptr) {
+        d.Click(ui::IDCANCEL);
+        return;
+      }
+      d.Type(IDC_SERVER_PASSWORD, c.typed);
+      d.Click(ui::IDOK);
+    });
+    int renewals = 0;
+    program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
+    program.makeMainWindow = [&](ClientSession& s) {
+      auto window = std::make_unique<QMainWindow>();
+      QTimer::singleShot(0, window.get(), [&, w = window.get()] {
+        EXPECT_TRUE(WaitUntil([&] { return !server.notify().Clients().empty(); }));
+        const ClientSession before = s;
+        EXPECT_GE(clientnet::RequestChangePassword(s.para, "elsewhere").status, 0);  // as another program
+        server.notify().PostNotice(wire::NOTICE_SESSION);
+        EXPECT_TRUE(WaitUntil([&] { return driver.AllDone(); }));  // asked
+        EXPECT_TRUE(WaitUntil([&] { return renewals == (c.typed ? 1 : 0); }));
+        EXPECT_EQ(clientnet::ParaText(s.para.Timestamp) == clientnet::ParaText(before.para.Timestamp), !c.typed);
+        EXPECT_EQ(clientnet::ParaText(s.para.Password), c.typed ? c.typed : "pw");
+        EXPECT_EQ(s.sysDate, before.sysDate);
+        EXPECT_EQ(s.finDate, before.finDate);
+        clientnet::_NETSERVICE_PARA elsewhere = s.para;
+        clientnet::SetParaText(elsewhere.Password, "elsewhere");
+        const clientnet::_NET_RESULT restored = clientnet::RequestChangePassword(elsewhere, "pw");
+        EXPECT_GE(restored.status, 0) << restored.message;  // the next case's login
+        w->close();
+      });
+      return window;
+    };
+    EXPECT_EQ(RunClient(program), 0);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+  }
 }
 
 // A query that needs a valid session: the chart of accounts.

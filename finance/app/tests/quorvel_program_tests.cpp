@@ -623,6 +623,31 @@ TEST_F(QuorvelLostPasswordChangeTest, APasswordChangeLostInAnOutageIsFoundOutOnc
   ASSERT_TRUE(screen.Focus(holds) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
 }
 
+// The password changed in another program of the same user: every click of quorvel was
+// refused "密码不正确！", a box each, with no way on but a restart. The program as users run it:
+// the balance sheet's query, refused, asks for the password the server holds now (look at the
+// screenshot); given, the query is sent again with it and the sheet opens without a box.
+TEST_F(QuorvelLostPasswordChangeTest, APasswordChangedInAnotherProgramIsAskedForOnceAndTheWorkGoesOn) {
+  ASSERT_TRUE(SignIn());
+  velk::testing::ScreenProgram& program = *started;
+  clientui::ClientSession other = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  ASSERT_GE(clientnet::RequestChangePassword(other.para, "Xin2027").status, 0);
+
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
+  const std::string asked = screen.FindWindow("^密码不正确$", std::chrono::seconds(30));
+  ASSERT_FALSE(asked.empty()) << "the refusal asked for nothing: " << screen.error() << program.Output();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  ASSERT_TRUE(screen.Focus(asked) && screen.Type("Xin2027")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("quorvel_password_changed_elsewhere").empty()) << screen.error();
+  ASSERT_TRUE(screen.Key("Return") && screen.WaitUntilGone("^密码不正确$")) << screen.error();
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << "the query did not go on: " << screen.error() << program.Output();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_EQ(proxy.Requests(wire::REQ_BALANCE_SHEET), 2);  // refused, then sent with the password given
+  EXPECT_FALSE(screen.Screenshot("quorvel_after_the_password_given").empty()) << screen.error();
+}
+
 using QuorvelQueryFailureTest = QuorvelThroughProxyTest;
 
 // The balance sheet opened empty once the box of its failed query was answered, the server

@@ -20,6 +20,7 @@
 #include "clientnet/net_transact.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/modify_cur_user_pwd_dlg.h"
+#include "clientnet/ui/server_password_dlg.h"
 #include "finance/shell/about_dlg.h"
 #include "finance/shell/command_registry.h"
 #include "finance/shell/frame_commands.h"
@@ -253,12 +254,13 @@ TEST_F(MainFrameTest, TheFrameRenewsItsSessionAfterAnotherSessionsNextDay) {
 }
 
 // The renewal on 998 refused (another session of the user, on the server's next day, set a
-// new password): the frame keeps its timestamp, both dates and its bar as they were, and
-// says nothing.
+// new password): the frame asks once for the password the server holds now and, not given
+// it, keeps its timestamp, both dates and its bar as they were, with no box besides.
 TEST_F(MainFrameTest, ARefusedRenewalLeavesTheSessionAndItsBarAsTheyWere) {
   FinanceBooks books("2024-03-05");
   QuorvelRun quorvel(books);
   DialogDriver& driver = quorvel.driver();
+  driver.OnNext<clientui::CServerPasswordDlg>([](DialogAt<clientui::CServerPasswordDlg>& d) { d.Click(ui::IDCANCEL); });
   EXPECT_EQ(quorvel.Run([&](CMainFrame& frame) {
     ASSERT_TRUE(WaitUntil([&] { return !books.server().notify().Clients().empty(); }));
     const std::string timestamp = clientnet::ParaText(NetPara().Timestamp);
@@ -275,6 +277,7 @@ TEST_F(MainFrameTest, ARefusedRenewalLeavesTheSessionAndItsBarAsTheyWere) {
     EXPECT_EQ(c.Text(IDC_INFO_FIN_DATE), "2024-03-05");
   }),
             0);
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
 }
 
