@@ -28,6 +28,7 @@ constexpr SheetKind kSheets[] = {
     {"InvtSheet.xlsx", false, &StockTakingHeadingOf},
     {"ConsignInSheet.xlsx", true, &ConsignmentHeadingOf},
     {"ConsignOutSheet.xlsx", true, &ConsignmentHeadingOf},
+    {"InvtStatSheet.xlsx", false, &StockTakingHeadingOf},
 };
 
 }  // namespace

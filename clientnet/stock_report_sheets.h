@@ -5,6 +5,8 @@
 // the other program's export refuse its file.
 //   stock-taking     "InvtSheet.xlsx"        A1 "查询范围：" area "--" goods, 55 blanks,
 //                                            "日期范围从：" start "至" end
+//   stock in money   "InvtStatSheet.xlsx"    A1 as the stock-taking's (the finance client's
+//                                            库存商品统计表, the dates in the same cell)
 //   consignment in   "ConsignInSheet.xlsx"   A1 "查询范围：" goods "\" partner;
 //   consignment out  "ConsignOutSheet.xlsx"  F1 "日期范围从：" start "至" end
 #pragma once
@@ -15,7 +17,7 @@
 
 namespace velk::clientnet {
 
-enum class StockSheet { kStockTaking, kConsignIn, kConsignOut };
+enum class StockSheet { kStockTaking, kConsignIn, kConsignOut, kStockMoney };
 
 // The names and dates as the dialog or page shows them.
 struct StockSheetScope {

@@ -29,12 +29,19 @@ TEST(StockReportSheetsTest, HeadingsJoinAreaAndGoodsOrGoodsAndRelationWithTheDat
   EXPECT_EQ(out.heading.f1, "日期范围从：2024-03-01至2024-03-04");
   EXPECT_EQ(StockSheetContent(StockSheet::kConsignIn, "受托统计", scope, TableOf(8)).layout,
             (sheet::SheetLayout{8, true, "ConsignInSheet.xlsx"}));
+  // The finance client's stock in money said its dates in F1 only, where its reader missed
+  // them: they stand in its heading as in the stock-taking sheets.
+  const sheet::SheetContent money = StockSheetContent(StockSheet::kStockMoney, "库存商品统计表", scope, TableOf(11));
+  EXPECT_EQ(money.layout, (sheet::SheetLayout{11, false, "InvtStatSheet.xlsx"}));
+  EXPECT_EQ(money.heading.a1, stock.heading.a1);
+  EXPECT_EQ(money.heading.f1, "");
 }
 
 // The sheets were 15 and 8 columns wide, fixed for both clients: a list that gained a column
 // in one program was refused by the writer in both. The width is the list's.
 TEST(StockReportSheetsTest, TheSheetIsAsWideAsTheListItIsGiven) {
-  for (StockSheet report : {StockSheet::kStockTaking, StockSheet::kConsignIn, StockSheet::kConsignOut}) {
+  for (StockSheet report :
+       {StockSheet::kStockTaking, StockSheet::kConsignIn, StockSheet::kConsignOut, StockSheet::kStockMoney}) {
     for (int columns : {8, 15, 16}) {
       SCOPED_TRACE(columns);
       const sheet::SheetContent content = StockSheetContent(report, "表", {}, TableOf(columns));

@@ -1,19 +1,13 @@
 // See invt_stat_dlg.h.
 #include "finance/queries/invt_stat_dlg.h"
 
-#include <QComboBox>
 #include <QPushButton>
 
-#include <utility>
-
-#include "clientnet/report_sheet_heading.h"
 #include "clientnet/statement_requests.h"
-#include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/stock_report_sheets.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/program_context.h"
-#include "finance/queries/date_pair.h"
 #include "platform/ui/sheet_export.h"
-#include "selectlib/lindqor.h"
 
 namespace velk::finance {
 
@@ -35,14 +29,8 @@ void CInvtStatDlg::OnExportExcel() {
     ui::SayNothingToExport(this);
     return;
   }
-  const clientnet::StockSheetScope& scope = *shown();
-  sheet::SheetTable table = ui::SheetTableOf(*list());
-  const sheet::SheetLayout layout = sheet::LayoutOfTable(table, true, "InvtStatSheet.xlsx");
-  ui::ExportSheet(this, {.layout = layout,
-                         .caption = windowTitle().toStdString(),
-                         .heading = {.a1 = "查询范围：" + scope.area + "--" + scope.goods,
-                                     .f1 = clientnet::DateRangeText(scope.startDate, scope.endDate)},
-                         .table = std::move(table)});
+  ui::ExportSheet(this, clientnet::StockSheetContent(clientnet::StockSheet::kStockMoney, windowTitle().toStdString(),
+                                                     *shown(), ui::SheetTableOf(*list())));
 }
 
 }  // namespace velk::finance

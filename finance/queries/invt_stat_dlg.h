@@ -4,8 +4,9 @@
 // row (stock_report_dlg.h holds the shape and its controls; stock_report_rows.h the list).
 //
 // The export behind 1023: the list as shown, totals row included, into a new spreadsheet
-// (platform/ui/sheet_export.h), A1 "查询范围：" area "--" goods, F1 "日期范围从：" start "至"
-// end, the quantities and amounts as numbers.
+// "InvtStatSheet.xlsx" (platform/ui/sheet_export.h), A1 "查询范围：" area "--" goods, 55
+// blanks, "日期范围从：" start "至" end, as the stock-taking sheets of both clients write it
+// (clientnet/stock_report_sheets.h), the quantities and amounts as numbers.
 // Requests: 50142 on opening (the storage areas); 50595 per fill.
 // No notices. Returns nothing.
 #pragma once

@@ -180,8 +180,10 @@ TEST_F(StatementExportTest, TheStockMoneyViewExportsItsRowsAndTotalsUnderItsScop
     ASSERT_GE(list->GetItemCount(), 2);
     const XlsxReadBack book = ExportAndRead(d, driver, folder);
     EXPECT_EQ(book.sheetNames, Texts{"库存商品统计表"});
-    EXPECT_EQ(book.Text("A1"), "查询范围：所有库区--所有商品");
-    EXPECT_EQ(book.Text("F1"), "日期范围从：2024-03-01至2024-03-20");
+    // The dates in the heading, as the stock-taking sheets of both programs write them.
+    EXPECT_EQ(book.Text("A1"),
+              "查询范围：所有库区--所有商品" + std::string(55, ' ') + "日期范围从：2024-03-01至2024-03-20");
+    EXPECT_EQ(book.Text("F1"), "");
     ExpectListBelowHeading(book, list, 3);
     d.Click(ui::IDCANCEL);
   });
