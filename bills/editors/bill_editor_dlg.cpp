@@ -25,10 +25,12 @@
 #include "clientnet/bsrl_detail_requests.h"
 #include "clientnet/money_text.h"
 #include "clientnet/price_and_money.h"
+#include "clientnet/query_read.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
 #include "clientnet/ui/net_result_box.h"
+#include "clientnet/ui/unread_lists.h"
 #include "platform/ui/dialog_builders.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -258,7 +260,9 @@ bool CBillEditorDlg::OnInitDialog() {
   if (m_party)
     m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
   m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
-  LoadStorageAreas();
+  // A red-ink bill's rows are shown, never edited: its editor needs no storage areas, and has
+  // none to wait for when the server is silent.
+  if (!IsReadOnly()) LoadStorageAreas();
   m_quantity->SetCtrlPara(kQuantityDigits);
   if (m_price) m_price->SetCtrlPara(13, 2);
   if (m_money) m_money->SetCtrlPara(13, 2);
@@ -289,13 +293,17 @@ void CBillEditorDlg::ShowMaker() {
 
 void CBillEditorDlg::LoadStorageAreas() {
   std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
-  clientnet::RequestSubAccList(NetPara(), kCurrentYear, wire::LEDGER_STOCK, &areas);
+  clientnet::QueryRead read;
+  read.Take(clientnet::RequestSubAccList(NetPara(), kCurrentYear, wire::LEDGER_STOCK, &areas));
   for (QComboBox* list : {m_area, m_inArea}) {
     if (list == nullptr) continue;
     list->clear();
     for (const clientnet::_SUBACCOUNT_ITEM& a : areas) list->addItem(Q(a.AccountName), a.AccountId);
     list->setCurrentIndex(-1);
   }
+  // The editor opens all the same (it may hold the only copy of a bill's rows), but not after
+  // a wait without a word: the areas could not be read, and why.
+  clientui::SayIfUnread(this, read);
 }
 
 void CBillEditorDlg::SetReadOnly() {

@@ -15,10 +15,11 @@
 // model combo, "查", action type (stock-only editors), quantity, price and money (trade),
 // row remark, "添加明细", "清空内容"; "保存后退出", "保存单据", "退出".
 //
-// Requests: 50142 (storage areas, at initialisation), 30143 (goods by model, whenever the
+// Requests: 50142 (storage areas, at initialisation; not for a red-ink bill), 30143 (goods by model, whenever the
 // model combo takes the focus and on notice 130), 20244 (the party's member in charge,
-// whenever the party picker gets an entry), 31101 (save). A failed storage-area, goods or
-// relation request shows nothing.
+// whenever the party picker gets an entry), 31101 (save). A failed storage-area read says its
+// failure once the editor is set up (it opens all the same, with no areas to choose); a failed
+// goods or relation request shows nothing.
 //
 // After a successful save: one operation-log line per row with the answer's date and time;
 // then the editor closes when "保存后退出" is ticked or the bill is a red-ink bill, and is

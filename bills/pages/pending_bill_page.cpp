@@ -11,6 +11,7 @@
 #include "bills/pages/take_back_check.h"
 #include "bills/shell/operation_log.h"
 #include "bills/shell/tessaro_context.h"
+#include "clientnet/refresh_round.h"
 #include "clientnet/request_call.h"
 #include "clientnet/ui/net_result_box.h"
 #include "platform/ui/dialog_builders.h"
@@ -133,21 +134,40 @@ CPendingBillPage::TakeBackEnd CPendingBillPage::TakeBack(const std::vector<std::
     return {.openEditor = true, .takenAt = r.time};
   }
   TakeBackCheck check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
+  const bool forgotten = check.found == TakeBackFound::kUnknown;
   while (check.found == TakeBackFound::kUnknown) {
-    if (ui::MessageBox(this, ui::Q(clientnet::SaidFor(r, kTakeBackUnknownText)), ui::kDefaultCaption,
-                       ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) {
-      // The list may still show a bill the server no longer holds: a user told to look at the
-      // list must not find it there as if it were read.
-      ForgetRows(check.result.message);
+    // The list may still show a bill the server no longer holds: a user asked whether to look
+    // at the list, or told to, must not find it there as if it were read.
+    ForgetRows(check.result.message);
+    if (AskAfterTheLook(check.result, ui::Q(clientnet::SaidFor(r, kTakeBackUnknownText))) != ui::IDYES)
       return {.openEditor = true};
-    }
     check = CheckTakeBack(NetPara(), m_kind.businessType, rowIds);
   }
+  // The server answers again: the list emptied for the question shows what it holds.
+  if (forgotten) Refill();
   if (check.found == TakeBackFound::kNotTaken) {
     ui::MessageBox(this, ui::Q(clientnet::SaidFor(r, kTakeBackNotTakenText)));
     return {};
   }
   return {.openEditor = true, .takenAt = check.result.time};
+}
+
+int CPendingBillPage::AskAfterTheLook(const clientnet::_NET_RESULT& look, const QString& question) {
+  if (clientnet::IsNetworkFailure(look)) m_lookUnanswered = look;
+  const int answer = ui::MessageBox(this, question, ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION);
+  m_lookUnanswered.reset();
+  return answer;
+}
+
+// A refill while the question is open would wait out a time-out of the server that has just
+// not answered, the question frozen meanwhile: it is owed until the server answers again
+// (clientnet/refresh_round.h, clientnet/ui/client_startup.h), the list marked unread till then.
+void CPendingBillPage::OnRefreshNotice(const ui::NoticeSet& notices) {
+  if (m_lookUnanswered) {
+    clientnet::RefreshRound::Note(*m_lookUnanswered);
+    return;
+  }
+  billcommon::CPendingBillPage::OnRefreshNotice(notices);
 }
 
 }  // namespace velk::bills

@@ -20,8 +20,10 @@
 // when the list fails too it asks whether to look again (kTakeBackUnknownText), and No
 // opens the editor with the rows unlogged, since dropping them could lose the bill; that
 // editor does not save them before the user has looked at the list (bill_in_doubt.h), since
-// the bill may still be in it. The page's own list, not read since, is emptied then and marked
-// unread: it may show a bill the server no longer holds, and is read again by the next refill.
+// the bill may still be in it. The page's own list, not read since, is emptied and marked
+// unread before the question: it may show a bill the server no longer holds, and is read
+// again once a look is answered, or by the next refill. A notice's refill while the question
+// is open is owed until the server answers again, not waited out behind the question.
 // The editors' look at the list after a save whose answer never came selects "我的制单",
 // where the saved bill is listed whatever the scope was, and the scope the user had comes
 // back (its maker with it) once the editor is done; a look for a bill taken back lists the
@@ -30,6 +32,8 @@
 // (bills/pages/invt_bill_page.h).
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +41,7 @@
 #include "billcommon/pending_bill_page.h"
 #include "bills/editors/bill_in_doubt.h"
 #include "bills/pages/pending_page_kinds.h"
+#include "clientnet/net_result.h"
 #include "platform/clock/clock.h"
 
 namespace velk::bills {
@@ -75,6 +80,7 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
 
  protected:
   void AddCommands(QBoxLayout* row) override;
+  void OnRefreshNotice(const ui::NoticeSet& notices) override;
   billcommon::RowCells CellsOf(const clientnet::_SAS_BILLROWREC& row) const override;
   void OnRowDoubleClicked(int row) override;
 
@@ -91,9 +97,13 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
     std::optional<clock::DateTime> takenAt;
   };
   TakeBackEnd TakeBack(const std::vector<std::string>& rowIds);
+  // The question after a look at the list that failed (`look`, its result): the answer.
+  int AskAfterTheLook(const clientnet::_NET_RESULT& look, const QString& question);
 
   const PendingPageKind& m_kind;
   std::optional<int> m_scopeBeforeLook;  // while a look lists the user's own bills
+  // While the question after a look the server did not answer is open: that look's failure.
+  std::optional<clientnet::_NET_RESULT> m_lookUnanswered;
 };
 
 }  // namespace velk::bills

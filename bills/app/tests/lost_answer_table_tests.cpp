@@ -110,7 +110,10 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   // the editor with its rows, still listed, it says so. The look unanswered too, it asks, and
   // No opens the editor in doubt, whose "退出" says the bill may be on the server or not; the
   // page's list, not read again, shows nothing in place of the bill the server no longer
-  // holds. Nothing the screen showed is lost.
+  // holds. Nothing the screen showed is lost. In an outage the question was asked over the list
+  // read before the delete, the bill still listed and unmarked, and the editor opened after its
+  // storage areas' read had waited out its time-out without a word: the list is emptied and
+  // marked before the question, and the editor's read says that the server did not answer.
   void PendingBillTakenBack() {
     DeletePending(wire::BT_PROFITLOSS);
     server.make().MakeBill(
@@ -123,8 +126,15 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
     Lose(*proxy, {wire::REQ_BILL_DELETE});
     int editorRows = 0;
+    int listedAtTheQuestion = -1;
+    bool unreadAtTheQuestion = false;
     if (Committed()) {
-      if (!Looked()) driver.Messages().PushAnswer(ui::IDNO);  // not known: the editor in doubt
+      if (!Looked()) {
+        driver.Messages().PushAnswer(ui::IDNO, [&] {  // not known: the editor in doubt
+          listedAtTheQuestion = list.RowCount(IDC_PENDING_BILL_LIST);
+          unreadAtTheQuestion = list.Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST)->IsUnread();
+        });
+      }
       driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
         editorRows = d.RowCount(IDC_BILL_ROWS);
         driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
@@ -134,8 +144,13 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(editorRows, Committed() ? 2 : 0);
-    const std::string inDoubt = std::string(kTakeBackUnknownText) + "|" + kExitAfterTakeBackQuestion;
+    const std::string inDoubt =
+        std::string(kTakeBackUnknownText) + "|" + clientnet::MSG_NO_RESPONSE + "|" + kExitAfterTakeBackQuestion;
     EXPECT_EQ(Shown(), !Committed() ? Said(kTakeBackNotTakenText) : Looked() ? kExitQuestion : inDoubt);
+    if (Committed() && !Looked()) {
+      EXPECT_EQ(listedAtTheQuestion, 0);
+      EXPECT_TRUE(unreadAtTheQuestion);
+    }
     // (a bill taken back leaves the list by the delete's notice, answered or not)
     if (!Committed()) {
       EXPECT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);

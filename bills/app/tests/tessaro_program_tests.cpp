@@ -435,9 +435,10 @@ TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAs
 // of the bill's deletion refilled the page through the silent server: the refill's failure
 // box came up over the question and the list behind it was emptied. The program as users run
 // it, its requests through the answer holder: the take-back's answer and its check's held, the
-// server silent from then on; the question stays the only box with the bill still listed
-// behind it (the first screenshot), and once "否" is answered the page is refilled from the
-// server, which answers again (the second: the editor over the list).
+// server silent from then on; the question stays the only box, over the list emptied and
+// marked unread (the first screenshot), and no refill waits out a time-out behind it; once
+// "否" is answered and the server answers again, the page is refilled (the second: the editor
+// over the list).
 TEST_F(TessaroEditorProgramTest, ARefillThatFailsBehindTheTakeBackQuestionWaitsForItsAnswer) {
   const int ownBills = OwnProfitLossList();
   const int allBills = clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS);
@@ -452,10 +453,12 @@ TEST_F(TessaroEditorProgramTest, ARefillThatFailsBehindTheTakeBackQuestionWaitsF
   const int givenUp = proxy->GivenUp();
   const std::string question = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(question.empty()) << screen.error() << program->Output();
-  // The check given up, then the refill that the deletion's notice set off behind the question.
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->GivenUp() >= givenUp + 2; }, 30000)) << program->Output();
-  EXPECT_FALSE(ui::testing::WaitUntil([&] { return screen.CountWindows("^提示$") > 1; }, 2000))
-      << "a box came over the question";
+  // The check given up; the refill that the deletion's notice sets off is owed, not sent.
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->GivenUp() >= givenUp + 1; }, 30000)) << program->Output();
+  const int connections = proxy->Connections();
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return screen.CountWindows("^提示$") > 1 || proxy->Connections() > connections; }, 2000))
+      << "a box came over the question, or a refill waited behind it";
   EXPECT_FALSE(screen.Screenshot("tessaro_refill_behind_the_take_back_question").empty()) << screen.error();
 
   proxy->Freeze(false);
@@ -467,6 +470,42 @@ TEST_F(TessaroEditorProgramTest, ARefillThatFailsBehindTheTakeBackQuestionWaitsF
       << "the page was not refilled once the question was answered";
   EXPECT_FALSE(screen.Screenshot("tessaro_refilled_after_the_take_back_question").empty()) << screen.error();
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A take-back in an outage (its answer lost, then the server silent) asked over the list read
+// before the delete, the bill still listed and unmarked; after "否" the editor came only after
+// two more time-outs, without a word: the notice's refill behind the question (which held the
+// answer) and the editor's read of its storage areas. The program as users run it, its requests
+// through the answer holder: the question comes over the list emptied and marked unread (the
+// first screenshot), no request waits behind it, and after "否" the editor's one read that waits
+// says that the server did not answer (the second) before the editor shows the bill's rows.
+TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndWaitsNoMoreWithoutAWord) {
+  proxy->HoldAnswersOf({wire::REQ_BILL_DELETE});
+  proxy->FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
+      << program->Output();
+  const int connections = proxy->Connections();
+  ASSERT_TRUE(screen.Click(70, 128, 2));                                               // its row, taken back
+  const std::string question = screen.FindWindow("^提示$", std::chrono::seconds(60));  // two time-outs
+  ASSERT_FALSE(question.empty()) << screen.error() << program->Output();
+  EXPECT_FALSE(ui::testing::WaitUntil([&] { return proxy->Connections() - connections > 2; }, 2000))
+      << "a request waits behind the question";
+  EXPECT_EQ(proxy->Connections() - connections, 2);  // the take-back and its check
+  EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_asks_over_the_list_marked").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Focus(question) && screen.Key("Escape")) << screen.error();  // 否: the editor
+  const std::string said = NextWindow(screen, "^提示$", question);
+  ASSERT_FALSE(said.empty()) << "the editor's wait said nothing: " << screen.error() << program->Output();
+  EXPECT_EQ(proxy->Connections() - connections, 3);  // then the storage areas' read alone
+  EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_editor_says_the_wait").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(kEditorTitle).empty()) << screen.error() << program->Output();
+  proxy->FreezeOnceHeld(false);
+  proxy->Freeze(false);
+  proxy->HoldAnswersOf({});
   EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
