@@ -424,6 +424,31 @@ TEST_F(OstrelProgramTest, AnOutageAfterALostAnswerIsSaidBothWaysAndNoListStaysAs
       << "取消 did not find the old figure back: " << screen.error();
   EXPECT_EQ(Stored(wire::LEDGER_PAID_IN_CAPITAL), std::vector<std::string>{"20000000.00"});
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+
+  // A fixed asset taken back in an outage: 清空 emptied the editor without a word, and 退出 then
+  // asked about figures no longer there. 清空 asks first (look at the screenshot), 否 keeping the
+  // figures; once the server answers, 添加 stores the row once.
+  ASSERT_TRUE(make->AddOpening({wire::LEDGER_FIXED_ASSET, ids.truck, ids.handler, 0, 0, "12000.00", 1, 0, "12000.00"}));
+  ASSERT_TRUE(screen.Click(115, 278, 2)) << screen.error();  // 【固定资产】
+  const std::string assets = screen.FindWindow("^固定资产明细帐户初始数据$");
+  ASSERT_FALSE(assets.empty()) << screen.error() << program.Output();
+  proxy.HoldAnswersOf({wire::REQ_OPENING_DELETE});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Click(300, 122, 2)) << screen.error();  // the truck's row
+  const std::string takenBack = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(takenBack.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(takenBack) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Click(664, 530)) << screen.error();  // 清空
+  const std::string clear = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(clear.empty()) << "清空 dropped the row in doubt without a word: " << screen.error();
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_clear_question").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(clear) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();  // 否
+  EXPECT_FALSE(screen.Screenshot("ostrel_outage_clear_kept").empty()) << screen.error();
+  answerAgain();
+  ASSERT_TRUE(screen.Click(578, 530)) << screen.error();  // 添加, the list read first
+  ASSERT_TRUE(Eventually([&] { return Stored(wire::LEDGER_FIXED_ASSET) == std::vector<std::string>{"12000.00"}; }));
+  ASSERT_TRUE(screen.Focus(assets) && screen.Key("Escape") && screen.WaitUntilGone("^固定资产明细帐户初始数据$"))
+      << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.Stop(), 0) << server.Output();
 }
