@@ -104,7 +104,7 @@ inline constexpr const char* kHoldingSavedText = "重新读取的列表显示修
 inline constexpr const char* kHoldingNotSavedText = "重新读取的列表显示修改没有保存，请重新输入。";
 inline constexpr const char* kHoldingGoneText = "重新读取的列表中已经没有这一项。";
 inline constexpr const char* kHoldingSaveInDoubtText =
-    "修改可能已经保存，也可能没有保存；列表没有能够重新读取，请稍后重新选择管理归属范围查看。";
+    "修改可能已经保存，也可能没有保存；列表没有能够重新读取，服务器再次应答后会重新读取，请届时查看。";
 // The text after `reason` (the lost answer's time-out): `reread` the list read again, or
 // nullptr when it could not be read.
 std::string LostHoldingSaveText(const RegisterKind& kind, std::string_view reason, const HoldingRow& saved,

@@ -648,6 +648,60 @@ TEST_F(QuorvelLostPasswordChangeTest, APasswordChangedInAnotherProgramIsAskedFor
   EXPECT_FALSE(screen.Screenshot("quorvel_after_the_password_given").empty()) << screen.error();
 }
 
+using QuorvelRegisterTest = QuorvelThroughProxyTest;
+
+// A fixed asset's 单个残值 saved in an outage: the register's list was emptied without a word
+// under "所有企业成员", reading as an owner without fixed assets, and stayed so after the server
+// answered until the scope was chosen again. The program as users run it: the list not read
+// again is marked so before the box (look at the screenshots), and once the server answers a
+// request again (another program's voucher brings a notice, whose refresh asks) it is read
+// again, showing what the server stored.
+TEST_F(QuorvelRegisterTest, ACellSavedInAnOutageMarksTheListUnreadAndReadsItAgainOnceTheServerAnswers) {
+  ASSERT_TRUE(SignIn());
+  velk::testing::ScreenProgram& program = *started;
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+a", "a"})) << screen.error();
+  const std::string assets = screen.FindWindow("^固定资产管理$");
+  ASSERT_FALSE(assets.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Focus(assets) && screen.Key("alt+Down")) << screen.error();
+  const std::string popup = screen.FindWindow("^请选择需要查询的固定资产管理归属范围$");
+  ASSERT_FALSE(popup.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(525, 160) && screen.Click(670, 479)) << screen.error();  // 企业成员目录, 确定
+  ASSERT_TRUE(screen.WaitUntilGone("^请选择需要查询的固定资产管理归属范围$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("quorvel_register_listed").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Click(855, 230) && screen.Key("ctrl+a") && screen.Type("300")) << screen.error();  // 单个残值
+  proxy.HoldAnswersOf({wire::REQ_ASSET_UPDATE});
+  proxy.FreezeOnceHeld(true);
+  ASSERT_TRUE(screen.Key("Return")) << screen.error();
+  const std::string box = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(box.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_register_outage_box").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(box) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("quorvel_register_unread").empty()) << screen.error();
+  proxy.HoldAnswersOf({});
+  proxy.FreezeOnceHeld(false);
+  proxy.Freeze(false);
+
+  const int lists = proxy.Requests(wire::REQ_ASSET_LIST);
+  const velk::testing::StandardBooks& b = server.books();
+  velk::testing::BooksBuilder& make = server.make();
+  using velk::testing::BillLine;
+  const int goods = make.AddGoods("阀门", "DN50", "个");
+  ASSERT_FALSE(make.MakeBill({.type = wire::BT_PURCHASE,
+                              .relation = b.supplier,
+                              .handler = b.handler,
+                              .paymentMode = wire::PAY_ON_ACCOUNT,
+                              .rows = {BillLine(wire::ACT_IN, b.area1, goods, 10, "1500.00")}})
+                   .empty());  // tessaro's bill: its notice reaches quorvel
+  const auto start = std::chrono::steady_clock::now();
+  while (proxy.Requests(wire::REQ_ASSET_LIST) == lists &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_GT(proxy.Requests(wire::REQ_ASSET_LIST), lists) << "the list was not read again";
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_FALSE(screen.Screenshot("quorvel_register_read_again").empty()) << screen.error();
+}
+
 using QuorvelQueryFailureTest = QuorvelThroughProxyTest;
 
 // The balance sheet opened empty once the box of its failed query was answered, the server
