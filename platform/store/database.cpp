@@ -389,10 +389,26 @@ void Database::Commit() {
     Exec("COMMIT");
   } catch (const DbError& failed) {
     // A commit that never ran (an interrupt) leaves the transaction open, and so does one
-    // SQLite may try again: nothing of it is in the log.
-    if (journalMode_ != JournalMode::kWriteAheadLog || InTransaction()) throw;
-    if (!ShutOutOfTheLog()) throw CommitInDoubt(failed.code(), failed.errstr(), failed.detail());
+    // SQLite may try again: nothing of it is on disk.
+    if (InTransaction()) throw;
+    const bool inDoubt = journalMode_ == JournalMode::kWriteAheadLog ? !ShutOutOfTheLog() : AnotherFileAttached();
+    if (inDoubt) throw CommitInDoubt(failed.code(), failed.errstr(), failed.detail());
     throw;
+  }
+}
+
+// PRAGMA database_list names main, temp once used, and every attached file. Unknown counts
+// as attached.
+bool Database::AnotherFileAttached() noexcept {
+  try {
+    Statement list = Prepare("PRAGMA database_list");
+    while (list.Step()) {
+      const std::string name = list.Text(1);
+      if (name != "main" && name != "temp") return true;
+    }
+    return false;
+  } catch (...) {
+    return true;
   }
 }
 

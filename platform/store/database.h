@@ -46,10 +46,12 @@ class DbError : public std::runtime_error {
   std::string errstr_, detail_;
 };
 
-// A commit on the write-ahead log that failed once its frames, commit mark included, may
-// have reached the log (its sync failed, say), and that the connection could not then shut
-// out of the log (Database::Commit): the next open of the file after a stop or a crash may
-// find it committed, or not. The code and texts are the failed commit's.
+// A commit that SQLite reported failed but that may have been made (Database::Commit): on
+// the write-ahead log, one whose frames, commit mark included, may have reached the log (its
+// sync failed, say) and that the connection could not then shut out of the log, so that the
+// next open of the file after a stop or a crash may find it committed, or not; on the
+// rollback journal, one over more than one file, which may have failed after its commit
+// point, so that the files may hold it now. The code and texts are the failed commit's.
 class CommitInDoubt : public DbError {
  public:
   using DbError::DbError;
@@ -194,6 +196,10 @@ class Database {
   // (or the log starts again, under new salts) and break the chain of checksums that a
   // rebuild follows, so that once it has succeeded no open can find the failed commit, and
   // the failure is thrown as it came. When that commit fails too, CommitInDoubt.
+  // On the rollback journal a commit over one file is made by the deletion of its journal,
+  // after which nothing can fail: a failure leaves it undone, and is thrown as it came. A
+  // commit over several files is made by the deletion of their master journal, and the sync
+  // of the folder right after it can still fail: with a file attached, CommitInDoubt.
   void Commit();
   void Rollback();  // never throws
   bool InTransaction() const;
@@ -260,6 +266,7 @@ class Database {
   void ProveEveryPage();
   long long PragmaNumber(const char* pragma);
   bool ShutOutOfTheLog() noexcept;
+  bool AnotherFileAttached() noexcept;
   long long Status(int op) const;
 
   sqlite3* db_ = nullptr;

@@ -40,6 +40,12 @@ int Fail(std::string& message, const char* text, int status) {
   return status;
 }
 
+// The credential store's answer to a password change as the operation gives it.
+int PasswordSet(int stored, std::string& message, const char* refused, const char* mayBeStored) {
+  if (stored >= 0) return 0;
+  return Fail(message, stored == kPasswordMayBeStored ? mayBeStored : refused, kRefused);
+}
+
 template <class... A>
 void ReadNameList(store::Database& db, std::vector<_MEMBERNAME_REC>& list, const char* sql, A&&... args) {
   store::CRecordReader r;
@@ -57,7 +63,9 @@ bool IsOneMember(store::Database& db, int memberId, const std::string& name) {
 
 // Runs op (returning a status) under the database lock in a transaction committed when the
 // status is 0 or more; a database error rolls back and answers -2 with its text, any other
-// failure -1 "未知系统错误，请联系软件开发商！".
+// failure -1 "未知系统错误，请联系软件开发商！". A commit that the next start may yet find
+// answers -2 too, its text followed by kChangeMayBeStoredText, and is said on standard
+// error: the server goes on, and a crash before its next commit would bring the change back.
 template <class Op>
 int AdminOperations::InTransaction(std::string& message, Op op) {
   const auto lock = m_dba.LockDatabase();
@@ -66,6 +74,10 @@ int AdminOperations::InTransaction(std::string& message, Op op) {
     const int status = op(m_dba.current());
     if (status >= 0) tx.Commit();
     return status;
+  } catch (const store::CommitInDoubt& e) {
+    message = DataAccessErrorText(e) + kChangeMayBeStoredText;
+    m_dba.SayCommitInDoubt(e, "the administration was told that its change may or may not be stored");
+    return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (const store::DbError& e) {
     message = DataAccessErrorText(e);
     return wire::RESULT_DATA_ACCESS_ERROR;
@@ -85,8 +97,8 @@ int AdminOperations::VerifyServerPassword(const std::string& password, std::stri
 
 int AdminOperations::ChangeServerPassword(const std::string& newPassword, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_SERVER, "", text::Utf8ToGbk(newPassword)) >= 0) return 0;
-    return Fail(message, kServerPasswordNotChanged, kRefused);
+    return PasswordSet(m_dba.credentials().SetPassword(db, IDENTITY_KIND_SERVER, "", text::Utf8ToGbk(newPassword)),
+                       message, kServerPasswordNotChanged, kServerPasswordMayBeChangedText);
   });
 }
 
@@ -150,8 +162,8 @@ int AdminOperations::RemoveAdministrator(int memberId, const std::string& name, 
 
 int AdminOperations::SetAdminPassword(const std::string& name, const std::string& password, std::string& message) {
   return InTransaction(message, [&](store::Database& db) {
-    if (m_dba.credentials().SetPassword(db, IDENTITY_KIND_MEMBER, name, text::Utf8ToGbk(password)) >= 0) return 0;
-    return Fail(message, kAdminPasswordNotSet, kRefused);
+    return PasswordSet(m_dba.credentials().SetPassword(db, IDENTITY_KIND_MEMBER, name, text::Utf8ToGbk(password)),
+                       message, kAdminPasswordNotSet, kAdminPasswordMayBeSetText);
   });
 }
 

@@ -3,7 +3,8 @@
 // undoing it) and setting an administrator's log-in password. The window's dialogs and the
 // `kestrune admin` command both call these; each runs on the current database under the
 // database lock in a transaction of its own, committed on success and rolled back on
-// failure. A database error answers -2 with the composed data-access text in `message`.
+// failure. A database error answers -2 with the composed data-access text in `message`;
+// one whose commit may yet be found by the next start adds kChangeMayBeStoredText to it.
 // Texts are UTF-8; passwords are stored as their GBK bytes.
 #pragma once
 
@@ -30,6 +31,13 @@ inline constexpr int WGROUP_ADMINISTRATORS = 1;  // WGroupMembers.WGroupId of th
 inline constexpr std::size_t kEmployeeNameLimit = 50;  // GBK bytes of a new employee's name
 inline constexpr const char* kNoSuchMemberText = "没查找到该成员的信息！";
 inline constexpr const char* kServerPasswordChangedText = "服务器操作口令已更新！";
+// Said after the failure's text when a change may have been stored although it failed (its
+// commit may yet be found by the next start).
+inline constexpr const char* kChangeMayBeStoredText = "数据可能已经保存，也可能没有保存，请先查看再决定是否重新操作。";
+// A password change that the credential store cannot make sure stays (kPasswordMayBeStored).
+inline constexpr const char* kServerPasswordMayBeChangedText =
+    "服务器操作口令可能已经更新，也可能没有更新，请先用新口令验证！";
+inline constexpr const char* kAdminPasswordMayBeSetText = "管理员密码可能已经设置，也可能没有设置，请再设置一次！";
 
 class AdminOperations {
  public:
@@ -37,7 +45,9 @@ class AdminOperations {
 
   // 0 right; -4 "口令验证失败！".
   int VerifyServerPassword(const std::string& password, std::string& message);
-  // 0 stored; -4 "修改密码操作失败！" (also for a password of more than 20 GBK bytes).
+  // 0 stored; -4 "修改密码操作失败！" (also for a password of more than 20 GBK bytes); -4
+  // kServerPasswordMayBeChangedText when the credential store cannot make sure that it
+  // stays (credential_store.h, kPasswordMayBeStored).
   int ChangeServerPassword(const std::string& newPassword, std::string& message);
 
   // People (Style >= 32) by name; administrators (group 1) by name. A database error leaves
@@ -54,7 +64,8 @@ class AdminOperations {
   int AddAdministrator(int memberId, const std::string& name, std::string& message);
   // 0 (also when not one); -101 "没查找到该成员的信息！" as above.
   int RemoveAdministrator(int memberId, const std::string& name, std::string& message);
-  // 0 stored; -4 "设置管理员密码失败！" (also for a password of more than 20 GBK bytes).
+  // 0 stored; -4 "设置管理员密码失败！" (also for a password of more than 20 GBK bytes); -4
+  // kAdminPasswordMayBeSetText, as ChangeServerPassword.
   int SetAdminPassword(const std::string& name, const std::string& password, std::string& message);
 
  private:

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 #include "server/core/credential_codec.h"
+#include "server/core/credential_file_test_hooks.h"
 
 namespace velk::server {
 namespace {
+
+std::atomic<int (*)(int)> g_folderSync{nullptr};  // tests only: see credential_file_test_hooks.h
 
 // Credential files are small; anything far larger is no credential file.
 constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
@@ -63,13 +67,19 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Makes the rename itself durable.
-void SyncDirectory(const std::string& path) {
+// Makes the rename itself durable; false when that cannot be made sure.
+bool SyncDirectory(const std::string& path) {
   Fd dir(::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  if (dir.get() < 0) return false;
+  int (*const sync)(int) = g_folderSync.load();
+  return (sync ? sync(dir.get()) : ::fsync(dir.get())) == 0;
 }
 
 }  // namespace
+
+namespace detail {
+void SetCredentialFolderSyncHook(int (*sync)(int fd)) { g_folderSync.store(sync); }
+}  // namespace detail
 
 CredentialFileRead ReadCredentialFile(const std::string& path, std::vector<unsigned char>& content) {
   content.clear();
@@ -85,23 +95,22 @@ CredentialFileRead ReadCredentialFile(const std::string& path, std::vector<unsig
   return CredentialFileRead::kRead;
 }
 
-bool WriteCredentialFile(const std::string& path, const std::vector<unsigned char>& content) {
+CredentialFileWrite WriteCredentialFile(const std::string& path, const std::vector<unsigned char>& content) {
   std::vector<unsigned char> block;
   if (!content.empty()) {
     block = CompressCredentialBlock(content.data(), content.size());
-    if (block.empty()) return false;
+    if (block.empty()) return CredentialFileWrite::kFailed;
   }
   const std::string temp = path + ".new";
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) return CredentialFileWrite::kFailed;
   bool ok = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), block) && ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
-    return false;
+    return CredentialFileWrite::kFailed;
   }
-  SyncDirectory(path);
-  return true;
+  return SyncDirectory(path) ? CredentialFileWrite::kWritten : CredentialFileWrite::kUnsynced;
 }
 
 }  // namespace velk::server

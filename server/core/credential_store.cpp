@@ -90,13 +90,25 @@ bool CredentialStore::SaveCredentialFiles() {
   return SaveLocked();
 }
 
+// Identity.add goes only once the new Identity.sys stays: a machine that stops before an
+// unsynced rename reaches the disk may bring the old Identity.sys back.
 bool CredentialStore::SaveLocked() {
-  if (!WriteCredentialFile(PathOf(kIdentitySysFile), MapContent())) {
-    std::fprintf(stderr, "cannot write credential file %s\n", PathOf(kIdentitySysFile).c_str());
+  const CredentialFileWrite written = WriteCredentialFile(PathOf(kIdentitySysFile), MapContent());
+  if (written != CredentialFileWrite::kWritten) {
+    SayNotWritten(kIdentitySysFile, written, "Identity.add is kept");
     return false;
   }
   ::unlink(PathOf(kIdentityAddFile).c_str());
   return true;
+}
+
+void CredentialStore::SayNotWritten(const std::string& fileName, CredentialFileWrite written,
+                                    const char* consequence) const {
+  if (written == CredentialFileWrite::kUnsynced)
+    std::fprintf(stderr, "credential file %s was replaced, but its folder could not be synced: %s\n",
+                 PathOf(fileName).c_str(), consequence);
+  else
+    std::fprintf(stderr, "cannot write credential file %s\n", PathOf(fileName).c_str());
 }
 
 void CredentialStore::StartNewDatabase(const std::string& createTime) {
@@ -105,7 +117,7 @@ void CredentialStore::StartNewDatabase(const std::string& createTime) {
   if (ok) {
     ScrambleIdentityRecord(rec);
     const auto* bytes = reinterpret_cast<const unsigned char*>(&rec);
-    ok = WriteCredentialFile(PathOf(kIdentitySysFile), {bytes, bytes + sizeof rec});
+    ok = WriteCredentialFile(PathOf(kIdentitySysFile), {bytes, bytes + sizeof rec}) == CredentialFileWrite::kWritten;
   }
   if (ok) {
     LoadCredentialFile(kIdentitySysFile);
@@ -172,12 +184,16 @@ int CredentialStore::Store(const _IDENTITY_REC& plain) {
   ScrambleIdentityRecord(rec);
   const auto* bytes = reinterpret_cast<const unsigned char*>(&rec);
   content.insert(content.end(), bytes, bytes + sizeof rec);
-  if (!WriteCredentialFile(PathOf(kIdentityAddFile), content)) {
-    std::fprintf(stderr, "cannot write credential file %s\n", PathOf(kIdentityAddFile).c_str());
+  const CredentialFileWrite written = WriteCredentialFile(PathOf(kIdentityAddFile), content);
+  if (written == CredentialFileWrite::kFailed) {
+    SayNotWritten(kIdentityAddFile, written, "");
     return kSetPasswordRefused;
   }
+  // In place, synced or not: the running store reads what the next start would.
   m_mapIdentity[IdentityKey(plain)] = plain;
-  return 0;
+  if (written == CredentialFileWrite::kWritten) return 0;
+  SayNotWritten(kIdentityAddFile, written, "the new password may be lost if the machine stops before it is synced");
+  return kPasswordMayBeStored;
 }
 
 std::vector<std::string> CredentialStore::Keys() const {

@@ -16,8 +16,9 @@
 // kind 0, Members for kind 1), so a database made anew never accepts an earlier one's
 // passwords. Passwords are GBK bytes; they are never logged.
 //
-// Files are replaced by writing a new file (mode 0600), flushing it to disk and renaming it
-// over the old one; Identity.add is deleted only once the new Identity.sys is in place. A
+// Files are replaced by writing a new file (mode 0600), flushing it to disk, renaming it
+// over the old one and syncing the folder; Identity.add is deleted only once the new
+// Identity.sys is in place for good (its folder synced). A
 // damaged file holds no records, is reported on standard error and is kept aside as
 // <name>.damaged.
 #pragma once
@@ -28,12 +29,14 @@
 #include <vector>
 
 #include "platform/store/database.h"
+#include "server/core/credential_file.h"
 #include "server/core/credential_record.h"
 
 namespace velk::server {
 
 inline constexpr const char* kIdentitySysFile = "Identity.sys";
 inline constexpr const char* kIdentityAddFile = "Identity.add";
+inline constexpr int kPasswordMayBeStored = -5;  // SetPassword: see there
 
 class CredentialStore {
  public:
@@ -69,7 +72,10 @@ class CredentialStore {
 
   // 0 when stored; -4 when there is nothing to change (kind 0 without a stored management
   // password), when the password does not fit (more than 20 bytes) or when Identity.add
-  // could not be written (the map is then unchanged). Kind 1 binds the password to the first
+  // could not be written (the map is then unchanged); kPasswordMayBeStored when the new
+  // Identity.add is in place but its folder could not be synced (the map holds the password,
+  // and so does a start after a crash of the process, but a machine that stops before the
+  // folder is synced may bring the old one back). Kind 1 binds the password to the first
   // person row of that name; a name without one raises store::DbError.
   int SetPassword(store::Database& db, int kind, const std::string& userName, const std::string& newPasswordGbk);
 
@@ -81,6 +87,8 @@ class CredentialStore {
   void Apply(const std::vector<unsigned char>& content);
   std::vector<unsigned char> MapContent() const;
   bool SaveLocked();
+  // On standard error: the file not written, or (unsynced) what follows.
+  void SayNotWritten(const std::string& fileName, CredentialFileWrite written, const char* consequence) const;
   int Store(const _IDENTITY_REC& rec);
 
   std::string m_dataDir;

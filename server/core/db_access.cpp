@@ -363,9 +363,16 @@ void CDBAccess::ReportFault(const std::string& text) {
 // Never throws: the requests are left unanswered whether or not it could be said.
 void CDBAccess::SayCommitInDoubt(const store::DbError& e, std::size_t requests) {
   try {
+    SayCommitInDoubt(e, std::to_string(requests) +
+                            " request(s) closed without an answer, their clients to look before saving again");
+  } catch (...) {
+  }
+}
+
+void CDBAccess::SayCommitInDoubt(const store::DbError& e, const std::string& told) {
+  try {
     ReportFault("a commit of " + CurrentPath() + " failed (" + e.what() +
-                ") and may yet be found by the next start: " + std::to_string(requests) +
-                " request(s) closed without an answer, their clients to look before saving again");
+                ") and may yet be found by the next start: " + told);
   } catch (...) {
   }
 }

@@ -116,6 +116,10 @@ class CDBAccess {
   // to the sink (the request monitor), from any thread; the sink must not block.
   void SetFaultSink(std::function<void(const std::string& text)> sink);
   void ReportFault(const std::string& text);
+  // A commit of Current.db that failed and may yet be found by the next start
+  // (store::CommitInDoubt), said as a fault with what its requester was told instead of an
+  // outcome (`told`). Never throws.
+  void SayCommitInDoubt(const store::DbError& e, const std::string& told);
 
   // Lock held, after a commit over two files whose return of Current.db to the write-ahead
   // log failed: the readers stay shut by the hold (on the rollback journal their reads would

@@ -38,6 +38,9 @@
 //   the handler in one transaction: committed when its status is 0 or more, else rolled back;
 //   a request that is not on the writing list reads a closed year on a connection that
 //   refuses every write (SQLITE_READONLY, answered -2)
+//   a commit that reported an error but may have been made is judged by the preparation's
+//   probe (the year-end reads Years): made, the request is answered as done; not made, as
+//   a database error; without a probe, it stays in doubt (below)
 //   closed years detached, and after a rollback the files the preparation made deleted
 //   (unless its probe finds that a commit which reported an error did take effect);
 //   the lock left; on success the request number's notices posted.
@@ -133,6 +136,23 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
     }
   }
   prepared.readersShut = {};
+}
+
+void CommitPrepared(CDBAccess& dba, store::Database& db, const PreparedFiles& prepared) {
+  try {
+    db.Commit();
+  } catch (const store::CommitInDoubt& e) {
+    if (!prepared.tookEffect) throw;
+    bool made = false;
+    try {
+      made = prepared.tookEffect(db);
+    } catch (...) {
+      throw e;
+    }
+    if (!made) throw store::DbError(e.code(), e.errstr(), e.detail());
+    dba.ReportFault("a commit of " + db.path() + " failed (" + e.what() +
+                    ") after its commit point: the books hold it, and it is answered as made");
+  }
 }
 
 void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prepared) {
@@ -371,7 +391,7 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, const Ha
     db.Begin();
   const int status = CallHandler(db, entry, requestNo, body, answer, now, session, year);
   if (status >= 0)
-    db.Commit();
+    CommitPrepared(*this, db, prepared);
   else
     db.Rollback();
   ReleasePrepared(db, prepared, status >= 0);

@@ -94,5 +94,11 @@ using Prepare = void (*)(CDBAccess& dba, store::Database& db, const text::FieldR
 // after all), then deletes the made files (and their journals); puts the database back on
 // the write-ahead log if it was taken off. Throws only when memory runs out.
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed);
+// Commits the request's transaction on db. A commit that SQLite reported failed but that
+// may have been made (store::CommitInDoubt) is judged by the preparation's probe, where it
+// has one: made, it stands as committed and the failure is said to dba's fault sink; not
+// made, it is thrown as a plain store::DbError. Without a probe, or when the probe fails
+// too, the CommitInDoubt goes on.
+void CommitPrepared(CDBAccess& dba, store::Database& db, const PreparedFiles& prepared);
 
 }  // namespace velk::server

@@ -87,7 +87,8 @@ class Settlements {
 
 int Settlements::Start(RequestContext& ctx) {
   const FinancialDates d = ReadFinancialDates(ctx.db);
-  if (!LaterMonth(d.financial, d.system)) return wire::HandlerFailure(wire::REQ_SETTLE_START, 1);
+  if (!LaterMonth(d.financial, d.system))
+    return Refuse(ctx.reply, wire::HandlerFailure(wire::REQ_SETTLE_START, 1), MSG_NOTHING_TO_SETTLE);
 
   using Body = wire::_SETTLE_START_BODY;
   auto run = std::make_shared<Run>();
@@ -182,6 +183,8 @@ void Settlements::Work(const std::shared_ptr<Run>& run) {
 // The whole settlement in one transaction on the current database; the new archive of a
 // year-end is attached before it and released after it, deleted unless committed. Steps 1
 // and 2 are reached inside; the last is announced by End, after the commit and the notice.
+// A commit that failed but may have been made (a year-end's is judged by Years first) is
+// said to be either, to the polls and on standard error: its archive is kept.
 bool Settlements::Settle(Run& run, std::string& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -192,7 +195,7 @@ bool Settlements::Settle(Run& run, std::string& message) {
   }
   store::Database& db = dba_.current();
   PreparedFiles prepared;
-  bool ok = false;
+  bool ok = false, mayBeDone = false;
   try {
     const FinancialDates d = ReadFinancialDates(db);
     if (!LaterMonth(d.financial, d.system)) {
@@ -205,9 +208,14 @@ bool Settlements::Settle(Run& run, std::string& message) {
     ok = MoveFinancialDate(db, clock::Now(), run.makerId, d.financial, to, message,
                            [&](int step) { Reach(run, step); }) == MoveResult::kMoved;
     if (ok)
-      db.Commit();
+      CommitPrepared(dba_, db, prepared);
     else
       db.Rollback();
+  } catch (const store::CommitInDoubt& e) {
+    ok = false;
+    mayBeDone = true;
+    message = DataAccessErrorText(e) + MSG_SETTLEMENT_MAY_BE_DONE;
+    dba_.SayCommitInDoubt(e, "the background month-end's polls say it may or may not be done");
   } catch (const store::DbError& e) {
     ok = false;
     message = DataAccessErrorText(e);
@@ -216,7 +224,7 @@ bool Settlements::Settle(Run& run, std::string& message) {
     message = wire::MSG_SYSTEM_ERROR;
   }
   if (!ok && db.IsOpen() && db.InTransaction()) db.Rollback();
-  ReleasePrepared(db, prepared, ok);
+  ReleasePrepared(db, prepared, ok || mayBeDone);
   return ok;
 }
 

@@ -14,7 +14,8 @@
 //
 // 99999 (body: the user name and password the polls will carry):
 //   status 1: the handle, "0" and "开始月终结算 ..."
-//   -9999901 (no body)  the system date is not in a later month than the financial date
+//   -9999901 MSG_NOTHING_TO_SETTLE    the system date is not in a later month than the
+//            financial date
 //   -9999902 MSG_SETTLEMENT_RUNNING   a settlement is running already
 //            MSG_SETTLEMENT_STOPPED   the database object is being stopped
 // 81001 (body: the handle): each poll reports the next step the worker has reached, in
@@ -22,7 +23,9 @@
 // polls. Polls only read; they never drive or block the worker.
 //   1 with the step's progress and message; 0 (no body) while no step has been reached
 //   -2 with the failure's message when the settlement could not finish (rolled back:
-//      nothing of it stays), also after steps were reported
+//      nothing of it stays), also after steps were reported; when its commit failed but
+//      may have been made (the next start may find it), the failure's text is followed by
+//      MSG_SETTLEMENT_MAY_BE_DONE, and standard error says it too
 //   -3 (no body) a handle that names no settlement (a stale one: only the latest is kept)
 //   -4 (no body) the poll's user name or password differs from the start body's
 //
@@ -43,6 +46,8 @@ inline constexpr const char* MSG_SETTLEMENT_STARTED = "开始月终结算 ...";
 inline constexpr const char* MSG_SETTLEMENT_RUNNING = "月末结算正在进行，请等待它完成！";
 inline constexpr const char* MSG_SETTLEMENT_STOPPED = "服务器正在停止，月末结算没有完成！";
 inline constexpr const char* MSG_NOTHING_TO_SETTLE = "系统日期与财务日期在同一月份，不能进行月末结算！";
+inline constexpr const char* MSG_SETTLEMENT_MAY_BE_DONE =
+    "月末结算可能已经完成，也可能没有完成；请先查看服务器上的财务日期，再决定是否重新结算。";
 
 // Registers 99999 and the service that keeps the settlements of each database object.
 void RegisterBackgroundSettlement(HandlerTable& table);

@@ -2,7 +2,8 @@
 //
 //   91002  the caller's new password (the header's user, already checked) is stored at once
 //          through the credential store; a password of more than 20 bytes or without its
-//          terminator is refused and nothing is stored.
+//          terminator is refused and nothing is stored. One whose file is in place but
+//          whose folder could not be synced (kPasswordMayBeStored) gets no answer.
 //   90241  Years, newest first: -9024101 "年度表记录数为空！" when there is none.
 //   90242  the months of a year that the books cover: from the month the accounts were
 //          established (in that year) or January, to the financial date's month (current
@@ -60,6 +61,8 @@ int HandleChangePassword(RequestContext& ctx) {
   int status = wire::RESULT_BAD_PASSWORD;
   if (NewPasswordOf(ctx.body, password) && password.size() <= kMaxPasswordBytes)
     status = ctx.dba.credentials().SetPassword(ctx.dba.current(), IDENTITY_KIND_MEMBER, ctx.session.userName, password);
+  // Neither changed nor not: no answer, which the client takes for one lost, and looks.
+  if (status == kPasswordMayBeStored) return CDBAccess::kOutcomeUnknown;
   if (status < 0) ctx.reply.SetReplyMessage(MSG_PASSWORD_NOT_CHANGED);
   return status;
 }

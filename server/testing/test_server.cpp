@@ -137,6 +137,28 @@ void TestServer::SetReadersAtStart(int count) { m_settings.readersAtStart = coun
 
 void TestServer::Restart() {
   Stop();
+  StartAgain();
+}
+
+void TestServer::RestartAfterAKill() {
+  namespace fs = std::filesystem;
+  const std::string kept = MakeTempFolder();
+  {
+    const auto lock = dba().LockDatabase();
+    for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) {
+      const std::string name = file.path().filename().string();
+      if (file.is_regular_file() && !name.ends_with("-shm")) fs::copy_file(file.path(), kept + "/" + name);
+    }
+  }
+  Stop();
+  for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) fs::remove_all(file.path());
+  for (const fs::directory_entry& file : fs::directory_iterator(kept))
+    fs::rename(file.path(), fs::path(m_dataDir) / file.path().filename());
+  fs::remove_all(kept);
+  StartAgain();
+}
+
+void TestServer::StartAgain() {
   server::ServerSettings same = m_settings;
   same.requestPort = m_lastRequestPort;
   same.notifyPort = m_lastNotifyPort;

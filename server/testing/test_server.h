@@ -74,6 +74,11 @@ class TestServer {
   // ports it had, as a real server comes back where its clients look for it; on new ports
   // only when another program took one meanwhile.
   void Restart();
+  // The same after a stop as kill -9 makes it: the data folder's files as they are at the
+  // call (a clean stop would copy the log into Current.db, remove it and end its journals),
+  // without the log's index, which the next open rebuilds from the log. The folder is read
+  // under the database lock, so that no commit runs meanwhile.
+  void RestartAfterAKill();
   void Stop();
   // Read connections keyed ahead from the next restart on (none at the first start).
   void SetReadersAtStart(int count);
@@ -113,6 +118,7 @@ class TestServer {
 
  private:
   void Start();
+  void StartAgain();  // on the same folder and, when free, the same ports
   void SignInAtStart();
   server::RuntimeSinks Sinks();
   std::string m_dataDir;

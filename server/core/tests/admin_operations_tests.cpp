@@ -1,6 +1,7 @@
 // The administration operations on a database object: the management password of a new
 // database, adding employees (ids, styles, trimming, the notice, the refusals), the
-// administrator group, and database errors answered with their composed text.
+// administrator group, passwords whose file may not stay, and database errors answered with
+// their composed text.
 #include "server/core/admin_operations.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/text/gbk.h"
 #include "server/core/credential_store.h"
 #include "server/core/tests/data_folder_fixture.h"
+#include "server/testing/failing_syncs.h"
 #include "wire/notices.h"
 
 namespace velk::server {
@@ -122,6 +124,25 @@ TEST_F(AdminOperationsTest, SetsAnAdministratorsPasswordOnlyWhenItFits) {
   EXPECT_EQ(dba->credentials().CheckPassword(db(), 1, "孙二", text::Utf8ToGbk("十个汉字的密码一二三")), 1);
   EXPECT_EQ(ops().SetAdminPassword("孙二", "十一个汉字的密码一二三", message), -4);
   EXPECT_EQ(message, "设置管理员密码失败！");
+}
+
+// A password whose credential file was put in place but whose folder then failed its sync
+// holds now and after a start, and may be lost if the machine stops: the dialogs said it was
+// set, and the person at the server had no reason to set it again. Each says that it may or
+// may not be set, and setting it again is what makes it stay.
+TEST_F(AdminOperationsTest, APasswordWhoseFileMayNotStayIsSaidToBeEither) {
+  using velk::testing::SyncOf;
+  ASSERT_EQ(ops().AddEmployee("孙二", 1, message), 0);
+  velk::testing::FailTheNextSyncs(SyncOf::kCredentialFolder, 1);
+  EXPECT_EQ(ops().SetAdminPassword("孙二", "新密码", message), -4);
+  EXPECT_EQ(message, kAdminPasswordMayBeSetText);
+  velk::testing::FailTheNextSyncs(SyncOf::kCredentialFolder, 1);
+  EXPECT_EQ(ops().ChangeServerPassword("新口令", message), -4);
+  EXPECT_EQ(message, kServerPasswordMayBeChangedText);
+  EXPECT_EQ(velk::testing::SyncFailuresToCome(SyncOf::kCredentialFolder), 0);
+  Start();
+  EXPECT_EQ(dba->credentials().CheckPassword(db(), 1, "孙二", text::Utf8ToGbk("新密码")), 1);
+  EXPECT_EQ(ops().VerifyServerPassword("新口令", message), 0);
 }
 
 // A database error is answered -2 with the composed text and leaves nothing half done.

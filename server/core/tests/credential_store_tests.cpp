@@ -1,6 +1,7 @@
 // The credential store against its files and the database rows it binds to: the fold at
 // start, later records winning, removal records, the 20-byte limit, the management password
-// of a new database, rows made anew, and damaged or unwritable files.
+// of a new database, rows made anew, damaged or unwritable files, and files in place whose
+// folder could not be synced.
 #include "server/core/credential_store.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "server/core/credential_codec.h"
 #include "server/core/tests/data_folder_fixture.h"
+#include "server/testing/failing_syncs.h"
 
 namespace velk::server {
 namespace {
@@ -221,6 +223,30 @@ TEST_F(CredentialStoreTest, AChangeThatCannotBeWrittenIsRefusedAndChangesNothing
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Check(kName, "old"), 1);
   EXPECT_EQ(Check(kName, "new"), 0);
+}
+
+// A credential file renamed into place whose folder then fails its sync is read by the
+// running server and by a start after a crash of the process, but a machine that stops may
+// bring the old file back. The change was said stored; and the start's fold, whose new
+// Identity.sys was not synced, deleted Identity.add, so that such a stop lost every change
+// of the run before it. The change is now neither stored nor refused (kPasswordMayBeStored),
+// the store holds it, and Identity.add stays until a fold has synced Identity.sys.
+TEST_F(CredentialStoreTest, AFileInPlaceWhoseFolderSyncFailedMayBeLostAndKeepsIdentityAdd) {
+  Start();
+  AddMember(kMemberId, kName, kCreated);
+  velk::testing::FailTheNextSyncs(velk::testing::SyncOf::kCredentialFolder, 1);
+  EXPECT_EQ(Set(kName, "new"), kPasswordMayBeStored);
+  EXPECT_EQ(velk::testing::SyncFailuresToCome(velk::testing::SyncOf::kCredentialFolder), 0);
+  EXPECT_EQ(Check(kName, "new"), 1);
+  EXPECT_EQ(Content(kIdentityAddFile), MemberRecord("new"));
+
+  velk::testing::FailTheNextSyncs(velk::testing::SyncOf::kCredentialFolder, 1);
+  Start();
+  EXPECT_EQ(Check(kName, "new"), 1);
+  EXPECT_TRUE(Exists(kIdentityAddFile));  // Identity.sys holds it too, but may yet be the old one
+  Start();
+  EXPECT_EQ(Check(kName, "new"), 1);
+  EXPECT_FALSE(Exists(kIdentityAddFile));
 }
 
 }  // namespace

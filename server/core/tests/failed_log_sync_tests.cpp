@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/store/record_reader.h"
-#include "server/core/tests/failing_log_sync.h"
+#include "server/core/admin_operations.h"
+#include "server/testing/failing_syncs.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -50,7 +50,7 @@ std::string PrintCase(const ::testing::TestParamInfo<Case>& info) { return info.
 class FailedLogSync : public ::testing::TestWithParam<Case> {
  protected:
   // In place before the server opens its connections, which keep the file system they found.
-  const bool failingSyncsInPlace = (FailTheNextLogSyncs(0), true);
+  const bool failingSyncsInPlace = (FailTheNextSyncs(SyncOf::kLog, 0), true);
   TestServer server{{}, AddSaveHandler};
 
   // Each client sends its save once the one before waits for the lock that the test holds,
@@ -75,21 +75,11 @@ class FailedLogSync : public ::testing::TestWithParam<Case> {
     return answers;
   }
 
-  // A kill is stood in for by putting the database files back after a clean stop as they
-  // were before it: a stop copies the log into Current.db and removes it.
   void StopAndStart(Stop stop) {
-    namespace fs = std::filesystem;
-    const std::string current = server.dataDir() + "/Current.db";
-    const std::string files[] = {current, current + "-wal"};
-    if (stop == Stop::kKilled) {
-      for (const std::string& f : files) fs::copy_file(f, f + ".killed");
-    }
-    server.Stop();
-    if (stop == Stop::kKilled) {
-      fs::remove(current + "-shm");
-      for (const std::string& f : files) fs::rename(f + ".killed", f);
-    }
-    server.Restart();
+    if (stop == Stop::kKilled)
+      server.RestartAfterAKill();
+    else
+      server.Restart();
   }
 
   std::vector<int> SavedYears() {
@@ -113,9 +103,9 @@ class FailedLogSync : public ::testing::TestWithParam<Case> {
 // that cannot be made sure, the server tells nothing, and the client looks first.
 TEST_P(FailedLogSync, ASaveAnsweredAsNotStoredIsNotThereAfterTheNextStart) {
   const Case& c = GetParam();
-  FailTheNextLogSyncs(c.failingSyncs);
+  FailTheNextSyncs(SyncOf::kLog, c.failingSyncs);
   const std::vector<RawAnswer> answers = SaveAtOnce(c.clients);
-  ASSERT_EQ(LogSyncFailuresToCome(), 0) << "the saves' commit did not meet the failing sync";
+  ASSERT_EQ(SyncFailuresToCome(SyncOf::kLog), 0) << "the saves' commit did not meet the failing sync";
   EXPECT_EQ(SaidAloud(), !c.answered);
   StopAndStart(c.stop);
   const std::vector<int> saved = SavedYears();
@@ -139,6 +129,85 @@ INSTANTIATE_TEST_SUITE_P(OneSaveOrEight, FailedLogSync,
                                            Case{"OneSaveStoppedCleanlyWhenTheNextSyncFailsToo", 1, 2, Stop::kClean,
                                                 false}),
                          PrintCase);
+
+// The server window's administration writes, in a server that keeps running after the
+// failure. A commit whose frames may be found by the next start was said as a plain data
+// access error, and a crash before the next commit brought back an employee or an
+// administrator that the dialog had said was not added.
+struct AdminCase {
+  const char* name;
+  int (*write)(server::AdminOperations& ops, std::string& message);
+  bool (*there)(server::AdminOperations& ops);  // what the write adds
+  int failingSyncs;
+  bool inDoubt;  // what the window can truly be told: not added, or that it may be
+};
+
+std::string PrintAdminCase(const ::testing::TestParamInfo<AdminCase>& info) { return info.param.name; }
+void PrintTo(const AdminCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kClerk = "周八";
+constexpr const char* kNewEmployee = "吴九";
+
+bool Listed(const std::vector<server::_MEMBERNAME_REC>& list, const char* name) {
+  return std::any_of(list.begin(), list.end(), [&](const server::_MEMBERNAME_REC& m) { return m.MemberName == name; });
+}
+
+int AddTheEmployee(server::AdminOperations& ops, std::string& message) {
+  return ops.AddEmployee(kNewEmployee, server::ADMIN_SEX_MALE, message);
+}
+bool EmployeeThere(server::AdminOperations& ops) {
+  std::vector<server::_MEMBERNAME_REC> members;
+  std::string message;
+  ops.GetMemberList(members, message);
+  return Listed(members, kNewEmployee);
+}
+int MakeTheClerkAdministrator(server::AdminOperations& ops, std::string& message) {
+  std::vector<server::_MEMBERNAME_REC> members;
+  ops.GetMemberList(members, message);
+  const auto clerk = std::find_if(members.begin(), members.end(),
+                                  [](const server::_MEMBERNAME_REC& m) { return m.MemberName == kClerk; });
+  return clerk == members.end() ? 0 : ops.AddAdministrator(clerk->MemberId, kClerk, message);
+}
+bool ClerkAdministrator(server::AdminOperations& ops) {
+  std::vector<server::_MEMBERNAME_REC> admins;
+  std::string message;
+  ops.GetAdminList(admins, message);
+  return Listed(admins, kClerk);
+}
+
+class FailedAdminLogSync : public ::testing::TestWithParam<AdminCase> {
+ protected:
+  const bool failingSyncsInPlace = (FailTheNextSyncs(SyncOf::kLog, 0), true);
+  TestServer server;
+  server::AdminOperations Ops() { return server::AdminOperations(server.dba()); }
+};
+
+TEST_P(FailedAdminLogSync, TheWindowIsToldNotAddedOnlyWhenNoStartCanFindIt) {
+  const AdminCase& c = GetParam();
+  std::string message;
+  server::AdminOperations ops = Ops();
+  ASSERT_EQ(ops.AddEmployee(kClerk, server::ADMIN_SEX_FEMALE, message), 0) << message;
+  FailTheNextSyncs(SyncOf::kLog, c.failingSyncs);
+  const int status = c.write(ops, message);
+  ASSERT_EQ(SyncFailuresToCome(SyncOf::kLog), 0) << "the write's commit did not meet the failing sync";
+  EXPECT_EQ(status, wire::RESULT_DATA_ACCESS_ERROR) << message;
+  const bool saidInDoubt = message.find(server::kChangeMayBeStoredText) != std::string::npos;
+  EXPECT_EQ(saidInDoubt, c.inDoubt) << message;
+  server.RestartAfterAKill();
+  server::AdminOperations after = Ops();
+  if (!saidInDoubt) {
+    EXPECT_FALSE(c.there(after)) << "told it failed, and there after a kill and a start";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnEmployeeOrAnAdministrator, FailedAdminLogSync,
+    ::testing::Values(AdminCase{"AnEmployee", AddTheEmployee, EmployeeThere, 1, false},
+                      AdminCase{"AnEmployeeWhenTheNextSyncFailsToo", AddTheEmployee, EmployeeThere, 2, true},
+                      AdminCase{"AnAdministrator", MakeTheClerkAdministrator, ClerkAdministrator, 1, false},
+                      AdminCase{"AnAdministratorWhenTheNextSyncFailsToo", MakeTheClerkAdministrator, ClerkAdministrator,
+                                2, true}),
+    PrintAdminCase);
 
 }  // namespace
 }  // namespace velk::testing

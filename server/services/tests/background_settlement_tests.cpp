@@ -1,7 +1,8 @@
 // The background month-end settlement (99999 with its 81001 polls) over the request
 // protocol: the steps the polls report, the month-end and year-end it does, other requests
-// served while nobody polls, failures reported as failures, the handle and credentials a
-// poll must carry, and a settlement that never outlives the server.
+// served while nobody polls, failures reported as failures, a commit that met a failing sync
+// reported as the books stand after a kill, the handle and credentials a poll must carry,
+// and a settlement that never outlives the server.
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -12,6 +13,7 @@
 
 #include "server/services/background_settlement.h"
 #include "server/services/tests/period_fixture.h"
+#include "server/testing/failing_syncs.h"
 #include "wire/notices.h"
 #include "wire/status.h"
 
@@ -177,13 +179,13 @@ TEST_F(SettlementTest, PollsNeedTheHandleAndTheStartersCredentials) {
 }
 
 // The months are compared with their years: a clock in the financial date's month is
-// refused without a body; one in the same month of a later year is a later month.
+// refused with its reason; one in the same month of a later year is a later month.
 TEST_F(SettlementTest, TheMonthIsComparedWithItsYear) {
   Sql("update SystemPara set CurrentAccDate='2024-04-01'");
   ASSERT_EQ(server().Login(), 1);
   const RawAnswer refused = Start(server().userName, server().password);
   EXPECT_EQ(refused.status, HandlerFailure(REQ_SETTLE_START, 1));
-  EXPECT_TRUE(refused.body.empty());
+  EXPECT_EQ(refused.Message(), server::MSG_NOTHING_TO_SETTLE);
 
   Sql("update SystemPara set CurrentAccDate='2023-04-20'");
   Sql("update Years set TheYear='2023'");
@@ -212,6 +214,85 @@ TEST_P(DecemberSettlementTest, ClosesTheYear) {
 INSTANTIATE_TEST_SUITE_P(, DecemberSettlementTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "OnARestartedServer" : "OnTheFirstStart";
 });
+
+// What the polls said of a settlement: done (100), not done (-2), or that it may be either.
+enum class Told { kDone, kNotDone, kEither };
+
+struct FailedSyncCase {
+  const char* name;
+  const char* from;     // the financial date
+  const char* settled;  // the date a settlement moves it to
+  clock::DateTime clockAt;
+  SyncOf sync;
+  int failures;
+  Told told;  // what the server can truly say after those syncs failed
+};
+
+void PrintTo(const FailedSyncCase& c, std::ostream* os) { *os << c.name; }
+
+// The settlement's commit met a failing sync. A year-end (December) commits over Current.db
+// and the new archive, and the sync of the folder after its commit point can fail with the
+// year closed: the polls said -2 "disk I/O error", and a client that started again settled
+// January too. A month-end on the write-ahead log whose failed commit could not be shut out
+// of the log was said failed in the same words, and found made by the next start; a second
+// start was then refused without a word. The polls now say what the books hold after a kill
+// and a start, or that the settlement may or may not be done (and so does standard error),
+// and a start refused for a settled month says why.
+class SettlementAfterAFailedSync : private FailingSyncsInPlace,
+                                   public SettlementTest,
+                                   public ::testing::WithParamInterface<FailedSyncCase> {
+ protected:
+  Told TellOf(const Progress& last) {
+    if (last.status == 1 && last.percent == 100) return Told::kDone;
+    EXPECT_EQ(last.status, RESULT_DATA_ACCESS_ERROR);
+    return last.message.find(server::MSG_SETTLEMENT_MAY_BE_DONE) == std::string::npos ? Told::kNotDone : Told::kEither;
+  }
+  bool SaidAloud() {
+    for (const std::string& line : server().MonitorLines())
+      if (line.find("may or may not be done") != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_P(SettlementAfterAFailedSync, IsReportedAsTheBooksHoldItAfterAKill) {
+  const FailedSyncCase& c = GetParam();
+  SetDates(c.from, c.clockAt);
+  FailTheNextSyncs(c.sync, c.failures);
+  Progress last{0};
+  PollToTheEnd(StartOk(), &last);
+  ASSERT_EQ(SyncFailuresToCome(c.sync), 0) << "the settlement's commit did not meet the failing syncs";
+  const Told told = TellOf(last);
+  EXPECT_EQ(told, c.told) << last.status << " " << last.message;
+  EXPECT_EQ(SaidAloud(), told == Told::kEither);
+
+  server().RestartAfterAKill();
+  ASSERT_EQ(server().Login(), 1);
+  const std::string date = AccDate();
+  EXPECT_TRUE(date == c.from || date == c.settled) << date;
+  if (told != Told::kEither) {
+    EXPECT_EQ(date, told == Told::kDone ? c.settled : c.from) << last.message;
+  }
+  if (date == c.from) {
+    EXPECT_EQ(PollToTheEnd(StartOk()), kAllSteps);
+    EXPECT_EQ(AccDate(), c.settled);
+  } else {
+    const RawAnswer again = Start(server().userName, server().password);
+    EXPECT_EQ(again.status, HandlerFailure(REQ_SETTLE_START, 1));
+    EXPECT_EQ(again.Message(), server::MSG_NOTHING_TO_SETTLE);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SettlementAfterAFailedSync,
+    ::testing::Values(FailedSyncCase{"AYearEndWhoseFolderSyncFailsAfterItsCommitPoint", "2024-12-20", "2025-01-01",
+                                     At(2025, 1, 3), SyncOf::kFolderAfterDelete, 1, Told::kDone},
+                      FailedSyncCase{"AYearEndWhoseMasterJournalSyncFails", "2024-12-20", "2025-01-01", At(2025, 1, 3),
+                                     SyncOf::kMasterJournal, 1, Told::kNotDone},
+                      FailedSyncCase{"AMonthEndWhoseLogSyncFails", "2024-03-28", "2024-04-01", At(2024, 4, 2),
+                                     SyncOf::kLog, 1, Told::kNotDone},
+                      FailedSyncCase{"AMonthEndWhoseLogSyncFailsAndThenTheOneShuttingItOut", "2024-03-28", "2024-04-01",
+                                     At(2024, 4, 2), SyncOf::kLog, 2, Told::kEither}),
+    [](const ::testing::TestParamInfo<FailedSyncCase>& info) { return std::string(info.param.name); });
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {

@@ -1,6 +1,7 @@
 // The next financial day (99998) over the request protocol: the day-by-day road with its
 // answer and notice, the month-end's vouchers, the year-end's archive and carried
-// balances, and year-ends that fail without leaving an archive behind.
+// balances, year-ends that fail without leaving an archive behind, and year-ends whose
+// commit met a failing sync, answered as the books stand after a kill.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "server/services/next_financial_day.h"
 #include "server/services/tests/period_fixture.h"
 #include "server/services/year_end.h"
+#include "server/testing/failing_syncs.h"
 #include "wire/notices.h"
 #include "wire/status.h"
 #include "wire/voucher_records.h"
@@ -456,6 +458,107 @@ TEST_P(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, YearEndTest, ::testing::Bool(), StartName);
+
+// What a client was told of a change: done, not done, or nothing (the connection closed
+// without an answer: it may be either, and the client looks before it asks again).
+enum class Told { kDone, kNotDone, kNothing };
+
+struct FailedSyncCase {
+  const char* name;
+  SyncOf sync;
+  Told told;  // what the server can truly say after that sync failed
+};
+
+std::string CaseName(const ::testing::TestParamInfo<FailedSyncCase>& info) { return info.param.name; }
+void PrintTo(const FailedSyncCase& c, std::ostream* os) { *os << c.name; }
+
+// A year-end and a reversal of a closed year's voucher commit over Current.db and the
+// archive on the rollback journal: the master journal's deletion is the commit point, and
+// the sync of the folder right after it can fail with the commit made. Such a year-end was
+// answered -2 while the running server already stood in the new year; the client, told it
+// had failed, pressed again and moved the day once more, which cannot be undone.
+class FailedSyncTest : private FailingSyncsInPlace, public NextDayTest {
+ protected:
+  void SetUp() override {
+    NextDayTest::SetUp();
+    StandOn("2024-12-31");
+  }
+  static Told TellOf(const RawAnswer& a, int done) {
+    if (!a.ok) return Told::kNothing;
+    return a.status == done ? Told::kDone : Told::kNotDone;
+  }
+  bool SaidAloud() {
+    for (const std::string& line : server().MonitorLines())
+      if (line.find("may yet be found by the next start") != std::string::npos) return true;
+    return false;
+  }
+  // The books after a kill and a start hold the year-end (true) or hold nothing of it.
+  bool YearClosedAfterAKill() {
+    server().RestartAfterAKill();
+    const std::string years =
+        Text("select group_concat(TheYear||'/'||IsCurrent) from (select * from Years order by TheYear)");
+    if (years == "2024/0,2025/1") {
+      EXPECT_EQ(AccDate(), "2025-01-01");
+      EXPECT_TRUE(ArchiveExists("2024"));
+      return true;
+    }
+    EXPECT_EQ(years, "2024/1");
+    EXPECT_EQ(AccDate(), "2024-12-31");
+    EXPECT_FALSE(ArchiveExists("2024"));
+    return false;
+  }
+};
+
+class YearEndAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {};
+
+TEST_P(YearEndAfterAFailedSync, IsAnsweredAsTheBooksHoldItAfterAKill) {
+  const FailedSyncCase& c = GetParam();
+  FailTheNextSyncs(c.sync, 1);
+  const RawAnswer a = NextDay();
+  ASSERT_EQ(SyncFailuresToCome(c.sync), 0) << "the year-end's commit did not meet the failing sync";
+  const Told told = TellOf(a, 1);
+  EXPECT_EQ(told, c.told) << a.status << " " << a.Message();
+  EXPECT_EQ(SaidAloud(), told == Told::kNothing);
+  const bool closed = YearClosedAfterAKill();
+  if (told != Told::kNothing) {
+    EXPECT_EQ(closed, told == Told::kDone) << a.Message();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, YearEndAfterAFailedSync,
+                         ::testing::Values(FailedSyncCase{"WhenTheFolderSyncAfterItsCommitPointFails",
+                                                          SyncOf::kFolderAfterDelete, Told::kDone},
+                                           FailedSyncCase{"WhenTheMasterJournalsSyncBeforeItsCommitPointFails",
+                                                          SyncOf::kMasterJournal, Told::kNotDone}),
+                         CaseName);
+
+// A reversal that marks the closed year's voucher cannot read back whether its commit
+// landed: it is answered as a save whose commit is in doubt, with no answer at all.
+TEST_F(FailedSyncTest, AReversalOfAClosedYearWhoseCommitMayHaveLandedIsNotAnsweredAsFailed) {
+  Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
+  const std::string voucher = Text("select max(VoucherId) from Vouchers");
+  MoveClockTo(At(2025, 1, 1, 9));
+  ASSERT_EQ(NextDay().status, 1);
+  std::vector<VoucherLineFields> lines = {WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 300),
+                                          WireLine(ACTION_DEBIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300)};
+  FailTheNextSyncs(SyncOf::kFolderAfterDelete, 1);
+  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, MakeVoucherBody(Voucher(lines, voucher)).value());
+  ASSERT_EQ(SyncFailuresToCome(SyncOf::kFolderAfterDelete), 0) << "the reversal's commit did not meet the failing sync";
+  const Told told = TellOf(a, 0);
+  EXPECT_EQ(told, Told::kNothing) << a.status << " " << a.Message();
+  EXPECT_TRUE(SaidAloud());
+  server().RestartAfterAKill();
+  long long reversed = -1;
+  OnArchive("2024", [&](store::Database& db) {
+    store::Statement s = db.Prepare("select min(IsReversed) from Vouchers where VoucherId=?");
+    s.BindAll(voucher);
+    ASSERT_TRUE(s.Step());
+    reversed = s.Int(0);
+  });
+  if (told != Told::kNothing) {
+    EXPECT_EQ(reversed == 1, told == Told::kDone) << a.Message();
+  }
+}
 
 }  // namespace
 }  // namespace velk::testing

@@ -1,5 +1,6 @@
-// The system requests over TCP: the password change (and its fold at the next start), the
-// year list, the year check and the communication-mode list.
+// The system requests over TCP: the password change (and its fold at the next start, and
+// one whose file could not be made to stay), the year list, the year check and the
+// communication-mode list.
 #include "server/services/system_requests.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "platform/store/record_reader.h"
 #include "platform/text/field.h"
 #include "platform/text/gbk.h"
+#include "server/testing/failing_syncs.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
 #include "wire/status.h"
@@ -92,6 +94,21 @@ TEST_F(SystemRequests, ChangePasswordRefusesAPasswordWithoutItsTerminator) {
   EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
   ASSERT_EQ(server.Request(wire::REQ_CHANGE_PASSWORD, PasswordBody(std::string(20, 'x'))).status, 0);
   server.password = std::string(20, 'x');
+  EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
+}
+
+// A new password whose file was put in place, but whose folder then failed its sync, holds
+// in the running server and after a kill, and may be lost when the machine stops: it was
+// answered as changed. Now it gets no answer, which the client takes for one lost and looks
+// with the new password.
+TEST_F(SystemRequests, ChangePasswordWhoseFileMayNotStayIsNotAnswered) {
+  testing::FailTheNextSyncs(testing::SyncOf::kCredentialFolder, 1);
+  const RawAnswer a = server.Request(wire::REQ_CHANGE_PASSWORD, PasswordBody("new"));
+  EXPECT_EQ(testing::SyncFailuresToCome(testing::SyncOf::kCredentialFolder), 0);
+  EXPECT_FALSE(a.ok) << a.status << " " << a.Message();
+  server.password = "new";
+  EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
+  server.RestartAfterAKill();
   EXPECT_NE(server.Request(wire::REQ_YEAR_LIST).status, wire::RESULT_BAD_PASSWORD);
 }
 
