@@ -30,6 +30,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/store/database.h"
+#include "platform/store/file_key.h"
 #include "server/core/handler_table.h"
 #include "server/core/settings.h"
 #include "server/core/snapshot_readers.h"
@@ -326,6 +327,9 @@ class CDBAccess {
   std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
   std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
+  // The derived keys of the archives attached to the writer's connection (AttachClosedYear),
+  // under the lock.
+  std::map<std::string, std::shared_ptr<const store::FileKey>> m_archiveKeys;
   bool m_workInterrupted = false;  // under m_archivesMutex
   std::unique_ptr<CredentialStore> m_credentials;
   SnapshotReaders::ShutHold m_offTheLog;  // under the lock: Current.db left off the log

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "platform/store/file_key.h"
 #include "platform/store/record_reader.h"
 #include "server/core/db_access.h"
 #include "server/core/open_refusal.h"
@@ -162,6 +164,28 @@ TEST_F(DbAccessTest, IsCurrentYearAndAttachClosedYearAgreeOnWhatIsClosed) {
       EXPECT_EQ(Int("select count(*) from y2023.SystemPara"), 0);
       db.Detach(alias);
     }
+  }
+}
+
+// A closed year attached to the writer's connection was keyed with the passphrase, its key
+// derived again at every attach under the writers' lock (45-106 ms of each closed year's
+// reversal on a busy machine, every save waiting). Its derived key is kept for the next.
+TEST_F(DbAccessTest, AClosedYearIsAttachedWithItsDerivedKeyWhichIsKeptForTheNextAttach) {
+  Start();
+  store::Database& db = dba->current();
+  db.Exec("insert into Years(TheYear,IsCurrent) values('2023',0)");
+  store::Database archive;
+  archive.Open(dba->ArchivePath("2023"), settings.dbPassword, true);
+  CreateSchema(archive);
+  archive.Close();
+  for (int attach = 0; attach < 2; ++attach) {
+    SCOPED_TRACE(attach);
+    ASSERT_EQ(dba->AttachClosedYear(db, "2023"), "y2023");
+    EXPECT_EQ(Int("select count(*) from y2023.SystemPara"), 0);
+    db.Detach("y2023");
+    const std::shared_ptr<const store::FileKey> key = store::FileKey::Of(dba->ArchivePath("2023"), settings.dbPassword);
+    ASSERT_TRUE(key);
+    EXPECT_GT(key.use_count(), 1) << "the archive's derived key was not kept";
   }
 }
 
