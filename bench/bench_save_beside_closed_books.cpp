@@ -1,19 +1,22 @@
-// A save and the year list from one address while another address asks for big books of a
-// closed year, against the built `kestrune --headless` (a process of its own). The books:
-// 40,000 vouchers in 2024 (bench_year_books.h: one cash line each, so that the year's cash
-// book is 5.9 MiB), closed by a real year-end (99998 on a pinned clock in the bench's own
-// test server) into 2025, then served by kestrune. 150 connections ask for the 2024 cash
-// detail book (50585), as bench_beside_books.h runs it, for --seconds (10 by default); the
-// client that saves sends a four-line sale of 2025. Two rows: the closed year named by the
-// header's data-set selector (and the body), and by the body alone with the current year's
-// selector, as the finance client names it. Each row then runs the books again while
-// another client reverses a voucher of 2024 every 3 s (bench_beside_books.h's third spell):
-// the archive's voucher is marked in one commit over both files, with the readers shut.
+// A save, the year list and the current year's book from one address while other addresses
+// ask for big books of a closed year, against the built `kestrune --headless` (a process of
+// its own). The books: 40,000 vouchers in 2024 (bench_year_books.h: one cash line each, so
+// that the year's cash book is 5.9 MiB), closed by a real year-end (99998 on a pinned clock
+// in the bench's own test server) into 2025, then served by kestrune. 150 connections on
+// each of 1, 2 or 3 addresses ask for the 2024 cash detail book (50585), as
+// bench_beside_books.h runs it, for --seconds (10 by default); the client that saves sends a
+// four-line sale of 2025 and asks the current year's cash book. The closed year is named by
+// the header's data-set selector (and the body), or by the body alone with the current
+// year's selector, as the finance client names it. The rows of one address then run the
+// books again while another client reverses a voucher of 2024 every 3 s
+// (bench_beside_books.h's third spell): the archive's voucher is marked in one commit over
+// both files, with the readers shut.
 //
-// Printed: as bench_beside_books.h says. Goal: beside the books, the median save and year
-// list within 2x of the idle server's (save_p50_over_idle and list_p50_over_idle at most 2),
-// and none slower than 2 s (busy_save_max_ms, busy_list_max_ms at most 2000); beside the
-// books and the reversals, the saves' p99 within 2x of the same without the reversals
+// Printed: as bench_beside_books.h says. Goal: beside the books, the median save, year list
+// and current year's book within 2x of the idle server's (save_p50_over_idle,
+// list_p50_over_idle, book_p50_over_idle at most 2), and none slower than 1 s
+// (busy_save_max_ms, busy_list_max_ms, busy_book_max_ms); beside the books and the
+// reversals, the saves' p99 within 2x of the same without the reversals
 // (reversing_save_p99_over_busy at most 2), and none slower than 1 s (reversing_save_max_ms
 // at most 1000).
 //
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,22 +144,30 @@ std::vector<char> ClosedCashBookBody() {
   return body;
 }
 
-// Arg: 1 when the header's data-set selector names the closed year, 0 when only the body
-// does.
+// Args: the selector, 1 when the header's data-set selector names the closed year, 0 when
+// only the body does; the addresses asking the closed year's book.
 void BM_SaveBesideClosedYearBooks(benchmark::State& state) {
   static ServedClosedYear year;
   const ServerSession session = year.served.SignedIn();
   const std::string selector = state.range(0) == 1 ? kClosedYear : "";
-  const std::vector<char> body = ClosedCashBookBody();
-  velk::bench::RunBesideBooks(state,
-                              {session, session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size(), selector), body,
-                               SaleBody, kBooks, g_seconds, ReversalBody},
-                              "the closed year's cash book");
+  const std::vector<char> closedBook = ClosedCashBookBody();
+  const std::vector<char> ownBook = velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0);
+  velk::bench::BesideBooks run{
+      session,
+      velk::bench::BesideBooks::TheBook(session.Header(wire::REQ_LEDGER_DETAIL_BOOK, closedBook.size(), selector),
+                                        closedBook, session.requestPort()),
+      SaleBody,
+      session.Header(wire::REQ_LEDGER_DETAIL_BOOK, ownBook.size()),
+      ownBook,
+      static_cast<int>(state.range(1)),
+      kBooks,
+      g_seconds,
+      state.range(1) == 1 ? ReversalBody : std::function<std::vector<char>(int)>{}};
+  velk::bench::RunBesideBooks(state, run, "the closed year's cash book");
 }
 BENCHMARK(BM_SaveBesideClosedYearBooks)
-    ->ArgName("selector")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"selector", "addresses"})
+    ->ArgsProduct({{1, 0}, {1, 2, 3}})
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -35,6 +35,22 @@ void AnswerRoom::Held::Release() {
   std::exchange(m_room, nullptr)->GiveBack(*std::exchange(m_peer, nullptr), std::exchange(m_bytes, 0));
 }
 
+AnswerRoom::InLine::InLine(InLine&& o) noexcept
+    : m_room(std::exchange(o.m_room, nullptr)), m_address(std::move(o.m_address)) {}
+
+AnswerRoom::InLine& AnswerRoom::InLine::operator=(InLine&& o) noexcept {
+  if (this != &o) {
+    Release();
+    m_room = std::exchange(o.m_room, nullptr);
+    m_address = std::move(o.m_address);
+  }
+  return *this;
+}
+
+void AnswerRoom::InLine::Release() {
+  if (m_room != nullptr) std::exchange(m_room, nullptr)->Leave(m_address);
+}
+
 AnswerRoom::AnswerRoom(long long cap, long long share, std::function<void()> roomBack)
     : m_cap(cap), m_share(share), m_reserve(cap / 4), m_roomBack(std::move(roomBack)) {}
 
@@ -74,12 +90,37 @@ void AnswerRoom::Trim(Held& held, long long bytes) {
   GiveBack(*held.m_peer, back);  // the peer still holds these bytes: it stays
 }
 
+AnswerRoom::InLine AnswerRoom::LineUp(const std::string& address) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_inLine[address];
+  InLine inLine;
+  inLine.m_room = this;
+  inLine.m_address = address;
+  return inLine;
+}
+
+void AnswerRoom::Leave(const std::string& address) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    OutOfLine(address);
+  }
+  m_cameBack.notify_all();
+}
+
+// Lock held: a request that waited for room goes. The answers it held back may grow again:
+// the one waiting for room looks again at once, those in line when the request server looks
+// at them next.
+void AnswerRoom::OutOfLine(const std::string& address) {
+  if (const auto found = m_inLine.find(address); found != m_inLine.end() && --found->second == 0) m_inLine.erase(found);
+}
+
 AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
                                           const std::function<bool()>& wanted) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_wanted = true;
   if (m_waiting) return Waited::kGiveWay;
   m_waiting = true;
+  ++m_inLine[address];
   Waited waited;
   for (;;) {
     if (bytes <= held.m_bytes || Fits(address, held.m_bytes, bytes - held.m_bytes)) {
@@ -100,6 +141,7 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
     m_cameBack.wait_until(lock, std::min(until, now + kLookAgain));
   }
   m_waiting = false;
+  OutOfLine(address);
   return waited;
 }
 
@@ -123,11 +165,22 @@ AnswerRoom::Counts AnswerRoom::counts() const {
 // `mine`: what the answer holds already, of the address's bytes and of the server's.
 bool AnswerRoom::Fits(const std::string& address, long long mine, long long bytes) const {
   if (m_held == mine) return true;  // the server's only answer
-  const auto found = m_peers.find(address);
-  const long long peerHeld = found == m_peers.end() ? 0 : found->second.held;
+  const long long peerHeld = HeldBy(address);
   const bool alone = peerHeld == mine;  // the address holds no other answer
-  const bool share = alone || peerHeld + bytes <= m_share;
-  return share && m_held + bytes <= (alone ? m_cap : m_cap - m_reserve);
+  if (alone) return m_held + bytes <= m_cap;
+  return peerHeld + bytes <= m_share && m_held + bytes <= m_cap - m_reserve && !ALighterOneWaits(address, peerHeld);
+}
+
+long long AnswerRoom::HeldBy(const std::string& address) const {
+  const auto found = m_peers.find(address);
+  return found == m_peers.end() ? 0 : found->second.held;
+}
+
+// Whether a request of another address that holds less than `held` waits for room.
+bool AnswerRoom::ALighterOneWaits(const std::string& address, long long held) const {
+  for (const auto& [waiting, count] : m_inLine)
+    if (waiting != address && HeldBy(waiting) < held) return true;
+  return false;
 }
 
 // Lock held: the answer holds `bytes` from now on (never fewer than it holds).

@@ -23,6 +23,15 @@
 // in line without it). So the answers being built never wait on one another: the one that
 // waits waits only for answers whose peers are taking them, or for answers still growing,
 // which get their room or give way.
+//
+// While an address's request waits for room (in WaitToGrow, or in line after it gave way:
+// LineUp), no answer of an address that holds more than it grows, but an address's only
+// answer: the room that comes back goes to the address that holds the least of those that
+// want it. The first of two busy addresses held half the room and the second a quarter for
+// as long as both asked, and the room coming back went to whichever asked first. The
+// address that holds the least is never held back so, and a lighter one only until the
+// room it waits for has come back or its wait has ended, so no answer waits on another
+// for good.
 #pragma once
 
 #include <chrono>
@@ -69,6 +78,23 @@ class AnswerRoom {
     long long m_bytes = 0;
   };
 
+  // A request of an address in line for room for its answer (see above), until it goes.
+  class InLine {
+   public:
+    InLine() = default;
+    InLine(InLine&& o) noexcept;
+    InLine& operator=(InLine&& o) noexcept;
+    InLine(const InLine&) = delete;
+    InLine& operator=(const InLine&) = delete;
+    ~InLine() { Release(); }
+    void Release();
+
+   private:
+    friend class AnswerRoom;
+    AnswerRoom* m_room = nullptr;
+    std::string m_address;
+  };
+
   enum class Waited { kGrown, kGiveWay, kTimedOut, kNotWanted };
 
   struct Counts {
@@ -94,6 +120,8 @@ class AnswerRoom {
   Held HoldAnyway(const std::string& address, long long bytes);
   // Gives back what the answer holds beyond `bytes`.
   void Trim(Held& held, long long bytes);
+  // A request of the address waits in line for room from now on, until the InLine goes.
+  InLine LineUp(const std::string& address);
   // Grows the answer to `bytes` once they fit, waiting until `until` at most, while wanted()
   // (looked at as the wait goes on; called with the room's lock held, so it takes no lock).
   // kGiveWay at once when another answer waits already.
@@ -110,8 +138,12 @@ class AnswerRoom {
 
  private:
   bool Fits(const std::string& address, long long mine, long long bytes) const;
+  long long HeldBy(const std::string& address) const;
+  bool ALighterOneWaits(const std::string& address, long long held) const;
   void Take(const std::string& address, Held& held, long long bytes);
   void GiveBack(Peer& peer, long long bytes);
+  void Leave(const std::string& address);
+  void OutOfLine(const std::string& address);
 
   const long long m_cap, m_share, m_reserve;
   const std::function<void()> m_roomBack;
@@ -119,6 +151,7 @@ class AnswerRoom {
   mutable std::mutex m_mutex;
   std::condition_variable m_cameBack;             // bytes came back: the one waiting looks again
   std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is
+  std::unordered_map<std::string, int> m_inLine;  // requests waiting for room, by address
   long long m_held = 0;
   long long m_peak = 0;
   bool m_waiting = false;  // an answer waits for room while it is built

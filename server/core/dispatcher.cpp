@@ -167,7 +167,7 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4], const std::string& userName,
                                const std::string& password, const std::string& timestamp, const std::string& dataSet,
                                int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime,
-                               const std::string& peer) {
+                               const std::string& peer, TurnGate::Pass turn) {
   answer.Clear();
   answerTime = clock::Now();
   if (requestNo == wire::REQ_SETTLE_PROGRESS) return AnswerSettleProgress(userName, password, body, answer);
@@ -179,8 +179,10 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.timestamp = timestamp;
   DispatchedRequest r{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
   r.peer = &peer;
+  r.turn = std::move(turn);
   SnapshotRoad road = DispatchOnSnapshot(r);
   if (road == SnapshotRoad::kClockFirst && StoreTheSecond(r)) road = DispatchOnSnapshot(r);
+  r.turn.Release();  // the serial road takes none
   if (road != SnapshotRoad::kServed) {
     try {
       r.status = DispatchSerialReadersFirst(r);

@@ -30,6 +30,7 @@ void PeerShares::Place::Settle() {
 void PeerShares::Place::Release() {
   if (m_peer == nullptr) return;
   Settle();
+  --m_owner->m_held;
   if (--m_peer->held == 0) m_owner->m_peers.erase(m_owner->m_peers.find(m_peer->address));
   m_owner = nullptr;
   m_peer = nullptr;
@@ -38,12 +39,18 @@ void PeerShares::Place::Release() {
 PeerShares::Place PeerShares::Take(const std::string& address, std::uint64_t id) {
   Peer& peer = m_peers[address];
   if (peer.held++ == 0) peer.address = address;
+  ++m_held;
   return Place(this, &peer, peer.order.insert(peer.order.end(), id));
 }
 
 const PeerShares::Peer* PeerShares::Find(const std::string& address) const {
   const auto found = m_peers.find(address);
   return found == m_peers.end() ? nullptr : &found->second;
+}
+
+std::size_t PeerShares::HeldBy(const std::string& address) const {
+  const Peer* peer = Find(address);
+  return peer == nullptr ? 0 : peer->held;
 }
 
 std::size_t ShareOf(std::size_t cap, std::size_t givenShare) {

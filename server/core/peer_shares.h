@@ -60,9 +60,14 @@ class PeerShares {
   Place Take(const std::string& address, std::uint64_t id = 0);
   // The address's entry while it holds a place; null when it holds none.
   const Peer* Find(const std::string& address) const;
+  // The places the address holds.
+  std::size_t HeldBy(const std::string& address) const;
+  // The places held, by every address.
+  std::size_t held() const { return m_held; }
 
  private:
   std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is
+  std::size_t m_held = 0;
 };
 
 // The most places one address may hold of a cap: a given share, else half the cap, and at

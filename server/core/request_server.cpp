@@ -11,8 +11,12 @@
 // request cost more than many a request) and joined at Stop; a request waits in the queue
 // for a free one. The worker sends what of the answer the peer's buffer takes at once (the
 // whole of most answers, without a turn of the loop) and hands the rest back to the loop,
-// so a slot is held only for the dispatch itself. One address holds three slots in four at
-// most; the rest stay for the others' requests.
+// so a slot is held only for the dispatch itself. The requests wait in line by address and
+// take a slot only once they can start (request_line.h): a query with its query turn
+// (turn_gate.h), taken before the slot, a query whose answer gave way once room for it has
+// come back. One address holds half the slots and half the query turns at most, the last
+// quarter of the slots and the last half of the turns are kept for addresses that hold
+// none, and what comes free goes to the address that holds the fewest (fair_places.h).
 //
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
@@ -71,6 +75,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <unordered_set>
@@ -119,10 +124,14 @@ long long AnswerShare(const ServerSettings& s) {
 
 // A request that stores something is answered whatever the room: its client would take a
 // refusal for work not done. Its answer is a few bytes.
-bool AnswerMayWait(const unsigned char* header) {
+int RequestNumber(const unsigned char* header) {
   _REQUEST_HEADER h;
   std::memcpy(&h, header, sizeof h);
-  const int requestNo = wire::RequestNumberOf(h);
+  return wire::RequestNumberOf(h);
+}
+
+bool AnswerMayWait(const unsigned char* header) {
+  const int requestNo = RequestNumber(header);
   return requestNo != wire::REQ_LOGIN && requestNo != wire::REQ_CHANGE_PASSWORD && !wire::ChangesData(requestNo);
 }
 
@@ -169,12 +178,17 @@ void RequestServer::BodyShare::Release() {
 }
 
 RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
-    : m_dba(dba), m_settings(settings), m_room(AnswerCap(settings), AnswerShare(settings), [this] {
-        // A worker looks at the requests in line again; taken so that none misses it
-        // between its look and its wait.
-        { std::lock_guard<std::mutex> lock(m_mutex); }
-        m_jobQueued.notify_one();
-      }) {}
+    : m_dba(dba),
+      m_settings(settings),
+      m_room(AnswerCap(settings), AnswerShare(settings), [this] { LookAgain(); }),
+      m_ready(static_cast<std::size_t>(std::max(1, settings.maxConnections))) {}
+
+// A worker looks at the requests in line again; the mutex is taken so that none misses it
+// between its look and its wait.
+void RequestServer::LookAgain() {
+  { std::lock_guard<std::mutex> lock(m_mutex); }
+  m_jobQueued.notify_one();
+}
 
 RequestServer::~RequestServer() { Stop(); }
 
@@ -189,6 +203,7 @@ bool RequestServer::Start(std::string* error) {
   m_stopping = false;
   m_listenerClosed = m_graceOver = false;
   m_wake.Drain();
+  m_dba.queryTurns().SetPlaceBack([this] { LookAgain(); });
   if (!StartWorkers()) {
     m_listener.Close();
     if (error) *error = "cannot start the request workers";
@@ -220,6 +235,7 @@ void RequestServer::EndWorkers() {
   m_jobQueued.notify_all();
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();
+  m_dba.queryTurns().SetPlaceBack({});
   std::deque<Answered> untaken;  // the loop no longer took them (it failed); they give back unlocked
   std::lock_guard<std::mutex> lock(m_mutex);
   untaken.swap(m_answered);
@@ -252,10 +268,10 @@ void RequestServer::Loop() {
   m_open.clear();
   m_line.clear();
   m_listener.Close();
-  std::deque<Job> unstarted;
+  std::vector<Job> unstarted;
   std::deque<Answered> untaken;  // their answers give back into the room unlocked
   std::lock_guard<std::mutex> lock(m_mutex);
-  unstarted.swap(m_ready);
+  unstarted = m_ready.TakeAll();
   untaken.swap(m_answered);
 }
 
@@ -509,6 +525,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock), c.place.peer()->address};
       std::memcpy(job.header, c.header, sizeof job.header);
       job.mayWait = AnswerMayWait(job.header);
+      job.takesATurn = m_dba.TakesATurn(RequestNumber(job.header));
       job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
       c.stage = Stage::Queued;
       c.place.Settle();  // it gives way no more
@@ -596,10 +613,10 @@ void RequestServer::CutAtGraceEnd() {
   m_graceOver = true;
   m_answersCut = true;
   if (m_onGraceEnd) m_onGraceEnd();
-  std::deque<Job> unstarted;
+  std::vector<Job> unstarted;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    unstarted.swap(m_ready);
+    unstarted = m_ready.TakeAll();
   }
   for (const Job& job : unstarted) m_open.erase(job.id);
   std::erase_if(m_open, [](const auto& e) { return e.second.stage == Stage::Sending; });
@@ -608,7 +625,7 @@ void RequestServer::CutAtGraceEnd() {
 void RequestServer::Enqueue(Job job) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_ready.push_back(std::move(job));
+    m_ready.Add(std::move(job));
   }
   m_jobQueued.notify_one();
 }
@@ -621,7 +638,9 @@ void RequestServer::Worker() {
   for (;;) {
     Job job;
     PeerShares::Place slot;
-    if (!NextJob(job, slot)) return;
+    TurnGate::Pass turn;  // a query's, given back once it is off the read snapshots
+    if (!NextJob(job, slot, turn)) return;
+    job.inLine.Release();
     // The slot goes back under the mutex its count is read under, and a worker looks again.
     const auto giveBack = [&] {
       {
@@ -639,7 +658,7 @@ void RequestServer::Worker() {
       } else {
         AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, job.roomBy, m_answersCut);
         claim.TakeAhead(job.needs);
-        answered = Answer(job, claim);
+        answered = Answer(job, claim, std::move(turn));
         if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
           AnswerBuffers::Shared().Give(std::move(answered.out.body));
           giveBack();
@@ -675,33 +694,32 @@ void RequestServer::Worker() {
   }
 }
 
-// The slots one address may hold at once: all but a quarter, which stay free for the other
-// addresses, so that a save from another address finds a slot however many queries one
-// address has in line (with every slot at one address's books, a save elsewhere waited for
-// dozens of them to end).
-std::size_t RequestServer::WorkerShare() const {
-  const std::size_t slots = static_cast<std::size_t>(std::max(1, m_settings.maxConnections));
-  return ShareOf(slots, slots - slots / 4);
-}
-
-// The first request in line that may be dispatched (see MayDispatch) and whose address holds
-// less than its share of the slots, with its slot; false once the workers are to end and
-// none is left. A worker that takes one while others wait wakes another to look at them, so
-// that one wake-up serves every change of the room.
-bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
+// The first request in line that can start (request_line.h says which): with room for its
+// answer, or to be refused for want of it (MayDispatch), and a query with its query turn;
+// with its slot. False once the workers are to end and none is left. A worker that takes
+// one while others wait wakes another to look at them, so that one wake-up serves every
+// change of the room, the turns and the slots.
+bool RequestServer::NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& turn) {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     const TimePoint now = Clock::now();
     TimePoint wake = TimePoint::max();
-    std::unordered_set<std::string> held;  // addresses with a request held in line in this look
-    for (auto it = m_ready.begin(); it != m_ready.end(); ++it) {
-      const PeerShares::Peer* holder = m_atWork.Find(it->address);
-      if (holder != nullptr && holder->held >= WorkerShare()) continue;
-      if (!MayDispatch(*it, now, held, wake)) continue;
-      job = std::move(*it);
-      m_ready.erase(it);
-      slot = m_atWork.Take(job.address);
-      slot.Settle();
+    std::unordered_set<std::string> held;      // addresses with a request held in line for room in this look
+    std::unordered_set<std::string> turnless;  // addresses whose query found no turn in this look
+    TurnGate::Look turns;
+    const auto mayStart = [&](Job& next) {
+      if (!MayDispatch(next, now, held, wake)) return false;
+      if (next.refused || !next.takesATurn) return true;
+      if (turnless.contains(next.address)) return false;
+      std::optional<TurnGate::Pass> pass = m_dba.queryTurns().TryEnter(next.address, turns);
+      if (!pass) {
+        turnless.insert(next.address);
+        return false;
+      }
+      turn = std::move(*pass);
+      return true;
+    };
+    if (m_ready.Take(mayStart, job, slot)) {
       if (!m_ready.empty()) m_jobQueued.notify_one();
       return true;
     }
@@ -711,6 +729,11 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot) {
     else
       m_jobQueued.wait_until(lock, wake);
   }
+}
+
+RequestServer::LineCounts RequestServer::lineCounts() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return {m_ready.size(), m_ready.workersHeld()};
 }
 
 // A query whose answer gave way waits in line until room for what it asked has come back,
@@ -735,20 +758,21 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
 }
 
 // A query whose answer gave way goes back into line without it, in its place by the order
-// the requests came: it is built again once room for what it asked has come back.
+// its address's requests came, the other addresses taking their turns beside it: it is built
+// again once room for what it asked has come back, and meanwhile the answers of addresses
+// that hold more than its own do not grow (answer_room.h).
 void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
   job.needs = claim.asked();
+  job.inLine = m_room.LineUp(job.address);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto place =
-        std::find_if(m_ready.begin(), m_ready.end(), [&](const Job& other) { return other.id > job.id; });
-    m_ready.insert(place, std::move(job));
+    m_ready.PutBack(std::move(job));
   }
   m_jobQueued.notify_one();
 }
 
 // The answer built into the claimed room, without the connection.
-RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim) {
+RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim, TurnGate::Pass turn) {
   if (m_monitor && !job.shown) m_monitor(FormatMonitorLine(clock::Now(), job.header));
   job.shown = true;
   _REQUEST_HEADER header;
@@ -756,7 +780,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim) {
   Reply answer;
   answer.SetGrowth(&claim);
   clock::DateTime answerTime;
-  const int status = Dispatch(header, job.body, answer, answerTime, job.address);
+  const int status = Dispatch(header, job.body, answer, answerTime, job.address, std::move(turn));
   Answered out{job.id, {}, Clock::now(), {}, status >= 0};
   if (status == CDBAccess::kOutcomeUnknown) {
     out.unanswered = true;  // no answer, which the client takes for one lost on the way
@@ -793,7 +817,7 @@ RequestServer::Answered RequestServer::Refusal(const Job& job) {
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,
-                            clock::DateTime& answerTime, const std::string& address) {
+                            clock::DateTime& answerTime, const std::string& address, TurnGate::Pass turn) {
   try {
     // The kind and the three bytes after it, as the session checks read them.
     char clientKind4[4];
@@ -805,7 +829,8 @@ int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& b
     return m_dba.DispatchRequest(
         wire::FieldBytes(h.Identity, sizeof h.Identity), clientKind4, wire::FieldText(h.UserName, sizeof h.UserName),
         wire::FieldBytes(h.Password, sizeof h.Password), wire::FieldBytes(h.Timestamp, sizeof h.Timestamp),
-        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime, address);
+        wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime, address,
+        std::move(turn));
   } catch (...) {
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();

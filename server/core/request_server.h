@@ -6,7 +6,9 @@
 // A request slot is one of settings.maxConnections dispatch workers, made once at Start and
 // joined at Stop; it is held only while a request is dispatched: reading a request and
 // sending its answer take none, so peers that send slowly, not at all, or never read their
-// answer cannot keep a well-formed request waiting.
+// answer cannot keep a well-formed request waiting. Nor does waiting for a query turn or for
+// room for an answer: a request takes a slot only once it can start (request_line.h), and
+// the slots and the query turns are shared among the addresses (fair_places.h).
 // Of the settings.maxOpenConnections connections held at once, one peer address holds
 // maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of one of
 // that address's own that has proved nothing (no whole header, or no body bodyLateMs after
@@ -36,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -49,6 +52,8 @@
 #include "server/core/db_access.h"
 #include "server/core/outgoing_answer.h"
 #include "server/core/peer_shares.h"
+#include "server/core/request_line.h"
+#include "server/core/turn_gate.h"
 #include "wire/request_header.h"
 
 namespace velk::server {
@@ -83,6 +88,13 @@ class RequestServer {
   // The answer bytes held and being built, the most held at once, and whether an answer
   // waits for room while it is built.
   AnswerRoom::Counts answerRoomCounts() const { return m_room.counts(); }
+
+  // The requests read whole that wait in line for a slot, and the slots held.
+  struct LineCounts {
+    std::size_t waiting = 0;
+    std::size_t atWork = 0;
+  };
+  LineCounts lineCounts();
 
   // Each accepted header's monitor line (already masked). Called on the thread that
   // dispatches the request; must not block. Set before Start.
@@ -140,12 +152,14 @@ class RequestServer {
     std::vector<char> body;
     BodyShare share;
     net::Socket sock;
-    std::string address;   // the peer's
-    bool mayWait = true;   // for room for its answer: it changes no data
-    TimePoint roomBy{};    // the end of its wait for room: answerRoomWaitMs after it arrived
-    long long needs = 0;   // the room its answer asked when it gave way
-    bool refused = false;  // to be answered MSG_NO_ANSWER_ROOM, undispatched
-    bool shown = false;    // its monitor line
+    std::string address;        // the peer's
+    bool mayWait = true;        // for room for its answer: it changes no data
+    bool takesATurn = false;    // a query for the read snapshots: it starts with its query turn
+    TimePoint roomBy{};         // the end of its wait for room: answerRoomWaitMs after it arrived
+    long long needs = 0;        // the room its answer asked when it gave way
+    AnswerRoom::InLine inLine;  // once it gave way, until it is taken from the line again
+    bool refused = false;       // to be answered MSG_NO_ANSWER_ROOM, undispatched
+    bool shown = false;         // its monitor line
   };
   struct Answered {
     std::uint64_t id = 0;
@@ -196,16 +210,16 @@ class RequestServer {
   bool StartWorkers();
   void EndWorkers();
   void Enqueue(Job job);
+  void LookAgain();
   void Worker();
-  bool NextJob(Job& job, PeerShares::Place& slot);
+  bool NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& turn);
   bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake);
-  Answered Answer(Job& job, AnswerClaim& claim);
+  Answered Answer(Job& job, AnswerClaim& claim, TurnGate::Pass turn);
   Answered Refusal(const Job& job);
   void WaitInLine(Job job, const AnswerClaim& claim);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
-               clock::DateTime& answerTime, const std::string& address);
-  std::size_t WorkerShare() const;
+               clock::DateTime& answerTime, const std::string& address, TurnGate::Pass turn);
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
@@ -233,9 +247,8 @@ class RequestServer {
 
   // Shared between the loop and the workers, under m_mutex.
   std::mutex m_mutex;
-  std::condition_variable m_jobQueued;  // or the workers are to end
-  std::deque<Job> m_ready;              // read whole, waiting for a slot
-  PeerShares m_atWork;                  // the slots each address holds
+  std::condition_variable m_jobQueued;  // or a slot, a turn or room came back, or the workers are to end
+  RequestLine<Job> m_ready;             // read whole, waiting for a slot; and the slots each address holds
   std::deque<Answered> m_answered;      // dispatched, for the loop to send
   bool m_workersEnding = false;
   std::atomic<bool> m_answersCut{false};  // the grace is over: workers send only what was done

@@ -53,10 +53,14 @@
 // TakeTheSteps' (dispatcher.cpp), as on the serial road; only the clock step differs: here it
 // judges the server time and stores nothing.
 //
-// Queries take turns (settings.queriesAtOnce at work at once, the others let in by turns
-// among their peers' addresses, one address in three places of four at most, turn_gate.h, so
-// that one address's burst of big books neither keeps another's small question waiting for
-// all of them nor takes every processor from the others' saves): with every worker at a
+// Queries take turns (settings.queriesAtOnce at work at once, shared among their peers'
+// addresses as turn_gate.h says, so that the bursts of big books of one address or of
+// several neither keep another's small question waiting for all of them nor take every
+// processor from the others' saves). The request server takes a query's turn before it gives
+// it a worker, and hands it in (DispatchRequest): a query waiting for its turn holds no
+// worker. The turn is given back as the query leaves the read snapshots: served, or to the
+// serial road; a query that first stores its second keeps it meanwhile (StoreTheSecond: one
+// short commit, which never waits for the lock). With every worker at a
 // query at once, the processors were shared among all of them, so that a heavy list took its
 // time many times over while the light ones waited behind it anyway; at 64 clients without a
 // pause a relation list took 1.2 s and the p99 of all answers was 0.9-1.1 s, with turns
@@ -141,7 +145,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     return road;
   };
   try {
-    const TurnGate::Pass turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
+    if (!r.turn) r.turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();
@@ -199,7 +203,8 @@ void CDBAccess::LearnWritingQuery(int requestNo) {
 }
 
 // Called with no reader held (a query that waited for the lock with one could keep a
-// year-end, which holds the lock and waits for every reader, waiting for ever). One query at
+// year-end, which holds the lock and waits for every reader, waiting for ever), with the
+// query's turn (the top of this file says why). One query at
 // a time stores: those that come meanwhile wait for its store, not for the lock, when it
 // stores their second or a later one, so that a second costs one short write however many
 // queries come in it. It never waits for the lock: when another holds it, the second is

@@ -169,8 +169,9 @@ TEST_F(FailuresSaidAloud, ReadersStayShutUntilCurrentDbIsBackOnTheLog) {
 // The open files a server counted for itself were 64, whatever its readers held: 64 readers
 // alone hold twice that, and the notification channel was sized as if they held none. Every
 // file of the data folder the server holds with all 64 readers at work fits the reserve
-// (every worker's query let in at once, as the settings allow; from two addresses, as one
-// address holds three workers in four at most).
+// (every worker's query let in at once, as the settings allow; each from an address of its
+// own, as one address holds half the workers at most and the last quarter is kept for
+// addresses that hold none).
 TEST_F(FailuresSaidAloud, TheFilesOfEveryReaderFitTheReserveBesideTheChannel) {
   server::ServerSettings everyWorker;
   everyWorker.queriesAtOnce = everyWorker.maxConnections;
@@ -180,7 +181,7 @@ TEST_F(FailuresSaidAloud, TheFilesOfEveryReaderFitTheReserveBesideTheChannel) {
   std::vector<std::future<RawAnswer>> queries;
   for (int i = 0; i < workers; ++i)
     queries.push_back(std::async(std::launch::async, [&, i] {
-      return RawRequestFrom(i % 2 == 0 ? "127.0.0.1" : "127.0.0.2", server->requestPort(), server->Header(kHeldQuery));
+      return RawRequestFrom("127.0.0." + std::to_string(1 + i), server->requestPort(), server->Header(kHeldQuery));
     }));
   std::size_t files = 0;
   {

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/clock/test_time.h"
 #include "platform/net/descriptor_limit.h"
 #include "platform/net/poller.h"
 #include "platform/store/record_reader.h"
@@ -57,6 +58,7 @@ constexpr int kBookRequest = 70007;       // answers kBookBytes, more than a pee
 constexpr int kRoomRequest = 70008;       // answers a byte; its status: the room its answer then has, in KiB
 constexpr int kGrowingRequest = 70009;    // answers rows of 1 KiB, as many as its body says, one by one
 constexpr int kStrayBookRequest = 70010;  // writes, missing from the writing list, then answers a book
+constexpr int kOrderRequest = 70011;      // notes its body in the order the handlers ran (g_ran)
 constexpr int kBookBytes = 6 << 20;
 constexpr int kStrayBookBytes = 256 << 10;
 
@@ -129,6 +131,22 @@ int StrayBook(server::RequestContext& ctx) {
   return 1;
 }
 
+// The bodies of the kOrderRequests run, in the order they ran.
+struct Ran {
+  std::mutex mutex;
+  std::vector<std::string> bodies;
+  void Reset() {
+    std::lock_guard<std::mutex> lock(mutex);
+    bodies.clear();
+  }
+} g_ran;
+
+int NoteTheOrder(server::RequestContext& ctx) {
+  std::lock_guard<std::mutex> lock(g_ran.mutex);
+  g_ran.bodies.emplace_back(ctx.body.data(), ctx.body.size());
+  return 0;
+}
+
 int NoBody(server::RequestContext& ctx) { return ctx.body.data() != nullptr && ctx.body.size() == 0 ? 0 : -1; }
 
 std::atomic<bool> g_slowEntered{false};
@@ -180,6 +198,7 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kRoomRequest, Room);
   t.Add(kGrowingRequest, GrowingBook);
   t.Add(kStrayBookRequest, StrayBook);
+  t.Add(kOrderRequest, NoteTheOrder);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
@@ -226,6 +245,17 @@ std::vector<net::Socket> ConnectIdlePeers(std::uint16_t port, int count, Clock::
   }
   return peers;
 }
+
+// The clock stands still from before the server's start: every query's clock step finds its
+// second stored, so that a query held in its handler holds its turn on a read snapshot
+// rather than storing a new second first, or taking the serial road where that cannot be.
+class StillClock {
+ public:
+  StillClock() { clock::PinClock(clock::At(2024, 3, 15, 10)); }
+  ~StillClock() { clock::SetClockForTesting({}); }
+  StillClock(const StillClock&) = delete;
+  StillClock& operator=(const StillClock&) = delete;
+};
 
 class RequestExchange : public ::testing::Test {
  protected:
@@ -378,28 +408,98 @@ TEST(RequestExchangeCap, ARequestReadWholeWaitsForAFreeSlotAndIsServedWhenOneFre
 }
 
 // 150 big books from one address took every slot, and a save from another address waited
-// in line for dozens of them to end (12-35 s). One address holds three slots in four at
-// most: with its requests at work in three of four slots and one more of its own in line
-// ahead, a request from another address takes the fourth.
-TEST(RequestExchangeCap, ARequestFromAnotherAddressFindsASlotWhileOneAddressHoldsItsShare) {
-  TestServer server(WithMaxConnections(4), AddExchangeHandlers);
+// in line for dozens of them to end (12-35 s); later one address held three slots in four,
+// and two addresses held them all. One address holds half the slots at most, and the last
+// quarter is kept for addresses that hold none: with its requests at work in half the slots
+// and more of its own in line ahead, a request from a second address takes a slot, and one
+// from a third the last, while the first's wait.
+TEST(RequestExchangeCap, OneAddressHoldsHalfTheSlotsAndAnAddressThatHoldsNoneTakesTheLast) {
+  server::ServerSettings settings = WithMaxConnections(4);
+  settings.queriesAtOnce = 4;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
   g_gate.Reset();
-  RawClient held[4], other;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(SendRequest(held[i], server, kHeldRequest));
+  RawClient held[4], second, third;
+  for (RawClient& c : held) ASSERT_TRUE(SendRequest(c, server, kHeldRequest));
+  g_gate.WaitForInside(2);
+  while (server.requests().lineCounts().waiting < 2) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(SendRequest(second, server, kHeldRequest, {}, "127.0.0.2"));
   g_gate.WaitForInside(3);
-  ASSERT_TRUE(SendRequest(held[3], server, kHeldRequest));  // read before the other connects
-  ASSERT_TRUE(SendRequest(other, server, kOkRequest, {}, "127.0.0.2"));
-  const RawAnswer answer = other.ReadAnswer(10000);
+  ASSERT_TRUE(SendRequest(third, server, kOkRequest, {}, "127.0.0.3"));
+  const RawAnswer answer = third.ReadAnswer(10000);
   int inside = 0;
   {
     std::lock_guard<std::mutex> lock(g_gate.mutex);
     inside = g_gate.inside;
   }
+  const std::size_t waiting = server.requests().lineCounts().waiting;
   g_gate.Open();
-  ASSERT_TRUE(answer.ok) << "the other address waited for a slot";
+  ASSERT_TRUE(answer.ok) << "the third address waited for a slot";
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(inside, 3);
+  EXPECT_EQ(waiting, 2u);
   for (RawClient& c : held) EXPECT_TRUE(c.ReadAnswer().ok);
+  EXPECT_TRUE(second.ReadAnswer().ok);
+}
+
+// Waits until `count` requests read whole wait for a slot or for their query turn.
+void UntilWaiting(TestServer& server, std::size_t count) {
+  while (server.requests().lineCounts().waiting + static_cast<std::size_t>(server.dba().QueriesWaiting()) < count)
+    std::this_thread::sleep_for(1ms);
+}
+
+// With 150 big books from each of two addresses, 62 of the 64 workers were at a query, 56 of
+// them asleep waiting for its turn, and none was free for a 9-byte year list or a save of a
+// third address (4.4 s). A query takes a slot only with its turn: with the one turn held and
+// two more queries of the same address waiting for it, they hold no slot, and a sign-in on
+// another address takes the other and is answered while they wait.
+TEST(RequestExchangeCap, AQueryWaitingForItsTurnHoldsNoSlot) {
+  server::ServerSettings settings = WithMaxConnections(2);
+  settings.queriesAtOnce = 1;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient held[3];
+  for (RawClient& c : held) ASSERT_TRUE(SendRequest(c, server, kHeldRequest));
+  g_gate.WaitForInside(1);
+  UntilWaiting(server, 2);
+  const std::size_t atWork = server.requests().lineCounts().atWork;
+  const RawAnswer login =
+      RawRequestFrom("127.0.0.2", server.requestPort(), server.Header(wire::REQ_LOGIN, '4'), {}, 10000);
+  g_gate.Open();
+  EXPECT_EQ(atWork, 1u) << "a query waiting for its turn held a slot";
+  ASSERT_TRUE(login.ok) << "the sign-in found no free slot";
+  EXPECT_EQ(login.status, 1);
+  for (RawClient& c : held) EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
+// The requests in line were served in the order they came, and a query that waited for its
+// turn on a worker was let in by the turns of the query gate only: a busy address's queries
+// that came first went first. With one address's queries in line for the one turn, a query
+// of an address that holds nothing is the next served, and the busy address's keep their
+// order.
+TEST(RequestExchangeCap, AnAddressThatHoldsNothingIsServedBeforeABusyAddresssLine) {
+  server::ServerSettings settings = WithMaxConnections(8);
+  settings.queriesAtOnce = 1;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  g_ran.Reset();
+  RawClient held, busy[3], newcomer;
+  ASSERT_TRUE(SendRequest(held, server, kHeldRequest));
+  g_gate.WaitForInside(1);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(SendRequest(busy[i], server, kOrderRequest, {'a', static_cast<char>('0' + i)}));
+    UntilWaiting(server, static_cast<std::size_t>(i) + 1);
+  }
+  ASSERT_TRUE(SendRequest(newcomer, server, kOrderRequest, {'b'}, "127.0.0.2"));
+  UntilWaiting(server, 4);
+  g_gate.Open();
+  EXPECT_TRUE(held.ReadAnswer().ok);
+  for (RawClient& c : busy) EXPECT_TRUE(c.ReadAnswer().ok);
+  EXPECT_TRUE(newcomer.ReadAnswer().ok);
+  std::lock_guard<std::mutex> lock(g_ran.mutex);
+  EXPECT_EQ(g_ran.bodies, (std::vector<std::string>{"b", "a0", "a1", "a2"}));
 }
 
 // Each request used to get a thread of its own, made and ended around it (10,002 threads
@@ -714,7 +814,9 @@ void FloodUntilStopped(std::uint16_t port, const std::string& from, const std::a
 // alone: what a full address may not keep in line is closed at once, with nothing done for
 // it, and the client waits in line for the first place that comes free.
 TEST(RequestExchangeFairShare, AFloodFromAFullAddressKeepsNoClientOnAnotherAddressFromTheFirstFreePlace) {
-  TestServer server(WithOpenCap(8), AddExchangeHandlers);
+  server::ServerSettings settings = WithOpenCap(8);
+  settings.queriesAtOnce = 16;  // the eight at work fit the half of the turns two addresses may hold
+  TestServer server(settings, AddExchangeHandlers);
   g_gate.Reset();
   RawClient atWork[8];
   for (int i = 0; i < 8; ++i)

@@ -324,7 +324,8 @@ TEST_F(QueriesBesideTheWriters, QueriesBeyondTheirPlacesWaitForATurn) {
   for (int i = 0; i < 4; ++i)
     queries.push_back(std::async(std::launch::async, [&] { return two.Request(kHeldQuery); }));
   const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (held.inside + two.dba().QueriesWaiting() < 4 && std::chrono::steady_clock::now() < bound)
+  while (held.inside + static_cast<int>(two.requests().lineCounts().waiting) < 4 &&
+         std::chrono::steady_clock::now() < bound)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(held.inside, 2);
   held.release.set_value();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -100,6 +101,90 @@ TEST(TurnGate, OneKeyHoldsHalfThePlacesAndAnotherTakesTheRest) {
   next.join();
   EXPECT_TRUE(nextIn);
   EXPECT_EQ(gate.waiting(), 0);
+}
+
+// A holder that enters on a thread of its own and keeps its place until Leave.
+class Entering {
+ public:
+  Entering(TurnGate& gate, const std::string& key)
+      : thread_([this, &gate, key] {
+          const TurnGate::Pass pass = gate.Enter(key);
+          in_ = true;
+          leave_.wait();
+        }) {}
+  ~Entering() { Leave(); }
+  Entering(const Entering&) = delete;
+  Entering& operator=(const Entering&) = delete;
+  bool in() const { return in_; }
+  // Waits (bounded) until it is in.
+  bool UntilIn() const {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!in_ && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return in_;
+  }
+  void Leave() {
+    if (!thread_.joinable()) return;
+    leaveNow_.set_value();
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> in_{false};
+  std::promise<void> leaveNow_;
+  std::shared_future<void> leave_ = leaveNow_.get_future().share();
+  std::thread thread_;
+};
+
+// Two addresses each at half the places held every place: a small question of a third
+// waited for one of their books to end. Keys that hold places take another only while more
+// than half are free; the rest go to keys that hold none; once more is free, the key that
+// holds the fewest is let in first.
+TEST(TurnGate, KeysThatHoldPlacesLeaveHalfToKeysThatHoldNone) {
+  TurnGate gate(8);
+  std::vector<TurnGate::Pass> a, others;
+  for (int i = 0; i < 4; ++i) a.push_back(gate.Enter("a"));
+  Entering moreOfA(gate, "a");  // a holds its half
+  UntilWaiting(gate, 1);
+  others.push_back(gate.Enter("b"));  // at once: b holds none
+  Entering moreOfB(gate, "b");        // half are not free
+  UntilWaiting(gate, 2);
+  for (const char* key : {"c", "d", "e"}) others.push_back(gate.Enter(key));
+  Entering f(gate, "f");
+  UntilWaiting(gate, 3);
+  a.pop_back();  // one free: f, which holds none, is let in
+  EXPECT_TRUE(f.UntilIn());
+  f.Leave();
+  others.erase(others.begin() + 1, others.end());  // four free: not more than half
+  EXPECT_FALSE(moreOfA.in());
+  EXPECT_FALSE(moreOfB.in());
+  a.pop_back();  // five free: b holds the fewest
+  EXPECT_TRUE(moreOfB.UntilIn());
+  EXPECT_FALSE(moreOfA.in());
+  a.pop_back();
+  EXPECT_TRUE(moreOfA.UntilIn());
+}
+
+// The request server takes a query's place before it gives the query a worker: TryEnter
+// never waits, and gives a place by the same shares.
+TEST(TurnGate, TryEnterGivesAPlaceOnlyWithinTheShares) {
+  TurnGate gate(4);
+  std::vector<TurnGate::Pass> held;
+  for (int i = 0; i < 2; ++i) {
+    std::optional<TurnGate::Pass> pass = gate.TryEnter("a");
+    ASSERT_TRUE(pass);
+    held.push_back(std::move(*pass));
+  }
+  EXPECT_FALSE(gate.TryEnter("a")) << "beyond a's half";
+  std::optional<TurnGate::Pass> b = gate.TryEnter("b");
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(gate.TryEnter("b")) << "into the half kept for keys that hold none";
+  std::optional<TurnGate::Pass> c = gate.TryEnter("c");
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(gate.TryEnter("d")) << "every place held";
+  EXPECT_EQ(gate.inside(), 4);
+  c.reset();
+  EXPECT_EQ(gate.inside(), 3);
+  EXPECT_EQ(gate.insideOf("a"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// AnswerRoom: the answer bytes held at once, one address's share of them, the last quarter
+// for addresses that hold no other answer, and the room coming back to the address that
+// holds the least of those waiting for it.
+#include "server/core/answer_room.h"
+
+#include <gtest/gtest.h>
+
+namespace velk::server {
+namespace {
+
+constexpr long long kMiB = 1 << 20;
+
+// Of two busy addresses, the first held half the room and the second a quarter for as long
+// as both asked, the room coming back going to whichever asked first. While an address's
+// request waits for room, the answers of an address that holds more do not grow into what
+// comes back; once it has its room, and it no longer waits, they grow again.
+TEST(AnswerRoom, WhileALighterAddressWaitsTheAnswersOfAHeavierOneDoNotGrow) {
+  AnswerRoom room(16 * kMiB, 8 * kMiB, {});
+  AnswerRoom::Held a1, a2, b1, b2, a3;
+  ASSERT_TRUE(room.Grow("a", a1, 4 * kMiB));
+  ASSERT_TRUE(room.Grow("a", a2, 4 * kMiB));  // a holds its half
+  ASSERT_TRUE(room.Grow("b", b1, 2 * kMiB));
+  // 10 of 16 held: b's next would pass the three quarters all but an only answer may fill
+  EXPECT_FALSE(room.Grow("b", b2, 4 * kMiB));
+  AnswerRoom::InLine bWaits = room.LineUp("b");
+  a2.Release();  // a's client took an answer
+  EXPECT_FALSE(room.Grow("a", a3, 4 * kMiB)) << "a, which holds more, grew while b waited";
+  EXPECT_TRUE(room.HasRoom("b", 4 * kMiB));
+  ASSERT_TRUE(room.Grow("b", b2, 4 * kMiB));
+  bWaits.Release();
+  EXPECT_FALSE(room.Grow("a", a3, 4 * kMiB));  // no room anyway
+  b1.Release();
+  EXPECT_TRUE(room.Grow("a", a3, 4 * kMiB));
+}
+
+// Two addresses that wait for room must not hold each other back, nor anyone an address's
+// only answer: the one that holds less grows, and so does an address that holds no other.
+TEST(AnswerRoom, TheLightestThatWaitsAndAnAddresssOnlyAnswerAreNotHeldBack) {
+  AnswerRoom room(16 * kMiB, 8 * kMiB, {});
+  AnswerRoom::Held a1, b1, a2, b2, c1;
+  ASSERT_TRUE(room.Grow("a", a1, 2 * kMiB));
+  ASSERT_TRUE(room.Grow("b", b1, 4 * kMiB));
+  const AnswerRoom::InLine aWaits = room.LineUp("a");
+  const AnswerRoom::InLine bWaits = room.LineUp("b");
+  EXPECT_FALSE(room.Grow("b", b2, kMiB)) << "b holds more than a, which waits";
+  EXPECT_TRUE(room.Grow("a", a2, kMiB));
+  EXPECT_TRUE(room.Grow("c", c1, 4 * kMiB)) << "c's only answer";
+}
+
+}  // namespace
+}  // namespace velk::server

@@ -1,0 +1,131 @@
+// RequestLine: the requests waiting for a worker, in line by address, handed out by turns
+// among the addresses, each with the worker it takes, only when it can start.
+#include "server/core/request_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velk::server {
+namespace {
+
+struct Job {
+  std::uint64_t id = 0;
+  std::string address;
+};
+
+// A line of `workers` workers and the requests given to it, each numbered by its arrival.
+class Line {
+ public:
+  explicit Line(std::size_t workers) : line_(workers) {}
+  void Add(const std::string& address, int count = 1) {
+    for (int i = 0; i < count; ++i) line_.Add({++lastId_, address});
+  }
+  // The next request that may start (all may, unless `may` says otherwise), its worker kept
+  // until Finish; "" when none may start.
+  std::string Next(const std::function<bool(const Job&)>& may = {}) {
+    Job job;
+    PeerShares::Place worker;
+    if (!line_.Take([&](Job& j) { return !may || may(j); }, job, worker)) return "";
+    working_.push_back({job, std::move(worker)});
+    return job.address + "#" + std::to_string(job.id);
+  }
+  // The request at work given back to the line as one that gave way, its worker let go.
+  void GiveWay(std::size_t at) {
+    Job job = working_.at(at).job;
+    working_.erase(working_.begin() + static_cast<long>(at));
+    line_.PutBack(job);
+  }
+  void Finish(std::size_t at) { working_.erase(working_.begin() + static_cast<long>(at)); }
+  RequestLine<Job>& line() { return line_; }
+
+ private:
+  struct AtWork {
+    Job job;
+    PeerShares::Place worker;
+  };
+  RequestLine<Job> line_;
+  std::vector<AtWork> working_;  // after line_: their places give back into it
+  std::uint64_t lastId_ = 0;
+};
+
+// Two addresses' 150 books each, in one line in the order they came, kept a save and a year
+// list of a third waiting for seconds behind them. An address that holds nothing is served
+// next, however many requests the others have in line before it.
+TEST(RequestLine, ARequestOfAnAddressThatHoldsNothingIsTheNextServed) {
+  Line line(64);
+  line.Add("busy", 150);
+  EXPECT_EQ(line.Next(), "busy#1");
+  line.Add("other");
+  EXPECT_EQ(line.Next(), "other#151");
+  EXPECT_EQ(line.Next(), "busy#2");
+}
+
+// Of addresses that hold as many workers, the one served longest ago goes first, so that two
+// busy addresses take turns, and each address's requests keep the order they came in.
+TEST(RequestLine, BusyAddressesTakeTurnsAndEachKeepsItsOrder) {
+  Line line(64);
+  line.Add("a", 3);
+  line.Add("b", 3);
+  std::vector<std::string> served;
+  for (int i = 0; i < 6; ++i) served.push_back(line.Next());
+  EXPECT_EQ(served, (std::vector<std::string>{"a#1", "b#4", "a#2", "b#5", "a#3", "b#6"}));
+  EXPECT_EQ(line.Next(), "");
+}
+
+// A request that waits for something beyond a worker (its query turn, room for its answer)
+// takes no worker: the address's next one that can start goes, and another address's.
+TEST(RequestLine, ARequestThatCannotStartHoldsNoWorkerAndThoseThatCanGo) {
+  Line line(2);
+  line.Add("a", 2);  // #1 waits for its turn, #2 is a save
+  line.Add("b");     // #3 waits for its turn too
+  const auto noTurn = [](const Job& j) { return j.id == 2; };
+  EXPECT_EQ(line.Next(noTurn), "a#2");
+  EXPECT_EQ(line.Next(noTurn), "");
+  EXPECT_EQ(line.line().workersHeld(), 1u);
+  EXPECT_EQ(line.line().size(), 2u);
+  EXPECT_EQ(line.Next(), "b#3");  // b holds none: before a's first
+  EXPECT_EQ(line.Next(), "");     // both workers held
+}
+
+// A query whose answer found no room went back ahead of every newer request, other
+// addresses' included. It goes back into its place among its own address's requests only.
+TEST(RequestLine, ARequestThatGaveWayGoesBackAmongItsOwnAddresssOnly) {
+  Line line(64);
+  line.Add("a", 2);
+  EXPECT_EQ(line.Next(), "a#1");
+  line.Add("b");
+  line.GiveWay(0);
+  EXPECT_EQ(line.Next(), "b#3");
+  EXPECT_EQ(line.Next(), "a#1");
+  EXPECT_EQ(line.Next(), "a#2");
+}
+
+// One address held three workers in four, and two held them all. One address takes half the
+// workers at most; addresses that hold some take no more once a quarter is left, which goes
+// to addresses that hold none, one each.
+TEST(RequestLine, OneAddressHoldsHalfTheWorkersAndTheLastQuarterIsForAddressesThatHoldNone) {
+  Line line(8);
+  line.Add("a", 10);
+  line.Add("b", 10);
+  std::vector<std::string> served;
+  for (std::string next = line.Next(); !next.empty(); next = line.Next()) served.push_back(next.substr(0, 1));
+  EXPECT_EQ(served, (std::vector<std::string>{"a", "b", "a", "b", "a", "b"}));
+  line.Add("c", 2);
+  line.Add("d");
+  EXPECT_EQ(line.Next(), "c#21");
+  EXPECT_EQ(line.Next(), "d#23");
+  EXPECT_EQ(line.Next(), "");  // every worker held
+  line.Finish(0);              // one of a's: a quarter is not left, so none of a, b or c takes it
+  EXPECT_EQ(line.Next(), "");
+  line.Add("e");
+  EXPECT_EQ(line.Next(), "e#24");  // e holds none
+  EXPECT_EQ(line.line().workersHeldBy("a"), 2u);
+  EXPECT_EQ(line.line().workersHeldBy("b"), 3u);
+}
+
+}  // namespace
+}  // namespace velk::server
