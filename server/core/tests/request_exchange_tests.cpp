@@ -356,6 +356,11 @@ TEST_F(RequestExchange, AnAnswerLargerThanThePeersBufferArrivesWholeAndLeavesIts
   std::vector<char> expected(kBookBytes, '\0');
   for (int i = 0; i < kBookBytes; i += 4096) expected[static_cast<std::size_t>(i)] = static_cast<char>(i >> 12);
   EXPECT_TRUE(book.body == expected);
+  // The loop gives the buffer back once it has sent the last bytes, which the client may
+  // read first.
+  const auto until = Clock::now() + 10s;
+  while (server::AnswerBuffers::Shared().keptBytes() < static_cast<std::size_t>(kBookBytes) && Clock::now() < until)
+    std::this_thread::sleep_for(1ms);
   EXPECT_GE(server.Request(kRoomRequest).status, kBookBytes >> 10);
 }
 
