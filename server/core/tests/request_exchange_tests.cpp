@@ -55,7 +55,6 @@ constexpr int kSlowRequest = 70004;       // holds the dispatcher for 300 ms
 constexpr int kHeldRequest = 70005;       // holds its slot until the gate opens
 constexpr int kThreadRequest = 70006;     // answers the id of the thread that dispatched it
 constexpr int kBookRequest = 70007;       // answers kBookBytes, more than a peer's buffer takes at once
-constexpr int kRoomRequest = 70008;       // answers a byte; its status: the room its answer then has, in KiB
 constexpr int kGrowingRequest = 70009;    // answers rows of 1 KiB, as many as its body says, one by one
 constexpr int kStrayBookRequest = 70010;  // writes, missing from the writing list, then answers a book
 constexpr int kOrderRequest = 70011;      // notes its body in the order the handlers ran (g_ran)
@@ -75,11 +74,6 @@ int Book(server::RequestContext& ctx) {
   ctx.reply.Records(1, kBookBytes);
   for (int i = 0; i < kBookBytes; i += 4096) ctx.reply.body()[static_cast<std::size_t>(i)] = static_cast<char>(i >> 12);
   return 1;
-}
-
-int Room(server::RequestContext& ctx) {
-  ctx.reply.AddRecord(1);
-  return static_cast<int>(ctx.reply.body().capacity() >> 10);
 }
 
 // What the handlers of kGrowingRequest did: how many began and ended, the most bytes one of
@@ -195,7 +189,6 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kHeldRequest, Held);
   t.Add(kThreadRequest, WhichThread);
   t.Add(kBookRequest, Book);
-  t.Add(kRoomRequest, Room);
   t.Add(kGrowingRequest, GrowingBook);
   t.Add(kStrayBookRequest, StrayBook);
   t.Add(kOrderRequest, NoteTheOrder);
@@ -357,11 +350,15 @@ TEST_F(RequestExchange, AnAnswerLargerThanThePeersBufferArrivesWholeAndLeavesIts
   for (int i = 0; i < kBookBytes; i += 4096) expected[static_cast<std::size_t>(i)] = static_cast<char>(i >> 12);
   EXPECT_TRUE(book.body == expected);
   // The loop gives the buffer back once it has sent the last bytes, which the client may
-  // read first.
-  const auto until = Clock::now() + 10s;
-  while (server::AnswerBuffers::Shared().keptBytes() < static_cast<std::size_t>(kBookBytes) && Clock::now() < until)
+  // read first. The next answer that needs as much takes it (the smaller buffers the book
+  // grew out of are kept too, for smaller answers).
+  std::vector<char> kept;
+  for (const auto until = Clock::now() + 10s; kept.capacity() < static_cast<std::size_t>(kBookBytes);) {
+    kept = server::AnswerBuffers::Shared().TakeAtLeast(kBookBytes);
+    if (kept.capacity() >= static_cast<std::size_t>(kBookBytes) || Clock::now() >= until) break;
     std::this_thread::sleep_for(1ms);
-  EXPECT_GE(server.Request(kRoomRequest).status, kBookBytes >> 10);
+  }
+  EXPECT_GE(kept.capacity(), static_cast<std::size_t>(kBookBytes)) << "the book's memory was not kept";
 }
 
 // Handlers read bodies through the bounded reader; with no body it must still point at
