@@ -105,6 +105,13 @@ std::string VoucherId(const std::string& month, int n) {
   return id;
 }
 
+// Established books on a running kestrune for a stream of the cash voucher, numbered from 1
+// in the month of the financial date ("YYYYMM").
+struct VoucherStreamBooks : EstablishedProcess {
+  std::string month = ok() ? admin().finDate().substr(0, 4) + admin().finDate().substr(5, 2) : "";
+  std::vector<char> voucher = CashVoucher(books().cash);
+};
+
 // Every voucher from the first of the month to `acknowledged` is there whole; one more, whose
 // answer a kill may have cut off after its commit, is there whole or not at all, and counted
 // when there.
@@ -137,24 +144,22 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesAKillAndTheBooksAddUp) {
   const unsigned seed = DrawSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 draw(seed);
-  EstablishedProcess books;
+  VoucherStreamBooks books;
   ASSERT_TRUE(books.ok());
   KestruneProcess& process = books.process();
   ServerSession& admin = books.admin();
-  const std::string month = admin.finDate().substr(0, 4) + admin.finDate().substr(5, 2);
-  const std::vector<char> voucher = CashVoucher(books.books().cash);
 
   int acknowledged = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     int saved = 0;
-    std::thread stream([&] { saved = SaveUntilTheServerEnds(admin, voucher, std::numeric_limits<int>::max()); });
+    std::thread stream([&] { saved = SaveUntilTheServerEnds(admin, books.voucher, std::numeric_limits<int>::max()); });
     std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 200)(draw)));
     process.Kill(SIGKILL);
     stream.join();
     acknowledged += saved;
     ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
     ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, acknowledged));
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, acknowledged));
   }
   EXPECT_GT(acknowledged, 0);
   ASSERT_EQ(process.Stop(), 0);
@@ -226,14 +231,12 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
 // own recovery, reading the log, finds every save. An operator told so restores an older
 // backup and loses every save since.
 TEST(CrashRecovery, AKillAfterACheckpointWrotePageOneLeavesEverySaveToTheNextStartAndCommand) {
-  EstablishedProcess books;
+  VoucherStreamBooks books;
   ASSERT_TRUE(books.ok());
   KestruneProcess& process = books.process();
   ServerSession& admin = books.admin();
-  const std::string month = admin.finDate().substr(0, 4) + admin.finDate().substr(5, 2);
-  const std::vector<char> voucher = CashVoucher(books.books().cash);
   constexpr int kSaved = 60;  // a log of a few hundred frames, short of a checkpoint
-  for (int i = 0; i < kSaved; ++i) ASSERT_EQ(admin.Request(wire::REQ_VOUCHER_SAVE, voucher).status, 0);
+  for (int i = 0; i < kSaved; ++i) ASSERT_EQ(admin.Request(wire::REQ_VOUCHER_SAVE, books.voucher).status, 0);
   process.Kill(SIGKILL);
 
   const std::string current = process.dataDir() + "/Current.db";
@@ -252,7 +255,7 @@ TEST(CrashRecovery, AKillAfterACheckpointWrotePageOneLeavesEverySaveToTheNextSta
   ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
   ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
   int found = kSaved;
-  ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, found));
+  ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, found));
   EXPECT_EQ(found, kSaved);
   ASSERT_EQ(process.Stop(), 0);
   EXPECT_EQ(UnbalancedClosings(current), std::vector<std::string>{});
@@ -280,12 +283,10 @@ const CheckpointKill kCheckpointKills[] = {
 // every later start refused as opened by a wrong key.
 TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesKillsInsideCheckpoints) {
   constexpr int kMostSaves = 5000;  // far beyond the log's length at which a checkpoint runs
-  EstablishedProcess books;
+  VoucherStreamBooks books;
   ASSERT_TRUE(books.ok());
   KestruneProcess& process = books.process();
   ServerSession& admin = books.admin();
-  const std::string month = admin.finDate().substr(0, 4) + admin.finDate().substr(5, 2);
-  const std::vector<char> voucher = CashVoucher(books.books().cash);
   ASSERT_EQ(process.Stop(), 0);
 
   int acknowledged = 0;
@@ -294,7 +295,7 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesKillsInsideCheckpoints) {
     process.KillInsideACheckpoint(kill.write);
     ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
     ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-    acknowledged += SaveUntilTheServerEnds(admin, voucher, kMostSaves);
+    acknowledged += SaveUntilTheServerEnds(admin, books.voucher, kMostSaves);
     process.Kill(SIGKILL);
     ASSERT_TRUE(process.KilledInsideACheckpoint()) << "no checkpoint met its kill";
     if (kill.recoveryWrite != 0) {
@@ -305,7 +306,7 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesKillsInsideCheckpoints) {
     process.KillInsideACheckpoint(0);
     ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
     ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, month, acknowledged));
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, acknowledged));
     ASSERT_EQ(process.Stop(), 0);
   }
   EXPECT_EQ(UnbalancedClosings(process.dataDir() + "/Current.db"), std::vector<std::string>{});
