@@ -75,7 +75,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <system_error>
 #include <unordered_set>
@@ -711,13 +710,9 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& t
       if (!MayDispatch(next, now, held, wake)) return false;
       if (next.refused || !next.takesATurn) return true;
       if (turnless.contains(next.address)) return false;
-      std::optional<TurnGate::Pass> pass = m_dba.queryTurns().TryEnter(next.address, turns);
-      if (!pass) {
-        turnless.insert(next.address);
-        return false;
-      }
-      turn = std::move(*pass);
-      return true;
+      turn = m_dba.queryTurns().TryEnter(next.address, turns);
+      if (!turn) turnless.insert(next.address);
+      return static_cast<bool>(turn);
     };
     if (m_ready.Take(mayStart, job, slot)) {
       if (!m_ready.empty()) m_jobQueued.notify_one();

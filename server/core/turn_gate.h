@@ -28,7 +28,6 @@
 #include <functional>
 #include <list>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -85,17 +84,17 @@ class TurnGate {
   struct Look {
     std::uint64_t missed = 0;  // the places given back when a try found none; 0: none has
   };
-  std::optional<Pass> TryEnter(const std::string& key, Look& look) {
+  Pass TryEnter(const std::string& key, Look& look) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (look.missed != 0 && look.missed != m_givenBack) return std::nullopt;
+    if (look.missed != 0 && look.missed != m_givenBack) return {};
     if (!m_places.MayTake(InsideOf(key), m_inside)) {
       if (look.missed == 0) look.missed = m_givenBack;
-      return std::nullopt;
+      return {};
     }
     TakePlace(key);
     return Pass(this, key);
   }
-  std::optional<Pass> TryEnter(const std::string& key) {
+  Pass TryEnter(const std::string& key) {
     Look alone;
     return TryEnter(key, alone);
   }

@@ -170,19 +170,19 @@ TEST(TurnGate, TryEnterGivesAPlaceOnlyWithinTheShares) {
   TurnGate gate(4);
   std::vector<TurnGate::Pass> held;
   for (int i = 0; i < 2; ++i) {
-    std::optional<TurnGate::Pass> pass = gate.TryEnter("a");
+    TurnGate::Pass pass = gate.TryEnter("a");
     ASSERT_TRUE(pass);
-    held.push_back(std::move(*pass));
+    held.push_back(std::move(pass));
   }
   EXPECT_FALSE(gate.TryEnter("a")) << "beyond a's half";
-  std::optional<TurnGate::Pass> b = gate.TryEnter("b");
+  TurnGate::Pass b = gate.TryEnter("b");
   ASSERT_TRUE(b);
   EXPECT_FALSE(gate.TryEnter("b")) << "into the half kept for keys that hold none";
-  std::optional<TurnGate::Pass> c = gate.TryEnter("c");
+  TurnGate::Pass c = gate.TryEnter("c");
   ASSERT_TRUE(c);
   EXPECT_FALSE(gate.TryEnter("d")) << "every place held";
   EXPECT_EQ(gate.inside(), 4);
-  c.reset();
+  c.Release();
   EXPECT_EQ(gate.inside(), 3);
   EXPECT_EQ(gate.insideOf("a"), 2);
 }
