@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -31,6 +32,32 @@
 
 namespace velk::bills {
 namespace {
+
+// The page the last run left active: 已核单据.
+constexpr int kVerifiedPage = 9;
+
+// Tessaro started on `screen` as the last run left it (on `activePage` when one is given), its
+// requests to `requestPort` (0: the server's own): the administrator signs in by typing and its
+// sheet shows.
+void SignInTo(velk::testing::VirtualScreen& screen, velk::testing::EstablishedProcess& server,
+              std::uint16_t requestPort, std::optional<int> activePage, velk::testing::ScreenProgram** signedIn) {
+  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
+                                      requestPort);
+  if (activePage) std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=" << *activePage << "\n";
+  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
+  ASSERT_TRUE(program.valid()) << program.Output();
+  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
+                                            velk::testing::kAdministratorPassword));
+  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  *signedIn = &program;
+}
+
+// The same, its requests through `proxy`.
+void SignInThrough(velk::testing::VirtualScreen& screen, velk::testing::EstablishedProcess& server,
+                   velk::testing::HoldingProxy& proxy, velk::testing::ScreenProgram** signedIn,
+                   std::optional<int> activePage = std::nullopt) {
+  SignInTo(screen, server, proxy.port(), activePage, signedIn);
+}
 
 TEST(TessaroProgramTest, SignsInByTypingThePasswordAndShowsTheSheet) {
   velk::testing::EstablishedProcess server;
@@ -69,12 +96,9 @@ TEST(TessaroProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSess
 
   velk::testing::VirtualScreen screen(1280, 800);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator);
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInTo(screen, server, 0, std::nullopt, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   const clientnet::_NET_RESULT r = clientui::testing::AdvanceFinancialDay(
       server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
@@ -188,13 +212,9 @@ TEST(TessaroProgramTest, TheVerifiedBillPageShowsItsFiguresWholeAndAMarkForOneTo
 
   velk::testing::VirtualScreen screen(1366, 768);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator);
-  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInTo(screen, server, 0, kVerifiedPage, &signedIn));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   std::vector<int> widths;  // from "操作库区" on
   ASSERT_TRUE(ui::testing::WaitUntil(
@@ -209,20 +229,6 @@ TEST(TessaroProgramTest, TheVerifiedBillPageShowsItsFiguresWholeAndAMarkForOneTo
   EXPECT_GE(widths[10], ui::CellWidthToShow("-1234567.89", false)) << "金额";
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
-}
-
-// Tessaro started on `screen` as the last run left it, its requests through `proxy`: the
-// administrator signs in by typing and its sheet shows.
-void SignInThrough(velk::testing::VirtualScreen& screen, velk::testing::EstablishedProcess& server,
-                   velk::testing::HoldingProxy& proxy, velk::testing::ScreenProgram** signedIn) {
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
-                                      proxy.port());
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
-  *signedIn = &program;
 }
 
 // A window of that title other than `gone` (one just closed may still be listed for a moment).
@@ -683,14 +689,9 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1366, 768);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
-                                      proxy.port());
-  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn, kVerifiedPage));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
   constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
@@ -770,14 +771,9 @@ TEST(TessaroProgramTest, ARowReversedAlreadyIsNotReversedASecondTime) {
   velk::testing::HoldingProxy proxy(server.process().requestPort());
   velk::testing::VirtualScreen screen(1366, 768);
   ASSERT_TRUE(screen.ok()) << screen.error();
-  velk::testing::WriteLastRunSettings(screen.workDir(), "Tessaro", server.process(), velk::testing::kAdministrator,
-                                      proxy.port());
-  std::ofstream(screen.workDir() + "/velk.ini", std::ios::app) << "ActivePage=9\n";  // 已核单据
-  velk::testing::ScreenProgram& program = screen.Start(VELK_TESSARO_BINARY);
-  ASSERT_TRUE(program.valid()) << program.Output();
-  ASSERT_TRUE(velk::testing::SignInByTyping(screen, program, "^进销存制单平台登录$", "",
-                                            velk::testing::kAdministratorPassword));
-  ASSERT_FALSE(screen.FindWindow("^进销存制单平台\\[admin ").empty()) << screen.error() << program.Output();
+  velk::testing::ScreenProgram* signedIn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, proxy, &signedIn, kVerifiedPage));
+  velk::testing::ScreenProgram& program = *signedIn;
 
   ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
   constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
