@@ -24,9 +24,6 @@ void RunFromEventLoop(std::function<void()> then) {
   QMetaObject::invokeMethod(app, std::move(then), Qt::QueuedConnection);
 }
 
-// Counts a box open for as long as it lives.
-using OpenBox = QuestionOpen;
-
 struct ButtonSet {
   unsigned type;
   std::vector<QMessageBox::StandardButton> buttons;
@@ -84,7 +81,7 @@ QWidget* OwnerOnScreen(QWidget* parent) {
 }
 
 int ShowBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
-  const OpenBox open;
+  const QuestionOpen open;  // a box open for as long as it lives
   const ButtonSet& set = ButtonsOf(type);
   QMessageBox box(IconOf(type), caption, text, QMessageBox::NoButton, OwnerOnScreen(parent));
   for (auto b : set.buttons) box.addButton(b);
@@ -183,7 +180,7 @@ void MessageRecorder::Clear() {
 }
 
 int MessageRecorder::Record(const QString& text, const QString& caption, unsigned type) {
-  const OpenBox open;
+  const QuestionOpen open;  // a box open for as long as it lives
   Answer answer{DefaultAnswer(type), {}};
   {
     std::lock_guard lock(m_mutex);
