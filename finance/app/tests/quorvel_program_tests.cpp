@@ -52,6 +52,16 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// Polls a state of the program (what the answer holder saw) until it holds or the bound passes.
+bool Eventually(const std::function<bool()>& holds, std::chrono::seconds bound) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > end) return holds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 // quorvel on a virtual screen against a kestrune process with established books, started
 // with the settings a previous run left and signed in by typing into its login as a user
 // does: the frame is up and the login gone when a test begins.
@@ -500,10 +510,8 @@ TEST_F(QuorvelRenewalTest, ARenewalLostToAStalledServerIsMadeAgainBeforeTheNextR
       server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
   ASSERT_GE(r.status, 0) << r.message;
   // the renewal waits on the stalled port; the server answers again from now on
-  const auto start = std::chrono::steady_clock::now();
-  while (proxy.Connections() == connections && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_GT(proxy.Connections(), connections) << "no renewal came";
+  ASSERT_TRUE(Eventually([&] { return proxy.Connections() > connections; }, std::chrono::seconds(10)))
+      << "no renewal came";
   proxy.Freeze(false);
 
   ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
@@ -693,11 +701,8 @@ TEST_F(QuorvelRegisterTest, ACellSavedInAnOutageMarksTheListUnreadAndReadsItAgai
                               .paymentMode = wire::PAY_ON_ACCOUNT,
                               .rows = {BillLine(wire::ACT_IN, b.area1, goods, 10, "1500.00")}})
                    .empty());  // tessaro's bill: its notice reaches quorvel
-  const auto start = std::chrono::steady_clock::now();
-  while (proxy.Requests(wire::REQ_ASSET_LIST) == lists &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_GT(proxy.Requests(wire::REQ_ASSET_LIST), lists) << "the list was not read again";
+  ASSERT_TRUE(Eventually([&] { return proxy.Requests(wire::REQ_ASSET_LIST) > lists; }, std::chrono::seconds(30)))
+      << "the list was not read again";
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("quorvel_register_read_again").empty()) << screen.error();
 }
