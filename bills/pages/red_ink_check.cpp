@@ -25,13 +25,12 @@ bool AnyReversed(const std::vector<_SAS_STOCKBILLREC>& rows, const std::set<std:
 
 // The rows read again where the page lists them, every page until each of them was seen: the
 // day of their verification (its year the data set), their type and maker, every storage area.
-// kUnknown when a read fails (result set), else whether one of them is reversed by now.
+// kUnknown when a read fails (result set), else whether one of them (`ids`) is reversed by now.
 RedInkFound ReversedByNow(const clientnet::_NETSERVICE_PARA& para, const std::vector<_SAS_STOCKBILLREC>& reversed,
-                          clientnet::_NET_RESULT& result) {
+                          const std::set<std::string>& ids, clientnet::_NET_RESULT& result) {
   const _SAS_STOCKBILLREC& first = reversed.front();
   const std::string day = first.VerifyTime.substr(0, 10);
-  std::set<std::string> unseen = IdsOf(reversed);
-  const std::set<std::string> wanted = unseen;
+  std::set<std::string> unseen = ids;
   for (int want = 1, pages = 1; want <= pages && !unseen.empty(); ++want) {
     std::vector<_SAS_STOCKBILLREC> listed;
     int page = want;
@@ -39,7 +38,7 @@ RedInkFound ReversedByNow(const clientnet::_NETSERVICE_PARA& para, const std::ve
         clientnet::RequestStockBillList(para, day.substr(0, 4), day, day, wire::BusinessTypeClass(first.BusinessType),
                                         0, first.MakerId, &page, &pages, &listed);
     if (result.status < 0) return RedInkFound::kUnknown;
-    if (AnyReversed(listed, wanted)) return RedInkFound::kReversed;
+    if (AnyReversed(listed, ids)) return RedInkFound::kReversed;
     for (const _SAS_STOCKBILLREC& r : listed) unseen.erase(r.BillId);
   }
   return RedInkFound::kNone;
@@ -51,7 +50,7 @@ RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para, const std::vect
   RedInkCheck check;
   const std::set<std::string> ids = IdsOf(reversed);
   // A row listed reversed stays so: IsReversed is never taken back.
-  check.found = AnyReversed(reversed, ids) ? RedInkFound::kReversed : ReversedByNow(para, reversed, check.result);
+  check.found = AnyReversed(reversed, ids) ? RedInkFound::kReversed : ReversedByNow(para, reversed, ids, check.result);
   if (check.found != RedInkFound::kNone) return check;
 
   std::vector<clientnet::_SAS_BILLROWREC> listed;
