@@ -296,7 +296,6 @@ int CDBAccess::DispatchSerialReadersFirst(DispatchedRequest& r) {
 // a transaction of its own. Throws only when memory runs out for the answer of a failure,
 // with everything rolled back.
 int CDBAccess::DispatchLocked(DispatchedRequest& r) {
-  const clock::DateTime arrived = r.answerTime;
   store::Database* db = &m_current;
   PreparedFiles prepared;
   const auto undo = [&](bool mayHaveCommitted) {
@@ -321,9 +320,7 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     return RunHandler(*db, year, taken.entry, r.requestNo, r.body, r.answer, r.answerTime, r.session, prepared);
   } catch (const ReadersAtWork&) {
     undo(false);
-    r.answer.Clear();
-    r.answerTime = arrived;
-    return kReadersFirst;
+    return kReadersFirst;  // its answer and time are set anew as it queues again
   } catch (const store::CommitInDoubt& e) {
     // Files a preparation made are kept: the start that finds the commit needs them.
     undo(true);
