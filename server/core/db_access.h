@@ -266,8 +266,7 @@ class CDBAccess {
   int RunHandler(store::Database& db, const std::string& year, const HandlerEntry* entry, int requestNo,
                  const text::FieldReader& body, Reply& answer, const clock::DateTime& now, Session& session,
                  PreparedFiles& prepared);
-  void AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
-                     std::vector<std::string>& attached);
+  void AttachPlanned(store::Database& db, const std::vector<std::string>& planned, std::vector<std::string>& attached);
 
   // The serial road's queue and its groups of one commit (commit_group.cpp).
   int DispatchSerial(DispatchedRequest& request);
@@ -281,6 +280,7 @@ class CDBAccess {
   // served on a snapshot, else nullptr.
   const HandlerEntry* SnapshotEntry(int requestNo);
   bool PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body);
+  bool NamesAClosedYear(store::Database& db, const std::vector<std::string>& years);  // judged on db
   // The closed years (judged on `judge`) that the plan names for a handler on `on`, each
   // once, in the plan's order, without `ownYear` (the archive that is `on` itself).
   std::vector<std::string> ClosedYearsToAttach(store::Database& judge, store::Database& on, const HandlerEntry& entry,

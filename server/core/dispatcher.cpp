@@ -376,10 +376,10 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, const Ha
   // A change with a closed year attached may write into its archive (a reversal marks the
   // archived voucher or stock bill): one commit over both files. Taken off the log before
   // the archive is attached (and keyed), so that one that must wait for the readers first
-  // gives way at once.
-  if (entry && ChangesData(requestNo) && PlanNamesAClosedYear(db, *entry, body))
-    UseRollbackJournal(*this, db, prepared);
-  if (entry && (entry->archives || entry->archiveLookup)) AttachPlanned(db, *entry, body, prepared.attached);
+  // gives way at once. The plan is read once: a lookup is a query, under the lock.
+  const std::vector<std::string> planned = entry ? entry->PlannedYears(db, body) : std::vector<std::string>();
+  if (ChangesData(requestNo) && NamesAClosedYear(db, planned)) UseRollbackJournal(*this, db, prepared);
+  AttachPlanned(db, planned, prepared.attached);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   const bool readsAClosedYear = !year.empty() || !prepared.attached.empty();
   const bool onlyReads = readsAClosedYear && !ChangesData(requestNo);
@@ -399,9 +399,9 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, const Ha
 
 // Attaches each closed year the plan names once; texts that name no closed year are skipped
 // (the handler then finds no such schema and reads nothing from it).
-void CDBAccess::AttachPlanned(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body,
+void CDBAccess::AttachPlanned(store::Database& db, const std::vector<std::string>& planned,
                               std::vector<std::string>& attached) {
-  for (const std::string& year : entry.PlannedYears(db, body)) {
+  for (const std::string& year : planned) {
     if (std::find(attached.begin(), attached.end(), "y" + year) != attached.end()) continue;
     std::string alias = AttachClosedYear(db, year);
     if (!alias.empty()) attached.push_back(std::move(alias));

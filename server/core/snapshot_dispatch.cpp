@@ -120,7 +120,10 @@ const HandlerEntry* CDBAccess::SnapshotEntry(int requestNo) {
 
 // Whether the handler's plan names a closed year, read on the connection the steps run on.
 bool CDBAccess::PlanNamesAClosedYear(store::Database& db, const HandlerEntry& entry, const text::FieldReader& body) {
-  const std::vector<std::string> years = entry.PlannedYears(db, body);
+  return NamesAClosedYear(db, entry.PlannedYears(db, body));
+}
+
+bool CDBAccess::NamesAClosedYear(store::Database& db, const std::vector<std::string>& years) {
   return std::any_of(years.begin(), years.end(), [&](const std::string& year) { return IsClosedYear(db, year); });
 }
 
