@@ -376,9 +376,11 @@ int CDBAccess::RunHandler(store::Database& db, const std::string& year, const Ha
   // A change with a closed year attached may write into its archive (a reversal marks the
   // archived voucher or stock bill): one commit over both files. Taken off the log before
   // the archive is attached (and keyed), so that one that must wait for the readers first
-  // gives way at once. The plan is read once: a lookup is a query, under the lock.
+  // gives way at once; one whose plan's years are only read stays on the log. The plan is
+  // read once: a lookup is a query, under the lock.
   const std::vector<std::string> planned = entry ? entry->PlannedYears(db, body) : std::vector<std::string>();
-  if (ChangesData(requestNo) && NamesAClosedYear(db, planned)) UseRollbackJournal(*this, db, prepared);
+  if (entry && ChangesData(requestNo) && !entry->archivesOnlyRead && NamesAClosedYear(db, planned))
+    UseRollbackJournal(*this, db, prepared);
   AttachPlanned(db, planned, prepared.attached);
   if (entry && entry->prepare) entry->prepare(*this, db, body, prepared);
   const bool readsAClosedYear = !year.empty() || !prepared.attached.empty();

@@ -15,6 +15,10 @@ struct HandlerEntry {
   ArchivePlan archives = nullptr;
   ArchiveLookup archiveLookup = nullptr;
   Prepare prepare = nullptr;
+  // The plan's years are only read (a red-ink bill looks whether the row it reverses was
+  // reversed already): the change stays on Current.db's log, with the readers at work, as
+  // one over a single file.
+  bool archivesOnlyRead = false;
 
   // The years the plan and the lookup name for this body, in their order (repeats kept).
   std::vector<std::string> PlannedYears(store::Database& db, const text::FieldReader& body) const {
@@ -40,6 +44,10 @@ class HandlerTable {
   void Add(int requestNo, Handler h, ArchivePlan archives = nullptr) { AddRange(requestNo, requestNo, h, archives); }
   void AddRange(int first, int last, Handler h, ArchivePlan archives = nullptr) {
     entries_.push_back({first, last, h, archives});
+  }
+  void AddReadingArchives(int requestNo, Handler h, ArchivePlan archives) {
+    entries_.push_back({requestNo, requestNo, h, archives});
+    entries_.back().archivesOnlyRead = true;
   }
   void Add(int requestNo, Handler h, ArchiveLookup lookup) {
     entries_.push_back({requestNo, requestNo, h, nullptr, lookup});

@@ -16,7 +16,7 @@ namespace velk::server {
 
 void RegisterBillRequests(HandlerTable& table) {
   using namespace wire;
-  table.Add(REQ_BILL_MAKE, HandleBillMake, BillMakeReversedYears);
+  table.AddReadingArchives(REQ_BILL_MAKE, HandleBillMake, BillMakeReversedYears);
   table.Add(REQ_BILL_DELETE, HandleBillDelete);
   table.Add(REQ_BILL_IMPORT_HISTORY, HandleBillImportHistory, BillImportArchives);
   table.AddRange(REQ_BILL_LIST, REQ_BILL_LIST_LAST, HandleBillList);
