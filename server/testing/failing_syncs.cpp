@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "platform/store/kept_page_cache.h"
 #include "server/core/credential_file_test_hooks.h"
@@ -18,19 +19,36 @@
 namespace velk::testing {
 namespace {
 
-constexpr int kKinds = 4;
+constexpr int kKinds = 6;
 
+std::atomic<int> g_toPass[kKinds];
 std::atomic<int> g_toFail[kKinds];
 sqlite3_vfs* g_base = nullptr;
 sqlite3_vfs g_failing;
 
-// True when a failure of the kind is to come, counting it as met.
-bool TakeAFailure(SyncOf kind) {
-  std::atomic<int>& toFail = g_toFail[static_cast<int>(kind)];
-  int left = toFail.load();
-  while (left > 0 && !toFail.compare_exchange_weak(left, left - 1)) {
+// Takes one of the count, true when there was one left.
+bool TakeOne(std::atomic<int>& count) {
+  int left = count.load();
+  while (left > 0 && !count.compare_exchange_weak(left, left - 1)) {
   }
   return left > 0;
+}
+
+// True when a failure of the kind is to come, counting it as met; a sync still to pass
+// first is counted as passed.
+bool TakeAFailure(SyncOf kind) {
+  if (TakeOne(g_toPass[static_cast<int>(kind)])) return false;
+  return TakeOne(g_toFail[static_cast<int>(kind)]);
+}
+
+// An archive is the only database file of the folder named by four digits and ".db".
+bool IsArchive(const char* name) {
+  if (!name) return false;
+  const std::string_view path(name);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return file.size() == 7 && file.ends_with(".db") &&
+         file.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // The methods of the files of one kind: the base's first methods for such a file, with the
@@ -63,6 +81,9 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
   if (rc != SQLITE_OK || !f->pMethods) return rc;
   if (flags & SQLITE_OPEN_WAL) FilesOf<SyncOf::kLog>::Adopt(f);
   if (flags & SQLITE_OPEN_MASTER_JOURNAL) FilesOf<SyncOf::kMasterJournal>::Adopt(f);
+  if (flags & SQLITE_OPEN_MAIN_JOURNAL) FilesOf<SyncOf::kJournal>::Adopt(f);
+  // Current.db keeps the base's methods: its readers learn of its writes from them.
+  if ((flags & SQLITE_OPEN_MAIN_DB) && IsArchive(name)) FilesOf<SyncOf::kArchive>::Adopt(f);
   return rc;
 }
 
@@ -97,9 +118,10 @@ void Install() {
 
 }  // namespace
 
-void FailTheNextSyncs(SyncOf kind, int count) {
+void FailTheNextSyncs(SyncOf kind, int count, int passing) {
   Install();
   g_toFail[static_cast<int>(kind)].store(count);
+  g_toPass[static_cast<int>(kind)].store(passing);
 }
 
 int SyncFailuresToCome(SyncOf kind) { return g_toFail[static_cast<int>(kind)].load(); }

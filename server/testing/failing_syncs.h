@@ -8,6 +8,13 @@ namespace velk::testing {
 
 enum class SyncOf {
   kLog,  // a write-ahead log: its commit mark goes to disk with it
+  // A rollback journal ("-journal"), of Current.db or of an archive attached beside it: its
+  // pages and then its header are synced before its file is written, so that a failed sync
+  // leaves a journal whose header was never made valid.
+  kJournal,
+  // A closed year's archive (<year>.db), synced once its pages are written, before the
+  // commit point of a commit over two files.
+  kArchive,
   // The master journal of a commit over two files (on the rollback journal): synced
   // before either file is written, so that the commit is undone when this sync fails.
   kMasterJournal,
@@ -20,10 +27,11 @@ enum class SyncOf {
   kCredentialFolder,
 };
 
-// The next `count` syncs of that kind fail, in any database's files. Only connections opened
-// from the first call on are affected: the first call puts a file system of its own over
-// the process's default one, after the store has made its own settings.
-void FailTheNextSyncs(SyncOf kind, int count);
+// The next `count` syncs of that kind fail, in any database's files, after the first
+// `passing` of them succeed. Only connections opened from the first call on are affected:
+// the first call puts a file system of its own over the process's default one, after the
+// store has made its own settings.
+void FailTheNextSyncs(SyncOf kind, int count, int passing = 0);
 // Those of them not yet met.
 int SyncFailuresToCome(SyncOf kind);
 

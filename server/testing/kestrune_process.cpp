@@ -16,9 +16,10 @@
 #include "server/testing/free_ports.h"
 #include "server/testing/temp_folder.h"
 
-#if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK)
+#if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK) || \
+    !defined(VELK_FAILING_SYNC)
 #error \
-    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK"
+    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC"
 #endif
 
 namespace velk::testing {
@@ -90,6 +91,13 @@ void KestruneProcess::KillInsideACheckpoint(int write, bool inTheStart) {
   killInsideACheckpoint_ = {std::string("LD_PRELOAD=") + VELK_CHECKPOINT_KILL,
                             "VELK_KILL_AT_CHECKPOINT_WRITE=" + std::to_string(write),
                             std::string("VELK_KILL_IN_THE_START=") + (inTheStart ? "1" : "0")};
+}
+
+void KestruneProcess::FailSyncs(const std::string& of, const std::string& whileExists) {
+  failSyncs_.clear();
+  if (of.empty()) return;
+  failSyncs_ = {std::string("LD_PRELOAD=") + VELK_FAILING_SYNC, "VELK_FAIL_SYNC_OF=" + of,
+                "VELK_FAIL_SYNC_WHILE=" + whileExists};
 }
 
 bool KestruneProcess::KilledInsideACheckpoint() const {
@@ -176,6 +184,7 @@ bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
   // of the widget tests for a hint either.
   options.env.insert(options.env.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
   for (const std::string& change : killInsideACheckpoint_) AddToEnvironment(options.env, change);
+  for (const std::string& change : failSyncs_) AddToEnvironment(options.env, change);
   std::error_code ec;
   std::filesystem::remove(workDir_ + "/" + kCheckpointKillMark, ec);
   child_ = ChildProcess({binary_, "--headless"}, options);

@@ -68,6 +68,10 @@ class KestruneProcess {
   void KillInsideACheckpoint(int write, bool inTheStart = false);
   // Whether the latest start's process ended so.
   bool KilledInsideACheckpoint() const;
+  // The next starts run with a preload under which every fsync and fdatasync of a file (or
+  // folder) whose path ends with `of` fails with EIO while the file `whileExists` exists: a
+  // disk that refuses a flush from the moment the test makes that file. Empty `of`: none.
+  void FailSyncs(const std::string& of, const std::string& whileExists);
 
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
@@ -108,6 +112,7 @@ class KestruneProcess {
   std::string workDir_;
   std::map<std::string, std::string> settings_{{"DataDir", "data"}};
   std::vector<std::string> killInsideACheckpoint_;  // the preload's environment; empty: none
+  std::vector<std::string> failSyncs_;              // the same
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   clock::DateTime pinnedAt_;  // year 0: the system clock

@@ -141,20 +141,28 @@ void TestServer::Restart() {
 }
 
 void TestServer::RestartAfterAKill() {
+  const std::string kept = CopyOfTheFolder();
+  RestartOn(kept);
+  std::filesystem::remove_all(kept);
+}
+
+std::string TestServer::CopyOfTheFolder() {
   namespace fs = std::filesystem;
   const std::string kept = MakeTempFolder();
-  {
-    const auto lock = dba().LockDatabase();
-    for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) {
-      const std::string name = file.path().filename().string();
-      if (file.is_regular_file() && !name.ends_with("-shm")) fs::copy_file(file.path(), kept + "/" + name);
-    }
+  const auto lock = dba().LockDatabase();
+  for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) {
+    const std::string name = file.path().filename().string();
+    if (file.is_regular_file() && !name.ends_with("-shm")) fs::copy_file(file.path(), kept + "/" + name);
   }
+  return kept;
+}
+
+void TestServer::RestartOn(const std::string& kept) {
+  namespace fs = std::filesystem;
   Stop();
   for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) fs::remove_all(file.path());
   for (const fs::directory_entry& file : fs::directory_iterator(kept))
-    fs::rename(file.path(), fs::path(m_dataDir) / file.path().filename());
-  fs::remove_all(kept);
+    fs::copy_file(file.path(), fs::path(m_dataDir) / file.path().filename());
   StartAgain();
 }
 

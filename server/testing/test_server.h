@@ -79,6 +79,13 @@ class TestServer {
   // without the log's index, which the next open rebuilds from the log. The folder is read
   // under the database lock, so that no commit runs meanwhile.
   void RestartAfterAKill();
+  // The data folder's files as they are at the call, copied under the database lock into a
+  // folder of their own (the -shm left out, as the kill leaves it useless); the caller
+  // removes it, or starts the server on it again and again (RestartOn).
+  std::string CopyOfTheFolder();
+  // Stops the server, puts a copy of the files of `kept` in place of the data folder's (the
+  // folder as a kill at the copy's moment left it), and starts again; `kept` stays as it is.
+  void RestartOn(const std::string& kept);
   void Stop();
   // Read connections keyed ahead from the next restart on (none at the first start).
   void SetReadersAtStart(int count);

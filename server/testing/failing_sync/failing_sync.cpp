@@ -1,0 +1,57 @@
+// Preloaded into a kestrune process by the tests of a disk that refuses a flush (LD_PRELOAD,
+// through KestruneProcess::FailSyncs): while the file VELK_FAIL_SYNC_WHILE names exists, every
+// fsync and fdatasync of a file (or folder) whose path ends with VELK_FAIL_SYNC_OF fails with
+// EIO. What was written stays written, unsynced, as the kernel leaves it after such a failure.
+// The test arms it by making the file, right before the request it aims at, and disarms it by
+// removing the file; the syncs of the start and of the books' making pass.
+//
+// The file a descriptor names is read back from /proc, so nothing of the process's opens is
+// tracked.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using SyncCall = int (*)(int);
+
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+const char* const g_of = Setting("VELK_FAIL_SYNC_OF");
+const char* const g_while = Setting("VELK_FAIL_SYNC_WHILE");
+
+std::string PathOf(int fd) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool Refused(int fd) {
+  if (!g_of || !g_while || ::access(g_while, F_OK) != 0) return false;
+  const std::string path = PathOf(fd);
+  const std::string end(g_of);
+  return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+int SyncOrRefuse(const char* name, int fd) {
+  if (Refused(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  static_assert(sizeof(void*) == sizeof(SyncCall));
+  const auto real = reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, name));
+  return real ? real(fd) : (errno = ENOSYS, -1);
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) { return SyncOrRefuse("fsync", fd); }
+extern "C" int fdatasync(int fd) { return SyncOrRefuse("fdatasync", fd); }
