@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/connection_marks.h"
 #include "platform/store/database.h"
 #include "platform/store/file_key.h"
 #include "platform/store/gbk_collation.h"
@@ -34,9 +35,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // atomic load, a thousand steps some microseconds.
 constexpr int kInterruptCheckSteps = 1000;
 
-int GiveUpWhenInterrupted(void* interrupted) {
-  const auto* flag = static_cast<const std::atomic<bool>*>(interrupted);
-  return flag->load(std::memory_order_relaxed) ? 1 : 0;
+int GiveUpWhenInterrupted(void* marks) {
+  return static_cast<const detail::ConnectionMarks*>(marks)->interrupted.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 // Run once per connection, in this order, after the key has been proven.
@@ -179,7 +179,20 @@ int ProvenPageSize(const std::string& path, std::string_view keying, int pageSiz
 
 }  // namespace
 
-Database::Database() = default;
+namespace detail {
+
+bool LeavesPagesOutOfStep(int code) {
+  switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_NOMEM: return true;
+    default: return false;
+  }
+}
+
+}  // namespace detail
+
+Database::Database() : marks_(std::make_shared<detail::ConnectionMarks>()) {}
 Database::~Database() { Close(); }
 
 void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSize) {
@@ -218,7 +231,11 @@ void Database::OpenForQueries(const std::string& path, const std::string& key) {
 void Database::OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create,
                          Proof proof, Use use, int pageSize) {
   Close();
-  interrupted_->store(false);
+  marks_->interrupted.store(false);
+  marks_->outOfStep.store(false);
+  again_.reset();
+  rollbackFailed_ = false;
+  use_ = use;
   if (create && pageSize != 0 && !PathExists(path)) StorePageSize(path, pageSize);
   // SQLite's settings for the whole process come before its first use, a try of a size too.
   detail::InstallKeptPageCache();
@@ -277,17 +294,22 @@ void Database::Connect(const std::string& path, const std::string& key, std::str
 void Database::Configure(Proof proof, Use use) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A long statement looks at the interrupt every so many machine steps (see Interrupt).
-  sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, interrupted_.get());
+  sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, marks_.get());
   // The first read of the schema decrypts page 1: a wrong key fails here with
   // SQLITE_NOTADB "file is not a database".
   ExecScript("SELECT count(*) FROM sqlite_master");
   if (proof == Proof::kWholeFile) ProveEveryPage();
   // A file its owner left on the write-ahead log comes back to the rollback journal, unless
   // another connection has it open (the mode is then read as it stays). A connection for
-  // queries only reads the mode its writer chose.
+  // queries only reads the mode its writer chose, and so does an owner's opened again after a
+  // failure (OpenAgain), which writes nothing: the change of mode is a write, which the disk
+  // that failed it may refuse again.
   {
-    Statement journal = Prepare(use == Use::kOwner ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode");
-    journalMode_ = journal.Step() && journal.Text(0) == "wal" ? JournalMode::kWriteAheadLog : JournalMode::kRollback;
+    const bool toTheRollbackJournal = use == Use::kOwner && !reopening_;
+    Statement journal = Prepare(toTheRollbackJournal ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode");
+    std::string mode;
+    while (journal.Step()) mode = journal.Text(0);  // to its end, as in SetJournalMode
+    journalMode_ = mode == "wal" ? JournalMode::kWriteAheadLog : JournalMode::kRollback;
   }
   for (const char* pragma : kConnectionPragmas) ExecScript(pragma);
   if (use == Use::kQueries) ExecScript("PRAGMA query_only=ON");
@@ -310,6 +332,7 @@ long long Database::PragmaNumber(const char* pragma) {
 
 void Database::SetPageCacheKiB(int kib, const std::string& schema) {
   if (!IsIdentifier(schema)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
+  if (schema == "main") mainCacheKiB_ = kib;
   // A number and an alias of our own, never outside text: a pragma takes no bound parameter.
   ExecScript("PRAGMA " + schema + ".cache_size=-" + std::to_string(kib > 0 ? kib : 1));
 }
@@ -347,8 +370,9 @@ void Database::Close() {
 }
 
 Statement Database::Prepare(std::string_view sql) {
+  EnsureInStep();
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
-  if (sqlite3_stmt* cached = cache_->Lend(sql)) return Statement(cached, cache_, interrupted_);
+  if (sqlite3_stmt* cached = cache_->Lend(sql)) return Statement(cached, cache_, marks_);
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
@@ -359,26 +383,30 @@ Statement Database::Prepare(std::string_view sql) {
     detail::ThrowStoreError(SQLITE_MISUSE, "more than one statement in one text");
   }
   // Taken by the cache unless the cached one is lent to another handle just now.
-  if (cache_->AdoptLent(sql, stmt)) return Statement(stmt, cache_, interrupted_);
-  return Statement(stmt, nullptr, interrupted_);
+  if (cache_->AdoptLent(sql, stmt)) return Statement(stmt, cache_, marks_);
+  return Statement(stmt, nullptr, marks_);
 }
 
 void Database::ExecScript(const std::string& sql) {
+  EnsureInStep();
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
   char* message = nullptr;
   int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
   if (rc == SQLITE_OK) return;
+  if (detail::LeavesPagesOutOfStep(rc)) marks_->outOfStep.store(true);
   std::string detail = message ? message : sqlite3_errmsg(db_);
   sqlite3_free(message);
   throw DbError(rc, sqlite3_errstr(rc), std::move(detail));
 }
 
 void Database::Begin() {
+  EnsureInStep();
   if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
   Exec("BEGIN IMMEDIATE");
 }
 
 void Database::BeginRead() {
+  EnsureInStep();
   if (interrupted()) detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
   if (kept_) kept_->Advance();
   Exec("BEGIN");
@@ -391,7 +419,14 @@ void Database::Commit() {
     // A commit that never ran (an interrupt) leaves the transaction open, and so does one
     // SQLite may try again: nothing of it is on disk.
     if (InTransaction()) throw;
-    const bool inDoubt = journalMode_ == JournalMode::kWriteAheadLog ? !ShutOutOfTheLog() : AnotherFileAttached();
+    // Asked of this connection before it is opened again: which files it had attached, or on
+    // the log, a commit that must go where the failed one's frames began. On the log SQLite
+    // has put back every page the failed commit changed (the log is read again for them),
+    // so the connection stays as it is once that commit has succeeded.
+    const bool onTheLog = journalMode_ == JournalMode::kWriteAheadLog;
+    marks_->outOfStep.store(false);
+    const bool inDoubt = onTheLog ? !ShutOutOfTheLog() : AnotherFileAttached();
+    if (!onTheLog || inDoubt) marks_->outOfStep.store(true);
     if (inDoubt) throw CommitInDoubt(failed.code(), failed.errstr(), failed.detail());
     throw;
   }
@@ -428,15 +463,21 @@ bool Database::ShutOutOfTheLog() noexcept {
 }
 
 void Database::Rollback() {
-  if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!InTransaction()) return;
+  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && !InTransaction()) return;
+  marks_->outOfStep.store(true);
+  rollbackFailed_ = true;  // opened again even though SQLite may still count a transaction open
 }
 
 bool Database::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-void Database::Interrupt() { interrupted_->store(true); }
+void Database::Interrupt() { marks_->interrupted.store(true); }
+
+bool Database::interrupted() const { return marks_->interrupted.load(); }
 
 void Database::Attach(const std::string& path, const std::string& alias, std::string_view key) {
   if (!IsIdentifier(alias)) detail::ThrowStoreError(SQLITE_MISUSE, "invalid database alias");
+  EnsureInStep();
   if (!db_) detail::ThrowStoreError(SQLITE_MISUSE, "database is not open");
   if (!PathExists(path)) {
     Database made;
@@ -451,23 +492,29 @@ bool Database::Detach(const std::string& alias) {
   try {
     Exec("DETACH DATABASE ?", alias);
   } catch (const DbError&) {
-    // Not attached, or inside a transaction: nothing to undo.
+    // Not attached, or inside a transaction: nothing to undo. Or the connection was opened
+    // again meanwhile (or is closed, failing to), which attaches nothing.
   }
-  return sqlite3_db_filename(db_, alias.c_str()) == nullptr;
+  return !db_ || sqlite3_db_filename(db_, alias.c_str()) == nullptr;
 }
 
 void Database::SetJournalMode(JournalMode mode) {
-  if (mode == journalMode_) return;
+  EnsureInStep();
+  // A connection opened on a file that others hold on the log finds it there, with no
+  // checkpointer of its own yet.
+  if (mode == journalMode_ && (mode == JournalMode::kRollback || checkpointer_)) return;
   const bool toLog = mode == JournalMode::kWriteAheadLog;
   // The checkpointer's connection would keep the file from leaving the log.
   checkpointer_.reset();
+  // Stepped to its end: the change of the file's header is committed after the row, and a
+  // failed commit (a sync the disk refused) would otherwise be lost in the statement's reset
+  // with the mode taken as changed.
   std::string now;
   {
     Statement s = Prepare(toLog ? "PRAGMA main.journal_mode=WAL" : "PRAGMA main.journal_mode=DELETE");
-    now = s.Step() ? s.Text(0) : "";
+    while (s.Step()) now = s.Text(0);
   }
-  if (now == "wal")
-    checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_, pageSize_, checkpointFault_);
+  if (now == "wal") checkpointer_ = std::make_unique<detail::WalCheckpointer>(db_, path_, key_, pageSize_, faultSink_);
   if (now != (toLog ? "wal" : "delete"))
     detail::ThrowStoreError(SQLITE_BUSY, "journal mode stays " + now + ", not " + (toLog ? "wal" : "delete"));
   journalMode_ = mode;
@@ -480,5 +527,63 @@ int Database::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 long long Database::LastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 void Database::ThrowLastError(int code) const { detail::ThrowSqliteError(db_, code); }
+
+void Database::OpenAgainBeforeNextUse() { marks_->outOfStep.store(true); }
+
+void Database::EnsureInStep() {
+  if (!marks_->outOfStep.load() || use_ != Use::kOwner || reopening_) return;
+  if (InTransaction() && !rollbackFailed_) return;  // SQLite's own transaction goes on to its end
+  OpenAgain();
+}
+
+// Closed, so that what the connection held in memory is gone, and opened as it was: at the
+// same path, with the key and page size it had and its page cache, in the journal mode the
+// file has.
+// Its first read (the key's proof) lets SQLite recover the file: a hot journal is played
+// back (a commit over two files whose master journal is still there), the log's index read
+// again. Attached files are not attached again: their owner detaches them after a failure.
+void Database::OpenAgain() {
+  if (!again_) again_ = Again{path_, key_, fileKey_};
+  const Again was = *again_;
+  struct Reopening {
+    bool& flag;
+    explicit Reopening(bool& f) : flag(f) { flag = true; }
+    ~Reopening() { flag = false; }
+  } reopening(reopening_);
+  Close();
+  try {
+    Connect(was.path, was.key, was.fileKey ? std::string_view(was.fileKey->text()) : std::string_view(was.key), false,
+            Proof::kKey, Use::kOwner);
+    fileKey_ = was.fileKey;
+    if (mainCacheKiB_ > 0) SetPageCacheKiB(mainCacheKiB_);
+    // In the mode the file has (a failed change of mode leaves the header as it was); on the
+    // log, with its checkpointer again.
+    if (journalMode_ == JournalMode::kWriteAheadLog) SetJournalMode(JournalMode::kWriteAheadLog);
+  } catch (const DbError& e) {
+    Close();
+    marks_->outOfStep.store(true);
+    const std::string said = was.path + " cannot be opened again after a failed write (" + e.what() +
+                             "): nothing is read or written on it until it opens";
+    if (reopenFailure_ != e.what()) TellFault(said);
+    reopenFailure_ = e.what();
+    throw DbError(e.code(), e.errstr(), said);
+  } catch (...) {
+    Close();
+    marks_->outOfStep.store(true);
+    throw;
+  }
+  rollbackFailed_ = false;
+  marks_->outOfStep.store(false);
+  again_.reset();
+  reopenFailure_.clear();
+  TellFault(was.path + " was opened again after a failed write: what the file holds is read afresh from it");
+}
+
+void Database::TellFault(const std::string& text) noexcept {
+  try {
+    if (faultSink_) faultSink_(text);
+  } catch (...) {
+  }
+}
 
 }  // namespace velk::store

@@ -12,12 +12,20 @@
 // A connection serves one thread at a time: its owner serialises the work on it (the
 // server's database lock), so SQLite's own lock around every call, a pair of mutex
 // operations per column read, is left off. Only Interrupt may come from another thread.
+// A connection opened with Open (its owner's) is never used again as it is after a failure
+// that may leave its pages in memory out of step with its file (connection_marks.h): a
+// commit or a rollback that failed, or a statement that SQLite ended on an I/O error, a full
+// disk or memory run out. Outside a transaction, the next use closes it and opens it again,
+// so that SQLite's own recovery (a hot journal played back, the log read afresh) decides
+// what the file holds before anything reads or writes it; told to the fault sink. Until it
+// opens again, every use fails with DbError saying so, and nothing is written.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +40,7 @@ namespace detail {
 class StatementCache;
 class WalCheckpointer;
 struct KeptPages;
+struct ConnectionMarks;
 }  // namespace detail
 class FileKey;
 
@@ -112,8 +121,8 @@ class Statement {
  private:
   friend class Database;
   Statement(sqlite3_stmt* s, std::shared_ptr<detail::StatementCache> cache,
-            std::shared_ptr<const std::atomic<bool>> interrupted)
-      : stmt_(s), cache_(std::move(cache)), interrupted_(std::move(interrupted)) {}
+            std::shared_ptr<detail::ConnectionMarks> marks)
+      : stmt_(s), cache_(std::move(cache)), marks_(std::move(marks)) {}
   void Release();
   sqlite3_stmt* Checked() const;
 
@@ -121,8 +130,9 @@ class Statement {
   // Set when the statement belongs to the connection's cache: handed back (reset, bindings
   // cleared) instead of finalised. Shared, so a handle may safely outlive Close().
   std::shared_ptr<detail::StatementCache> cache_;
-  // The connection's interrupt (Database::Interrupt), shared for the same reason.
-  std::shared_ptr<const std::atomic<bool>> interrupted_;
+  // The connection's marks (its interrupt; a failure that leaves it out of step with its
+  // file), shared for the same reason.
+  std::shared_ptr<detail::ConnectionMarks> marks_;
 };
 
 class Database {
@@ -200,8 +210,12 @@ class Database {
   // after which nothing can fail: a failure leaves it undone, and is thrown as it came. A
   // commit over several files is made by the deletion of their master journal, and the sync
   // of the folder right after it can still fail: with a file attached, CommitInDoubt.
+  // Either way the connection is opened again before its next use (above): what it still
+  // holds in memory of the failed transaction, SQLite does not always put back, and its
+  // next commit would write it (a probe that asks whether the commit landed is answered by
+  // the file, not by those pages).
   void Commit();
-  void Rollback();  // never throws
+  void Rollback();  // never throws; a failed rollback opens the connection again at its next use
   bool InTransaction() const;
 
   // Makes the work running on the connection give up, from any thread and without waiting:
@@ -211,7 +225,7 @@ class Database {
   // What needs no transaction (a rollback, a detach) still runs. Lasts until the
   // connection is opened again. For a stop that cannot wait for long work.
   void Interrupt();
-  bool interrupted() const { return interrupted_->load(); }
+  bool interrupted() const;
 
   // Attaches another keyed file under the alias (an identifier the caller makes, never
   // outside text; anything but [A-Za-z_][A-Za-z0-9_]* is refused). SQLite refuses ATTACH
@@ -223,6 +237,9 @@ class Database {
   void Attach(const std::string& path, const std::string& alias, std::string_view key);
   // Never throws; a refused detach leaves it attached. Whether nothing stays attached as alias.
   bool Detach(const std::string& alias);
+  // An owner's connection that keeps what it should not (a file SQLite would not detach) is
+  // closed and opened again before its next use, as after a failed write (above).
+  void OpenAgainBeforeNextUse();
 
   // How commits of the main file are journalled. A connection opens with the rollback
   // journal (three syncs a commit). The write-ahead log needs one, but SQLite commits a
@@ -235,9 +252,10 @@ class Database {
   JournalMode journalMode() const { return journalMode_; }
   // Checkpoints the checkpointer has run since the connection last went on the log.
   int walCheckpoints() const;
-  // Told each checkpoint that fails (on the checkpointer's thread, in words without the key),
-  // from the next time the connection goes on the log.
-  void SetCheckpointFaultSink(std::function<void(const std::string& text)> sink) { checkpointFault_ = std::move(sink); }
+  // Told, in words without the key, each checkpoint that fails (on the checkpointer's thread,
+  // from the next time the connection goes on the log) and each time the connection is
+  // opened again after a failure, or cannot be.
+  void SetFaultSink(std::function<void(const std::string& text)> sink) { faultSink_ = std::move(sink); }
 
   // The most the connection keeps of decrypted pages, in KiB (SQLite's own: 2,000 KiB), of
   // its main file or of the attached one of that alias.
@@ -268,18 +286,35 @@ class Database {
   bool ShutOutOfTheLog() noexcept;
   bool AnotherFileAttached() noexcept;
   long long Status(int op) const;
+  // An owner's connection marked out of step is opened again here, outside a transaction;
+  // throws DbError while it cannot be.
+  void EnsureInStep();
+  void OpenAgain();
+  void TellFault(const std::string& text) noexcept;
 
   sqlite3* db_ = nullptr;
+  Use use_ = Use::kOwner;
   std::string path_;
   JournalMode journalMode_ = JournalMode::kRollback;
   std::shared_ptr<detail::StatementCache> cache_;
   std::string key_;   // for the checkpointer's connection
   int pageSize_ = 0;  // the file's, as written down beside it
   std::unique_ptr<detail::WalCheckpointer> checkpointer_;
-  std::function<void(const std::string& text)> checkpointFault_;
+  std::function<void(const std::string& text)> faultSink_;
+  int mainCacheKiB_ = 0;       // SetPageCacheKiB's for main, set again when opened again
+  std::string reopenFailure_;  // why the last try to open it again failed; empty once it opened
+  // What it is opened again as, kept from the first try after the failure (a failed try
+  // leaves it closed).
+  struct Again {
+    std::string path, key;
+    std::shared_ptr<const FileKey> fileKey;
+  };
+  std::optional<Again> again_;
+  bool reopening_ = false;
+  bool rollbackFailed_ = false;
   std::shared_ptr<detail::KeptPages> kept_;  // a connection for queries: its kept pages
   std::shared_ptr<const FileKey> fileKey_;   // kept for the next connection on the file
-  const std::shared_ptr<std::atomic<bool>> interrupted_ = std::make_shared<std::atomic<bool>>(false);
+  const std::shared_ptr<detail::ConnectionMarks> marks_;
 };
 
 // The pragma that keys a connection's pages at a size other than SQLCipher's default; run

@@ -3,6 +3,7 @@
 // text may go away before Step.
 #include <sqlcipher/sqlite3.h>
 
+#include "platform/store/connection_marks.h"
 #include "platform/store/database.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/statement_cache.h"
@@ -17,7 +18,7 @@ void CheckBind(sqlite3_stmt* stmt, int rc) {
 }  // namespace
 
 Statement::Statement(Statement&& o) noexcept
-    : stmt_(o.stmt_), cache_(std::move(o.cache_)), interrupted_(std::move(o.interrupted_)) {
+    : stmt_(o.stmt_), cache_(std::move(o.cache_)), marks_(std::move(o.marks_)) {
   o.stmt_ = nullptr;
 }
 
@@ -26,7 +27,7 @@ Statement& Statement::operator=(Statement&& o) noexcept {
     Release();
     stmt_ = o.stmt_;
     cache_ = std::move(o.cache_);
-    interrupted_ = std::move(o.interrupted_);
+    marks_ = std::move(o.marks_);
     o.stmt_ = nullptr;
   }
   return *this;
@@ -79,13 +80,14 @@ Statement& Statement::Bind(int index, std::string_view v) {
 bool Statement::Step() {
   // An interrupted connection runs nothing more of an open transaction (its commit
   // included), so the work ends rolled back.
-  if (interrupted_ && interrupted_->load(std::memory_order_relaxed) &&
+  if (marks_ && marks_->interrupted.load(std::memory_order_relaxed) &&
       !sqlite3_get_autocommit(sqlite3_db_handle(Checked())))
     detail::ThrowStoreError(SQLITE_INTERRUPT, "the connection was interrupted");
   int rc = sqlite3_step(Checked());
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   sqlite3* db = sqlite3_db_handle(stmt_);
+  if (marks_ && detail::LeavesPagesOutOfStep(rc)) marks_->outOfStep.store(true);
   std::string errstr = sqlite3_errstr(rc);
   std::string detail = sqlite3_errmsg(db);
   sqlite3_reset(stmt_);  // ready for another use; the failure is reported below

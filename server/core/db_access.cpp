@@ -154,7 +154,7 @@ CDBAccess::CDBAccess(ServerSettings settings, const HandlerTable& handlers)
       m_queryTurns(QueriesAtOnce(m_settings)) {
   MakePrivateFolder(m_settings.dataDir);
   m_credentials = std::make_unique<CredentialStore>(m_settings.dataDir);
-  m_current.SetCheckpointFaultSink([this](const std::string& text) { ReportFault(text); });
+  m_current.SetFaultSink([this](const std::string& text) { ReportFault(text); });
   for (Installer install : m_handlers.installers()) install(*this);
 }
 

@@ -150,6 +150,12 @@ class CDBAccess {
   SnapshotReaders::ShutHold ShutSnapshotReadersIfNoneLent() {
     return m_readers.ShutIfNoneLent(SnapshotReaders::WhileShut::kQueriesWait);
   }
+  // Without the lock, for a change over two files that found queries on the readers
+  // (ReadersAtWork): the readers closed until the hold ends, once no query is on one;
+  // queries meanwhile wait for them to open again.
+  SnapshotReaders::ShutHold ShutSnapshotReadersOnceFree() {
+    return m_readers.Shut(SnapshotReaders::WhileShut::kQueriesWait);
+  }
   // The readers closed until the hold ends, once no query is on one; queries meanwhile are
   // served under the lock, on the writer's connection.
   SnapshotReaders::ShutHold ShutSnapshotReaders() {

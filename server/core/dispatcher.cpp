@@ -39,8 +39,9 @@
 //   a request that is not on the writing list reads a closed year on a connection that
 //   refuses every write (SQLITE_READONLY, answered -2)
 //   a commit that reported an error but may have been made is judged by the preparation's
-//   probe (the year-end reads Years): made, the request is answered as done; not made, as
-//   a database error; without a probe, it stays in doubt (below)
+//   probe (the year-end reads Years) on the writer's connection opened again, which reads
+//   the file as SQLite's recovery leaves it: made, the request is answered as done; not made,
+//   as a database error; without a probe, it stays in doubt (below)
 //   closed years detached, and after a rollback the files the preparation made deleted
 //   (unless its probe finds that a commit which reported an error did take effect);
 //   the lock left; on success the request number's notices posted.
@@ -115,7 +116,10 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
       committed = true;  // unsure: a kept file is found and taken over again, a lost one is not
     }
   }
-  for (const std::string& alias : prepared.attached) db.Detach(alias);
+  // A year SQLite would not detach stays attached to the writer's connection, and every later
+  // request that attaches it fails: the connection is opened again before its next use.
+  for (const std::string& alias : prepared.attached)
+    if (!db.Detach(alias)) db.OpenAgainBeforeNextUse();
   prepared.attached.clear();
   if (!committed) {
     for (const std::string& path : prepared.madeFiles) {
@@ -138,6 +142,12 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
   prepared.readersShut = {};
 }
 
+// The probe reads the file, not what the connection held of the failed transaction: the
+// failed commit leaves the connection to be opened again before its next use (store), so its
+// first read lets SQLite's own recovery decide what landed (a hot journal played back while
+// the master journal is there). Asked on the connection as it was, a year-end whose journal's
+// sync failed before its commit point read its own Years row back and was answered done, its
+// vouchers in neither file.
 void CommitPrepared(CDBAccess& dba, store::Database& db, const PreparedFiles& prepared) {
   try {
     db.Commit();
@@ -279,7 +289,7 @@ int CDBAccess::DispatchSerialReadersFirst(DispatchedRequest& r) {
   const clock::DateTime arrived = r.answerTime;
   int status = DispatchSerial(r);
   while (status == kReadersFirst) {
-    const SnapshotReaders::ShutHold shut = m_readers.Shut(SnapshotReaders::WhileShut::kQueriesWait);
+    const SnapshotReaders::ShutHold shut = ShutSnapshotReadersOnceFree();
     r.status = 0;
     r.done = r.ownRoad = false;
     r.failure.clear();

@@ -395,7 +395,7 @@ TEST_F(DatabaseTest, APageSizeIsWrittenDownWhenTheFileIsMadeAndEveryConnectionOp
   owner.Open(path, kKey, false, Database::Proof::kWholeFile, 4096);  // the file keeps its own
   EXPECT_EQ(CountRows(owner, "T"), 1);
   std::string faults;
-  owner.SetCheckpointFaultSink([&faults](const std::string& text) { faults += text; });
+  owner.SetFaultSink([&faults](const std::string& text) { faults += text; });
   owner.SetJournalMode(Database::JournalMode::kWriteAheadLog);
   reader.OpenForQueries(path, kKey);
   EXPECT_EQ(CountRows(reader, "T"), 1);

@@ -10,6 +10,7 @@
 //   a stream of voucher saves, killed inside checkpoints (and inside a start's recovery)
 //   a year-end (99998 on December 31), killed while it runs; the next 99998 closes the year
 //   a reversal of a closed year's voucher (50501 marking the archive), killed while it runs
+//   a year-end and a reversal while the disk refuses every sync of a journal, then killed
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -445,6 +446,69 @@ TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothA
     ASSERT_EQ(process_.Stop(), 0);
     EXPECT_EQ(UnbalancedClosings(process_.dataDir() + "/Current.db"), std::vector<std::string>{});
   }
+}
+
+// ---- a disk that refuses every sync of the rollback journals ----
+
+// Every sync of a "-journal" file refused (EIO) from the year-end on: the year-end was answered
+// done while Current.db held none of the year's vouchers and the archive was empty, and so it
+// stayed after a kill and a start. It is answered failed, the running server still stands on
+// December 31 with its vouchers, as does a start after a kill; once the disk takes syncs the
+// year-end closes the year.
+TEST_F(ClosingYearCrash, AYearEndWhoseJournalsCannotBeSyncedIsAnsweredFailedAndLosesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Keep());
+  const std::string refuse = process_.workDir() + "/refuse-syncs";
+  process_.FailSyncs("-journal", refuse);
+  ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
+  const std::string first = Year() + "12000001", last = Year() + "12000200";
+  std::ofstream(refuse).close();
+  const RawAnswer a = admin_.Request(wire::REQ_NEXT_FIN_DAY, NextDayBody());
+  ASSERT_TRUE(a.ok) << "no answer";
+  EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+  ASSERT_EQ(admin_.Login(), 1) << admin_.lastMessage();
+  EXPECT_EQ(admin_.finDate(), Year() + "-12-31");
+  EXPECT_EQ(QueryVoucher(admin_, last).lines, 2) << "on the running server";
+  process_.Kill(SIGKILL);
+  fs::remove(refuse);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_EQ(admin_.finDate(), Year() + "-12-31");
+  EXPECT_EQ(QueryVoucher(admin_, first).lines, 2);
+  EXPECT_EQ(QueryVoucher(admin_, last).lines, 2);
+  CloseTheYear();
+  ASSERT_TRUE(YearClosed()) << admin_.finDate();
+  EXPECT_EQ(QueryVoucher(admin_, last, Year()).lines, 2);
+  ASSERT_EQ(process_.Stop(), 0);
+  EXPECT_EQ(UnbalancedClosings(ArchivePath()), std::vector<std::string>{});
+}
+
+// The same disk under a reversal of a closed year's voucher: the reversing voucher went into
+// Current.db while the archive's voucher stayed unmarked, the running server took the
+// reversal again, and after a start the voucher was reversed twice. Whatever the first press
+// was told, the voucher is reversed once, on the running server and after a kill.
+TEST_F(ClosingYearCrash, AClosedYearReversalWhoseJournalsCannotBeSyncedIsStoredOnce) {
+  CloseTheYear();
+  ASSERT_TRUE(YearClosed());
+  ASSERT_NO_FATAL_FAILURE(Keep());
+  const std::string refuse = process_.workDir() + "/refuse-syncs";
+  process_.FailSyncs("-journal", refuse);
+  ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
+  const std::string december = Year() + "12000001";
+  const std::string reversing = std::to_string(year_ + 1) + "01000001";
+  const std::string twice = std::to_string(year_ + 1) + "01000002";
+  const std::vector<char> reversal = CashVoucher(books_.cash, december, true);
+  std::ofstream(refuse).close();
+  const RawAnswer a = admin_.Request(wire::REQ_VOUCHER_SAVE, reversal);
+  EXPECT_TRUE(!a.ok || a.status < 0) << "answered stored";
+  const bool marked = QueryVoucher(admin_, december, Year()).reversed;
+  EXPECT_EQ(QueryVoucher(admin_, reversing).lines, marked ? 2 : 0) << "archive marked: " << marked;
+  fs::remove(refuse);
+  const RawAnswer again = admin_.Request(wire::REQ_VOUCHER_SAVE, reversal);
+  EXPECT_EQ(again.status, marked ? wire::HandlerFailure(wire::REQ_VOUCHER_SAVE, 1) : 0) << again.Message();
+  process_.Kill(SIGKILL);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  EXPECT_TRUE(QueryVoucher(admin_, december, Year()).reversed);
+  EXPECT_EQ(QueryVoucher(admin_, reversing).lines, 2);
+  EXPECT_EQ(QueryVoucher(admin_, twice).lines, 0) << "reversed twice";
 }
 
 }  // namespace

@@ -459,6 +459,13 @@ TEST_P(YearEndTest, AnAbortedYearEndLeavesNoArchiveBehind) {
 
 INSTANTIATE_TEST_SUITE_P(, YearEndTest, ::testing::Bool(), StartName);
 
+// The lines of the voucher in the file db has open.
+long long VoucherLines(store::Database& db, const std::string& voucher) {
+  store::Statement s = db.Prepare("select count(*) from Vouchers where VoucherId=?");
+  s.BindAll(voucher);
+  return s.Step() ? s.Int(0) : -1;
+}
+
 // What a client was told of a change: done, not done, or nothing (the connection closed
 // without an answer: it may be either, and the client looks before it asks again).
 enum class Told { kDone, kNotDone, kNothing };
@@ -466,8 +473,12 @@ enum class Told { kDone, kNotDone, kNothing };
 struct FailedSyncCase {
   const char* name;
   SyncOf sync;
-  Told told;  // what the server can truly say after that sync failed
+  Told told;         // what the server can truly say after that sync failed
+  int passing = 0;   // syncs of that kind that succeed before the one that fails
+  int failures = 1;  // syncs that fail from there on (many: the disk refuses every one)
 };
+
+constexpr int kEverySync = 1000;
 
 std::string CaseName(const ::testing::TestParamInfo<FailedSyncCase>& info) { return info.param.name; }
 void PrintTo(const FailedSyncCase& c, std::ostream* os) { *os << c.name; }
@@ -511,26 +522,58 @@ class FailedSyncTest : private FailingSyncsInPlace, public NextDayTest {
 
 class YearEndAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {};
 
+// A year-end not made leaves the running server where the files stand: pressed again once the
+// disk takes syncs, it closes the year with December's vouchers.
 TEST_P(YearEndAfterAFailedSync, IsAnsweredAsTheBooksHoldItAfterAKill) {
   const FailedSyncCase& c = GetParam();
-  FailTheNextSyncs(c.sync, 1);
+  Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
+  const std::string voucher = Text("select max(VoucherId) from Vouchers");
+  FailTheNextSyncs(c.sync, c.failures, c.passing);
   const RawAnswer a = NextDay();
-  ASSERT_EQ(SyncFailuresToCome(c.sync), 0) << "the year-end's commit did not meet the failing sync";
+  const bool met = SyncFailuresToCome(c.sync) < c.failures;
+  FailTheNextSyncs(c.sync, 0);
+  ASSERT_TRUE(met) << "the year-end did not meet the failing sync";
   const Told told = TellOf(a, 1);
   EXPECT_EQ(told, c.told) << a.status << " " << a.Message();
   EXPECT_EQ(SaidAloud(), told == Told::kNothing);
+  if (told == Told::kNotDone) {
+    const RawAnswer again = NextDay();
+    EXPECT_EQ(again.status, 1) << again.Message();
+  }
   const bool closed = YearClosedAfterAKill();
   if (told != Told::kNothing) {
-    EXPECT_EQ(closed, told == Told::kDone) << a.Message();
+    EXPECT_TRUE(closed) << a.Message();
   }
+  // December's voucher, acknowledged before the year-end, in the archive or still current.
+  long long lines = 0;
+  if (closed)
+    OnArchive("2024", [&](store::Database& db) { lines = VoucherLines(db, voucher); });
+  else
+    OnCurrent([&](store::Database& db) { lines = VoucherLines(db, voucher); });
+  EXPECT_EQ(lines, 2) << (closed ? "in the archive" : "in the current year");
 }
 
-INSTANTIATE_TEST_SUITE_P(, YearEndAfterAFailedSync,
-                         ::testing::Values(FailedSyncCase{"WhenTheFolderSyncAfterItsCommitPointFails",
-                                                          SyncOf::kFolderAfterDelete, Told::kDone},
-                                           FailedSyncCase{"WhenTheMasterJournalsSyncBeforeItsCommitPointFails",
-                                                          SyncOf::kMasterJournal, Told::kNotDone}),
-                         CaseName);
+// The year-end's syncs in their order: two of Current.db's journal as the file leaves the
+// write-ahead log, the master journal's, two of each file's journal and the archive's own in
+// the commit's first phase, the folder's after the master journal's deletion (the commit
+// point), two of the journal as the file goes back on the log.
+INSTANTIATE_TEST_SUITE_P(
+    , YearEndAfterAFailedSync,
+    ::testing::Values(
+        FailedSyncCase{"WhenTheFolderSyncAfterItsCommitPointFails", SyncOf::kFolderAfterDelete, Told::kDone},
+        FailedSyncCase{"WhenTheMasterJournalsSyncBeforeItsCommitPointFails", SyncOf::kMasterJournal, Told::kNotDone},
+        FailedSyncCase{"WhenTheJournalOfLeavingTheLogFailsItsFirstSync", SyncOf::kJournal, Told::kNotDone, 0},
+        FailedSyncCase{"WhenTheJournalOfLeavingTheLogFailsItsSecondSync", SyncOf::kJournal, Told::kNotDone, 1},
+        FailedSyncCase{"WhenTheCurrentJournalFailsItsFirstSync", SyncOf::kJournal, Told::kNotDone, 2},
+        FailedSyncCase{"WhenTheCurrentJournalFailsItsSecondSync", SyncOf::kJournal, Told::kNotDone, 3},
+        FailedSyncCase{"WhenTheArchivesJournalFailsItsFirstSync", SyncOf::kJournal, Told::kNotDone, 4},
+        FailedSyncCase{"WhenTheArchivesJournalFailsItsSecondSync", SyncOf::kJournal, Told::kNotDone, 5},
+        FailedSyncCase{"WhenTheArchivesSyncFails", SyncOf::kArchive, Told::kNotDone},
+        FailedSyncCase{"WhenTheJournalOfGoingBackOnTheLogFailsItsFirstSync", SyncOf::kJournal, Told::kDone, 6},
+        FailedSyncCase{"WhenTheJournalOfGoingBackOnTheLogFailsItsSecondSync", SyncOf::kJournal, Told::kDone, 7},
+        FailedSyncCase{"WhenEveryJournalSyncFails", SyncOf::kJournal, Told::kNotDone, 0, kEverySync},
+        FailedSyncCase{"WhenEveryJournalSyncFailsFromTheCommitOn", SyncOf::kJournal, Told::kNotDone, 2, kEverySync}),
+    CaseName);
 
 // A reversal that marks the closed year's voucher cannot read back whether its commit
 // landed: it is answered as a save whose commit is in doubt, with no answer at all.
@@ -559,6 +602,81 @@ TEST_F(FailedSyncTest, AReversalOfAClosedYearWhoseCommitMayHaveLandedIsNotAnswer
     EXPECT_EQ(reversed == 1, told == Told::kDone) << a.Message();
   }
 }
+
+// A reversal of a closed year's voucher whose sync failed: the archive's voucher marked and
+// the reversing voucher posted, or neither, on the running server as after a kill. One whose
+// journal's syncs all failed put the reversing voucher into Current.db while the archive
+// stayed unmarked, and the next press reversed the voucher a second time.
+class ReversalAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {
+ protected:
+  // The closed year's voucher, and the voucher of the new year that reverses it.
+  struct Books {
+    std::string voucher;
+    std::vector<char> reversal;
+  };
+  Books CloseAYearWithAVoucher() {
+    Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
+    Books b;
+    b.voucher = Text("select max(VoucherId) from Vouchers");
+    MoveClockTo(At(2025, 1, 1, 9));
+    EXPECT_EQ(NextDay().status, 1);
+    const std::vector<VoucherLineFields> lines = {WireLine(ACTION_CREDIT, LEDGER_CASH, kCash, 300),
+                                                  WireLine(ACTION_DEBIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300)};
+    b.reversal = MakeVoucherBody(Voucher(lines, b.voucher)).value();
+    return b;
+  }
+  long long Reversals(const std::string& voucher) {
+    return Number("select count(distinct VoucherId) from Vouchers where ReverseId=?", voucher);
+  }
+  long long MarkedInTheArchive(const std::string& voucher) {
+    long long marked = -1;
+    OnArchive("2024", [&](store::Database& db) {
+      store::Statement s = db.Prepare("select max(IsReversed) from Vouchers where VoucherId=?");
+      s.BindAll(voucher);
+      if (s.Step()) marked = s.Int(0);
+    });
+    return marked;
+  }
+};
+
+TEST_P(ReversalAfterAFailedSync, IsStoredOnceAtMostAndAnsweredAsStored) {
+  const FailedSyncCase& c = GetParam();
+  const Books b = CloseAYearWithAVoucher();
+  FailTheNextSyncs(c.sync, c.failures, c.passing);
+  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, b.reversal);
+  const bool met = SyncFailuresToCome(c.sync) < c.failures;
+  FailTheNextSyncs(c.sync, 0);
+  ASSERT_TRUE(met) << "the reversal did not meet the failing sync";
+  const Told told = TellOf(a, 0);
+  EXPECT_EQ(told, c.told) << a.status << " " << a.Message();
+  const long long stored = Reversals(b.voucher);
+  EXPECT_EQ(MarkedInTheArchive(b.voucher), stored) << "the two files disagree on the running server";
+  if (told != Told::kNothing) {
+    EXPECT_EQ(stored, told == Told::kDone ? 1 : 0);
+  }
+  // Pressed again: refused once stored, stored otherwise.
+  const RawAnswer again = server().Request(REQ_VOUCHER_SAVE, b.reversal);
+  EXPECT_EQ(again.status, stored == 1 ? HandlerFailure(REQ_VOUCHER_SAVE, 1) : 0) << again.Message();
+  server().RestartAfterAKill();
+  EXPECT_EQ(Reversals(b.voucher), 1);
+  EXPECT_EQ(MarkedInTheArchive(b.voucher), 1);
+}
+
+// The reversal's syncs come in the year-end's order (YearEndAfterAFailedSync). Before the
+// commit point its outcome cannot be read back: the client is told nothing and looks.
+INSTANTIATE_TEST_SUITE_P(
+    , ReversalAfterAFailedSync,
+    ::testing::Values(
+        FailedSyncCase{"WhenTheJournalOfLeavingTheLogFailsItsFirstSync", SyncOf::kJournal, Told::kNotDone, 0},
+        FailedSyncCase{"WhenTheMasterJournalsSyncFails", SyncOf::kMasterJournal, Told::kNothing},
+        FailedSyncCase{"WhenTheCurrentJournalFailsItsFirstSync", SyncOf::kJournal, Told::kNothing, 2},
+        FailedSyncCase{"WhenTheArchivesJournalFailsItsSecondSync", SyncOf::kJournal, Told::kNothing, 5},
+        FailedSyncCase{"WhenTheArchivesSyncFails", SyncOf::kArchive, Told::kNothing},
+        FailedSyncCase{"WhenTheFolderSyncAfterItsCommitPointFails", SyncOf::kFolderAfterDelete, Told::kNothing},
+        FailedSyncCase{"WhenTheJournalOfGoingBackOnTheLogFailsItsFirstSync", SyncOf::kJournal, Told::kDone, 6},
+        FailedSyncCase{"WhenEveryJournalSyncFails", SyncOf::kJournal, Told::kNotDone, 0, kEverySync},
+        FailedSyncCase{"WhenEveryJournalSyncFailsFromTheCommitOn", SyncOf::kJournal, Told::kNothing, 2, kEverySync}),
+    CaseName);
 
 }  // namespace
 }  // namespace velk::testing
