@@ -71,7 +71,8 @@ class Settlements {
 
  private:
   void Work(const std::shared_ptr<Run>& run);
-  bool Settle(Run& run, std::string& message);  // under the database lock
+  enum class Settled { kDone, kNotDone, kReadersFirst };
+  Settled Settle(Run& run, std::string& message);  // under the database lock
   void Reach(Run& run, int step);
   void End(Run& run, bool ok, const std::string& message);
   int NewHandle();  // with mutex_ held
@@ -165,12 +166,24 @@ void Settlements::Stop(TimePoint graceEnd) {
   worker.join();
 }
 
+// A year-end that finds queries on the read connections, which it must shut to commit over
+// two files, lets go of the lock, waits for them (queries that come meanwhile wait for the
+// readers) and settles again with the readers shut, as the request of the next financial day
+// does. It was answered "未知系统错误" whenever a query held one.
 void Settlements::Work(const std::shared_ptr<Run>& run) {
   std::string message;
   bool ok = false;
   try {
-    const auto lock = dba_.LockDatabase();
-    ok = Settle(*run, message);
+    SnapshotReaders::ShutHold readersShut;
+    Settled settled;
+    do {
+      {
+        const auto lock = dba_.LockDatabase();
+        settled = Settle(*run, message);
+      }
+      if (settled == Settled::kReadersFirst) readersShut = dba_.ShutSnapshotReadersOnceFree();
+    } while (settled == Settled::kReadersFirst);
+    ok = settled == Settled::kDone;
   } catch (...) {  // nothing may leave the thread
     ok = false;
     message = wire::MSG_SYSTEM_ERROR;
@@ -185,22 +198,22 @@ void Settlements::Work(const std::shared_ptr<Run>& run) {
 // and 2 are reached inside; the last is announced by End, after the commit and the notice.
 // A commit that failed but may have been made (a year-end's is judged by Years first) is
 // said to be either, to the polls and on standard error: its archive is kept.
-bool Settlements::Settle(Run& run, std::string& message) {
+Settlements::Settled Settlements::Settle(Run& run, std::string& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) {
       message = MSG_SETTLEMENT_STOPPED;
-      return false;
+      return Settled::kNotDone;
     }
   }
   store::Database& db = dba_.current();
   PreparedFiles prepared;
-  bool ok = false, mayBeDone = false;
+  bool ok = false, mayBeDone = false, readersFirst = false;
   try {
     const FinancialDates d = ReadFinancialDates(db);
     if (!LaterMonth(d.financial, d.system)) {
       message = MSG_NOTHING_TO_SETTLE;
-      return false;
+      return Settled::kNotDone;
     }
     const clock::DateTime to = FirstDayOfNextMonth(d.financial);
     if (to.year != d.financial.year) AttachNewArchive(dba_, db, d.financial.year, prepared);
@@ -211,6 +224,9 @@ bool Settlements::Settle(Run& run, std::string& message) {
       CommitPrepared(dba_, db, prepared);
     else
       db.Rollback();
+  } catch (const ReadersAtWork&) {
+    ok = false;
+    readersFirst = true;  // nothing begun: settled again once the readers are shut
   } catch (const store::CommitInDoubt& e) {
     ok = false;
     mayBeDone = true;
@@ -225,7 +241,8 @@ bool Settlements::Settle(Run& run, std::string& message) {
   }
   if (!ok && db.IsOpen() && db.InTransaction()) db.Rollback();
   ReleasePrepared(db, prepared, ok || mayBeDone);
-  return ok;
+  if (readersFirst) return Settled::kReadersFirst;
+  return ok ? Settled::kDone : Settled::kNotDone;
 }
 
 void Settlements::Reach(Run& run, int step) {

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "server/core/snapshot_readers_test_hooks.h"
 #include "server/services/background_settlement.h"
 #include "server/services/tests/period_fixture.h"
 #include "server/testing/failing_syncs.h"
@@ -38,6 +42,7 @@ std::string HandleOf(const RawAnswer& a) {
 
 class SettlementTest : public PeriodTest {
  protected:
+  explicit SettlementTest(TestServer::ExtraHandlers extra = {}) : PeriodTest(At(2024, 1, 2), std::move(extra)) {}
   // The standard books, the financial date on March 28 and the clock on April 2.
   void SetUp() override {
     EstablishStandardBooks("2024-01-02");
@@ -230,6 +235,8 @@ struct FailedSyncCase {
 
 void PrintTo(const FailedSyncCase& c, std::ostream* os) { *os << c.name; }
 
+constexpr int kEverySync = 1000;  // the disk refuses every one from the first on
+
 // The settlement's commit met a failing sync. A year-end (December) commits over Current.db
 // and the new archive, and the sync of the folder after its commit point can fail with the
 // year closed: the polls said -2 "disk I/O error", and a client that started again settled
@@ -260,7 +267,11 @@ TEST_P(SettlementAfterAFailedSync, IsReportedAsTheBooksHoldItAfterAKill) {
   FailTheNextSyncs(c.sync, c.failures);
   Progress last{0};
   PollToTheEnd(StartOk(), &last);
-  ASSERT_EQ(SyncFailuresToCome(c.sync), 0) << "the settlement's commit did not meet the failing syncs";
+  const int unmet = SyncFailuresToCome(c.sync);
+  FailTheNextSyncs(c.sync, 0);
+  // Each failure given is met, or some when the disk refuses every sync from then on.
+  ASSERT_TRUE(c.failures == kEverySync ? unmet < c.failures : unmet == 0)
+      << "the settlement's commit did not meet the failing syncs";
   const Told told = TellOf(last);
   EXPECT_EQ(told, c.told) << last.status << " " << last.message;
   EXPECT_EQ(SaidAloud(), told == Told::kEither);
@@ -288,11 +299,73 @@ INSTANTIATE_TEST_SUITE_P(
                                      At(2025, 1, 3), SyncOf::kFolderAfterDelete, 1, Told::kDone},
                       FailedSyncCase{"AYearEndWhoseMasterJournalSyncFails", "2024-12-20", "2025-01-01", At(2025, 1, 3),
                                      SyncOf::kMasterJournal, 1, Told::kNotDone},
+                      FailedSyncCase{"AYearEndWhoseEveryJournalSyncFails", "2024-12-20", "2025-01-01", At(2025, 1, 3),
+                                     SyncOf::kJournal, kEverySync, Told::kNotDone},
                       FailedSyncCase{"AMonthEndWhoseLogSyncFails", "2024-03-28", "2024-04-01", At(2024, 4, 2),
                                      SyncOf::kLog, 1, Told::kNotDone},
                       FailedSyncCase{"AMonthEndWhoseLogSyncFailsAndThenTheOneShuttingItOut", "2024-03-28", "2024-04-01",
                                      At(2024, 4, 2), SyncOf::kLog, 2, Told::kEither}),
     [](const ::testing::TestParamInfo<FailedSyncCase>& info) { return std::string(info.param.name); });
+
+// A query of the test's own that holds its read connection until released.
+constexpr int kHeldQuery = 70025;
+struct HeldQuery {
+  std::atomic<bool> inside{false};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+}* g_held = nullptr;
+
+int HoldTheReader(server::RequestContext&) {
+  g_held->inside = true;
+  g_held->released.wait();
+  return 1;
+}
+
+std::atomic<bool> g_shutWaits{false};
+
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 1000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class SettlementBesideAQuery : public SettlementTest {
+ protected:
+  SettlementBesideAQuery() : SettlementTest([](server::HandlerTable& t) { t.Add(kHeldQuery, HoldTheReader); }) {
+    g_held = &held_;
+    g_shutWaits = false;
+    server::detail::SetShutWaitsHook([] { g_shutWaits = true; });
+  }
+  ~SettlementBesideAQuery() override {
+    server::detail::SetShutWaitsHook(nullptr);
+    g_held = nullptr;
+  }
+  HeldQuery held_;
+};
+
+// A December settlement must shut the read connections to commit over Current.db and the new
+// archive: one that found a query on a reader answered "未知系统错误，请联系软件开发商！", the
+// year left open. It waits for the query, without the writers' lock, and closes the year.
+TEST_F(SettlementBesideAQuery, ADecemberSettlementWaitsForAQueryOnAReaderAndClosesTheYear) {
+  SetDates("2024-12-20", At(2025, 1, 3));
+  std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server().Request(kHeldQuery); });
+  ASSERT_TRUE(Eventually([&] { return held_.inside.load(); }));
+  const std::string handle = StartOk();
+  const bool waited = Eventually([] { return g_shutWaits.load(); });
+  // A save is answered meanwhile (queries wait for the readers to open again).
+  const RawAnswer saved = SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 10),
+                                       WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 10)});
+  held_.release.set_value();
+  EXPECT_EQ(saved.status, 0) << "the save waited for the settlement, which held the writers' lock while it waited";
+  EXPECT_TRUE(waited) << "the settlement did not wait for the query";
+  Progress last{0};
+  EXPECT_EQ(PollToTheEnd(handle, &last), kAllSteps) << last.message;
+  EXPECT_EQ(query.get().status, 1);
+  EXPECT_EQ(AccDate(), "2025-01-01");
+  EXPECT_TRUE(ArchiveExists("2024"));
+}
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {
