@@ -54,12 +54,14 @@
 // rolled back (the connection's worker then answers -1 or drops the connection).
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "server/core/data_access_error.h"
 #include "server/core/db_access.h"
+#include "server/core/dispatcher_test_hooks.h"
 #include "server/core/notice_map.h"
 #include "server/core/writing_requests.h"
 #include "wire/requests.h"
@@ -67,6 +69,14 @@
 
 namespace velk::server {
 namespace {
+
+std::atomic<bool (*)()> g_writerDetachRefused{nullptr};
+
+// Whether nothing stays attached as alias.
+bool DetachFromTheWriter(store::Database& db, const std::string& alias) {
+  if (auto* refused = g_writerDetachRefused.load(); refused && refused()) return false;
+  return db.Detach(alias);
+}
 
 // Requests whose work outlives the transaction: a settlement started runs on its own thread,
 // a changed password is in the credential store's file. In a group, a later member's failure
@@ -108,6 +118,8 @@ class WritesRefused {
 
 }  // namespace
 
+void detail::SetWriterDetachRefusedHook(bool (*refused)()) { g_writerDetachRefused.store(refused); }
+
 void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committed) {
   if (!committed && !prepared.madeFiles.empty() && prepared.tookEffect) {
     try {
@@ -119,7 +131,7 @@ void ReleasePrepared(store::Database& db, PreparedFiles& prepared, bool committe
   // A year SQLite would not detach stays attached to the writer's connection, and every later
   // request that attaches it fails: the connection is opened again before its next use.
   for (const std::string& alias : prepared.attached)
-    if (!db.Detach(alias)) db.OpenAgainBeforeNextUse();
+    if (!DetachFromTheWriter(db, alias)) db.OpenAgainBeforeNextUse();
   prepared.attached.clear();
   if (!committed) {
     for (const std::string& path : prepared.madeFiles) {

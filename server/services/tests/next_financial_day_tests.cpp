@@ -4,11 +4,13 @@
 // commit met a failing sync, answered as the books stand after a kill.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "server/core/dispatcher_test_hooks.h"
 #include "server/services/archive_prefix.h"
 #include "server/services/financial_sheet.h"
 #include "server/services/next_financial_day.h"
@@ -607,7 +609,7 @@ TEST_F(FailedSyncTest, AReversalOfAClosedYearWhoseCommitMayHaveLandedIsNotAnswer
 // the reversing voucher posted, or neither, on the running server as after a kill. One whose
 // journal's syncs all failed put the reversing voucher into Current.db while the archive
 // stayed unmarked, and the next press reversed the voucher a second time.
-class ReversalAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {
+class ArchivedVoucherReversalTest : public FailedSyncTest {
  protected:
   // The closed year's voucher, and the voucher of the new year that reverses it.
   struct Books {
@@ -638,6 +640,9 @@ class ReversalAfterAFailedSync : public FailedSyncTest, public ::testing::WithPa
     return marked;
   }
 };
+
+class ReversalAfterAFailedSync : public ArchivedVoucherReversalTest,
+                                 public ::testing::WithParamInterface<FailedSyncCase> {};
 
 TEST_P(ReversalAfterAFailedSync, IsStoredOnceAtMostAndAnsweredAsStored) {
   const FailedSyncCase& c = GetParam();
@@ -677,6 +682,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailedSyncCase{"WhenEveryJournalSyncFails", SyncOf::kJournal, Told::kNotDone, 0, kEverySync},
         FailedSyncCase{"WhenEveryJournalSyncFailsFromTheCommitOn", SyncOf::kJournal, Told::kNothing, 2, kEverySync}),
     CaseName);
+
+// A closed year that SQLite would not detach from the writer's connection after a reversal
+// stayed attached, and every later request that attached it (the next reversal of that year)
+// answered -2 until a restart. The connection is opened again, and the next press is
+// answered: refused, the voucher being reversed already.
+TEST_F(ArchivedVoucherReversalTest, AYearLeftAttachedToTheWriterDoesNotFailTheNextReversal) {
+  const Books b = CloseAYearWithAVoucher();
+  static std::atomic<bool> refuse{false};
+  refuse = true;
+  server::detail::SetWriterDetachRefusedHook([] { return refuse.exchange(false); });
+  const RawAnswer a = server().Request(REQ_VOUCHER_SAVE, b.reversal);
+  server::detail::SetWriterDetachRefusedHook(nullptr);
+  ASSERT_EQ(a.status, 0) << a.Message();
+  ASSERT_FALSE(refuse) << "the reversal detached no year";
+  const RawAnswer again = server().Request(REQ_VOUCHER_SAVE, b.reversal);
+  EXPECT_EQ(again.status, HandlerFailure(REQ_VOUCHER_SAVE, 1)) << again.Message();
+  EXPECT_EQ(Reversals(b.voucher), 1);
+}
 
 }  // namespace
 }  // namespace velk::testing
