@@ -494,6 +494,7 @@ void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill) {
   m_doubted = bill;
   if (doubt == DoubtAfterLook::kListFailed) m_saveInDoubt.CarryOn(DoubtTextsOf(bill).inDoubt);
   m_askBeforeSavingAgain = doubt == DoubtAfterLook::kListShown;
+  m_foundSaved = doubt == DoubtAfterLook::kFoundSaved;
 }
 
 // The user was shown the list but may not have found the bill in it, or may press save out of
@@ -508,6 +509,10 @@ bool CBillEditorDlg::MaySaveAgain() {
 }
 
 void CBillEditorDlg::OnSave() {
+  if (m_foundSaved) {
+    ui::MessageBox(this, Q(kFoundSavedText));
+    return;
+  }
   if (!m_saveInDoubt.MaySend(this) || !MaySaveAgain()) return;
   if (const char* message = PrepareSave(m_kind, m_head, m_rows, ScreenInputs())) {
     ui::MessageBox(this, Q(message));
@@ -542,7 +547,7 @@ void CBillEditorDlg::ResetForNextBill() {
 
 bool CBillEditorDlg::MayLeave() {
   if (m_list->GetItemCount() == 0) return true;
-  const bool inDoubt = m_saveInDoubt.InDoubt() || m_askBeforeSavingAgain;
+  const bool inDoubt = m_saveInDoubt.InDoubt() || m_askBeforeSavingAgain || m_foundSaved;
   const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : kExitQuestion;
   return ui::MessageBox(this, Q(question), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }

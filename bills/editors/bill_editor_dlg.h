@@ -32,8 +32,10 @@
 // rows, and a later save is not sent but asks again (clientui::CSaveInDoubt); "退出" says the
 // bill may already be stored instead of calling the rows the only copy. The editor
 // opened again carries the doubt on (CarryDoubt): after a list the user was shown, its first
-// save asks whether to save again (kSaveAgainQuestion); after a list that could not be
-// refilled, it is still in doubt and asks as the editor before the look did. An editor opened
+// save asks whether to save again (kSaveAgainQuestion); after a list that holds the bill (a
+// red-ink bill, known by the rows it reverses), its save says the bill is stored and sends
+// nothing (kFoundSavedText); after a list that could not be refilled, it is still in doubt and
+// asks as the editor before the look did. An editor opened
 // on the rows of a take-back whose answer never came carries the same doubt from the start,
 // in the words of its own bill (bill_in_doubt.h): the bill may still be listed, and "退出"
 // says so.
@@ -181,6 +183,7 @@ class CBillEditorDlg : public ui::CDialog {
   int m_curGoodsId = -1;
   clientui::CSaveInDoubt m_saveInDoubt;
   bool m_askBeforeSavingAgain = false;
+  bool m_foundSaved = false;  // a look at the list found the bill stored
   DoubtedBill m_doubted = DoubtedBill::kSaved;
 
   QListWidget* m_maker = nullptr;

@@ -54,8 +54,8 @@ int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROW
     heldRows = editor->Rows();
     doubted = editor->Doubted();
     editor.reset();
-    doubt = showList(doubted) ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
-    if (doubt == DoubtAfterLook::kListShown)
+    doubt = showList(doubted);
+    if (doubt != DoubtAfterLook::kListFailed)
       ui::MessageBox(parent, QString::fromUtf8(DoubtTextsOf(doubted).backToEditor));
   }
 }

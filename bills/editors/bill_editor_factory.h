@@ -27,7 +27,8 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
                                                const std::vector<clientnet::_SAS_BILLROWREC>& rows);
 // Makes it and runs it modally: its result (IDOK, IDCANCEL, IDCHECKLIST, IDREDINKSAVED), or 0 for a type
 // without one. With `showList` (the opener's refill of its bill list for a look at the bill
-// in doubt: false when the list could not be refilled, its failure shown), a look at the list
+// in doubt: kListFailed when the list could not be refilled, its failure shown, kFoundSaved
+// when the list holds the bill, kListShown otherwise), a look at the list
 // after a save whose answer was lost never costs the rows: the editor closes, the list is
 // refilled and, once the user has seen it (the doubt's backToEditor text), the editor opens
 // again with the head and rows it held, since a save that never reached the server left them
@@ -36,7 +37,7 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 // of the doubt (DoubtAfterLook), so that it never stores the bill a second time without
 // asking. `notTakenBack`: the rows are those of a take-back not known to have deleted the
 // bill, and the first editor is in doubt from the start.
-using ShowBillList = std::function<bool(DoubtedBill)>;
+using ShowBillList = std::function<DoubtAfterLook(DoubtedBill)>;
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {},
                   bool notTakenBack = false);

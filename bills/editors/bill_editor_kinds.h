@@ -90,6 +90,9 @@ inline constexpr const char* kBackToEditorText =
 // Asked by the editor back from that look before its first save: the bill may be stored.
 inline constexpr const char* kSaveAgainQuestion =
     "上次保存没有收到应答。刚才查看的单据列表中如果已经有这张单据，再次保存会多出一张同样的单据。是否重新保存？";
+// Said by a save of the editor back from a look whose list holds its bill (a red-ink bill of
+// its rows), in place of kSaveAgainQuestion: nothing is sent.
+inline constexpr const char* kFoundSavedText = "刚才查看的单据列表中已经有这张红票：上次保存已经成功，不能再次保存。";
 // Asked in place of kExitQuestion while that save is in doubt: the bill may be stored, and
 // only the rows here go.
 inline constexpr const char* kExitAfterLostSaveQuestion =

@@ -18,6 +18,7 @@ enum class DoubtAfterLook {
   kNone,        // no bill in doubt
   kListShown,   // the refilled list was shown: the first save asks before it goes
   kListFailed,  // the list could not be refilled: the save is still in doubt
+  kFoundSaved,  // the refilled list holds the bill (a red-ink bill of its rows): it is stored
 };
 
 struct DoubtTexts {

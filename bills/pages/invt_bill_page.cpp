@@ -73,7 +73,11 @@ void CInvtBillPage::MakeRedInk(int row, bool wholeBill) {
   if (reversal.empty() || !MayMakeRedInk(reversed)) return;
   if (clientui::ShowIfFailed(this, clientnet::RequestBillImportHistory(NetPara(), &reversal))) return;
   CPendingBillPage* pending = PendingPageOf(reversal.front().BusinessType);
-  const ShowBillList look = [pending](DoubtedBill bill) { return pending != nullptr && pending->ShowForALook(bill); };
+  // A red-ink bill is known by the rows it reverses: listed, its save is not in doubt.
+  const ShowBillList look = [pending, &reversal](DoubtedBill bill) {
+    if (pending == nullptr || !pending->ShowForALook(bill)) return DoubtAfterLook::kListFailed;
+    return ListsRedInkOf(pending->Rows(), reversal) ? DoubtAfterLook::kFoundSaved : DoubtAfterLook::kListShown;
+  };
   const int result = RunBillEditor(this, reversal.front(), reversal, look);
   if (pending != nullptr) pending->EndLooks();
   // Saved, it is a pending bill of its type: this page lists it only once it is verified.
@@ -88,9 +92,8 @@ bool CInvtBillPage::MayMakeRedInk(const std::vector<clientnet::_SAS_STOCKBILLREC
     case RedInkFound::kNone: return true;
     case RedInkFound::kReversed: ui::MessageBox(this, QString::fromUtf8(kRedInkReversedText)); return false;
     case RedInkFound::kPending:
-      return ui::MessageBox(this,
-                            QString::fromUtf8(kRedInkPendingQuestion).arg(QString::fromStdString(check.pendingBill)),
-                            ui::kDefaultCaption, ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) == ui::IDYES;
+      ui::MessageBox(this, QString::fromUtf8(kRedInkPendingText).arg(QString::fromStdString(check.pendingBill)));
+      return false;
     case RedInkFound::kUnknown: break;
   }
   if (!clientnet::IsNetworkFailure(check.result)) {

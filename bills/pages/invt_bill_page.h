@@ -19,12 +19,14 @@
 // stored there, which the warehouse could verify only once. A row reversed is said in the
 // verification's words (kRedInkReversedText), and no editor opens; the server refuses the save
 // in the same words when the reversal was verified while the editor was open. A pending one
-// found, it says where and asks before it makes another (kRedInkPendingQuestion, No the
-// default); when a look gets no answer it says both possibilities (kRedInkUnknownText) and
-// opens no editor. A save of the red-ink
-// editor whose answer was lost offers the bill list, as every editor does: the look shows the pending page of the
-// bill's type under "我的制单", where the red-ink bill is listed when it was stored, and the editor comes back over it
-// with its rows (bills/editors/bill_editor_factory.h).
+// found, it says where, and no editor opens (kRedInkPendingText): the server refuses a second
+// red-ink bill of a row while the first waits, in the words of a verified reversal; when a look
+// gets no answer it says both possibilities (kRedInkUnknownText) and opens no editor. A save of
+// the red-ink editor whose answer was lost offers the bill list, as every editor does: the look
+// shows the pending page of the bill's type under "我的制单", where the red-ink bill is listed
+// when it was stored, and the editor comes back over it with its rows
+// (bills/editors/bill_editor_factory.h); a look that lists it leaves the editor sure the bill
+// is stored, and its save says so instead of saving it again.
 #pragma once
 
 #include <vector>
@@ -39,10 +41,10 @@ namespace velk::bills {
 inline constexpr int ID_RED_INK_WHOLE_BILL = 32776;  // "整单红票"
 inline constexpr int ID_RED_INK_SINGLE_ROW = 32775;  // "单行红票"
 inline constexpr const char* kRedInkMenuText = "制作红票";
+// A row a pending red-ink bill reverses already, which the server refuses to reverse again.
 // %1: the pending red-ink bill's number.
-inline constexpr const char* kRedInkPendingQuestion =
-    "这张单据已有红票保存在待审核单据中（单据临时编号：%1），同一单据行的第二张红票在库存审核时会被拒绝。"
-    "是否仍要制作红票？";
+inline constexpr const char* kRedInkPendingText =
+    "这张单据已有红票保存在待审核单据中（单据临时编号：%1），同一单据行不能再制作第二张红票。";
 // A verified row reversed by a verified red-ink bill already (the server's words for a second
 // reversal, at the save and at the verification).
 inline constexpr const char* kRedInkReversedText = "原单据已经被冲销过，不能多次冲销！";

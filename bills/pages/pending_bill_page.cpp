@@ -73,7 +73,9 @@ void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
 
 void CPendingBillPage::RunEditor(int editorType, const _SAS_BILLROWREC& head, const std::vector<_SAS_BILLROWREC>& rows,
                                  bool notTakenBack) {
-  const ShowBillList look = [this](DoubtedBill bill) { return LookAtTheList(bill); };
+  const ShowBillList look = [this](DoubtedBill bill) {
+    return LookAtTheList(bill) ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
+  };
   RunBillEditor(this, editorType, head, rows, look, notTakenBack);
   EndLooks();
 }

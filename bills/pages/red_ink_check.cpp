@@ -44,6 +44,14 @@ RedInkFound ReversedByNow(const clientnet::_NETSERVICE_PARA& para, const std::ve
   return RedInkFound::kNone;
 }
 
+// The first pending row that reverses one of the verified rows `ids`.
+std::vector<clientnet::_SAS_BILLROWREC>::const_iterator FindRedInkRow(
+    const std::vector<clientnet::_SAS_BILLROWREC>& pending, const std::set<std::string>& ids) {
+  return std::find_if(pending.begin(), pending.end(), [&](const clientnet::_SAS_BILLROWREC& row) {
+    return !row.ReverseId.empty() && ids.count(row.ReverseId) != 0;
+  });
+}
+
 }  // namespace
 
 RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para, const std::vector<_SAS_STOCKBILLREC>& reversed) {
@@ -60,13 +68,19 @@ RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para, const std::vect
     check.found = RedInkFound::kUnknown;
     return check;
   }
-  const auto found = std::find_if(listed.begin(), listed.end(), [&](const clientnet::_SAS_BILLROWREC& pending) {
-    return !pending.ReverseId.empty() && ids.count(pending.ReverseId) != 0;
-  });
+  const auto found = FindRedInkRow(listed, ids);
   if (found == listed.end()) return check;
   check.found = RedInkFound::kPending;
   check.pendingBill = found->BillId.substr(0, kPendingBillNumberChars);
   return check;
+}
+
+bool ListsRedInkOf(const std::vector<clientnet::_SAS_BILLROWREC>& pending,
+                   const std::vector<clientnet::_SAS_BILLROWREC>& reversal) {
+  std::set<std::string> ids;
+  for (const clientnet::_SAS_BILLROWREC& r : reversal)
+    if (!r.ReverseId.empty()) ids.insert(r.ReverseId);
+  return FindRedInkRow(pending, ids) != pending.end();
 }
 
 }  // namespace velk::bills

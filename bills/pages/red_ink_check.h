@@ -11,6 +11,8 @@
 // (31141-31161, the all-makers number), so that a red-ink bill whose save got no answer is
 // found before another is made. A read's failure leaves the question open, and the reads after
 // it are not sent.
+// The same pending rows tell a look at the list after a red-ink save whose answer never came
+// whether the bill was stored (ListsRedInkOf).
 #pragma once
 
 #include <string>
@@ -35,5 +37,10 @@ struct RedInkCheck {
 // the rows of one bill, verified together.
 RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para,
                         const std::vector<clientnet::_SAS_STOCKBILLREC>& reversed);
+
+// Whether the pending rows hold a red-ink row of one of the verified rows that the reversal
+// rows (a red-ink bill's, each with its ReverseId) reverse.
+bool ListsRedInkOf(const std::vector<clientnet::_SAS_BILLROWREC>& pending,
+                   const std::vector<clientnet::_SAS_BILLROWREC>& reversal);
 
 }  // namespace velk::bills

@@ -17,7 +17,9 @@
 //   -3110110 "原单据已经被冲销过，不能多次冲销！" a row reverses a verified row that a verified
 //                                               red-ink row reversed already (the
 //                                               verification's check: reversal_target.h; the
-//                                               closed years its rows name are attached)
+//                                               closed years its rows name are attached), or
+//                                               that a pending bill reverses already (an
+//                                               earlier row of this bill included)
 // 31121 deletes the named rows when every one of them is exactly one InvcBills row, else
 //   -3112101 "单据已经发生变化，请核实！" (also for a body shorter than its ids).
 // 31131 copies the handler, the relation and each row's storage area and goods from the
@@ -77,7 +79,8 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
   if (!row.MoneyFits(VELK_FIELD(Row, SumofMoney)))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 9), MSG_MONEY_OUT_OF_RANGE);
-  if (!reverseId.empty() && FindReversalTarget(ctx.db, reverseId).standing == ReversalTarget::kReversed)
+  if (!reverseId.empty() && (FindReversalTarget(ctx.db, reverseId).standing == ReversalTarget::kReversed ||
+                             PendingReversalOf(ctx.db, reverseId)))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 10), kReversedBefore);
   ctx.db.Exec(
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"

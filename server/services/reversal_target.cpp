@@ -7,6 +7,7 @@
 #include "server/services/archive_prefix.h"
 #include "server/services/bill_row_ids.h"
 #include "server/services/body_fields.h"
+#include "server/services/handler_helpers.h"
 #include "wire/bill_records.h"
 
 namespace velk::server {
@@ -20,6 +21,10 @@ ReversalTarget FindReversalTarget(store::Database& db, const std::string& revers
   if (rs.RecordCount() < 1) return target;
   target.standing = rs.GetInt("IsReversed") == 1 ? ReversalTarget::kReversed : ReversalTarget::kOpen;
   return target;
+}
+
+bool PendingReversalOf(store::Database& db, const std::string& reverseId) {
+  return AnyRow(db, "select BillId from InvcBills where ReverseId=?", reverseId);
 }
 
 std::vector<std::string> BillMakeReversedYears(const text::FieldReader& body) {

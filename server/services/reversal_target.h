@@ -3,8 +3,9 @@
 // attached for a closed year (archive_prefix.h; a year not attached reads as the current one).
 // A verified row is reversed once: the verification marks it (stock_verification.h) and
 // refuses a second reversal; the bill making refuses to store a red-ink row of a row reversed
-// already, in the same words (bill_making.h), so that a second red-ink bill never waits as a
-// pending bill that no verification can take.
+// already, or of a row a pending bill reverses already (its red-ink bill waits for that
+// verification), in the same words (bill_making.h), so that a second red-ink bill never waits
+// as a pending bill that no verification can take.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ struct ReversalTarget {
 
 // kMissing also for an id that is no verified row id.
 ReversalTarget FindReversalTarget(store::Database& db, const std::string& reverseId);
+
+// True when a pending bill holds a red-ink row of that verified row. Only the bill making
+// asks: a verification finds the red-ink bill it verifies among them.
+bool PendingReversalOf(store::Database& db, const std::string& reverseId);
 
 // The closed years the rows of a 31101 body reverse rows of (an ArchivePlan).
 std::vector<std::string> BillMakeReversedYears(const text::FieldReader& body);

@@ -194,9 +194,10 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   // The read-only editor of a red-ink bill saved without an answer: the box says it and offers
   // the list; after No the rows stay and a second save asks. Yes looks where a red-ink bill is
   // listed, the pending purchases under "我的制单", and the editor comes back over them with its
-  // rows. A 红票 of the same verified bill afterwards looks among the pending bills first: it
-  // finds the red-ink bill stored and asks, No making none, and while the server is still
-  // silent it says both possibilities. The server holds the red-ink bill once, or not at all.
+  // rows; when the look lists it, a save says it is stored and sends nothing. A 红票 of the
+  // same verified bill afterwards looks among the pending bills first: it finds the red-ink bill
+  // stored and says so, making none, and while the server is still silent it says both
+  // possibilities. The server holds the red-ink bill once, or not at all.
   void RedInkBillSaved() {
     DeletePending(wire::BT_PURCHASE);
     auto* pending = new CPurchaseBillPage;
@@ -230,6 +231,10 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
           d.Click(IDC_BILL_SAVE);
           return;
         }
+        if (Looked()) {  // listed: stored, which the save says
+          driver.Messages().PushAnswer(ui::IDOK);
+          d.Click(IDC_BILL_SAVE);
+        }
         driver.Messages().PushAnswer(ui::IDOK);  // "退出" says it may be stored
         d.Click(IDC_BILL_EXIT);
       });
@@ -253,7 +258,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     Lose(*proxy, {});
     host.sheet->SetActivePage(page);
     if (Sent()) {
-      driver.Messages().PushAnswer(ui::IDNO);  // another red-ink bill of the same rows: no
+      driver.Messages().PushAnswer(ui::IDOK);  // the red-ink bill of the same rows, said
     } else {                                   // nothing stored: the editor opens
       driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
         driver.Messages().PushAnswer(ui::IDOK);
@@ -269,7 +274,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     const std::string lostSave = std::string(clientnet::kAnswerLostText) + "\n" + kCheckListQuestion;
     const std::string inDoubt = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
     const std::string found = stored.empty() ? ""
-                                             : QString::fromUtf8(kRedInkPendingQuestion)
+                                             : QString::fromUtf8(kRedInkPendingText)
                                                    .arg(QString::fromStdString(stored[0].BillId.substr(0, 11)))
                                                    .toStdString();
     switch (lost) {
@@ -281,8 +286,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
                                QString::fromUtf8(kRedInkSavedText).arg("商品采购").toStdString() + "|" + found);
         break;
       case Lost::kAnswer:
-        EXPECT_EQ(Shown(),
-                  lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kExitAfterLostSaveQuestion + "|" + found);
+        EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kFoundSavedText + "|" +
+                               kExitAfterLostSaveQuestion + "|" + found);
         break;
       case Lost::kOutage:
         EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + clientnet::MSG_NO_RESPONSE + "|" +

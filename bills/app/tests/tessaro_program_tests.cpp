@@ -666,13 +666,15 @@ bool RedInkOfTheFirstRow(velk::testing::VirtualScreen& screen, const velk::testi
 
 // A red-ink bill whose save got no answer: "否", then "保存单据" again and "是" to look at the
 // list closed the editor on the verified page, where a red-ink bill is never listed, and 整单红票
-// of the same row then stored a second red-ink bill of it. The program as users run it, its
-// requests through the answer holder: the save's answer held, "否", the second save's "是";
-// the look shows the pending purchases, the red-ink bill among them, and the editor comes back
-// over them (the first screenshot). "退出", and 整单红票 of the same row on 已核单据 looks among
+// of the same row then stored a second red-ink bill of it; once the look showed it listed, the
+// editor back asked whether to save again, its default "是" storing a second one. The program
+// as users run it, its requests through the answer holder: the save's answer held, "否", the
+// second save's "是"; the look shows the pending purchases, the red-ink bill among them, and the
+// editor comes back over them (the first screenshot), whose "保存单据" says the bill is stored
+// and sends nothing (the second). "退出", and 整单红票 of the same row on 已核单据 looks among
 // the pending bills first: with the server silent it says that a red-ink bill may be stored or
-// not and opens no editor (the second); once the server answers it finds the red-ink bill
-// pending and asks (the third); "否" stores nothing more.
+// not and opens no editor (the third); once the server answers it finds the red-ink bill
+// pending and says so (the fourth); nothing more is stored.
 TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsListedAndNotMadeTwice) {
   velk::testing::EstablishedProcess server;
   ASSERT_TRUE(server.ok()) << server.process().Output();
@@ -714,8 +716,14 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   ASSERT_TRUE(screen.Focus(refreshed) && screen.Key("Return")) << screen.error();
   const std::string back = NextWindow(screen, kPurchaseEditor, editor);
   ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
+  ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据: the bill is stored, whatever key answers
+  const std::string stored = NextWindow(screen, "^提示$", refreshed);
+  ASSERT_FALSE(stored.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_found_stored_is_not_saved_again").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(stored) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1) << "the red-ink bill was sent again";
   ASSERT_TRUE(screen.Click(1111, 620));  // 退出: the red-ink bill may be stored
-  const std::string leave = NextWindow(screen, "^提示$", refreshed);
+  const std::string leave = NextWindow(screen, "^提示$", stored);
   ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone(kPurchaseEditor)) << screen.error();
 
@@ -733,12 +741,12 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   ASSERT_TRUE(screen.Focus(unknown) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_TRUE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(1)).empty()) << "an editor opened";
   proxy.Freeze(false);
-  // Once the server answers, the same 整单红票 finds the red-ink bill and asks.
+  // Once the server answers, the same 整单红票 finds the red-ink bill and says so.
   ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, listed)) << screen.error();
   const std::string found = NextWindow(screen, "^提示$", unknown);
   ASSERT_FALSE(found.empty()) << "the second red-ink bill was not looked for: " << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_found_pending_before_another").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(found) && screen.Key("Escape") && screen.WaitUntilGone("^提示$")) << screen.error();  // 否
+  ASSERT_TRUE(screen.Focus(found) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_TRUE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(2)).empty()) << "an editor opened";
   EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1);
   clientui::ClientSession maker = clientui::testing::SignInClient(

@@ -235,9 +235,9 @@ TEST_F(TessaroStartupTest, TakingABillBackDeletesItLogsItsRowsAndOpensItsEditor)
   EXPECT_EQ(driver.Messages().Texts().count(QString::fromUtf8(kExitQuestion)), 4);
 }
 
-// A bill the test verifies is listed on the verified page; "整单红票" and "单行红票" open the
-// read-only editor, whose saves make pending red-ink bills listed in red; a second red ink of
-// one row is asked about first, the first being pending, and refused when it is verified.
+// A bill the test verifies is listed on the verified page; "整单红票" opens the read-only
+// editor, whose save makes a pending red-ink bill listed in red; a second red ink of one of its
+// rows ("单行红票") is told of the first, pending, and not made: its save would be refused.
 TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
   const std::vector<std::string> verified = billcommon::testing::MakeVerifiedBillsOfThreeTypes(server, wire::PAY_CASH);
   ASSERT_EQ(verified.size(), 2u);
@@ -264,50 +264,36 @@ TEST_F(TessaroStartupTest, RedInkBillsAreMadeFromTheVerifiedPage) {
       ScreenshotWithMenus(s.root(), "tessaro_verified_page_menu");
       menu.close();
     }));
-    // The reversal of the whole bill, then one more of its first row alone: the second is
-    // told of the first, pending, and made when the user still wants it.
-    for (int command : {ID_RED_INK_WHOLE_BILL, ID_RED_INK_SINGLE_ROW}) {
-      SCOPED_TRACE(command);
-      if (command == ID_RED_INK_SINGLE_ROW) driver.Messages().PushAnswer(ui::IDYES);
-      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
-        EXPECT_TRUE(d->IsReadOnly());
-        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), command == ID_RED_INK_WHOLE_BILL ? 2 : 1);
-        EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), QString::fromStdString("冲" + number + "号单"));
-        d.Click(IDC_BILL_SAVE);
-      });
-      EXPECT_TRUE(RightClickRow(list, command == ID_RED_INK_WHOLE_BILL ? 1 : 0,
-                                [&](QMenu& menu) { ChooseCommand(menu, command); }));
-    }
+    // The reversal of the whole bill, then one more of its first row alone.
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      EXPECT_TRUE(d->IsReadOnly());
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+      EXPECT_EQ(d.Text(IDC_BILL_SUMMARY), QString::fromStdString("冲" + number + "号单"));
+      d.Click(IDC_BILL_SAVE);
+    });
+    EXPECT_TRUE(RightClickRow(list, 1, [&](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
     EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(", ").toStdString();
+    EXPECT_TRUE(RightClickRow(list, 0, [&](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_SINGLE_ROW); }));
 
     CPendingBillPage* purchases = PendingPage(s, 0);
-    ASSERT_TRUE(ui::testing::WaitUntil([&] { return purchases->Rows().size() == 3; }));
+    ASSERT_TRUE(ui::testing::WaitUntil([&] { return purchases->Rows().size() == 2; }));
     auto* pending = ui::testing::Controls(purchases).Get<clientui::CListCtrlEx>(IDC_PENDING_BILL_LIST);
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 2; ++row) {
       ui::COLORREF color = 0;
       EXPECT_TRUE(pending->GetCellTextColor(8, row, color) && color == clientnet::kRedColor) << row;
       EXPECT_TRUE(pending->GetCellTextColor(10, row, color) && color == clientnet::kRedColor) << row;
     }
     EXPECT_EQ(pending->GetItemText(0, 8), "-5");
     EXPECT_EQ(pending->GetItemText(0, 10), "-100.00");
-    EXPECT_EQ(pending->GetItemText(2, 12), QString::fromStdString("冲" + number + "号单"));
+    EXPECT_EQ(pending->GetItemText(1, 12), QString::fromStdString("冲" + number + "号单"));
     s->resize(1500, 480);  // wide enough for the money columns
     s.SaveScreenshot("tessaro_pending_red_rows");
-
-    // The first red ink is verified; the second reverses a row reversed already.
-    const std::vector<clientnet::_SAS_BILLROWREC> red = purchases->Rows();
-    server.make().VerifyBill({red[0].BillId, red[1].BillId}, b.keeper);
-    const velk::testing::RawAnswer again =
-        server.admin().Request(wire::REQ_BILL_VERIFY, wire::MakeBillVerifyBody(b.keeper, {red[2].BillId}));
-    EXPECT_EQ(again.status, -3210105);
-    EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
   });
-  // Each save says where the red-ink bill waits for its verification.
+  // The save says where the red-ink bill waits for its verification; the second is told of it.
   const QString saved = QString::fromUtf8(kRedInkSavedText).arg("商品采购");
-  ASSERT_EQ(driver.Messages().Count(), 3) << driver.Messages().Texts().join("|").toStdString();
+  ASSERT_EQ(driver.Messages().Count(), 2) << driver.Messages().Texts().join("|").toStdString();
   EXPECT_EQ(driver.Messages().Texts()[0], saved);
-  EXPECT_TRUE(driver.Messages().Texts()[1].startsWith(QString::fromUtf8(kRedInkPendingQuestion).section("%1", 0, 0)));
-  EXPECT_EQ(driver.Messages().Texts()[2], saved);
+  EXPECT_TRUE(driver.Messages().Texts()[1].startsWith(QString::fromUtf8(kRedInkPendingText).section("%1", 0, 0)));
 }
 
 // After the financial day moves on (99998, notice 998) the sheet signs in anew, so the

@@ -38,6 +38,20 @@ class VerificationTest : public BillTest {
     while (s.Step()) rows.emplace_back(static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)));
     return rows;
   }
+  // A second pending red-ink bill of the rows `pendingIds` reverse, stored beside them as books
+  // made before the bill making refused one hold it; its row ids.
+  std::vector<std::string> StoreSecondRedInkBill(const std::vector<std::string>& pendingIds) {
+    std::vector<std::string> copies;
+    for (const std::string& id : pendingIds) {
+      copies.push_back(id.substr(0, 6) + "9" + id.substr(7));
+      Sql("insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,Descript,ActionType,"
+          "SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) select ?,OpId,MakerId,MakeTime,BusinessType,BsRlId,"
+          "PaymentMode,Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId from InvcBills "
+          "where BillId=?",
+          copies.back(), id);
+    }
+    return copies;
+  }
 };
 
 // The main road: a verified bill leaves the pending list, is kept under a 12-digit
@@ -274,14 +288,14 @@ TEST_F(VerificationTest, AVerificationWhoseBillWasDeletedMeanwhileIsRefused) {
 
 // The red-ink road in the current year: a reversal of a row still waiting for its voucher
 // cancels it there and is never queued itself; a reversal of a booked row is queued; a row
-// is reversed once only (a second red-ink bill made while the first one waited is refused by
-// its verification), and a reversal needs a row to reverse.
+// is reversed once only (a second red-ink bill that waited beside the first one, in books
+// made before its save was refused, is refused by its verification), and a reversal needs a
+// row to reverse.
 TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   const std::string waiting = MakeAndVerify(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00")})[0];
   const std::vector<std::string> first =
       MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
-  const std::vector<std::string> both = MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", waiting)});
-  ASSERT_EQ(both.size(), 2u);
+  const std::vector<std::string> second = StoreSecondRedInkBill(first);
   ASSERT_EQ(Verify(first).status, 0);
   const std::string red = LastVerified(1)[0];
   EXPECT_EQ(Reversed(waiting), 1);
@@ -290,7 +304,7 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
   EXPECT_EQ(Count("AccInvtBills"), 0);
   EXPECT_EQ(InvtSheetAt("2024-03-05", kArea1, kGoods), (InvtSheetRow{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-  const RawAnswer again = Verify({both[1]});
+  const RawAnswer again = Verify(second);
   EXPECT_EQ(again.status, -3210105);
   EXPECT_EQ(again.Message(), "原单据已经被冲销过，不能多次冲销！");
   Sql("delete from InvcBills");
@@ -313,7 +327,7 @@ TEST_F(VerificationTest, ARedInkBillReversesAVerifiedRowOnce) {
 // verified: stored, it waited as a stray pending bill on the maker's and the warehouse's lists
 // until the verification refused it at another desk. Its save is refused in the verification's
 // words and stores nothing, a whole bill whose one row is reversed too; a red-ink bill of a
-// row not reversed yet is stored as before, also beside one that still waits.
+// row not reversed yet is stored as before.
 TEST_F(VerificationTest, ARedInkBillOfARowReversedAlreadyIsRefusedAtItsSave) {
   const std::vector<std::string> bill = MakeAndVerify(
       wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00"), Row(ACT_IN, kArea1, kGoods2, 2, "30.00")});
@@ -328,8 +342,46 @@ TEST_F(VerificationTest, ARedInkBillOfARowReversedAlreadyIsRefusedAtItsSave) {
   EXPECT_EQ(whole.status, -3110110);
   EXPECT_EQ(Count("InvcBills"), 0);
 
-  MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])});
-  EXPECT_EQ(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])}).size(), 2u);
+  EXPECT_EQ(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])}).size(), 1u);
+}
+
+// A red-ink bill whose save got no answer, looked for and found listed, was saved a second
+// time (the question's default is to save): two pending red-ink bills of one row, the second
+// refused by the verification (-3210105) at the warehouse, so that nobody could verify it.
+// A row that a pending bill reverses already is refused at the save in the verification's
+// words, whether the waiting red-ink bill is another bill, a whole bill's, or an earlier row
+// of the same bill; nothing of the refused bill is stored. Once the waiting bill is taken
+// back (deleted to be changed), the row may be reversed again.
+TEST_F(VerificationTest, ARedInkBillOfARowThatAPendingRedInkBillReversesIsRefusedAtItsSave) {
+  const std::vector<std::string> bill = MakeAndVerify(
+      wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00"), Row(ACT_IN, kArea1, kGoods2, 2, "30.00")});
+  ASSERT_EQ(bill.size(), 2u);
+  const std::vector<std::string> waiting =
+      MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])});
+  ASSERT_EQ(waiting.size(), 1u);
+
+  const struct {
+    const char* what;
+    std::vector<wire::BillMakeRow> rows;
+  } refused[] = {
+      {"the same row again", {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])}},
+      {"a part of it", {Row(ACT_IN, kArea1, kGoods, -1, "-10.00", bill[0])}},
+      {"the whole bill",
+       {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0]), Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])}},
+      {"one row twice in one bill",
+       {Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1]), Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1])}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    const RawAnswer a = Make(wire::BT_PURCHASE, c.rows);
+    EXPECT_EQ(a.status, -3110110);
+    EXPECT_EQ(a.Message(), "原单据已经被冲销过，不能多次冲销！");
+    EXPECT_EQ(Count("InvcBills"), 1);
+  }
+
+  const RawAnswer takenBack = server().Request(wire::REQ_BILL_DELETE, wire::MakeBillIdListBody(waiting));
+  ASSERT_EQ(takenBack.status, 0) << takenBack.Message();
+  EXPECT_EQ(MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])}).size(), 1u);
 }
 
 // A red-ink row that reverses only part of a row still waiting for its voucher must not
@@ -384,15 +436,16 @@ TEST_F(ClosedYearReversalTest, ARedInkBillMarksTheReversedRowInItsYearsArchive) 
   EXPECT_EQ(Count("InvcBills"), 0);
 }
 
-// Two red-ink bills of last year's row made before either was verified: the second one's
-// verification finds the row marked in the archive and is refused.
+// Two red-ink bills of last year's row waiting together (books made before the second one's
+// save was refused): the second one's verification finds the row marked in the archive and is
+// refused.
 TEST_F(ClosedYearReversalTest, TheSecondOfTwoWaitingRedInkBillsOfLastYearsRowIsRefusedItsVerification) {
   const std::vector<wire::BillMakeRow> red = {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", "202312000005001")};
   const std::vector<std::string> first = MakeOk(wire::BT_PURCHASE, red);
-  const std::vector<std::string> both = MakeOk(wire::BT_PURCHASE, red);
-  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(Make(wire::BT_PURCHASE, red).status, -3110110);
+  const std::vector<std::string> second = StoreSecondRedInkBill(first);
   ASSERT_EQ(Verify(first).status, 0);
-  EXPECT_EQ(Verify({both[1]}).status, -3210105);
+  EXPECT_EQ(Verify(second).status, -3210105);
   EXPECT_EQ(ArchiveReversed("202312000005001"), 1);
 }
 
