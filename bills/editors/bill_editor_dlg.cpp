@@ -27,6 +27,7 @@
 #include "clientnet/price_and_money.h"
 #include "clientnet/query_read.h"
 #include "clientnet/ui/amount_edit.h"
+#include "clientnet/ui/client_startup.h"
 #include "clientnet/ui/list_ctrl_ex.h"
 #include "clientnet/ui/money_edit.h"
 #include "clientnet/ui/net_result_box.h"
@@ -260,9 +261,12 @@ bool CBillEditorDlg::OnInitDialog() {
   if (m_party)
     m_party->SetCtrlPara(selectlib::IDTYPE_BSRELATION, m_kind.partyPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
   m_person->SetCtrlPara(selectlib::IDTYPE_MEMBER, kPersonPrompt, para, kCurrentYear, selectlib::SEL_ITEMS);
+  // One read to the end of the opening: a server that leaves the storage areas unanswered
+  // costs one time-out, not one more for the preset party's member in charge.
+  clientnet::QueryRead read;
   // A red-ink bill's rows are shown, never edited: its editor needs no storage areas, and has
   // none to wait for when the server is silent.
-  if (!IsReadOnly()) LoadStorageAreas();
+  if (!IsReadOnly() && !LoadStorageAreas(read)) SayOnceShown(*read.failure(), kAreasUnreadText);
   m_quantity->SetCtrlPara(kQuantityDigits);
   if (m_price) m_price->SetCtrlPara(13, 2);
   if (m_money) m_money->SetCtrlPara(13, 2);
@@ -291,19 +295,33 @@ void CBillEditorDlg::ShowMaker() {
   m_maker->addItem(new QListWidgetItem(billcommon::MemberStyleIcon(para.MemberStyle), Q(UserName())));
 }
 
-void CBillEditorDlg::LoadStorageAreas() {
+bool CBillEditorDlg::LoadStorageAreas(clientnet::QueryRead& read) {
   std::vector<clientnet::_SUBACCOUNT_ITEM> areas;
-  clientnet::QueryRead read;
-  read.Take(clientnet::RequestSubAccList(NetPara(), kCurrentYear, wire::LEDGER_STOCK, &areas));
+  const bool ok = read.Take(clientnet::RequestSubAccList(NetPara(), kCurrentYear, wire::LEDGER_STOCK, &areas));
   for (QComboBox* list : {m_area, m_inArea}) {
     if (list == nullptr) continue;
     list->clear();
-    for (const clientnet::_SUBACCOUNT_ITEM& a : areas) list->addItem(Q(a.AccountName), a.AccountId);
+    if (ok) {
+      for (const clientnet::_SUBACCOUNT_ITEM& a : areas) list->addItem(Q(a.AccountName), a.AccountId);
+      clientui::MarkRead(list);
+    } else {
+      clientui::MarkUnread(list, Q(read.failure()->message));
+    }
     list->setCurrentIndex(-1);
   }
-  // The editor opens all the same (it may hold the only copy of a bill's rows), but not after
-  // a wait without a word: the areas could not be read, and why.
-  clientui::SayIfUnread(this, read);
+  NoteUnanswered(read);
+  return ok;
+}
+
+// The editor opens all the same, and the box comes over it: the user sees the rows it holds
+// and the list that could not be read, not a bare failure before any window.
+void CBillEditorDlg::SayOnceShown(const clientnet::_NET_RESULT& failure, const char* what) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, failure, what] {
+        if (isVisible()) clientui::SayUnread(this, failure, what);
+      },
+      Qt::QueuedConnection);
 }
 
 void CBillEditorDlg::SetReadOnly() {
@@ -317,18 +335,44 @@ void CBillEditorDlg::SetReadOnly() {
 
 // ---- goods ----
 
-void CBillEditorDlg::RebuildGoodsList() {
+bool CBillEditorDlg::RebuildGoodsList(clientnet::QueryRead& read) {
   const QString typed = m_model->currentText();
   const QSignalBlocker block(m_model);
   while (m_model->count() > 0) m_model->removeItem(0);
   m_goods.clear();
-  selectlib::RequestInvtList(NetPara(), kCurrentYear, wire::INVT_LIST_BY_MODEL, &m_goods);
-  for (std::size_t i = 0; i < m_goods.size(); ++i) {
-    if (m_goods[i].Style != wire::STYLE_INVT) continue;
-    m_model->addItem(Q(m_goods[i].Model), static_cast<int>(i));
+  const bool ok = read.Take(selectlib::RequestInvtList(NetPara(), kCurrentYear, wire::INVT_LIST_BY_MODEL, &m_goods));
+  if (ok) {
+    for (std::size_t i = 0; i < m_goods.size(); ++i) {
+      if (m_goods[i].Style != wire::STYLE_INVT) continue;
+      m_model->addItem(Q(m_goods[i].Model), static_cast<int>(i));
+    }
+    clientui::MarkRead(m_model);
+  } else {
+    m_goods.clear();
+    clientui::MarkUnread(m_model, Q(read.failure()->message));
   }
+  NoteUnanswered(read);
   m_model->setCurrentIndex(-1);
   m_model->setEditText(typed);
+  return ok;
+}
+
+// Every focus reads the goods again, but not while the server leaves the editor's reads
+// unanswered: the focus would freeze the editor for a time-out and end where the last one did.
+void CBillEditorDlg::OnModelFocused() {
+  if (m_unanswered) {
+    if (m_model->count() == 0) clientui::MarkUnread(m_model, Q(m_unanswered->message));
+    return;
+  }
+  clientnet::QueryRead read;
+  RebuildGoodsList(read);
+  clientui::SayIfUnread(this, read, kGoodsUnreadText);
+}
+
+void CBillEditorDlg::NoteUnanswered(const clientnet::QueryRead& read) {
+  if (read.ok() || !clientnet::IsNetworkFailure(*read.failure())) return;
+  m_unanswered = *read.failure();
+  clientui::OweReadOnceAnswered();
 }
 
 void CBillEditorDlg::ResolveGoods() {
@@ -566,9 +610,22 @@ void CBillEditorDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
   // A relation or member made while the user picks the party or the person is there to pick.
   selectlib::RefreshPickerOnNotices(m_party, notices);
   selectlib::RefreshPickerOnNotices(m_person, notices);
-  if (!notices.Has(wire::NOTICE_INVT)) return;
-  RefillRows();
-  RebuildGoodsList();
+  ReadAgain(notices);
+}
+
+// Notice 130 rebuilds the goods; the server answering again reads what it left unread.
+void CBillEditorDlg::ReadAgain(const ui::NoticeSet& notices) {
+  const bool goodsChanged = notices.Has(wire::NOTICE_INVT);
+  const bool answering = notices.Has(clientui::kNoticeServerAnswers);
+  if (answering) m_unanswered.reset();
+  const bool areasOwed = answering && clientui::IsUnread(m_area);
+  const bool goodsOwed = answering && clientui::IsUnread(m_model);
+  if (!goodsChanged && !areasOwed && !goodsOwed) return;
+  clientnet::QueryRead read;
+  const bool areasRead = !areasOwed || LoadStorageAreas(read);
+  if (goodsChanged) RefillRows();
+  if (goodsChanged || goodsOwed) RebuildGoodsList(read);
+  clientui::SayIfUnread(this, read, areasRead ? kGoodsUnreadText : kAreasUnreadText);
 }
 
 bool CBillEditorDlg::PreTranslateMessage(QEvent* event) {
@@ -583,7 +640,7 @@ bool CBillEditorDlg::eventFilter(QObject* watched, QEvent* event) {
     // The combo's own drop-down takes and gives back the focus: no rebuild, no resolution.
     if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       if (event->type() == QEvent::FocusIn)
-        RebuildGoodsList();
+        OnModelFocused();
       else
         ResolveGoods();
     }

@@ -17,9 +17,16 @@
 //
 // Requests: 50142 (storage areas, at initialisation; not for a red-ink bill), 30143 (goods by model, whenever the
 // model combo takes the focus and on notice 130), 20244 (the party's member in charge,
-// whenever the party picker gets an entry), 31101 (save). A failed storage-area read says its
-// failure once the editor is set up (it opens all the same, with no areas to choose); a failed
-// goods or relation request shows nothing.
+// whenever the party picker gets an entry), 31101 (save). The opening's requests are one read:
+// once the server leaves one unanswered, the others are not sent (the preset party's member in
+// charge is not waited for). A failed storage-area or goods read leaves its drop-down list
+// empty and marked unread (clientnet/ui/unread_lists.h) and says what was not read: the
+// storage areas once the editor shows (it opens all the same, with no areas to choose; it may
+// hold the only copy of a bill's rows), the goods when the focus came for them. While the
+// server leaves a read of the editor unanswered, the model combo's focus sends nothing (the
+// combo marked, nothing said again): each focus would freeze the editor for a time-out. Once
+// the server answers a request of the program again (clientui::kNoticeServerAnswers), the
+// lists left unread are read again. A failed relation request shows nothing.
 //
 // After a successful save: one operation-log line per row with the answer's date and time;
 // then the editor closes when "保存后退出" is ticked or the bill is a red-ink bill, and is
@@ -49,6 +56,7 @@
 // IDCANCEL by the close box, IDCHECKLIST for the look at the list (the opener refills it).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +64,7 @@
 #include "bills/editors/bill_editor_rows.h"
 #include "bills/editors/bill_in_doubt.h"
 #include "clientnet/bill_requests.h"
+#include "clientnet/net_result.h"
 #include "clientnet/ui/save_in_doubt.h"
 #include "platform/ui/dialog.h"
 #include "selectlib/sas_records.h"
@@ -76,6 +85,10 @@ class CMoneyEdit;
 
 namespace velk::selectlib {
 class CSelectIdCtrl;
+}
+
+namespace velk::clientnet {
+class QueryRead;
 }
 
 namespace velk::bills {
@@ -144,12 +157,19 @@ class CBillEditorDlg : public ui::CDialog {
 
   // Initialisation steps.
   void ShowMaker();
-  void LoadStorageAreas();
+  bool LoadStorageAreas(clientnet::QueryRead& read);
   void SetReadOnly();
+  // The failure of the opening's read, said once the editor shows.
+  void SayOnceShown(const clientnet::_NET_RESULT& failure, const char* what);
 
   // Goods.
-  void RebuildGoodsList();
+  bool RebuildGoodsList(clientnet::QueryRead& read);
+  void OnModelFocused();
   void ResolveGoods();
+  // A read of the editor the server left unanswered: kept until it answers again.
+  void NoteUnanswered(const clientnet::QueryRead& read);
+  // What a notice or the server's answering again reads again.
+  void ReadAgain(const ui::NoticeSet& notices);
   void OnGoodsLookup();
 
   // Rows.
@@ -185,6 +205,7 @@ class CBillEditorDlg : public ui::CDialog {
   bool m_askBeforeSavingAgain = false;
   bool m_foundSaved = false;  // a look at the list found the bill stored
   DoubtedBill m_doubted = DoubtedBill::kSaved;
+  std::optional<clientnet::_NET_RESULT> m_unanswered;  // a read's failure, until the server answers
 
   QListWidget* m_maker = nullptr;
   selectlib::CSelectIdCtrl* m_party = nullptr;  // editors with a party

@@ -112,6 +112,9 @@ inline constexpr const char* kSaveAfterTakeBackQuestion =
 inline constexpr const char* kExitAfterTakeBackQuestion =
     "取回单据时没有收到应答，单据可能仍在服务器上，也可能已经删除。退出后这里的数据内容不再保留，单据是否还在请查看单据"
     "列表。确认是否要退出编辑？";
+// Said before the failure of a read that left a drop-down list empty (marked unread).
+inline constexpr const char* kAreasUnreadText = "未能读取库区列表：";
+inline constexpr const char* kGoodsUnreadText = "未能读取商品列表：";
 inline constexpr const char* kOneAreaSplitMergeText =
     "商品拆并只能在同一库区完成，如果需要多库区拆并，请先使用商品调拨功能进行商品库区调整！";
 inline constexpr const char* kPaymentModes[] = {"暂不确定", "现金结款", "即时银行转帐", "预付帐款结算", "记帐"};

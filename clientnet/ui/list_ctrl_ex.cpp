@@ -21,8 +21,7 @@ namespace {
 
 std::atomic<bool> g_financeStyle{false};
 
-// An unread list's words, and the band they stand on over rows.
-constexpr COLORREF kUnreadTextColor = ui::RGB(192, 0, 0);
+// The band an unread list's words stand on over rows.
 constexpr COLORREF kUnreadBandColor = ui::RGB(255, 240, 200);
 
 Qt::Alignment AlignmentOf(int format) {

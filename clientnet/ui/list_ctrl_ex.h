@@ -52,6 +52,8 @@ inline constexpr COLORREF kFinanceSelectedRowColor = ui::RGB(244, 216, 115);
 // failed refill left in place.
 inline constexpr const char* kUnreadListText = "未能读取数据：";
 inline constexpr const char* kStaleListText = "未能重新读取，显示的是上次读取的数据：";
+// The colour of those words, here and on a drop-down list marked unread (unread_lists.h).
+inline constexpr COLORREF kUnreadTextColor = ui::RGB(192, 0, 0);
 
 class CListCtrlEx : public QTableWidget {
   Q_OBJECT

@@ -4,6 +4,8 @@
 // second: what the user is told, what the server then holds, and what the screen shows.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +23,7 @@
 #include "clientnet/request_call.h"
 #include "clientnet/ui/testing/lost_answer_table.h"
 #include "clientnet/ui/testing/password_change.h"
+#include "clientnet/ui/unread_lists.h"
 #include "server/testing/established_server.h"
 #include "server/testing/holding_proxy.h"
 #include "wire/codes.h"
@@ -113,7 +116,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
   // holds. Nothing the screen showed is lost. In an outage the question was asked over the list
   // read before the delete, the bill still listed and unmarked, and the editor opened after its
   // storage areas' read had waited out its time-out without a word: the list is emptied and
-  // marked before the question, and the editor's read says that the server did not answer.
+  // marked before the question, and the editor's read says that the storage areas were not
+  // read, their list marked.
   void PendingBillTakenBack() {
     DeletePending(wire::BT_PROFITLOSS);
     server.make().MakeBill(
@@ -126,6 +130,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     ASSERT_EQ(list.RowCount(IDC_PENDING_BILL_LIST), 2);
     Lose(*proxy, {wire::REQ_BILL_DELETE});
     int editorRows = 0;
+    bool areasUnread = false;
     int listedAtTheQuestion = -1;
     bool unreadAtTheQuestion = false;
     if (Committed()) {
@@ -137,6 +142,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
       }
       driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
         editorRows = d.RowCount(IDC_BILL_ROWS);
+        areasUnread = clientui::IsUnread(d.Get<QComboBox>(IDC_BILL_AREA));
         driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks before the rows go
         d.Click(IDC_BILL_EXIT);
       });
@@ -144,8 +150,9 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     list.DoubleClickRow(IDC_PENDING_BILL_LIST, 0);
     EXPECT_TRUE(driver.AllDone());
     EXPECT_EQ(editorRows, Committed() ? 2 : 0);
-    const std::string inDoubt =
-        std::string(kTakeBackUnknownText) + "|" + clientnet::MSG_NO_RESPONSE + "|" + kExitAfterTakeBackQuestion;
+    EXPECT_EQ(areasUnread, Committed() && !Looked());
+    const std::string inDoubt = std::string(kTakeBackUnknownText) + "|" + kAreasUnreadText +
+                                clientnet::MSG_NO_RESPONSE + "|" + kExitAfterTakeBackQuestion;
     EXPECT_EQ(Shown(), !Committed() ? Said(kTakeBackNotTakenText) : Looked() ? kExitQuestion : inDoubt);
     if (Committed() && !Looked()) {
       EXPECT_EQ(listedAtTheQuestion, 0);

@@ -483,16 +483,32 @@ TEST_F(TessaroEditorProgramTest, ARefillThatFailsBehindTheTakeBackQuestionWaitsF
 // A take-back in an outage (its answer lost, then the server silent) asked over the list read
 // before the delete, the bill still listed and unmarked; after "否" the editor came only after
 // two more time-outs, without a word: the notice's refill behind the question (which held the
-// answer) and the editor's read of its storage areas. The program as users run it, its requests
-// through the answer holder: the question comes over the list emptied and marked unread (the
-// first screenshot), no request waits behind it, and after "否" the editor's one read that waits
-// says that the server did not answer (the second) before the editor shows the bill's rows.
-TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndWaitsNoMoreWithoutAWord) {
+// answer) and the editor's read of its storage areas. Then a bare "网络通讯错误" came before any
+// editor, nothing saying what was not read, and once it was answered a purchase's editor came
+// only after one more time-out without a word (its supplier's member in charge). The program as
+// users run it, its requests through the answer holder, a pending purchase taken back: the
+// question comes over the list emptied and marked unread (the first screenshot), no request
+// waits behind it; after "否" the editor shows the bill's rows, its storage-area list marked
+// unread, under the one box that says the storage areas were not read (the second); once that
+// is answered nothing more is sent or said.
+TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndOpensTheEditorSayingWhatWasNotRead) {
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PURCHASE,
+                              .relation = b.supplier,
+                              .handler = b.handler,
+                              .paymentMode = wire::PAY_ON_ACCOUNT,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 6, "60.00")}})
+                   .empty());
+  clientnet::_NETSERVICE_PARA admin;
+  admin.MemberId = b.admin;
+  const int purchases = clientnet::BillListRequestNo(admin, b.admin, wire::BT_PURCHASE);
+  const int listedBefore = proxy->Requests(purchases);
+  ASSERT_TRUE(screen.Click(256, 43) && screen.Click(40, 43));  // 商品损益, then 商品采购: listed again
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(purchases) > listedBefore; }, 10000))
+      << program->Output();
   proxy->HoldAnswersOf({wire::REQ_BILL_DELETE});
   proxy->FreezeOnceHeld(true);
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
-      << program->Output();
   const int connections = proxy->Connections();
   ASSERT_TRUE(screen.Click(70, 128, 2));                                               // its row, taken back
   const std::string question = screen.FindWindow("^提示$", std::chrono::seconds(60));  // two time-outs
@@ -502,16 +518,66 @@ TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndWait
   EXPECT_EQ(proxy->Connections() - connections, 2);  // the take-back and its check
   EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_asks_over_the_list_marked").empty()) << screen.error();
 
+  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
   ASSERT_TRUE(screen.Focus(question) && screen.Key("Escape")) << screen.error();  // 否: the editor
   const std::string said = NextWindow(screen, "^提示$", question);
   ASSERT_FALSE(said.empty()) << "the editor's wait said nothing: " << screen.error() << program->Output();
+  EXPECT_EQ(screen.CountWindows(kPurchaseEditor), 1) << "the box came before the editor";
   EXPECT_EQ(proxy->Connections() - connections, 3);  // then the storage areas' read alone
-  EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_editor_says_the_wait").empty()) << screen.error();
-  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return")) << screen.error();
-  EXPECT_FALSE(screen.FindWindow(kEditorTitle).empty()) << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_editor_says_the_areas_unread").empty())
+      << screen.error();
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy->Connections() - connections > 3 || screen.CountWindows("^提示$") > 0; }, 3000))
+      << "the editor waited for the server again";
+  EXPECT_EQ(screen.CountWindows(kPurchaseEditor), 1) << screen.error() << program->Output();
   proxy->FreezeOnceHeld(false);
   proxy->Freeze(false);
   proxy->HoldAnswersOf({});
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// In an outage each time 规格型号 took the focus, the editor froze for a time-out and then showed
+// an empty list without a word (two focus entries, two time-outs). The program as users run
+// it, its requests through the answer holder: a new 损益 bill's editor, the server silent; the
+// first focus on 规格型号 waits out one time-out and says that the goods were not read, the
+// field marked (the first screenshot); later focus entries send nothing and say nothing (the
+// second); once the server answers a request of the program again (the page's refill after a
+// bill made elsewhere), the goods are read again without a focus.
+TEST_F(TessaroEditorProgramTest, AGoodsReadInAnOutageIsSaidOnceAndMadeAgainOnceTheServerAnswers) {
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
+      << program->Output();
+  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
+  ASSERT_FALSE(screen.FindWindow(kEditorTitle).empty()) << screen.error() << program->Output();
+  const int goodsRead = proxy->Requests(wire::REQ_INVT_LIST);
+  proxy->Freeze(true);
+  const int connections = proxy->Connections();
+  ASSERT_TRUE(screen.Click(330, 524));  // into 规格型号
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(said.empty()) << "the goods read said nothing: " << screen.error() << program->Output();
+  EXPECT_EQ(proxy->Connections() - connections, 1);
+  EXPECT_FALSE(screen.Screenshot("tessaro_goods_read_in_an_outage_said").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+
+  for (int entry = 0; entry < 2; ++entry)
+    ASSERT_TRUE(screen.Click(550, 556) && screen.Click(330, 524));  // 本行备注, then 规格型号 again
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy->Connections() - connections > 1 || screen.CountWindows("^提示$") > 0; }, 3000))
+      << "a focus read the goods again while the server was silent";
+  EXPECT_FALSE(screen.Screenshot("tessaro_goods_unread_marked_while_the_server_is_silent").empty()) << screen.error();
+
+  proxy->Freeze(false);
+  const velk::testing::StandardBooks& b = server.books();
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = b.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_OUT, b.area1, b.goods1, 1)}})
+                   .empty());
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_INVT_LIST) > goodsRead; }, 10000))
+      << "the goods were not read again once the server answered";
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
