@@ -58,7 +58,7 @@ TEST(ProcessServerTest, AFreshServerIsBroughtIntoUseAndKeepsItAcrossARestart) {
   EXPECT_EQ(finance.finDate.size(), 10u);
 
   EXPECT_EQ(server.Stop(), 0) << server.Output();
-  EXPECT_NE(server.Output().find("kestrune: stopped"), std::string::npos) << server.Output();
+  EXPECT_NE(server.Output().find("kestrune: 服务已停止"), std::string::npos) << server.Output();
 
   const std::uint16_t port = server.requestPort();
   ASSERT_TRUE(server.Start()) << server.lastError() << server.Output();

@@ -102,13 +102,12 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
     case ServerRuntime::StartResult::kListenFailed: return Failed(error);
     case ServerRuntime::StartResult::kStarted: break;
   }
-  log.Post("kestrune: listening on port " + std::to_string(server.requestPort()) + ", notifications on port " +
-           std::to_string(server.notifyPort()) + ", data folder " + settings.dataDir);
+  log.Post(FormatServingLine(server.requestPort(), server.notifyPort(), settings.dataDir));
   PostStatusLine(server.dba(), log);
 
   WaitForStopSignal(signals, server.dba(), log, settings.watchProcess);
   server.Stop();
-  log.Post("kestrune: stopped");
+  log.Post(kStoppedLine);
   return 0;
 }
 

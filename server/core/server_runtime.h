@@ -47,10 +47,10 @@
 namespace velk::server {
 
 // Said at every start while the database key is the built-in one, which every copy of the
-// program holds.
+// program holds: the operator reads it in the window's monitor or on standard error. A key
+// opens only the database made with it, so it is set before the database is made.
 inline constexpr const char* kBuiltInKeyWarning =
-    "the database key is the built-in default: set DbPassword in kestrune.ini before the "
-    "first start";
+    "数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥(DbPassword)！";
 
 // The files the server holds open beside its connections: its own (databases, journals,
 // listeners, wake-up events), the snapshot readers' (up to one for each request answered at

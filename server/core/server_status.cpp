@@ -20,6 +20,11 @@ std::string FormatStatusLine(int status, const clock::DateTime& when) {
   return line;
 }
 
+std::string FormatServingLine(std::uint16_t requestPort, std::uint16_t notifyPort, const std::string& dataDir) {
+  return kServingLineHead + std::to_string(requestPort) + "，通知端口" + std::to_string(notifyPort) + "，数据文件夹" +
+         dataDir;
+}
+
 int CDBAccess::GetServerStatus(clock::DateTime& now, std::string& message) {
   now = clock::Now();
   std::lock_guard<std::mutex> lock(m_csDatabase);

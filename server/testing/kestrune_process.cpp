@@ -12,6 +12,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/net/socket.h"
+#include "server/core/server_status.h"
 #include "server/testing/books_builder.h"
 #include "server/testing/free_ports.h"
 #include "server/testing/temp_folder.h"
@@ -207,9 +208,9 @@ bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
   return true;
 }
 
-// "kestrune: listening on port N, ..." is written once both listeners are open.
+// The serving line (server/core/server_status.h) is written once both listeners are open.
 bool KestruneProcess::Serving() const {
-  return ReadTextFile(workDir_ + "/" + kOutFile).find("kestrune: listening on port " + std::to_string(requestPort_)) !=
+  return ReadTextFile(workDir_ + "/" + kOutFile).find(server::kServingLineHead + std::to_string(requestPort_) + "，") !=
          std::string::npos;
 }
 

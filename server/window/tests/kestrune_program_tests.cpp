@@ -172,7 +172,8 @@ TEST_F(KestruneProgramTest, StopSignalEndsTheServerWithWorkUnderWay) {
       }
     }
     const std::string out = ReadFile(dir + "/" + name + ".out");
-    EXPECT_EQ(out.find("kestrune: listening") != std::string::npos, headless) << out;
+    EXPECT_EQ(out.find("kestrune: 开始服务，请求端口") != std::string::npos, headless) << out;
+    EXPECT_EQ(out.find("kestrune: 服务已停止") != std::string::npos, headless) << out;
   }
 }
 
@@ -206,7 +207,7 @@ TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutIts
   EXPECT_NE(err.find("cannot open the display \":" + std::to_string(display) + "\": running without the window"),
             std::string::npos)
       << err;
-  EXPECT_NE(ReadFile(dir + "/nodisplay.out").find("kestrune: listening"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/nodisplay.out").find("kestrune: 开始服务，请求端口"), std::string::npos);
 }
 
 // A server started without a key of its own encrypts with the one every copy of the
@@ -214,8 +215,8 @@ TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutIts
 // DbPassword is set.
 TEST_F(KestruneProgramTest, EveryStartWithTheBuiltInKeySaysSoAndAKeyOfOurOwnEndsIt) {
   const std::string warning =
-      "kestrune: the database key is the built-in default: set DbPassword in kestrune.ini "
-      "before the first start\n";
+      "kestrune: 数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥("
+      "DbPassword)！\n";
   for (const char* name : {"first", "second"}) {
     const pid_t pid = Start({"--headless"}, name);
     ASSERT_GT(pid, 0);

@@ -76,7 +76,7 @@ TEST_F(ServerWindowTest, TheMonitorSaysAtEveryStartThatTheKeyIsTheBuiltInOne) {
   ASSERT_TRUE(window->serverRunning());
   ASSERT_TRUE(Request(90241).ok);
   ASSERT_TRUE(WaitUntil([&] { return MonitorText(window.get()).contains("90241"); }));
-  EXPECT_FALSE(MonitorText(window.get()).contains("built-in"));
+  EXPECT_FALSE(MonitorText(window.get()).contains(kBuiltInKeyWarning));
 }
 
 TEST_F(ServerWindowTest, ClearButtonEmptiesTheMonitorAndStateButtonDoesNothing) {
