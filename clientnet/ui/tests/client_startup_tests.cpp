@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cstdint>
+#include <set>
+
 #include "clientnet/account_requests.h"
 #include "clientnet/login_requests.h"
 #include "clientnet/net_transact.h"
@@ -58,6 +61,21 @@ class ClientStartupTest : public ::testing::Test {
     });
   }
 
+  // The ports the channel's clients registered from: an earlier program's registration stays
+  // listed after it ended, until a heartbeat or a notice finds it closed.
+  std::set<std::uint16_t> RegisteredPorts() {
+    std::set<std::uint16_t> ports;
+    for (const velk::server::NotifyClient& c : server.notify().Clients()) ports.insert(c.port);
+    return ports;
+  }
+  // Whether a client registered since `before` was taken: the program's own notification
+  // thread, which a notice must reach.
+  bool RegisteredSince(const std::set<std::uint16_t>& before) {
+    for (std::uint16_t port : RegisteredPorts())
+      if (before.count(port) == 0) return true;
+    return false;
+  }
+
   velk::testing::TestServer server;
   QTemporaryDir dir;
   ClientProgram program;
@@ -97,7 +115,10 @@ TEST_F(ClientStartupTest, SignsInRunsTheMainWindowWithNoticesAndRenewsTheSession
 // A renewal the server refuses (the password was changed since the login, by another program
 // of the same user) asks once for the password the server holds now. Not given, the session's
 // timestamp and dates stay as they were and the program's hook does not run; given, the
-// renewal is made with it, and the session signs with it from then on.
+// renewal is made with it, and the session signs with it from then on. (The second case's 998
+// was once posted while only the first case's program, ended, was still listed on the channel:
+// on a loaded machine the program registered after it and was never asked. Each case waits
+// for its own program's registration.)
 TEST_F(ClientStartupTest, ARefusedRenewalAsksForTheServersPasswordAndLeavesTheSessionAsItWasWithoutIt) {
   struct Case {
     const char* name;
@@ -118,10 +139,11 @@ TEST_F(ClientStartupTest, ARefusedRenewalAsksForTheServersPasswordAndLeavesTheSe
     });
     int renewals = 0;
     program.onSessionRenewed = [&](ClientSession&) { ++renewals; };
+    const std::set<std::uint16_t> registeredBefore = RegisteredPorts();
     program.makeMainWindow = [&](ClientSession& s) {
       auto window = std::make_unique<QMainWindow>();
       QTimer::singleShot(0, window.get(), [&, w = window.get()] {
-        EXPECT_TRUE(WaitUntil([&] { return !server.notify().Clients().empty(); }));
+        EXPECT_TRUE(WaitUntil([&] { return RegisteredSince(registeredBefore); }));
         const ClientSession before = s;
         EXPECT_GE(clientnet::RequestChangePassword(s.para, "elsewhere").status, 0);  // as another program
         server.notify().PostNotice(wire::NOTICE_SESSION);
