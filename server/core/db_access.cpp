@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -195,8 +196,10 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
           OpenRefusalText(OpenRefusalCause(e), OpenRefusalSaid(e, UsesBuiltInDbPassword(m_settings), CurrentPath()));
     m_current.Close();
     return wire::RESULT_DATA_ACCESS_ERROR;
-  } catch (const std::exception&) {
-    if (error) *error = OpenRefusalText(MSG_DATABASE_NOT_OPENED, wire::MSG_SYSTEM_ERROR);
+  } catch (const std::exception& e) {
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+    if (error)
+      *error = OpenRefusalText(outOfMemory ? MSG_OUT_OF_MEMORY : MSG_DATABASE_NOT_OPENED, wire::MSG_SYSTEM_ERROR);
     m_current.Close();
     return wire::RESULT_SYSTEM_ERROR;
   }

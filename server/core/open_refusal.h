@@ -19,6 +19,7 @@ inline constexpr const char* MSG_PAGE_SIZE_NOTE_WRONG =
     "数据库页面大小记录(Current.db.pagesize)有误，请按下一行的说明改正或删除它！";
 inline constexpr const char* MSG_NOT_A_DATABASE = "数据库文件已损坏或者不是本系统的数据库，请从备份恢复！";
 inline constexpr const char* MSG_DATA_FOLDER_REFUSED = "数据文件夹或其中的数据库文件不能读写，请检查其位置和权限！";
+inline constexpr const char* MSG_OUT_OF_MEMORY = "内存不足，不能打开数据库：请关闭其他程序（或者增加内存）后重新启动！";
 // Any other failure: the line below says what it was.
 inline constexpr const char* MSG_DATABASE_NOT_OPENED = "数据库不能打开，原因见下一行！";
 

@@ -17,6 +17,7 @@
 #include "server/core/open_refusal.h"
 #include "server/core/schema.h"
 #include "server/core/tests/data_folder_fixture.h"
+#include "server/core/tests/failing_allocation.h"
 #include "wire/status.h"
 
 namespace velk::server {
@@ -97,6 +98,18 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   dba = std::make_unique<CDBAccess>(settings, handlers);
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
   EXPECT_EQ(error.rfind(std::string(MSG_NOT_A_DATABASE) + "\n< 数据访问错误:", 0), 0u) << error;
+}
+
+// Memory that runs out while the database opens was said as "数据库不能打开" over an unknown
+// system error: the operator looks for a cause in the books. It is said as memory.
+TEST_F(DbAccessTest, AnAllocationThatFailsInTheOpenIsSaidAsMemory) {
+  Start();
+  dba.reset();
+  dba = std::make_unique<CDBAccess>(settings, handlers);
+  std::string error;
+  velk::testing::FailTheNextAllocationOfThisThread();
+  EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_SYSTEM_ERROR);
+  EXPECT_EQ(error, std::string(MSG_OUT_OF_MEMORY) + "\n" + wire::MSG_SYSTEM_ERROR);
 }
 
 // A data folder made before page sizes were written down holds a Current.db of SQLCipher's
