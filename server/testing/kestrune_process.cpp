@@ -18,9 +18,9 @@
 #include "server/testing/temp_folder.h"
 
 #if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK) || \
-    !defined(VELK_FAILING_SYNC)
+    !defined(VELK_FAILING_SYNC) || !defined(VELK_FAILING_READS)
 #error \
-    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC"
+    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC, VELK_FAILING_READS"
 #endif
 
 namespace velk::testing {
@@ -101,6 +101,13 @@ void KestruneProcess::FailSyncs(const std::string& of, const std::string& whileE
                 "VELK_FAIL_SYNC_WHILE=" + whileExists};
 }
 
+void KestruneProcess::FailReadsOf(const std::string& path, long long offset) {
+  failReads_.clear();
+  if (offset < 0) return;
+  failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS, "VELK_FAIL_READS_OF=" + path,
+                "VELK_FAIL_READS_AT=" + std::to_string(offset)};
+}
+
 bool KestruneProcess::KilledInsideACheckpoint() const {
   return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
 }
@@ -109,11 +116,12 @@ std::string KestruneProcess::Today() const {
   return pinnedAt_.year != 0 ? clock::FormatDate(pinnedAt_) : SystemToday();
 }
 
-// The folder, and the pinned moment as the C library's clock counts it: seconds since the
-// epoch, of the local time the process reads.
+// The folder, the failing reads, and the pinned moment as the C library's clock counts it:
+// seconds since the epoch, of the local time the process reads.
 ChildOptions KestruneProcess::Options() const {
   ChildOptions options;
   options.workDir = workDir_;
+  for (const std::string& change : failReads_) AddToEnvironment(options.env, change);
   if (pinnedAt_.year == 0) return options;
   std::tm local{};
   local.tm_year = pinnedAt_.year - 1900;
@@ -123,8 +131,9 @@ ChildOptions KestruneProcess::Options() const {
   local.tm_min = pinnedAt_.minute;
   local.tm_sec = pinnedAt_.second;
   local.tm_isdst = -1;
-  options.env = {std::string("LD_PRELOAD=") + VELK_PINNED_CLOCK,
-                 "VELK_PINNED_CLOCK=" + std::to_string(static_cast<long long>(std::mktime(&local)))};
+  for (const std::string& change : {std::string("LD_PRELOAD=") + VELK_PINNED_CLOCK,
+                                    "VELK_PINNED_CLOCK=" + std::to_string(static_cast<long long>(std::mktime(&local)))})
+    AddToEnvironment(options.env, change);
   return options;
 }
 

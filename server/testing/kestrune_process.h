@@ -72,6 +72,10 @@ class KestruneProcess {
   // folder) whose path ends with `of` fails with EIO while the file `whileExists` exists: a
   // disk that refuses a flush from the moment the test makes that file. Empty `of`: none.
   void FailSyncs(const std::string& of, const std::string& whileExists);
+  // From the next start and `kestrune admin` run on, every read of the file at path (absolute)
+  // that covers the byte at offset fails with EIO, as a disk fails a sector (a preload); a
+  // negative offset: none.
+  void FailReadsOf(const std::string& path, long long offset);
 
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
@@ -113,6 +117,7 @@ class KestruneProcess {
   std::map<std::string, std::string> settings_{{"DataDir", "data"}};
   std::vector<std::string> killInsideACheckpoint_;  // the preload's environment; empty: none
   std::vector<std::string> failSyncs_;              // the same
+  std::vector<std::string> failReads_;              // the same
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   clock::DateTime pinnedAt_;  // year 0: the system clock

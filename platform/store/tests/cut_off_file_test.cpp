@@ -64,13 +64,7 @@ class CutOffFileTest : public TempStore {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.path().filename().string().rfind("Books.db", 0) == 0)
-        files[entry.path().filename().string()] = Bytes(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> Files() const { return FilesOf("Books.db"); }
 };
 
 struct CutOffCase {

@@ -45,16 +45,7 @@ class PageSizeNoteTest : public TempStore {
   }
 
   // Every file of the folder but the fixture's own database, with its bytes.
-  std::map<std::string, std::string> Files() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-      const std::string name = entry.path().filename().string();
-      if (name.rfind("Current.db", 0) == 0) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    return files;
-  }
+  std::map<std::string, std::string> Files() const { return FilesOf("Books.db"); }
 };
 
 struct NoteCase {

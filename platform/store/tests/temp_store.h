@@ -1,11 +1,14 @@
-// Test helper: a temporary folder that is removed with everything in it, and a keyed
-// database opened in it.
+// Test helper: a temporary folder that is removed with everything in it, a keyed database
+// opened in it, and the bytes of the folder's files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "platform/store/database.h"
@@ -27,6 +30,18 @@ class TempStore : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Every file of the folder whose name begins with the prefix, with its bytes.
+  std::map<std::string, std::string> FilesOf(const std::string& prefix) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+  }
 
   std::filesystem::path dir_;
   Database db_;

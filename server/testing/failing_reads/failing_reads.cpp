@@ -1,0 +1,67 @@
+// Preloaded into a kestrune process by the tests of its start (LD_PRELOAD, through
+// KestruneProcess::FailReadsOf): every read of one file that covers one byte of it fails
+// with EIO, as a disk fails a sector it cannot read; every other read is the C library's.
+//
+//   VELK_FAIL_READS_OF  the file's absolute path
+//   VELK_FAIL_READS_AT  the byte whose reads fail
+//
+// SQLite reads its files with pread64, the C library's streams with read; the file a
+// descriptor names is read back from /proc, so nothing of the process's opens is tracked.
+#include <dlfcn.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* const g_file = std::getenv("VELK_FAIL_READS_OF");
+const long long g_at = [] {
+  const char* at = std::getenv("VELK_FAIL_READS_AT");
+  return at ? std::strtoll(at, nullptr, 10) : -1;
+}();
+
+template <class F>
+F Real(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+bool OfTheFile(int fd) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  return n > 0 && static_cast<std::size_t>(n) == std::strlen(g_file) && std::memcmp(path, g_file, n) == 0;
+}
+
+// Whether a read of count bytes from offset is one that fails, with errno set for it.
+bool Fails(int fd, size_t count, long long offset) {
+  if (!g_file || g_at < 0 || offset > g_at || g_at >= offset + static_cast<long long>(count)) return false;
+  if (!OfTheFile(fd)) return false;
+  errno = EIO;
+  return true;
+}
+
+}  // namespace
+
+extern "C" ssize_t pread64(int fd, void* buf, size_t count, off64_t offset) {
+  static const auto real = Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+  return Fails(fd, count, offset) ? -1 : real(fd, buf, count, offset);
+}
+
+extern "C" ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
+  static const auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+  return Fails(fd, count, offset) ? -1 : real(fd, buf, count, offset);
+}
+
+extern "C" ssize_t read(int fd, void* buf, size_t count) {
+  static const auto real = Real<ssize_t (*)(int, void*, size_t)>("read");
+  if (g_file && g_at >= 0) {
+    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+    if (offset >= 0 && Fails(fd, count, offset)) return -1;
+  }
+  return real(fd, buf, count);
+}
