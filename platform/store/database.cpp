@@ -22,6 +22,7 @@
 #include "platform/store/page_size_file.h"
 #include "platform/store/page_size_proof.h"
 #include "platform/store/page_writes.h"
+#include "platform/store/private_copy.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/sqlite_process.h"
 #include "platform/store/statement_cache.h"
@@ -86,7 +87,7 @@ std::vector<int> PossiblePageSizes(int pageSize) {
 // key right and the note wrong, which must not be taken for a wrong key.
 void RefuseAWrongNote(const std::string& path, std::string_view keying, int pageSize, int noted) {
   for (const int size : PossiblePageSizes(pageSize)) {
-    if (size == noted || detail::TryPageSize(path, keying, size) == detail::PageSizeTry::kNotOpened) continue;
+    if (size == noted || detail::TryPageSize(path, keying, size).verdict == detail::PageSizeTry::kNotOpened) continue;
     const std::string opens = std::to_string(size);
     detail::ThrowOpenRefused(OpenRefused::Reason::kPageSizeNote, SQLITE_CANTOPEN,
                              PageSizePath(path) + " says " + std::to_string(noted) + ", but " + path +
@@ -123,34 +124,98 @@ std::string PlainlyNoKeyedDatabase(const std::string& path) {
   detail::ThrowOpenRefused(OpenRefused::Reason::kKey, SQLITE_NOTADB, "the key does not open " + path);
 }
 
-// Whether anything beside the file may complete it: the write-ahead log, or the journal of a
-// commit cut off, that a connection which may write reads or plays back at its first read.
-bool LogOrJournalBeside(const std::string& path) {
-  for (const char* suffix : {"-wal", "-journal"}) {
+// What lies beside a file that may complete it, each named by its suffix: the write-ahead log,
+// or the journal of a commit cut off, that a connection which may write reads or plays back
+// at its first read. SQLite plays a journal back first, then reads the log over it.
+constexpr const char* kLogSuffixes[] = {"-journal", "-wal"};
+
+std::vector<std::string> LogsBeside(const std::string& path) {
+  std::vector<std::string> logs;
+  for (const char* suffix : kLogSuffixes) {
     std::error_code ec;
-    if (std::filesystem::file_size(path + suffix, ec) > 0 && !ec) return true;
+    if (std::filesystem::file_size(path + suffix, ec) > 0 && !ec) logs.emplace_back(suffix);
   }
-  return false;
+  return logs;
 }
 
-// Whether the key opens the file at the size. One whose page 1 the key opens but which is not
-// whole as it lies is the file's size and key: its log or journal is left to SQLite's own
-// recovery, the first read of the connection that may write (a kill inside a checkpoint
-// leaves page 1 of the log written over the file's, which names pages the file has yet to
-// grow to); with neither beside it, the file is damaged, and refused as such, not as a key
-// that does not open it.
-bool ProvenAt(const std::string& path, std::string_view keying, int size) {
-  switch (detail::TryPageSize(path, keying, size)) {
+[[noreturn]] void RefuseAsDamaged(const std::string& path, const std::string& fault, const std::string& beside) {
+  detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_CORRUPT,
+                           path +
+                               " is damaged: the key opens it, but its pages do not read back whole (cut short or "
+                               "written over: " +
+                               fault + "), and " + beside);
+}
+
+// The file read as its owner will read it: alone, or with its logs on a private copy.
+detail::TriedPageSize TryAsItsOwner(const std::string& path, std::string_view keying, int size,
+                                    const std::vector<std::string>& logs) {
+  if (logs.empty())
+    return detail::TryPageSize(path, keying, size, detail::Reading::kFileAlone, detail::Check::kEveryPage);
+  const detail::PrivateCopy copy(path, logs);
+  return detail::TryPageSize(copy.path(), keying, size, detail::Reading::kWithItsLogs, detail::Check::kEveryIndex);
+}
+
+// Once the file has read back whole alone but not with what lies beside it, with what SQLite
+// answered it so (code). With both a journal and a log beside it, the one it does not read
+// back whole with is named.
+[[noreturn]] void RefuseALogNotItsOwn(const std::string& path, std::string_view keying, int size,
+                                      const std::vector<std::string>& logs, int code) {
+  std::string foreign = logs.front();
+  if (logs.size() > 1 && TryAsItsOwner(path, keying, size, {logs.front()}).verdict == detail::PageSizeTry::kOpens)
+    foreign = logs.back();
+  const std::string log = path + foreign;
+  detail::ThrowOpenRefused(foreign == "-wal" ? OpenRefused::Reason::kForeignLog : OpenRefused::Reason::kForeignJournal,
+                           code,
+                           log + " beside " + path + " does not belong to it: " + path +
+                               " reads back whole without it, and not with it (another database's, or an old one of "
+                               "its own); move " +
+                               log + " aside, keeping it, and start again");
+}
+
+// After the file did not read back whole with its logs: whether it does alone.
+bool WholeAlone(const std::string& path, std::string_view keying, int size) {
+  return detail::TryPageSize(path, keying, size, detail::Reading::kFileAlone, detail::Check::kEveryIndex).verdict ==
+         detail::PageSizeTry::kOpens;
+}
+
+// Whether the key opens the file at the size, and (kWholeFile) whether the file then reads
+// back whole as its owner will read it. One whose page 1 the key opens but which is not whole
+// as it lies is the file's size and key: proving the key only, its log or journal is left to
+// SQLite's own recovery, the first read of the connection that may write (a kill inside a
+// checkpoint leaves page 1 of the log written over the file's, which names pages the file has
+// yet to grow to). Proving the whole file, the file is read with its logs on a private copy
+// (a power cut inside a checkpoint may have torn page 1, which only the log completes): when
+// it does not read back whole so, the log is not the file's if the file does alone, and the
+// file is damaged if it does not. With nothing beside it, a file not whole is damaged, and
+// refused as such, not as a key that does not open it.
+bool ProvenAt(const std::string& path, std::string_view keying, int size, Database::Proof proof) {
+  const bool wholeFile = proof == Database::Proof::kWholeFile;
+  const std::vector<std::string> logs = LogsBeside(path);
+  const detail::TriedPageSize tried =
+      wholeFile ? TryAsItsOwner(path, keying, size, logs) : detail::TryPageSize(path, keying, size);
+  switch (tried.verdict) {
     case detail::PageSizeTry::kOpens: return true;
     case detail::PageSizeTry::kNotOpened: return false;
     case detail::PageSizeTry::kNotWhole: break;
   }
-  if (!LogOrJournalBeside(path))
-    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_CORRUPT,
-                             path +
-                                 " is damaged: the key opens it, but its pages do not read back whole (cut short "
-                                 "or written over), and no log or journal lies beside it to complete them");
-  return true;
+  if (logs.empty()) RefuseAsDamaged(path, tried.fault, "no log or journal lies beside it to complete them");
+  if (!wholeFile) return true;
+  if (WholeAlone(path, keying, size)) RefuseALogNotItsOwn(path, keying, size, logs, SQLITE_CORRUPT);
+  RefuseAsDamaged(path, tried.fault, "what lies beside it does not complete them");
+}
+
+// After no size opened the file with its logs: one that opens it alone shows the logs not its
+// own, or the file damaged, which must not be taken for a wrong key.
+void RefuseWhatTheFileAloneOpensAt(const std::string& path, std::string_view keying, const std::vector<int>& sizes) {
+  const std::vector<std::string> logs = LogsBeside(path);
+  if (logs.empty()) return;
+  for (const int size : sizes) {
+    const detail::TriedPageSize alone =
+        detail::TryPageSize(path, keying, size, detail::Reading::kFileAlone, detail::Check::kEveryIndex);
+    if (alone.verdict == detail::PageSizeTry::kOpens) RefuseALogNotItsOwn(path, keying, size, logs, SQLITE_NOTADB);
+    if (alone.verdict == detail::PageSizeTry::kNotWhole)
+      RefuseAsDamaged(path, alone.fault, "what lies beside it is not its own");
+  }
 }
 
 // The size an existing file opens at, proven by reading it only, before a connection that
@@ -158,7 +223,8 @@ bool ProvenAt(const std::string& path, std::string_view keying, int size) {
 // the log into the file and removes it as it closes, and one that finds a hot journal plays
 // it back, so a refusal would not leave the folder as it was. The noted size is the one
 // tried (noted 0: no note), else those the owner makes files at.
-int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted) {
+int ProvenPageSizeOnce(const std::string& path, std::string_view keying, int pageSize, int noted,
+                       Database::Proof proof) {
   // Every key opens an empty file as an empty database, which would then be written as if it
   // held the books (its note, its credentials) before anything found the tables missing.
   std::error_code ec;
@@ -167,14 +233,27 @@ int ProvenPageSize(const std::string& path, std::string_view keying, int pageSiz
                              path +
                                  " is empty (0 bytes): it holds no books; restore it from a backup, or remove it "
                                  "to make a new database");
-  if (noted != 0) {
-    if (ProvenAt(path, keying, noted)) return noted;
-    RefuseAWrongNote(path, keying, pageSize, noted);
-    RefuseTheKey(path);
-  }
-  for (const int size : PossiblePageSizes(pageSize))
-    if (ProvenAt(path, keying, size)) return size;
+  const std::vector<int> sizes = noted != 0 ? std::vector<int>{noted} : PossiblePageSizes(pageSize);
+  for (const int size : sizes)
+    if (ProvenAt(path, keying, size, proof)) return size;
+  if (proof == Database::Proof::kWholeFile) RefuseWhatTheFileAloneOpensAt(path, keying, sizes);
+  if (noted != 0) RefuseAWrongNote(path, keying, pageSize, noted);
   RefuseTheKey(path);
+}
+
+// A proof that failed for a disk or memory is a refusal too: nothing may have touched the
+// file yet.
+int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted, Database::Proof proof) {
+  try {
+    return ProvenPageSizeOnce(path, keying, pageSize, noted, proof);
+  } catch (const OpenRefused&) {
+    throw;
+  } catch (const DbError& e) {
+    const int primary = e.code() & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_NOMEM) throw;
+    throw OpenRefused(primary == SQLITE_IOERR ? OpenRefused::Reason::kDisk : OpenRefused::Reason::kMemory, e.code(),
+                      e.errstr(), e.detail());
+  }
 }
 
 }  // namespace
@@ -243,9 +322,10 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, std::s
   pageSize_ = noted ? StoredPageSize(path) : kDefaultPageSize;
   // A connection for queries opens a file its owner has proven and holds open, which keeps
   // the connection's close from copying the log back.
-  if (use == Use::kOwner && PathExists(path)) pageSize_ = ProvenPageSize(path, keying, pageSize, noted ? pageSize_ : 0);
+  if (use == Use::kOwner && PathExists(path))
+    pageSize_ = ProvenPageSize(path, keying, pageSize, noted ? pageSize_ : 0, proof);
   try {
-    Connect(path, key, keying, create, proof, use);
+    Connect(path, key, keying, create, use);
     if (!noted && pageSize != 0) StorePageSize(path, pageSize_);
   } catch (const DbError& e) {
     Close();
@@ -255,8 +335,7 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, std::s
 }
 
 // Closes again when it fails.
-void Database::Connect(const std::string& path, const std::string& key, std::string_view keying, bool create,
-                       Proof proof, Use use) {
+void Database::Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Use use) {
   if (create) MakePrivateFile(path);
   const bool keepPages = detail::InstallKeptPageCache() && use == Use::kQueries;
   if (keepPages) kept_ = std::make_shared<detail::KeptPages>();
@@ -280,7 +359,7 @@ void Database::Connect(const std::string& path, const std::string& key, std::str
     rc = sqlite3_key(db_, keying.data(), static_cast<int>(keying.size()));
     if (rc != SQLITE_OK) ThrowLastError(rc);
     if (pageSize_ != kDefaultPageSize) ExecScript(CipherPageSizePragma(pageSize_));
-    Configure(proof, use);
+    Configure(use);
     if (writes) writes->SetPageSize(static_cast<int>(PragmaNumber("PRAGMA page_size")));
   } catch (...) {
     Close();
@@ -291,14 +370,13 @@ void Database::Connect(const std::string& path, const std::string& key, std::str
 // Nothing here writes before the proof has passed: setting the journal mode rewrites the
 // header of a file left on the write-ahead log, which would hand a damaged file back changed
 // to whoever tries to recover it.
-void Database::Configure(Proof proof, Use use) {
+void Database::Configure(Use use) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // A long statement looks at the interrupt every so many machine steps (see Interrupt).
   sqlite3_progress_handler(db_, kInterruptCheckSteps, &GiveUpWhenInterrupted, marks_.get());
   // The first read of the schema decrypts page 1: a wrong key fails here with
   // SQLITE_NOTADB "file is not a database".
   ExecScript("SELECT count(*) FROM sqlite_master");
-  if (proof == Proof::kWholeFile) ProveEveryPage();
   // A file its owner left on the write-ahead log comes back to the rollback journal, unless
   // another connection has it open (the mode is then read as it stays). A connection for
   // queries only reads the mode its writer chose, and so does an owner's opened again after a
@@ -315,14 +393,6 @@ void Database::Configure(Proof proof, Use use) {
   if (use == Use::kQueries) ExecScript("PRAGMA query_only=ON");
   int rc = RegisterGbkCollation(db_);
   if (rc != SQLITE_OK) ThrowLastError(rc);
-}
-
-// quick_check reads every page and answers the single row "ok" on a sound file; a page
-// whose authentication fails makes it stop with SQLITE_CORRUPT of its own.
-void Database::ProveEveryPage() {
-  Statement check = Prepare("PRAGMA quick_check(1)");
-  const std::string verdict = check.Step() ? check.Text(0) : "";
-  if (verdict != "ok") detail::ThrowStoreError(SQLITE_CORRUPT, verdict);
 }
 
 long long Database::PragmaNumber(const char* pragma) {

@@ -71,10 +71,14 @@ class CommitInDoubt : public DbError {
 // is no database looks the same to SQLCipher, unless it plainly is none); its page-size
 // note names no size, or one that does not open it; or it plainly is no keyed database (no
 // whole number of pages, or a database written without a key), or is damaged (the key opens
-// its first page, and no log or journal completes the rest: SQLITE_CORRUPT).
+// its first page, and no log or journal completes the rest: SQLITE_CORRUPT); or the file
+// reads back whole alone but not with the write-ahead log (kForeignLog) or the journal
+// (kForeignJournal) beside it, which is then another database's, or an old one of its own;
+// or the proof could not be made: a disk failed a read or a write (kDisk, SQLITE_IOERR with
+// its extended code), or memory ran out (kMemory, SQLITE_NOMEM).
 class OpenRefused : public DbError {
  public:
-  enum class Reason { kKey, kPageSizeNote, kNotADatabase };
+  enum class Reason { kKey, kPageSizeNote, kNotADatabase, kForeignLog, kForeignJournal, kDisk, kMemory };
   OpenRefused(Reason reason, int code, std::string errstr, std::string detail)
       : DbError(code, std::move(errstr), std::move(detail)), reason_(reason) {}
   Reason reason() const { return reason_; }
@@ -144,13 +148,22 @@ class Database {
 
   // What Open proves of a file before it writes anything into it: that the key opens it,
   // or (a file a program cannot run without, checked once at its start) that every page
-  // reads back sound too.
+  // reads back sound too, as its owner will read it: with the write-ahead log or the
+  // journal beside it, proven on a private copy of them all (private_copy.h), every index
+  // then checked against its table too, so that a log is merged into the file only once the
+  // two have proven whole together.
   enum class Proof { kKey, kWholeFile };
   // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
   // missing (without create), locked, the key does not open it, or (kWholeFile) a page is
-  // damaged: SQLITE_CORRUPT with the first fault found. A file that fails its proof is left
-  // as it was found. A file made here has mode 0600, and so have its journals (SQLite gives
-  // them the mode of their database). Every file opens with the page size written down
+  // damaged: SQLITE_CORRUPT with the first fault found; or a log or journal beside it that
+  // the file alone does without is not its own (OpenRefused kForeignLog, kForeignJournal).
+  // A failure of the disk (SQLITE_IOERR) or of memory (SQLITE_NOMEM) is thrown as such,
+  // never taken for a key or a page that is wrong. A file that fails its
+  // proof (OpenRefused) is left as it was found, byte for byte, and so is everything beside
+  // it; a failure after the proof has passed, while the connection that may write opens the
+  // file, may leave a log that proved its own merged, or the file taken off the log, what
+  // the books hold unchanged. A file made here has mode 0600, and so have its journals
+  // (SQLite gives them the mode of their database). Every file opens with the page size written down
   // beside it (page_size_file.h). pageSize is the size the owner makes its files at (0:
   // SQLCipher's default): a file made here gets it, written down first. An existing file
   // is keyed at its size reading only before anything may write it: without a note (copied
@@ -162,8 +175,9 @@ class Database {
   // and what to do with it. A file whose first page the key opens at a size while the rest
   // does not read back whole (a checkpoint cut off by a kill, a file cut short) is opened at
   // that size with SQLite's own recovery from the log or journal beside it, and refused as
-  // damaged (SQLITE_CORRUPT) when neither is there. An existing file
-  // is keyed with its derived key (file_key.h), kept for the connections for queries and
+  // damaged (SQLITE_CORRUPT) when neither is there. Proving the whole file, one whose first
+  // page only its log completes (torn by a power cut inside a checkpoint) opens so too. An
+  // existing file is keyed with its derived key (file_key.h), kept for the connections for queries and
   // the checkpointer that come after, so that a start derives the key once.
   void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0);
   // Opens an existing file for queries beside the connection that writes it: the file keeps
@@ -278,10 +292,8 @@ class Database {
   // key is the passphrase, keying what sqlite3_key gets: the passphrase or the raw key.
   void OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
                  Use use, int pageSize);
-  void Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
-               Use use);
-  void Configure(Proof proof, Use use);
-  void ProveEveryPage();
+  void Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Use use);
+  void Configure(Use use);
   long long PragmaNumber(const char* pragma);
   bool ShutOutOfTheLog() noexcept;
   bool AnotherFileAttached() noexcept;

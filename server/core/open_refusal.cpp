@@ -13,6 +13,10 @@ const char* OpenRefusalCause(const store::DbError& e) {
       case store::OpenRefused::Reason::kKey: return MSG_DATABASE_KEY_REFUSED;
       case store::OpenRefused::Reason::kPageSizeNote: return MSG_PAGE_SIZE_NOTE_WRONG;
       case store::OpenRefused::Reason::kNotADatabase: return MSG_NOT_A_DATABASE;
+      case store::OpenRefused::Reason::kForeignLog: return MSG_LOG_NOT_ITS_OWN;
+      case store::OpenRefused::Reason::kForeignJournal: return MSG_JOURNAL_NOT_ITS_OWN;
+      case store::OpenRefused::Reason::kDisk: return MSG_DISK_FAILED;
+      case store::OpenRefused::Reason::kMemory: return MSG_OUT_OF_MEMORY;
     }
   }
   switch (e.code() & 0xff) {  // the primary code of an extended one
@@ -25,6 +29,8 @@ const char* OpenRefusalCause(const store::DbError& e) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH: return MSG_DATA_FOLDER_REFUSED;
+    case SQLITE_IOERR: return MSG_DISK_FAILED;
+    case SQLITE_NOMEM: return MSG_OUT_OF_MEMORY;
     default: return MSG_DATABASE_NOT_OPENED;
   }
 }

@@ -19,7 +19,18 @@ inline constexpr const char* MSG_PAGE_SIZE_NOTE_WRONG =
     "数据库页面大小记录(Current.db.pagesize)有误，请按下一行的说明改正或删除它！";
 inline constexpr const char* MSG_NOT_A_DATABASE = "数据库文件已损坏或者不是本系统的数据库，请从备份恢复！";
 inline constexpr const char* MSG_DATA_FOLDER_REFUSED = "数据文件夹或其中的数据库文件不能读写，请检查其位置和权限！";
+// The disk failed a read (or a write): the books may well be sound, and a restore from a
+// backup would lose every save since it.
+inline constexpr const char* MSG_DISK_FAILED =
+    "读写数据库文件时磁盘出错（数据库文件不一定损坏）：请先检查磁盘，修好后重新启动，不要急于从备份恢复！";
 inline constexpr const char* MSG_OUT_OF_MEMORY = "内存不足，不能打开数据库：请关闭其他程序（或者增加内存）后重新启动！";
+// Current.db reads back whole alone, but not with the log or the journal beside it: another
+// database's, or an old one of its own put back. It is left where it lies, for whoever
+// knows where it came from.
+inline constexpr const char* MSG_LOG_NOT_ITS_OWN =
+    "数据库文件Current.db旁的日志文件Current.db-wal不属于它：请把Current.db-wal（连同Current.db-shm）移到别处保存，再重新启动！";
+inline constexpr const char* MSG_JOURNAL_NOT_ITS_OWN =
+    "数据库文件Current.db旁的日志文件Current.db-journal不属于它：请把Current.db-journal移到别处保存，再重新启动！";
 // Any other failure: the line below says what it was.
 inline constexpr const char* MSG_DATABASE_NOT_OPENED = "数据库不能打开，原因见下一行！";
 

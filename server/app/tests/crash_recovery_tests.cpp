@@ -6,7 +6,8 @@
 // harness's waits (seconds).
 //
 //   a stream of voucher saves (50501), killed while it runs
-//   saves, killed, then page 1 of the log written over the file's, as a checkpoint begins
+//   saves, killed, then page 1 of the log written over the file's, as a checkpoint begins,
+//   whole or torn
 //   a stream of voucher saves, killed inside checkpoints (and inside a start's recovery)
 //   a year-end (99998 on December 31), killed while it runs; the next 99998 closes the year
 //   a reversal of a closed year's voucher (50501 marking the archive), killed while it runs
@@ -226,12 +227,27 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// How much of the log's newest page 1 a checkpoint had written over the file's when it was cut
+// off: a kill after the write, or a power cut in its midst, which leaves the page torn (the
+// disk writes a page in sectors of 512 bytes, in any order).
+struct PageOneWritten {
+  const char* what;
+  std::size_t from, to;  // the bytes written, of the page's
+};
+
+const PageOneWritten kPageOneWritten[] = {
+    {"whole", 0, std::string::npos},
+    {"torn, its first half written", 0, 2048},
+    {"torn, its last sector written", 3584, std::string::npos},
+};
+
 // A kill inside a checkpoint that had written page 1 (the log's newest, which names the pages
 // the books have grown to) and not yet grown the file: every later start and every
 // administration command refused the folder as one its key does not open, although SQLite's
-// own recovery, reading the log, finds every save. An operator told so restores an older
-// backup and loses every save since.
-TEST(CrashRecovery, AKillAfterACheckpointWrotePageOneLeavesEverySaveToTheNextStartAndCommand) {
+// own recovery, reading the log, finds every save; so did they when a power cut had torn page 1
+// (the file alone then opens with no key). An operator told so restores an older backup and
+// loses every save since.
+TEST(CrashRecovery, ACheckpointCutOffAfterWritingPageOneLeavesEverySaveToTheNextStartAndCommand) {
   VoucherStreamBooks books;
   ASSERT_TRUE(books.ok());
   KestruneProcess& process = books.process();
@@ -239,27 +255,33 @@ TEST(CrashRecovery, AKillAfterACheckpointWrotePageOneLeavesEverySaveToTheNextSta
   constexpr int kSaved = 60;  // a log of a few hundred frames, short of a checkpoint
   for (int i = 0; i < kSaved; ++i) ASSERT_EQ(admin.Request(wire::REQ_VOUCHER_SAVE, books.voucher).status, 0);
   process.Kill(SIGKILL);
+  const std::string killed = process.workDir() + "/killed";
+  CopyFolder(process.dataDir(), killed);
 
   const std::string current = process.dataDir() + "/Current.db";
   const CommittedPageOne pageOne = NewestCommittedPageOne(current + "-wal");
   ASSERT_FALSE(pageOne.page.empty()) << "no commit of the log holds page 1";
   ASSERT_GT(pageOne.pagesOfTheBooks, fs::file_size(current) / pageOne.page.size())
       << "the books have not grown beyond the file since its last checkpoint";
-  Overwrite(current, 0, pageOne.page);
+  for (const PageOneWritten& written : kPageOneWritten) {
+    SCOPED_TRACE(std::string("page 1 ") + written.what);
+    CopyFolder(killed, process.dataDir());
+    Overwrite(current, written.from, pageOne.page.substr(written.from, written.to - written.from));
 
-  KestruneProcess commanded;
-  CopyFolder(process.dataDir(), commanded.dataDir());
-  const ProgramRun list = commanded.Admin({"list"});
-  EXPECT_EQ(list.exitStatus, 0) << list.err;
-  EXPECT_NE(list.out.find(kAdministrator), std::string::npos) << list.out;
+    KestruneProcess commanded;
+    CopyFolder(process.dataDir(), commanded.dataDir());
+    const ProgramRun list = commanded.Admin({"list"});
+    EXPECT_EQ(list.exitStatus, 0) << list.err;
+    EXPECT_NE(list.out.find(kAdministrator), std::string::npos) << list.out;
 
-  ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
-  ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
-  int found = kSaved;
-  ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, found));
-  EXPECT_EQ(found, kSaved);
-  ASSERT_EQ(process.Stop(), 0);
-  EXPECT_EQ(UnbalancedClosings(current), std::vector<std::string>{});
+    ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
+    ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+    int found = kSaved;
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, found));
+    EXPECT_EQ(found, kSaved);
+    ASSERT_EQ(process.Stop(), 0);
+    EXPECT_EQ(UnbalancedClosings(current), std::vector<std::string>{});
+  }
 }
 
 // Where a kill lands inside the checkpoints: after the running server's checkpoint has written

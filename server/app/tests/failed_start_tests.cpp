@@ -54,6 +54,27 @@ const std::string kWrongBuiltInKeyCause = std::string(server::MSG_BUILT_IN_KEY_O
 
 void WriteAnotherKey(KestruneProcess& p) { p.SetSetting("DbPassword", kAnotherKey); }
 
+// The server started on the folder and killed after a save, which leaves its write-ahead log
+// beside Current.db.
+void LeaveALog(KestruneProcess& p) {
+  ASSERT_TRUE(p.Start()) << p.lastError() << p.Output();
+  ASSERT_TRUE(p.EstablishAccounts("admin", "pw")) << p.lastError();
+  p.Kill(SIGKILL);
+  ASSERT_GT(fs::file_size(p.dataDir() + "/Current.db-wal"), 0u);
+}
+
+// The log a kill left beside another database, made under the key (empty: the built-in one),
+// put beside the folder's whole Current.db.
+void PutAnotherDatabasesLog(KestruneProcess& p, const std::string& key) {
+  KestruneProcess other;
+  if (!key.empty()) other.SetSetting("DbPassword", key);
+  ASSERT_TRUE(other.AddAdministrator("admin", "pw")) << other.lastError();
+  ASSERT_NO_FATAL_FAILURE(LeaveALog(other));
+  fs::copy_file(other.dataDir() + "/Current.db-wal", p.dataDir() + "/Current.db-wal");
+}
+
+const std::string kLogNotItsOwnCause = "data/Current.db-wal beside data/Current.db does not belong to it";
+
 // The data folder's lock held, as a running server holds it.
 class HeldLock {
  public:
@@ -97,11 +118,34 @@ const BadFolder kBadFolders[] = {
     {"a key that is not the files' own, after a kill that left the log", server::MSG_DATABASE_KEY_REFUSED,
      kWrongKeyCause,
      [](KestruneProcess& p) {
-       ASSERT_TRUE(p.Start()) << p.lastError() << p.Output();
-       ASSERT_TRUE(p.EstablishAccounts("admin", "pw")) << p.lastError();
-       p.Kill(SIGKILL);
-       ASSERT_GT(fs::file_size(p.dataDir() + "/Current.db-wal"), 0u);
+       ASSERT_NO_FATAL_FAILURE(LeaveALog(p));
        WriteAnotherKey(p);
+     }},
+    {"the log of another database of the same key beside a whole Current.db", server::MSG_LOG_NOT_ITS_OWN,
+     kLogNotItsOwnCause, [](KestruneProcess& p) { PutAnotherDatabasesLog(p, ""); }},
+    {"the log of another database of another key beside a whole Current.db", server::MSG_LOG_NOT_ITS_OWN,
+     kLogNotItsOwnCause, [](KestruneProcess& p) { PutAnotherDatabasesLog(p, kAnotherKey); }},
+    {"the second half of Current.db written over, beside the log a kill left", server::MSG_NOT_A_DATABASE,
+     "data/Current.db is damaged",
+     [](KestruneProcess& p) {
+       ASSERT_NO_FATAL_FAILURE(LeaveALog(p));
+       const std::string path = p.dataDir() + "/Current.db";
+       const std::size_t half = fs::file_size(path) / 2;
+       Overwrite(path, half, RandomBytes(half, 13));
+     }},
+    {"reads of the first page of Current.db failing", server::MSG_DISK_FAILED, "disk I/O error",
+     [](KestruneProcess& p) { p.FailReadsOf(p.dataDir() + "/Current.db", 0); }},
+    {"reads of a page in the midst of Current.db failing", server::MSG_DISK_FAILED, "disk I/O error",
+     [](KestruneProcess& p) {
+       const std::string path = p.dataDir() + "/Current.db";
+       p.FailReadsOf(path, static_cast<long long>(fs::file_size(path) / 2));
+     }},
+    {"reads of a page in the midst of Current.db failing, beside the log a kill left", server::MSG_DISK_FAILED,
+     "disk I/O error",
+     [](KestruneProcess& p) {
+       ASSERT_NO_FATAL_FAILURE(LeaveALog(p));
+       const std::string path = p.dataDir() + "/Current.db";
+       p.FailReadsOf(path, static_cast<long long>(fs::file_size(path) / 2));
      }},
     {"a key that is not the files' own, and a password set since the last start", server::MSG_DATABASE_KEY_REFUSED,
      kWrongKeyCause,
@@ -165,7 +209,10 @@ const BadFolder kBadFolders[] = {
 // beside a log a kill had left copied the log into Current.db and removed it on the
 // refusal's way out; an empty note and a wrong key were refused as a "malformed" image and
 // a file that is "not a database", which named no cause a person could mend; a file cut
-// short, opened by its own key, was refused as one the key does not open.
+// short, opened by its own key, was refused as one the key does not open. Another database's
+// log beside a whole Current.db was copied into it by the refused start, which called it
+// damaged (that log's key the same) or opened by a wrong key (another), and so was the own log
+// of a damaged file; a read the disk failed was called a wrong key (page 1) or damage.
 TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileAsItWas) {
   KestruneProcess served;
   ASSERT_TRUE(served.AddAdministrator("admin", "pw")) << served.lastError();
