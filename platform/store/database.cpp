@@ -241,9 +241,27 @@ int ProvenPageSizeOnce(const std::string& path, std::string_view keying, int pag
   RefuseTheKey(path);
 }
 
+// Whether a refusal rests on what SQLCipher authenticated. SQLCipher answers a failed
+// allocation inside its cipher (OpenSSL's) as a page whose authentication fails: page 1 "not
+// a database", any other "btreeInitPage() returns error code 11" to the check; a page read
+// wrong once by a failing disk or memory looks the same. A page that is wrong stays wrong.
+bool RestsOnAuthentication(const OpenRefused& refused) {
+  switch (refused.reason()) {
+    case OpenRefused::Reason::kKey:
+    case OpenRefused::Reason::kForeignLog:
+    case OpenRefused::Reason::kForeignJournal: return true;
+    case OpenRefused::Reason::kNotADatabase: return refused.code() == SQLITE_CORRUPT;
+    case OpenRefused::Reason::kPageSizeNote:
+    case OpenRefused::Reason::kDisk:
+    case OpenRefused::Reason::kMemory: return false;
+  }
+  return false;
+}
+
 // A proof that failed for a disk or memory is a refusal too: nothing may have touched the
 // file yet.
-int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted, Database::Proof proof) {
+int ProvenPageSizeOrRefused(const std::string& path, std::string_view keying, int pageSize, int noted,
+                            Database::Proof proof) {
   try {
     return ProvenPageSizeOnce(path, keying, pageSize, noted, proof);
   } catch (const OpenRefused&) {
@@ -254,6 +272,16 @@ int ProvenPageSize(const std::string& path, std::string_view keying, int pageSiz
     throw OpenRefused(primary == SQLITE_IOERR ? OpenRefused::Reason::kDisk : OpenRefused::Reason::kMemory, e.code(),
                       e.errstr(), e.detail());
   }
+}
+
+// A refusal for what the pages hold is given only when a second proof finds the same.
+int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted, Database::Proof proof) {
+  try {
+    return ProvenPageSizeOrRefused(path, keying, pageSize, noted, proof);
+  } catch (const OpenRefused& refused) {
+    if (!RestsOnAuthentication(refused)) throw;
+  }
+  return ProvenPageSizeOrRefused(path, keying, pageSize, noted, proof);
 }
 
 }  // namespace

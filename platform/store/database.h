@@ -158,7 +158,8 @@ class Database {
   // damaged: SQLITE_CORRUPT with the first fault found; or a log or journal beside it that
   // the file alone does without is not its own (OpenRefused kForeignLog, kForeignJournal).
   // A failure of the disk (SQLITE_IOERR) or of memory (SQLITE_NOMEM) is thrown as such,
-  // never taken for a key or a page that is wrong. A file that fails its
+  // never taken for a key or a page that is wrong; a refusal that rests on what SQLCipher
+  // authenticates is given only when a second proof finds the same. A file that fails its
   // proof (OpenRefused) is left as it was found, byte for byte, and so is everything beside
   // it; a failure after the proof has passed, while the connection that may write opens the
   // file, may leave a log that proved its own merged, or the file taken off the log, what

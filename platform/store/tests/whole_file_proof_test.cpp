@@ -121,6 +121,42 @@ TEST_F(WholeFileProofTest, AnAllocationThatFailsIsRefusedAsMemoryAndNeverAsTheBo
   }
 }
 
+// Where a page reads back wrong once.
+struct Misread {
+  const char* what;
+  bool withLog;
+  int page;  // 0: the one in the midst of the file
+};
+
+const Misread kMisreads[] = {
+    {"page 1, alone", false, 1},
+    {"a page in the midst, alone", false, 0},
+    {"page 1, beside the log a kill left", true, 1},
+    {"a page in the midst, beside the log a kill left", true, 0},
+};
+
+// SQLCipher answers an allocation that fails inside its cipher as a page whose authentication
+// fails: page 1 "not a database", any other "btreeInitPage() returns error code 11" to the
+// check. A sound file was then refused as one the key does not open, or as damaged. A page
+// that reads back wrong once looks the same to it, and a second reading finds it sound.
+TEST_F(WholeFileProofTest, APageThatReadsBackWrongOnceIsReadAgainBeforeTheBooksAreRefused) {
+  for (const Misread& m : kMisreads) {
+    SCOPED_TRACE(m.what);
+    PutBack(MakeBooks(m.withLog));
+    const std::int64_t page = m.page != 0 ? m.page : static_cast<std::int64_t>(fs::file_size(Path()) / kPageSize / 2);
+    MisreadOnce("/Books.db", (page - 1) * kPageSize + 100);  // inside the page's enciphered bytes
+    Database db;
+    try {
+      Open(db);
+    } catch (const DbError& e) {
+      ADD_FAILURE() << "refused: " << e.what();
+      continue;
+    }
+    EXPECT_EQ(Rows(db), kRows);
+    EXPECT_FALSE(MisreadPending()) << "the page was never read";
+  }
+}
+
 // A log of the file taken while its writer ran, put back beside the file after later changes
 // (a restore of Current.db into a folder that kept its old Current.db-wal): SQLite reads the
 // file through it without a word, the rows changed since lost and the index holding rows the
