@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -17,6 +19,15 @@ namespace velk::store::detail {
 namespace {
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
+
+// A copy a kill left behind (its proof cut off) is removed by the next proof of the same
+// file, which its owner's instance lock makes the only one at work on that file.
+void RemoveLeftCopies(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove_all(entry.path(), ec);
+  }
+}
 
 // A failure to make or write the copy is the temporary folder's, never the original's: said
 // with a code that blames neither the data folder nor the books.
@@ -73,8 +84,11 @@ void CopyFile(const std::string& from, const std::string& to) {
 
 PrivateCopy::PrivateCopy(const std::string& path, const std::vector<std::string>& suffixes) {
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "velk-proof-XXXXXX").string();
-  if (ec) pattern = "/tmp/velk-proof-XXXXXX";
+  std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+  if (ec) temporary = "/tmp";
+  const std::string prefix = NamePrefix(path);
+  RemoveLeftCopies(temporary, prefix);
+  std::string pattern = (temporary / (prefix + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) ThrowWriteFailure(errno, "cannot make a folder for the proof's copy " + pattern);
   folder_ = pattern;  // mkdtemp makes it 0700
   path_ = folder_ + "/" + std::filesystem::path(path).filename().string();
@@ -85,6 +99,18 @@ PrivateCopy::PrivateCopy(const std::string& path, const std::vector<std::string>
     std::filesystem::remove_all(folder_, ec);
     throw;
   }
+}
+
+// The same for every copy of that path (FNV-1a of the absolute path), another for any other
+// file.
+std::string PrivateCopy::NamePrefix(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(path, ec).string();
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : ec ? path : absolute) hash = (hash ^ c) * 1099511628211ull;
+  char name[40];
+  std::snprintf(name, sizeof name, "velk-proof-%016llx-", static_cast<unsigned long long>(hash));
+  return name;
 }
 
 PrivateCopy::~PrivateCopy() {

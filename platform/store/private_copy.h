@@ -7,7 +7,10 @@
 //
 // The copy is made in a fresh folder under the system's temporary folder ($TMPDIR, else
 // /tmp) that only its owner may enter (0700), under the file's own names (so that SQLite
-// finds the logs beside it), and removed with everything in it when the object goes. The
+// finds the logs beside it), and removed with everything in it when the object goes; a
+// folder that a kill left behind is removed by the next copy of the same file (their names
+// begin alike: velk-proof-<a hash of the file's absolute path>-). The caller is the only one
+// at work on the file (the server's instance lock on its data folder). The
 // originals are only read, with pread as SQLite reads them, so a read error of their disk
 // is met here as it would be by SQLite. The log's shared index (-shm) is not copied: the
 // first connection on a log builds it again from the log itself. A journal names its master
@@ -35,6 +38,9 @@ class PrivateCopy {
 
   // The copy of the file; its logs lie beside it under the same suffixes.
   const std::string& path() const { return path_; }
+
+  // How the names of the folders of the file's copies begin.
+  static std::string NamePrefix(const std::string& path);
 
  private:
   std::string folder_;

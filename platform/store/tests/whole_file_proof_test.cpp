@@ -9,9 +9,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/store/database.h"
 #include "platform/store/file_key.h"
+#include "platform/store/private_copy.h"
 #include "platform/store/tests/faulty_sqlite.h"
 #include "platform/store/tests/temp_store.h"
 
@@ -155,6 +157,25 @@ TEST_F(WholeFileProofTest, APageThatReadsBackWrongOnceIsReadAgainBeforeTheBooksA
     EXPECT_EQ(Rows(db), kRows);
     EXPECT_FALSE(MisreadPending()) << "the page was never read";
   }
+}
+
+// A kill while a start proves the books on a private copy leaves that copy of the books in the
+// temporary folder, and every such kill another. The next proof of the same file removes
+// them, and leaves those of other files alone.
+TEST_F(WholeFileProofTest, ACopyAKilledProofLeftBehindIsRemovedByTheNextProofOfTheSameFile) {
+  PutBack(MakeBooks(true));
+  std::vector<std::string> left;
+  for (const std::string& of : {Path(), PathOf("Other.db")}) {
+    std::string folder = (fs::temp_directory_path() / (detail::PrivateCopy::NamePrefix(of) + "XXXXXX")).string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/Books.db") << "a copy of the books";
+    left.push_back(folder);
+  }
+  Database db;
+  Open(db);
+  EXPECT_FALSE(fs::exists(left[0])) << left[0];
+  EXPECT_TRUE(fs::exists(left[1])) << left[1];
+  fs::remove_all(left[1]);
 }
 
 // A log of the file taken while its writer ran, put back beside the file after later changes

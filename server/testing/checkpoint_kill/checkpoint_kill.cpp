@@ -11,6 +11,8 @@
 //
 // SQLite writes its files with pwrite64 (the library's only write of a page); the file a
 // descriptor names is read back from /proc, so nothing of the process's opens is tracked.
+// The copy a start proves the books on (platform/store/private_copy.h) is not the books: no
+// write of it counts.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -28,6 +30,7 @@ namespace {
 
 constexpr const char* kDatabaseName = "Current.db";
 constexpr off_t kLogHeaderBytes = 32;
+constexpr const char* kProofCopy = "/velk-proof-";
 
 using Pwrite64 = ssize_t (*)(int, const void*, size_t, off64_t);
 
@@ -71,6 +74,7 @@ bool LogHoldsFrames(const std::string& database) {
 
 void Written(int fd) {
   const std::string path = PathOf(fd);
+  if (path.find(kProofCopy) != std::string::npos) return;
   if (EndsWith(path, std::string("/") + kDatabaseName + "-wal")) {
     g_counting = true;
     return;
