@@ -651,7 +651,7 @@ void Database::OpenAgain() {
   Close();
   try {
     Connect(was.path, was.key, was.fileKey ? std::string_view(was.fileKey->text()) : std::string_view(was.key), false,
-            Proof::kKey, Use::kOwner);
+            Use::kOwner);
     fileKey_ = was.fileKey;
     if (mainCacheKiB_ > 0) SetPageCacheKiB(mainCacheKiB_);
     // In the mode the file has (a failed change of mode leaves the header as it was); on the
