@@ -16,6 +16,12 @@ bool AnswerClaim::Grow(std::size_t size) {
   // A building stopped still writes the failure's few bytes, which go nowhere.
   if (m_outcome != Outcome::kGrowing) return bytes <= AnswerRoom::kSmallAnswer;
   if (bytes <= m_held.bytes()) return true;
+  // Only a query on a read snapshot can be built again.
+  const bool onASnapshot = m_mayWait && !m_cut && SnapshotReaders::Lease::HeldByThisThread();
+  if (bytes > AnswerRoom::kSmallAnswer && onASnapshot && m_turn != nullptr && *m_turn && !m_turn->ForABigAnswer()) {
+    m_asked = bytes;
+    return Stop(Outcome::kOutgrew);
+  }
   if (bytes <= AnswerRoom::kSmallAnswer || !m_mayWait || m_cut) {
     m_room.GrowAnyway(m_address, m_held, bytes);
     return true;

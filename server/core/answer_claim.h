@@ -10,6 +10,12 @@
 // again: their bytes are counted over the cap. A connection hung up stops the building; a
 // peer that has only finished sending has not gone (net::Socket::HungUp).
 //
+// A query on a read snapshot that holds a turn for a small answer (turn_gate.h) asks for a
+// turn for a big one once its answer would pass AnswerRoom::kSmallAnswer; where none may be
+// had at once it stops (kOutgrew), gives its turn back and is built again on a turn for a big
+// answer, so that the turns kept for small answers are never held by a book for longer than
+// it takes to build its first 64 KiB.
+//
 // Waiting with a read snapshot held: the wait holds the query's reader, its place among the
 // queries at work and its read transaction, so it is bounded (the end of the request's wait
 // for room, then the query gives way), ends as soon as its connection is hung up, and is one
@@ -26,12 +32,13 @@
 #include "platform/net/socket.h"
 #include "server/core/answer_room.h"
 #include "server/core/reply.h"
+#include "server/core/turn_gate.h"
 
 namespace velk::server {
 
 class AnswerClaim final : public AnswerGrowth {
  public:
-  enum class Outcome { kGrowing, kGaveWay, kPeerGone };
+  enum class Outcome { kGrowing, kGaveWay, kPeerGone, kOutgrew };
 
   // mayWait: the request changes nothing (a request that stores something never waits: its
   // client would take a refusal for work not done). until: the end of its wait for room.
@@ -41,6 +48,9 @@ class AnswerClaim final : public AnswerGrowth {
   AnswerClaim(const AnswerClaim&) = delete;
   AnswerClaim& operator=(const AnswerClaim&) = delete;
 
+  // The query's turn among the queries, which outlives the building (see above).
+  void HoldsATurn(TurnGate::Pass* turn) { m_turn = turn; }
+
   bool Grow(std::size_t bytes) override;
   // Takes the bytes ahead, when they fit: what an earlier building of the answer asked.
   void TakeAhead(long long bytes);
@@ -49,7 +59,7 @@ class AnswerClaim final : public AnswerGrowth {
   AnswerRoom::Held Settle(std::size_t bytes);
 
   Outcome outcome() const { return m_outcome; }
-  long long asked() const { return m_asked; }  // when it gave way
+  long long asked() const { return m_asked; }  // when it gave way or outgrew
 
  private:
   bool Stop(Outcome outcome);
@@ -60,6 +70,7 @@ class AnswerClaim final : public AnswerGrowth {
   const bool m_mayWait;
   const AnswerRoom::TimePoint m_until;
   const std::atomic<bool>& m_cut;
+  TurnGate::Pass* m_turn = nullptr;
   AnswerRoom::Held m_held;
   Outcome m_outcome = Outcome::kGrowing;
   long long m_asked = 0;

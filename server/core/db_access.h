@@ -61,7 +61,8 @@ class CDBAccess {
   static constexpr int kOutcomeUnknown = std::numeric_limits<int>::min();
   // One request, as the connection exchange hands it over, with the address of its peer
   // (its queries take their turns beside other addresses'), and a query's turn when the
-  // caller took it (queryTurns()); without one, a query waits here for its turn. Fills the
+  // caller took it (queryTurns()), given back here once the query has left the read
+  // snapshots; without one, a query waits here for its turn. Fills the
   // answer body, its date and time, and returns the status, or kOutcomeUnknown. Throws only
   // when memory runs out where not even a failure can be answered (dispatcher.cpp). The
   // user name is UTF-8; the password, timestamp and data-set selector are the header's
@@ -69,7 +70,7 @@ class CDBAccess {
   int DispatchRequest(const std::string& identity, const char clientKind4[4], const std::string& userName,
                       const std::string& password, const std::string& timestamp, const std::string& dataSet,
                       int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime,
-                      const std::string& peer = {}, TurnGate::Pass turn = {});
+                      const std::string& peer = {}, TurnGate::Pass* turn = nullptr);
   // Whether the request is a query for the read snapshots, which takes a query turn.
   bool TakesATurn(int requestNo) { return SnapshotEntry(requestNo) != nullptr; }
   // The turns of the queries on the read snapshots, by peer address.
@@ -232,7 +233,7 @@ class CDBAccess {
     std::string secondStored;           // a time at or after its arrival, stored for it (StoreTheSecond)
     bool secondOwed = false;            // secondStored is owed: answered at before it is stored
     const std::string* peer = nullptr;  // the address it came from, for its turn among the queries
-    TurnGate::Pass turn;                // a query's, while it is on the read snapshots
+    TurnGate::Pass* turn = nullptr;     // a query's, while it is on the read snapshots
     // On the serial road's queue (commit_group.cpp):
     bool done = false;
     bool ownRoad = false;  // to be served on its own, after its group's commit

@@ -189,7 +189,7 @@ void UseRollbackJournal(CDBAccess& dba, store::Database& db, PreparedFiles& prep
 int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clientKind4[4], const std::string& userName,
                                const std::string& password, const std::string& timestamp, const std::string& dataSet,
                                int requestNo, const text::FieldReader& body, Reply& answer, clock::DateTime& answerTime,
-                               const std::string& peer, TurnGate::Pass turn) {
+                               const std::string& peer, TurnGate::Pass* turn) {
   answer.Clear();
   answerTime = clock::Now();
   if (requestNo == wire::REQ_SETTLE_PROGRESS) return AnswerSettleProgress(userName, password, body, answer);
@@ -201,10 +201,11 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.timestamp = timestamp;
   DispatchedRequest r{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
   r.peer = &peer;
-  r.turn = std::move(turn);
+  TurnGate::Pass ownTurn;  // when the caller took none: taken on the snapshot
+  r.turn = turn != nullptr ? turn : &ownTurn;
   SnapshotRoad road = DispatchOnSnapshot(r);
   if (road == SnapshotRoad::kClockFirst && StoreTheSecond(r)) road = DispatchOnSnapshot(r);
-  r.turn.Release();  // the serial road takes none
+  r.turn->Release();  // the serial road takes none
   if (road != SnapshotRoad::kServed) {
     try {
       r.status = DispatchSerialReadersFirst(r);

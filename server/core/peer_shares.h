@@ -64,6 +64,8 @@ class PeerShares {
   std::size_t HeldBy(const std::string& address) const;
   // The places held, by every address.
   std::size_t held() const { return m_held; }
+  // The addresses that hold places.
+  std::size_t addresses() const { return m_peers.size(); }
 
  private:
   std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is

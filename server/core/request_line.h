@@ -78,6 +78,12 @@ class RequestLine {
 
   bool empty() const { return m_size == 0; }
   std::size_t size() const { return m_size; }
+  // Whether another address than this one has a request in line or holds a worker.
+  bool OthersThan(const std::string& address) const {
+    const std::size_t inLine = m_lines.size() - (m_lines.contains(address) ? 1 : 0);
+    const std::size_t atWork = m_atWork.addresses() - (m_atWork.HeldBy(address) > 0 ? 1 : 0);
+    return inLine + atWork > 0;
+  }
   // The workers held, by every address and by one.
   std::size_t workersHeld() const { return m_atWork.held(); }
   std::size_t workersHeldBy(const std::string& address) const { return m_atWork.HeldBy(address); }

@@ -13,10 +13,13 @@
 // whole of most answers, without a turn of the loop) and hands the rest back to the loop,
 // so a slot is held only for the dispatch itself. The requests wait in line by address and
 // take a slot only once they can start (request_line.h): a query with its query turn
-// (turn_gate.h), taken before the slot, a query whose answer gave way once room for it has
-// come back. One address holds half the slots and half the query turns at most, the last
-// quarter of the slots and the last half of the turns are kept for addresses that hold
-// none, and what comes free goes to the address that holds the fewest (fair_places.h).
+// (turn_gate.h), taken before the slot, for a small answer or a big one as its request has
+// answered before (answer_sizes.h), a query whose answer gave way once room for it has come
+// back, one whose answer outgrew the small turn it had once a turn for a big one is free. One
+// address holds half the slots at most, and half the query turns while other addresses have
+// requests in line or at work; the last quarter of the slots and the last half of the turns
+// are kept for addresses that hold none, and what comes free goes to the address that holds
+// the fewest (fair_places.h).
 //
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
@@ -132,6 +135,13 @@ int RequestNumber(const unsigned char* header) {
 bool AnswerMayWait(const unsigned char* header) {
   const int requestNo = RequestNumber(header);
   return requestNo != wire::REQ_LOGIN && requestNo != wire::REQ_CHANGE_PASSWORD && !wire::ChangesData(requestNo);
+}
+
+std::uint64_t SizeKeyOf(const unsigned char* header, const std::vector<char>& body) {
+  _REQUEST_HEADER h;
+  std::memcpy(&h, header, sizeof h);
+  return AnswerSizes::KeyOf(wire::RequestNumberOf(h), wire::FieldBytes(h.DataSet, sizeof h.DataSet),
+                            std::string_view(body.data(), body.size()));
 }
 
 }  // namespace
@@ -525,6 +535,10 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       std::memcpy(job.header, c.header, sizeof job.header);
       job.mayWait = AnswerMayWait(job.header);
       job.takesATurn = m_dba.TakesATurn(RequestNumber(job.header));
+      if (job.takesATurn) {
+        job.sizeKey = SizeKeyOf(job.header, job.body);
+        job.bigAnswer = m_sizes.AsksBig(job.sizeKey, RequestNumber(job.header));
+      }
       job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
       c.stage = Stage::Queued;
       c.place.Settle();  // it gives way no more
@@ -657,17 +671,25 @@ void RequestServer::Worker() {
       } else {
         AnswerClaim claim(m_room, job.address, job.sock, job.mayWait, job.roomBy, m_answersCut);
         claim.TakeAhead(job.needs);
-        answered = Answer(job, claim, std::move(turn));
-        if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
+        claim.HoldsATurn(&turn);
+        answered = Answer(job, claim, turn);
+        const AnswerClaim::Outcome outcome = claim.outcome();
+        if (outcome == AnswerClaim::Outcome::kGaveWay || outcome == AnswerClaim::Outcome::kOutgrew) {
           AnswerBuffers::Shared().Give(std::move(answered.out.body));
           giveBack();
-          WaitInLine(std::move(job), claim);
+          if (outcome == AnswerClaim::Outcome::kOutgrew)
+            AskForABigTurn(std::move(job), claim);
+          else
+            WaitInLine(std::move(job), claim);
           continue;
         }
-        if (claim.outcome() == AnswerClaim::Outcome::kGrowing && !answered.unanswered)
+        if (outcome == AnswerClaim::Outcome::kGrowing && !answered.unanswered) {
           answered.room = claim.Settle(answered.out.body.size());
-        else
+          if (job.takesATurn && answered.workDone)
+            m_sizes.Learn(job.sizeKey, RequestNumber(job.header), static_cast<long long>(answered.out.body.size()));
+        } else {
           job.sock.Close();
+        }
       }
       answered.sock = std::move(job.sock);
       std::vector<char>().swap(job.body);
@@ -703,15 +725,14 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& t
   for (;;) {
     const TimePoint now = Clock::now();
     TimePoint wake = TimePoint::max();
-    std::unordered_set<std::string> held;      // addresses with a request held in line for room in this look
-    std::unordered_set<std::string> turnless;  // addresses whose query found no turn in this look
-    TurnGate::Look turns;
+    std::unordered_set<std::string> held;  // addresses with a request held in line for room in this look
+    TurnGate::Look turns;                  // and the addresses whose query found no turn, by its kind
     const auto mayStart = [&](Job& next) {
       if (!MayDispatch(next, now, held, wake)) return false;
       if (next.refused || !next.takesATurn) return true;
-      if (turnless.contains(next.address)) return false;
-      turn = m_dba.queryTurns().TryEnter(next.address, turns);
-      if (!turn) turnless.insert(next.address);
+      const TurnGate::Kind kind = next.bigAnswer ? TurnGate::Kind::kBig : TurnGate::Kind::kSmall;
+      if (turns.Missed(next.address, kind)) return false;
+      turn = m_dba.queryTurns().TryEnter(next.address, kind, m_ready.OthersThan(next.address), turns);
       return static_cast<bool>(turn);
     };
     if (m_ready.Take(mayStart, job, slot)) {
@@ -759,6 +780,18 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
 void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
   job.needs = claim.asked();
   job.inLine = m_room.LineUp(job.address);
+  PutBack(std::move(job));
+}
+
+// A query whose answer outgrew the small one its turn was for goes back into line, in its
+// place among its address's requests, for a turn for a big answer; its request is learnt big.
+void RequestServer::AskForABigTurn(Job job, const AnswerClaim& claim) {
+  m_sizes.Learn(job.sizeKey, RequestNumber(job.header), claim.asked());
+  job.bigAnswer = true;
+  PutBack(std::move(job));
+}
+
+void RequestServer::PutBack(Job job) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_ready.PutBack(std::move(job));
@@ -767,7 +800,7 @@ void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
 }
 
 // The answer built into the claimed room, without the connection.
-RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim, TurnGate::Pass turn) {
+RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim, TurnGate::Pass& turn) {
   if (m_monitor && !job.shown) m_monitor(FormatMonitorLine(clock::Now(), job.header));
   job.shown = true;
   _REQUEST_HEADER header;
@@ -775,7 +808,7 @@ RequestServer::Answered RequestServer::Answer(Job& job, AnswerClaim& claim, Turn
   Reply answer;
   answer.SetGrowth(&claim);
   clock::DateTime answerTime;
-  const int status = Dispatch(header, job.body, answer, answerTime, job.address, std::move(turn));
+  const int status = Dispatch(header, job.body, answer, answerTime, job.address, turn);
   Answered out{job.id, {}, Clock::now(), {}, status >= 0};
   if (status == CDBAccess::kOutcomeUnknown) {
     out.unanswered = true;  // no answer, which the client takes for one lost on the way
@@ -812,7 +845,7 @@ RequestServer::Answered RequestServer::Refusal(const Job& job) {
 }
 
 int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& body, Reply& answer,
-                            clock::DateTime& answerTime, const std::string& address, TurnGate::Pass turn) {
+                            clock::DateTime& answerTime, const std::string& address, TurnGate::Pass& turn) {
   try {
     // The kind and the three bytes after it, as the session checks read them.
     char clientKind4[4];
@@ -825,7 +858,7 @@ int RequestServer::Dispatch(const _REQUEST_HEADER& h, const std::vector<char>& b
         wire::FieldBytes(h.Identity, sizeof h.Identity), clientKind4, wire::FieldText(h.UserName, sizeof h.UserName),
         wire::FieldBytes(h.Password, sizeof h.Password), wire::FieldBytes(h.Timestamp, sizeof h.Timestamp),
         wire::FieldBytes(h.DataSet, sizeof h.DataSet), wire::RequestNumberOf(h), reader, answer, answerTime, address,
-        std::move(turn));
+        &turn);
   } catch (...) {
     answer.SetSystemErrorMessage();
     answerTime = clock::Now();

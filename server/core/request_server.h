@@ -48,6 +48,7 @@
 #include "platform/net/wake_event.h"
 #include "server/core/answer_claim.h"
 #include "server/core/answer_room.h"
+#include "server/core/answer_sizes.h"
 #include "server/core/db_access.h"
 #include "server/core/outgoing_answer.h"
 #include "server/core/peer_shares.h"
@@ -154,6 +155,8 @@ class RequestServer {
     std::string address;        // the peer's
     bool mayWait = true;        // for room for its answer: it changes no data
     bool takesATurn = false;    // a query for the read snapshots: it starts with its query turn
+    bool bigAnswer = false;     // it asks for a turn for a big answer (answer_sizes.h)
+    std::uint64_t sizeKey = 0;  // its key among the answer sizes learnt
     TimePoint roomBy{};         // the end of its wait for room: answerRoomWaitMs after it arrived
     long long needs = 0;        // the room its answer asked when it gave way
     AnswerRoom::InLine inLine;  // once it gave way, until it is taken from the line again
@@ -213,12 +216,14 @@ class RequestServer {
   void Worker();
   bool NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& turn);
   bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake);
-  Answered Answer(Job& job, AnswerClaim& claim, TurnGate::Pass turn);
+  Answered Answer(Job& job, AnswerClaim& claim, TurnGate::Pass& turn);
   Answered Refusal(const Job& job);
   void WaitInLine(Job job, const AnswerClaim& claim);
+  void AskForABigTurn(Job job, const AnswerClaim& claim);
+  void PutBack(Job job);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,
-               clock::DateTime& answerTime, const std::string& address, TurnGate::Pass turn);
+               clock::DateTime& answerTime, const std::string& address, TurnGate::Pass& turn);
 
   CDBAccess& m_dba;
   ServerSettings m_settings;
@@ -251,6 +256,7 @@ class RequestServer {
   std::deque<Answered> m_answered;      // dispatched, for the loop to send
   bool m_workersEnding = false;
   std::atomic<bool> m_answersCut{false};  // the grace is over: workers send only what was done
+  AnswerSizes m_sizes;                    // the loop asks, the workers learn
   std::vector<std::thread> m_workers;     // the slots; touched only by Start and Stop
   bool m_stopping = false;
   TimePoint m_graceEnd{};

@@ -22,9 +22,9 @@ struct ServerSettings {
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;                 // requests answered (dispatched) at once
-  int queriesAtOnce = 0;                   // of them, queries at work on read snapshots; the
-                                           // others wait their turn in the order they came;
-                                           // 0: as many as processors
+  int queriesAtOnce = 0;                   // of them, queries at work on read snapshots for
+                                           // big answers (small ones have a quarter more); the
+                                           // others wait their turn; 0: as many as processors
   int maxOpenConnections = 512;            // connections held at once, in any stage; a new one
                                            // takes the place of one still being read, or waits
                                            // in the listen queue

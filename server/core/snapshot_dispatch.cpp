@@ -53,12 +53,13 @@
 // TakeTheSteps' (dispatcher.cpp), as on the serial road; only the clock step differs: here it
 // judges the server time and stores nothing.
 //
-// Queries take turns (settings.queriesAtOnce at work at once, shared among their peers'
-// addresses as turn_gate.h says, so that the bursts of big books of one address or of
-// several neither keep another's small question waiting for all of them nor take every
-// processor from the others' saves). The request server takes a query's turn before it gives
-// it a worker, and hands it in (DispatchRequest): a query waiting for its turn holds no
-// worker. The turn is given back as the query leaves the read snapshots: served, or to the
+// Queries take turns (settings.queriesAtOnce at work at once for big answers, and a quarter
+// more for small ones, shared among their peers' addresses as turn_gate.h says, so that the
+// bursts of big books of one address or of many neither keep another's small question
+// waiting for any of them nor take every processor from the others' saves). The request
+// server takes a query's turn before it gives it a worker, and hands it in (DispatchRequest):
+// a query waiting for its turn holds no worker. The turn is given back as the query leaves
+// the read snapshots: served, or to the
 // serial road; a query that first stores its second keeps it meanwhile (StoreTheSecond: one
 // short commit, which never waits for the lock). With every worker at a
 // query at once, the processors were shared among all of them, so that a heavy list took its
@@ -148,7 +149,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     return road;
   };
   try {
-    if (!r.turn) r.turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
+    if (!*r.turn) *r.turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();

@@ -58,7 +58,9 @@ constexpr int kBookRequest = 70007;       // answers kBookBytes, more than a pee
 constexpr int kGrowingRequest = 70009;    // answers rows of 1 KiB, as many as its body says, one by one
 constexpr int kStrayBookRequest = 70010;  // writes, missing from the writing list, then answers a book
 constexpr int kOrderRequest = 70011;      // notes its body in the order the handlers ran (g_ran)
+constexpr int kHeldBookRequest = 70012;   // builds kHeldBookBytes, then holds its slot until the gate opens
 constexpr int kBookBytes = 6 << 20;
+constexpr int kHeldBookBytes = 128 << 10;  // more than a small answer
 constexpr int kStrayBookBytes = 256 << 10;
 
 int Echo(server::RequestContext& ctx) {
@@ -166,6 +168,11 @@ struct Gate {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return inside >= n; });
   }
+  // The same, 10 s at most; false when fewer came in by then.
+  bool UntilInside(int n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, 10s, [&] { return inside >= n; });
+  }
   void Open() {
     std::lock_guard<std::mutex> lock(mutex);
     open = true;
@@ -181,6 +188,12 @@ int Held(server::RequestContext&) {
   return 0;
 }
 
+// A book: its answer is built whole before it waits at the gate.
+int HeldBook(server::RequestContext& ctx) {
+  ctx.reply.Records(1, kHeldBookBytes);
+  return Held(ctx);
+}
+
 void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kEchoRequest, Echo);
   t.Add(kOkRequest, Ok);
@@ -192,6 +205,7 @@ void AddExchangeHandlers(server::HandlerTable& t) {
   t.Add(kGrowingRequest, GrowingBook);
   t.Add(kStrayBookRequest, StrayBook);
   t.Add(kOrderRequest, NoteTheOrder);
+  t.Add(kHeldBookRequest, HeldBook);
 }
 
 server::ServerSettings WithMaxConnections(int n) {
@@ -502,6 +516,58 @@ TEST(RequestExchangeCap, AnAddressThatHoldsNothingIsServedBeforeABusyAddresssLin
   EXPECT_TRUE(newcomer.ReadAnswer().ok);
   std::lock_guard<std::mutex> lock(g_ran.mutex);
   EXPECT_EQ(g_ran.bodies, (std::vector<std::string>{"b", "a0", "a1", "a2"}));
+}
+
+// 64 or 150 addresses each holding two unread 5.9 MiB books held every query turn, and a year
+// list of another address got no answer in 30 s: any address that held no turn could take
+// one, so that as many addresses as turns held them all. With books of four addresses at
+// work in both turns and in line for them, a year list of a fifth is answered at once, on a
+// turn beyond the processors that only small answers take, while the books hold both.
+TEST(RequestExchangeCap, AYearListIsAnsweredWhileBooksOfManyAddressesHoldEveryTurn) {
+  server::ServerSettings settings = WithMaxConnections(16);
+  settings.queriesAtOnce = 2;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
+  const RawAnswer alone = server.Request(wire::REQ_YEAR_LIST);
+  ASSERT_TRUE(alone.ok);
+  g_gate.Reset();
+  RawClient books[4];
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(SendRequest(books[i], server, kHeldBookRequest, {}, "127.0.0." + std::to_string(2 + i)));
+  g_gate.WaitForInside(2);
+  UntilWaiting(server, 2);
+  const RawAnswer list =
+      RawRequestFrom("127.0.0.9", server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
+  int inside = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_gate.mutex);
+    inside = g_gate.inside;
+  }
+  g_gate.Open();
+  ASSERT_TRUE(list.ok) << "the year list waited for the books";
+  EXPECT_EQ(list.status, alone.status);
+  EXPECT_EQ(list.body, alone.body);
+  EXPECT_EQ(inside, 2) << "the books did not hold both turns meanwhile";
+  for (RawClient& c : books) {
+    const RawAnswer a = c.ReadAnswer();
+    EXPECT_TRUE(a.ok && a.status == 0 && a.body.size() == std::size_t{kHeldBookBytes}) << a.status;
+  }
+}
+
+// An office behind one address got half the query turns when it was alone on the server.
+// Alone, an address's queries take every turn.
+TEST(RequestExchangeCap, AnAddressAloneOnTheServerTakesEveryTurn) {
+  server::ServerSettings settings = WithMaxConnections(16);
+  settings.queriesAtOnce = 4;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient held[4];
+  for (RawClient& c : held) ASSERT_TRUE(SendRequest(c, server, kHeldRequest, {}, "127.0.0.2"));
+  const bool allIn = g_gate.UntilInside(4);
+  g_gate.Open();
+  EXPECT_TRUE(allIn) << "the address alone held fewer than every turn";
+  for (RawClient& c : held) EXPECT_TRUE(c.ReadAnswer().ok);
 }
 
 // Each request used to get a thread of its own, made and ended around it (10,002 threads

@@ -77,32 +77,6 @@ TEST(TurnGate, AKeyWithFewInsideIsLetInBeforeTheManyOfAnotherThatCameEarlier) {
   EXPECT_EQ(order, (std::vector<std::string>{"other3", "busy0", "busy1", "busy2"}));
 }
 
-// With all eight places at one address's 150 big books, every processor was theirs and a
-// save from another address took four times its time on an idle server; with six, the
-// median save still took more than twice. One key holds half the places at most: its next
-// waits while places are free, which another key takes at once, and is let in when one of
-// its own leaves.
-TEST(TurnGate, OneKeyHoldsHalfThePlacesAndAnotherTakesTheRest) {
-  TurnGate gate(4);
-  std::vector<TurnGate::Pass> busy;
-  for (int i = 0; i < 2; ++i) busy.push_back(gate.Enter("busy"));
-  std::atomic<bool> nextIn{false};
-  std::thread next([&] {
-    const TurnGate::Pass pass = gate.Enter("busy");
-    nextIn = true;
-  });
-  UntilWaiting(gate, 1);
-  {
-    const TurnGate::Pass other = gate.Enter("other");
-    EXPECT_FALSE(nextIn);
-  }
-  EXPECT_EQ(gate.waiting(), 1);
-  busy.pop_back();
-  next.join();
-  EXPECT_TRUE(nextIn);
-  EXPECT_EQ(gate.waiting(), 0);
-}
-
 // A holder that enters on a thread of its own and keeps its place until Leave.
 class Entering {
  public:
@@ -135,20 +109,34 @@ class Entering {
   std::thread thread_;
 };
 
+// An office behind one address alone on the server got half the processors: a key held half
+// the places however few others were there. Alone, a key takes every place; while other
+// addresses are there, it holds half of them at most.
+TEST(TurnGate, ALoneKeyTakesEveryPlaceAndHalfOnlyWhileOthersAreThere) {
+  TurnGate gate(4);
+  std::vector<TurnGate::Pass> busy;
+  for (int i = 0; i < 4; ++i) {
+    TurnGate::Pass pass = gate.TryEnter("busy");
+    ASSERT_TRUE(pass) << "alone, place " << i;
+    busy.push_back(std::move(pass));
+  }
+  EXPECT_FALSE(gate.TryEnter("busy")) << "every place held";
+  busy.resize(3);
+  EXPECT_FALSE(gate.TryEnter("busy", TurnGate::Kind::kSmall, true)) << "beyond its half beside others";
+  EXPECT_TRUE(gate.TryEnter("busy", TurnGate::Kind::kSmall, false)) << "alone again";
+}
+
 // Two addresses each at half the places held every place: a small question of a third
-// waited for one of their books to end. Keys that hold places take another only while more
-// than half are free; the rest go to keys that hold none; once more is free, the key that
-// holds the fewest is let in first.
-TEST(TurnGate, KeysThatHoldPlacesLeaveHalfToKeysThatHoldNone) {
+// waited for one of their books to end. While another key waits, keys that hold places take
+// another only while more than half are free; the rest go to keys that hold none, and once
+// nobody else waits, the last one waiting takes what is free.
+TEST(TurnGate, KeysThatHoldPlacesLeaveHalfToKeysThatHoldNoneWhileOthersWait) {
   TurnGate gate(8);
   std::vector<TurnGate::Pass> a, others;
   for (int i = 0; i < 4; ++i) a.push_back(gate.Enter("a"));
-  Entering moreOfA(gate, "a");  // a holds its half
-  UntilWaiting(gate, 1);
-  others.push_back(gate.Enter("b"));  // at once: b holds none
-  Entering moreOfB(gate, "b");        // half are not free
-  UntilWaiting(gate, 2);
-  for (const char* key : {"c", "d", "e"}) others.push_back(gate.Enter(key));
+  for (const char* key : {"b", "c", "d", "e"}) others.push_back(gate.Enter(key));
+  Entering moreOfA(gate, "a");
+  Entering moreOfB(gate, "b");
   Entering f(gate, "f");
   UntilWaiting(gate, 3);
   a.pop_back();  // one free: f, which holds none, is let in
@@ -157,34 +145,76 @@ TEST(TurnGate, KeysThatHoldPlacesLeaveHalfToKeysThatHoldNone) {
   others.erase(others.begin() + 1, others.end());  // four free: not more than half
   EXPECT_FALSE(moreOfA.in());
   EXPECT_FALSE(moreOfB.in());
-  a.pop_back();  // five free: b holds the fewest
+  EXPECT_EQ(gate.waiting(), 2);
+  a.pop_back();  // five free: b, which holds the fewest, then a alone
   EXPECT_TRUE(moreOfB.UntilIn());
-  EXPECT_FALSE(moreOfA.in());
-  a.pop_back();
   EXPECT_TRUE(moreOfA.UntilIn());
 }
 
 // The request server takes a query's place before it gives the query a worker: TryEnter
-// never waits, and gives a place by the same shares.
-TEST(TurnGate, TryEnterGivesAPlaceOnlyWithinTheShares) {
+// never waits, gives a place by the same shares while other addresses are there, and leaves
+// a place given back during a look in which a try found none to the next look.
+TEST(TurnGate, TryEnterGivesAPlaceOnlyWithinTheSharesAndLeavesOneGivenBackToTheNextLook) {
   TurnGate gate(4);
   std::vector<TurnGate::Pass> held;
-  for (int i = 0; i < 2; ++i) {
-    TurnGate::Pass pass = gate.TryEnter("a");
-    ASSERT_TRUE(pass);
-    held.push_back(std::move(pass));
-  }
-  EXPECT_FALSE(gate.TryEnter("a")) << "beyond a's half";
-  TurnGate::Pass b = gate.TryEnter("b");
-  ASSERT_TRUE(b);
-  EXPECT_FALSE(gate.TryEnter("b")) << "into the half kept for keys that hold none";
-  TurnGate::Pass c = gate.TryEnter("c");
+  for (const char* key : {"a", "a", "b"}) held.push_back(gate.TryEnter(key));
+  EXPECT_FALSE(gate.TryEnter("a", TurnGate::Kind::kSmall, true)) << "beyond a's half";
+  EXPECT_FALSE(gate.TryEnter("b", TurnGate::Kind::kSmall, true)) << "into the half kept for keys that hold none";
+  TurnGate::Pass c = gate.TryEnter("c", TurnGate::Kind::kSmall, true);
   ASSERT_TRUE(c);
-  EXPECT_FALSE(gate.TryEnter("d")) << "every place held";
-  EXPECT_EQ(gate.inside(), 4);
+  TurnGate::Look look;
+  EXPECT_FALSE(gate.TryEnter("d", TurnGate::Kind::kSmall, false, look)) << "every place held";
+  EXPECT_TRUE(look.Missed("d", TurnGate::Kind::kSmall));
   c.Release();
-  EXPECT_EQ(gate.inside(), 3);
+  EXPECT_FALSE(gate.TryEnter("e", TurnGate::Kind::kSmall, false, look)) << "d's turn came first";
+  TurnGate::Look next;
+  EXPECT_TRUE(gate.TryEnter("d", TurnGate::Kind::kSmall, false, next));
   EXPECT_EQ(gate.insideOf("a"), 2);
+}
+
+// With 64 or 150 addresses each holding two unread books, every turn was at a book and the
+// year list of another address waited for over 30 s. Beyond the processors, a quarter more
+// places (one of four) are for small answers only: a small question takes one while big
+// answers of many keys hold every processor and more wait, and a big answer never does.
+TEST(TurnGate, ASmallAnswerTakesAPlaceWhileBigAnswersOfManyKeysHoldEveryProcessor) {
+  using Kind = TurnGate::Kind;
+  TurnGate gate(4);
+  ASSERT_EQ(gate.beyond(), 1);
+  std::vector<TurnGate::Pass> books;
+  for (const char* key : {"b1", "b2", "b3", "b4"}) books.push_back(gate.TryEnter(key, Kind::kBig, true));
+  ASSERT_EQ(gate.inside(), 4);
+  TurnGate::Look look;
+  EXPECT_FALSE(gate.TryEnter("b5", Kind::kBig, true, look));
+  EXPECT_FALSE(gate.TryEnter("b1", Kind::kBig, true, look));
+  TurnGate::Pass small = gate.TryEnter("list", Kind::kSmall, true, look);
+  EXPECT_TRUE(small) << "a small answer waited for a book";
+  EXPECT_FALSE(gate.TryEnter("list2", Kind::kSmall, true)) << "the place beyond is held";
+  books.pop_back();
+  EXPECT_FALSE(gate.TryEnter("b5", Kind::kBig, true)) << "a big answer shared a processor with the small one";
+  small.Release();
+  EXPECT_TRUE(gate.TryEnter("b5", Kind::kBig, true));
+}
+
+// A query let in for a small answer whose answer outgrows it takes a place for a big one
+// where one is free, and keeps the place it has; where every processor is held beside it,
+// it stays a small one, to be given back.
+TEST(TurnGate, ATurnForASmallAnswerBecomesOneForABigAnswerOnlyWhereItMayBeTaken) {
+  using Kind = TurnGate::Kind;
+  TurnGate gate(4);
+  std::vector<TurnGate::Pass> books;
+  for (const char* key : {"b1", "b2", "b3"}) books.push_back(gate.TryEnter(key, Kind::kBig, true));
+  TurnGate::Pass grows = gate.TryEnter("g", Kind::kSmall, true);
+  ASSERT_TRUE(grows);
+  EXPECT_TRUE(grows.ForABigAnswer());
+  EXPECT_EQ(grows.kind(), Kind::kBig);
+  TurnGate::Pass beside = gate.TryEnter("h", Kind::kSmall, true);
+  ASSERT_TRUE(beside);
+  EXPECT_FALSE(beside.ForABigAnswer()) << "five at work on four processors";
+  EXPECT_EQ(beside.kind(), Kind::kSmall);
+  EXPECT_FALSE(gate.TryEnter("i", Kind::kSmall, true)) << "the place beyond is still held";
+  books.pop_back();
+  EXPECT_TRUE(beside.ForABigAnswer());
+  EXPECT_TRUE(gate.TryEnter("i", Kind::kSmall, true)) << "the place beyond came back";
 }
 
 }  // namespace
