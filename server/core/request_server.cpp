@@ -25,15 +25,21 @@
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
 // share takes the place of one of that address's own that has proved nothing yet (its
 // header not whole, or its body not whole bodyLateMs after it), the longest held first; one
-// that comes when all are held takes the place of such a connection of the address that
-// holds the most, when that holds more than the newcomer's own. A connection is read before
-// it is judged, so one whose request has arrived but was not read yet is served, not cut. A
-// peer that connects and says nothing, or announces a body it never sends, thus pushes out
-// only its own connections however fast it connects, and cannot keep a client on another
-// address out. A newcomer that finds no place waits in line for one without its challenge:
-// one of a full address (an office behind one address, every request of its share at work)
-// up to bodyLateMs, one at the cap as long as it would have waited in the listen queue;
-// what an address may not keep in line (its share) is closed at once. Each round takes what
+// that comes when all are held takes the place of a late connection of the address that
+// holds the most (its header not whole bodyLateMs after its challenge, or its body not
+// whole bodyLateMs after its header), when that holds more than the newcomer's own: at the
+// cap no connection whose request has come in or is coming in is dropped, nor one whose
+// client may have sent its request a moment ago. A connection is read before it is judged,
+// so one whose request has arrived but was not read yet is served, not cut. A peer that
+// connects and says nothing, or announces a body it never sends, thus pushes out only its own
+// connections however fast it connects, and cannot keep a client on another address out. A
+// newcomer that finds no place waits in line for one without its challenge, those of the
+// addresses that hold the fewest first: one of a full address (an office behind one address,
+// every request of its share at work) up to bodyLateMs, and is then closed; one at the cap up
+// to answerRoomWaitMs, and is then refused: given its challenge on a place of its own beside
+// the cap, its request read and answered -1 with the busy words, never dispatched, so that its
+// client knows it was not carried out. What an address may not keep in line (its share) is
+// closed at once. Each round takes what
 // the listen queue holds until it is empty (a queue's worth at most, so that a flood never
 // keeps the loop from reading what the connections it holds have sent), and the address of
 // each newcomer comes with its accept: an address over its share is judged before anything
@@ -142,6 +148,17 @@ std::uint64_t SizeKeyOf(const unsigned char* header, const std::vector<char>& bo
   std::memcpy(&h, header, sizeof h);
   return AnswerSizes::KeyOf(wire::RequestNumberOf(h), wire::FieldBytes(h.DataSet, sizeof h.DataSet),
                             std::string_view(body.data(), body.size()));
+}
+
+// The answer of a request refused for want of room, for its answer or, at the cap, for its
+// connection: -1 and the busy words. It changes no data, so nothing is lost.
+OutgoingAnswer BusyAnswer() {
+  Reply reply;
+  reply.SetReplyMessage(MSG_NO_ANSWER_ROOM);
+  OutgoingAnswer out;
+  wire::MakeAnswerHeader(out.head, wire::RESULT_SYSTEM_ERROR, clock::Now(), reply.length());
+  out.body = std::move(reply.body());
+  return out;
 }
 
 }  // namespace
@@ -327,11 +344,11 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
       poller.Add(c.sock.fd(), true);
       polled.push_back(id);
       until = until.Sooner(net::Deadline::At(std::min(c.readBy, c.nextBytesBy)));
-      // While newcomers wait for places, a body that comes late makes room for one.
+      // While newcomers wait for places, a request that comes late makes room for one.
       // One already late is judged at the next arrival, not by a wait of no time each turn.
-      const auto late = c.headerAt + milliseconds(m_settings.bodyLateMs);
-      if (placesAwaited && c.headerHave == wire::kRequestHeaderSize && late > now)
-        until = until.Sooner(net::Deadline::At(late));
+      const TimePoint from = c.headerHave == wire::kRequestHeaderSize ? c.headerAt : c.challengedAt;
+      const auto late = from + milliseconds(m_settings.bodyLateMs);
+      if (placesAwaited && !c.refused && late > now) until = until.Sooner(net::Deadline::At(late));
     } else if (c.stage == Stage::Sending) {
       if (now < c.sendFrom) {
         until = until.Sooner(net::Deadline::At(c.sendFrom));
@@ -345,8 +362,23 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   return until;
 }
 
+// The connections refused at the cap are not counted: they hold places of their own.
 bool RequestServer::AtOpenCap() const {
-  return m_open.size() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+  return m_peers.held() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+}
+
+// At the cap a connection gives way to a newcomer of another address only once it is late:
+// its header not whole bodyLateMs after its challenge, or its body not whole bodyLateMs after
+// its header. One whose request has come in whole or is coming in is never dropped, nor one
+// given its challenge a moment ago, whose client may have sent its whole request already:
+// 150 unread books from each of four addresses held the cap, and the saves of two others
+// pushed out each other's connections just after their challenges, 59 and 119 of them
+// closed unanswered after their clients had sent them whole, each of which could only say
+// that it may have been stored.
+bool RequestServer::Late(const Connection& c, TimePoint now) const {
+  if (c.stage != Stage::Reading || c.refused) return false;
+  const TimePoint from = c.headerHave < wire::kRequestHeaderSize ? c.challengedAt : c.headerAt;
+  return now - from >= milliseconds(m_settings.bodyLateMs);
 }
 
 // A connection that has proved nothing yet: it is still being read, and has not sent its
@@ -384,41 +416,73 @@ std::size_t RequestServer::Share() const {
                  static_cast<std::size_t>(std::max(0, m_settings.maxOpenConnectionsPerPeer)));
 }
 
-// The newcomer's challenge and its place under its address.
-void RequestServer::Seat(net::Socket sock, const std::string& address) {
-  Connection c;
+// The newcomer's challenge and its connection; false when its peer has gone already.
+bool RequestServer::Challenge(net::Socket sock, Connection& c) {
   c.challenge = NextChallenge();
-  // One byte always fits a new connection's buffer; a peer gone already is dropped.
-  if (sock.SendNow(&c.challenge, 1) != 1) return;
-  const std::uint64_t id = m_nextId++;
+  // One byte always fits a new connection's buffer.
+  if (sock.SendNow(&c.challenge, 1) != 1) return false;
   const TimePoint now = Clock::now();
   c.sock = std::move(sock);
   c.share = BodyShare(&m_bodyBytesHeld);
-  c.place = m_peers.Take(address, id);
+  c.challengedAt = now;
   c.readBy = now + milliseconds(m_settings.requestDeadlineMs);
   c.nextBytesBy = now + milliseconds(m_settings.requestWaitMs);
+  return true;
+}
+
+// The newcomer's challenge and its place under its address.
+void RequestServer::Seat(net::Socket sock, const std::string& address) {
+  Connection c;
+  if (!Challenge(std::move(sock), c)) return;
+  const std::uint64_t id = m_nextId++;
+  c.place = m_peers.Take(address, id);
+  m_open.emplace(id, std::move(c));
+}
+
+// A newcomer that found no place at the cap: its request is read and answered with the busy
+// words, so that its client knows it was not carried out. It holds a place of its own, beside
+// the cap: as many as the cap at most, and one address its share of them; one beyond that is
+// closed without its challenge, which its client takes for a request never sent.
+void RequestServer::SeatRefused(net::Socket sock, const std::string& address) {
+  if (m_refusing.held() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections)) ||
+      m_refusing.HeldBy(address) >= Share())
+    return;
+  Connection c;
+  if (!Challenge(std::move(sock), c)) return;
+  const std::uint64_t id = m_nextId++;
+  c.refused = true;
+  c.place = m_refusing.Take(address, id);
+  c.place.Settle();  // it never gives way
   m_open.emplace(id, std::move(c));
 }
 
 // A newcomer that found no place waits for one without its challenge. Of a full address (an
 // office behind one address, every request of its share at work) up to bodyLateMs: its own
 // places come back within that time unless all its requests are being answered. At the cap,
-// for as long as it would have waited in the listen queue. One address holds its share of
-// the line at most; a newcomer of it beyond that is closed at once.
+// up to answerRoomWaitMs, as a query waits for room for its answer, and is then refused with
+// the busy words (SeatRefused), in time for its client to read them. One address holds its
+// share of the line at most; a newcomer of it beyond that is closed at once.
 void RequestServer::Hold(net::Socket sock, const std::string& address) {
   const PeerShares::Peer* waiting = m_waitingPeers.Find(address);
   if (waiting != nullptr && waiting->held >= Share()) return;
-  const int waitMs = AtShare(address) ? m_settings.bodyLateMs : m_settings.requestWaitMs;
+  const int waitMs =
+      AtShare(address) ? m_settings.bodyLateMs : std::min(m_settings.requestWaitMs, m_settings.answerRoomWaitMs);
   m_line.push_back({std::move(sock), address, m_waitingPeers.Take(address), Clock::now() + milliseconds(waitMs)});
 }
 
-// The newcomers in line take the places come free for them, in the order they came; those
-// still without one when their time is up, and all of them once the listener is closed, are
-// closed. Within a round, an address that found no place is not searched for again, nor,
-// at the cap, one that holds as many places as another that found none.
+// The newcomers in line take the places come free for them: first those of the addresses that
+// hold the fewest, each address's in the order they came (four addresses' 600 unread books
+// in line before them kept the saves of two others waiting 4.9 s for each place at the cap).
+// Those still without one when their time is up are refused at the cap, closed when their
+// address is full, and all of them are closed once the listener is. Within a round, an
+// address that found no place is not searched for again, nor, at the cap, one that holds as
+// many places as another that found none.
 void RequestServer::SeatWaiting() {
   if (m_line.empty()) return;
   const TimePoint now = Clock::now();
+  std::stable_sort(m_line.begin(), m_line.end(), [this](const Newcomer& a, const Newcomer& b) {
+    return m_peers.HeldBy(a.address) < m_peers.HeldBy(b.address);
+  });
   std::unordered_set<std::string> noPlace;
   std::size_t leastHeldWithout = SIZE_MAX;
   std::deque<Newcomer> still;
@@ -434,7 +498,10 @@ void RequestServer::SeatWaiting() {
     }
     noPlace.insert(n.address);
     if (underShare) leastHeldWithout = std::min(leastHeldWithout, held);
-    if (now < n.until) still.push_back(std::move(n));
+    if (now < n.until)
+      still.push_back(std::move(n));
+    else if (underShare)
+      SeatRefused(std::move(n.sock), n.address);
   }
   m_line.swap(still);
 }
@@ -475,7 +542,7 @@ RequestServer::Open::iterator RequestServer::OwnGivingWay(const PeerShares::Peer
   return m_open.end();
 }
 
-// At the cap, of the unproven connections of every address, the one that gives way to a
+// At the cap, of the late connections of every address (Late), the one that gives way to a
 // newcomer of an address that holds `newcomers` places: of the address that holds the most,
 // the longest held (m_open is in accepting order), and only of one that holds more than the
 // newcomer's. A flood from an address whose own places are all at work then takes no place
@@ -485,7 +552,7 @@ RequestServer::Open::iterator RequestServer::GivingWay(std::size_t newcomers) {
   auto chosen = m_open.end();
   for (auto it = m_open.begin(); it != m_open.end(); ++it) {
     const Connection& c = it->second;
-    if (!Unproven(c, now) || c.place.peer()->held <= newcomers) continue;
+    if (!Late(c, now) || c.place.peer()->held <= newcomers) continue;
     if (chosen == m_open.end() || c.place.peer()->held > chosen->second.place.peer()->held) chosen = it;
   }
   return chosen;
@@ -531,6 +598,10 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
     if (st != net::IoStatus::Ok) return false;
     c.nextBytesBy = Clock::now() + milliseconds(m_settings.requestWaitMs);
     if (c.bodyLength >= 0 && c.body.size() == static_cast<std::size_t>(c.bodyLength)) {
+      if (c.refused) {
+        AnswerBusy(c);
+        return true;
+      }
       Job job{id, {}, std::move(c.body), std::move(c.share), std::move(c.sock), c.place.peer()->address};
       std::memcpy(job.header, c.header, sizeof job.header);
       job.mayWait = AnswerMayWait(job.header);
@@ -546,6 +617,20 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       return true;
     }
   }
+}
+
+// The request of a connection refused at the cap has come in whole: its body is dropped
+// undispatched and it is answered with the busy words, after a failure's pause. Only once
+// the whole request is read does its connection close, so that its client reads the answer
+// rather than a reset.
+void RequestServer::AnswerBusy(Connection& c) {
+  std::vector<char>().swap(c.body);
+  c.share.Release();
+  c.stage = Stage::Sending;
+  c.out = BusyAnswer();
+  c.room = m_room.HoldAnyway(c.place.peer()->address, static_cast<long long>(c.out.body.size()));
+  c.sendFrom = Clock::now() + kFailurePause;
+  c.answerBy = c.sendFrom + milliseconds(m_settings.answerDeadlineMs);
 }
 
 // Sends what the peer's buffer takes now; false once the answer is out (the connection
@@ -835,11 +920,7 @@ void RequestServer::SendAtOnce(Answered& answered) {
 // and the message, after a failure's pause, held whatever the room. It changes no data, so
 // nothing is lost.
 RequestServer::Answered RequestServer::Refusal(const Job& job) {
-  Reply reply;
-  reply.SetReplyMessage(MSG_NO_ANSWER_ROOM);
-  Answered out{job.id, {}, Clock::now() + kFailurePause, {}};
-  wire::MakeAnswerHeader(out.out.head, wire::RESULT_SYSTEM_ERROR, clock::Now(), reply.length());
-  out.out.body = std::move(reply.body());
+  Answered out{job.id, BusyAnswer(), Clock::now() + kFailurePause, {}};
   out.room = m_room.HoldAnyway(job.address, static_cast<long long>(out.out.body.size()));
   return out;
 }

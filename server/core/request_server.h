@@ -13,9 +13,12 @@
 // maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of one of
 // that address's own that has proved nothing (no whole header, or no body bodyLateMs after
 // it), so one peer cannot fill the server, however fast it connects. When all are held, a
-// new connection takes the place of an unproven one of the address that holds the most, when
-// that holds more than its own. One that finds no place waits in line for one, without its
-// challenge. The listen queue is emptied at every round, and whether a newcomer's address is
+// new connection takes the place of a late one of the address that holds the most (nothing
+// of its request whole bodyLateMs after its challenge or its header), when that holds more
+// than its own: a connection whose request is coming in is never dropped to make room. One
+// that finds no place waits in line for one, without its challenge; at the cap, up to
+// answerRoomWaitMs, and it is then answered -1 with the busy words once it has sent its
+// request. The listen queue is emptied at every round, and whether a newcomer's address is
 // over its share is known from the accept alone, so a flood from one address keeps no client
 // of another in the queue. What a connection has sent is read before it is judged.
 // Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
@@ -131,6 +134,8 @@ class RequestServer {
     PeerShares::Place place;  // under its peer's address
     Stage stage = Stage::Reading;
     std::uint8_t challenge = 0;
+    TimePoint challengedAt{};
+    bool refused = false;  // at the cap: its request is read and answered busy, never dispatched
     unsigned char header[wire::kRequestHeaderSize] = {};
     std::size_t headerHave = 0;
     long long bodyLength = -1;  // known once the header is whole
@@ -190,11 +195,14 @@ class RequestServer {
   std::string RunLoop();
   net::Deadline BuildWait(net::Poller& poller, std::vector<std::uint64_t>& polled, std::size_t& listenerAt);
   bool AtOpenCap() const;
+  bool Late(const Connection& c, TimePoint now) const;
   bool LineHasRoom() const;
   std::size_t Share() const;
   bool AtShare(const std::string& address) const;
   void AcceptWaiting();
   void Seat(net::Socket sock, const std::string& address);
+  void SeatRefused(net::Socket sock, const std::string& address);
+  bool Challenge(net::Socket sock, Connection& c);
   void Hold(net::Socket sock, const std::string& address);
   void SeatWaiting();
   bool MakeRoomFor(const std::string& address);
@@ -203,6 +211,7 @@ class RequestServer {
   bool Unproven(const Connection& c, TimePoint now) const;
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
+  void AnswerBusy(Connection& c);
   bool SendAnswer(Connection& c);
   void TakeAnswered();
   void ExpireConnections();
@@ -241,6 +250,7 @@ class RequestServer {
   // Touched only by the loop thread.
   std::atomic<long long> m_bodyBytesHeld{0};  // before m_open: shares give back into it
   PeerShares m_peers;                         // before m_open: places give back into it
+  PeerShares m_refusing;                      // the same of the connections refused at the cap
   Open m_open;
   PeerShares m_waitingPeers;    // before m_line, whose places give back into it
   std::deque<Newcomer> m_line;  // in the order they came

@@ -26,8 +26,8 @@ struct ServerSettings {
                                            // big answers (small ones have a quarter more); the
                                            // others wait their turn; 0: as many as processors
   int maxOpenConnections = 512;            // connections held at once, in any stage; a new one
-                                           // takes the place of one still being read, or waits
-                                           // in the listen queue
+                                           // takes the place of one still being read and late,
+                                           // or waits for one and is refused busy
   int maxOpenConnectionsPerPeer = 0;       // of them held by one peer address at once; 0: half
   int bodyLateMs = 1000;                   // a body not whole this long after its header
                                            // gives way like a header not yet whole
@@ -40,8 +40,8 @@ struct ServerSettings {
                                            // (requests) or rolled back (a settlement)
   // Of maxAnswerBytesHeld, those of one peer address; 0: half.
   long long maxAnswerBytesHeldPerPeer = 0;
-  // The longest a request waits for room for its answer before it is refused: below the
-  // clients' 10 s, so that they read why.
+  // The longest a request waits for room for its answer, or a new connection for a place
+  // when all are held, before it is refused: below the clients' 10 s, so that they read why.
   int answerRoomWaitMs = 5000;
 };
 

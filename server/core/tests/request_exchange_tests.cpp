@@ -1356,5 +1356,46 @@ TEST(RequestExchangeAnswerRoom, AHandlerThatWritesAndIsMissingFromTheWritingList
   EXPECT_EQ(years.RecordCount(), 1) << "the handler ran again";
 }
 
+// At the cap, a newcomer of an address that held fewer took the place of a connection that
+// had not sent its whole header: four addresses held 600 unread books against the cap of
+// 512, and the saves of two others pushed out each other's connections just after their
+// challenges, 59 and 119 of them closed unanswered after they were sent whole (none stored).
+// A connection whose request is coming in, or that was given its challenge a moment ago, is
+// never dropped to make room: the newcomer waits for a place up to answerRoomWaitMs, and is
+// then refused with the busy words, which its client reads.
+TEST(RequestExchangeFairShare, AtTheCapAConnectionMidRequestIsNeverDroppedAndTheNewcomerIsRefusedBusy) {
+  server::ServerSettings settings = WithOpenCap(4);
+  settings.queriesAtOnce = 4;
+  settings.bodyLateMs = 60 * 1000;  // nothing here comes late
+  settings.answerRoomWaitMs = 300;  // the newcomer's wait for a place
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient atWork[2];
+  for (RawClient& c : atWork) ASSERT_TRUE(SendRequest(c, server, kHeldRequest, {}, "127.0.0.2"));
+  g_gate.WaitForInside(2);
+  // On 127.0.0.3: one has sent part of its header, the other only has its challenge.
+  RawClient coming[2];
+  for (RawClient& c : coming) ASSERT_TRUE(c.ConnectFrom("127.0.0.3", server.requestPort()));
+  std::vector<char> headers[2];
+  for (int i = 0; i < 2; ++i) headers[i] = RawClient::Scrambled(coming[i].Plain(server.Header(kOkRequest)));
+  constexpr std::size_t kPart = 50;
+  ASSERT_TRUE(coming[0].Send(headers[0], 0, kPart));
+  RawClient newcomer;
+  ASSERT_TRUE(newcomer.ConnectFrom("127.0.0.4", server.requestPort()));
+  ASSERT_TRUE(newcomer.Send(RawClient::Scrambled(newcomer.Plain(server.Header(kOkRequest)))));
+  const RawAnswer refused = newcomer.ReadAnswer();
+  EXPECT_TRUE(refused.ok && refused.status == wire::RESULT_SYSTEM_ERROR &&
+              refused.Message() == server::MSG_NO_ANSWER_ROOM)
+      << refused.ok << " " << refused.status << " " << refused.Message();
+  ASSERT_TRUE(coming[0].Send(headers[0], kPart));
+  ASSERT_TRUE(coming[1].Send(headers[1]));
+  for (int i = 0; i < 2; ++i) {
+    const RawAnswer a = coming[i].ReadAnswer();
+    EXPECT_TRUE(a.ok && a.status == 0) << (i == 0 ? "its header in part" : "its challenge only") << ": dropped";
+  }
+  g_gate.Open();
+  for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
 }  // namespace
 }  // namespace velk::testing
