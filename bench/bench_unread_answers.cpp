@@ -44,6 +44,7 @@
 #include "bench/bench_floors.h"
 #include "bench/bench_options.h"
 #include "bench/bench_served_books.h"
+#include "bench/bench_unread.h"
 #include "bench/bench_year_books.h"
 #include "server/core/answer_buffers.h"
 #include "server/core/answer_room.h"
@@ -89,20 +90,9 @@ std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire
 // A connection from the unread address that has asked for the cash book; invalid when the
 // server did not take it.
 velk::net::Socket AskAndReadNothing(const ServerSession& s) {
-  velk::net::Socket sock = velk::testing::ConnectFrom(kUnreadAddress, s.requestPort());
-  const int small = 64 * 1024;
-  std::uint8_t challenge = 0;
-  if (!sock.valid() || ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
-      sock.RecvAll(&challenge, 1, 5000) != velk::net::IoStatus::Ok)
-    return velk::net::Socket();
   const std::vector<char> body = CashBookBody();
-  wire::_REQUEST_HEADER h = wire::MakeRequestHeader(s.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), challenge);
-  auto* bytes = reinterpret_cast<unsigned char*>(&h);
-  wire::ScrambleRequestHeader(bytes);
-  std::vector<char> request(bytes, bytes + sizeof h);
-  request.insert(request.end(), body.begin(), body.end());
-  if (sock.SendAll(request.data(), request.size(), 5000) != velk::net::IoStatus::Ok) return velk::net::Socket();
-  return sock;
+  return velk::bench::AskAndReadNothing(kUnreadAddress, s.requestPort(),
+                                        s.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body);
 }
 
 // The status of the answer that has begun on the connection, or 0 when none has.

@@ -1,0 +1,238 @@
+// A save, the year list and a small book from one address while many other addresses, one
+// or two connections each, ask the current year's 5.9 MiB cash book (50585), against the
+// built `kestrune --headless` (a process of its own) serving the mixed load's books
+// (bench_mixed_books.h) with 40,000 vouchers, as bench_beside_books.h runs it, for --seconds
+// (10 by default); the small book is the watched customer's receivables (50585 too, 24 lines
+// and the opening). Then saves when the connections held reach the server's cap. Rows:
+// - BM_SaveBesideSpreadUnreadBooks/addresses:N (64, 150): two connections on each of N
+//   addresses (127.0.0.2 on) each ask the cash book and read nothing of it for kUnreadMs,
+//   then read what came (the book, or the refusal of a busy server) and ask again;
+// - BM_SaveBesideSpreadReaders/addresses:N (64, 150): one connection on each address reads
+//   the cash book again and again;
+// - BM_SavesAtTheCap: 150 connections on each of four addresses (127.0.0.2 to 127.0.0.5)
+//   each ask the cash book, read nothing of it for kUnreadMs and close (600 against the cap
+//   of 512 connections), while eight clients on two other addresses (kSaverAddresses) save
+//   a four-line sale one after another for the spell.
+//
+// Printed for the first two: as bench_beside_books.h says (the small book in book_mb and the
+// busy_book_... figures), small_book_kb. For the cap: saves (asked), saves_answered, and of
+// those not stored saves_refused_busy (-1 and the busy words), saves_closed_unanswered (sent
+// whole, the connection closed without an answer: the client can only say that it may have
+// been stored), saves_unsent (no challenge or the send failed: the client knows it was not
+// sent), saves_other_failures, the answered saves' p50 and slowest (save_p50_ms,
+// save_max_ms), and the book holders' requests answered and refused.
+// Goal: beside the spread addresses, the median save, year list and small book within 2x of
+// the same on the idle server (save_p50_over_idle, list_p50_over_idle, book_p50_over_idle at
+// most 2), none slower than 1 s (busy_save_max_ms, busy_list_max_ms, busy_book_max_ms); at
+// the cap, saves_closed_unanswered 0.
+//
+//   build/bench/bench_save_beside_spread_addresses
+//   build/bench/bench_save_beside_spread_addresses --seconds=30 --kestrune=/tmp/kestrune.old
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_beside_books.h"
+#include "bench/bench_floors.h"
+#include "bench/bench_mixed_books.h"
+#include "bench/bench_options.h"
+#include "bench/bench_served_books.h"
+#include "bench/bench_unread.h"
+#include "bench/bench_year_books.h"
+#include "platform/net/descriptor_limit.h"
+#include "server/core/answer_room.h"
+#include "server/testing/from_address.h"
+#include "server/testing/server_session.h"
+#include "server/testing/test_server.h"
+#include "wire/answer_header.h"
+#include "wire/requests.h"
+#include "wire/status.h"
+
+namespace {
+
+namespace wire = velk::wire;
+using Clock = std::chrono::steady_clock;
+using velk::bench::BesideBooks;
+using velk::testing::RawAnswer;
+using velk::testing::ServerSession;
+
+constexpr int kVouchers = 40000;
+constexpr auto kUnreadMs = std::chrono::milliseconds(3000);
+constexpr int kCapHolderAddresses = 4, kCapHoldersEach = 150, kSavers = 8;
+constexpr const char* kSaverAddresses[] = {"127.0.0.201", "127.0.0.202"};
+int g_seconds = 10;
+std::string g_kestrune = velk::testing::KestruneBinary();
+
+struct ServedYear {
+  velk::bench::MixedBooks books{kVouchers};
+  velk::bench::ServedBooks served{books.year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)};
+};
+
+ServedYear& Year() {
+  static ServedYear year;
+  return year;
+}
+
+std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
+
+// Asks the book from the address, reads nothing of it for kUnreadMs, then reads what came.
+void AskAndReadLate(const std::string& from, const ServerSession& session, const std::vector<char>& body,
+                    RawAnswer& into) {
+  velk::net::Socket sock = velk::bench::AskAndReadNothing(from, session.requestPort(),
+                                                          session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()),
+                                                          body, BesideBooks::kWaitMs);
+  into.ok = false;
+  if (!sock.valid()) return;
+  std::this_thread::sleep_for(kUnreadMs);
+  velk::testing::ReadRawAnswerInto(sock, BesideBooks::kWaitMs, into);
+}
+
+// The run with the small book as the book 127.0.0.1 asks, beside `addresses` addresses of
+// `connections` connections each reading as `read` says.
+void RunBesideSpread(benchmark::State& state, const ServerSession& session, int connections, BesideBooks::Read read) {
+  const std::vector<char> smallBook = velk::bench::WatchedCustomerDetailBody();
+  BesideBooks run{session,
+                  std::move(read),
+                  velk::bench::mixed_books::SaleBody,
+                  session.Header(wire::REQ_LEDGER_DETAIL_BOOK, smallBook.size()),
+                  smallBook,
+                  static_cast<int>(state.range(0)),
+                  connections,
+                  g_seconds};
+  velk::bench::RunBesideBooks(state, run, "the books");
+  state.counters["small_book_kb"] = static_cast<double>(state.counters["book_mb"]) * 1024;
+}
+
+void BM_SaveBesideSpreadUnreadBooks(benchmark::State& state) {
+  const ServerSession session = Year().served.SignedIn();
+  const std::vector<char> body = CashBookBody();
+  RunBesideSpread(state, session, 2, [&session, body](const std::string& from, int, RawAnswer& into) {
+    AskAndReadLate(from, session, body, into);
+  });
+}
+BENCHMARK(BM_SaveBesideSpreadUnreadBooks)
+    ->ArgName("addresses")
+    ->Arg(64)
+    ->Arg(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+void BM_SaveBesideSpreadReaders(benchmark::State& state) {
+  const ServerSession session = Year().served.SignedIn();
+  const std::vector<char> body = CashBookBody();
+  RunBesideSpread(
+      state, session, 1,
+      BesideBooks::TheBook(session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, session.requestPort()));
+}
+BENCHMARK(BM_SaveBesideSpreadReaders)
+    ->ArgName("addresses")
+    ->Arg(64)
+    ->Arg(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// What became of the saves sent at the cap, as a client program tells them apart.
+struct SaveOutcomes {
+  std::mutex mutex;
+  velk::bench::Samples answered;
+  int asked = 0, refusedBusy = 0, closedUnanswered = 0, unsent = 0, otherFailures = 0;
+};
+
+// One save from the address, told apart as the client's transaction routine does: no
+// challenge or a failed send is a request never sent; an answer that does not come after
+// the request went whole is one that may have been stored.
+void SaveOnce(const std::string& from, const ServerSession& session, int n, SaveOutcomes& out) {
+  const std::vector<char> body = velk::bench::mixed_books::SaleBody(n);
+  const auto start = Clock::now();
+  velk::net::Socket sock = velk::testing::ConnectFrom(from, session.requestPort(), BesideBooks::kWaitMs);
+  std::uint8_t challenge = 0;
+  bool sent = sock.valid() && sock.RecvAll(&challenge, 1, BesideBooks::kWaitMs) == velk::net::IoStatus::Ok;
+  if (sent) {
+    wire::_REQUEST_HEADER h = wire::MakeRequestHeader(session.Header(wire::REQ_VOUCHER_SAVE, body.size()), challenge);
+    auto* bytes = reinterpret_cast<unsigned char*>(&h);
+    wire::ScrambleRequestHeader(bytes);
+    std::vector<char> request(bytes, bytes + sizeof h);
+    request.insert(request.end(), body.begin(), body.end());
+    sent = sock.SendAll(request.data(), request.size(), BesideBooks::kWaitMs) == velk::net::IoStatus::Ok;
+  }
+  RawAnswer a;
+  if (sent) velk::testing::ReadRawAnswerInto(sock, BesideBooks::kWaitMs, a);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::lock_guard<std::mutex> lock(out.mutex);
+  ++out.asked;
+  if (!sent)
+    ++out.unsent;
+  else if (!a.ok)
+    ++out.closedUnanswered;
+  else if (a.status >= 0)
+    out.answered.Add(ms);
+  else if (a.Message() == velk::server::MSG_NO_ANSWER_ROOM)
+    ++out.refusedBusy;
+  else if (out.otherFailures++ == 0)
+    std::fprintf(stderr, "a save failed: %d %s\n", a.status, a.Message().c_str());
+}
+
+void BM_SavesAtTheCap(benchmark::State& state) {
+  velk::net::RaiseOpenFileLimit();
+  const ServerSession session = Year().served.SignedIn();
+  const std::vector<char> body = CashBookBody();
+  for (auto _ : state) {
+    const auto end = Clock::now() + std::chrono::seconds(g_seconds);
+    std::atomic<int> booksAnswered{0}, booksRefused{0};
+    std::vector<std::thread> threads;
+    for (int address = 0; address < kCapHolderAddresses; ++address)
+      for (int i = 0; i < kCapHoldersEach; ++i)
+        threads.emplace_back([&, address] {
+          const std::string from = velk::bench::beside_books::ReaderAddress(address);
+          RawAnswer a;
+          while (Clock::now() < end) {
+            velk::net::Socket sock = velk::bench::AskAndReadNothing(
+                from, session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body,
+                BesideBooks::kWaitMs);
+            std::this_thread::sleep_for(kUnreadMs);
+            if (!sock.valid()) continue;
+            wire::_ANSWER_HEADER head;
+            if (sock.RecvAll(&head, sizeof head, 0) != velk::net::IoStatus::Ok) continue;
+            ++(wire::ParseAnswerHeader(head).status >= 0 ? booksAnswered : booksRefused);
+          }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the cap reached
+    SaveOutcomes saves;
+    for (int s = 0; s < kSavers; ++s)
+      threads.emplace_back([&, s] {
+        for (int n = s; Clock::now() < end; n += kSavers) SaveOnce(kSaverAddresses[s % 2], session, n, saves);
+      });
+    for (std::thread& t : threads) t.join();
+    state.SetIterationTime(g_seconds);
+    state.counters["saves"] = saves.asked;
+    state.counters["saves_answered"] = static_cast<double>(saves.answered.size());
+    state.counters["saves_refused_busy"] = saves.refusedBusy;
+    state.counters["saves_closed_unanswered"] = saves.closedUnanswered;
+    state.counters["saves_unsent"] = saves.unsent;
+    state.counters["saves_other_failures"] = saves.otherFailures;
+    state.counters["save_p50_ms"] = saves.answered.Median();
+    state.counters["save_max_ms"] = saves.answered.Quantile(1.0);
+    state.counters["books_answered"] = booksAnswered.load();
+    state.counters["books_refused"] = booksRefused.load();
+  }
+}
+BENCHMARK(BM_SavesAtTheCap)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velk::bench::TakeOptions(
+      argc, argv, {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::KestruneOption(g_kestrune)});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
