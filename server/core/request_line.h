@@ -13,11 +13,20 @@
 // addresses, in line for their query turns on 62 of the 64 workers, kept another address's
 // save and year list waiting 4.4 s on a quiet machine and 10-15 s at a load of 17-45.
 //
+// It also says whether an address is alone on the server (OthersThan), where the query turns
+// are not shared (turn_gate.h): another address is there while it has a request in line or
+// holds a worker, and for kStillThere after a request of it came in, so that an office that
+// asks every few hundred milliseconds counts as there between its requests. Counted only
+// while at work, an office saving and asking beside one address's 150 closed-year books every
+// 100 ms found that address at every processor each time it came, and its saves took 2.4 to
+// 3.7 times their idle time instead of 1.8 to 1.9 (bench_save_beside_closed_books).
+//
 // Not thread-safe: the request server holds its lock around every call, and around the end
 // of each worker's place.
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -36,12 +45,17 @@ namespace velk::server {
 template <class Job>
 class RequestLine {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  static constexpr std::chrono::seconds kStillThere{1};
+
   explicit RequestLine(std::size_t workers) : m_workers(workers, 4) {}
   RequestLine(const RequestLine&) = delete;
   RequestLine& operator=(const RequestLine&) = delete;
 
-  // Last in its address's line.
-  void Add(Job job) {
+  // Last in its address's line; it came in at `now`.
+  void Add(Job job, TimePoint now = std::chrono::steady_clock::now()) {
+    ++m_recent[job.address];
+    m_arrivals.emplace_back(now, job.address);
     m_lines[job.address].jobs.push_back(std::move(job));
     ++m_size;
   }
@@ -79,10 +93,17 @@ class RequestLine {
   bool empty() const { return m_size == 0; }
   std::size_t size() const { return m_size; }
   // Whether another address than this one has a request in line or holds a worker.
-  bool OthersThan(const std::string& address) const {
+  // Whether another address than this one is on the server at `now` (see above).
+  bool OthersThan(const std::string& address, TimePoint now = std::chrono::steady_clock::now()) {
+    while (!m_arrivals.empty() && now - m_arrivals.front().first >= kStillThere) {
+      const auto recent = m_recent.find(m_arrivals.front().second);
+      if (--recent->second == 0) m_recent.erase(recent);
+      m_arrivals.pop_front();
+    }
     const std::size_t inLine = m_lines.size() - (m_lines.contains(address) ? 1 : 0);
     const std::size_t atWork = m_atWork.addresses() - (m_atWork.HeldBy(address) > 0 ? 1 : 0);
-    return inLine + atWork > 0;
+    const std::size_t recent = m_recent.size() - (m_recent.contains(address) ? 1 : 0);
+    return inLine + atWork + recent > 0;
   }
   // The workers held, by every address and by one.
   std::size_t workersHeld() const { return m_atWork.held(); }
@@ -132,6 +153,8 @@ class RequestLine {
   std::unordered_map<std::string, std::uint64_t> m_lastServed;
   std::uint64_t m_served = 0;
   std::size_t m_size = 0;
+  std::deque<std::pair<TimePoint, std::string>> m_arrivals;  // within kStillThere, in the order they came
+  std::unordered_map<std::string, std::size_t> m_recent;     // of them, by address
 };
 
 }  // namespace velk::server

@@ -16,8 +16,8 @@
 // (turn_gate.h), taken before the slot, for a small answer or a big one as its request has
 // answered before (answer_sizes.h), a query whose answer gave way once room for it has come
 // back, one whose answer outgrew the small turn it had once a turn for a big one is free. One
-// address holds half the slots at most, and half the query turns while other addresses have
-// requests in line or at work; the last quarter of the slots and the last half of the turns
+// address holds half the slots at most, and half the query turns while other addresses are
+// on the server (request_line.h); the last quarter of the slots and the last half of the turns
 // are kept for addresses that hold none, and what comes free goes to the address that holds
 // the fewest (fair_places.h).
 //

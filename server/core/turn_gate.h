@@ -18,16 +18,16 @@
 // Each holder comes under a key (the address of its peer). A key alone on the server takes
 // any place that is free: an office behind one address alone on the server got half the
 // processors. While other keys are there (for TryEnter: the caller says whether another
-// address has a request in line or at work, a save included; for Enter: another key waits
-// in it), the processors are shared among the keys as fair_places.h says: one key holds half
-// of them at most, and keys that hold some take another place, of either kind, only while
-// more than half the processors are free, the other half kept for keys that hold none; a key
-// that holds none takes any place free for its kind, one beyond the processors included. A
-// place that comes free goes to the first waiting of the key with the fewest inside, of those
-// that may take one; under one key, in the order they came. So one address's burst of big
-// books neither keeps another's book waiting for all of them, nor takes every processor from
-// the saves of the others while they ask: with all eight places at one address's 150 books, a
-// save from another took four times its time on an idle server (bench_save_beside_big_books,
+// address is on the server, request_line.h; for Enter: another key waits in it), the
+// processors are shared among the keys as fair_places.h says: one key holds half of them at
+// most, and keys that hold some take another place, of either kind, only while more than half
+// the processors are free, the other half kept for keys that hold none; a key that holds none
+// takes any place free for its kind, one beyond the processors included. A place that comes
+// free goes to the first waiting of the key with the fewest inside, of those that may take
+// one; under one key, in the order they came. So one address's burst of big books neither
+// keeps another's book waiting for all of them, nor takes every processor from the saves of
+// the others while they ask: with all eight places at one address's 150 books, a save from
+// another took four times its time on an idle server (bench_save_beside_big_books,
 // bench_save_beside_closed_books, 8 processors).
 //
 // The request server takes a place for a query before a worker is given to it (TryEnter),

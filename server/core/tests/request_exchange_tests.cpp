@@ -555,7 +555,8 @@ TEST(RequestExchangeCap, AYearListIsAnsweredWhileBooksOfManyAddressesHoldEveryTu
 }
 
 // An office behind one address got half the query turns when it was alone on the server.
-// Alone, an address's queries take every turn.
+// Alone, an address's queries take every turn (127.0.0.1, which the test server signed in
+// from: no other address has asked).
 TEST(RequestExchangeCap, AnAddressAloneOnTheServerTakesEveryTurn) {
   server::ServerSettings settings = WithMaxConnections(16);
   settings.queriesAtOnce = 4;
@@ -563,7 +564,7 @@ TEST(RequestExchangeCap, AnAddressAloneOnTheServerTakesEveryTurn) {
   TestServer server(settings, AddExchangeHandlers);
   g_gate.Reset();
   RawClient held[4];
-  for (RawClient& c : held) ASSERT_TRUE(SendRequest(c, server, kHeldRequest, {}, "127.0.0.2"));
+  for (RawClient& c : held) ASSERT_TRUE(SendRequest(c, server, kHeldRequest));
   const bool allIn = g_gate.UntilInside(4);
   g_gate.Open();
   EXPECT_TRUE(allIn) << "the address alone held fewer than every turn";

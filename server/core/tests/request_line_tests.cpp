@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +22,8 @@ struct Job {
 class Line {
  public:
   explicit Line(std::size_t workers) : line_(workers) {}
-  void Add(const std::string& address, int count = 1) {
-    for (int i = 0; i < count; ++i) line_.Add({++lastId_, address});
+  void Add(const std::string& address, int count = 1, RequestLine<Job>::TimePoint at = {}) {
+    for (int i = 0; i < count; ++i) line_.Add({++lastId_, address}, at);
   }
   // The next request that may start (all may, unless `may` says otherwise), its worker kept
   // until Finish; "" when none may start.
@@ -125,6 +126,28 @@ TEST(RequestLine, OneAddressHoldsHalfTheWorkersAndTheLastQuarterIsForAddressesTh
   EXPECT_EQ(line.Next(), "e#24");  // e holds none
   EXPECT_EQ(line.line().workersHeldBy("a"), 2u);
   EXPECT_EQ(line.line().workersHeldBy("b"), 3u);
+}
+
+// The query turns are not shared while an address is alone on the server (turn_gate.h). An
+// office that asked every 100 ms beside one address's books found that address at every
+// processor each time it came, as it was not counted between its requests: another address
+// is there while it has a request in line or at work, and for a second after its last one
+// came in.
+TEST(RequestLine, AnotherAddressIsThereWhileItHasARequestAndForASecondAfterItsLastCameIn) {
+  using namespace std::chrono_literals;
+  const RequestLine<Job>::TimePoint t0{};
+  Line line(8);
+  line.Add("a", 1, t0);
+  EXPECT_FALSE(line.line().OthersThan("a", t0)) << "alone";
+  line.Add("b", 1, t0 + 100ms);
+  EXPECT_TRUE(line.line().OthersThan("a", t0 + 100ms)) << "b in line";
+  EXPECT_EQ(line.Next(), "a#1");
+  EXPECT_EQ(line.Next(), "b#2");
+  EXPECT_TRUE(line.line().OthersThan("a", t0 + 200ms)) << "b at work";
+  line.Finish(1);
+  EXPECT_TRUE(line.line().OthersThan("a", t0 + 900ms)) << "b asked 800 ms ago";
+  EXPECT_FALSE(line.line().OthersThan("a", t0 + 1100ms)) << "b asked over a second ago";
+  EXPECT_TRUE(line.line().OthersThan("b", t0 + 1100ms)) << "a at work";
 }
 
 }  // namespace
