@@ -821,23 +821,33 @@ TEST(RequestExchangeFairShare, BodiesAnnouncedAndNeverSentFromOnePeerDelayNoClie
 // connections, and what a connection has sent is read before it is judged. The flood here
 // comes in batches as fast as the server takes them (a faster one only fills the kernel's
 // listen queue, whose drops no server can tell apart), and its newest connections stay
-// open, silent.
+// open, silent. It runs until the client's last request is answered (reset when closed, so
+// that its ports are not held in TIME_WAIT): with a number of connections for an end, it
+// ended before the client's last request on a quick machine, and the test failed.
 TEST(RequestExchangeFairShare, AFloodOfBareConnectionsFromOnePeerDelaysNoClientOnAnotherAddress) {
-  constexpr int kCap = 64, kThreads = 2, kBatch = 32, kMostPerThread = 6000;
+  constexpr int kCap = 64, kThreads = 2, kBatch = 32;
+  constexpr auto kLongest = 60s;
   TestServer server(WithOpenCap(kCap), AddExchangeHandlers);
   ASSERT_TRUE(server.Request(kOkRequest).ok);
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{false}, endedFirst{false};
   std::atomic<int> made{0};
   std::vector<std::thread> flood;
+  const auto giveUp = Clock::now() + kLongest;
+  const linger reset{1, 0};
   for (int t = 0; t < kThreads; ++t)
     flood.emplace_back([&] {
       std::vector<net::Socket> older, newer;
-      for (int sent = 0; sent < kMostPerThread && !stop; sent += kBatch) {
+      while (!stop) {
+        if (Clock::now() >= giveUp) {
+          endedFirst = true;
+          return;
+        }
         older = std::move(newer);  // the batch before last closes
         newer.clear();
         net::Poller taken;
         for (int i = 0; i < kBatch; ++i) {
           newer.push_back(StartConnectFrom("127.0.0.2", server.requestPort()));
+          if (newer.back().valid()) ::setsockopt(newer.back().fd(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
           taken.Add(newer.back().fd(), true);
         }
         for (std::size_t i = 0; i < taken.size(); ++i) newer[i].WaitReadable(200);
@@ -855,7 +865,7 @@ TEST(RequestExchangeFairShare, AFloodOfBareConnectionsFromOnePeerDelaysNoClientO
   std::printf("flood of %d bare connections from 127.0.0.2 in %lld ms (%lld a second, cap %d): %s\n", during, ms,
               during * 1000LL / ms, kCap, f.Text().c_str());
   EXPECT_EQ(f.answered, f.asked) << f.Text();
-  EXPECT_LT(during, kThreads * kMostPerThread) << "the flood ended before the client's last request";
+  EXPECT_FALSE(endedFirst) << "the flood ended before the client's last request";
 }
 
 // Bare connections from `from`, each begun as soon as the last one is and reset once
