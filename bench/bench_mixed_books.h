@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_books.h"
+#include "bench/bench_served_books.h"
 #include "bench/bench_year_books.h"
 #include "platform/text/field.h"
 #include "server/testing/test_server.h"
@@ -156,5 +157,13 @@ inline void MixedRequest(const Ask& ask, int n, testing::RawAnswer& into) {
 }
 // What the n-th request of the mix asks for: its number and name.
 inline const char* MixedRequestName(int n) { return mixed_books::kMix[n % mixed_books::kMixLength].what; }
+
+// A year of `vouchers` mixed vouchers served by the kestrune program at `binary`.
+struct ServedMixedBooks {
+  ServedMixedBooks(int vouchers, const std::string& binary)
+      : books(vouchers), served(books.year.server, binary, SchemaFor(binary)) {}
+  MixedBooks books;
+  ServedBooks served;
+};
 
 }  // namespace velk::bench

@@ -42,17 +42,10 @@ constexpr int kVouchers = 40000, kBooks = 150, kOffices = 2, kOfficeReaders = 60
 int g_seconds = 10;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
-struct ServedYear {
-  velk::bench::MixedBooks books{kVouchers};
-  velk::bench::ServedBooks served{books.year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)};
-};
-
-ServedYear& Year() {
-  static ServedYear year;
+velk::bench::ServedMixedBooks& Year() {
+  static velk::bench::ServedMixedBooks year{kVouchers, g_kestrune};
   return year;
 }
-
-std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
 
 // The run with the cash book as the book 127.0.0.1 asks.
 BesideBooks CashBookBeside(const ServerSession& session, const std::vector<char>& body) {
@@ -86,7 +79,7 @@ BesideBooks::Read OfficeReads(const ServerSession& session) {
 // Arg: the addresses asking the cash book.
 void BM_SaveBesideBigBooks(benchmark::State& state) {
   const ServerSession session = Year().served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   BesideBooks run = CashBookBeside(session, body);
   run.read = BesideBooks::TheBook(run.bookHeader, body, session.requestPort());
   run.addresses = static_cast<int>(state.range(0));
@@ -101,7 +94,7 @@ BENCHMARK(BM_SaveBesideBigBooks)
 
 void BM_SaveBesideOffices(benchmark::State& state) {
   const ServerSession session = Year().served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   BesideBooks run = CashBookBeside(session, body);
   run.read = OfficeReads(session);
   run.addresses = kOffices;

@@ -69,17 +69,10 @@ constexpr const char* kSaverAddresses[] = {"127.0.0.201", "127.0.0.202"};
 int g_seconds = 10;
 std::string g_kestrune = velk::testing::KestruneBinary();
 
-struct ServedYear {
-  velk::bench::MixedBooks books{kVouchers};
-  velk::bench::ServedBooks served{books.year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)};
-};
-
-ServedYear& Year() {
-  static ServedYear year;
+velk::bench::ServedMixedBooks& Year() {
+  static velk::bench::ServedMixedBooks year{kVouchers, g_kestrune};
   return year;
 }
-
-std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
 
 // Asks the book from the address, reads nothing of it for kUnreadMs, then reads what came.
 void AskAndReadLate(const std::string& from, const ServerSession& session, const std::vector<char>& body,
@@ -111,7 +104,7 @@ void RunBesideSpread(benchmark::State& state, const ServerSession& session, int 
 
 void BM_SaveBesideSpreadUnreadBooks(benchmark::State& state) {
   const ServerSession session = Year().served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   RunBesideSpread(state, session, 2, [&session, body](const std::string& from, int, RawAnswer& into) {
     AskAndReadLate(from, session, body, into);
   });
@@ -126,7 +119,7 @@ BENCHMARK(BM_SaveBesideSpreadUnreadBooks)
 
 void BM_SaveBesideSpreadReaders(benchmark::State& state) {
   const ServerSession session = Year().served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   RunBesideSpread(
       state, session, 1,
       BesideBooks::TheBook(session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, session.requestPort()));
@@ -183,7 +176,7 @@ void SaveOnce(const std::string& from, const ServerSession& session, int n, Save
 void BM_SavesAtTheCap(benchmark::State& state) {
   velk::net::RaiseOpenFileLimit();
   const ServerSession session = Year().served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   for (auto _ : state) {
     const auto end = Clock::now() + std::chrono::seconds(g_seconds);
     std::atomic<int> booksAnswered{0}, booksRefused{0};

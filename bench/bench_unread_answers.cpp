@@ -85,12 +85,10 @@ class ServedYear {
   velk::bench::ServedBooks served;
 };
 
-std::vector<char> CashBookBody() { return velk::bench::LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
-
 // A connection from the unread address that has asked for the cash book; invalid when the
 // server did not take it.
 velk::net::Socket AskAndReadNothing(const ServerSession& s) {
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   return velk::bench::AskAndReadNothing(kUnreadAddress, s.requestPort(),
                                         s.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body);
 }
@@ -133,7 +131,7 @@ void BM_UnreadAnswers(benchmark::State& state) {
   static ServedYear year;
   const pid_t pid = year.served.process.pid();
   const ServerSession session = year.served.SignedIn();
-  const std::vector<char> body = CashBookBody();
+  const std::vector<char> body = velk::bench::CashBookBody();
   const RawAnswer book = velk::testing::RawRequest(
       session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, 120 * 1000);
   if (!book.ok || book.status < 0) {

@@ -123,6 +123,9 @@ inline std::vector<char> LedgerBookBody(int kind, int id, int ledger, int sub) {
   return body;
 }
 
+// The body of the year's whole cash book, the biggest book the benches ask.
+inline std::vector<char> CashBookBody() { return LedgerBookBody(0, 0, wire::LEDGER_CASH, 0); }
+
 // The watched customer's receivables: 24 lines and the opening.
 inline std::vector<char> WatchedCustomerDetailBody() {
   return LedgerBookBody(2, year_books::kWatchedCustomer, wire::LEDGER_RECEIVABLE, 0);
