@@ -357,7 +357,7 @@ bool CBillEditorDlg::RebuildGoodsList(clientnet::QueryRead& read) {
   return ok;
 }
 
-// Every focus reads the goods again, but not while the server leaves the editor's reads
+// Every entry into the field reads the goods again, but not while the server leaves the editor's reads
 // unanswered: the focus would freeze the editor for a time-out and end where the last one did.
 void CBillEditorDlg::OnModelFocused() {
   if (m_unanswered) {
@@ -638,11 +638,15 @@ bool CBillEditorDlg::eventFilter(QObject* watched, QEvent* event) {
   if (PreTranslateMessage(event)) return true;
   if (watched == m_model && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     // The combo's own drop-down takes and gives back the focus: no rebuild, no resolution.
-    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-      if (event->type() == QEvent::FocusIn)
-        OnModelFocused();
-      else
+    // Nor is the focus coming back with the window (a box closed over it, the program
+    // switched back to) the user's entry into the field: the box that says a refused read
+    // would come back each time it was closed.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason) {
+      if (event->type() == QEvent::FocusOut)
         ResolveGoods();
+      else if (reason != Qt::ActiveWindowFocusReason)
+        OnModelFocused();
     }
   }
   return ui::CDialog::eventFilter(watched, event);

@@ -582,6 +582,46 @@ TEST_F(TessaroEditorProgramTest, AGoodsReadInAnOutageIsSaidOnceAndMadeAgainOnceT
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// A goods read the server refused (not an outage: it answers) was said in a box over 规格型号,
+// and the focus coming back to the field as the box closed read the goods again, refused
+// again: the box came back each time it was closed, and the editor could not be left. The
+// program as users run it, 30143 refused by the answer holder: the first entry into 规格型号
+// says the refusal; once that box is closed and the editor active again nothing is read
+// again, and 添加明细's own box
+// (nothing chosen) comes next, behind the one read (the screenshot). Entering the field
+// again reads again.
+TEST_F(TessaroEditorProgramTest, ARefusedGoodsReadIsSaidOncePerEntryIntoTheField) {
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
+      << program->Output();
+  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
+  const std::string editor = screen.FindWindow(kEditorTitle);
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  proxy->RefuseRequestsOf({wire::REQ_INVT_LIST});
+  const int goodsRead = proxy->Requests(wire::REQ_INVT_LIST);
+  ASSERT_TRUE(screen.Click(330, 524));  // into 规格型号
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(refused.empty()) << "the refused read said nothing: " << screen.error() << program->Output();
+  EXPECT_EQ(proxy->Requests(wire::REQ_INVT_LIST) - goodsRead, 1);
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(editor)) << screen.error();  // the editor active again, as a window manager makes it
+
+  ASSERT_TRUE(screen.Click(1013, 556));  // 添加明细, nothing chosen: a box of the editor's own
+  const std::string next = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(next.empty()) << screen.error() << program->Output();
+  EXPECT_EQ(proxy->Requests(wire::REQ_INVT_LIST) - goodsRead, 1) << "the box's closing read the goods again";
+  EXPECT_FALSE(screen.Screenshot("tessaro_refused_goods_read_said_once").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(next) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+
+  proxy->RefuseRequestsOf({});
+  ASSERT_TRUE(screen.Click(550, 556) && screen.Click(330, 524));  // 本行备注, then 规格型号 again
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_INVT_LIST) - goodsRead == 2; }, 10000))
+      << "entering the field again did not read the goods";
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // "Look at the list" after a lost save refilled the page under its scope: with "其他制单" and
 // another maker chosen it listed that maker's bills, never the user's, and still said to look
 // for the bill there. The program as users run it, its requests through the answer holder:
