@@ -537,23 +537,22 @@ void CBillEditorDlg::TakeScreenIntoHead() {
 void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill) {
   m_doubted = bill;
   if (doubt == DoubtAfterLook::kListFailed) m_saveInDoubt.CarryOn(DoubtTextsOf(bill).inDoubt);
-  m_askBeforeSavingAgain = doubt == DoubtAfterLook::kListShown;
-  m_foundSaved = doubt == DoubtAfterLook::kFoundSaved;
+  m_afterLook = doubt;
 }
 
 // The user was shown the list but may not have found the bill in it, or may press save out of
 // habit: a bill that was stored, or never taken back, would be there twice.
 bool CBillEditorDlg::MaySaveAgain() {
-  if (!m_askBeforeSavingAgain) return true;
+  if (m_afterLook != DoubtAfterLook::kListShown) return true;
   if (ui::MessageBox(this, Q(DoubtTextsOf(m_doubted).saveAgain), ui::kDefaultCaption,
                      ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
     return false;
-  m_askBeforeSavingAgain = false;
+  m_afterLook = DoubtAfterLook::kNone;
   return true;
 }
 
 void CBillEditorDlg::OnSave() {
-  if (m_foundSaved) {
+  if (m_afterLook == DoubtAfterLook::kFoundSaved) {
     ui::MessageBox(this, Q(kFoundSavedText));
     return;
   }
@@ -591,7 +590,8 @@ void CBillEditorDlg::ResetForNextBill() {
 
 bool CBillEditorDlg::MayLeave() {
   if (m_list->GetItemCount() == 0) return true;
-  const bool inDoubt = m_saveInDoubt.InDoubt() || m_askBeforeSavingAgain || m_foundSaved;
+  const bool inDoubt = m_saveInDoubt.InDoubt() || m_afterLook == DoubtAfterLook::kListShown ||
+                       m_afterLook == DoubtAfterLook::kFoundSaved;
   const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : kExitQuestion;
   return ui::MessageBox(this, Q(question), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }

@@ -202,8 +202,9 @@ class CBillEditorDlg : public ui::CDialog {
   std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
   int m_curGoodsId = -1;
   clientui::CSaveInDoubt m_saveInDoubt;
-  bool m_askBeforeSavingAgain = false;
-  bool m_foundSaved = false;  // a look at the list found the bill stored
+  // What the last look at the list left: kListShown until the first save has asked,
+  // kFoundSaved for good; kListFailed is carried by m_saveInDoubt.
+  DoubtAfterLook m_afterLook = DoubtAfterLook::kNone;
   DoubtedBill m_doubted = DoubtedBill::kSaved;
   std::optional<clientnet::_NET_RESULT> m_unanswered;  // a read's failure, until the server answers
 
