@@ -508,6 +508,16 @@ class FailedSyncTest : private FailingSyncsInPlace, public NextDayTest {
   // The books after a kill and a start hold the year-end (true) or hold nothing of it.
   bool YearClosedAfterAKill() {
     server().RestartAfterAKill();
+    return YearClosedInTheBooks();
+  }
+  // The same, for the books as a kill at the moment of `kept` (TestServer::CopyOfTheFolder)
+  // left them.
+  bool YearClosedAfterAKillAt(const std::string& kept) {
+    server().RestartOn(kept);
+    std::filesystem::remove_all(kept);
+    return YearClosedInTheBooks();
+  }
+  bool YearClosedInTheBooks() {
     const std::string years =
         Text("select group_concat(TheYear||'/'||IsCurrent) from (select * from Years order by TheYear)");
     if (years == "2024/0,2025/1") {
@@ -522,10 +532,22 @@ class FailedSyncTest : private FailingSyncsInPlace, public NextDayTest {
   }
 };
 
-class YearEndAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {};
+class YearEndAfterAFailedSync : public FailedSyncTest, public ::testing::WithParamInterface<FailedSyncCase> {
+ protected:
+  // December's voucher, acknowledged before the year-end, in the archive or still current.
+  void ExpectDecembersVoucherIn(const std::string& voucher, bool closed) {
+    long long lines = 0;
+    if (closed)
+      OnArchive("2024", [&](store::Database& db) { lines = VoucherLines(db, voucher); });
+    else
+      OnCurrent([&](store::Database& db) { lines = VoucherLines(db, voucher); });
+    EXPECT_EQ(lines, 2) << (closed ? "in the archive" : "in the current year");
+  }
+};
 
-// A year-end not made leaves the running server where the files stand: pressed again once the
-// disk takes syncs, it closes the year with December's vouchers.
+// What the client was told is what a kill at that moment leaves in the files. A year-end not
+// made leaves the running server where the files stand: pressed again once the disk takes
+// syncs, it closes the year with December's vouchers.
 TEST_P(YearEndAfterAFailedSync, IsAnsweredAsTheBooksHoldItAfterAKill) {
   const FailedSyncCase& c = GetParam();
   Book(LEDGER_CASH, kCash, LEDGER_REVENUE, SUBACC_GOODS_SALES, 300);
@@ -538,21 +560,18 @@ TEST_P(YearEndAfterAFailedSync, IsAnsweredAsTheBooksHoldItAfterAKill) {
   const Told told = TellOf(a, 1);
   EXPECT_EQ(told, c.told) << a.status << " " << a.Message();
   EXPECT_EQ(SaidAloud(), told == Told::kNothing);
+  const std::string atTheAnswer = server().CopyOfTheFolder();
   if (told == Told::kNotDone) {
     const RawAnswer again = NextDay();
     EXPECT_EQ(again.status, 1) << again.Message();
+    EXPECT_TRUE(YearClosedAfterAKill()) << "pressed again";
+    ExpectDecembersVoucherIn(voucher, true);
   }
-  const bool closed = YearClosedAfterAKill();
+  const bool closed = YearClosedAfterAKillAt(atTheAnswer);
   if (told != Told::kNothing) {
-    EXPECT_TRUE(closed) << a.Message();
+    EXPECT_EQ(closed, told == Told::kDone) << a.Message();
   }
-  // December's voucher, acknowledged before the year-end, in the archive or still current.
-  long long lines = 0;
-  if (closed)
-    OnArchive("2024", [&](store::Database& db) { lines = VoucherLines(db, voucher); });
-  else
-    OnCurrent([&](store::Database& db) { lines = VoucherLines(db, voucher); });
-  EXPECT_EQ(lines, 2) << (closed ? "in the archive" : "in the current year");
+  ExpectDecembersVoucherIn(voucher, closed);
 }
 
 // The year-end's syncs in their order: two of Current.db's journal as the file leaves the
