@@ -313,6 +313,10 @@ struct HeldQuery {
   std::atomic<bool> inside{false};
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> let{false};
+  void Release() {
+    if (!let.exchange(true)) release.set_value();
+  }
 }* g_held = nullptr;
 
 int HoldTheReader(server::RequestContext&) {
@@ -331,7 +335,7 @@ bool Eventually(const std::function<bool()>& condition) {
   return false;
 }
 
-class SettlementBesideAQuery : public SettlementTest {
+class SettlementBesideAQuery : public SettlementTest, public ::testing::WithParamInterface<int> {
  protected:
   SettlementBesideAQuery() : SettlementTest([](server::HandlerTable& t) { t.Add(kHeldQuery, HoldTheReader); }) {
     g_held = &held_;
@@ -347,17 +351,27 @@ class SettlementBesideAQuery : public SettlementTest {
 
 // A December settlement must shut the read connections to commit over Current.db and the new
 // archive: one that found a query on a reader answered "未知系统错误，请联系软件开发商！", the
-// year left open. It waits for the query, without the writers' lock, and closes the year.
-TEST_F(SettlementBesideAQuery, ADecemberSettlementWaitsForAQueryOnAReaderAndClosesTheYear) {
+// year left open. It waits for the query, without the writers' lock, and closes the year;
+// with no read connection opened at the start and with some opened ahead (the parameter).
+TEST_P(SettlementBesideAQuery, ADecemberSettlementWaitsForAQueryOnAReaderAndClosesTheYear) {
+  if (GetParam() > 0) {
+    server().SetReadersAtStart(GetParam());
+    server().Restart();
+  }
   SetDates("2024-12-20", At(2025, 1, 3));
   std::future<RawAnswer> query = std::async(std::launch::async, [&] { return server().Request(kHeldQuery); });
+  // Released on every way out, so that the query's end is never waited for in vain.
+  const struct ReleasedAtTheEnd {
+    HeldQuery& held;
+    ~ReleasedAtTheEnd() { held.Release(); }
+  } releasedAtTheEnd{held_};
   ASSERT_TRUE(Eventually([&] { return held_.inside.load(); }));
   const std::string handle = StartOk();
   const bool waited = Eventually([] { return g_shutWaits.load(); });
   // A save is answered meanwhile (queries wait for the readers to open again).
   const RawAnswer saved = SaveVoucher({WireLine(ACTION_DEBIT, LEDGER_CASH, kCash, 10),
                                        WireLine(ACTION_CREDIT, LEDGER_REVENUE, SUBACC_GOODS_SALES, 10)});
-  held_.release.set_value();
+  held_.Release();
   EXPECT_EQ(saved.status, 0) << "the save waited for the settlement, which held the writers' lock while it waited";
   EXPECT_TRUE(waited) << "the settlement did not wait for the query";
   Progress last{0};
@@ -366,6 +380,11 @@ TEST_F(SettlementBesideAQuery, ADecemberSettlementWaitsForAQueryOnAReaderAndClos
   EXPECT_EQ(AccDate(), "2025-01-01");
   EXPECT_TRUE(ArchiveExists("2024"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, SettlementBesideAQuery, ::testing::Values(0, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "WithReadersAtStart" + std::to_string(info.param);
+                         });
 
 // The poll is answered while a request holds the database lock.
 TEST_F(SettlementTest, APollIsAnsweredWhileTheDatabaseIsBusy) {
