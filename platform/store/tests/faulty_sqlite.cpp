@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/kept_page_cache.h"
@@ -86,9 +87,16 @@ int Close(sqlite3_file* f) {
   return g_baseMethods->xClose(f);
 }
 
+// Whether a file of that name is to be misread: only such a file takes this layer's methods,
+// every other keeps the base's (the page tracker knows a main file by its methods).
+bool ToBeMisread(const char* name) {
+  std::lock_guard<std::mutex> lock(g_misreadMutex);
+  return g_misreadAt >= 0 && std::string_view(name).ends_with(g_misreadName);
+}
+
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   const int rc = g_baseVfs->xOpen(g_baseVfs, name, f, flags, outFlags);
-  if (rc != SQLITE_OK || !f->pMethods || !name) return rc;
+  if (rc != SQLITE_OK || !f->pMethods || !name || !ToBeMisread(name)) return rc;
   std::lock_guard<std::mutex> lock(g_namesMutex);
   if (!g_baseMethods) {
     g_baseMethods = f->pMethods;
