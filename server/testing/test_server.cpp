@@ -142,7 +142,7 @@ void TestServer::Restart() {
 
 void TestServer::RestartAfterAKill() {
   const std::string kept = CopyOfTheFolder();
-  RestartOn(kept);
+  RestartOn(kept, Kept::kMoved);
   std::filesystem::remove_all(kept);
 }
 
@@ -157,12 +157,19 @@ std::string TestServer::CopyOfTheFolder() {
   return kept;
 }
 
-void TestServer::RestartOn(const std::string& kept) {
+void TestServer::RestartOn(const std::string& kept) { RestartOn(kept, Kept::kCopied); }
+
+void TestServer::RestartOn(const std::string& kept, Kept how) {
   namespace fs = std::filesystem;
   Stop();
   for (const fs::directory_entry& file : fs::directory_iterator(m_dataDir)) fs::remove_all(file.path());
-  for (const fs::directory_entry& file : fs::directory_iterator(kept))
-    fs::copy_file(file.path(), fs::path(m_dataDir) / file.path().filename());
+  for (const fs::directory_entry& file : fs::directory_iterator(kept)) {
+    const fs::path to = fs::path(m_dataDir) / file.path().filename();
+    if (how == Kept::kMoved)
+      fs::rename(file.path(), to);
+    else
+      fs::copy_file(file.path(), to);
+  }
   StartAgain();
 }
 

@@ -126,6 +126,9 @@ class TestServer {
  private:
   void Start();
   void StartAgain();  // on the same folder and, when free, the same ports
+  // How the kept files come into the data folder: copied (kept stays as it is), or moved.
+  enum class Kept { kCopied, kMoved };
+  void RestartOn(const std::string& kept, Kept how);
   void SignInAtStart();
   server::RuntimeSinks Sinks();
   std::string m_dataDir;
