@@ -21,12 +21,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "server/testing/preload_paths.h"
+
 namespace {
+
+namespace preload = velk::testing::preload;
 
 constexpr const char* kDatabaseName = "Current.db";
 constexpr off_t kLogHeaderBytes = 32;
@@ -48,18 +50,6 @@ const long g_killAt = Setting("VELK_KILL_AT_CHECKPOINT_WRITE");
 std::atomic<bool> g_counting{Setting("VELK_KILL_IN_THE_START") == 1};
 std::atomic<long> g_writes{0};
 
-// The path the descriptor was opened on; empty when it cannot be read.
-std::string PathOf(int fd) {
-  char link[64], path[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 bool LogHoldsFrames(const std::string& database) {
   struct stat st {};
   return ::stat((database + "-wal").c_str(), &st) == 0 && st.st_size > kLogHeaderBytes;
@@ -73,13 +63,13 @@ bool LogHoldsFrames(const std::string& database) {
 }
 
 void Written(int fd) {
-  const std::string path = PathOf(fd);
+  const std::string path = preload::PathOf(fd);
   if (path.find(kProofCopy) != std::string::npos) return;
-  if (EndsWith(path, std::string("/") + kDatabaseName + "-wal")) {
+  if (preload::EndsWith(path, std::string("/") + kDatabaseName + "-wal")) {
     g_counting = true;
     return;
   }
-  if (!g_counting || !EndsWith(path, std::string("/") + kDatabaseName) || !LogHoldsFrames(path)) return;
+  if (!g_counting || !preload::EndsWith(path, std::string("/") + kDatabaseName) || !LogHoldsFrames(path)) return;
   if (++g_writes == g_killAt) KillInsideTheCheckpoint();
 }
 

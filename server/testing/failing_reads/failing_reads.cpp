@@ -12,12 +12,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
+
+#include "server/testing/preload_paths.h"
 
 namespace {
+
+namespace preload = velk::testing::preload;
 
 const char* const g_file = std::getenv("VELK_FAIL_READS_OF");
 const long long g_at = [] {
@@ -30,17 +31,10 @@ F Real(const char* name) {
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-bool OfTheFile(int fd) {
-  char link[64], path[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 && static_cast<std::size_t>(n) == std::strlen(g_file) && std::memcmp(path, g_file, n) == 0;
-}
-
 // Whether a read of count bytes from offset is one that fails, with errno set for it.
 bool Fails(int fd, size_t count, long long offset) {
   if (!g_file || g_at < 0 || offset > g_at || g_at >= offset + static_cast<long long>(count)) return false;
-  if (!OfTheFile(fd)) return false;
+  if (preload::PathOf(fd) != g_file) return false;
   errno = EIO;
   return true;
 }

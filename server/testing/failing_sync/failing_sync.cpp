@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
+
+#include "server/testing/preload_paths.h"
 
 namespace {
+
+namespace preload = velk::testing::preload;
 
 using SyncCall = int (*)(int);
 
@@ -27,18 +29,9 @@ const char* Setting(const char* name) {
 const char* const g_of = Setting("VELK_FAIL_SYNC_OF");
 const char* const g_while = Setting("VELK_FAIL_SYNC_WHILE");
 
-std::string PathOf(int fd) {
-  char link[64], path[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = ::readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
-}
-
 bool Refused(int fd) {
   if (!g_of || !g_while || ::access(g_while, F_OK) != 0) return false;
-  const std::string path = PathOf(fd);
-  const std::string end(g_of);
-  return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+  return preload::EndsWith(preload::PathOf(fd), g_of);
 }
 
 int SyncOrRefuse(const char* name, int fd) {
