@@ -34,17 +34,27 @@ bool Refused(int fd) {
   return preload::EndsWith(preload::PathOf(fd), g_of);
 }
 
-int SyncOrRefuse(const char* name, int fd) {
+SyncCall Real(const char* name) {
+  static_assert(sizeof(void*) == sizeof(SyncCall));
+  return reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, name));
+}
+
+int SyncOrRefuse(SyncCall real, int fd) {
   if (Refused(fd)) {
     errno = EIO;
     return -1;
   }
-  static_assert(sizeof(void*) == sizeof(SyncCall));
-  const auto real = reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, name));
   return real ? real(fd) : (errno = ENOSYS, -1);
 }
 
 }  // namespace
 
-extern "C" int fsync(int fd) { return SyncOrRefuse("fsync", fd); }
-extern "C" int fdatasync(int fd) { return SyncOrRefuse("fdatasync", fd); }
+extern "C" int fsync(int fd) {
+  static const SyncCall real = Real("fsync");
+  return SyncOrRefuse(real, fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  static const SyncCall real = Real("fdatasync");
+  return SyncOrRefuse(real, fd);
+}
