@@ -1,11 +1,13 @@
 // What the libraries the tests preload into a kestrune process (checkpoint_kill, failing_reads,
 // failing_sync) share: the path a descriptor was opened on, read back from /proc so that none of
-// them tracks the process's opens. Header-only, on the C and C++ libraries alone: a preload links
-// nothing of the project.
+// them tracks the process's opens, and the caller's errno kept across their own checks, since a
+// wrapped call that succeeds must leave errno as the caller had it. Header-only, on the C and C++
+// libraries alone: a preload links nothing of the project.
 #pragma once
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,5 +25,19 @@ inline std::string PathOf(int fd) {
 inline bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
+
+// Puts errno back, when it goes out of scope, as it was when this was made: readlink, access,
+// stat and lseek in a check set it when they fail, which the caller of a wrapped call that
+// succeeded must not see.
+class KeptErrno {
+ public:
+  KeptErrno() = default;
+  KeptErrno(const KeptErrno&) = delete;
+  KeptErrno& operator=(const KeptErrno&) = delete;
+  ~KeptErrno() { errno = saved_; }
+
+ private:
+  int saved_ = errno;
+};
 
 }  // namespace velk::testing::preload

@@ -37,7 +37,10 @@ constexpr const char* kProofCopy = "/velk-proof-";
 using Pwrite64 = ssize_t (*)(int, const void*, size_t, off64_t);
 
 Pwrite64 RealPwrite64() {
-  static const auto real = reinterpret_cast<Pwrite64>(::dlsym(RTLD_NEXT, "pwrite64"));
+  static const auto real = [] {
+    const preload::KeptErrno kept;
+    return reinterpret_cast<Pwrite64>(::dlsym(RTLD_NEXT, "pwrite64"));
+  }();
   return real;
 }
 
@@ -62,7 +65,9 @@ bool LogHoldsFrames(const std::string& database) {
   std::abort();  // not reached
 }
 
+// Counts a write that succeeded; errno is left as it was (the stat of a missing log sets it).
 void Written(int fd) {
+  const preload::KeptErrno kept;
   const std::string path = preload::PathOf(fd);
   if (path.find(kProofCopy) != std::string::npos) return;
   if (preload::EndsWith(path, std::string("/") + kDatabaseName + "-wal")) {

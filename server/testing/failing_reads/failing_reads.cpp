@@ -28,34 +28,43 @@ const long long g_at = [] {
 
 template <class F>
 F Real(const char* name) {
+  const preload::KeptErrno kept;
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-// Whether a read of count bytes from offset is one that fails, with errno set for it.
+// Whether a read of count bytes from offset is one that fails; errno is left as it was.
 bool Fails(int fd, size_t count, long long offset) {
   if (!g_file || g_at < 0 || offset > g_at || g_at >= offset + static_cast<long long>(count)) return false;
-  if (preload::PathOf(fd) != g_file) return false;
+  const preload::KeptErrno kept;
+  return preload::PathOf(fd) == g_file;
+}
+
+// The same for a read from the descriptor's own offset (lseek fails with ESPIPE on a pipe).
+bool ReadFails(int fd, size_t count) {
+  if (!g_file || g_at < 0) return false;
+  const preload::KeptErrno kept;
+  const off_t offset = ::lseek(fd, 0, SEEK_CUR);
+  return offset >= 0 && Fails(fd, count, offset);
+}
+
+ssize_t Refused() {
   errno = EIO;
-  return true;
+  return -1;
 }
 
 }  // namespace
 
 extern "C" ssize_t pread64(int fd, void* buf, size_t count, off64_t offset) {
   static const auto real = Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-  return Fails(fd, count, offset) ? -1 : real(fd, buf, count, offset);
+  return Fails(fd, count, offset) ? Refused() : real(fd, buf, count, offset);
 }
 
 extern "C" ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
   static const auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-  return Fails(fd, count, offset) ? -1 : real(fd, buf, count, offset);
+  return Fails(fd, count, offset) ? Refused() : real(fd, buf, count, offset);
 }
 
 extern "C" ssize_t read(int fd, void* buf, size_t count) {
   static const auto real = Real<ssize_t (*)(int, void*, size_t)>("read");
-  if (g_file && g_at >= 0) {
-    const off_t offset = ::lseek(fd, 0, SEEK_CUR);
-    if (offset >= 0 && Fails(fd, count, offset)) return -1;
-  }
-  return real(fd, buf, count);
+  return ReadFails(fd, count) ? Refused() : real(fd, buf, count);
 }

@@ -29,13 +29,16 @@ const char* Setting(const char* name) {
 const char* const g_of = Setting("VELK_FAIL_SYNC_OF");
 const char* const g_while = Setting("VELK_FAIL_SYNC_WHILE");
 
+// Whether this sync fails; errno is left as it was (access fails with ENOENT while disarmed).
 bool Refused(int fd) {
+  const preload::KeptErrno kept;
   if (!g_of || !g_while || ::access(g_while, F_OK) != 0) return false;
   return preload::EndsWith(preload::PathOf(fd), g_of);
 }
 
 SyncCall Real(const char* name) {
   static_assert(sizeof(void*) == sizeof(SyncCall));
+  const preload::KeptErrno kept;
   return reinterpret_cast<SyncCall>(::dlsym(RTLD_NEXT, name));
 }
 
