@@ -104,7 +104,12 @@ void KestruneProcess::FailSyncs(const std::string& of, const std::string& whileE
 void KestruneProcess::FailReadsOf(const std::string& path, long long offset) {
   failReads_.clear();
   if (offset < 0) return;
-  failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS, "VELK_FAIL_READS_OF=" + path,
+  // The preload compares the path /proc reads back for a descriptor, which has no symbolic
+  // link in it: a temporary folder reached through one must be named as /proc names it.
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS,
+                "VELK_FAIL_READS_OF=" + (error ? path : canonical.string()),
                 "VELK_FAIL_READS_AT=" + std::to_string(offset)};
 }
 
