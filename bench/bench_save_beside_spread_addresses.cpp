@@ -146,16 +146,9 @@ void SaveOnce(const std::string& from, const ServerSession& session, int n, Save
   const std::vector<char> body = velk::bench::mixed_books::SaleBody(n);
   const auto start = Clock::now();
   velk::net::Socket sock = velk::testing::ConnectFrom(from, session.requestPort(), BesideBooks::kWaitMs);
-  std::uint8_t challenge = 0;
-  bool sent = sock.valid() && sock.RecvAll(&challenge, 1, BesideBooks::kWaitMs) == velk::net::IoStatus::Ok;
-  if (sent) {
-    wire::_REQUEST_HEADER h = wire::MakeRequestHeader(session.Header(wire::REQ_VOUCHER_SAVE, body.size()), challenge);
-    auto* bytes = reinterpret_cast<unsigned char*>(&h);
-    wire::ScrambleRequestHeader(bytes);
-    std::vector<char> request(bytes, bytes + sizeof h);
-    request.insert(request.end(), body.begin(), body.end());
-    sent = sock.SendAll(request.data(), request.size(), BesideBooks::kWaitMs) == velk::net::IoStatus::Ok;
-  }
+  const bool sent =
+      sock.valid() && velk::testing::SendRequestOn(sock, session.Header(wire::REQ_VOUCHER_SAVE, body.size()), body,
+                                                   BesideBooks::kWaitMs);
   RawAnswer a;
   if (sent) velk::testing::ReadRawAnswerInto(sock, BesideBooks::kWaitMs, a);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -11,6 +11,7 @@
 
 #include "platform/net/socket.h"
 #include "server/testing/from_address.h"
+#include "server/testing/test_server.h"
 #include "wire/request_header.h"
 
 namespace velk::bench {
@@ -22,16 +23,9 @@ inline net::Socket AskAndReadNothing(const std::string& from, std::uint16_t port
                                      int timeoutMs = 5000) {
   net::Socket sock = testing::ConnectFrom(from, port, timeoutMs);
   const int small = 64 * 1024;
-  std::uint8_t challenge = 0;
   if (!sock.valid() || ::setsockopt(sock.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
-      sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok)
+      !testing::SendRequestOn(sock, header, body, timeoutMs))
     return net::Socket();
-  wire::_REQUEST_HEADER h = wire::MakeRequestHeader(header, challenge);
-  auto* bytes = reinterpret_cast<unsigned char*>(&h);
-  wire::ScrambleRequestHeader(bytes);
-  std::vector<char> request(bytes, bytes + sizeof h);
-  request.insert(request.end(), body.begin(), body.end());
-  if (sock.SendAll(request.data(), request.size(), timeoutMs) != net::IoStatus::Ok) return net::Socket();
   return sock;
 }
 

@@ -16,16 +16,7 @@ namespace {
 // The exchange on a connection just made: the challenge, the request, the answer.
 void ExchangeOn(net::Socket& sock, const wire::RequestHeaderFields& header, const std::vector<char>& body,
                 int timeoutMs, RawAnswer& into) {
-  std::uint8_t challenge = 0;
-  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return;
-
-  wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
-  std::vector<char> out(sizeof plain);
-  std::memcpy(out.data(), &plain, sizeof plain);
-  wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
-  out.insert(out.end(), body.begin(), body.end());
-  if (sock.SendAll(out.data(), out.size(), timeoutMs) != net::IoStatus::Ok) return;
-  ReadRawAnswerInto(sock, timeoutMs, into);
+  if (SendRequestOn(sock, header, body, timeoutMs)) ReadRawAnswerInto(sock, timeoutMs, into);
 }
 
 // No answer yet; the body keeps its memory for the next.
@@ -70,6 +61,19 @@ void RawRequestFromInto(const std::string& from, std::uint16_t port, const wire:
   Clear(into);
   net::Socket sock = ConnectFrom(from, port, timeoutMs);
   if (sock.valid()) ExchangeOn(sock, header, body, timeoutMs, into);
+}
+
+bool SendRequestOn(net::Socket& sock, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                   int timeoutMs) {
+  std::uint8_t challenge = 0;
+  if (sock.RecvAll(&challenge, 1, timeoutMs) != net::IoStatus::Ok) return false;
+
+  wire::_REQUEST_HEADER plain = wire::MakeRequestHeader(header, challenge);
+  std::vector<char> out(sizeof plain);
+  std::memcpy(out.data(), &plain, sizeof plain);
+  wire::ScrambleRequestHeader(reinterpret_cast<unsigned char*>(out.data()));
+  out.insert(out.end(), body.begin(), body.end());
+  return sock.SendAll(out.data(), out.size(), timeoutMs) == net::IoStatus::Ok;
 }
 
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs) {

@@ -42,6 +42,11 @@ RawAnswer RawRequestFrom(const std::string& from, std::uint16_t port, const wire
                          const std::vector<char>& body = {}, int timeoutMs = 10000);
 void RawRequestFromInto(const std::string& from, std::uint16_t port, const wire::RequestHeaderFields& header,
                         const std::vector<char>& body, int timeoutMs, RawAnswer& into);
+// On a connection just made, the request as a client sends it: reads the challenge byte, then
+// sends the header scrambled with it and the body in one piece. False when the challenge did not
+// come or the request did not go whole within the time-out.
+bool SendRequestOn(net::Socket& sock, const wire::RequestHeaderFields& header, const std::vector<char>& body,
+                   int timeoutMs);
 // Reads the answer header and body from a connection whose request has been sent; `ok`
 // only when both arrived whole.
 RawAnswer ReadRawAnswer(net::Socket& sock, int timeoutMs);
