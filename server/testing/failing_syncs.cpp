@@ -120,8 +120,10 @@ void Install() {
 
 void FailTheNextSyncs(SyncOf kind, int count, int passing) {
   Install();
-  g_toFail[static_cast<int>(kind)].store(count);
+  // The syncs to pass go in first: a sync of another thread between the two stores would
+  // otherwise find the failures without them, and fail early.
   g_toPass[static_cast<int>(kind)].store(passing);
+  g_toFail[static_cast<int>(kind)].store(count);
 }
 
 int SyncFailuresToCome(SyncOf kind) { return g_toFail[static_cast<int>(kind)].load(); }
