@@ -235,11 +235,16 @@ struct PageOneWritten {
   std::size_t from, to;  // the bytes written, of the page's
 };
 
-const PageOneWritten kPageOneWritten[] = {
-    {"whole", 0, std::string::npos},
-    {"torn, its first half written", 0, 2048},
-    {"torn, its last sector written", 3584, std::string::npos},
-};
+constexpr std::size_t kSectorBytes = 512;
+
+// The cases, for a page of the size the books' pages have.
+std::vector<PageOneWritten> PageOneWrittenCases(std::size_t pageSize) {
+  return {
+      {"whole", 0, pageSize},
+      {"torn, its first half written", 0, pageSize / 2},
+      {"torn, its last sector written", pageSize - kSectorBytes, pageSize},
+  };
+}
 
 // A kill inside a checkpoint that had written page 1 (the log's newest, which names the pages
 // the books have grown to) and not yet grown the file: every later start and every
@@ -263,7 +268,7 @@ TEST(CrashRecovery, ACheckpointCutOffAfterWritingPageOneLeavesEverySaveToTheNext
   ASSERT_FALSE(pageOne.page.empty()) << "no commit of the log holds page 1";
   ASSERT_GT(pageOne.pagesOfTheBooks, fs::file_size(current) / pageOne.page.size())
       << "the books have not grown beyond the file since its last checkpoint";
-  for (const PageOneWritten& written : kPageOneWritten) {
+  for (const PageOneWritten& written : PageOneWrittenCases(pageOne.page.size())) {
     SCOPED_TRACE(std::string("page 1 ") + written.what);
     CopyFolder(killed, process.dataDir());
     Overwrite(current, written.from, pageOne.page.substr(written.from, written.to - written.from));
