@@ -44,7 +44,7 @@ class PageSizeNoteTest : public TempStore {
     if (note) std::ofstream(PageSizePath(Path())) << note;
   }
 
-  // Every file of the folder but the fixture's own database, with its bytes.
+  // Books.db and every file named after it (its log, its note, ...), with their bytes.
   std::map<std::string, std::string> Files() const { return FilesOf("Books.db"); }
 };
 
