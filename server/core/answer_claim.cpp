@@ -15,13 +15,11 @@ bool AnswerClaim::Grow(std::size_t size) {
   const auto bytes = static_cast<long long>(size);
   // A building stopped still writes the failure's few bytes, which go nowhere.
   if (m_outcome != Outcome::kGrowing) return bytes <= AnswerRoom::kSmallAnswer;
-  if (bytes <= m_held.bytes()) return true;
-  // Only a query on a read snapshot can be built again.
-  const bool onASnapshot = m_mayWait && !m_cut && SnapshotReaders::Lease::HeldByThisThread();
-  if (bytes > AnswerRoom::kSmallAnswer && onASnapshot && m_turn != nullptr && *m_turn && !m_turn->ForABigAnswer()) {
+  if (OutgrowsItsTurn(bytes)) {
     m_asked = bytes;
     return Stop(Outcome::kOutgrew);
   }
+  if (bytes <= m_held.bytes()) return true;
   if (bytes <= AnswerRoom::kSmallAnswer || !m_mayWait || m_cut) {
     m_room.GrowAnyway(m_address, m_held, bytes);
     return true;
@@ -40,6 +38,15 @@ bool AnswerClaim::Grow(std::size_t size) {
     case AnswerRoom::Waited::kTimedOut: m_asked = bytes; return Stop(Outcome::kGaveWay);
   }
   return Stop(Outcome::kGaveWay);
+}
+
+// Past a small answer on a turn for a small one that cannot be made one for a big answer now;
+// only a query on a read snapshot can be built again. Asked before the room held is looked at:
+// the room an earlier building asked, taken ahead, is no turn for a big answer.
+bool AnswerClaim::OutgrowsItsTurn(long long bytes) {
+  if (bytes <= AnswerRoom::kSmallAnswer || m_turn == nullptr || !*m_turn) return false;
+  if (!m_mayWait || m_cut || !SnapshotReaders::Lease::HeldByThisThread()) return false;
+  return !m_turn->ForABigAnswer();
 }
 
 void AnswerClaim::TakeAhead(long long bytes) {

@@ -2,7 +2,8 @@
 // body's AnswerGrowth), under its peer's address. What it asks beyond what it holds it takes
 // when it fits; when it does not, a query on a read snapshot waits for it before it builds
 // more, or gives way: its room goes back and the request waits in line, without a slot,
-// until room for what it asked has come back, and is built again then. Only such a query
+// until room for what it asked has come back, and is built again then, on a turn for a big
+// answer (turn_gate.h), with the room it asked taken ahead. Only such a query
 // may be built again: its connection refuses every write, so it cannot have written (a
 // request learnt writing never takes a snapshot). A request that stores something, or one
 // whose answer is built under the writers' lock (a wait there would hold every writer), and
@@ -62,6 +63,7 @@ class AnswerClaim final : public AnswerGrowth {
   long long asked() const { return m_asked; }  // when it gave way or outgrew
 
  private:
+  bool OutgrowsItsTurn(long long bytes);
   bool Stop(Outcome outcome);
 
   AnswerRoom& m_room;

@@ -762,10 +762,7 @@ void RequestServer::Worker() {
         if (outcome == AnswerClaim::Outcome::kGaveWay || outcome == AnswerClaim::Outcome::kOutgrew) {
           AnswerBuffers::Shared().Give(std::move(answered.out.body));
           giveBack();
-          if (outcome == AnswerClaim::Outcome::kOutgrew)
-            AskForABigTurn(std::move(job), claim);
-          else
-            WaitInLine(std::move(job), claim);
+          BuildAgain(std::move(job), claim);
           continue;
         }
         if (outcome == AnswerClaim::Outcome::kGrowing && !answered.unanswered) {
@@ -858,21 +855,23 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
   return job.refused;
 }
 
-// A query whose answer gave way goes back into line without it, in its place by the order
-// its address's requests came, the other addresses taking their turns beside it: it is built
-// again once room for what it asked has come back, and meanwhile the answers of addresses
-// that hold more than its own do not grow (answer_room.h).
-void RequestServer::WaitInLine(Job job, const AnswerClaim& claim) {
-  job.needs = claim.asked();
-  job.inLine = m_room.LineUp(job.address);
-  PutBack(std::move(job));
-}
-
-// A query whose answer outgrew the small one its turn was for goes back into line, in its
-// place among its address's requests, for a turn for a big answer; its request is learnt big.
-void RequestServer::AskForABigTurn(Job job, const AnswerClaim& claim) {
-  m_sizes.Learn(job.sizeKey, RequestNumber(job.header), claim.asked());
-  job.bigAnswer = true;
+// A query whose answer gave way (no room for it) or outgrew the small answer its turn was for
+// goes back into line, in its place by the order its address's requests came, the other
+// addresses taking their turns beside it, and is built again on a turn for a big answer: its
+// request is learnt at the size it asked. Built again on a turn for a small answer, a book
+// that gave way took the room it had asked ahead and was built whole on a turn kept for
+// small answers. One that gave way is built again once room for what it asked has come back,
+// and meanwhile the answers of addresses that hold more than its own do not grow
+// (answer_room.h).
+void RequestServer::BuildAgain(Job job, const AnswerClaim& claim) {
+  if (job.takesATurn) {
+    m_sizes.Learn(job.sizeKey, RequestNumber(job.header), claim.asked());
+    job.bigAnswer = true;
+  }
+  if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
+    job.needs = claim.asked();
+    job.inLine = m_room.LineUp(job.address);
+  }
   PutBack(std::move(job));
 }
 

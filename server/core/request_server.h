@@ -227,8 +227,7 @@ class RequestServer {
   bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake);
   Answered Answer(Job& job, AnswerClaim& claim, TurnGate::Pass& turn);
   Answered Refusal(const Job& job);
-  void WaitInLine(Job job, const AnswerClaim& claim);
-  void AskForABigTurn(Job job, const AnswerClaim& claim);
+  void BuildAgain(Job job, const AnswerClaim& claim);
   void PutBack(Job job);
   void SendAtOnce(Answered& answered);
   int Dispatch(const wire::_REQUEST_HEADER& header, const std::vector<char>& body, Reply& answer,

@@ -1259,6 +1259,47 @@ TEST(RequestExchangeAnswerRoom, ABigAnswerWaitsForRoomBeforeItIsBuiltWhole) {
   }
 }
 
+// A query whose answer gave way for want of room went back into line still asking for a turn
+// for a small answer, with the room it had asked taken ahead: built again, it never asked for
+// a turn for a big answer, and a book held a turn kept for small answers from its first byte to
+// its last. With one processor's turn at a book waiting for room, a second book gives way; once
+// room has come back it is built again on a turn for a big answer, so that beside it and a
+// small query of a third address a year list of a fourth still finds a turn for a small one.
+TEST(RequestExchangeAnswerRoom, AQueryThatGaveWayIsBuiltAgainOnATurnForABigAnswer) {
+  server::ServerSettings settings = WithAnswerRoom(1 << 20, 10000);
+  settings.queriesAtOnce = 2;
+  const StillClock still;
+  TestServer server(settings, AddExchangeHandlers);
+  const RawAnswer alone = server.Request(wire::REQ_YEAR_LIST);
+  ASSERT_TRUE(alone.ok);
+  g_gate.Reset();
+  RawClient holder, waiter, book, small;
+  ASSERT_TRUE(AskBookAndReadNothing(holder, server, "127.0.0.2"));
+  ASSERT_EQ(holder.sock.WaitReadable(5000), net::IoStatus::Ok);  // its book holds the room
+  // Small enough to share the room with the other book once the holder's has gone.
+  ASSERT_TRUE(SendRequest(waiter, server, kGrowingRequest, {'2', '5', '6'}, "127.0.0.3"));
+  ASSERT_TRUE(RoomComesTo(server, [](const auto& room) { return room.waiting == 1; }));
+  const std::size_t shownBefore = server.MonitorLines().size();
+  ASSERT_TRUE(SendRequest(book, server, kHeldBookRequest, {}, "127.0.0.4"));
+  // Dispatched, and back in line: it gave way to the book that waits.
+  while (server.MonitorLines().size() == shownBefore || server.requests().lineCounts().waiting == 0)
+    std::this_thread::sleep_for(1ms);
+  EXPECT_TRUE(IsTheBook(holder.ReadAnswer()));
+  EXPECT_TRUE(IsTheGrowingBook(waiter.ReadAnswer(), 256));
+  ASSERT_TRUE(g_gate.UntilInside(1)) << "the book that gave way was not built again";
+  ASSERT_TRUE(SendRequest(small, server, kHeldRequest, {}, "127.0.0.5"));
+  ASSERT_TRUE(g_gate.UntilInside(2));
+  const RawAnswer list =
+      RawRequestFrom("127.0.0.9", server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
+  g_gate.Open();
+  ASSERT_TRUE(list.ok) << "the book built again held a turn for a small answer";
+  EXPECT_EQ(list.status, alone.status);
+  EXPECT_EQ(list.body, alone.body);
+  const RawAnswer built = book.ReadAnswer();
+  EXPECT_TRUE(built.ok && built.status == 0 && built.body.size() == std::size_t{kHeldBookBytes}) << built.status;
+  EXPECT_TRUE(small.ReadAnswer().ok);
+}
+
 // Three addresses whose peers read nothing ask books at once, larger than the system's
 // buffers take: the answers alive at once (built or being built, not dropped) stay under the
 // cap and a small answer's bytes for each, where every worker built its book whole at once.
