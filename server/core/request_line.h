@@ -26,6 +26,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,7 @@ class RequestLine {
 
   // Last in its address's line; it came in at `now`.
   void Add(Job job, TimePoint now = std::chrono::steady_clock::now()) {
-    ++m_recent[job.address];
-    m_arrivals.emplace_back(now, job.address);
+    NoteArrival(job.address, now);
     m_lines[job.address].jobs.push_back(std::move(job));
     ++m_size;
   }
@@ -92,18 +92,11 @@ class RequestLine {
 
   bool empty() const { return m_size == 0; }
   std::size_t size() const { return m_size; }
-  // Whether another address than this one has a request in line or holds a worker.
   // Whether another address than this one is on the server at `now` (see above).
-  bool OthersThan(const std::string& address, TimePoint now = std::chrono::steady_clock::now()) {
-    while (!m_arrivals.empty() && now - m_arrivals.front().first >= kStillThere) {
-      const auto recent = m_recent.find(m_arrivals.front().second);
-      if (--recent->second == 0) m_recent.erase(recent);
-      m_arrivals.pop_front();
-    }
+  bool OthersThan(const std::string& address, TimePoint now = std::chrono::steady_clock::now()) const {
     const std::size_t inLine = m_lines.size() - (m_lines.contains(address) ? 1 : 0);
     const std::size_t atWork = m_atWork.addresses() - (m_atWork.HeldBy(address) > 0 ? 1 : 0);
-    const std::size_t recent = m_recent.size() - (m_recent.contains(address) ? 1 : 0);
-    return inLine + atWork + recent > 0;
+    return inLine + atWork > 0 || AnotherCameWithin(address, now);
   }
   // The workers held, by every address and by one.
   std::size_t workersHeld() const { return m_atWork.held(); }
@@ -139,6 +132,27 @@ class RequestLine {
     return lines;
   }
 
+  // The last arrival of the address that came last, and before it of the last other address
+  // that came: of every address but one, the one that came last. An address's arrivals are
+  // not kept one by one, so a line that is never asked (saves only) keeps no more of them.
+  void NoteArrival(const std::string& address, TimePoint at) {
+    if (m_arrived == 0 || m_lastArrivals[0].address != address) {
+      if (m_arrived > 0) m_lastArrivals[1] = std::move(m_lastArrivals[0]);
+      m_lastArrivals[0].address = address;
+      m_arrived = std::min<std::size_t>(m_arrived + 1, m_lastArrivals.size());
+    }
+    m_lastArrivals[0].at = at;
+  }
+  // Whether a request of another address than this one came in less than kStillThere before
+  // `now`.
+  bool AnotherCameWithin(const std::string& address, TimePoint now) const {
+    for (std::size_t i = 0; i < m_arrived; ++i) {
+      const Arrival& last = m_lastArrivals[i];
+      if (last.address != address) return now - last.at < kStillThere;
+    }
+    return false;
+  }
+
   // An address with nothing in line and no worker is served as one never seen.
   void ForgetTheIdle() {
     std::erase_if(m_lastServed, [&](const auto& entry) {
@@ -153,8 +167,12 @@ class RequestLine {
   std::unordered_map<std::string, std::uint64_t> m_lastServed;
   std::uint64_t m_served = 0;
   std::size_t m_size = 0;
-  std::deque<std::pair<TimePoint, std::string>> m_arrivals;  // within kStillThere, in the order they came
-  std::unordered_map<std::string, std::size_t> m_recent;     // of them, by address
+  struct Arrival {
+    std::string address;
+    TimePoint at{};
+  };
+  std::array<Arrival, 2> m_lastArrivals;  // see NoteArrival; the latest first
+  std::size_t m_arrived = 0;              // of them, those that came
 };
 
 }  // namespace velk::server

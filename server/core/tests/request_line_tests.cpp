@@ -150,5 +150,40 @@ TEST(RequestLine, AnotherAddressIsThereWhileItHasARequestAndForASecondAfterItsLa
   EXPECT_TRUE(line.line().OthersThan("b", t0 + 1100ms)) << "a at work";
 }
 
+// An address that asks without a pause does not hide another that came a moment before it,
+// however many requests it sends after, nor keeps one that came earlier on the server. Each
+// request here is served and done with before the next comes, so that only arrivals count.
+TEST(RequestLine, AnAddressAskingWithoutAPauseHidesNoOtherThatCameWithinTheSecond) {
+  using namespace std::chrono_literals;
+  const RequestLine<Job>::TimePoint t0{};
+  Line line(8);
+  const auto serve = [&](const std::string& address, int count, RequestLine<Job>::TimePoint at) {
+    for (int i = 0; i < count; ++i) {
+      line.Add(address, 1, at);
+      ASSERT_FALSE(line.Next().empty());
+      line.Finish(0);
+    }
+  };
+  serve("c", 1, t0);
+  serve("b", 1, t0 + 100ms);
+  serve("a", 10000, t0 + 200ms);
+  const struct {
+    const char* asker;
+    std::chrono::milliseconds at;
+    bool others;
+  } kLooks[] = {
+      {"a", 1050ms, true},   // b came 950 ms ago
+      {"a", 1100ms, false},  // b a second ago, c longer
+      {"b", 1100ms, true},   // a came 900 ms ago
+      {"c", 1199ms, true},  {"c", 1200ms, false},
+  };
+  for (const auto& look : kLooks) {
+    SCOPED_TRACE(std::string(look.asker) + " at " + std::to_string(look.at.count()) + " ms");
+    EXPECT_EQ(line.line().OthersThan(look.asker, t0 + look.at), look.others);
+  }
+  EXPECT_EQ(line.line().size(), 0u);
+  EXPECT_EQ(line.line().workersHeld(), 0u);
+}
+
 }  // namespace
 }  // namespace velk::server
