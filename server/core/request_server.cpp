@@ -37,14 +37,15 @@
 // addresses that hold the fewest first: one of a full address (an office behind one address,
 // every request of its share at work) up to bodyLateMs, and is then closed; one at the cap up
 // to answerRoomWaitMs, and is then refused: given its challenge on a place of its own beside
-// the cap, its request read and answered -1 with the busy words, never dispatched, so that its
-// client knows it was not carried out. What an address may not keep in line (its share) is
-// closed at once. Each round takes what
-// the listen queue holds until it is empty (a queue's worth at most, so that a flood never
-// keeps the loop from reading what the connections it holds have sent), and the address of
-// each newcomer comes with its accept: an address over its share is judged before anything
-// is done for the newcomer, by its own connections in the order they came, not by a walk
-// over all of them. New connections wait in the listen queue only while the line is full.
+// the cap (a quarter as many as the cap; when they are all held, it is closed), its request
+// read and answered -1 with the busy words, never dispatched, so that its client knows it was
+// not carried out. What an address may not keep in line (its share) is closed at once. Each
+// round takes what the listen queue holds until it is empty (a queue's worth at most, so
+// that a flood never keeps the loop from reading what the connections it holds have sent),
+// and the address of each newcomer comes with its accept: an address over its share is
+// judged before anything is done for the newcomer, by its own connections in the order they
+// came, not by a walk over all of them. New connections wait in the listen queue only while
+// the line is full.
 //
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
@@ -201,6 +202,15 @@ void RequestServer::BodyShare::Give(long long bytes) {
 void RequestServer::BodyShare::Release() {
   if (m_pool != nullptr && m_bytes != 0) m_pool->fetch_sub(m_bytes);
   m_bytes = 0;
+}
+
+std::size_t RefusalPlacesOf(const ServerSettings& settings) {
+  return std::max<std::size_t>(1, static_cast<std::size_t>(std::max(1, settings.maxOpenConnections)) / 4);
+}
+
+std::size_t RequestConnectionsHeld(const ServerSettings& settings) {
+  const auto places = static_cast<std::size_t>(std::max(1, settings.maxOpenConnections));
+  return places + RefusalPlacesOf(settings) + places;
 }
 
 RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
@@ -407,6 +417,7 @@ void RequestServer::AcceptWaiting() {
   }
 }
 
+// As many newcomers as places (RequestConnectionsHeld counts them).
 bool RequestServer::LineHasRoom() const {
   return m_line.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
 }
@@ -430,6 +441,8 @@ bool RequestServer::Challenge(net::Socket sock, Connection& c) {
   return true;
 }
 
+std::size_t RequestServer::RefusalPlaces() const { return RefusalPlacesOf(m_settings); }
+
 // The newcomer's challenge and its place under its address.
 void RequestServer::Seat(net::Socket sock, const std::string& address) {
   Connection c;
@@ -441,12 +454,15 @@ void RequestServer::Seat(net::Socket sock, const std::string& address) {
 
 // A newcomer that found no place at the cap: its request is read and answered with the busy
 // words, so that its client knows it was not carried out. It holds a place of its own, beside
-// the cap: as many as the cap at most, and one address its share of them; one beyond that is
-// closed without its challenge, which its client takes for a request never sent.
+// the cap: RefusalPlacesOf(settings) at most, which the server's budget of open files counts,
+// and one address its share of them. One beyond that is closed without its challenge, as every
+// newcomer still without a place at the end of its wait once was, which its client takes for
+// a request never sent: a busy answer is worth no descriptor the notification channel or a
+// database file needs.
 void RequestServer::SeatRefused(net::Socket sock, const std::string& address) {
-  if (m_refusing.held() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections)) ||
-      m_refusing.HeldBy(address) >= Share())
-    return;
+  const std::size_t share =
+      ShareOf(RefusalPlaces(), static_cast<std::size_t>(std::max(0, m_settings.maxOpenConnectionsPerPeer)));
+  if (m_refusing.held() >= RefusalPlaces() || m_refusing.HeldBy(address) >= share) return;
   Connection c;
   if (!Challenge(std::move(sock), c)) return;
   const std::uint64_t id = m_nextId++;

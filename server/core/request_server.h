@@ -18,13 +18,12 @@
 // than its own: a connection whose request is coming in is never dropped to make room. One
 // that finds no place waits in line for one, without its challenge; at the cap, up to
 // answerRoomWaitMs, and it is then answered -1 with the busy words once it has sent its
-// request. The listen queue is emptied at every round, and whether a newcomer's address is
-// over its share is known from the accept alone, so a flood from one address keeps no client
-// of another in the queue. What a connection has sent is read before it is judged.
-// Every stage is bounded (settings): the header and body whole by requestDeadlineMs, each
-// wait for the peer's next bytes by requestWaitMs, the whole answer by answerDeadlineMs.
-// The answers held at once, from their building until their peers have taken them, take
-// maxAnswerBytesHeld bytes together and one address's maxAnswerBytesHeldPerPeer of them
+// request, or closed when the places kept beside the cap for such refusals are all held. The listen queue is emptied at
+// every round, and whether a newcomer's address is over its share is known from the accept alone, so a flood from one
+// address keeps no client of another in the queue. What a connection has sent is read before it is judged. Every stage
+// is bounded (settings): the header and body whole by requestDeadlineMs, each wait for the peer's next bytes by
+// requestWaitMs, the whole answer by answerDeadlineMs. The answers held at once, from their building until their peers
+// have taken them, take maxAnswerBytesHeld bytes together and one address's maxAnswerBytesHeldPerPeer of them
 // (answer_room.h), taken as each answer grows (answer_claim.h): a query whose answer finds
 // no room waits for it before it builds more, or waits in line for it, holding neither a
 // slot nor its answer, up to answerRoomWaitMs from its arrival (longer while its address's
@@ -67,6 +66,14 @@ inline constexpr long long kMaxBodyLength = 16 * 1024 * 1024;
 // (the check byte), zero bytes shown as "|" and the 20 password bytes as "*", + "]". The
 // header's texts are GBK; the line is UTF-8.
 std::string FormatMonitorLine(const clock::DateTime& when, const unsigned char* header126);
+
+// The places beside settings.maxOpenConnections of the newcomers refused busy at the cap: a
+// quarter as many, at least one.
+std::size_t RefusalPlacesOf(const ServerSettings& settings);
+// The connections the request server holds at once at most, each on a descriptor of its own:
+// the maxOpenConnections places, the refusal places beside them, and the newcomers in line for
+// a place without their challenge, as many as the places.
+std::size_t RequestConnectionsHeld(const ServerSettings& settings);
 
 class RequestServer {
  public:
@@ -198,6 +205,7 @@ class RequestServer {
   bool Late(const Connection& c, TimePoint now) const;
   bool LineHasRoom() const;
   std::size_t Share() const;
+  std::size_t RefusalPlaces() const;
   bool AtShare(const std::string& address) const;
   void AcceptWaiting();
   void Seat(net::Socket sock, const std::string& address);

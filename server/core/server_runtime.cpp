@@ -14,12 +14,12 @@ namespace velk::server {
 namespace {
 
 // The clients the notification channel admits: what the open-file limit leaves once the
-// request connections and the server's own files have theirs, halved between registered
-// clients and those answering; never fewer than the channel's usual 256. Real clients beyond
-// the cap would push one another out.
+// request connections (those refused busy and those in line for a place included) and the
+// server's own files have theirs, halved between registered clients and those answering;
+// never fewer than the channel's usual 256. Real clients beyond the cap would push one
+// another out.
 std::size_t NotifyClientLimit(std::size_t openFileLimit, const ServerSettings& settings) {
-  const std::size_t reserved =
-      static_cast<std::size_t>(std::max(0, settings.maxOpenConnections)) + ServerFilesReserve(settings);
+  const std::size_t reserved = RequestConnectionsHeld(settings) + ServerFilesReserve(settings);
   const std::size_t usual = NotifyOptions{}.maxClients;
   if (openFileLimit <= reserved) return usual;
   return std::max(usual, (openFileLimit - reserved) / 2);

@@ -25,9 +25,11 @@ struct ServerSettings {
   int queriesAtOnce = 0;                   // of them, queries at work on read snapshots for
                                            // big answers (small ones have a quarter more); the
                                            // others wait their turn; 0: as many as processors
-  int maxOpenConnections = 512;            // connections held at once, in any stage; a new one
-                                           // takes the place of one still being read and late,
-                                           // or waits for one and is refused busy
+  int maxOpenConnections = 512;            // connections held at once, from the challenge to
+                                           // the answer; a new one takes the place of one still
+                                           // being read and late, or waits for one (as many
+                                           // wait at most) and is refused busy on a place
+                                           // beside them (a quarter as many) or closed
   int maxOpenConnectionsPerPeer = 0;       // of them held by one peer address at once; 0: half
   int bodyLateMs = 1000;                   // a body not whole this long after its header
                                            // gives way like a header not yet whole

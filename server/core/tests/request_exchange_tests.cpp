@@ -1449,5 +1449,48 @@ TEST(RequestExchangeFairShare, AtTheCapAConnectionMidRequestIsNeverDroppedAndThe
   for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
 }
 
+// Newcomers refused at the cap each held a place beside it, as many as the cap: the server
+// could hold twice its connections and more, beyond what its open files were counted for,
+// and the notification channel or a database file met the end of the descriptors. The
+// refusal places are a quarter of the cap (one of 4): of two newcomers whose wait ends while
+// the cap is held, one is refused with the busy words and the other closed without its
+// challenge.
+TEST(RequestExchangeFairShare, AtTheCapNewcomersBeyondTheRefusalPlacesAreClosed) {
+  server::ServerSettings settings = WithOpenCap(4);
+  settings.queriesAtOnce = 4;
+  settings.bodyLateMs = 60 * 1000;  // nothing here comes late
+  settings.answerRoomWaitMs = 300;  // the newcomers' wait for a place
+  TestServer server(settings, AddExchangeHandlers);
+  g_gate.Reset();
+  RawClient atWork[4];
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(SendRequest(atWork[i], server, kHeldRequest, {}, "127.0.0." + std::to_string(2 + i)));
+  ASSERT_TRUE(g_gate.UntilInside(4));
+  RawClient newcomers[2];
+  for (int i = 0; i < 2; ++i) newcomers[i].sock = ConnectFrom("127.0.0." + std::to_string(8 + i), server.requestPort());
+  // Neither sends its request before both have been judged, so that a refusal holds its place
+  // meanwhile, however slowly this runs.
+  net::IoStatus challenged[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(newcomers[i].sock.valid());
+    challenged[i] = newcomers[i].sock.RecvAll(&newcomers[i].challenge, 1, 5000);
+  }
+  int refused = 0, closed = 0;
+  for (int i = 0; i < 2; ++i) {
+    RawClient& c = newcomers[i];
+    if (challenged[i] == net::IoStatus::Closed) {
+      ++closed;
+      continue;
+    }
+    ASSERT_EQ(challenged[i], net::IoStatus::Ok);
+    ASSERT_TRUE(c.Send(RawClient::Scrambled(c.Plain(server.Header(kOkRequest)))));
+    refused += IsTheRefusal(c.ReadAnswer()) ? 1 : 0;
+  }
+  g_gate.Open();
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(closed, 1) << "a refusal held a place beyond a quarter of the cap";
+  for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
+}
+
 }  // namespace
 }  // namespace velk::testing
