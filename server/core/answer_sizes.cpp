@@ -2,19 +2,21 @@
 #include "server/core/answer_sizes.h"
 
 #include <functional>
-#include <string>
+#include <initializer_list>
 
 #include "server/core/answer_room.h"
 
 namespace velk::server {
 
+// The parts are hashed where they lie and the hashes combined, each into all that came before
+// it: copied into one string to be hashed, every query's body took an allocation and a copy of
+// the whole of it on the request loop, a list of thousands of ids as much as a year list.
 std::uint64_t AnswerSizes::KeyOf(int requestNo, std::string_view dataSet, std::string_view body) {
-  std::string key = std::to_string(requestNo);
-  key.push_back('\0');
-  key.append(dataSet);
-  key.push_back('\0');
-  key.append(body);
-  return std::hash<std::string>{}(key);
+  const std::hash<std::string_view> hash;
+  std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(requestNo));
+  for (const std::string_view part : {dataSet, body})
+    key ^= static_cast<std::uint64_t>(hash(part)) + 0x9e3779b97f4a7c15ULL + (key << 12) + (key >> 4);
+  return key;
 }
 
 bool AnswerSizes::AsksBig(std::uint64_t key, int requestNo) const {

@@ -58,5 +58,23 @@ TEST(AnswerSizes, RequestsPastTheBoundAreForgottenAndAskAsTheirNumber) {
   EXPECT_TRUE(sizes.AsksBig(fewLines, kBook));
 }
 
+// A request's key is made from its number, its year selector and its body apart: the same
+// request has one key, and the same bytes parted otherwise among them are another request.
+TEST(AnswerSizes, TheSameRequestHasOneKeyAndItsBytesPartedOtherwiseAnother) {
+  EXPECT_EQ(Key(kBook, "cash", "2024"), Key(kBook, std::string("cash"), std::string("2024")));
+  const struct {
+    const char* what;
+    std::uint64_t one, other;
+  } kApart[] = {
+      {"another number", Key(kBook, "cash"), Key(kYearList, "cash")},
+      {"another selector", Key(kBook, "cash", "2023"), Key(kBook, "cash", "2024")},
+      {"another body", Key(kBook, "cash"), Key(kBook, "bank")},
+      {"a byte from the selector to the body", Key(kBook, "cash", "CUR"), Key(kBook, "Rcash", "CU")},
+      {"the body as the selector", Key(kBook, "", "cash"), Key(kBook, "cash", "")},
+      {"an empty body beside one zero byte", Key(kBook, ""), Key(kBook, std::string(1, '\0'))},
+  };
+  for (const auto& c : kApart) EXPECT_NE(c.one, c.other) << c.what;
+}
+
 }  // namespace
 }  // namespace velk::server
