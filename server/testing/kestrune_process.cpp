@@ -103,14 +103,21 @@ void KestruneProcess::FailSyncs(const std::string& of, const std::string& whileE
 
 void KestruneProcess::FailReadsOf(const std::string& path, long long offset) {
   failReads_.clear();
-  if (offset < 0) return;
+  if (offset >= 0) FailReads(path, "VELK_FAIL_READS_AT=" + std::to_string(offset));
+}
+
+void KestruneProcess::FailReadsOfAfter(const std::string& path, long long reads) {
+  failReads_.clear();
+  if (reads >= 0) FailReads(path, "VELK_FAIL_READS_AFTER=" + std::to_string(reads));
+}
+
+void KestruneProcess::FailReads(const std::string& path, const std::string& setting) {
   // The preload compares the path /proc reads back for a descriptor, which has no symbolic
   // link in it: a temporary folder reached through one must be named as /proc names it.
   std::error_code error;
   const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
   failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS,
-                "VELK_FAIL_READS_OF=" + (error ? path : canonical.string()),
-                "VELK_FAIL_READS_AT=" + std::to_string(offset)};
+                "VELK_FAIL_READS_OF=" + (error ? path : canonical.string()), setting};
 }
 
 bool KestruneProcess::KilledInsideACheckpoint() const {

@@ -76,6 +76,10 @@ class KestruneProcess {
   // that covers the byte at offset fails with EIO, as a disk fails a sector (a preload); a
   // negative offset: none.
   void FailReadsOf(const std::string& path, long long offset);
+  // From the next start and `kestrune admin` run on, every read of the file at path (absolute)
+  // fails with EIO once `reads` of its reads have passed in that process, as a disk that fails
+  // in the midst of a start (a preload); a negative count: none.
+  void FailReadsOfAfter(const std::string& path, long long reads);
 
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
@@ -108,6 +112,8 @@ class KestruneProcess {
 
  private:
   void WriteSettings();
+  // The failing-reads preload's environment for the file at path, with its one setting.
+  void FailReads(const std::string& path, const std::string& setting);
   ChildOptions Options() const;  // the folder and, while pinned, the clock
   void PickFreePorts();
   bool StartOnce(std::chrono::milliseconds bound);

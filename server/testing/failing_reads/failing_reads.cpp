@@ -1,9 +1,12 @@
 // Preloaded into a kestrune process by the tests of its start (LD_PRELOAD, through
-// KestruneProcess::FailReadsOf): every read of one file that covers one byte of it fails
-// with EIO, as a disk fails a sector it cannot read; every other read is the C library's.
+// KestruneProcess::FailReadsOf and FailReadsOfAfter): every read of one file that covers one
+// byte of it fails with EIO, as a disk fails a sector it cannot read, or every read of the
+// file once a number of its reads have passed, as a disk that fails in the midst of a start;
+// every other read is the C library's.
 //
-//   VELK_FAIL_READS_OF  the file's absolute path
-//   VELK_FAIL_READS_AT  the byte whose reads fail
+//   VELK_FAIL_READS_OF     the file's absolute path
+//   VELK_FAIL_READS_AT     the byte whose reads fail
+//   VELK_FAIL_READS_AFTER  or: how many reads of the file pass before every later one fails
 //
 // SQLite reads its files with pread64, the C library's streams with read; the file a
 // descriptor names is read back from /proc, so nothing of the process's opens is tracked.
@@ -11,6 +14,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -25,6 +29,12 @@ const long long g_at = [] {
   const char* at = std::getenv("VELK_FAIL_READS_AT");
   return at ? std::strtoll(at, nullptr, 10) : -1;
 }();
+const long long g_after = [] {
+  const char* after = std::getenv("VELK_FAIL_READS_AFTER");
+  return after ? std::strtoll(after, nullptr, 10) : -1;
+}();
+// The reads of the file so far, of every thread.
+std::atomic<long long> g_reads{0};
 
 template <class F>
 F Real(const char* name) {
@@ -34,14 +44,19 @@ F Real(const char* name) {
 
 // Whether a read of count bytes from offset is one that fails; errno is left as it was.
 bool Fails(int fd, size_t count, long long offset) {
-  if (!g_file || g_at < 0 || offset > g_at || g_at >= offset + static_cast<long long>(count)) return false;
+  if (!g_file) return false;
+  if (g_after >= 0) {
+    const preload::KeptErrno kept;
+    return preload::PathOf(fd) == g_file && g_reads.fetch_add(1) >= g_after;
+  }
+  if (g_at < 0 || offset > g_at || g_at >= offset + static_cast<long long>(count)) return false;
   const preload::KeptErrno kept;
   return preload::PathOf(fd) == g_file;
 }
 
 // The same for a read from the descriptor's own offset (lseek fails with ESPIPE on a pipe).
 bool ReadFails(int fd, size_t count) {
-  if (!g_file || g_at < 0) return false;
+  if (!g_file || (g_at < 0 && g_after < 0)) return false;
   const preload::KeptErrno kept;
   const off_t offset = ::lseek(fd, 0, SEEK_CUR);
   return offset >= 0 && Fails(fd, count, offset);
