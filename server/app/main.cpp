@@ -97,7 +97,8 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
   std::string error;
   switch (server.Start(&error)) {
     case ServerRuntime::StartResult::kDatabaseFailed:
-      std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's
+    case ServerRuntime::StartResult::kFailed:
+      std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's or the system's
       return 1;
     case ServerRuntime::StartResult::kListenFailed: return Failed(error);
     case ServerRuntime::StartResult::kStarted: break;

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 #include "platform/clock/clock.h"
 #include "platform/net/descriptor_limit.h"
 #include "platform/store/kept_page_cache.h"
 #include "server/core/answer_memory.h"
+#include "server/core/data_access_error.h"
+#include "server/core/open_refusal.h"
 #include "wire/notices.h"
+#include "wire/status.h"
 
 namespace velk::server {
 namespace {
@@ -45,8 +49,29 @@ ServerRuntime::ServerRuntime(ServerSettings settings, const HandlerTable& handle
 
 ServerRuntime::~ServerRuntime() { Stop(); }
 
+// The start reads the books beyond their open (the stored day) and makes threads: a failure
+// of any step is the start's refusal, said as the open's are, and never leaves the start as an
+// exception that would end the program without a word of its cause.
 ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   Stop();
+  StartResult result = StartResult::kFailed;
+  std::string why;
+  try {
+    return StartSteps(error);
+  } catch (const store::DbError& e) {
+    why = OpenRefusalText(OpenRefusalCause(e), DataAccessErrorText(e));
+    result = StartResult::kDatabaseFailed;
+  } catch (const std::bad_alloc&) {
+    why = OpenRefusalText(MSG_OUT_OF_MEMORY, wire::MSG_SYSTEM_ERROR);
+  } catch (const std::exception& e) {
+    why = OpenRefusalText(MSG_START_FAILED, e.what());
+  }
+  if (error) *error = why;
+  Stop();
+  return result;
+}
+
+ServerRuntime::StartResult ServerRuntime::StartSteps(std::string* error) {
   m_dba = std::make_unique<CDBAccess>(m_settings, m_handlers);
   m_dba->SetFaultSink([monitor = m_sinks.monitor, fault = m_sinks.fault](const std::string& text) {
     if (monitor) monitor(text);
@@ -58,10 +83,6 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
     m_dba.reset();
     return StartResult::kDatabaseFailed;
   }
-  // After the open, so that a refused start says its cause first.
-  if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
-  if (const std::string notice = store::KeptPageCacheNotice(); !notice.empty() && m_sinks.warning)
-    m_sinks.warning(notice);
   constexpr std::chrono::milliseconds kKeeperPeriod = std::chrono::seconds(1);
   m_memoryKeeper = std::make_unique<AnswerMemoryKeeper>(
       kKeeperPeriod, [&dba = *m_dba] { return dba.ReleaseUnusedReaderCaches(kKeeperPeriod); },
@@ -98,6 +119,10 @@ ServerRuntime::StartResult ServerRuntime::Start(std::string* error) {
   }
   // A port the system chose is known now; no client has heard of it before a login names it.
   if (m_settings.notifyPort == 0) m_dba->SetAnsweredNotifyPort(m_notify->port());
+  // Once every step has passed, so that a refused start says its cause first and alone.
+  if (UsesBuiltInKey(m_settings) && m_sinks.warning) m_sinks.warning(kBuiltInKeyWarning);
+  if (const std::string notice = store::KeptPageCacheNotice(); !notice.empty() && m_sinks.warning)
+    m_sinks.warning(notice);
   return StartResult::kStarted;
 }
 

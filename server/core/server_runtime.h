@@ -4,19 +4,22 @@
 // Start, in this order:
 //   1. the database object (the handlers' services installed into it, the background
 //      settlement among them), the data folder and Current.db (made on the first start);
-//   2. the built-in key warning, when DbPassword is the system's own default (after the
-//      open, so that a refused start says its cause first); a warning when the SQLite under
-//      it is not the one the readers' kept page cache was proven on
-//      (platform/store/kept_page_cache.h), whose own cache then serves them;
-//   3. the database object's notices routed to the notification channel, which admits as
+//   2. the database object's notices routed to the notification channel, which admits as
 //      many clients as the open-file limit leaves room for beside the request connections
 //      (never fewer than 256); on a start on a later day than the books last ran on, it
 //      greets every client that registers that day with notice 998 (the clock step's 998
 //      of that day went out before any client had registered);
-//   4. the request listener, then the notification channel's port: a client registered on
-//      the channel may renew its session at once, so requests are taken by then.
+//   3. the request listener, then the notification channel's port: a client registered on
+//      the channel may renew its session at once, so requests are taken by then;
+//   4. the built-in key warning, when DbPassword is the system's own default (once every
+//      step has passed, so that a refused start says its cause first and alone); a warning
+//      when the SQLite under it is not the one the readers' kept page cache was proven on
+//      (platform/store/kept_page_cache.h), whose own cache then serves them.
 // A database that cannot be opened stops the start before any port is opened; a port
-// that cannot be opened stops it too, and what was started is stopped again.
+// that cannot be opened stops it too, and so does a failure of any other step (a read of
+// the books after their open, a thread the system will not make): what was started is
+// stopped again, and the start says why in two lines, the cause (open_refusal.h for the
+// books and memory) then the database's or the system's words.
 //
 // Stop, bounded by settings.stopGraceMs from its beginning:
 //   1. the request listener closes; requests not arrived whole are dropped (what has
@@ -76,16 +79,21 @@ struct RuntimeSinks {
   std::function<void(const std::string& text)> warning;
 };
 
+// The first line of a start that failed for another cause than the books, memory or a port.
+inline constexpr const char* MSG_START_FAILED = "服务器不能启动，原因见下一行！";
+
 class ServerRuntime {
  public:
-  enum class StartResult { kStarted, kDatabaseFailed, kListenFailed };
+  // kDatabaseFailed: the books could not be opened or read; kFailed: another step failed.
+  enum class StartResult { kStarted, kDatabaseFailed, kListenFailed, kFailed };
 
   ServerRuntime(ServerSettings settings, const HandlerTable& handlers, RuntimeSinks sinks = {});
   ~ServerRuntime();  // stops
   ServerRuntime(const ServerRuntime&) = delete;
   ServerRuntime& operator=(const ServerRuntime&) = delete;
 
-  // On a failure *error says why (the database's data-access text, or the port).
+  // On a failure *error says why (the cause's line and the database's data-access text,
+  // or the port).
   StartResult Start(std::string* error = nullptr);
   void Stop();  // runs once per start; returns when everything has ended
   bool running() const { return m_requests != nullptr; }
@@ -99,6 +107,7 @@ class ServerRuntime {
   std::uint16_t notifyPort() const { return m_notify ? m_notify->port() : 0; }
 
  private:
+  StartResult StartSteps(std::string* error);
   void Release();
 
   ServerSettings m_settings;

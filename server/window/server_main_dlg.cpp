@@ -94,8 +94,9 @@ bool CServerMainDlg::OnInitDialog() {
   std::string error;
   const ServerRuntime::StartResult started = m_server->Start(&error);
   if (started != ServerRuntime::StartResult::kStarted) {
-    if (started == ServerRuntime::StartResult::kDatabaseFailed) {
-      // The cause a person can mend, then the database's own text, in the box as below it.
+    if (started != ServerRuntime::StartResult::kListenFailed) {
+      // The cause a person can mend, then the database's or the system's own text, in the
+      // box as below it.
       std::fprintf(stderr, "%s\n", error.c_str());
       ui::MessageBox(this, QString::fromUtf8(error), ui::kDefaultCaption, ui::MB_OK);
       StopServerService();
