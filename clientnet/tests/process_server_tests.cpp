@@ -75,7 +75,7 @@ TEST(ProcessServerTest, TheConsoleRefusesToWorkBesideARunningServer) {
   velk::testing::KestruneProcess server;
   ASSERT_TRUE(server.Start()) << server.lastError() << server.Output();
   EXPECT_FALSE(server.AddAdministrator("李四", "pw"));
-  EXPECT_NE(server.lastError().find("stop the server first"), std::string::npos) << server.lastError();
+  EXPECT_NE(server.lastError().find("请先停止服务器"), std::string::npos) << server.lastError();
   EXPECT_EQ(server.Stop(), 0);
   EXPECT_TRUE(server.AddAdministrator("李四", "pw")) << server.lastError();
 }

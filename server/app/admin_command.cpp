@@ -22,6 +22,12 @@
 namespace velk::server {
 namespace {
 
+// What a terminal shows before the input it no longer echoes.
+constexpr const char* kHiddenInputPrompt =
+    "（输入的内容不显示）请输入服务器操作口令；设置密码的命令在下一行再输入新密码：\n";
+// After the line that says another server runs on the folder.
+constexpr const char* kStopTheServerFirst = "，请先停止服务器，再执行管理命令";
+
 // Turns the terminal's echo off while it lives, when standard input is a terminal.
 class HiddenInput {
  public:
@@ -30,7 +36,7 @@ class HiddenInput {
     termios quiet = saved_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    if (active_) std::fputs("(input hidden) management password, then the new password where one is set:\n", stderr);
+    if (active_) std::fputs(kHiddenInputPrompt, stderr);
   }
   ~HiddenInput() {
     if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
@@ -53,7 +59,7 @@ int RunAdminCommand(int argc, char** argv) {
   InstanceLock instance;
   InstanceLock::Refusal refused;
   if (!instance.Acquire(settings.dataDir, &refused)) {
-    const std::string said = "kestrune admin: " + refused.detail + (refused.held ? "; stop the server first" : "");
+    const std::string said = "kestrune admin: " + refused.detail + (refused.held ? kStopTheServerFirst : "");
     std::fprintf(stderr, "%s\n", OpenRefusalText(refused.cause, said).c_str());
     return 1;
   }

@@ -29,14 +29,14 @@ bool InstanceLock::Acquire(const std::string& dataDir, Refusal* refusal) {
   const std::string path = dataDir + "/kestrune.lock";
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (refusal) *refusal = {MSG_DATA_FOLDER_REFUSED, "cannot open " + path + ": " + std::strerror(errno)};
+    if (refusal) *refusal = {MSG_DATA_FOLDER_REFUSED, "不能建立或打开加锁文件" + path + "：" + std::strerror(errno)};
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (refusal)
       *refusal = errno == EWOULDBLOCK
-                     ? Refusal{MSG_DATABASE_HELD, "another server is running on " + dataDir, true}
-                     : Refusal{MSG_DATA_FOLDER_REFUSED, "cannot lock " + path + ": " + std::strerror(errno)};
+                     ? Refusal{MSG_DATABASE_HELD, "另一个服务器正在使用数据文件夹" + dataDir, true}
+                     : Refusal{MSG_DATA_FOLDER_REFUSED, "不能给文件" + path + "加锁：" + std::strerror(errno)};
     ::close(fd);
     return false;
   }

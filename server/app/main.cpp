@@ -45,6 +45,11 @@ namespace {
 
 constexpr int kStatusEverySeconds = 60;
 
+// What a command line with another word than these prints, before it ends with status 2.
+constexpr const char* kUsageText =
+    "用法：kestrune [--headless]         启动服务器；有--headless时不打开窗口\n"
+    "      kestrune admin <命令> [参数]  服务器停止时的管理命令（只写kestrune admin时列出各命令）\n";
+
 // SIGTERM and SIGINT are taken by sigtimedwait on the main thread only: blocked here before
 // any thread starts, so every thread inherits the mask.
 sigset_t BlockStopSignals() {
@@ -74,16 +79,11 @@ void WaitForStopSignal(const sigset_t& signals, CDBAccess& dba, ConsoleLog& log,
     if (sig == SIGTERM || sig == SIGINT) return;
     if (sig >= 0 || errno != EAGAIN) continue;
     if (!watchProcess.empty() && !service::IsProcessRunning(watchProcess)) {
-      log.Post("kestrune: " + watchProcess + " is not running");
+      log.Post(WatchedProgramGoneLine(watchProcess));
       return;
     }
     if (seconds % kStatusEverySeconds == 0) PostStatusLine(dba, log);
   }
-}
-
-int Failed(const std::string& error) {
-  std::fprintf(stderr, "kestrune: %s\n", error.c_str());
-  return 1;
 }
 
 // The server without a window, with the request monitor and status lines on standard
@@ -95,13 +95,9 @@ int RunHeadless(const ServerSettings& settings, HandlerTable& handlers, const si
   sinks.warning = [](const std::string& text) { std::fprintf(stderr, "kestrune: %s\n", text.c_str()); };
   ServerRuntime server(settings, handlers, std::move(sinks));
   std::string error;
-  switch (server.Start(&error)) {
-    case ServerRuntime::StartResult::kDatabaseFailed:
-    case ServerRuntime::StartResult::kFailed:
-      std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's or the system's
-      return 1;
-    case ServerRuntime::StartResult::kListenFailed: return Failed(error);
-    case ServerRuntime::StartResult::kStarted: break;
+  if (server.Start(&error) != ServerRuntime::StartResult::kStarted) {
+    std::fprintf(stderr, "%s\n", error.c_str());  // the cause's line, then the database's or the system's
+    return 1;
   }
   log.Post(FormatServingLine(server.requestPort(), server.notifyPort(), settings.dataDir));
   PostStatusLine(server.dba(), log);
@@ -134,7 +130,7 @@ int RunServer(int& argc, char** argv, bool headless) {
   if (!headless && HasDisplay()) {
     std::string why;
     if (CanOpenDisplay(&why)) return RunServerWindow(argc, argv, settings, handlers, signals);
-    std::fprintf(stderr, "kestrune: %s: running without the window\n", why.c_str());
+    std::fprintf(stderr, "kestrune: %s，服务器不打开窗口，照常运行\n", why.c_str());
   }
 #else
   (void)argc, (void)argv, (void)headless;
@@ -154,7 +150,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) != "--headless") {
-      std::fprintf(stderr, "usage: kestrune [--headless] | kestrune admin ...\n");
+      std::fputs(velk::server::kUsageText, stderr);
       return 2;
     }
     headless = true;

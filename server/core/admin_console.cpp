@@ -35,14 +35,14 @@ constexpr CommandShape kCommands[] = {
 };
 
 constexpr const char* kUsageText =
-    "usage: kestrune admin <command> [arguments]\n"
-    "  add-employee <name> <女|男>\n"
-    "  grant-admin <name>\n"
-    "  revoke-admin <name>\n"
-    "  set-password <name>              (the new password on the second input line)\n"
-    "  change-management-password       (the new password on the second input line)\n"
-    "  list\n"
-    "The management password is the first input line.\n";
+    "用法：kestrune admin <命令> [参数]\n"
+    "  add-employee <姓名> <女|男>       添加员工\n"
+    "  grant-admin <姓名>                把员工设为系统管理员\n"
+    "  revoke-admin <姓名>               取消其系统管理员身份\n"
+    "  set-password <姓名>               设置系统管理员的登录密码（新密码在输入的第二行）\n"
+    "  change-management-password        修改服务器操作口令（新口令在输入的第二行）\n"
+    "  list                              列出员工和系统管理员\n"
+    "输入的第一行是服务器操作口令（新数据库的口令为空）。\n";
 
 // One line of input without its line break; false at the end of the input.
 bool ReadLine(std::istream& in, std::string& line) {
@@ -168,7 +168,7 @@ class Console {
   int NotAdministrator() { return Report(-1, message_.empty() ? kNotAdministrator : message_, err_); }
 
   int MissingPassword() {
-    err_ << "the new password is the second input line\n";
+    err_ << "缺少新密码：新密码应在输入的第二行！\n";
     return kUsage;
   }
 

@@ -107,13 +107,13 @@ ServerRuntime::StartResult ServerRuntime::StartSteps(std::string* error) {
   auto requests = std::make_unique<RequestServer>(*m_dba, m_settings);
   if (m_sinks.monitor) requests->SetMonitorSink(m_sinks.monitor);
   if (!requests->Start(&why)) {
-    if (error) *error = why;
+    if (error) *error = OpenRefusalText(MSG_NOT_SERVING, why);
     Release();
     return StartResult::kListenFailed;
   }
   m_requests = std::move(requests);
   if (!m_notify->Start(m_settings.notifyPort, m_settings.listenAddress, &why)) {
-    if (error) *error = why;
+    if (error) *error = OpenRefusalText(MSG_NOT_SERVING, why);
     Stop();
     return StartResult::kListenFailed;
   }

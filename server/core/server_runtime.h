@@ -51,9 +51,12 @@ namespace velk::server {
 
 // Said at every start while the database key is the built-in one, which every copy of the
 // program holds: the operator reads it in the window's monitor or on standard error. A key
-// opens only the database made with it, so it is set before the database is made.
+// opens only the database made with it, and nothing changes the key of a database once made:
+// DbPassword set over books already made refuses the start, so those books keep the
+// built-in key.
 inline constexpr const char* kBuiltInKeyWarning =
-    "数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥(DbPassword)！";
+    "数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥(DbPassword)！"
+    "已经建立的数据库始终使用建立它时的密钥：为它设置DbPassword，服务器将打不开它而拒绝启动，所以已有的数据库只能继续使用内置密钥。";
 
 // The files the server holds open beside its connections: its own (databases, journals,
 // listeners, wake-up events), the snapshot readers' (up to one for each request answered at
@@ -79,6 +82,10 @@ struct RuntimeSinks {
   std::function<void(const std::string& text)> warning;
 };
 
+// The first line of a start whose port could not be opened (or whose request workers could
+// not be made); the system's words below it name the port.
+inline constexpr const char* MSG_NOT_SERVING =
+    "服务器不能在网络端口上开始服务（端口可能已被其他程序占用），原因见下一行！";
 // The first line of a start that failed for another cause than the books, memory or a port.
 inline constexpr const char* MSG_START_FAILED = "服务器不能启动，原因见下一行！";
 
@@ -92,8 +99,8 @@ class ServerRuntime {
   ServerRuntime(const ServerRuntime&) = delete;
   ServerRuntime& operator=(const ServerRuntime&) = delete;
 
-  // On a failure *error says why (the cause's line and the database's data-access text,
-  // or the port).
+  // On a failure *error says why in two lines: the cause's, then the database's data-access
+  // text or the system's words.
   StartResult Start(std::string* error = nullptr);
   void Stop();  // runs once per start; returns when everything has ended
   bool running() const { return m_requests != nullptr; }

@@ -25,6 +25,10 @@ std::string FormatServingLine(std::uint16_t requestPort, std::uint16_t notifyPor
          dataDir;
 }
 
+std::string WatchedProgramGoneLine(const std::string& program) {
+  return "kestrune: kestrune.ini中WatchProcess所指的程序[" + program + "]没有在运行，服务器随之停止";
+}
+
 int CDBAccess::GetServerStatus(clock::DateTime& now, std::string& message) {
   now = clock::Now();
   std::lock_guard<std::mutex> lock(m_csDatabase);

@@ -94,14 +94,12 @@ bool CServerMainDlg::OnInitDialog() {
   std::string error;
   const ServerRuntime::StartResult started = m_server->Start(&error);
   if (started != ServerRuntime::StartResult::kStarted) {
+    // The cause a person can mend, then the database's or the system's own text; in the box
+    // too as below it, unless a port was refused.
+    std::fprintf(stderr, "%s\n", error.c_str());
     if (started != ServerRuntime::StartResult::kListenFailed) {
-      // The cause a person can mend, then the database's or the system's own text, in the
-      // box as below it.
-      std::fprintf(stderr, "%s\n", error.c_str());
       ui::MessageBox(this, QString::fromUtf8(error), ui::kDefaultCaption, ui::MB_OK);
       StopServerService();
-    } else {
-      std::fprintf(stderr, "kestrune: %s\n", error.c_str());
     }
     m_server.reset();
     m_exitCode = 1;
@@ -176,8 +174,13 @@ void CServerMainDlg::UpdateStatusLine() {
   m_editStatus->setText(QString::fromStdString(FormatStatusLine(status, now)));
 }
 
+// Said where the window's other words that outlive it go (the service log has them too), as
+// the window closes at once: a box would keep the program waiting after the server stopped.
 void CServerMainDlg::WatchProcess() {
-  if (!service::IsProcessRunning(m_settings.watchProcess)) RequestClose();
+  if (service::IsProcessRunning(m_settings.watchProcess)) return;
+  m_watchTimer->stop();
+  std::fprintf(stderr, "%s\n", WatchedProgramGoneLine(m_settings.watchProcess).c_str());
+  RequestClose();
 }
 
 void CServerMainDlg::TakeMonitorLines() {

@@ -13,7 +13,8 @@
 // process watch) stops the server.
 //
 // Timers: the status line every 60 s (it also runs the clock step; skipped while the
-// database is busy), the process watch every second while WatchProcess is set. The 5 s
+// database is busy), the process watch every second while WatchProcess is set (a watched
+// program found not running is said on standard error, then the window closes). The 5 s
 // heartbeat belongs to the notification channel's own thread.
 //
 // Nothing on the window's thread waits on the network or on the database lock: connection

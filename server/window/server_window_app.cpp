@@ -96,7 +96,7 @@ bool CanOpenDisplay(std::string* why) {
   const std::string platform = Env("QT_QPA_PLATFORM");
   if (platform.rfind("wayland", 0) == 0) {
     if (WaylandDisplayOpens()) return true;
-    if (why) *why = "cannot open the Wayland display " + Env("WAYLAND_DISPLAY");
+    if (why) *why = "不能连接Wayland图形显示\"" + Env("WAYLAND_DISPLAY") + "\"";
     return false;
   }
   if (!platform.empty() && platform != "xcb") return true;
@@ -105,7 +105,7 @@ bool CanOpenDisplay(std::string* why) {
     ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     return true;
   }
-  if (why) *why = "cannot open the display \"" + Env("DISPLAY") + "\"";
+  if (why) *why = "不能连接图形显示\"" + Env("DISPLAY") + "\"";
   return false;
 }
 

@@ -107,7 +107,7 @@ struct BadFolder {
 };
 
 const BadFolder kBadFolders[] = {
-    {"another server running on the folder", server::MSG_DATABASE_HELD, "another server is running on data",
+    {"another server running on the folder", server::MSG_DATABASE_HELD, "另一个服务器正在使用数据文件夹data",
      [](KestruneProcess&) {}, true},
     {"4 KiB of random bytes inside Current.db", server::MSG_NOT_A_DATABASE, "malformed",
      [](KestruneProcess& p) {

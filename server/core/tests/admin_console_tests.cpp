@@ -198,7 +198,7 @@ TEST_F(AdminConsole, MalformedCommandLinesShowTheUsage) {
   for (const auto& args : malformed) {
     const Outcome r = Admin(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("usage: kestrune admin"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("用法：kestrune admin <命令> [参数]\n", 0), 0u) << r.err;
   }
   const Outcome missing = Admin({"set-password", "admin"}, "\n");
   EXPECT_EQ(missing.status, 2);

@@ -44,6 +44,7 @@ TEST(ServerRuntimeTest, TheRequestPortOpensBeforeTheNotificationPort) {
     ServerRuntime runtime(settings, handlers);
     std::string error;
     EXPECT_EQ(runtime.Start(&error), ServerRuntime::StartResult::kListenFailed);
+    EXPECT_EQ(error.substr(0, error.find('\n')), MSG_NOT_SERVING) << error;
     EXPECT_EQ(error.find("notification") == std::string::npos, requestPortHeld) << error;
     EXPECT_FALSE(runtime.running());
     net::Socket probe;

@@ -25,6 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What every start with the built-in key says on standard error.
+const std::string kWarning =
+    "kestrune: 数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥("
+    "DbPassword)！已经建立的数据库始终使用建立它时的密钥：为它设置DbPassword，服务器将打不开它而拒绝启动，所以已有的数据库"
+    "只能继续使用内置密钥。\n";
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -154,7 +160,7 @@ TEST_F(KestruneProgramTest, StopSignalEndsTheServerWithWorkUnderWay) {
     if (headless) {
       const pid_t second = Start({"--headless"}, "second");
       EXPECT_EQ(WaitForExit(second, 10s), 1);
-      EXPECT_NE(ReadFile(dir + "/second.err").find("another server"), std::string::npos);
+      EXPECT_NE(ReadFile(dir + "/second.err").find("另一个服务器正在使用数据文件夹data"), std::string::npos);
     }
     std::this_thread::sleep_for(200ms);
     ::kill(pid, SIGTERM);
@@ -194,7 +200,8 @@ TEST_F(KestruneProgramTest, AServerWhoseOutputNobodyReadsGoesOnServing) {
 
 // A DISPLAY that cannot be reached (a closed X server, an ssh session without forwarding)
 // used to end the server at once: Qt aborts when it cannot open its display. The server
-// says so and serves without its window.
+// says so and serves without its window (it said so in English: "cannot open the display
+// ...: running without the window").
 TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutItsWindow) {
   int display = 90;  // a display number no X server listens on
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) ++display;
@@ -204,19 +211,42 @@ TEST_F(KestruneProgramTest, AnUnreachableDisplayIsSaidAndTheServerRunsWithoutIts
   ASSERT_TRUE(Serving()) << ReadFile(dir + "/nodisplay.err");
   EXPECT_EQ(StopServer(pid), 0);
   const std::string err = ReadFile(dir + "/nodisplay.err");
-  EXPECT_NE(err.find("cannot open the display \":" + std::to_string(display) + "\": running without the window"),
-            std::string::npos)
-      << err;
+  EXPECT_EQ(err,
+            "kestrune: 不能连接图形显示\":" + std::to_string(display) + "\"，服务器不打开窗口，照常运行\n" + kWarning);
   EXPECT_NE(ReadFile(dir + "/nodisplay.out").find("kestrune: 开始服务，请求端口"), std::string::npos);
+}
+
+// A server whose WatchProcess names a program that is not running stops a second after its
+// start: headless it said so in English ("kestrune: velk-no-such-program is not running"),
+// with its window it closed without a word. Both say it in Chinese, the server without a
+// window among its lines on standard output before the stopped line, the window on standard
+// error as it closes.
+TEST_F(KestruneProgramTest, AWatchedProgramNotRunningStopsTheServerWithWordsThatSaySo) {
+  std::ofstream(dir + "/kestrune.ini", std::ios::app) << "WatchProcess=velk-no-such-program\n";
+  const std::string gone =
+      "kestrune: kestrune.ini中WatchProcess所指的程序[velk-no-such-program]没有在运行，服务器随之停止\n";
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    const std::string name = headless ? "headless" : "window";
+    const pid_t pid = Start(headless ? std::vector<std::string>{"--headless"} : std::vector<std::string>{}, name);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitForExit(pid, 20s), 0) << ReadFile(dir + "/" + name + ".err");
+    const std::string out = ReadFile(dir + "/" + name + ".out"), err = ReadFile(dir + "/" + name + ".err");
+    if (headless) {
+      EXPECT_NE(out.find(gone + "kestrune: 服务已停止\n"), std::string::npos) << out;
+      EXPECT_EQ(err, kWarning);
+    } else {
+      EXPECT_TRUE(err.ends_with(kWarning + gone)) << err;  // after what Qt says of its platform
+    }
+  }
 }
 
 // A server started without a key of its own encrypts with the one every copy of the
 // program holds, and used to say nothing. It says so at every start, and no more once
-// DbPassword is set.
+// DbPassword is set. It told the user to set DbPassword and no more, which for books
+// already made refuses the next start: it says that those keep the key they were made with.
 TEST_F(KestruneProgramTest, EveryStartWithTheBuiltInKeySaysSoAndAKeyOfOurOwnEndsIt) {
-  const std::string warning =
-      "kestrune: 数据库使用的是系统内置的密钥（每一份程序都相同）：请在建立数据库之前，在kestrune.ini中设置数据库密钥("
-      "DbPassword)！\n";
+  const std::string warning = kWarning;
   for (const char* name : {"first", "second"}) {
     const pid_t pid = Start({"--headless"}, name);
     ASSERT_GT(pid, 0);
