@@ -17,8 +17,9 @@
 
 namespace velk::clientnet {
 
-// cents x part / whole, rounded half away from zero; cents itself when part is whole, 0 when
-// whole is 0 (nothing held to take a part of). Saturates at the int64 range.
+// cents x part / whole, rounded once half away from zero (text::MultiplyDivideCents); cents
+// itself when part is whole, 0 when whole is 0 (nothing held to take a part of). Saturates
+// at the int64 range.
 std::int64_t ShareOfCents(std::int64_t cents, std::int64_t whole, std::int64_t part);
 // The same of an amount (read in whole cents); exactly `money` when part is whole.
 double ShareOfMoney(double money, std::int64_t whole, std::int64_t part);

@@ -23,7 +23,8 @@ TEST(MoneyShare, APartIsItsShareOfTheValueRoundedOnceAndTheWholeTakesAll) {
   for (const Case& c : {Case{2200000, 150, 30, 440000}, Case{1760000, 120, 120, 1760000}, Case{10000, 30, 10, 3333},
                         Case{6667, 20, 10, 3334},  // 33.335 -> 33.34
                         Case{10000, 3, 2, 6667}, Case{-10000, 3, 1, -3333}, Case{-10000, 3, 2, -6667},
-                        Case{1, 2, 1, 1},  // half a cent rounds away from 0
+                        Case{1, 2, 1, 1},            // half a cent rounds away from 0
+                        Case{848571, 6, 1, 141429},  // 8,485.71 for 6: 1,414.285
                         Case{-1, 2, 1, -1}, Case{5000, -5, 3, -3000}, Case{5000, 0, 3, 0}, Case{5000, 0, 0, 5000},
                         Case{kBig, 2000000000, 1999999999, kBig - 50000},
                         Case{kBig, 1, 2000000000, std::numeric_limits<std::int64_t>::max()}}) {

@@ -118,6 +118,30 @@ double RoundToCents(double money) {
   return FromCents(ToCents(money));
 }
 
+std::int64_t MultiplyDivideCents(std::int64_t cents, std::int64_t times, std::int64_t divisor) {
+  if (divisor == 0) return 0;
+  __int128 numerator = static_cast<__int128>(cents) * times;
+  __int128 denominator = divisor;
+  if (denominator < 0) {
+    numerator = -numerator;
+    denominator = -denominator;
+  }
+  const bool negative = numerator < 0;
+  const __int128 magnitude = negative ? -numerator : numerator;
+  __int128 quotient = magnitude / denominator;
+  if (2 * (magnitude % denominator) >= denominator) ++quotient;
+  if (negative) quotient = -quotient;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  if (quotient > kMax) return kMax;
+  if (quotient < kMin) return kMin;
+  return static_cast<std::int64_t>(quotient);
+}
+
+std::int64_t DivideCents(std::int64_t cents, std::int64_t divisor) { return MultiplyDivideCents(cents, 1, divisor); }
+
+double DivideMoney(double money, std::int64_t divisor) { return FromCents(DivideCents(ToCents(money), divisor)); }
+
 bool FitsMoneyField(double money, std::size_t width) {
   return std::isfinite(money) && FormatMoney(RoundToCents(money)).size() < width;
 }

@@ -91,12 +91,13 @@ struct RegisterRow {
 bool KeepsLessThanItsValue(std::int64_t money, long long units, std::int64_t unitSalvage, std::int64_t& keeps) {
   const std::int64_t lots = units != 0 ? units : 1;
   if (__builtin_mul_overflow(lots, unitSalvage, &keeps) || money <= keeps) return false;
-  return text::ToCents(text::FromCents(money) / static_cast<double>(lots)) > unitSalvage;
+  return text::DivideCents(money, lots) > unitSalvage;
 }
 
-// The month's share of each row: (money - what it keeps) / periods left, rounded to cents.
-// A deferred item keeps nothing and is amortised while it has money. Rows are read whole
-// before any is booked, since booking changes the register.
+// The month's share of each row: (money - what it keeps) / periods left, divided in whole
+// cents and rounded once (a half cent up, text::DivideCents), so that the last period takes
+// exactly what is left. A deferred item keeps nothing and is amortised while it has money.
+// Rows are read whole before any is booked, since booking changes the register.
 std::vector<RegisterRow> Shares(store::Database& db, const char* sql, bool withSalvage) {
   std::vector<RegisterRow> rows;
   store::Statement s = db.Prepare(sql);
@@ -107,8 +108,7 @@ std::vector<RegisterRow> Shares(store::Database& db, const char* sql, bool withS
     const bool due =
         withSalvage ? KeepsLessThanItsValue(money, s.Int(4), text::ToCents(s.Double(5)), rest) : money != 0;
     if (!due || periods <= 0) continue;
-    const double share = text::FromCents(money - rest) / static_cast<double>(periods);
-    rows.push_back({static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), text::ToCents(share)});
+    rows.push_back({static_cast<int>(s.Int(0)), static_cast<int>(s.Int(1)), text::DivideCents(money - rest, periods)});
   }
   return rows;
 }

@@ -99,11 +99,12 @@ void KeepFixedAsset(store::Database& db, const PostingLine& line) {
   if (rs.RecordCount() == 0) {
     if (sign == 0) return;
     const long long amount = static_cast<long long>(sign) * line.Amount;
-    const double sum = text::FromCents(sign * LineCents(line));
+    const int64_t cents = sign * LineCents(line);
+    const double sum = text::FromCents(cents);
     // The salvage value is one unit's, as the register shows it and the opening balances
     // store it: a bought holding starts with its unit value (one without a count of units is
     // one lot), so that the month-end books nothing until a person sets the salvage.
-    const double unitValue = amount != 0 ? text::RoundToCents(sum / static_cast<double>(amount)) : sum;
+    const double unitValue = amount != 0 ? text::FromCents(text::DivideCents(cents, amount)) : sum;
     db.Exec(
         "insert into FixedAssets(SubId,MemberId,Amount,SumOfMoney,SalvageValue,PreciPeriod) "
         "values(?,?,?,?,?,0)",
@@ -266,7 +267,7 @@ void UpdateMovingAverage(store::Database& db, int inventoryId) {
     sum += text::ToCents(next.Double(2));
   }
   if (amount == 0) return;  // no cost from a quantity of 0: the last cost stays
-  const double cost = text::RoundToCents(text::FromCents(sum) / static_cast<double>(amount));
+  const double cost = text::FromCents(text::DivideCents(sum, amount));
   // A sale at the average cost leaves it where it was; writing the same value back would
   // still put the row's page into the commit, as this SQLite writes every updated page.
   if (db.Exec("update MovAvgCosts set MovAvgCost=? where InventoryId=? and MovAvgCost is not ?", cost, inventoryId,

@@ -88,9 +88,9 @@ std::optional<double> AreaCost(store::Database& db, int area, int goods) {
   const std::optional<SheetRow> row =
       LatestSheetRow(db, "", PostingKey(wire::LEDGER_STOCK, area, 0, 0, goods), kAfterEveryDate);
   if (!row || row->figures.CloseAmount == 0) return std::nullopt;
-  const double cost = row->figures.CloseSum / static_cast<double>(row->figures.CloseAmount);
-  if (text::ToCents(cost) == 0) return std::nullopt;
-  return cost;
+  const std::int64_t cost = text::DivideCents(text::ToCents(row->figures.CloseSum), row->figures.CloseAmount);
+  if (cost == 0) return std::nullopt;
+  return text::FromCents(cost);
 }
 
 const char* const kGoodsNamesSql = "select InventoryName,Model,Unit from Inventories where InventoryId=?";

@@ -143,6 +143,51 @@ TEST(Number, CentsRoundHalfAwayFromZeroOnTheTypedDecimal) {
   EXPECT_EQ(FormatMoney(RoundToCents(0.1 + 0.2)), "0.30");
 }
 
+// A month's depreciation of (8,585.71 - 100.00) / 6 = 1,414.285 was booked 1,414.28: the
+// quotient of the doubles is 1,414.2849999999999, and rounding it to cents rounds down. Every
+// share of money is divided in whole cents and rounded once, half away from zero, whatever
+// the signs (a reversal and a red-ink bill carry their original's share negated).
+TEST(Number, AShareOfMoneyIsDividedInWholeCentsAndRoundedHalfAwayFromZeroOnce) {
+  struct Case {
+    std::int64_t cents, times, divisor, share;
+  } cases[] = {
+      {858571 - 10000, 1, 6, 141429},  // the month's depreciation
+      {848571, 1, 6, 141429},          // a deferred item's month
+      {3, 1, 2, 2},                    // 0.03 over 2
+      {-3, 1, 2, -2},
+      {3, 1, -2, -2},
+      {-3, 1, -2, 2},
+      {-848571, 1, 6, -141429},
+      {1, 1, 3, 0},
+      {2, 1, 3, 1},
+      {848571, 1, 1, 848571},
+      {10000, 2, 3, 6667},  // 2 of 3 pieces worth 100.00
+      {10000, 1, 3, 3333},
+      {-10000, 2, 3, -6667},
+      {6667, 10, 20, 3334},  // 10 of 20 pieces worth 66.67: 33.335
+      {5, 1, 0, 0},          // nothing to share among
+      {0, 7, 3, 0},
+      {kMax, 1, 1, kMax},
+      {kMin, 1, -1, kMax},  // beyond the int64 range: saturates
+      {kMax, 2, 1, kMax},
+      {kMax, 3, 3, kMax},
+      {kMin, 2, 1, kMin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cents) + " x " + std::to_string(c.times) + " / " + std::to_string(c.divisor));
+    EXPECT_EQ(MultiplyDivideCents(c.cents, c.times, c.divisor), c.share);
+    if (c.times == 1) {
+      EXPECT_EQ(DivideCents(c.cents, c.divisor), c.share);
+    }
+  }
+  EXPECT_EQ(DivideMoney(8585.71 - 100.00, 6), 1414.29);
+  EXPECT_EQ(DivideMoney(8485.71, 6), 1414.29);
+  EXPECT_EQ(DivideMoney(0.03, 2), 0.02);
+  EXPECT_EQ(DivideMoney(-0.03, 2), -0.02);
+  EXPECT_EQ(DivideMoney(100.00, 3), 33.33);
+  EXPECT_EQ(DivideMoney(100.00, 0), 0);
+}
+
 // Pins money that cannot be written back into its field being stored cut or summed into
 // an overflow: a 14-byte field holds "%-.2f" texts of 13 bytes at most.
 TEST(Number, MoneyFitsItsFieldOnlyAsItsTwoDecimalText) {

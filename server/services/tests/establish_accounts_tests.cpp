@@ -186,6 +186,19 @@ TEST_F(EstablishTest, RowsOnOneKeyAddUpAndNoCostIsDividedByZero) {
   OnCurrent([](store::Database& db) { EXPECT_EQ(CheckClosingsSumToZero(db), std::vector<std::string>{}); });
 }
 
+// Goods opened at 8,485.71 for 6 pieces over two storage areas started with a moving average
+// of 1,414.28 (1,414.285 in binary is 1,414.2849999999999): the cost is the goods' money
+// divided in whole cents and rounded once, a half cent up.
+TEST_F(EstablishTest, AnOpeningUnitCostOfHalfACentRoundsUp) {
+  AddOpenings({{LEDGER_STOCK, kArea1, 0, 0, kGoods, "4000.00", 4},
+               {LEDGER_STOCK, kArea2, 0, 0, kGoods, "4485.71", 2},
+               {LEDGER_STOCK, kArea1, 0, 0, kGoods2, "0.03", 2},
+               {LEDGER_PAID_IN_CAPITAL, 0, 0, 0, 0, "8485.74"}});
+  ASSERT_EQ(Establish("2024-01-02").status, 0);
+  EXPECT_EQ(Text("select printf('%.2f',MovAvgCost) from MovAvgCosts where InventoryId=?", kGoods), "1414.29");
+  EXPECT_EQ(Text("select printf('%.2f',MovAvgCost) from MovAvgCosts where InventoryId=?", kGoods2), "0.02");
+}
+
 // Goods consigned out are booked by the vouchers on the partner and goods alone; establishing
 // put each storage area's opening on a key of its own, so the balance that a consignment
 // return or a consigned-goods sale asks for (50583, no storage area) was 0 and a return the

@@ -232,6 +232,40 @@ TEST_F(PostingTest, AStockLineRewritesTheMovingAverageOnlyWhenItMoves) {
   EXPECT_EQ(rewrites(), 1);
 }
 
+// A unit cost of 8,485.71 for 6 pieces (1,414.285, 1,414.2849999999999 in binary) was kept
+// 1,414.28 as the goods' moving average and as a bought holding's salvage per unit. Each unit
+// cost is the money divided in whole cents and rounded once, a half cent up, whatever the
+// signs of the money and the pieces.
+TEST_F(PostingTest, AUnitCostOfHalfACentRoundsUp) {
+  const struct {
+    const char* name;
+    int action;  // of the stock or holding line
+    double money;
+    int pieces;
+    double cost;
+  } cases[] = {
+      {"6 pieces at 8,485.71", kDebit, 8485.71, 6, 1414.29},
+      {"2 pieces at 0.03", kDebit, 0.03, 2, 0.02},
+      {"3 pieces at 100.00", kDebit, 100.00, 3, 33.33},
+      {"2 pieces at 0.03 taken out before any came in", kCredit, 0.03, 2, 0.02},
+  };
+  int id = 600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int other = c.action == kDebit ? kCredit : kDebit;
+    ++id;
+    ASSERT_EQ(Post("2024-03-02", {Line(c.action, 1405, 11, c.money, {.goods = id, .amount = c.pieces}),
+                                  Line(other, 1001, 1, c.money)}),
+              "");
+    EXPECT_EQ(MoneyOf("select MovAvgCost from MovAvgCosts where InventoryId=" + std::to_string(id)), c.cost);
+    ASSERT_EQ(Post("2024-03-02",
+                   {Line(c.action, 1601, id, c.money, {.member = kClerk, .amount = c.pieces, .flag = VFLAG_ASSET}),
+                    Line(other, 1001, 1, c.money)}),
+              "");
+    EXPECT_EQ(MoneyOf("select SalvageValue from FixedAssets where SubId=" + std::to_string(id)), c.cost);
+  }
+}
+
 // A fixed asset goes when both its quantity and its value reach zero, and only then.
 TEST_F(PostingTest, AFixedAssetRowGoesOnlyWhenQuantityAndValueReachZero) {
   ASSERT_EQ(Post("2024-03-02", {Line(kDebit, 1601, 9001, 800.00, {.member = kClerk, .amount = 2, .flag = VFLAG_ASSET}),

@@ -128,6 +128,28 @@ TEST_F(RelationBalancesTest, TheAverageCostListMarksGoodsWithoutACost) {
   EXPECT_EQ(CostOf(rows[1]), (std::pair<std::string, long long>{average, 1}));
 }
 
+// A store's unit cost and the moving average of 8,485.71 for 6 pieces (1,414.285,
+// 1,414.2849999999999 in binary) were answered 1,414.28: each is the closing money divided in
+// whole cents and rounded once, a half cent up; 0.03 for 2 pieces is 0.02.
+TEST_F(RelationBalancesTest, AUnitCostOfHalfACentIsAnsweredRoundedUp) {
+  const auto buy = [&](int store, double money, int pieces) {
+    PostOn("2024-03-20",
+           {WireLine(kDebit, 1405, store, money, {.relation = kSupplier, .goods = kSwitch, .amount = pieces}),
+            WireLine(kCredit, 2202, 0, money, {.relation = kSupplier})});
+  };
+  const auto average = [&] {
+    const RawAnswer a = AvgCosts(1, {kSwitch});
+    EXPECT_EQ(a.status, 1);
+    return a.status == 1 ? CostOf(RecordsOf(a, 0, sizeof(_GOODS_COST_ROW), 1)[0])
+                         : std::pair<std::string, long long>{"", 0};
+  };
+  buy(kStore1, 8485.71, 6);
+  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore1, kSwitch).body)), (std::pair<std::string, long long>{"1414.29", 1}));
+  EXPECT_EQ(average(), (std::pair<std::string, long long>{"1414.29", 1}));
+  buy(kStore2, 0.03, 2);
+  EXPECT_EQ(CostOf(text::FieldReader(Cost(kStore2, kSwitch).body)), (std::pair<std::string, long long>{"0.02", 1}));
+}
+
 // Ids without a goods record give no record: the others move up. The answer holds only
 // the records found (the body's count once sized it: a body of 16 MiB of unknown ids made
 // an answer of 200 MB of zeros). The count is checked against the body before anything is
