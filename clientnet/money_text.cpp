@@ -63,7 +63,8 @@ std::string MoneyText(double money) {
 
 std::string UnitPriceText(double money, long long quantity) {
   if (quantity == 0) return {};
-  return MoneyText(money / static_cast<double>(quantity));
+  if (IsMoneyOverflow(money)) return kMoneyOverflowText;
+  return MoneyText(text::DivideMoney(money, quantity));
 }
 
 }  // namespace velk::clientnet

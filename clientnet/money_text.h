@@ -40,8 +40,9 @@ bool IsNegativeMoney(double money);
 // The text a client shows for an amount: "%.2f" of the whole cents, never "-0.00";
 // "######" for kMoneyOverflow (or any value that is not a finite number).
 std::string MoneyText(double money);
-// The unit price of `quantity` pieces worth `money`: MoneyText of money / quantity; empty
-// for a quantity of 0, which has no unit price.
+// The unit price of `quantity` pieces worth `money`: MoneyText of money / quantity divided in
+// whole cents and rounded once (text::DivideMoney); empty for a quantity of 0, which has no
+// unit price.
 std::string UnitPriceText(double money, long long quantity);
 
 }  // namespace velk::clientnet

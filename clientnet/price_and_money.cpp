@@ -19,7 +19,7 @@ std::optional<double> MoneyOnLeavingPrice(std::int64_t quantity, LeftFigure pric
 
 std::optional<double> PriceOnLeavingMoney(std::int64_t quantity, LeftFigure money) {
   if (!money.Changed() || quantity == 0) return std::nullopt;
-  return money.now / static_cast<double>(quantity);
+  return text::DivideMoney(money.now, quantity);
 }
 
 }  // namespace velk::clientnet

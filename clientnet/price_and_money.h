@@ -32,8 +32,8 @@ struct LeftQuantity {
 std::optional<double> MoneyOnLeavingQuantity(LeftQuantity quantity, double price);
 // quantity x price when the price was changed; nothing (the money stays) otherwise.
 std::optional<double> MoneyOnLeavingPrice(std::int64_t quantity, LeftFigure price);
-// money / quantity when the money was changed and the quantity is not 0; nothing (the price
-// stays) otherwise.
+// money / quantity, divided in whole cents and rounded once (text::DivideMoney), when the
+// money was changed and the quantity is not 0; nothing (the price stays) otherwise.
 std::optional<double> PriceOnLeavingMoney(std::int64_t quantity, LeftFigure money);
 
 }  // namespace velk::clientnet

@@ -312,7 +312,7 @@ _OPENING_ROW HoldingRow(const HoldingLedgerKind& entry, int itemId, int memberId
   row.SumofMoney = text::RoundToCents(value);
   if (entry.hasQuantity) {
     row.Amount = quantity;
-    if (quantity != 0) row.SalvageValue = text::RoundToCents(row.SumofMoney / quantity);
+    if (quantity != 0) row.SalvageValue = text::DivideMoney(row.SumofMoney, quantity);
   }
   return row;
 }

@@ -3,6 +3,7 @@
 
 #include "clientnet/request_call.h"
 #include "clientnet/stock_bill_widest_texts.h"
+#include "platform/text/number.h"
 #include "wire/bill_records.h"
 #include "wire/codes.h"
 
@@ -152,7 +153,7 @@ double MoneyOfPrice(int quantity, double price) { return quantity * price; }
 
 std::optional<double> PriceOfMoney(int quantity, double money) {
   if (quantity == 0) return std::nullopt;
-  return money / quantity;
+  return text::DivideMoney(money, quantity);
 }
 
 }  // namespace velk::bills

@@ -87,8 +87,8 @@ std::vector<ui::ListColumn> ColumnsOf(const BillEditorKind& kind);
 // ---- money of the trade editors ----
 // The money when the price is entered: quantity x price (the money control rounds it).
 double MoneyOfPrice(int quantity, double price);
-// The price when the money is entered: money / quantity; nothing for a quantity of 0, whose
-// price stays as it is.
+// The price when the money is entered: money / quantity, divided in whole cents and rounded
+// once (text::DivideMoney); nothing for a quantity of 0, whose price stays as it is.
 std::optional<double> PriceOfMoney(int quantity, double money);
 
 }  // namespace velk::bills

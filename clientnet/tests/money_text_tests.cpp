@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "clientnet/cent_sum.h"
 #include "clientnet/quantity_text.h"
 
@@ -53,6 +55,27 @@ TEST(MoneyTextTest, AFieldReadsShowsDividesAndAddsUpTheSameWayEverywhere) {
     EXPECT_EQ(UnitPriceText(money, 3), c.perThree);
     EXPECT_EQ(UnitPriceText(money, 0), "");
     EXPECT_EQ(IsNegativeMoney(money), c.negative);
+  }
+}
+
+// 8,485.71 for 6 pieces showed a unit price of 1,414.28: the quotient of the doubles is
+// 1,414.2849999999999. A unit price is divided in whole cents and rounded once, a half cent up
+// and away from zero on a negative amount or quantity.
+TEST(MoneyTextTest, AUnitPriceOfHalfACentRoundsUp) {
+  const struct {
+    double money;
+    long long quantity;
+    const char* price;
+  } cases[] = {{8485.71, 6, "1414.29"},
+               {8585.71 - 100.00, 6, "1414.29"},
+               {0.03, 2, "0.02"},
+               {-0.03, 2, "-0.02"},
+               {0.03, -2, "-0.02"},
+               {-8485.71, -6, "1414.29"},
+               {kMoneyOverflow, 2, "######"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.money) + " for " + std::to_string(c.quantity));
+    EXPECT_EQ(UnitPriceText(c.money, c.quantity), c.price);
   }
 }
 

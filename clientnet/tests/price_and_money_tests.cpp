@@ -28,6 +28,9 @@ TEST(PriceAndMoney, OnlyAFigureChangedWhereTheFocusWasComputesTheOther) {
       {"a price typed", 9999, {123.47, 123.48}, "1234676.52", "0.01"},
       {"a first figure into an empty row", 4, {0, 3.5}, "14.00", "0.88"},
       {"typed to 0", 3, {3.33, 0}, "0.00", "0.00"},
+      // a price of half a cent rounds up (8,485.71 / 6 is 1,414.2849999999999 in binary)
+      {"a money typed for 6", 6, {0, 8485.71}, "50914.26", "1414.29"},
+      {"a money typed for 2", 2, {0, 0.03}, "0.06", "0.02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

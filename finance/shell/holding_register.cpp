@@ -108,11 +108,10 @@ const RegisterKind& DeferredItemRegister() {
 
 HoldingRow RowOf(const clientnet::_FIXEDASSETREC& a) {
   // A holding without quantity has no unit value: the cell stays empty.
-  const std::string unitValue = a.Amount != 0 ? Money(a.SumofMoney / static_cast<double>(a.Amount)) : std::string();
   return {a.AccountId,
           a.MemberId,
-          {a.AccountName, a.MemberName, text::FormatInt(a.Amount), unitValue, Money(a.SumofMoney),
-           text::FormatInt(a.PreciPeriod), Money(a.SalvageValue)}};
+          {a.AccountName, a.MemberName, text::FormatInt(a.Amount), clientnet::UnitPriceText(a.SumofMoney, a.Amount),
+           Money(a.SumofMoney), text::FormatInt(a.PreciPeriod), Money(a.SalvageValue)}};
 }
 
 HoldingRow RowOf(const clientnet::_DEFERREDITEMREC& d) {

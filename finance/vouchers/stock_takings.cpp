@@ -24,9 +24,7 @@ double StockTakings::Stock::Take(std::int64_t taken) {
   return text::FromCents(share);
 }
 
-double StockTakings::Stock::Average() const {
-  return quantity == 0 ? 0 : text::FromCents(cents) / static_cast<double>(quantity);
-}
+double StockTakings::Stock::Average() const { return text::FromCents(text::DivideCents(cents, quantity)); }
 
 StockTakings::StockTakings(LatestLine latestLine, std::string date)
     : m_latestLine(std::move(latestLine)), m_date(std::move(date)) {}

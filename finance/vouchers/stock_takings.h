@@ -44,7 +44,7 @@ class StockTakings {
     // The cost of taking `quantity` out (a negative one puts it back at the average), in
     // money; the stock keeps the rest.
     double Take(std::int64_t taken);
-    double Average() const;  // money per piece; 0 without a quantity
+    double Average() const;  // money per piece in whole cents, rounded once; 0 without a quantity
   };
 
   StockTakings(LatestLine latestLine, std::string date);

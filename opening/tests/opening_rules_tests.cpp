@@ -307,6 +307,23 @@ TEST(LedgerFamiliesTest, MemberOrRelationKeysGoIntoTheirOwnField) {
   EXPECT_EQ(RowKeyOf(KeyKind::kSubAccount, Row(LEDGER_CASH, 1)), (RowKey{KeyPart::kSubAccount, 0}));
 }
 
+// An opening of 6 units at 8,485.71 stored a salvage of 1,414.28 a unit (the quotient of the
+// doubles is 1,414.2849999999999), a cent below the unit value of 1,414.285 that the register
+// shows and the month-end reads: the unit value is divided in whole cents and rounded once, a
+// half cent up.
+TEST(LedgerFamiliesTest, AHoldingsUnitValueOfHalfACentRoundsUp) {
+  const struct {
+    int quantity;
+    double value;
+    const char* salvage;
+  } cases[] = {{6, 8485.71, "1414.29"}, {2, 0.03, "0.02"}, {3, 100.00, "33.33"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(clientnet::MoneyText(HoldingRow(kFixedAssetKind, 16010001, 10000002, c.quantity, c.value).SalvageValue),
+              c.salvage);
+  }
+}
+
 // A fixed asset's unit value travels as its salvage value, rounded to cents; the goods
 // rows carry the money only where their ledger has it.
 TEST(LedgerFamiliesTest, RowsCarryTheNumbersTheirLedgerKeeps) {

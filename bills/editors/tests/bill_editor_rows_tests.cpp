@@ -241,6 +241,22 @@ TEST(BillEditorRowsTest, TradeMoneyIsQuantityTimesPriceAndPriceIsMoneyOverQuanti
   EXPECT_EQ(clientnet::MoneyText(MoneyOfPrice(0, -5)), "0.00");
 }
 
+// A money of 8,485.71 typed for 6 pieces set the price to 1,414.28: the quotient of the doubles
+// is 1,414.2849999999999. The price is divided in whole cents and rounded once, a half cent up
+// (away from zero on a red-ink bill's negative quantity).
+TEST(BillEditorRowsTest, APriceOfHalfACentRoundsUp) {
+  const struct {
+    int quantity;
+    double money;
+    const char* price;
+  } cases[] = {{6, 8485.71, "1414.29"}, {2, 0.03, "0.02"}, {-2, 0.03, "-0.02"}, {-2, -0.03, "0.02"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.quantity) + " for " + std::to_string(c.money));
+    ASSERT_TRUE(PriceOfMoney(c.quantity, c.money));
+    EXPECT_EQ(clientnet::MoneyText(*PriceOfMoney(c.quantity, c.money)), c.price);
+  }
+}
+
 // Each editor's columns hold the cells of its rows (billcommon/bill_row_cells.h).
 TEST(BillEditorRowsTest, EachEditorsColumnsHoldItsRowsCells) {
   for (int type = 1; type <= 9; ++type) {

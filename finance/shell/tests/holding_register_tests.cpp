@@ -37,7 +37,10 @@ TEST(HoldingRowTest, AFixedAssetShowsItsUnitValueExceptAtQuantityZero) {
                         {1, 3240.00, "3240.00", "3240.00"},
                         {0, 12.30, "", "12.30"},
                         {0, 0.0, "", "0.00"},
-                        {2, -0.001, "0.00", "0.00"}};
+                        {2, -0.001, "0.00", "0.00"},
+                        // a half cent rounds up, not as the binary 1,414.2849999999999 would
+                        {6, 8485.71, "1414.29", "8485.71"},
+                        {2, 0.03, "0.02", "0.03"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amount);
     const HoldingRow row = RowOf(Asset(c.amount, c.value));

@@ -41,5 +41,24 @@ TEST(StockTakingsTest, LinesTakeTheirShareAndTheLastTakesWhatIsLeft) {
   EXPECT_EQ(stock->cents, 0);
 }
 
+// A consigned balance of 8,485.71 for 6 pieces was costed at 1,414.2849999999999 a piece, a
+// figure no cents give back: the average is divided in whole cents and rounded once, a half
+// cent up, as the server's costs are.
+TEST(StockTakingsTest, AConsignedLineIsCostedAtTheBalancesAverageRoundedOnceToTheCent) {
+  const struct {
+    double closeSum;
+    std::int64_t closeAmount;
+    double average;
+  } cases[] = {{8485.71, 6, 1414.29}, {0.03, 2, 0.02}, {100.00, 3, 33.33}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closeSum);
+    StockTakings takings = TakingsWithValue(c.closeSum, c.closeAmount);
+    clientnet::_GOODSCOSTLINE cost;
+    ASSERT_EQ(takings.TakeConsigned(3, 4, 0, "beyond", cost), "");
+    EXPECT_EQ(cost.UnitCost, c.average);
+    EXPECT_EQ(cost.CostKnown, 1);
+  }
+}
+
 }  // namespace
 }  // namespace velk::finance
