@@ -39,6 +39,7 @@ class CBalanceSheetDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void FillBalanceSheet(clientnet::QueryRead& read);

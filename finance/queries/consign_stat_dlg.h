@@ -45,6 +45,7 @@ class CConsignStatDlg : public ui::CDialog {
  protected:
   CConsignStatDlg(QWidget* parent, const ConsignStatKind& kind);
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void FillConsignStat();

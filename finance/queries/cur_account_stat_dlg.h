@@ -40,6 +40,7 @@ class CCurAccountStatDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void FillStat();

@@ -25,6 +25,7 @@ class CMembReceivableDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   int m_memberId;

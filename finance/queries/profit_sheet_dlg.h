@@ -36,6 +36,7 @@ class CProfitSheetDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void FillProfitSheet();

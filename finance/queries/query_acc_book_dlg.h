@@ -59,6 +59,7 @@ class CQueryAccBookDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void FillYears(clientnet::QueryRead& read);

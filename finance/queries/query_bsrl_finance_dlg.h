@@ -49,6 +49,7 @@ class CQueryBsRlFinanceDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   bool HasPartner() const;

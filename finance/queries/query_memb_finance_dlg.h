@@ -54,6 +54,7 @@ class CQueryMembFinanceDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

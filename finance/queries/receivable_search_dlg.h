@@ -4,8 +4,9 @@
 //
 // Controls: days 1024 (its decimal value; empty or not a number is 0), amount 1124 (money
 // edit, 13 digits with 2 decimals), list 1087, buttons 1041 "条件检索" and 2 "关闭查询".
-// Request 50594 on "CUR" per search; each search replaces the list; a failed one shows its
-// text ("提示") and leaves the list empty and marked unread (clientnet/ui/unread_lists.h).
+// Request 50594 on "CUR" per search ("条件检索", or Enter); each search replaces the list; a
+// failed one shows its text ("提示") and leaves the list empty and marked unread
+// (clientnet/ui/unread_lists.h).
 // No notices. Returns nothing.
 #pragma once
 
@@ -32,6 +33,7 @@ class CReceivableSearchDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override { OnSearch(); }  // Enter searches with what is typed; the dialog stays
 
  private:
   void OnSearch();

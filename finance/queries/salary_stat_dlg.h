@@ -37,6 +37,7 @@ class CSalaryStatDlg : public ui::CDialog {
 
  protected:
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
  private:
   void OnDatesChanged();

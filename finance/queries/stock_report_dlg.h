@@ -62,6 +62,7 @@ class CStockReportDlg : public ui::CDialog {
 
   CStockReportDlg(QWidget* parent, const QString& caption, StockView view);
   bool OnInitDialog() override;
+  void OnOK() override {}  // Enter: the dialog stays; it closes only on its close button
 
   // The report's request: the lines to show, the totals line last.
   virtual clientnet::_NET_RESULT Fetch(const StockQuery& query, std::vector<clientnet::ReportLine>* lines) = 0;
