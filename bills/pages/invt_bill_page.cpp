@@ -92,7 +92,9 @@ bool CInvtBillPage::MayMakeRedInk(const std::vector<clientnet::_SAS_STOCKBILLREC
     case RedInkFound::kNone: return true;
     case RedInkFound::kReversed: ui::MessageBox(this, QString::fromUtf8(kRedInkReversedText)); return false;
     case RedInkFound::kPending:
-      ui::MessageBox(this, QString::fromUtf8(kRedInkPendingText).arg(QString::fromStdString(check.pendingBill)));
+      ui::MessageBox(this,
+                     QString::fromUtf8(kRedInkPendingText)
+                         .arg(QString::fromStdString(check.pendingBill), QString::fromStdString(check.pendingMaker)));
       return false;
     case RedInkFound::kUnknown: break;
   }

@@ -19,8 +19,8 @@
 // stored there, which the warehouse could verify only once. A row reversed is said in the
 // verification's words (kRedInkReversedText), and no editor opens; the server refuses the save
 // in the same words when the reversal was verified while the editor was open. A pending one
-// found, it says where, and no editor opens (kRedInkPendingText): the server refuses a second
-// red-ink bill of a row while the first waits, in the words of a verified reversal; when a look
+// found, it says where and whose, and no editor opens (kRedInkPendingText): the server refuses
+// a second red-ink bill of a row while the first waits, in the same words; when a look
 // gets no answer it says both possibilities (kRedInkUnknownText) and opens no editor. A save of
 // the red-ink editor whose answer was lost offers the bill list, as every editor does: the look
 // shows the pending page of the bill's type under "我的制单", where the red-ink bill is listed
@@ -41,10 +41,10 @@ namespace velk::bills {
 inline constexpr int ID_RED_INK_WHOLE_BILL = 32776;  // "整单红票"
 inline constexpr int ID_RED_INK_SINGLE_ROW = 32775;  // "单行红票"
 inline constexpr const char* kRedInkMenuText = "制作红票";
-// A row a pending red-ink bill reverses already, which the server refuses to reverse again.
-// %1: the pending red-ink bill's number.
+// A row a pending red-ink bill reverses already, which the server refuses to reverse again
+// (in these words, -3110110). %1: the pending red-ink bill's number, %2: its maker.
 inline constexpr const char* kRedInkPendingText =
-    "这张单据已有红票保存在待审核单据中（单据临时编号：%1），同一单据行不能再制作第二张红票。";
+    "这张单据已有红票保存在待审核单据中（单据临时编号：%1，制单：%2），等待库存审核，同一单据行不能再制作第二张红票！";
 // A verified row reversed by a verified red-ink bill already (the server's words for a second
 // reversal, at the save and at the verification).
 inline constexpr const char* kRedInkReversedText = "原单据已经被冲销过，不能多次冲销！";

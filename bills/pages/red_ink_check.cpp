@@ -72,6 +72,7 @@ RedInkCheck CheckRedInk(const clientnet::_NETSERVICE_PARA& para, const std::vect
   if (found == listed.end()) return check;
   check.found = RedInkFound::kPending;
   check.pendingBill = found->BillId.substr(0, kPendingBillNumberChars);
+  check.pendingMaker = found->MakerName;
   return check;
 }
 

@@ -30,6 +30,7 @@ enum class RedInkFound { kNone, kReversed, kPending, kUnknown };
 struct RedInkCheck {
   RedInkFound found = RedInkFound::kUnknown;
   std::string pendingBill;        // kPending: the pending bill's 11-character number
+  std::string pendingMaker;       //   and its maker's name
   clientnet::_NET_RESULT result;  // kUnknown: the failed read's answer
 };
 

@@ -17,9 +17,10 @@
 //   -3110110 "原单据已经被冲销过，不能多次冲销！" a row reverses a verified row that a verified
 //                                               red-ink row reversed already (the
 //                                               verification's check: reversal_target.h; the
-//                                               closed years its rows name are attached), or
-//                                               that a pending bill reverses already (an
-//                                               earlier row of this bill included)
+//                                               closed years its rows name are attached);
+//            MSG_REVERSAL_PENDING                 or that a pending bill reverses already, named
+//                                               with its maker: the row is not reversed yet;
+//            MSG_REVERSED_TWICE_IN_BILL           or that an earlier row of this bill reverses
 // 31121 deletes the named rows when every one of them is exactly one InvcBills row, else
 //   -3112101 "单据已经发生变化，请核实！" (also for a body shorter than its ids).
 // 31131 copies the handler, the relation and each row's storage area and goods from the
@@ -29,6 +30,8 @@
 //   a goods record. Only a closed year has an archive; for the current year every record
 //   must already be present.
 #include "server/services/bill_making.h"
+
+#include <optional>
 
 #include "platform/clock/clock.h"
 #include "server/core/id_allocator.h"
@@ -68,8 +71,23 @@ struct BillHead {
   std::string descript, makeTime;
 };
 
-// Checks one row and stores it; 0 or the failure status (message set).
-int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId, const BodyFields& row) {
+// 0, or -3110110 with its words when the verified row is reversed already or its red-ink bill
+// waits (this bill's own earlier row included).
+int CheckReversal(RequestContext& ctx, const std::string& number, const std::string& reverseId) {
+  const int refused = HandlerFailure(REQ_BILL_MAKE, 10);
+  if (FindReversalTarget(ctx.db, reverseId).standing == ReversalTarget::kReversed)
+    return Refuse(ctx.reply, refused, kReversedBefore);
+  const std::optional<PendingReversal> pending = PendingReversalOf(ctx.db, reverseId);
+  if (!pending) return 0;
+  if (pending->billNumber == number) return Refuse(ctx.reply, refused, MSG_REVERSED_TWICE_IN_BILL);
+  std::string text(MSG_REVERSAL_PENDING);
+  text.replace(text.find("%1"), 2, pending->billNumber);
+  text.replace(text.find("%2"), 2, pending->makerName);
+  return Refuse(ctx.reply, refused, text);
+}
+
+// Checks the bill's row `index` and stores it; 0 or the failure status (message set).
+int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& number, int index, const BodyFields& row) {
   const int subId = row.Int(VELK_FIELD(Row, SubId));
   const int invtId = row.Int(VELK_FIELD(Row, InvtId));
   const std::string reverseId = row.Text(VELK_FIELD(Row, ReverseId));
@@ -79,15 +97,15 @@ int StoreRow(RequestContext& ctx, const BillHead& head, const std::string& rowId
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 8), kBadReverseId);
   if (!row.MoneyFits(VELK_FIELD(Row, SumofMoney)))
     return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 9), MSG_MONEY_OUT_OF_RANGE);
-  if (!reverseId.empty() && (FindReversalTarget(ctx.db, reverseId).standing == ReversalTarget::kReversed ||
-                             PendingReversalOf(ctx.db, reverseId)))
-    return Refuse(ctx.reply, HandlerFailure(REQ_BILL_MAKE, 10), kReversedBefore);
+  if (!reverseId.empty()) {
+    if (const int status = CheckReversal(ctx, number, reverseId); status < 0) return status;
+  }
   ctx.db.Exec(
       "insert into InvcBills(BillId,OpId,MakerId,MakeTime,BusinessType,BsRlId,PaymentMode,"
       "Descript,ActionType,SubId,InvtId,Remark,Amount,SumofMoney,ReverseId) "
       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-      rowId, head.opId, head.makerId, head.makeTime, head.businessType, head.bsRlId, head.paymentMode, head.descript,
-      row.Int(VELK_FIELD(Row, ActionType)), subId, invtId, row.Text(VELK_FIELD(Row, Remark)),
+      RowIdOf(number, index), head.opId, head.makerId, head.makeTime, head.businessType, head.bsRlId, head.paymentMode,
+      head.descript, row.Int(VELK_FIELD(Row, ActionType)), subId, invtId, row.Text(VELK_FIELD(Row, Remark)),
       row.Int(VELK_FIELD(Row, Amount)), row.Money(VELK_FIELD(Row, SumofMoney)), reverseId);
   return 0;
 }
@@ -124,7 +142,7 @@ int HandleBillMake(RequestContext& ctx) {
                       clock::FormatDateTime(ctx.now)};
   if (int status = CheckHead(ctx, head); status < 0) return status;
   for (int i = 0; i < n; ++i) {
-    const int status = StoreRow(ctx, head, RowIdOf(number, i), body.Item(sizeof(Head), sizeof(Row), i));
+    const int status = StoreRow(ctx, head, number, i, body.Item(sizeof(Head), sizeof(Row), i));
     if (status < 0) return status;
   }
   return 0;

@@ -11,6 +11,12 @@
 #include "wire/bill_records.h"
 
 namespace velk::server {
+namespace {
+
+// A bill row id without its three-digit row number.
+constexpr std::size_t kBillNumberDigits = wire::kBillRowIdLength - 3;
+
+}  // namespace
 
 ReversalTarget FindReversalTarget(store::Database& db, const std::string& reverseId) {
   ReversalTarget target;
@@ -23,8 +29,14 @@ ReversalTarget FindReversalTarget(store::Database& db, const std::string& revers
   return target;
 }
 
-bool PendingReversalOf(store::Database& db, const std::string& reverseId) {
-  return AnyRow(db, "select BillId from InvcBills where ReverseId=?", reverseId);
+std::optional<PendingReversal> PendingReversalOf(store::Database& db, const std::string& reverseId) {
+  store::CRecordReader rs;
+  rs.Open(db,
+          "select b.BillId as BillId,ifnull(m.MemberName,'') as MakerName from InvcBills b"
+          " left join Members m on m.MemberId=b.MakerId where b.ReverseId=? order by b.BillId limit 1",
+          reverseId);
+  if (rs.RecordCount() < 1) return std::nullopt;
+  return PendingReversal{rs.GetString("BillId").substr(0, kBillNumberDigits), rs.GetString("MakerName")};
 }
 
 std::vector<std::string> BillMakeReversedYears(const text::FieldReader& body) {

@@ -3,11 +3,12 @@
 // attached for a closed year (archive_prefix.h; a year not attached reads as the current one).
 // A verified row is reversed once: the verification marks it (stock_verification.h) and
 // refuses a second reversal; the bill making refuses to store a red-ink row of a row reversed
-// already, or of a row a pending bill reverses already (its red-ink bill waits for that
-// verification), in the same words (bill_making.h), so that a second red-ink bill never waits
-// as a pending bill that no verification can take.
+// already, in the same words, or of a row a pending bill reverses already (its red-ink bill
+// waits for that verification), saying which bill waits (bill_making.h), so that a second
+// red-ink bill never waits as a pending bill that no verification can take.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,13 @@ struct ReversalTarget {
 // kMissing also for an id that is no verified row id.
 ReversalTarget FindReversalTarget(store::Database& db, const std::string& reverseId);
 
-// True when a pending bill holds a red-ink row of that verified row. Only the bill making
+// The pending bill that holds a red-ink row of that verified row, if any. Only the bill making
 // asks: a verification finds the red-ink bill it verifies among them.
-bool PendingReversalOf(store::Database& db, const std::string& reverseId);
+struct PendingReversal {
+  std::string billNumber;  // 11 digits
+  std::string makerName;   // empty when the maker is no member any more
+};
+std::optional<PendingReversal> PendingReversalOf(store::Database& db, const std::string& reverseId);
 
 // The closed years the rows of a 31101 body reverse rows of (an ArchivePlan).
 std::vector<std::string> BillMakeReversedYears(const text::FieldReader& body);

@@ -282,7 +282,8 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     const std::string inDoubt = std::string(clientui::kSaveInDoubtText) + "\n" + kCheckListQuestion;
     const std::string found = stored.empty() ? ""
                                              : QString::fromUtf8(kRedInkPendingText)
-                                                   .arg(QString::fromStdString(stored[0].BillId.substr(0, 11)))
+                                                   .arg(QString::fromStdString(stored[0].BillId.substr(0, 11)),
+                                                        QString::fromStdString(stored[0].MakerName))
                                                    .toStdString();
     switch (lost) {
       case Lost::kSilent:

@@ -16,6 +16,7 @@
 #include "page_fixture.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/notice_event.h"
+#include "server/testing/books_builder.h"
 #include "server/testing/established_server.h"
 #include "wire/codes.h"
 #include "wire/notices.h"
@@ -162,6 +163,50 @@ TEST_F(InvtBillPageTest, AWholeBillRedInkOpensTheReadOnlyEditorWithTheBillsRowsN
   EXPECT_EQ(pending[1].Amount, -2);
   EXPECT_EQ(pending[1].ReverseId, number + "002");
   EXPECT_EQ(pending[1].Remark, "冲" + number + "002号");
+}
+
+// A red-ink bill of a row saved at another desk while this user's red-ink editor of the row was
+// open: the save was refused "原单据已经被冲销过，不能多次冲销！", which the row is not until that
+// bill is verified. The refusal says that a red-ink bill of the row waits for its verification,
+// its number and its maker (制单乙), the rows kept and nothing stored; 红票 of the row afterwards
+// says the same on the verified page, and no editor opens.
+TEST_F(InvtBillPageTest, ARedInkBillWaitingFromAnotherDeskIsSaidToWaitAndWhose) {
+  // 制单乙 of the standard books gets a login and signs in at another desk (the test server's
+  // own sign-in as 制单乙 is refused once the accounts are established, and is not used).
+  server.server().SignInAsAdministrator("制单乙", "pw2");
+  velk::testing::ServerSession clerk(server.server().requestPort(), "制单乙", "pw2", '2');
+  ASSERT_EQ(clerk.Login(), 1) << clerk.lastMessage();
+  auto* page = new CInvtBillPage;
+  SheetOfPages host({page});
+  auto* list = ui::testing::Controls(page).Get<clientui::CListCtrlEx>(IDC_INVT_LIST);
+  const clientnet::_SAS_STOCKBILLREC reversed = page->Rows()[0];
+  std::string waiting;
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    const std::vector<std::string> made =
+        velk::testing::BooksBuilder(clerk).MakeBill({.type = wire::BT_PURCHASE,
+                                                     .relation = b.supplier,
+                                                     .handler = b.handler,
+                                                     .paymentMode = wire::PAY_ON_ACCOUNT,
+                                                     .rows = {BillLine(wire::ACT_IN, reversed.SubId, reversed.InvtId,
+                                                                       -reversed.Amount, "-100.00", reversed.BillId)}});
+    ASSERT_EQ(made.size(), 1u);
+    waiting = made[0].substr(0, 11);
+    driver.Messages().PushAnswer(ui::IDOK);
+    d.Click(IDC_BILL_SAVE);
+    EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 2);  // refused: the rows kept
+    driver.Messages().PushAnswer(ui::IDOK);
+    d.Click(IDC_BILL_EXIT);
+  });
+  EXPECT_TRUE(RightClickRow(list, 1, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_WHOLE_BILL); }));
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_TRUE(RightClickRow(list, 0, [](QMenu& menu) { ChooseCommand(menu, ID_RED_INK_SINGLE_ROW); }));
+
+  const QString waits = QString::fromUtf8(kRedInkPendingText).arg(QString::fromStdString(waiting), "制单乙");
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(),
+            QStringList({waits, QString::fromUtf8(kExitQuestion), waits}).join("|").toStdString());
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  ASSERT_EQ(clientnet::RequestBillList(client.session.para, 0, wire::BT_PURCHASE, 0, &pending).status, 1);
+  EXPECT_EQ(pending[0].MakerName, "制单乙");
 }
 
 // A notice handled while the context menu is open queries the page again. The command chosen

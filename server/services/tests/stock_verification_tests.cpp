@@ -348,10 +348,12 @@ TEST_F(VerificationTest, ARedInkBillOfARowReversedAlreadyIsRefusedAtItsSave) {
 // A red-ink bill whose save got no answer, looked for and found listed, was saved a second
 // time (the question's default is to save): two pending red-ink bills of one row, the second
 // refused by the verification (-3210105) at the warehouse, so that nobody could verify it.
-// A row that a pending bill reverses already is refused at the save in the verification's
-// words, whether the waiting red-ink bill is another bill, a whole bill's, or an earlier row
-// of the same bill; nothing of the refused bill is stored. Once the waiting bill is taken
-// back (deleted to be changed), the row may be reversed again.
+// A row that a pending bill reverses already is refused at the save, whether the waiting
+// red-ink bill is another bill, a whole bill's, or an earlier row of the same bill; nothing of
+// the refused bill is stored. The refusal said the row was reversed already ("原单据已经被冲销
+// 过"), which it is not until the waiting bill is verified: it names that bill and its maker,
+// or the bill's own two rows. Once the waiting bill is taken back (deleted to be changed), the
+// row may be reversed again.
 TEST_F(VerificationTest, ARedInkBillOfARowThatAPendingRedInkBillReversesIsRefusedAtItsSave) {
   const std::vector<std::string> bill = MakeAndVerify(
       wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, 5, "50.00"), Row(ACT_IN, kArea1, kGoods2, 2, "30.00")});
@@ -359,23 +361,28 @@ TEST_F(VerificationTest, ARedInkBillOfARowThatAPendingRedInkBillReversesIsRefuse
   const std::vector<std::string> waiting =
       MakeOk(wire::BT_PURCHASE, {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])});
   ASSERT_EQ(waiting.size(), 1u);
+  const std::string waits = "这张单据已有红票保存在待审核单据中（单据临时编号：" + waiting[0].substr(0, 11) +
+                            "，制单：admin），等待库存审核，同一单据行不能再制作第二张红票！";
 
   const struct {
     const char* what;
     std::vector<wire::BillMakeRow> rows;
+    std::string message;
   } refused[] = {
-      {"the same row again", {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])}},
-      {"a part of it", {Row(ACT_IN, kArea1, kGoods, -1, "-10.00", bill[0])}},
+      {"the same row again", {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0])}, waits},
+      {"a part of it", {Row(ACT_IN, kArea1, kGoods, -1, "-10.00", bill[0])}, waits},
       {"the whole bill",
-       {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0]), Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])}},
+       {Row(ACT_IN, kArea1, kGoods, -5, "-50.00", bill[0]), Row(ACT_IN, kArea1, kGoods2, -2, "-30.00", bill[1])},
+       waits},
       {"one row twice in one bill",
-       {Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1]), Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1])}},
+       {Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1]), Row(ACT_IN, kArea1, kGoods2, -1, "-15.00", bill[1])},
+       "同一单据行在一张红票中只能冲销一次！"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.what);
     const RawAnswer a = Make(wire::BT_PURCHASE, c.rows);
     EXPECT_EQ(a.status, -3110110);
-    EXPECT_EQ(a.Message(), "原单据已经被冲销过，不能多次冲销！");
+    EXPECT_EQ(a.Message(), c.message);
     EXPECT_EQ(Count("InvcBills"), 1);
   }
 
