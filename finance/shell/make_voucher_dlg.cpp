@@ -185,8 +185,9 @@ void CMakeVoucherDlg::LookForLostPost() {
 
 bool CMakeVoucherDlg::MayPostAgain() {
   if (!m_askBeforePostingAgain) return true;
+  // 否 the default: Enter out of habit must not post the voucher twice.
   if (ui::MessageBox(this, QString::fromUtf8(kPostAgainQuestion), ui::kDefaultCaption,
-                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                     ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
     return false;
   m_askBeforePostingAgain = false;
   return true;

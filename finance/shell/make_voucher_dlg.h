@@ -28,8 +28,8 @@
 // later "记帐" is not sent but asks again (clientui::CSaveInDoubt). A look counts once the
 // query has shown the books (CQueryVoucherDlg::Shown); one that failed said so and leaves the
 // post in doubt. After a look the first "记帐" asks whether to post again
-// (kPostAgainQuestion): the user may not have found the voucher, or may press it out of
-// habit. While a post is in doubt (or looked at, and not posted again) "退出", Esc and a
+// (kPostAgainQuestion, 否 the default): the user may not have found the voucher, or may press
+// it out of habit. While a post is in doubt (or looked at, and not posted again) "退出", Esc and a
 // sub-dialog's Cancel that would end the dialog ask first (kExitAfterLostPostQuestion, OK
 // or Cancel, Cancel keeping the dialog): the voucher on screen may be the only trace of one
 // the user has not found yet. It returns nothing to its opener.

@@ -395,6 +395,35 @@ TEST_F(MakeVoucherOnKestruneTest, TheFirstPostingAfterALookAtTheLastVoucherAsksB
   EXPECT_EQ(LastVoucherSerial(), 2);
 }
 
+// The question before posting again after the look had 是 as its default: Enter out of habit
+// posted the voucher a second time. Answered by its default (the recorder's answer when none is
+// scripted, as Enter on the box), it sends nothing and the voucher stays on screen.
+TEST_F(MakeVoucherOnKestruneTest, TheQuestionBeforePostingAgainAnsweredByItsDefaultPostsNothing) {
+  auto sample = RegisterSample(ID_LOAN, CashToBank(42, "应答丢失的凭证"));
+  proxy->HoldAnswersOf({wire::REQ_VOUCHER_SAVE});
+  CMakeVoucherDlg dlg(nullptr, nullptr, "");
+  DialogDriver driver;
+  driver.Messages().PushAnswer(ui::IDYES);  // the lost answer: look at the last voucher
+  driver.OnNext<CMakeVoucherDlg>([&](DialogAt<CMakeVoucherDlg>& d) {
+    TriggerCommand(d.root(), ID_LOAN);
+    d.Click(IDC_POST_VOUCHER);
+    proxy->HoldAnswersOf({});
+    d.Click(IDC_POST_VOUCHER);  // the question, answered by its default
+    EXPECT_EQ(proxy->Requests(wire::REQ_VOUCHER_SAVE), 1);
+    EXPECT_EQ(d.RowCount(IDC_VOUCHER_LINES), 2);  // kept
+    driver.Messages().PushAnswer(ui::IDOK);       // "退出" asks: leave
+    d.PressEscape();
+  });
+  driver.OnNext<SampleVoucherDlg>([](auto& d) { d.Click(IDC_GENERATE); });
+  driver.OnNext<CQueryVoucherDlg>([](DialogAt<CQueryVoucherDlg>& q) { q.Click(ui::IDCANCEL); });
+  dlg.DoModal();
+  EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
+  const QStringList expected = {CheckLastVoucherBox(clientnet::kAnswerLostText), QString::fromUtf8(kPostAgainQuestion),
+                                QString::fromUtf8(kExitAfterLostPostQuestion)};
+  EXPECT_EQ(driver.Messages().Texts().join("|").toStdString(), expected.join("|").toStdString());
+  EXPECT_EQ(LastVoucherSerial(), 1);
+}
+
 // The look itself met a server that did not answer: the query opened empty without a word,
 // and "记帐" then posted the copy, the user having seen nothing. The query says its failure,
 // does not open, and the posting stays in doubt: "记帐" asks the lost answer's question
