@@ -544,8 +544,9 @@ void CBillEditorDlg::CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill) {
 // habit: a bill that was stored, or never taken back, would be there twice.
 bool CBillEditorDlg::MaySaveAgain() {
   if (m_afterLook != DoubtAfterLook::kListShown) return true;
+  // 否 the default: Enter out of habit must not store the bill twice.
   if (ui::MessageBox(this, Q(DoubtTextsOf(m_doubted).saveAgain), ui::kDefaultCaption,
-                     ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+                     ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
     return false;
   m_afterLook = DoubtAfterLook::kNone;
   return true;
@@ -570,6 +571,7 @@ void CBillEditorDlg::OnSave() {
     EndDialog(IDREDINKSAVED);
     return;
   }
+  m_takenBack = false;  // stored anew
   if (m_quitAfterSave->isChecked()) {
     EndDialog(ui::IDOK);
     return;
@@ -588,23 +590,35 @@ void CBillEditorDlg::ResetForNextBill() {
   }
 }
 
+// What a double-click moved out of the list, or the user typed, and 添加明细 has not added.
+bool CBillEditorDlg::RowInEditors() const {
+  return m_curGoodsId >= 0 || !m_model->currentText().isEmpty() || m_quantity->m_nValue != 0 ||
+         !m_remark->text().isEmpty();
+}
+
+// A new bill's row in the row editors costs that row; a taken-back bill's costs the bill,
+// whose only copy the editor holds once its last row was double-clicked out of the list.
 bool CBillEditorDlg::MayLeave() {
-  if (m_list->GetItemCount() == 0) return true;
-  const bool inDoubt = m_saveInDoubt.InDoubt() || m_afterLook == DoubtAfterLook::kListShown ||
-                       m_afterLook == DoubtAfterLook::kFoundSaved;
-  const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : kExitQuestion;
+  if (m_list->GetItemCount() == 0 && !(m_takenBack && RowInEditors())) return true;
+  const bool inDoubt = m_saveInDoubt.InDoubt() || m_afterLook == DoubtAfterLook::kListShown;
+  const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : m_takenBack ? kExitTakenBackQuestion : kExitQuestion;
   return ui::MessageBox(this, Q(question), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
 }
 
-void CBillEditorDlg::OnExit() {
-  if (MayLeave()) EndDialog(ui::IDOK);
+// The red-ink bill a look found stored is not lost with the rows here: the editor ends as its
+// save would have, and the opener says where the bill waits.
+void CBillEditorDlg::Leave(int result) {
+  if (m_afterLook == DoubtAfterLook::kFoundSaved)
+    EndDialog(IDREDINKSAVED);
+  else if (MayLeave())
+    EndDialog(result);
 }
+
+void CBillEditorDlg::OnExit() { Leave(ui::IDOK); }
 
 // The close box: listed rows would be lost (a reopened pending bill is already deleted on the
 // server), so it asks as "退出" does.
-void CBillEditorDlg::OnCancel() {
-  if (MayLeave()) EndDialog(ui::IDCANCEL);
-}
+void CBillEditorDlg::OnCancel() { Leave(ui::IDCANCEL); }
 
 void CBillEditorDlg::OnRefreshNotice(const ui::NoticeSet& notices) {
   // A relation or member made while the user picks the party or the person is there to pick.

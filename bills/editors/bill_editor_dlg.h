@@ -39,7 +39,7 @@
 // rows, and a later save is not sent but asks again (clientui::CSaveInDoubt); "退出" says the
 // bill may already be stored instead of calling the rows the only copy. The editor
 // opened again carries the doubt on (CarryDoubt): after a list the user was shown, its first
-// save asks whether to save again (kSaveAgainQuestion); after a list that holds the bill (a
+// save asks whether to save again (kSaveAgainQuestion, 否 the default); after a list that holds the bill (a
 // red-ink bill, known by the rows it reverses), its save says the bill is stored and sends
 // nothing (kFoundSavedText); after a list that could not be refilled, it is still in doubt and
 // asks as the editor before the look did. An editor opened
@@ -47,13 +47,23 @@
 // in the words of its own bill (bill_in_doubt.h): the bill may still be listed, and "退出"
 // says so.
 //
+// A pending bill taken back (HoldTakenBackBill) was deleted on the server: until a save
+// stores it anew the editor holds all that is left of it, and a row of it moved into the row
+// editors by a double-click is as much of it as a listed one. So "退出" asks while a row is
+// listed or the row editors hold one (goods, model, quantity or remark), in words that say the
+// bill is no longer on the server (kExitTakenBackQuestion); a new bill asks only while rows are
+// listed (kExitQuestion). While a save or the take-back is in doubt, the doubt's words are
+// asked instead. Once a look has found the red-ink bill stored (kFoundSaved), "退出" asks
+// nothing and ends as that save would have (IDREDINKSAVED: the opener says where it waits).
+//
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).
-// Keys: Enter and Escape do nothing anywhere. The close box asks, when rows are listed, the
-// question of "退出"; Cancel keeps the editor open.
+// Keys: Enter and Escape do nothing anywhere. The close box asks the question of "退出" when
+// it does; Cancel keeps the editor open.
 // Returns IDOK when it closes itself ("退出", a closing save of a bill that is not a red-ink
 // bill), IDREDINKSAVED after the save of a red-ink bill (its opener says where the bill waits),
-// IDCANCEL by the close box, IDCHECKLIST for the look at the list (the opener refills it).
+// also when it is left after a look found it stored, IDCANCEL by the close box, IDCHECKLIST for
+// the look at the list (the opener refills it).
 #pragma once
 
 #include <optional>
@@ -141,6 +151,11 @@ class CBillEditorDlg : public ui::CDialog {
   void CarryDoubt(DoubtAfterLook doubt, DoubtedBill bill = DoubtedBill::kSaved);
   // The bill the editor's doubt is about, once it closed with IDCHECKLIST.
   DoubtedBill Doubted() const { return m_doubted; }
+  // Before DoModal: the rows are those of a pending bill taken back (deleted on the server, or
+  // perhaps, when the take-back's answer never came). Until a save stores them, the editor holds
+  // the bill's only copy; HoldsTakenBackBill tells an editor opened again after a look.
+  void HoldTakenBackBill() { m_takenBack = true; }
+  bool HoldsTakenBackBill() const { return m_takenBack; }
 
  protected:
   bool OnInitDialog() override;
@@ -193,7 +208,10 @@ class CBillEditorDlg : public ui::CDialog {
   SaveInputs ScreenInputs() const;
   void TakeScreenIntoHead();
   bool MaySaveAgain();
+  bool RowInEditors() const;
   bool MayLeave();
+  // "退出" and the close box: ends with `result` unless the user keeps the editor.
+  void Leave(int result);
   bool PreTranslateMessage(QEvent* event);
 
   const BillEditorKind& m_kind;
@@ -206,6 +224,7 @@ class CBillEditorDlg : public ui::CDialog {
   // kFoundSaved for good; kListFailed is carried by m_saveInDoubt.
   DoubtAfterLook m_afterLook = DoubtAfterLook::kNone;
   DoubtedBill m_doubted = DoubtedBill::kSaved;
+  bool m_takenBack = false;                            // the rows are a taken-back bill's, not yet stored anew
   std::optional<clientnet::_NET_RESULT> m_unanswered;  // a read's failure, until the server answers
 
   QListWidget* m_maker = nullptr;

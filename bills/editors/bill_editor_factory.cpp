@@ -32,27 +32,31 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList,
-                  bool notTakenBack) {
-  return RunBillEditor(parent, head.BusinessType, head, rows, showList, notTakenBack);
+                  TakenBack takenBack) {
+  return RunBillEditor(parent, head.BusinessType, head, rows, showList, takenBack);
 }
 
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList,
-                  bool notTakenBack) {
+                  TakenBack takenBack) {
   clientnet::_SAS_BILLROWREC heldHead = head;
   std::vector<clientnet::_SAS_BILLROWREC> heldRows = rows;
+  const bool inDoubt = takenBack == TakenBack::kInDoubt;
   // A take-back in doubt is a look whose list could not be listed: nothing seen yet.
-  DoubtAfterLook doubt = notTakenBack ? DoubtAfterLook::kListFailed : DoubtAfterLook::kNone;
-  DoubtedBill doubted = notTakenBack ? DoubtedBill::kNotTakenBack : DoubtedBill::kSaved;
+  DoubtAfterLook doubt = inDoubt ? DoubtAfterLook::kListFailed : DoubtAfterLook::kNone;
+  DoubtedBill doubted = inDoubt ? DoubtedBill::kNotTakenBack : DoubtedBill::kSaved;
+  bool holdsTakenBack = takenBack != TakenBack::kNo;
   for (;;) {
     std::unique_ptr<CBillEditorDlg> editor = MakeBillEditor(parent, editorType, heldHead, heldRows);
     if (!editor) return 0;
     editor->CarryDoubt(doubt, doubted);
+    if (holdsTakenBack) editor->HoldTakenBackBill();
     const int result = editor->DoModal();
     if (result != IDCHECKLIST || !showList) return result;
     heldHead = editor->Head();
     heldRows = editor->Rows();
     doubted = editor->Doubted();
+    holdsTakenBack = editor->HoldsTakenBackBill();
     editor.reset();
     doubt = showList(doubted);
     if (doubt != DoubtAfterLook::kListFailed)

@@ -35,14 +35,16 @@ std::unique_ptr<CBillEditorDlg> MakeBillEditor(QWidget* parent, int editorType, 
 // nowhere else. A refill that failed says only its failure: the editor comes back with its
 // rows and nothing was shown to look at. Either way the editor back is told what the look left
 // of the doubt (DoubtAfterLook), so that it never stores the bill a second time without
-// asking. `notTakenBack`: the rows are those of a take-back not known to have deleted the
-// bill, and the first editor is in doubt from the start.
+// asking. `takenBack`: the rows are those of a pending bill taken back, which every editor of
+// the run holds until one stores it (CBillEditorDlg::HoldTakenBackBill); kInDoubt: the take-back
+// is not known to have deleted the bill, and the first editor is in doubt from the start.
+enum class TakenBack { kNo, kDeleted, kInDoubt };
 using ShowBillList = std::function<DoubtAfterLook(DoubtedBill)>;
 int RunBillEditor(QWidget* parent, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {},
-                  bool notTakenBack = false);
+                  TakenBack takenBack = TakenBack::kNo);
 int RunBillEditor(QWidget* parent, int editorType, const clientnet::_SAS_BILLROWREC& head,
                   const std::vector<clientnet::_SAS_BILLROWREC>& rows, const ShowBillList& showList = {},
-                  bool notTakenBack = false);
+                  TakenBack takenBack = TakenBack::kNo);
 
 }  // namespace velk::bills

@@ -81,6 +81,11 @@ inline constexpr const char* kZeroQuantityText = "数量不能为零！";
 inline constexpr const char* kNoPersonText = "请指定本项业务的经办负责！";
 inline constexpr const char* kPersonPrompt = "请选择业务负责";
 inline constexpr const char* kExitQuestion = "有未保存的数据内容，退出后这些数据将不再存在，确认是否要退出编辑？";
+// Asked in place of kExitQuestion while the editor holds a pending bill taken back for change:
+// the take-back deleted it on the server, and its rows here (listed, or one in the row editors)
+// are all that is left of it.
+inline constexpr const char* kExitTakenBackQuestion =
+    "这张单据取回修改时已经从服务器上删除，还没有重新保存。退出后这张单据将不再存在，确认是否要退出编辑？";
 // Asked under the lost answer's text after a save whose answer never came.
 inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看单据列表？";
 // Shown over the list refilled with the user's own bills; the editor then opens again with

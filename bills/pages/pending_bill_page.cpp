@@ -68,15 +68,15 @@ billcommon::RowCells CPendingBillPage::CellsOf(const _SAS_BILLROWREC& row) const
 void CPendingBillPage::RunNewBillEditor(const NewBillButton& button) {
   _SAS_BILLROWREC head;
   head.BusinessType = button.headType;
-  RunEditor(button.editorType, head, {}, /*notTakenBack=*/false);
+  RunEditor(button.editorType, head, {}, TakenBack::kNo);
 }
 
 void CPendingBillPage::RunEditor(int editorType, const _SAS_BILLROWREC& head, const std::vector<_SAS_BILLROWREC>& rows,
-                                 bool notTakenBack) {
+                                 TakenBack takenBack) {
   const ShowBillList look = [this](DoubtedBill bill) {
     return LookAtTheList(bill) ? DoubtAfterLook::kListShown : DoubtAfterLook::kListFailed;
   };
-  RunBillEditor(this, editorType, head, rows, look, notTakenBack);
+  RunBillEditor(this, editorType, head, rows, look, takenBack);
   EndLooks();
 }
 
@@ -124,7 +124,7 @@ void CPendingBillPage::OnRowDoubleClicked(int row) {
       Tessaro().log.Write(*end.takenAt, BillTakenBackLine(taken, m_kind.blankInTakenBackLine));
   // Unless the bill is known to be gone, it may still be listed: the editor does not save it
   // again before the user has looked.
-  RunEditor(bill.front().BusinessType, bill.front(), bill, !end.takenAt);
+  RunEditor(bill.front().BusinessType, bill.front(), bill, end.takenAt ? TakenBack::kDeleted : TakenBack::kInDoubt);
 }
 
 // A lost answer is no failure to show: the bill may be gone, and with it every copy of its

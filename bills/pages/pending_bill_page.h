@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "billcommon/pending_bill_page.h"
+#include "bills/editors/bill_editor_factory.h"
 #include "bills/editors/bill_in_doubt.h"
 #include "bills/pages/pending_page_kinds.h"
 #include "clientnet/net_result.h"
@@ -89,7 +90,7 @@ class CPendingBillPage : public billcommon::CPendingBillPage {
   // RunBillEditor with the page's look at the list; the scope a look replaced is selected
   // again once the editor is done.
   void RunEditor(int editorType, const clientnet::_SAS_BILLROWREC& head,
-                 const std::vector<clientnet::_SAS_BILLROWREC>& rows, bool notTakenBack);
+                 const std::vector<clientnet::_SAS_BILLROWREC>& rows, TakenBack takenBack);
   // How a take-back ended: whether the editor opens with the rows, and when the bill is known
   // to have left the server, the time its log lines carry.
   struct TakeBackEnd {

@@ -153,7 +153,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
     EXPECT_EQ(areasUnread, Committed() && !Looked());
     const std::string inDoubt = std::string(kTakeBackUnknownText) + "|" + kAreasUnreadText +
                                 clientnet::MSG_NO_RESPONSE + "|" + kExitAfterTakeBackQuestion;
-    EXPECT_EQ(Shown(), !Committed() ? Said(kTakeBackNotTakenText) : Looked() ? kExitQuestion : inDoubt);
+    EXPECT_EQ(Shown(), !Committed() ? Said(kTakeBackNotTakenText) : Looked() ? kExitTakenBackQuestion : inDoubt);
     if (Committed() && !Looked()) {
       EXPECT_EQ(listedAtTheQuestion, 0);
       EXPECT_TRUE(unreadAtTheQuestion);
@@ -242,7 +242,9 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
           driver.Messages().PushAnswer(ui::IDOK);
           d.Click(IDC_BILL_SAVE);
         }
-        driver.Messages().PushAnswer(ui::IDOK);  // "退出" says it may be stored
+        // "退出": listed, it asks nothing and the page says where the bill waits; not seen, it
+        // says the bill may be stored.
+        driver.Messages().PushAnswer(ui::IDOK);
         d.Click(IDC_BILL_EXIT);
       });
     }
@@ -295,7 +297,7 @@ class TessaroLostAnswerTable : public ::testing::Test, public clientui::testing:
         break;
       case Lost::kAnswer:
         EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + kBackToEditorText + "|" + kFoundSavedText + "|" +
-                               kExitAfterLostSaveQuestion + "|" + found);
+                               QString::fromUtf8(kRedInkSavedText).arg("商品采购").toStdString() + "|" + found);
         break;
       case Lost::kOutage:
         EXPECT_EQ(Shown(), lostSave + "|" + inDoubt + "|" + clientnet::MSG_NO_RESPONSE + "|" +

@@ -346,6 +346,85 @@ TEST_F(TessaroEditorProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSaving
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// The question before a second save after a look at the list ("……再次保存会多出一张同样的单据。
+// 是否重新保存？") had 是 as its default: Enter stored the bill a second time, which the warehouse
+// then verified, the business twice in the books. The program as users run it, its requests
+// through the answer holder: a pending bill taken back, saved with its answer held, "是" to look
+// at the list, the list seen; "保存单据" asks (the screenshot), and Enter sends nothing: the
+// server holds the bill once and the editor keeps its rows.
+TEST_F(TessaroEditorProgramTest, EnterOnTheQuestionBeforeSavingAgainStoresNothing) {
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+
+  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(lost.empty()) << screen.error() << program->Output();
+  const std::string refreshed = AcceptTheLook(screen, lost);
+  ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
+  const std::string back = BackToTheEditor(screen, refreshed, editor);
+  ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
+  proxy->HoldAnswersOf({});
+  EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
+
+  const std::string asked = SaveAgain(screen, refreshed);
+  ASSERT_FALSE(asked.empty()) << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_save_again_defaults_to_no").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Return")) << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_BILL_MAKE) > 1; }, 3000))
+      << "Enter stored the bill a second time";
+  EXPECT_FALSE(screen.FindWindow(kEditorTitle, std::chrono::milliseconds(200)).empty()) << "the editor closed";
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  EXPECT_EQ(clientnet::RequestBillList(maker.para, 0, wire::BT_PROFITLOSS, 0, &pending).status, 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A pending bill taken back is deleted on the server, and its editor holds all that is left of
+// it. Its only row double-clicked to be changed (the row list empty, the row in the row
+// editors), "退出" closed the editor without a question, and the bill was gone: the operation
+// log held a line, nothing else. The program as users run it, its requests through the answer
+// holder: the 损益 bill taken back, its row double-clicked into the row editors (the first
+// screenshot), "退出" asks in words that say the bill is no longer on the server (the second);
+// 取消 keeps the editor and its row, which 添加明细 and 保存单据 then store again.
+TEST_F(TessaroEditorProgramTest, ExitAsksBeforeATakenBackBillWhoseOnlyRowIsBeingChangedIsLost) {
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  ASSERT_TRUE(screen.Click(400, 165, 2));  // its only row, into the row editors
+  EXPECT_FALSE(screen.Screenshot("tessaro_taken_back_row_in_the_row_editors").empty()) << screen.error();
+
+  ASSERT_TRUE(screen.Click(1111, 600));  // 退出
+  const std::string asked = screen.FindWindow("^提示$", std::chrono::seconds(10));
+  ASSERT_FALSE(asked.empty()) << "the editor closed without a question: " << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_exit_asks_before_a_taken_back_bill_is_lost").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Escape")) << screen.error();  // 取消
+  ASSERT_TRUE(screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_FALSE(screen.FindWindow(kEditorTitle, std::chrono::milliseconds(500)).empty()) << "the editor closed";
+
+  ASSERT_TRUE(screen.Click(1013, 556));  // 添加明细
+  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::vector<clientnet::_SAS_BILLROWREC> pending;
+  EXPECT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        pending.clear();
+        return clientnet::RequestBillList(maker.para, 0, wire::BT_PROFITLOSS, 0, &pending).status > 0;
+      },
+      30000))
+      << "the bill was not stored again: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].Amount, 4);
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // A take-back whose answer was lost and whose check found the server silent asked whether to
 // look again; "否" opened the editor with the rows while the bill was still on the server, and
 // "保存单据" stored a second bill at once. The program as users run it, its requests through
@@ -777,7 +856,8 @@ bool RedInkOfTheFirstRow(velk::testing::VirtualScreen& screen, const velk::testi
 // as users run it, its requests through the answer holder: the save's answer held, "否", the
 // second save's "是"; the look shows the pending purchases, the red-ink bill among them, and the
 // editor comes back over them (the first screenshot), whose "保存单据" says the bill is stored
-// and sends nothing (the second). "退出", and 整单红票 of the same row on 已核单据 looks among
+// and sends nothing (the second). "退出" asks nothing of it (the page says where the bill
+// waits), and 整单红票 of the same row on 已核单据 looks among
 // the pending bills first: with the server silent it says that a red-ink bill may be stored or
 // not and opens no editor (the third); once the server answers it finds the red-ink bill
 // pending and says so (the fourth); nothing more is stored.
@@ -828,7 +908,7 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   EXPECT_FALSE(screen.Screenshot("tessaro_red_ink_found_stored_is_not_saved_again").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(stored) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_EQ(proxy.Requests(wire::REQ_BILL_MAKE), 1) << "the red-ink bill was sent again";
-  ASSERT_TRUE(screen.Click(1111, 620));  // 退出: the red-ink bill may be stored
+  ASSERT_TRUE(screen.Click(1111, 620));  // 退出: it asks nothing, and the page says where the bill waits
   const std::string leave = NextWindow(screen, "^提示$", stored);
   ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
   ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone(kPurchaseEditor)) << screen.error();

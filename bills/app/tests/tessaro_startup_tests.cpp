@@ -232,7 +232,7 @@ TEST_F(TessaroStartupTest, TakingABillBackDeletesItLogsItsRowsAndOpensItsEditor)
       EXPECT_NE(log.find(std::string("] ") + k.firstLine + "\n"), std::string::npos) << log;
     }
   });
-  EXPECT_EQ(driver.Messages().Texts().count(QString::fromUtf8(kExitQuestion)), 4);
+  EXPECT_EQ(driver.Messages().Texts().count(QString::fromUtf8(kExitTakenBackQuestion)), 4);
 }
 
 // A bill the test verifies is listed on the verified page; "整单红票" opens the read-only

@@ -220,6 +220,163 @@ TEST_F(EditorFrameTest, LeavingRowsInDoubtSaysTheBillMayBeOnTheServer) {
   }
 }
 
+// A pending bill taken back is deleted on the server, and its editor holds all that is left of
+// it. Its only row double-clicked to be changed (the row list empty, the row in the row
+// editors), "退出" closed without a question and the bill was gone for good. While a row of a
+// taken-back bill is listed or in the row editors, "退出" and the close box ask in words that
+// say the bill is no longer on the server (a take-back in doubt: in the words of its doubt),
+// Cancel keeping it; a red-ink bill taken back asks the same over its rows. A new bill's only
+// row in the row editors is left without a question, as before; so is a taken-back bill once
+// stored anew.
+TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
+  const std::vector<std::string> verified =
+      server.make().MakeAndVerifyBill({.type = wire::BT_PROFITLOSS,
+                                       .handler = books.handler,
+                                       .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, 4)}},
+                                      books.keeper);
+  ASSERT_EQ(verified.size(), 1u);
+  velk::testing::BillPlan red{
+      .type = wire::BT_PROFITLOSS,
+      .handler = books.handler,
+      .descript = "冲" + verified[0].substr(0, 12) + "号单",
+      .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, -4, "0.00", verified[0])}};
+  ASSERT_FALSE(server.make().MakeBill(red).empty());
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = books.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, 3)}})
+                   .empty());
+  std::vector<_SAS_BILLROWREC> redInk, plain;
+  for (const _SAS_BILLROWREC& r : PendingBills(wire::BT_PROFITLOSS))
+    (r.ReverseId.empty() ? plain : redInk).push_back(r);
+  ASSERT_EQ(redInk.size(), 1u);
+  ASSERT_EQ(plain.size(), 1u);
+
+  enum class Step { kNone, kRowOut, kSaved };
+  struct Case {
+    const char* name;
+    const std::vector<_SAS_BILLROWREC>* rows;  // nullptr: a new bill, its row added here
+    TakenBack takenBack;
+    Step step;
+    const char* question;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"a new bill, its only row in the row editors", nullptr, TakenBack::kNo, Step::kRowOut, nullptr},
+      {"taken back, its row listed", &plain, TakenBack::kDeleted, Step::kNone, kExitTakenBackQuestion},
+      {"taken back, its only row in the row editors", &plain, TakenBack::kDeleted, Step::kRowOut,
+       kExitTakenBackQuestion},
+      {"taken back in doubt, its only row in the row editors", &plain, TakenBack::kInDoubt, Step::kRowOut,
+       kExitAfterTakeBackQuestion},
+      {"taken back and stored anew, a new row in the row editors", &plain, TakenBack::kDeleted, Step::kSaved, nullptr},
+      {"a red-ink bill taken back", &redInk, TakenBack::kDeleted, Step::kNone, kExitTakenBackQuestion},
+  };
+  WriteQuitAfterSaveBill(client.program.SettingsFile(), false);
+  for (const Case& c : cases) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (closeBox ? ", the close box" : ", 退出"));
+      driver.Messages().Clear();
+      const auto leave = [&](EditorAt& d) {
+        if (closeBox)
+          d->close();
+        else
+          d.Click(IDC_BILL_EXIT);
+      };
+      driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+        if (c.rows == nullptr || c.step == Step::kSaved) {
+          if (c.step == Step::kSaved) {
+            d.Click(IDC_BILL_SAVE);  // the bill stored anew, the editor empty for the next
+            ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+          }
+          AddRow(d, kProfitLossBill, kSwitchPath, 3);
+        }
+        if (c.step != Step::kNone) {
+          d.DoubleClickRow(IDC_BILL_ROWS, 0);
+          ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+          ASSERT_FALSE(d.Text(IDC_BILL_MODEL).isEmpty());
+        }
+        if (c.question == nullptr) {
+          leave(d);
+          return;
+        }
+        driver.Messages().PushAnswer(ui::IDCANCEL);
+        leave(d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), c.step == Step::kNone ? 1 : 0);
+        driver.Messages().PushAnswer(ui::IDOK);
+        leave(d);
+      });
+      const std::vector<_SAS_BILLROWREC> none;
+      const std::vector<_SAS_BILLROWREC>& rows = c.rows ? *c.rows : none;
+      EXPECT_EQ(
+          RunBillEditor(nullptr, wire::BT_PROFITLOSS, rows.empty() ? NewHead(4) : rows.front(), rows, {}, c.takenBack),
+          closeBox ? ui::IDCANCEL : ui::IDOK);
+      EXPECT_TRUE(driver.AllDone());
+      EXPECT_EQ(driver.Messages().Texts(), c.question ? Q({c.question, c.question}) : QStringList{});
+    }
+  }
+}
+
+// After a look at the list that may show the bill, the first save asks whether to save again.
+// Its default was 是: Enter out of habit stored the purchase a second time, and the warehouse
+// verified both. Answered by its default (the recorder's answer when none is scripted, as
+// Enter on the box), it sends nothing and the rows stay, in the words of a save in doubt and of
+// a take-back in doubt alike.
+TEST_F(EditorFrameTest, TheSaveAgainQuestionAnsweredByItsDefaultStoresNothing) {
+  for (const DoubtedBill bill : {DoubtedBill::kSaved, DoubtedBill::kNotTakenBack}) {
+    SCOPED_TRACE(DoubtTextsOf(bill).saveAgain);
+    CProfitLossBillDlg dlg(nullptr, NewHead(4), nullptr);
+    dlg.CarryDoubt(DoubtAfterLook::kListShown, bill);
+    driver.Messages().Clear();
+    driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+      ComposeScrewRow(driver, d, books.handler);
+      d.Click(IDC_BILL_SAVE);
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      driver.Messages().PushAnswer(ui::IDOK);
+      d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(PendingOfType(4), 0u);
+    EXPECT_EQ(driver.Messages().Texts(), Q({DoubtTextsOf(bill).saveAgain, DoubtTextsOf(bill).exit}));
+  }
+}
+
+// A look after a red-ink save whose answer was lost found the red-ink bill listed: its save said
+// so (kFoundSavedText), and "退出" then asked whether to leave a bill that "可能已经保存……请查看
+// 单据列表". Once a look has found it stored, "退出" and the close box ask nothing of it and end
+// as its save did (IDREDINKSAVED: the opener says where the bill waits).
+TEST_F(EditorFrameTest, ARedInkBillALookFoundStoredIsLeftWithoutAQuestion) {
+  _SAS_BILLROWREC red = NewHead(4);
+  red.OpId = books.handler;
+  red.OpStyle = wire::STYLE_MEMBER;
+  red.OpName = "经办甲";
+  red.ActionType = wire::ACT_IN;
+  red.SubId = books.area1;
+  red.AccountName = "一号库";
+  red.InvtId = books.goods1;
+  red.InvtName = "螺丝钉";
+  red.Amount = -4;
+  red.ReverseId = "202403000001001";
+  const std::vector<_SAS_BILLROWREC> rows = {red};
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "the close box" : "退出");
+    CProfitLossBillDlg dlg(nullptr, red, &rows);
+    dlg.CarryDoubt(DoubtAfterLook::kFoundSaved);
+    driver.Messages().Clear();
+    driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+      d.Click(IDC_BILL_SAVE);  // sends nothing: said stored
+      if (closeBox)
+        d->close();
+      else
+        d.Click(IDC_BILL_EXIT);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDREDINKSAVED);
+    EXPECT_TRUE(driver.AllDone());
+    EXPECT_EQ(driver.Messages().Texts(), Q({kFoundSavedText}));
+    EXPECT_EQ(PendingOfType(4), 0u);
+  }
+}
+
 // Enter and Escape do nothing whatever has the focus: no row added, no bill saved, no close.
 TEST_F(EditorFrameTest, EnterAndEscapeDoNothing) {
   CConsignOutBillDlg dlg(nullptr, NewHead(6), nullptr);
