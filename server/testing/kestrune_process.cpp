@@ -18,9 +18,9 @@
 #include "server/testing/temp_folder.h"
 
 #if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK) || \
-    !defined(VELK_FAILING_SYNC) || !defined(VELK_FAILING_READS)
+    !defined(VELK_FAILING_SYNC) || !defined(VELK_FAILING_READS) || !defined(VELK_FULL_DISK)
 #error \
-    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC, VELK_FAILING_READS"
+    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC, VELK_FAILING_READS, VELK_FULL_DISK"
 #endif
 
 namespace velk::testing {
@@ -120,6 +120,16 @@ void KestruneProcess::FailReads(const std::string& path, const std::string& sett
                 "VELK_FAIL_READS_OF=" + (error ? path : canonical.string()), setting};
 }
 
+void KestruneProcess::FillTheDisk(long long room, const std::string& whileExists) {
+  fullDisk_.clear();
+  if (room < 0) return;
+  std::error_code error;
+  const std::filesystem::path data = std::filesystem::weakly_canonical(dataDir(), error);
+  fullDisk_ = {std::string("LD_PRELOAD=") + VELK_FULL_DISK,
+               "VELK_FULL_DISK_UNDER=" + (error ? dataDir() : data.string()), "VELK_FULL_DISK_WHILE=" + whileExists,
+               "VELK_FULL_DISK_ROOM=" + std::to_string(room)};
+}
+
 bool KestruneProcess::KilledInsideACheckpoint() const {
   return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
 }
@@ -207,6 +217,7 @@ bool KestruneProcess::StartOnce(std::chrono::milliseconds bound) {
   options.env.insert(options.env.end(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
   for (const std::string& change : killInsideACheckpoint_) AddToEnvironment(options.env, change);
   for (const std::string& change : failSyncs_) AddToEnvironment(options.env, change);
+  for (const std::string& change : fullDisk_) AddToEnvironment(options.env, change);
   std::error_code ec;
   std::filesystem::remove(workDir_ + "/" + kCheckpointKillMark, ec);
   child_ = ChildProcess({binary_, "--headless"}, options);

@@ -72,6 +72,10 @@ class KestruneProcess {
   // folder) whose path ends with `of` fails with EIO while the file `whileExists` exists: a
   // disk that refuses a flush from the moment the test makes that file. Empty `of`: none.
   void FailSyncs(const std::string& of, const std::string& whileExists);
+  // The next starts run with a preload under which the files of the data folder may grow by
+  // `room` bytes more in all while the file `whileExists` exists, as on a full file system:
+  // a write past that room is cut short, and the rest refused with ENOSPC. Negative: none.
+  void FillTheDisk(long long room, const std::string& whileExists);
   // From the next start and `kestrune admin` run on, every read of the file at path (absolute)
   // that covers the byte at offset fails with EIO, as a disk fails a sector (a preload); a
   // negative offset: none.
@@ -124,6 +128,7 @@ class KestruneProcess {
   std::vector<std::string> killInsideACheckpoint_;  // the preload's environment; empty: none
   std::vector<std::string> failSyncs_;              // the same
   std::vector<std::string> failReads_;              // the same
+  std::vector<std::string> fullDisk_;               // the same
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   clock::DateTime pinnedAt_;  // year 0: the system clock
