@@ -150,7 +150,7 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
       }
       RunInGroup(r);
     } catch (const store::DbError& e) {  // the begin
-      r.failure = DataAccessErrorText(e);
+      r.failure = DataAccessAnswerText(e);
       r.answer.SetReplyMessage(r.failure);
       r.status = wire::RESULT_DATA_ACCESS_ERROR;
     }
@@ -163,7 +163,7 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
       SayCommitInDoubt(e, failTheSucceeded(from, size, kOutcomeUnknown, ""));
     } catch (const store::DbError& e) {
       if (m_current.InTransaction()) m_current.Rollback();
-      failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessErrorText(e));
+      failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessAnswerText(e));
     }
   }
   // The group's work is committed and answered: memory that runs out on a road apart fails
@@ -209,7 +209,7 @@ void CDBAccess::RunInGroup(DispatchedRequest& r) {
     m_current.Exec("RELEASE request");
     return;
   } catch (const store::DbError& e) {
-    r.failure = DataAccessErrorText(e);
+    r.failure = DataAccessAnswerText(e);
     r.answer.SetReplyMessage(r.failure);
     r.status = wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {

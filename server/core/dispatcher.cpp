@@ -47,7 +47,8 @@
 //   the lock left; on success the request number's notices posted.
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
-// data-access text, unless it is a commit that the next start may yet find
+// data-access text (a failure of the disk said in a sentence first: data_access_error.h),
+// unless it is a commit that the next start may yet find
 // (store::CommitInDoubt): that request gets no answer at all (kOutcomeUnknown). Any other
 // exception answers -1. Either way a partly built answer is discarded. Only memory running
 // out where even that answer cannot be written leaves the dispatcher, with everything
@@ -226,7 +227,7 @@ int CDBAccess::AnswerSettleProgress(const std::string& userName, const std::stri
     answer.SetReplyMessage(wire::MSG_NO_FUNCTION);
     return wire::RESULT_NO_FUNCTION;
   } catch (const store::DbError& e) {
-    answer.SetReplyMessage(DataAccessErrorText(e));
+    answer.SetReplyMessage(DataAccessAnswerText(e));
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {
     answer.SetSystemErrorMessage();
@@ -352,7 +353,7 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
     return kOutcomeUnknown;
   } catch (const store::DbError& e) {
     undo(false);
-    r.answer.SetReplyMessage(DataAccessErrorText(e));
+    r.answer.SetReplyMessage(DataAccessAnswerText(e));
     return wire::RESULT_DATA_ACCESS_ERROR;
   } catch (...) {
     undo(false);

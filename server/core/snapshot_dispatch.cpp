@@ -183,7 +183,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
       LearnWritingQuery(r.requestNo);
       return leave(SnapshotRoad::kSerial);
     }
-    r.answer.SetReplyMessage(DataAccessErrorText(e));
+    r.answer.SetReplyMessage(DataAccessAnswerText(e));
     r.status = wire::RESULT_DATA_ACCESS_ERROR;
     return SnapshotRoad::kServed;
   } catch (...) {

@@ -13,6 +13,7 @@
 
 #include "platform/store/record_reader.h"
 #include "server/core/admin_operations.h"
+#include "server/core/data_access_error.h"
 #include "server/testing/failing_syncs.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
@@ -116,6 +117,8 @@ TEST_P(FailedLogSync, ASaveAnsweredAsNotStoredIsNotThereAfterTheNextStart) {
     EXPECT_EQ(a.ok, c.answered);
     if (!a.ok) continue;  // not known: there or not, the client looks before saving again
     EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+    // In words first: the database's alone ("disk I/O error") said nothing of what became of it.
+    EXPECT_TRUE(a.Message().starts_with(server::MSG_DISK_FAILED_REQUEST)) << a.Message();
     EXPECT_FALSE(there) << "answered as not stored, and there after the start";
   }
 }

@@ -1,6 +1,7 @@
 // Answer bodies as clients read them: GBK fields that always keep their terminator, the
 // message form of a failure, and the composed data-access text.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/text/gbk.h"
 #include "server/core/data_access_error.h"
@@ -52,6 +53,23 @@ TEST(DataAccessErrorText, ComposesCodeEngineTextAndDescription) {
   EXPECT_EQ(DataAccessErrorText(store::DbError(19, "constraint failed", "UNIQUE failed: T.a")),
             "< 数据访问错误:19>< 信息:constraint failed>< 描述:UNIQUE failed: T.a>");
   EXPECT_EQ(DataAccessErrorText(store::DbError(-3, "x", "")), "< 数据访问错误:-3>< 信息:x>< 描述:>");
+}
+
+// A -2 answer for a failure of the disk said only the database's words ("< 数据访问错误:10>
+// < 信息:disk I/O error>"): a sentence says first what happened and what to do, by the primary
+// code of an extended one; every other failure keeps the database's words alone.
+TEST(DataAccessAnswerText, SaysAFailureOfTheDiskInASentenceBeforeTheDatabasesWords) {
+  struct Case {
+    int code;
+    const char* sentence;
+  };
+  for (const Case& c :
+       {Case{SQLITE_FULL, MSG_DISK_FULL}, Case{SQLITE_IOERR, MSG_DISK_FAILED_REQUEST},
+        Case{SQLITE_IOERR_FSYNC, MSG_DISK_FAILED_REQUEST}, Case{SQLITE_IOERR_WRITE, MSG_DISK_FAILED_REQUEST},
+        Case{SQLITE_CONSTRAINT, ""}, Case{SQLITE_CORRUPT, ""}}) {
+    const store::DbError e(c.code, sqlite3_errstr(c.code), "detail");
+    EXPECT_EQ(DataAccessAnswerText(e), c.sentence + DataAccessErrorText(e)) << c.code;
+  }
 }
 
 }  // namespace
