@@ -523,11 +523,27 @@ void Database::Commit() {
     // so the connection stays as it is once that commit has succeeded.
     const bool onTheLog = journalMode_ == JournalMode::kWriteAheadLog;
     marks_->outOfStep.store(false);
-    const bool inDoubt = onTheLog ? !ShutOutOfTheLog() : AnotherFileAttached();
+    const bool inDoubt = onTheLog ? !NoCommitMarkWritten(failed) && !ShutOutOfTheLog() : AnotherFileAttached();
     if (!onTheLog || inDoubt) marks_->outOfStep.store(true);
     if (inDoubt) throw CommitInDoubt(failed.code(), failed.errstr(), failed.detail());
     throw;
   }
+}
+
+// A write of the log that the disk refused for want of room (SQLITE_FULL: SQLite met ENOSPC,
+// or a write cut short) left no commit mark that a rebuild of the index could find: the frame
+// that bears it is the last one a commit appends, its header (with the checksum of its page)
+// before its page, and a rebuild takes a frame only once the file holds all of it and its
+// checksum follows on. After it SQLite only writes checksums again in place, over frames
+// the file already holds (a page the same transaction wrote twice; the chain stays broken
+// before the mark until they are all written), and syncs, whose failure is an I/O error,
+// never this one. Only where the disk may write a sector over what lies beside it (no
+// powersafe overwrite) does SQLite pad the log to a sector's end after the commit mark, with
+// copies of that frame: there a refused write may come after it.
+bool Database::NoCommitMarkWritten(const DbError& failed) noexcept {
+  if ((failed.code() & 0xff) != SQLITE_FULL) return false;
+  int powersafe = -1;
+  return sqlite3_file_control(db_, "main", SQLITE_FCNTL_POWERSAFE_OVERWRITE, &powersafe) == SQLITE_OK && powersafe == 1;
 }
 
 // PRAGMA database_list names main, temp once used, and every attached file. Unknown counts

@@ -220,7 +220,10 @@ class Database {
   // its own at once (page 1 written again): its frames go where the failed commit's began
   // (or the log starts again, under new salts) and break the chain of checksums that a
   // rebuild follows, so that once it has succeeded no open can find the failed commit, and
-  // the failure is thrown as it came. When that commit fails too, CommitInDoubt.
+  // the failure is thrown as it came. When that commit fails too, CommitInDoubt. A commit
+  // whose write of the log the disk refused for want of room (SQLITE_FULL) never wrote its
+  // commit mark whole: it is thrown as it came, without that commit (which a full disk
+  // would refuse as well, and which would leave it in doubt for nothing).
   // On the rollback journal a commit over one file is made by the deletion of its journal,
   // after which nothing can fail: a failure leaves it undone, and is thrown as it came. A
   // commit over several files is made by the deletion of their master journal, and the sync
@@ -296,6 +299,7 @@ class Database {
   void Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Use use);
   void Configure(Use use);
   long long PragmaNumber(const char* pragma);
+  bool NoCommitMarkWritten(const DbError& failed) noexcept;
   bool ShutOutOfTheLog() noexcept;
   bool AnotherFileAttached() noexcept;
   long long Status(int op) const;
