@@ -21,8 +21,12 @@
 //   it would have failed each alone; so does a database error that ends the transaction
 //   itself (SQLite rolls back the whole transaction on some errors and on an interrupt).
 //   Only a commit that no start can find answers "not stored": one that may yet be found
-//   (store::CommitInDoubt) leaves every member that had succeeded without an answer, its
-//   connection closed, which its client takes as an answer lost (kOutcomeUnknown).
+//   (store::CommitInDoubt) leaves every member that had succeeded and whose client looks for
+//   the outcome of a lost answer (a change) without an answer, its connection closed, which
+//   its client takes as an answer lost (kOutcomeUnknown); the others (a query whose clock
+//   step stored the server time, the login) are answered -2 as for any failed commit: their
+//   answers may show what the commit held, and their clients would only be told that the
+//   connection closed.
 // - A request that the session steps send apart (dispatcher.cpp: its road is not one
 //   transaction on the current database, or its work does not all lie in the transaction)
 //   leaves the group as it found it, rolled back to its savepoint, and is served on its own
@@ -122,22 +126,25 @@ void CDBAccess::AnswerSystemError(DispatchedRequest* const* group, std::size_t s
 // (DispatchSerial then rolls the transaction back and answers every member -1).
 void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
   // The transaction that held the work of group[from, to) is gone: each of them that had
-  // succeeded gets the failure that ended it; how many they were.
+  // succeeded gets the failure that ended it (a commit in doubt: no answer, where its client
+  // looks for the outcome); how many were left without an answer.
   const auto failTheSucceeded = [group](std::size_t from, std::size_t to, int status, const std::string& message) {
-    std::size_t failed = 0;
+    std::size_t unanswered = 0;
     for (std::size_t i = from; i < to; ++i) {
       DispatchedRequest& r = *group[i];
       if (r.ownRoad || r.status < 0) continue;
-      ++failed;
-      r.status = status;
-      if (status == kOutcomeUnknown)
+      r.status =
+          status == kOutcomeUnknown && !LooksForTheOutcome(r.requestNo) ? wire::RESULT_DATA_ACCESS_ERROR : status;
+      if (r.status == kOutcomeUnknown) {
         r.answer.Clear();
-      else if (status == wire::RESULT_DATA_ACCESS_ERROR)
+        ++unanswered;
+      } else if (r.status == wire::RESULT_DATA_ACCESS_ERROR) {
         r.answer.SetReplyMessage(message);
-      else
+      } else {
         r.answer.SetSystemErrorMessage();
+      }
     }
-    return failed;
+    return unanswered;
   };
   ReturnToTheLog();
   std::size_t from = 0;  // the first member whose work the open transaction holds
@@ -160,7 +167,7 @@ void CDBAccess::ServeGroup(DispatchedRequest* const* group, std::size_t size) {
     try {
       m_current.Commit();
     } catch (const store::CommitInDoubt& e) {
-      SayCommitInDoubt(e, failTheSucceeded(from, size, kOutcomeUnknown, ""));
+      SayCommitInDoubt(e, failTheSucceeded(from, size, kOutcomeUnknown, DataAccessAnswerText(e)));
     } catch (const store::DbError& e) {
       if (m_current.InTransaction()) m_current.Rollback();
       failTheSucceeded(from, size, wire::RESULT_DATA_ACCESS_ERROR, DataAccessAnswerText(e));

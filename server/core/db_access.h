@@ -57,7 +57,9 @@ class CDBAccess {
   // The status of a request whose commit failed and may yet be found by the next start
   // (store::CommitInDoubt): no answer would be true but "may or may not be stored", so its
   // connection is closed without one, which a client takes as an answer lost on the way, to
-  // be looked into before saving again. Never on the wire.
+  // be looked into before saving again. Only a request whose client looks so
+  // (LooksForTheOutcome, writing_requests.h) gets it; any other is answered -2. Never on the
+  // wire.
   static constexpr int kOutcomeUnknown = std::numeric_limits<int>::min();
   // One request, as the connection exchange hands it over, with the address of its peer
   // (its queries take their turns beside other addresses'), and a query's turn when the

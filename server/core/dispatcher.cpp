@@ -48,11 +48,12 @@
 //
 // A store::DbError anywhere rolls back what is open and answers -2 with the composed
 // data-access text (a failure of the disk said in a sentence first: data_access_error.h),
-// unless it is a commit that the next start may yet find
-// (store::CommitInDoubt): that request gets no answer at all (kOutcomeUnknown). Any other
-// exception answers -1. Either way a partly built answer is discarded. Only memory running
-// out where even that answer cannot be written leaves the dispatcher, with everything
-// rolled back (the connection's worker then answers -1 or drops the connection).
+// unless it is a commit that the next start may yet find (store::CommitInDoubt) of a
+// request whose client looks for the outcome of a lost answer (LooksForTheOutcome): that
+// request gets no answer at all (kOutcomeUnknown). Any other exception answers -1. Either
+// way a partly built answer is discarded. Only memory running out where even that answer
+// cannot be written leaves the dispatcher, with everything rolled back (the connection's
+// worker then answers -1 or drops the connection).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -348,8 +349,13 @@ int CDBAccess::DispatchLocked(DispatchedRequest& r) {
   } catch (const store::CommitInDoubt& e) {
     // Files a preparation made are kept: the start that finds the commit needs them.
     undo(true);
+    const bool unanswered = LooksForTheOutcome(r.requestNo);
+    SayCommitInDoubt(e, unanswered ? 1 : 0);
+    if (!unanswered) {
+      r.answer.SetReplyMessage(DataAccessAnswerText(e));
+      return wire::RESULT_DATA_ACCESS_ERROR;
+    }
     r.answer.Clear();
-    SayCommitInDoubt(e, 1);
     return kOutcomeUnknown;
   } catch (const store::DbError& e) {
     undo(false);

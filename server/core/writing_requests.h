@@ -15,6 +15,7 @@
 // which no selector chooses.
 #pragma once
 
+#include "wire/requests.h"
 #include "wire/status.h"
 #include "wire/writing_requests.h"
 
@@ -30,5 +31,13 @@ constexpr int ClosedYearFailure(int requestNo) { return wire::HandlerFailure(req
 
 using wire::ChangesData;
 using wire::RequestsThatChangeData;
+
+// Whether the client of a request that got no answer looks for what became of it before it
+// sends it again: a change of the books, or of a password (91002). Only such a request is
+// left without an answer when the commit that holds its work is in doubt; any other client
+// would only be told that the connection closed, where a refusal in words tells it more.
+inline bool LooksForTheOutcome(int requestNo) {
+  return ChangesData(requestNo) || requestNo == wire::REQ_CHANGE_PASSWORD;
+}
 
 }  // namespace velk::server

@@ -14,6 +14,7 @@
 #include "platform/store/record_reader.h"
 #include "server/core/admin_operations.h"
 #include "server/core/data_access_error.h"
+#include "server/core/schema.h"
 #include "server/testing/failing_syncs.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
@@ -48,7 +49,7 @@ struct Case {
 
 std::string PrintCase(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
-class FailedLogSync : public ::testing::TestWithParam<Case> {
+class FailedLogSyncServer : public ::testing::Test {
  protected:
   // In place before the server opens its connections, which keep the file system they found.
   const bool failingSyncsInPlace = (FailTheNextSyncs(SyncOf::kLog, 0), true);
@@ -57,18 +58,29 @@ class FailedLogSync : public ::testing::TestWithParam<Case> {
   // Each client sends its save once the one before waits for the lock that the test holds,
   // so that all of them are served together, in one commit.
   std::vector<RawAnswer> SaveAtOnce(int clients) {
-    std::vector<RawAnswer> answers(static_cast<std::size_t>(clients));
+    std::vector<Sent> saves;
+    for (int i = 0; i < clients; ++i) {
+      const std::string year = std::to_string(kFirstYear + i);
+      saves.push_back({kSaveRequest, {year.begin(), year.end()}});
+    }
+    return SendAtOnce(saves);
+  }
+
+  struct Sent {
+    int requestNo;
+    std::vector<char> body;
+    char clientKind = '5';
+  };
+  std::vector<RawAnswer> SendAtOnce(const std::vector<Sent>& requests) {
+    std::vector<RawAnswer> answers(requests.size());
     std::vector<std::thread> sending;
     {
       const auto lock = server.dba().LockDatabase();
-      for (int i = 0; i < clients; ++i) {
-        sending.emplace_back([&, i] {
-          const std::string year = std::to_string(kFirstYear + i);
-          answers[static_cast<std::size_t>(i)] = server.Request(kSaveRequest, {year.begin(), year.end()});
-        });
+      for (std::size_t i = 0; i < requests.size(); ++i) {
+        sending.emplace_back(
+            [&, i] { answers[i] = server.Request(requests[i].requestNo, requests[i].body, requests[i].clientKind); });
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (server.dba().SerialRequestsWaiting() < static_cast<std::size_t>(i) + 1 &&
-               std::chrono::steady_clock::now() < giveUp)
+        while (server.dba().SerialRequestsWaiting() < i + 1 && std::chrono::steady_clock::now() < giveUp)
           std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }
@@ -99,6 +111,8 @@ class FailedLogSync : public ::testing::TestWithParam<Case> {
     });
   }
 };
+
+class FailedLogSync : public FailedLogSyncServer, public ::testing::WithParamInterface<Case> {};
 
 // A client told "not stored" saves again: the save must not be there after any start. When
 // that cannot be made sure, the server tells nothing, and the client looks first.
@@ -132,6 +146,77 @@ INSTANTIATE_TEST_SUITE_P(OneSaveOrEight, FailedLogSync,
                                            Case{"OneSaveStoppedCleanlyWhenTheNextSyncFailsToo", 1, 2, Stop::kClean,
                                                 false}),
                          PrintCase);
+
+// Requests whose clients do not look for what became of one left unanswered met a commit in
+// doubt: a query whose clock step stored a new second, served under the lock once its own
+// store of the second had failed (a closed year's on a road apart, where its steps commit
+// alone), and a login served in one commit with saves. Their connections were closed without
+// an answer as the saves' were, their clients told only that the connection closed: reads of
+// a disk that failed its syncs (and, before a commit whose write the disk refused for room
+// was known not to be in the log, of a full one) went so.
+struct NotLookingCase {
+  const char* name;
+  int requestNo;
+  char clientKind;
+  const char* dataSet;  // "": the current year; a year: the closed one the saves store
+  int saves;            // queued with it, in one commit; none: sent alone, in a new second
+  // Those of every commit it meets, and of the commit after each: alone, its store of the
+  // second, then the group's commit (on a road apart, one of its savepoint rolled back),
+  // then its steps' own.
+  int failingSyncs;
+};
+
+std::string PrintNotLookingCase(const ::testing::TestParamInfo<NotLookingCase>& info) { return info.param.name; }
+
+class NotLookingInDoubt : public FailedLogSyncServer, public ::testing::WithParamInterface<NotLookingCase> {
+ protected:
+  // The closed year the first save stores, with an archive of its own to read.
+  void MakeTheArchive() {
+    const auto lock = server.dba().LockDatabase();
+    store::Database& db = server.dba().current();
+    const std::string year = std::to_string(kFirstYear);
+    db.Attach(server.dba().ArchivePath(year), "y" + year, server.dba().settings().dbPassword);
+    server::CreateSchema(db, "y" + year, server::SeedRows::kNone);
+    db.Detach("y" + year);
+  }
+
+  RawAnswer SendAlone(const NotLookingCase& c) {
+    wire::RequestHeaderFields f = server.Header(c.requestNo, c.clientKind);
+    f.dataSet = c.dataSet;
+    return RawRequest(server.requestPort(), f);
+  }
+};
+
+TEST_P(NotLookingInDoubt, IsAnsweredInWordsNotClosed) {
+  const NotLookingCase& c = GetParam();
+  if (c.saves == 0) {
+    ASSERT_EQ(SaveAtOnce(1)[0].status, 0);  // a year for the list, and the second it stored
+    MakeTheArchive();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+  std::vector<Sent> sent;
+  for (int i = 0; i < c.saves; ++i) {
+    const std::string year = std::to_string(kFirstYear + i);
+    sent.push_back({kSaveRequest, {year.begin(), year.end()}});
+  }
+  sent.push_back({c.requestNo, {}, c.clientKind});
+  FailTheNextSyncs(SyncOf::kLog, c.failingSyncs);
+  const std::vector<RawAnswer> answers = c.saves == 0 ? std::vector<RawAnswer>{SendAlone(c)} : SendAtOnce(sent);
+  ASSERT_EQ(SyncFailuresToCome(SyncOf::kLog), 0) << "the commits did not meet the failing syncs";
+  EXPECT_TRUE(SaidAloud());
+  for (int i = 0; i < c.saves; ++i) EXPECT_FALSE(answers[static_cast<std::size_t>(i)].ok) << "save " << i;
+  const RawAnswer& a = answers.back();
+  ASSERT_TRUE(a.ok) << "closed without an answer";
+  EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+  EXPECT_TRUE(a.Message().starts_with(server::MSG_DISK_FAILED_REQUEST)) << a.Message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AQueryOrALogin, NotLookingInDoubt,
+    ::testing::Values(NotLookingCase{"AQueryStoringANewSecond", wire::REQ_YEAR_LIST, '5', "", 0, 4},
+                      NotLookingCase{"AClosedYearsQueryStoringANewSecond", wire::REQ_YEAR_LIST, '5', "1900", 0, 6},
+                      NotLookingCase{"ALoginBesideEightSaves", wire::REQ_LOGIN, '4', "", 8, 2}),
+    PrintNotLookingCase);
 
 // The server window's administration writes, in a server that keeps running after the
 // failure. A commit whose frames may be found by the next start was said as a plain data
