@@ -23,6 +23,7 @@
 #include "platform/store/page_size_proof.h"
 #include "platform/store/page_writes.h"
 #include "platform/store/private_copy.h"
+#include "platform/store/shared_index.h"
 #include "platform/store/sqlite_error.h"
 #include "platform/store/sqlite_process.h"
 #include "platform/store/statement_cache.h"
@@ -146,11 +147,22 @@ std::vector<std::string> LogsBeside(const std::string& path) {
                                fault + "), and " + beside);
 }
 
-// The file read as its owner will read it: alone, or with its logs on a private copy.
+// The file read as its owner will read it: alone; through the write-ahead log beside it,
+// on the file itself; or with a journal beside it played back, on a private copy, the one
+// reading that must write. A log that its shared index names is the one its writer left (a
+// kill, a crash): every page is read through it and proven as a start proves a file alone.
+// Any other log (restored, put back, or one whose index a power cut took) may be an old
+// one of the file's own, which can leave every page sound and an index without the rows the
+// file alone has: every index is checked against its table too.
 detail::TriedPageSize TryAsItsOwner(const std::string& path, std::string_view keying, int size,
                                     const std::vector<std::string>& logs) {
   if (logs.empty())
     return detail::TryPageSize(path, keying, size, detail::Reading::kFileAlone, detail::Check::kEveryPage);
+  if (logs == std::vector<std::string>{"-wal"}) {
+    if (detail::LogNamedByItsIndex(path))
+      return detail::TryPageSize(path, keying, size, detail::Reading::kThroughItsLog, detail::Check::kEveryPage);
+    return detail::TryPageSize(path, keying, size, detail::Reading::kThroughALog, detail::Check::kEveryIndex);
+  }
   const detail::PrivateCopy copy(path, logs);
   return detail::TryPageSize(copy.path(), keying, size, detail::Reading::kWithItsLogs, detail::Check::kEveryIndex);
 }
@@ -253,7 +265,8 @@ bool RestsOnAuthentication(const OpenRefused& refused) {
     case OpenRefused::Reason::kNotADatabase: return refused.code() == SQLITE_CORRUPT;
     case OpenRefused::Reason::kPageSizeNote:
     case OpenRefused::Reason::kDisk:
-    case OpenRefused::Reason::kMemory: return false;
+    case OpenRefused::Reason::kMemory:
+    case OpenRefused::Reason::kNoRoom: return false;
   }
   return false;
 }
@@ -276,6 +289,7 @@ int ProvenPageSizeOrRefused(const std::string& path, std::string_view keying, in
 
 // A refusal for what the pages hold is given only when a second proof finds the same.
 int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted, Database::Proof proof) {
+  if (proof == Database::Proof::kWholeFile) detail::PrivateCopy::RemoveLeftBehind(path);
   try {
     return ProvenPageSizeOrRefused(path, keying, pageSize, noted, proof);
   } catch (const OpenRefused& refused) {

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,16 +76,33 @@ class CommitInDoubt : public DbError {
 // reads back whole alone but not with the write-ahead log (kForeignLog) or the journal
 // (kForeignJournal) beside it, which is then another database's, or an old one of its own;
 // or the proof could not be made: a disk failed a read or a write (kDisk, SQLITE_IOERR with
-// its extended code), or memory ran out (kMemory, SQLITE_NOMEM).
+// its extended code), memory ran out (kMemory, SQLITE_NOMEM), or no folder had room for the
+// copy a journal is played back on (kNoRoom, SQLITE_FULL; room() says where and how much).
 class OpenRefused : public DbError {
  public:
-  enum class Reason { kKey, kPageSizeNote, kNotADatabase, kForeignLog, kForeignJournal, kDisk, kMemory };
+  enum class Reason { kKey, kPageSizeNote, kNotADatabase, kForeignLog, kForeignJournal, kDisk, kMemory, kNoRoom };
+  // kNoRoom: the bytes the copy needs, and each place tried with the bytes free there and why
+  // it took no copy (errno: ENOSPC when too little was free, else what refused its writes).
+  struct Place {
+    std::string folder;
+    bool beside = false;  // the file's own folder, else the system's temporary one
+    std::uintmax_t available = 0;
+    int error = 0;
+  };
+  struct Room {
+    std::uintmax_t needed = 0;
+    std::vector<Place> places;
+  };
   OpenRefused(Reason reason, int code, std::string errstr, std::string detail)
       : DbError(code, std::move(errstr), std::move(detail)), reason_(reason) {}
+  OpenRefused(Reason reason, int code, std::string errstr, std::string detail, Room room)
+      : DbError(code, std::move(errstr), std::move(detail)), reason_(reason), room_(std::move(room)) {}
   Reason reason() const { return reason_; }
+  const Room& room() const { return room_; }
 
  private:
   Reason reason_;
+  Room room_;
 };
 
 class Statement {
@@ -148,10 +166,12 @@ class Database {
 
   // What Open proves of a file before it writes anything into it: that the key opens it,
   // or (a file a program cannot run without, checked once at its start) that every page
-  // reads back sound too, as its owner will read it: with the write-ahead log or the
-  // journal beside it, proven on a private copy of them all (private_copy.h), every index
-  // then checked against its table too, so that a log is merged into the file only once the
-  // two have proven whole together.
+  // reads back sound too, as its owner will read it: with the write-ahead log beside it,
+  // read through it on the file itself by a connection that cannot merge it, every index
+  // checked against its table too unless the log's shared index names it (shared_index.h);
+  // with a journal beside it, played back on a private copy where there is room for one
+  // (private_copy.h), every index checked; so that a log is merged into the file, or a
+  // journal played back, only once the two have proven whole together.
   enum class Proof { kKey, kWholeFile };
   // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
   // missing (without create), locked, the key does not open it, or (kWholeFile) a page is

@@ -34,5 +34,9 @@ void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& d
   throw OpenRefused(reason, code, sqlite3_errstr(code), detail);
 }
 
+void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail, OpenRefused::Room room) {
+  throw OpenRefused(reason, code, sqlite3_errstr(code), detail, std::move(room));
+}
+
 }  // namespace detail
 }  // namespace velk::store

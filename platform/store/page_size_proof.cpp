@@ -3,6 +3,7 @@
 #include "platform/store/page_size_proof.h"
 
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -99,20 +100,33 @@ class TryConnection {
   sqlite3_stmt* stmt = nullptr;
 };
 
+// How the connection of a try opens the file.
+int OpenFlags(Reading reading) {
+  switch (reading) {
+    case Reading::kFileAlone: return SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    case Reading::kThroughItsLog:
+    case Reading::kThroughALog: return SQLITE_OPEN_READONLY;
+    case Reading::kWithItsLogs: return SQLITE_OPEN_READWRITE;
+  }
+  return SQLITE_OPEN_READONLY;
+}
+
 }  // namespace
 
 TriedPageSize TryPageSize(const std::string& path, std::string_view keying, int pageSize, Reading reading,
                           Check check) {
   TryConnection c;
   const bool alone = reading == Reading::kFileAlone;
-  int rc = sqlite3_open_v2(
-      alone ? ImmutableUri(path).c_str() : path.c_str(), &c.db,
-      (alone ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(alone ? ImmutableUri(path).c_str() : path.c_str(), &c.db,
+                           OpenFlags(reading) | SQLITE_OPEN_NOMUTEX, nullptr);
   if (c.db) sqlite3_extended_result_codes(c.db, 1);
   if (rc == SQLITE_OK) rc = sqlite3_key(c.db, keying.data(), static_cast<int>(keying.size()));
   if (rc == SQLITE_OK && pageSize != kDefaultPageSize)
     rc = sqlite3_exec(c.db, CipherPageSizePragma(pageSize).c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  // The first read has built the index from the log (before page 1, so whatever it found);
+  // the connection keeps what it mapped of it.
+  if (reading == Reading::kThroughALog) ::unlink((path + "-shm").c_str());
   if ((rc & 0xff) == SQLITE_NOTADB) return {PageSizeTry::kNotOpened, sqlite3_errmsg(c.db)};
   if ((rc & 0xff) == SQLITE_CORRUPT) return {PageSizeTry::kNotWhole, sqlite3_errmsg(c.db)};
   if (rc != SQLITE_OK) ThrowFailure(c.db, rc, path);

@@ -6,8 +6,10 @@
 // key that opens nothing) leaves the folder byte for byte as it was, whatever mode the
 // file's last writer left it in. Read so, without its log, a file whose writer was killed
 // inside a checkpoint may not be whole: a try tells that apart from a key or a size that
-// opens nothing. A try of a private copy (private_copy.h) reads it as its owner does, the
-// log and journal beside it included, and lets SQLite's own recovery write into the copy.
+// opens nothing. A try through the write-ahead log reads the file itself with the log, as
+// its owner will, on a connection that cannot merge the log into it (below). A try of a
+// private copy (private_copy.h) reads it as its owner does, a journal beside it played back,
+// and lets SQLite's own recovery write into the copy.
 //
 // A try gives a verdict on the pages only where SQLite read them: a read that failed (the
 // disk), memory that could not be had, or anything else SQLite answers is thrown as it came,
@@ -40,6 +42,16 @@ struct TriedPageSize {
 // How a try opens the file.
 enum class Reading {
   kFileAlone,  // immutable, for reading only
+  // For reading only, with the write-ahead log beside it read as SQLite reads it (a journal
+  // beside it cannot be played back so: SQLite refuses with SQLITE_READONLY_ROLLBACK). A
+  // connection that reads only cannot take the lock a checkpoint needs, so the log is never
+  // merged into the file, not even as the connection closes, and nothing of the file or the
+  // log is written. What it writes is the log's shared index (-shm), which SQLite builds
+  // again from the log (shared_index.h):
+  kThroughItsLog,  // left as built, as the writer of a log that its index named left one
+  // removed once the log is read, so that a kill of the try leaves no index that names the
+  // log as if its writer had left it (and the folder holds no file more than before)
+  kThroughALog,
   // For writing, as its owner opens it: SQLite completes it from its log or plays its journal
   // back, and writes the result into it. Only ever a private copy.
   kWithItsLogs,

@@ -13,28 +13,31 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/store/database.h"
 #include "platform/store/sqlite_error.h"
 
 namespace velk::store::detail {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t kChunkBytes = 256 * 1024;
 
 // A copy a kill left behind (its proof cut off) is removed by the next proof of the same
 // file, which its owner's instance lock makes the only one at work on that file.
-void RemoveLeftCopies(const std::filesystem::path& folder, const std::string& prefix) {
+void RemoveLeftCopies(const fs::path& folder, const std::string& prefix) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove_all(entry.path(), ec);
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().starts_with(prefix)) fs::remove_all(entry.path(), ec);
   }
 }
 
-// A failure to make or write the copy is the temporary folder's, never the original's: said
-// with a code that blames neither the data folder nor the books.
-[[noreturn]] void ThrowWriteFailure(int error, const std::string& what) {
-  const int code = error == ENOSPC || error == EDQUOT ? SQLITE_FULL : error == EIO ? SQLITE_IOERR_WRITE : SQLITE_ERROR;
-  ThrowStoreError(code, what + ": " + std::strerror(error));
-}
+// A place that did not take the copy: its folder would not be made or written. Never the
+// original's fault, so never said as one of the books.
+struct CopyRefused {
+  int error;
+  std::string what;
+};
 
 class Descriptor {
  public:
@@ -54,7 +57,7 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& to)
   while (size > 0) {
     const ssize_t wrote = ::write(fd, data, size);
     if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) ThrowWriteFailure(errno, "cannot write the proof's copy " + to);
+    if (wrote < 0) throw CopyRefused{errno, "cannot write the proof's copy " + to};
     data += wrote;
     size -= static_cast<std::size_t>(wrote);
   }
@@ -64,7 +67,7 @@ void CopyFile(const std::string& from, const std::string& to) {
   const Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.fd() < 0) ThrowStoreError(SQLITE_CANTOPEN, "cannot open " + from + ": " + std::strerror(errno));
   const Descriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (out.fd() < 0) ThrowWriteFailure(errno, "cannot make the proof's copy " + to);
+  if (out.fd() < 0) throw CopyRefused{errno, "cannot make the proof's copy " + to};
   std::vector<char> chunk(kChunkBytes);
   for (off_t at = 0;;) {
     const ssize_t got = ::pread(in.fd(), chunk.data(), chunk.size(), at);
@@ -80,32 +83,85 @@ void CopyFile(const std::string& from, const std::string& to) {
   }
 }
 
+// The places a copy may go, in the order they are tried.
+std::vector<fs::path> Places(const std::string& path) {
+  std::error_code ec;
+  fs::path temporary = fs::temp_directory_path(ec);
+  if (ec) temporary = "/tmp";
+  fs::path own = fs::path(path).parent_path();
+  if (own.empty()) own = ".";
+  return {temporary, own};
+}
+
+std::uintmax_t BytesOf(const std::string& path, const std::vector<std::string>& suffixes) {
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  bytes += fs::file_size(path, ec);
+  for (const std::string& suffix : suffixes) {
+    const std::uintmax_t size = fs::file_size(path + suffix, ec);
+    if (!ec) bytes += size;
+  }
+  return bytes;
+}
+
+std::string Megabytes(std::uintmax_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
 }  // namespace
 
-PrivateCopy::PrivateCopy(const std::string& path, const std::vector<std::string>& suffixes) {
-  std::error_code ec;
-  std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
-  if (ec) temporary = "/tmp";
+void PrivateCopy::RemoveLeftBehind(const std::string& path) {
   const std::string prefix = NamePrefix(path);
-  RemoveLeftCopies(temporary, prefix);
-  std::string pattern = (temporary / (prefix + "XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) ThrowWriteFailure(errno, "cannot make a folder for the proof's copy " + pattern);
-  folder_ = pattern;  // mkdtemp makes it 0700
-  path_ = folder_ + "/" + std::filesystem::path(path).filename().string();
-  try {
-    CopyFile(path, path_);
-    for (const std::string& suffix : suffixes) CopyFile(path + suffix, path_ + suffix);
-  } catch (...) {
-    std::filesystem::remove_all(folder_, ec);
-    throw;
+  for (const fs::path& place : Places(path)) RemoveLeftCopies(place, prefix);
+}
+
+PrivateCopy::PrivateCopy(const std::string& path, const std::vector<std::string>& suffixes) {
+  const std::string prefix = NamePrefix(path);
+  const std::vector<fs::path> places = Places(path);
+  RemoveLeftBehind(path);
+  OpenRefused::Room room{BytesOf(path, suffixes), {}};
+  std::string said;
+  for (const fs::path& place : places) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(place, ec);
+    const std::uintmax_t available = ec ? 0 : space.available;
+    if (available < room.needed) {
+      room.places.push_back({place.string(), place != places.front(), available, ENOSPC});
+      said += "; " + place.string() + " has " + Megabytes(available) + " free";
+      continue;
+    }
+    std::string pattern = (place / (prefix + "XXXXXX")).string();
+    try {
+      if (!::mkdtemp(pattern.data())) throw CopyRefused{errno, "cannot make a folder for the proof's copy " + pattern};
+      folder_ = pattern;  // mkdtemp makes it 0700
+      path_ = folder_ + "/" + fs::path(path).filename().string();
+      CopyFile(path, path_);
+      for (const std::string& suffix : suffixes) CopyFile(path + suffix, path_ + suffix);
+      return;
+    } catch (const CopyRefused& refused) {
+      room.places.push_back({place.string(), place != places.front(), available, refused.error});
+      said += "; " + refused.what + ": " + std::strerror(refused.error);
+    } catch (...) {
+      if (!folder_.empty()) fs::remove_all(folder_, ec);
+      throw;
+    }
+    if (!folder_.empty()) fs::remove_all(folder_, ec);
+    folder_.clear();
+    path_.clear();
   }
+  ThrowOpenRefused(
+      OpenRefused::Reason::kNoRoom, SQLITE_FULL,
+      "no room for the proof's copy of " + path + " and what lies beside it (" + Megabytes(room.needed) + ")" + said,
+      std::move(room));
 }
 
 // The same for every copy of that path (FNV-1a of the absolute path), another for any other
 // file.
 std::string PrivateCopy::NamePrefix(const std::string& path) {
   std::error_code ec;
-  const std::string absolute = std::filesystem::absolute(path, ec).string();
+  const std::string absolute = fs::absolute(path, ec).string();
   std::uint64_t hash = 14695981039346656037ull;
   for (const unsigned char c : ec ? path : absolute) hash = (hash ^ c) * 1099511628211ull;
   char name[40];
@@ -115,7 +171,7 @@ std::string PrivateCopy::NamePrefix(const std::string& path) {
 
 PrivateCopy::~PrivateCopy() {
   std::error_code ec;
-  std::filesystem::remove_all(folder_, ec);
+  if (!folder_.empty()) fs::remove_all(folder_, ec);
 }
 
 }  // namespace velk::store::detail

@@ -17,5 +17,7 @@ namespace velk::store::detail {
 [[noreturn]] void ThrowStoreError(int code, const std::string& detail);
 // An open refused for the reason (OpenRefused in database.h), with our own detail text.
 [[noreturn]] void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail);
+[[noreturn]] void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail,
+                                   OpenRefused::Room room);
 
 }  // namespace velk::store::detail

@@ -3,6 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "server/core/data_access_error.h"
 
 namespace velk::server {
@@ -17,6 +21,7 @@ const char* OpenRefusalCause(const store::DbError& e) {
       case store::OpenRefused::Reason::kForeignJournal: return MSG_JOURNAL_NOT_ITS_OWN;
       case store::OpenRefused::Reason::kDisk: return MSG_DISK_FAILED;
       case store::OpenRefused::Reason::kMemory: return MSG_OUT_OF_MEMORY;
+      case store::OpenRefused::Reason::kNoRoom: return MSG_NO_ROOM_FOR_PROOF;
     }
   }
   switch (e.code() & 0xff) {  // the primary code of an extended one
@@ -35,10 +40,45 @@ const char* OpenRefusalCause(const store::DbError& e) {
   }
 }
 
+namespace {
+
+std::string Megabytes(std::uintmax_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  return text;
+}
+
+// "检查数据库要把数据库文件和它旁边的日志复制一份，需要12.3 MB：临时文件夹/tmp只有0.9 MB可用；…"
+std::string RoomLacking(const store::OpenRefused::Room& room) {
+  std::string said = "检查数据库要把数据库文件和它旁边的日志复制一份，需要" + Megabytes(room.needed);
+  const char* lead = "：";
+  for (const store::OpenRefused::Place& place : room.places) {
+    said += lead;
+    said += (place.beside ? "数据库所在的文件夹" : "临时文件夹") + place.folder;
+    switch (place.error) {
+      case ENOSPC:
+      case EDQUOT: said += "只有" + Megabytes(place.available) + "可用"; break;
+      case EROFS: said += "是只读的"; break;
+      case EACCES:
+      case EPERM: said += "没有写入的权限"; break;
+      default: said += std::string("不能写入（") + std::strerror(place.error) + "）";
+    }
+    lead = "；";
+  }
+  return said;
+}
+
+}  // namespace
+
 std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std::string& currentPath) {
   const auto* refused = dynamic_cast<const store::OpenRefused*>(&e);
-  if (!refused || refused->reason() != store::OpenRefused::Reason::kKey) return DataAccessErrorText(e);
-  return (builtInKey ? MSG_BUILT_IN_KEY_OPENS_NOTHING : MSG_INI_KEY_OPENS_NOTHING) + currentPath;
+  if (!refused) return DataAccessErrorText(e);
+  switch (refused->reason()) {
+    case store::OpenRefused::Reason::kKey:
+      return (builtInKey ? MSG_BUILT_IN_KEY_OPENS_NOTHING : MSG_INI_KEY_OPENS_NOTHING) + currentPath;
+    case store::OpenRefused::Reason::kNoRoom: return RoomLacking(refused->room());
+    default: return DataAccessErrorText(e);
+  }
 }
 
 std::string OpenRefusalText(const char* cause, const std::string& said) { return std::string(cause) + "\n" + said; }

@@ -31,6 +31,10 @@ inline constexpr const char* MSG_LOG_NOT_ITS_OWN =
     "数据库文件Current.db旁的日志文件Current.db-wal不属于它：请把Current.db-wal（连同Current.db-shm）移到别处保存，再重新启动！";
 inline constexpr const char* MSG_JOURNAL_NOT_ITS_OWN =
     "数据库文件Current.db旁的日志文件Current.db-journal不属于它：请把Current.db-journal移到别处保存，再重新启动！";
+// A journal beside Current.db is played back on a copy before it is played back on the books,
+// and no folder had room for the copy: the line below says where and how much.
+inline constexpr const char* MSG_NO_ROOM_FOR_PROOF =
+    "没有足够的空间检查数据库（数据库文件没有损坏，也没有被改动）：请按下一行所说腾出空间，再重新启动！";
 // Any other failure: the line below says what it was.
 inline constexpr const char* MSG_DATABASE_NOT_OPENED = "数据库不能打开，原因见下一行！";
 
@@ -45,7 +49,8 @@ inline constexpr const char* MSG_BUILT_IN_KEY_OPENS_NOTHING =
 const char* OpenRefusalCause(const store::DbError& e);
 
 // The line below it: for a key that opens nothing, which key it was (builtInKey: the built-in
-// one) and the file, currentPath; for any other failure the database's own text.
+// one) and the file, currentPath; for want of room, each folder tried and how much the copy
+// needs; for any other failure the database's own text.
 std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std::string& currentPath);
 
 // The two lines: the cause, then what the database or the system said.

@@ -3,6 +3,8 @@
 
 #include <signal.h>
 
+#include <cerrno>
+
 #include <ctime>
 
 #include <filesystem>
@@ -18,9 +20,10 @@
 #include "server/testing/temp_folder.h"
 
 #if !defined(VELK_KESTRUNE_BINARY) || !defined(VELK_CHECKPOINT_KILL) || !defined(VELK_PINNED_CLOCK) || \
-    !defined(VELK_FAILING_SYNC) || !defined(VELK_FAILING_READS) || !defined(VELK_FULL_DISK)
+    !defined(VELK_FAILING_SYNC) || !defined(VELK_FAILING_READS) || !defined(VELK_FULL_DISK) ||         \
+    !defined(VELK_REFUSED_FOLDERS)
 #error \
-    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC, VELK_FAILING_READS, VELK_FULL_DISK"
+    "CMake gives the paths of the built kestrune and its preloads as VELK_KESTRUNE_BINARY, VELK_CHECKPOINT_KILL, VELK_PINNED_CLOCK, VELK_FAILING_SYNC, VELK_FAILING_READS, VELK_FULL_DISK, VELK_REFUSED_FOLDERS"
 #endif
 
 namespace velk::testing {
@@ -130,6 +133,34 @@ void KestruneProcess::FillTheDisk(long long room, const std::string& whileExists
                "VELK_FULL_DISK_ROOM=" + std::to_string(room)};
 }
 
+namespace {
+
+// The preload compares canonical paths, as realpath gives them.
+std::string CanonicalFolder(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+  return ec ? folder : canonical.string();
+}
+
+// "<folder>=<value>" for each, separated by ';', as the preload reads its settings.
+template <class Folders, class Value>
+std::string FolderSetting(const Folders& folders, Value value) {
+  std::string setting;
+  for (const auto& folder : folders) setting += (setting.empty() ? "" : ";") + value(folder);
+  return setting;
+}
+
+}  // namespace
+
+void KestruneProcess::RefuseWritesIn(const std::string& folder, int error) {
+  if (error == 0)
+    refusedFolders_.erase(CanonicalFolder(folder));
+  else
+    refusedFolders_[CanonicalFolder(folder)] = error;
+}
+
+void KestruneProcess::SayNoRoomIn(const std::string& folder) { roomlessFolders_.push_back(CanonicalFolder(folder)); }
+
 bool KestruneProcess::KilledInsideACheckpoint() const {
   return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
 }
@@ -138,12 +169,23 @@ std::string KestruneProcess::Today() const {
   return pinnedAt_.year != 0 ? clock::FormatDate(pinnedAt_) : SystemToday();
 }
 
-// The folder, the failing reads, and the pinned moment as the C library's clock counts it:
+// The folder, the failing reads, the temporary folder and the folders that refuse writes, and
+// the pinned moment as the C library's clock counts it:
 // seconds since the epoch, of the local time the process reads.
 ChildOptions KestruneProcess::Options() const {
   ChildOptions options;
   options.workDir = workDir_;
   for (const std::string& change : failReads_) AddToEnvironment(options.env, change);
+  if (!temporaryFolder_.empty()) options.env.push_back("TMPDIR=" + temporaryFolder_);
+  if (!refusedFolders_.empty() || !roomlessFolders_.empty()) {
+    AddToEnvironment(options.env, std::string("LD_PRELOAD=") + VELK_REFUSED_FOLDERS);
+    AddToEnvironment(options.env, "VELK_REFUSE_WRITES_IN=" + FolderSetting(refusedFolders_, [](const auto& refused) {
+                                    return refused.first + "=" + std::to_string(refused.second);
+                                  }));
+    AddToEnvironment(options.env, "VELK_SAY_NO_ROOM_IN=" + FolderSetting(roomlessFolders_, [](const std::string& f) {
+                                    return f + "=" + std::to_string(ENOSPC);
+                                  }));
+  }
   if (pinnedAt_.year == 0) return options;
   std::tm local{};
   local.tm_year = pinnedAt_.year - 1900;

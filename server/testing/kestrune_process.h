@@ -84,6 +84,17 @@ class KestruneProcess {
   // fails with EIO once `reads` of its reads have passed in that process, as a disk that fails
   // in the midst of a start (a preload); a negative count: none.
   void FailReadsOfAfter(const std::string& path, long long reads);
+  // From the next start and `kestrune admin` run on, the process's temporary folder ($TMPDIR)
+  // is `folder`.
+  void SetTemporaryFolder(const std::string& folder) { temporaryFolder_ = folder; }
+  // From the next start and `kestrune admin` run on, the folder takes nothing (a preload): as a
+  // file system that is full with ENOSPC, its room read as none free; as one mounted read-only
+  // with EROFS. Making a file or folder in it, or opening one there to write, fails so. 0: it
+  // takes what it is given again.
+  void RefuseWritesIn(const std::string& folder, int error);
+  // From the next start and `kestrune admin` run on, the room of the folder's file system reads
+  // as none free (a preload), although what is written there is written.
+  void SayNoRoomIn(const std::string& folder);
 
   // `kestrune admin <args>` in the folder; `input` is its standard input (first line the
   // management password, empty on a new database). Fails while the server runs.
@@ -129,6 +140,9 @@ class KestruneProcess {
   std::vector<std::string> failSyncs_;              // the same
   std::vector<std::string> failReads_;              // the same
   std::vector<std::string> fullDisk_;               // the same
+  std::map<std::string, int> refusedFolders_;       // RefuseWritesIn's, by canonical path
+  std::vector<std::string> roomlessFolders_;        // SayNoRoomIn's, the same
+  std::string temporaryFolder_;                     // empty: the test's own
   std::uint16_t requestPort_ = 0;
   std::uint16_t notifyPort_ = 0;
   clock::DateTime pinnedAt_;  // year 0: the system clock

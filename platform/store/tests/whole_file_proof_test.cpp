@@ -72,6 +72,14 @@ class WholeFileProofTest : public TempStore {
 
   void Open(Database& db) { db.Open(Path(), kKey, false, Database::Proof::kWholeFile, kPageSize); }
 
+  // The files as the books hold them. The log's shared index (-shm) is built again from the
+  // log by whatever reads through the log first, a proof too: its bytes hold nothing of the
+  // books, only whether it is there.
+  static Files Books(Files files) {
+    if (auto index = files.find("Books.db-shm"); index != files.end()) index->second = "the log's index";
+    return files;
+  }
+
   Files killed_;
 };
 
@@ -111,7 +119,7 @@ TEST_F(WholeFileProofTest, AnAllocationThatFailsIsRefusedAsMemoryAndNeverAsTheBo
         // The proof's refusal, before any connection that may write: the folder as it was.
         if (const auto* proof = dynamic_cast<const OpenRefused*>(&e)) {
           EXPECT_EQ(proof->reason(), OpenRefused::Reason::kMemory) << e.what();
-          EXPECT_TRUE(FilesOf("Books.db") == made) << "a refused proof changed the folder";
+          EXPECT_TRUE(Books(FilesOf("Books.db")) == Books(made)) << "a refused proof changed the folder";
           ++refused;
         }
       }

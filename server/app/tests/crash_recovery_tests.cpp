@@ -12,11 +12,13 @@
 //   a year-end (99998 on December 31), killed while it runs; the next 99998 closes the year
 //   a reversal of a closed year's voucher (50501 marking the archive), killed while it runs
 //   a year-end and a reversal while the disk refuses every sync of a journal, then killed
+//   a start after a kill whose temporary folder is full or read-only
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include "server/core/settings.h"
 #include "server/services/tests/sheet_invariants.h"
 #include "server/testing/established_server.h"
+#include "server/testing/journal_writer.h"
 #include "server/testing/kestrune_process.h"
 #include "server/testing/server_books.h"
 #include "server/testing/standard_books.h"
@@ -166,6 +169,70 @@ TEST(CrashRecovery, EveryAcknowledgedVoucherSurvivesAKillAndTheBooksAddUp) {
   EXPECT_GT(acknowledged, 0);
   ASSERT_EQ(process.Stop(), 0);
   EXPECT_EQ(UnbalancedClosings(process.dataDir() + "/Current.db"), std::vector<std::string>{});
+}
+
+// ---- a start after a kill, whatever room the temporary folder has ----
+
+// Turns what a kill left beside Current.db into a commit cut off on the rollback journal (as
+// one over Current.db and a closed year's file leaves it): the log merged, the file taken off
+// it, and a journal beside it of a commit whose pages are on the disk and not yet in the file,
+// which the start plays back.
+void LeaveACommitCutOff(const std::string& dataDir) {
+  const std::string current = dataDir + "/Current.db";
+  {
+    store::Database db;  // merges the log and takes the file off it, as the two-file commit does
+    db.Open(current, server::ServerSettings{}.dbPassword, false, store::Database::Proof::kWholeFile, 4096);
+  }
+  WriteJournal(current, {.pagesFrom = current, .pageSize = 4096});
+}
+
+struct TemporaryFolderCase {
+  const char* what;
+  bool journal;  // false: the log a kill left; true: the journal of a commit cut off
+  int error;     // what the temporary folder answers a write: ENOSPC, full; EROFS, read-only
+};
+
+const TemporaryFolderCase kTemporaryFolderCases[] = {
+    {"the log a kill left, the temporary folder full", false, ENOSPC},
+    {"the log a kill left, the temporary folder read-only", false, EROFS},
+    {"the journal of a commit cut off, the temporary folder full", true, ENOSPC},
+    {"the journal of a commit cut off, the temporary folder read-only", true, EROFS},
+};
+
+// Every kill, crash or power cut leaves Current.db's log beside it, and the start copied the
+// file and its log into $TMPDIR to prove them: a temporary folder without room (the service's
+// private one on a nearly full disk) or one that could not be written refused sound books
+// ("database or disk is full ... cannot write the proof's copy", "Read-only file system") at
+// every start the service manager made. A log is read on the file itself and merged only once
+// proven; a journal, which must be played back to be proven, is played back on a copy where
+// there is room for one, in the data folder when the temporary folder has none.
+TEST(CrashRecovery, AStartAfterAKillOpensTheBooksWhateverRoomTheTemporaryFolderHas) {
+  VoucherStreamBooks books;
+  ASSERT_TRUE(books.ok());
+  KestruneProcess& process = books.process();
+  ServerSession& admin = books.admin();
+  const std::string temporary = process.workDir() + "/tmp";
+  fs::create_directory(temporary);
+  process.SetTemporaryFolder(temporary);
+  int acknowledged = 0;
+  for (const TemporaryFolderCase& c : kTemporaryFolderCases) {
+    SCOPED_TRACE(c.what);
+    constexpr int kSaves = 20;
+    ASSERT_EQ(SaveUntilTheServerEnds(admin, books.voucher, kSaves), kSaves);
+    acknowledged += kSaves;
+    process.Kill(SIGKILL);
+    ASSERT_GT(fs::file_size(process.dataDir() + "/Current.db-wal"), 0u);
+    if (c.journal) {
+      ASSERT_NO_FATAL_FAILURE(LeaveACommitCutOff(process.dataDir()));
+    }
+    process.RefuseWritesIn(temporary, c.error);
+    ASSERT_TRUE(process.Start()) << process.lastError() << process.Output();
+    process.RefuseWritesIn(temporary, 0);
+    ASSERT_EQ(admin.Login(), 1) << admin.lastMessage();
+    ASSERT_NO_FATAL_FAILURE(FindAcknowledgedVouchers(admin, books.month, acknowledged));
+    for (const auto& entry : fs::directory_iterator(process.dataDir()))
+      EXPECT_FALSE(entry.path().filename().string().starts_with("velk-proof-")) << "a copy left in the data folder";
+  }
 }
 
 // ---- a kill inside a checkpoint ----

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/database.h"
 #include "server/core/open_refusal.h"
 #include "server/core/settings.h"
 #include "server/testing/child_process.h"
+#include "server/testing/journal_writer.h"
 #include "server/testing/kestrune_process.h"
 
 namespace velk::testing {
@@ -27,11 +30,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of the folder (its path inside it) with its bytes.
+// Every file of the folder (its path inside it) with its bytes. The log's shared index
+// (Current.db-shm) is built again from the log by whatever reads through the log first, the
+// start's proof too: its bytes hold nothing of the books, only whether it is there.
 std::map<std::string, std::string> FolderContents(const std::string& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = ReadTextFile(entry.path().string());
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), dir).string();
+    files[name] = name.ends_with("-shm") ? "the log's index" : ReadTextFile(entry.path().string());
+  }
   return files;
 }
 
@@ -191,6 +199,21 @@ const BadFolder kBadFolders[] = {
        fs::remove(p.dataDir() + "/Current.db.pagesize");
        WriteAnotherKey(p);
      }},
+    {"a journal of a commit cut off beside Current.db, and room for its copy in no folder",
+     server::MSG_NO_ROOM_FOR_PROOF, "是只读的；数据库所在的文件夹data只有0.0 MB可用",
+     [](KestruneProcess& p) {
+       const std::string current = p.dataDir() + "/Current.db";
+       {
+         store::Database db;  // off the log, as a commit over two files takes it
+         db.Open(current, server::ServerSettings{}.dbPassword, false);
+       }
+       WriteJournal(current, {.pagesFrom = current, .pageSize = 4096});
+       const std::string temporary = p.workDir() + "/tmp";
+       fs::create_directory(temporary);
+       p.SetTemporaryFolder(temporary);
+       p.RefuseWritesIn(temporary, EROFS);
+       p.SayNoRoomIn(p.dataDir());
+     }},
     {"a data folder that cannot be made", server::MSG_DATA_FOLDER_REFUSED, "blocked/data/kestrune.lock",
      [](KestruneProcess& p) {
        std::ofstream(p.workDir() + "/blocked") << "a file where the folder's parent would be\n";
@@ -212,7 +235,10 @@ const BadFolder kBadFolders[] = {
 // short, opened by its own key, was refused as one the key does not open. Another database's
 // log beside a whole Current.db was copied into it by the refused start, which called it
 // damaged (that log's key the same) or opened by a wrong key (another), and so was the own log
-// of a damaged file; a read the disk failed was called a wrong key (page 1) or damage.
+// of a damaged file; a read the disk failed was called a wrong key (page 1) or damage. A
+// journal that no folder had room to prove on was refused in SQLite's words ("SQL logic
+// error", "database or disk is full"), saying neither where nor how much room was wanted, nor
+// that the books were sound.
 TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileAsItWas) {
   KestruneProcess served;
   ASSERT_TRUE(served.AddAdministrator("admin", "pw")) << served.lastError();
