@@ -119,12 +119,6 @@ std::string PlainlyNoKeyedDatabase(const std::string& path) {
   return "";
 }
 
-[[noreturn]] void RefuseTheKey(const std::string& path) {
-  if (const std::string none = PlainlyNoKeyedDatabase(path); !none.empty())
-    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_NOTADB, none);
-  detail::ThrowOpenRefused(OpenRefused::Reason::kKey, SQLITE_NOTADB, "the key does not open " + path);
-}
-
 // What lies beside a file that may complete it, each named by its suffix: the write-ahead log,
 // or the journal of a commit cut off, that a connection which may write reads or plays back
 // at its first read. SQLite plays a journal back first, then reads the log over it.
@@ -137,6 +131,19 @@ std::vector<std::string> LogsBeside(const std::string& path) {
     if (std::filesystem::file_size(path + suffix, ec) > 0 && !ec) logs.emplace_back(suffix);
   }
   return logs;
+}
+
+// With nothing beside the file, its page 1 is the only one there is: a page 1 that a power
+// cut tore, or that was written over, is refused by the key as a wrong key is, and the two
+// cannot be told apart.
+[[noreturn]] void RefuseTheKey(const std::string& path) {
+  if (const std::string none = PlainlyNoKeyedDatabase(path); !none.empty())
+    detail::ThrowOpenRefused(OpenRefused::Reason::kNotADatabase, SQLITE_NOTADB, none);
+  if (LogsBeside(path).empty())
+    detail::ThrowOpenRefused(OpenRefused::Reason::kKeyOrFirstPage, SQLITE_NOTADB,
+                             "the key does not open " + path +
+                                 ", or its first page is damaged: no log or journal lies beside it to hold another");
+  detail::ThrowOpenRefused(OpenRefused::Reason::kKey, SQLITE_NOTADB, "the key does not open " + path);
 }
 
 [[noreturn]] void RefuseAsDamaged(const std::string& path, const std::string& fault, const std::string& beside) {
@@ -260,6 +267,7 @@ int ProvenPageSizeOnce(const std::string& path, std::string_view keying, int pag
 bool RestsOnAuthentication(const OpenRefused& refused) {
   switch (refused.reason()) {
     case OpenRefused::Reason::kKey:
+    case OpenRefused::Reason::kKeyOrFirstPage:
     case OpenRefused::Reason::kForeignLog:
     case OpenRefused::Reason::kForeignJournal: return true;
     case OpenRefused::Reason::kNotADatabase: return refused.code() == SQLITE_CORRUPT;
@@ -328,7 +336,8 @@ void Database::Open(const std::string& path, const std::string& key, bool create
       // and a whole file's proof is not run twice.
       if (e.code() != SQLITE_NOTADB) throw;
       if (const auto* refused = dynamic_cast<const OpenRefused*>(&e);
-          refused && refused->reason() != OpenRefused::Reason::kKey)
+          refused && refused->reason() != OpenRefused::Reason::kKey &&
+          refused->reason() != OpenRefused::Reason::kKeyOrFirstPage)
         throw;
     }
   }

@@ -69,7 +69,9 @@ class CommitInDoubt : public DbError {
 
 // An existing file that Open refused before any connection could touch it, for a reason a
 // person can mend: the key opens it at no page size its owner makes files at (a file that
-// is no database looks the same to SQLCipher, unless it plainly is none); its page-size
+// is no database looks the same to SQLCipher, unless it plainly is none), with a log or a
+// journal beside it (kKey) or with nothing beside it (kKeyOrFirstPage: page 1 torn or
+// written over looks the same too, and nothing holds another page 1); its page-size
 // note names no size, or one that does not open it; or it plainly is no keyed database (no
 // whole number of pages, or a database written without a key), or is damaged (the key opens
 // its first page, and no log or journal completes the rest: SQLITE_CORRUPT); or the file
@@ -80,7 +82,17 @@ class CommitInDoubt : public DbError {
 // copy a journal is played back on (kNoRoom, SQLITE_FULL; room() says where and how much).
 class OpenRefused : public DbError {
  public:
-  enum class Reason { kKey, kPageSizeNote, kNotADatabase, kForeignLog, kForeignJournal, kDisk, kMemory, kNoRoom };
+  enum class Reason {
+    kKey,
+    kKeyOrFirstPage,
+    kPageSizeNote,
+    kNotADatabase,
+    kForeignLog,
+    kForeignJournal,
+    kDisk,
+    kMemory,
+    kNoRoom
+  };
   // kNoRoom: the bytes the copy needs, and each place tried with the bytes free there and why
   // it took no copy (errno: ENOSPC when too little was free, else what refused its writes).
   struct Place {

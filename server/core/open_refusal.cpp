@@ -15,6 +15,7 @@ const char* OpenRefusalCause(const store::DbError& e) {
   if (const auto* refused = dynamic_cast<const store::OpenRefused*>(&e)) {
     switch (refused->reason()) {
       case store::OpenRefused::Reason::kKey: return MSG_DATABASE_KEY_REFUSED;
+      case store::OpenRefused::Reason::kKeyOrFirstPage: return MSG_DATABASE_KEY_OR_FIRST_PAGE;
       case store::OpenRefused::Reason::kPageSizeNote: return MSG_PAGE_SIZE_NOTE_WRONG;
       case store::OpenRefused::Reason::kNotADatabase: return MSG_NOT_A_DATABASE;
       case store::OpenRefused::Reason::kForeignLog: return MSG_LOG_NOT_ITS_OWN;
@@ -75,6 +76,7 @@ std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std:
   if (!refused) return DataAccessErrorText(e);
   switch (refused->reason()) {
     case store::OpenRefused::Reason::kKey:
+    case store::OpenRefused::Reason::kKeyOrFirstPage:
       return (builtInKey ? MSG_BUILT_IN_KEY_OPENS_NOTHING : MSG_INI_KEY_OPENS_NOTHING) + currentPath;
     case store::OpenRefused::Reason::kNoRoom: return RoomLacking(refused->room());
     default: return DataAccessErrorText(e);

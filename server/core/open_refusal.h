@@ -15,6 +15,10 @@ inline constexpr const char* MSG_DATABASE_HELD = "数据库已经被其他进程
 // but cannot be told from one without the key.
 inline constexpr const char* MSG_DATABASE_KEY_REFUSED =
     "kestrune.ini中的数据库密钥(DbPassword)打不开数据库文件：请填入建立该数据库时的密钥（或者该文件不是数据库）！";
+// No page size opens Current.db with the key, and nothing beside it holds another page 1: a
+// page 1 that a power cut tore is refused by the key just as a wrong key is.
+inline constexpr const char* MSG_DATABASE_KEY_OR_FIRST_PAGE =
+    "数据库文件的第一页读不出来：密钥不对，或者文件的第一页已损坏（两者无从分辨）。请先确认kestrune.ini中的数据库密钥(DbPassword)是建立该数据库时的密钥，密钥无误再从备份恢复！";
 inline constexpr const char* MSG_PAGE_SIZE_NOTE_WRONG =
     "数据库页面大小记录(Current.db.pagesize)有误，请按下一行的说明改正或删除它！";
 inline constexpr const char* MSG_NOT_A_DATABASE = "数据库文件已损坏或者不是本系统的数据库，请从备份恢复！";

@@ -83,7 +83,7 @@ const CutOffCase kCutOffCases[] = {
     {"cut short at a whole number of pages", Left::kCutShort, kKey, SQLITE_CORRUPT, OpenRefused::Reason::kNotADatabase,
      "Books.db is damaged"},
     {"cut short at a whole number of pages, opened with another key", Left::kCutShort, kOtherKey, SQLITE_NOTADB,
-     OpenRefused::Reason::kKey, "the key does not open"},
+     OpenRefused::Reason::kKeyOrFirstPage, "the key does not open"},
 };
 
 // Read without its log, a file whose checkpoint a kill cut off names in page 1 more pages

@@ -54,7 +54,8 @@ TEST_F(DatabaseTest, AFileIsEncryptedAndReopensOnlyWithItsKey) {
     FAIL() << "opened with a wrong key";
   } catch (const DbError& e) {
     EXPECT_EQ(e.code(), SQLITE_NOTADB);
-    EXPECT_EQ(e.detail(), "the key does not open " + path);
+    EXPECT_EQ(e.detail(), "the key does not open " + path +
+                              ", or its first page is damaged: no log or journal lies beside it to hold another");
     for (const std::string& text : {std::string(e.what()), e.errstr(), e.detail()}) {
       EXPECT_EQ(text.find(wrongKey), std::string::npos) << text;
       EXPECT_EQ(text.find(kKey), std::string::npos) << text;

@@ -114,11 +114,11 @@ TEST_F(PageSizeNoteTest, AMissingNoteIsFoundAndWrittenAndAWrongOneIsRefusedWithT
       }
       EXPECT_EQ(e.code(), c.refusedWith) << e.detail();
       EXPECT_NE(e.detail().find(c.refusalNames), std::string::npos) << e.detail();
-      // What a person is to mend: the note, or the key.
+      // What a person is to mend: the note, or the key (or page 1, with no log to hold another).
       const auto* refused = dynamic_cast<const OpenRefused*>(&e);
       ASSERT_NE(refused, nullptr) << e.detail();
-      EXPECT_EQ(refused->reason(),
-                c.refusedWith == SQLITE_CANTOPEN ? OpenRefused::Reason::kPageSizeNote : OpenRefused::Reason::kKey);
+      const OpenRefused::Reason key = c.killed ? OpenRefused::Reason::kKey : OpenRefused::Reason::kKeyOrFirstPage;
+      EXPECT_EQ(refused->reason(), c.refusedWith == SQLITE_CANTOPEN ? OpenRefused::Reason::kPageSizeNote : key);
       EXPECT_TRUE(Files() == before) << "a refused open changed the folder";
       continue;
     }

@@ -122,7 +122,7 @@ const BadFolder kBadFolders[] = {
        const std::string path = p.dataDir() + "/Current.db";
        Overwrite(path, fs::file_size(path) / 2, RandomBytes(4096, 7));
      }},
-    {"a key that is not the files' own", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause, WriteAnotherKey},
+    {"a key that is not the files' own", server::MSG_DATABASE_KEY_OR_FIRST_PAGE, kWrongKeyCause, WriteAnotherKey},
     {"a key that is not the files' own, after a kill that left the log", server::MSG_DATABASE_KEY_REFUSED,
      kWrongKeyCause,
      [](KestruneProcess& p) {
@@ -155,8 +155,8 @@ const BadFolder kBadFolders[] = {
        const std::string path = p.dataDir() + "/Current.db";
        p.FailReadsOf(path, static_cast<long long>(fs::file_size(path) / 2));
      }},
-    {"a key that is not the files' own, and a password set since the last start", server::MSG_DATABASE_KEY_REFUSED,
-     kWrongKeyCause,
+    {"a key that is not the files' own, and a password set since the last start",
+     server::MSG_DATABASE_KEY_OR_FIRST_PAGE, kWrongKeyCause,
      [](KestruneProcess& p) {
        ASSERT_EQ(p.Admin({"set-password", "admin"}, "\nnew pw\n").exitStatus, 0);
        ASSERT_TRUE(fs::exists(p.dataDir() + "/Identity.add"));
@@ -165,8 +165,8 @@ const BadFolder kBadFolders[] = {
     {"an empty page-size note", server::MSG_PAGE_SIZE_NOTE_WRONG,
      "data/Current.db.pagesize names no page size: remove it",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc); }},
-    {"a Current.db of random bytes, which no key opens, and no key in kestrune.ini", server::MSG_DATABASE_KEY_REFUSED,
-     kWrongBuiltInKeyCause,
+    {"a Current.db of random bytes, which no key opens, and no key in kestrune.ini",
+     server::MSG_DATABASE_KEY_OR_FIRST_PAGE, kWrongBuiltInKeyCause,
      [](KestruneProcess& p) {
        std::ofstream(p.dataDir() + "/Current.db", std::ios::trunc | std::ios::binary) << RandomBytes(64 * 1024, 11);
      }},
@@ -194,11 +194,14 @@ const BadFolder kBadFolders[] = {
     {"a page-size note of 1 KiB beside the 4 KiB Current.db", server::MSG_PAGE_SIZE_NOTE_WRONG,
      "Current.db.pagesize says 1024, but data/Current.db opens at a page size of 4096",
      [](KestruneProcess& p) { std::ofstream(p.dataDir() + "/Current.db.pagesize", std::ios::trunc) << "1024\n"; }},
-    {"a key that is not the files' own, and no page-size note", server::MSG_DATABASE_KEY_REFUSED, kWrongKeyCause,
+    {"a key that is not the files' own, and no page-size note", server::MSG_DATABASE_KEY_OR_FIRST_PAGE, kWrongKeyCause,
      [](KestruneProcess& p) {
        fs::remove(p.dataDir() + "/Current.db.pagesize");
        WriteAnotherKey(p);
      }},
+    {"the first page of Current.db torn, no log beside it", server::MSG_DATABASE_KEY_OR_FIRST_PAGE,
+     kWrongBuiltInKeyCause,
+     [](KestruneProcess& p) { Overwrite(p.dataDir() + "/Current.db", 1024, RandomBytes(512, 17)); }},
     {"a journal of a commit cut off beside Current.db, and room for its copy in no folder",
      server::MSG_NO_ROOM_FOR_PROOF, "是只读的；数据库所在的文件夹data只有0.0 MB可用",
      [](KestruneProcess& p) {
@@ -235,10 +238,11 @@ const BadFolder kBadFolders[] = {
 // short, opened by its own key, was refused as one the key does not open. Another database's
 // log beside a whole Current.db was copied into it by the refused start, which called it
 // damaged (that log's key the same) or opened by a wrong key (another), and so was the own log
-// of a damaged file; a read the disk failed was called a wrong key (page 1) or damage. A
-// journal that no folder had room to prove on was refused in SQLite's words ("SQL logic
-// error", "database or disk is full"), saying neither where nor how much room was wanted, nor
-// that the books were sound.
+// of a damaged file; a read the disk failed was called a wrong key (page 1) or damage. A first
+// page torn with nothing beside the file was called a wrong key alone, the right key in
+// kestrune.ini; a journal that no folder had room to prove on was refused in SQLite's words
+// ("SQL logic error", "database or disk is full"), saying neither where nor how much room was
+// wanted, nor that the books were sound.
 TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileAsItWas) {
   KestruneProcess served;
   ASSERT_TRUE(served.AddAdministrator("admin", "pw")) << served.lastError();
@@ -261,7 +265,8 @@ TEST(FailedStart, AStartThatCannotUseTheDatabaseNamesItsCauseAndLeavesEveryFileA
       EXPECT_EQ(FirstLine(said), bad.firstLine) << said;
       EXPECT_NE(SecondLine(said).find(bad.cause), std::string::npos) << said;
       // The key's line is the system's own words, whole: which key, in Chinese.
-      if (bad.firstLine == std::string(server::MSG_DATABASE_KEY_REFUSED)) {
+      if (bad.firstLine == std::string(server::MSG_DATABASE_KEY_REFUSED) ||
+          bad.firstLine == std::string(server::MSG_DATABASE_KEY_OR_FIRST_PAGE)) {
         EXPECT_EQ(SecondLine(said), bad.cause);
       }
       for (const std::string& key : {std::string(kAnotherKey), server::ServerSettings{}.dbPassword})
