@@ -324,10 +324,11 @@ bool LeavesPagesOutOfStep(int code) {
 Database::Database() : marks_(std::make_shared<detail::ConnectionMarks>()) {}
 Database::~Database() { Close(); }
 
-void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSize) {
+void Database::Open(const std::string& path, const std::string& key, bool create, Proof proof, int pageSize,
+                    const std::function<void()>& onceProven) {
   if (std::shared_ptr<const FileKey> derived = FileKey::Of(path, key)) {
     try {
-      OpenKeyed(path, key, derived->text(), create, proof, Use::kOwner, pageSize);
+      OpenKeyed(path, key, derived->text(), create, proof, Use::kOwner, pageSize, onceProven);
       fileKey_ = std::move(derived);
       return;
     } catch (const DbError& e) {
@@ -341,7 +342,7 @@ void Database::Open(const std::string& path, const std::string& key, bool create
         throw;
     }
   }
-  OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSize);
+  OpenKeyed(path, key, key, create, proof, Use::kOwner, pageSize, onceProven);
 }
 
 void Database::OpenForQueries(const std::string& path, const std::string& key) {
@@ -359,7 +360,7 @@ void Database::OpenForQueries(const std::string& path, const std::string& key) {
 }
 
 void Database::OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create,
-                         Proof proof, Use use, int pageSize) {
+                         Proof proof, Use use, int pageSize, const std::function<void()>& onceProven) {
   Close();
   marks_->interrupted.store(false);
   marks_->outOfStep.store(false);
@@ -375,6 +376,7 @@ void Database::OpenKeyed(const std::string& path, const std::string& key, std::s
   // the connection's close from copying the log back.
   if (use == Use::kOwner && PathExists(path))
     pageSize_ = ProvenPageSize(path, keying, pageSize, noted ? pageSize_ : 0, proof);
+  if (onceProven) onceProven();
   try {
     Connect(path, key, keying, create, use);
     if (!noted && pageSize != 0) StorePageSize(path, pageSize_);

@@ -211,8 +211,11 @@ class Database {
   // damaged (SQLITE_CORRUPT) when neither is there. Proving the whole file, one whose first
   // page only its log completes (torn by a power cut inside a checkpoint) opens so too. An
   // existing file is keyed with its derived key (file_key.h), kept for the connections for queries and
-  // the checkpointer that come after, so that a start derives the key once.
-  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0);
+  // the checkpointer that come after, so that a start derives the key once. onceProven, when
+  // given, runs after the proof has passed and before any connection that may write opens the
+  // file: what must be done while the log or journal beside it still lies there unmerged.
+  void Open(const std::string& path, const std::string& key, bool create, Proof proof = Proof::kKey, int pageSize = 0,
+            const std::function<void()>& onceProven = {});
   // Opens an existing file for queries beside the connection that writes it: the file keeps
   // the journal mode its writer gave it (on the write-ahead log, each read transaction is a
   // snapshot the writer's commits do not disturb), and the connection refuses every write
@@ -327,7 +330,7 @@ class Database {
   enum class Use { kOwner, kQueries };
   // key is the passphrase, keying what sqlite3_key gets: the passphrase or the raw key.
   void OpenKeyed(const std::string& path, const std::string& key, std::string_view keying, bool create, Proof proof,
-                 Use use, int pageSize);
+                 Use use, int pageSize, const std::function<void()>& onceProven = {});
   void Connect(const std::string& path, const std::string& key, std::string_view keying, bool create, Use use);
   void Configure(Use use);
   long long PragmaNumber(const char* pragma);

@@ -38,6 +38,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/store/hot_journal.h"
+#include "platform/store/journal_playback.h"
 #include "platform/store/record_reader.h"
 #include "platform/text/number.h"
 #include "server/core/credential_store.h"
@@ -165,6 +167,7 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
   {
     std::lock_guard<std::mutex> lock(m_archivesMutex);
     m_workInterrupted = false;
+    m_refusedArchives.clear();
   }
   {
     std::lock_guard<std::mutex> lock(m_secondMutex);  // the file may be another's since
@@ -210,7 +213,10 @@ int CDBAccess::OpenOrCreateDatabase(std::string* error) {
 void CDBAccess::OpenCurrent() {
   const std::string path = CurrentPath();
   if (FileExists(path)) {
-    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize);
+    // Read before the journal is played back, which removes it.
+    const store::JournalBeside journal = store::JournalOf(path);
+    m_current.Open(path, m_settings.dbPassword, false, store::Database::Proof::kWholeFile, kNewDatabasePageSize,
+                   [&] { ProveArchiveJournals(journal.hot ? journal.master : std::string()); });
     m_current.SetPageCacheKiB(PageCacheKiB(m_settings));
     return;
   }
@@ -228,6 +234,46 @@ void CDBAccess::OpenCurrent() {
   }
 }
 
+// A closed year's file is the only file of the folder named by four digits and ".db". Before
+// Current.db's journal is played back, so that a kill after it cannot leave the archive's
+// journal of the same commit without the one that says whose it is: the next start finds
+// both again.
+void CDBAccess::ProveArchiveJournals(const std::string& currentMaster) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(m_settings.dataDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 7 || !name.ends_with(".db") || !text::IsDigits(name.substr(0, 4), 4)) continue;
+    const std::string year = name.substr(0, 4);
+    const std::string path = ArchivePath(year);
+    const store::JournalBeside journal = store::JournalOf(path);
+    if (!journal.hot) continue;
+    RefusedArchive refused;
+    try {
+      const store::Playback playback = store::TryJournalPlayback(path, m_settings.dbPassword);
+      const bool ofTheCommitCurrentComesBackFrom = !journal.master.empty() && journal.master == currentMaster;
+      if (playback == store::Playback::kChangesNothing || playback == store::Playback::kCompletesTheFile ||
+          (playback == store::Playback::kChangesAWholeFile && ofTheCommitCurrentComesBackFrom)) {
+        store::Database archive;
+        archive.Open(path, m_settings.dbPassword, false);  // its first read plays the journal back
+        continue;
+      }
+      refused.code = SQLITE_CANTOPEN;
+      refused.said = ArchiveRefusal(year, playback);
+    } catch (const store::DbError& e) {
+      refused.code = (e.code() & 0xff) == SQLITE_IOERR ? e.code() : SQLITE_CANTOPEN;
+      refused.said = ArchiveRefusal(year, e);
+    }
+    struct stat st {};
+    if (::stat((path + "-journal").c_str(), &st) != 0) continue;
+    refused.device = st.st_dev;
+    refused.inode = st.st_ino;
+    refused.size = static_cast<std::uintmax_t>(st.st_size);
+    ReportFault(path + " is not opened: " + refused.said);
+    std::lock_guard<std::mutex> lock(m_archivesMutex);
+    m_refusedArchives[year] = std::move(refused);
+  }
+}
+
 // The archives of the closed years get the indexes of this version too, at the start that
 // brings Current.db's to this version (an archive a year-end makes has them already). An
 // archive that is missing or cannot be opened then is left as it is: the start does not
@@ -240,7 +286,7 @@ void CDBAccess::UpdateArchiveIndexes() {
     if (!text::IsDigits(year, 4) || !FileExists(ArchivePath(year))) continue;
     try {
       store::Database archive;
-      archive.Open(ArchivePath(year), m_settings.dbPassword, false);
+      archive.Open(ExistingArchivePath(year), m_settings.dbPassword, false);
       UpdateIndexes(archive);
     } catch (const store::DbError&) {
     }
@@ -328,6 +374,14 @@ std::string CDBAccess::AttachClosedYear(store::Database& db, const std::string& 
 std::string CDBAccess::ExistingArchivePath(const std::string& year) const {
   std::string path = ArchivePath(year);
   if (!FileExists(path)) ThrowMissingArchive(year);
+  std::lock_guard<std::mutex> lock(m_archivesMutex);
+  const auto refused = m_refusedArchives.find(year);
+  if (refused == m_refusedArchives.end()) return path;
+  struct stat st {};
+  const RefusedArchive& r = refused->second;
+  if (::stat((path + "-journal").c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_dev) == r.device &&
+      static_cast<std::uintmax_t>(st.st_ino) == r.inode && static_cast<std::uintmax_t>(st.st_size) == r.size)
+    throw store::DbError(r.code, sqlite3_errstr(r.code), r.said);
   return path;
 }
 

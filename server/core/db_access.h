@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -311,8 +312,18 @@ class CDBAccess {
   // time of the stored day, which only the serial road takes.
   enum class SecondStore { kStored, kLockHeld, kNotThisWay };
   SecondStore TryStoreTheSecond(std::string& stored);
-  // <dataDir>/<year>.db, which must be there: ATTACH would make an empty file.
+  // <dataDir>/<year>.db, which must be there (ATTACH would make an empty file) and not be
+  // refused for the journal beside it (ProveArchiveJournals): throws store::DbError, its
+  // description the words a person is told.
   std::string ExistingArchivePath(const std::string& year) const;
+  // At a start, before Current.db's own log or journal is merged or played back: each closed
+  // year's file with a journal beside it that SQLite would play back, judged on a copy. The
+  // journal is played back when it completes the file or changes nothing of it, or when it
+  // is of the commit over two files whose journal beside Current.db names the same master
+  // journal (currentMaster: the one Current.db's journal names; empty when none): the two
+  // files come back together. Any other is left where it lies, and the year's requests are
+  // refused with words while it lies there.
+  void ProveArchiveJournals(const std::string& currentMaster);
 
   std::mutex m_csDatabase;   // the database lock
   std::mutex m_serialMutex;  // below it: the serial road's queue and its leader
@@ -339,13 +350,22 @@ class CDBAccess {
   // judges against it as if stored. Read without a lock by the steps under the lock too.
   std::atomic<long long> m_secondOwed{0};
   std::mutex m_writingQueriesMutex;
-  std::set<int> m_writingQueries;  // queries whose handler wrote: served under the lock
-  std::mutex m_archivesMutex;      // guards the map (InterruptWork runs without the database lock)
+  std::set<int> m_writingQueries;      // queries whose handler wrote: served under the lock
+  mutable std::mutex m_archivesMutex;  // guards the maps (InterruptWork runs without the database lock)
   std::map<std::string, std::unique_ptr<store::Database>> m_archives;
   // The derived keys of the archives attached to the writer's connection (AttachClosedYear),
   // under the lock.
   std::map<std::string, std::shared_ptr<const store::FileKey>> m_archiveKeys;
   bool m_workInterrupted = false;  // under m_archivesMutex
+  // The years whose file a start left unopened for the journal beside it, under
+  // m_archivesMutex: what a request is told, and the journal as it lay (its file's identity),
+  // so that once it is moved aside the year is served again.
+  struct RefusedArchive {
+    int code = 0;
+    std::string said;
+    std::uintmax_t device = 0, inode = 0, size = 0;
+  };
+  std::map<std::string, RefusedArchive> m_refusedArchives;
   std::unique_ptr<CredentialStore> m_credentials;
   SnapshotReaders::ShutHold m_offTheLog;  // under the lock: Current.db left off the log
   std::mutex m_noticeMutex;

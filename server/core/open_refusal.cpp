@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "server/core/data_access_error.h"
 
@@ -81,6 +82,32 @@ std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std:
     case store::OpenRefused::Reason::kNoRoom: return RoomLacking(refused->room());
     default: return DataAccessErrorText(e);
   }
+}
+
+namespace {
+
+std::string ForTheYear(const char* text, const std::string& year) {
+  std::string said = text;
+  constexpr std::string_view kYear = "{year}";
+  for (std::size_t at = said.find(kYear); at != std::string::npos; at = said.find(kYear, at + year.size()))
+    said.replace(at, kYear.size(), year);
+  return said;
+}
+
+}  // namespace
+
+std::string ArchiveRefusal(const std::string& year, store::Playback playback) {
+  return ForTheYear(playback == store::Playback::kDamaged ? MSG_ARCHIVE_DAMAGED : MSG_ARCHIVE_JOURNAL_NOT_ITS_OWN,
+                    year);
+}
+
+std::string ArchiveRefusal(const std::string& year, const store::DbError& e) {
+  const auto* refused = dynamic_cast<const store::OpenRefused*>(&e);
+  if (refused && refused->reason() == store::OpenRefused::Reason::kNoRoom)
+    return ForTheYear(MSG_ARCHIVE_JOURNAL_NO_ROOM, year) + RoomLacking(refused->room());
+  if ((e.code() & 0xff) == SQLITE_NOMEM) return ForTheYear(MSG_ARCHIVE_JOURNAL_OUT_OF_MEMORY, year);
+  if ((e.code() & 0xff) == SQLITE_IOERR) return ForTheYear(MSG_ARCHIVE_JOURNAL_DISK_FAILED, year);
+  return ForTheYear(MSG_ARCHIVE_JOURNAL_NOT_PROVEN, year) + DataAccessErrorText(e);
 }
 
 std::string OpenRefusalText(const char* cause, const std::string& said) { return std::string(cause) + "\n" + said; }

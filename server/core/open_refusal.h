@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/store/database.h"
+#include "platform/store/journal_playback.h"
 
 namespace velk::server {
 
@@ -49,6 +50,22 @@ inline constexpr const char* MSG_INI_KEY_OPENS_NOTHING = "kestrune.ini中DbPassw
 inline constexpr const char* MSG_BUILT_IN_KEY_OPENS_NOTHING =
     "kestrune.ini中没有写DbPassword时所用的系统内置密钥打不开数据库文件";
 
+// A closed year's file that a start left unopened for the journal beside it (the start plays
+// back only the journal the crash of a commit left), as a request for the year is told; a
+// "{year}" stands for the year.
+inline constexpr const char* MSG_ARCHIVE_JOURNAL_NOT_ITS_OWN =
+    "{year}年度的数据文件{year}.db旁的日志文件{year}.db-journal不属于它（另一个数据库的，或者它自己的旧日志），服务器没有用它改动{year}.db：请把{year}.db-journal移到别处保存，该年度的数据即可照常使用！";
+inline constexpr const char* MSG_ARCHIVE_DAMAGED =
+    "{year}年度的数据文件{year}.db已损坏，它旁边的日志文件{year}.db-journal也不能把它恢复完整：请从备份恢复{year}.db，并把{year}.db-journal移到别处保存！";
+inline constexpr const char* MSG_ARCHIVE_JOURNAL_DISK_FAILED =
+    "读{year}年度的数据文件{year}.db和它旁边的日志文件{year}.db-journal时磁盘出错（文件不一定损坏）：请先检查磁盘，修好后重新启动！";
+inline constexpr const char* MSG_ARCHIVE_JOURNAL_OUT_OF_MEMORY =
+    "内存不足，不能检查{year}年度的数据文件{year}.db旁的日志文件{year}.db-journal：请关闭其他程序（或者增加内存）后重新启动！";
+inline constexpr const char* MSG_ARCHIVE_JOURNAL_NOT_PROVEN =
+    "不能检查{year}年度的数据文件{year}.db旁的日志文件{year}.db-journal（文件没有被改动），原因：";
+inline constexpr const char* MSG_ARCHIVE_JOURNAL_NO_ROOM =
+    "没有足够的空间检查{year}年度的数据文件{year}.db旁的日志文件{year}.db-journal（文件没有损坏，也没有被改动），腾出空间后请重新启动：";
+
 // The first line for a failure of the database's open.
 const char* OpenRefusalCause(const store::DbError& e);
 
@@ -56,6 +73,11 @@ const char* OpenRefusalCause(const store::DbError& e);
 // one) and the file, currentPath; for want of room, each folder tried and how much the copy
 // needs; for any other failure the database's own text.
 std::string OpenRefusalSaid(const store::DbError& e, bool builtInKey, const std::string& currentPath);
+
+// What a request for the year is told when the start left its file unopened: for a journal
+// whose playback was found (store::Playback), or for a failure that kept it from being found.
+std::string ArchiveRefusal(const std::string& year, store::Playback playback);
+std::string ArchiveRefusal(const std::string& year, const store::DbError& e);
 
 // The two lines: the cause, then what the database or the system said.
 std::string OpenRefusalText(const char* cause, const std::string& said);

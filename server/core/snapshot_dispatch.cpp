@@ -155,7 +155,7 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     store::Database& db = lease.db();
     const bool closedSelector = IsClosedYear(db, r.dataSet);
     SnapshotReaders::Lease archive =
-        closedSelector ? m_readers.TakeOn(ArchivePath(r.dataSet)) : SnapshotReaders::Lease();
+        closedSelector ? m_readers.TakeOn(ExistingArchivePath(r.dataSet)) : SnapshotReaders::Lease();
     if (closedSelector && !archive) return SnapshotRoad::kSerial;
     SnapshotReaders::Lease& handlerLease = archive ? archive : lease;
     store::Database& handlerDb = handlerLease.db();

@@ -13,6 +13,7 @@
 //   a reversal of a closed year's voucher (50501 marking the archive), killed while it runs
 //   a year-end and a reversal while the disk refuses every sync of a journal, then killed
 //   a start after a kill whose temporary folder is full or read-only
+//   a journal beside a closed year's file: the crash's own, another database's, an old one
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -74,10 +75,13 @@ struct VoucherState {
   int lines = -1;
   bool reversed = false;
 };
-VoucherState QueryVoucher(const ServerSession& session, const std::string& id, const std::string& dataSet = "") {
+RawAnswer AskForVoucher(const ServerSession& session, const std::string& id, const std::string& dataSet = "") {
   Body b(sizeof(wire::_VOUCHER_QUERY_BODY));
   b.Text(VELK_FIELD(wire::_VOUCHER_QUERY_BODY, VoucherId), id);
-  const RawAnswer a = session.Request(wire::REQ_VOUCHER_QUERY, b, dataSet);
+  return session.Request(wire::REQ_VOUCHER_QUERY, b, dataSet);
+}
+VoucherState QueryVoucher(const ServerSession& session, const std::string& id, const std::string& dataSet = "") {
+  const RawAnswer a = AskForVoucher(session, id, dataSet);
   VoucherState state;
   if (!a.ok || a.status < 0) return state;
   state.lines = a.status;
@@ -539,6 +543,122 @@ TEST_F(ClosingYearCrash, AClosedYearReversalKilledLeavesBothFilesAsBeforeOrBothA
     }
     ASSERT_EQ(process_.Stop(), 0);
     EXPECT_EQ(UnbalancedClosings(process_.dataDir() + "/Current.db"), std::vector<std::string>{});
+  }
+}
+
+// ---- a journal beside a closed year's file ----
+
+// An archive is made by the year-end's ATTACH, at SQLCipher's default page size.
+constexpr int kArchivePageSize = 1024;
+
+// What a case leaves beside the files of the folder (the voucher of December reversed): the
+// folder as the year-end left it, before the reversal (`before`), another database of the
+// same key (`other`), and the name a master journal of a commit over both files has.
+struct JournalsLeft {
+  std::string current, archive, before, other, master;
+};
+
+struct ArchiveJournalCase {
+  const char* what;
+  void (*leave)(const JournalsLeft&);
+  bool playedBack;  // else the year is refused, the journal named and left where it lies
+  bool undone;      // the reversal undone in both files by what was played back
+};
+
+const ArchiveJournalCase kArchiveJournalCases[] = {
+    {"another database's journal, of the same key",
+     [](const JournalsLeft& f) {
+       WriteJournal(f.archive, {.pagesFrom = f.other, .pageSize = kArchivePageSize, .pages = {2, 3, 4, 5, 6}});
+     },
+     false, false},
+    {"an old journal of its own, from before the reversal",
+     [](const JournalsLeft& f) {
+       WriteJournal(f.archive, {.pagesFrom = f.before + "/" + fs::path(f.archive).filename().string(),
+                                .pageSize = kArchivePageSize});
+     },
+     false, false},
+    {"an old journal of its own, naming a master journal put back beside it",
+     [](const JournalsLeft& f) {
+       WriteJournal(f.archive, {.pagesFrom = f.before + "/" + fs::path(f.archive).filename().string(),
+                                .pageSize = kArchivePageSize,
+                                .master = f.master});
+       WriteMasterJournal(f.master, {f.current, f.archive});
+     },
+     false, false},
+    {"the journals a kill inside the reversal's commit left, beside both files",
+     [](const JournalsLeft& f) {
+       WriteJournal(f.archive, {.pagesFrom = f.before + "/" + fs::path(f.archive).filename().string(),
+                                .pageSize = kArchivePageSize,
+                                .master = f.master});
+       WriteJournal(f.current, {.pagesFrom = f.before + "/Current.db", .pageSize = 4096, .master = f.master});
+       WriteMasterJournal(f.master, {f.current, f.archive});
+     },
+     true, true},
+    {"a journal of a commit that never wrote the file",
+     [](const JournalsLeft& f) { WriteJournal(f.archive, {.pagesFrom = f.archive, .pageSize = kArchivePageSize}); },
+     true, false},
+};
+
+// Another database's journal beside a whole closed year's file was played back at the first
+// request for the year, which was answered "database disk image is malformed", and the year
+// was gone from its only file; an old journal of the file's own (put back by a restore into a
+// folder that kept it) undid the reversal's mark in the archive while the reversing voucher
+// stayed in Current.db, and the reversal was taken again: two reversals of one voucher. A start
+// plays a closed year's journal back only where the crash of a commit left it (it completes the
+// file, changes nothing of it, or is of the commit that Current.db's own journal comes back
+// from); any other is named to the year's requests and left where it lies, the file as it was,
+// until it is moved aside.
+TEST_F(ClosingYearCrash, AClosedYearsJournalIsPlayedBackOnlyWhereTheCrashOfItsCommitLeftIt) {
+  CloseTheYear();
+  ASSERT_TRUE(YearClosed());
+  ASSERT_NO_FATAL_FAILURE(Keep());
+  const std::string december = Year() + "12000001";
+  const std::string reversing = std::to_string(year_ + 1) + "01000001";
+  const std::vector<char> reversal = CashVoucher(books_.cash, december, true);
+  ASSERT_NO_FATAL_FAILURE(RestartOnKeptFolder());
+  ASSERT_EQ(admin_.Request(wire::REQ_VOUCHER_SAVE, reversal).status, 0);
+  ASSERT_EQ(process_.Stop(), 0);
+  const std::string reversed = process_.workDir() + "/reversed";
+  CopyFolder(process_.dataDir(), reversed);
+  JournalsLeft left{process_.dataDir() + "/Current.db", ArchivePath(), Snapshot(), process_.workDir() + "/other.db",
+                    fs::weakly_canonical(process_.dataDir()).string() + "/Current.db-mj5eed1e55"};
+  {
+    store::Database other;
+    other.Open(left.other, server::ServerSettings{}.dbPassword, true);
+    other.ExecScript("create table T(x)");
+    for (int i = 0; i < 40; ++i) other.Exec("insert into T values(?)", std::string(200, 'x'));
+  }
+  for (const ArchiveJournalCase& c : kArchiveJournalCases) {
+    SCOPED_TRACE(c.what);
+    CopyFolder(reversed, process_.dataDir());
+    c.leave(left);
+    const std::string journal = ArchivePath() + "-journal";
+    const std::string archiveAsLeft = ReadTextFile(ArchivePath()), journalAsLeft = ReadTextFile(journal);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    if (c.playedBack) {
+      EXPECT_FALSE(fs::exists(journal));
+    } else {
+      for (const RawAnswer& a :
+           {AskForVoucher(admin_, december, Year()), admin_.Request(wire::REQ_VOUCHER_SAVE, reversal)}) {
+        EXPECT_EQ(a.status, wire::RESULT_DATA_ACCESS_ERROR) << a.Message();
+        EXPECT_NE(a.Message().find(Year() + ".db-journal不属于它"), std::string::npos) << a.Message();
+      }
+      EXPECT_EQ(ReadTextFile(ArchivePath()), archiveAsLeft) << "the refused journal's file changed";
+      EXPECT_EQ(ReadTextFile(journal), journalAsLeft) << "the refused journal changed";
+      std::error_code ec;
+      fs::rename(journal, journal + ".kept", ec);  // moved aside, as the refusal says
+      EXPECT_TRUE(QueryVoucher(admin_, december, Year()).reversed);
+    }
+    // The reversal is made once, in both files: taken again only where it is undone in both.
+    const bool marked = QueryVoucher(admin_, december, Year()).reversed;
+    EXPECT_EQ(marked, !c.undone);
+    EXPECT_EQ(QueryVoucher(admin_, reversing).lines, marked ? 2 : 0) << "archive marked: " << marked;
+    const RawAnswer again = admin_.Request(wire::REQ_VOUCHER_SAVE, reversal);
+    EXPECT_EQ(again.status, marked ? wire::HandlerFailure(wire::REQ_VOUCHER_SAVE, 1) : 0) << again.Message();
+    EXPECT_TRUE(QueryVoucher(admin_, december, Year()).reversed);
+    EXPECT_EQ(QueryVoucher(admin_, reversing).lines, 2);
+    EXPECT_EQ(QueryVoucher(admin_, std::to_string(year_ + 1) + "01000002").lines, 0) << "reversed twice";
+    ASSERT_EQ(process_.Stop(), 0);
   }
 }
 
