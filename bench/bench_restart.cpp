@@ -6,6 +6,16 @@
 // and decrypting every page of every table and index costs without the proof's checks
 // (tree_pages_ms). Goal: under 1 s whatever the size of the file.
 //
+// BM_StartAfterAKill: a start on the folder as a kill of the running server leaves it
+// (after_kill_ms: Current.db with about 800 pages of commits in its log and the log's shared
+// index, which names it) against a start after a clean stop (clean_ms), on years of 200,000
+// and 1,000,000 voucher lines (bench_year_books.h: four lines a voucher), interleaved in the
+// same run; and the same log without its index (no_index_ms: a power cut that took the
+// index, or a log put back), which the start cannot tell from an old log of the file's own
+// and proves with every index checked against its table. Only the start is timed, not the
+// stop before it nor the putting of the files in place. Goal: after_kill_ms within 1.5 times
+// clean_ms (ratio).
+//
 // BM_ReaderOpen: what a reader's open costs (its key, the schema read, its settings) when
 // the file's key is derived for it, as it was for every reader before (derived_each_ms), and
 // when another reader holds the key derived once for the file, as the readers opened ahead
@@ -20,6 +30,7 @@
 // seconds as any other (ratio near 1).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -28,6 +39,7 @@
 #include "bench/bench_arrivals.h"
 #include "bench/bench_floors.h"
 #include "bench/bench_year_books.h"
+#include "server/testing/temp_folder.h"
 #include "wire/requests.h"
 
 namespace {
@@ -83,6 +95,77 @@ BENCHMARK(BM_Restart)
     ->ArgName("vouchers")
     ->Arg(10000)
     ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The files of the data folder copied into `to` under the database lock, so that no commit
+// runs meanwhile: as a kill at that moment leaves them, or (withIndex false) as a power cut
+// that took the log's shared index leaves them.
+void CopyAsAKillLeavesIt(velk::testing::TestServer& server, const std::string& to, bool withIndex) {
+  namespace fs = std::filesystem;
+  fs::remove_all(to);
+  fs::create_directories(to);
+  const auto lock = server.dba().LockDatabase();
+  for (const fs::directory_entry& file : fs::directory_iterator(server.dataDir())) {
+    const std::string name = file.path().filename().string();
+    if (file.is_regular_file() && (withIndex || !name.ends_with("-shm"))) fs::copy_file(file.path(), to + "/" + name);
+  }
+}
+
+// The server stopped, its folder's files replaced by those of `from`; then the start, timed.
+double StartOn(velk::testing::TestServer& server, const std::string& from, velk::bench::Samples& samples) {
+  namespace fs = std::filesystem;
+  server.Stop();
+  for (const fs::directory_entry& file : fs::directory_iterator(server.dataDir())) fs::remove_all(file.path());
+  for (const fs::directory_entry& file : fs::directory_iterator(from))
+    fs::copy_file(file.path(), server.dataDir() + "/" + file.path().filename().string());
+  return samples.Time([&] { server.StartAgain(); });
+}
+
+constexpr int kLinesAVoucher = 4;
+constexpr int kLogPages = 800;  // a checkpoint comes at 1,000
+
+void BM_StartAfterAKill(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const int lines = static_cast<int>(state.range(0));
+  YearBooks& books = velk::bench::BooksWith<YearBooks>(lines / kLinesAVoucher);
+  velk::testing::TestServer& server = books.server;
+  const std::string cleanFolder = velk::testing::MakeTempFolder("velk-bench-clean");
+  const std::string killedFolder = velk::testing::MakeTempFolder("velk-bench-killed");
+  const std::string noIndexFolder = velk::testing::MakeTempFolder("velk-bench-no-index");
+  server.Stop();  // the log merged into the file and removed
+  for (const fs::directory_entry& file : fs::directory_iterator(server.dataDir()))
+    fs::copy_file(file.path(), cleanFolder + "/" + file.path().filename().string());
+  server.StartAgain();
+  {
+    // Commits of lines spread over the whole year, each page of them in the log.
+    const auto lock = server.dba().LockDatabase();
+    server.dba().current().Exec("update Vouchers set Descript=Descript||'' where rowid % ? = 0",
+                                std::max(1, lines / kLogPages));
+  }
+  CopyAsAKillLeavesIt(server, killedFolder, true);
+  CopyAsAKillLeavesIt(server, noIndexFolder, false);
+  velk::bench::Samples clean, killed, noIndex;
+  for (auto _ : state) {
+    StartOn(server, cleanFolder, clean);
+    state.SetIterationTime(StartOn(server, killedFolder, killed) / 1000.0);
+    StartOn(server, noIndexFolder, noIndex);
+  }
+  std::error_code ec;
+  state.counters["db_mb"] = static_cast<double>(fs::file_size(killedFolder + "/Current.db", ec)) / 1e6;
+  state.counters["log_mb"] = static_cast<double>(fs::file_size(killedFolder + "/Current.db-wal", ec)) / 1e6;
+  state.counters["clean_ms"] = clean.Median();
+  state.counters["after_kill_ms"] = killed.Median();
+  state.counters["no_index_ms"] = noIndex.Median();
+  state.counters["ratio"] = killed.Median() / clean.Median();
+  state.counters["no_index_ratio"] = noIndex.Median() / clean.Median();
+  for (const std::string& folder : {cleanFolder, killedFolder, noIndexFolder}) fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_StartAfterAKill)
+    ->ArgName("lines")
+    ->Arg(200000)
+    ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -85,13 +85,16 @@ class TestServer {
   // under the database lock, so that no commit runs meanwhile.
   void RestartAfterAKill();
   // The data folder's files as they are at the call, copied under the database lock into a
-  // folder of their own (the -shm left out, as the kill leaves it useless); the caller
-  // removes it, or starts the server on it again and again (RestartOn).
+  // folder of their own (the -shm left out: the next start reads the log as one whose index
+  // is gone, every index checked); the caller removes it, or starts the server on it again
+  // and again (RestartOn).
   std::string CopyOfTheFolder();
   // Stops the server, puts a copy of the files of `kept` in place of the data folder's (the
   // folder as a kill at the copy's moment left it), and starts again; `kept` stays as it is.
   void RestartOn(const std::string& kept);
   void Stop();
+  // After Stop: starts on the same folder and, when free, the same ports.
+  void StartAgain();
   // Read connections keyed ahead from the next restart on (none at the first start).
   void SetReadersAtStart(int count);
 
@@ -130,7 +133,6 @@ class TestServer {
 
  private:
   void Start();
-  void StartAgain();  // on the same folder and, when free, the same ports
   // How the kept files come into the data folder: copied (kept stays as it is), or moved.
   enum class Kept { kCopied, kMoved };
   void RestartOn(const std::string& kept, Kept how);
