@@ -81,7 +81,8 @@ TEST_F(DbAccessTest, EmptySystemParaRunsTheFirstStartPreparationAgain) {
 
 // A database that the configured key does not open, or a file that is no database, stops
 // the start with -2, the cause's line and below it the key kestrune.ini names (never the key
-// itself), or the data-access text.
+// itself), or the data-access text. With no log beside, a wrong key cannot be told from a torn
+// first page, and the cause's line says both.
 TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   Start();
   dba.reset();
@@ -89,7 +90,7 @@ TEST_F(DbAccessTest, WrongKeyOrDamagedFileFailsWithMinus2) {
   dba = std::make_unique<CDBAccess>(settings, handlers);
   std::string error;
   EXPECT_EQ(dba->OpenOrCreateDatabase(&error), wire::RESULT_DATA_ACCESS_ERROR);
-  EXPECT_EQ(error, std::string(MSG_DATABASE_KEY_REFUSED) + "\n" + MSG_INI_KEY_OPENS_NOTHING + dba->CurrentPath())
+  EXPECT_EQ(error, std::string(MSG_DATABASE_KEY_OR_FIRST_PAGE) + "\n" + MSG_INI_KEY_OPENS_NOTHING + dba->CurrentPath())
       << error;
   EXPECT_EQ(error.find("another key"), std::string::npos);
 
