@@ -18,8 +18,8 @@ namespace {
 
 Playback TryOnce(const std::string& path, const FileKey& key, int pageSize) {
   const detail::PrivateCopy copy(path, {"-journal"});
-  const detail::TriedPageSize with = detail::TryPageSize(copy.path(), key.text(), pageSize,
-                                                         detail::Reading::kWithItsLogs, detail::Check::kEveryIndex);
+  const detail::TriedPageSize with =
+      detail::TryPageSize(copy.path(), key.text(), pageSize, detail::Reading::kWithItsLogs, detail::Check::kEveryIndex);
   const detail::TriedPageSize alone =
       detail::TryPageSize(path, key.text(), pageSize, detail::Reading::kFileAlone, detail::Check::kEveryIndex);
   const bool wholeAlone = alone.verdict == detail::PageSizeTry::kOpens;
