@@ -2,12 +2,6 @@
 #include "clientnet/refresh_round.h"
 
 namespace velk::clientnet {
-namespace {
-
-// The round that the requests of this thread belong to.
-thread_local RefreshRound* t_round = nullptr;
-
-}  // namespace
 
 RefreshRound::RefreshRound() : m_outer(t_round), m_joined(t_round != nullptr) {
   if (!m_joined) t_round = this;

@@ -20,7 +20,9 @@
 // window) is not shown over the question: inside a round it is held (Hold), and whoever
 // began the round makes the refresh again once the user has answered.
 // Rounds are per thread; the client programs send every request on their user-interface
-// thread.
+// thread. The thread's open round is one variable in the process (t_round, defined in
+// clientnet/thread_slots/thread_slots.cpp): a request the selection library sends inside a
+// round of the program is part of it.
 #pragma once
 
 #include <optional>
@@ -60,6 +62,9 @@ class RefreshRound {
   bool shown() const { return m_shown; }
 
  private:
+  // The round that the requests of this thread belong to.
+  static constinit thread_local RefreshRound* t_round;
+
   RefreshRound* m_outer;  // the round open before this one, or nullptr
   bool m_joined;          // this one is part of m_outer
   std::optional<_NET_RESULT> m_outage;

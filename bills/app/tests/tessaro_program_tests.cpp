@@ -701,6 +701,44 @@ TEST_F(TessaroEditorProgramTest, ARefusedGoodsReadIsSaidOncePerEntryIntoTheField
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
+// After an outage the editor's goods were read again only once another user's change happened
+// to arrive: the selection library, which sends the goods picker's request, kept a watch of
+// its own on whether the server answers, and the picker's answered request did not count (a
+// typed "M6" wiped, 添加明细 refused "请选择…的商品！"). The program as users run it, its
+// requests through the answer holder: a new 损益 bill's editor, the goods read in an outage
+// said and its box closed (the first screenshot); once the server answers again only the
+// goods picker "查" asks it, and the editor's goods are read again while its popup is open
+// (the second: the popup over the editor).
+TEST_F(TessaroEditorProgramTest, AGoodsReadOwedAfterAnOutageIsMadeOnceThePickersRequestIsAnswered) {
+  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
+      << program->Output();
+  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
+  const std::string editor = screen.FindWindow(kEditorTitle);
+  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  proxy->Freeze(true);
+  ASSERT_TRUE(screen.Click(330, 524));  // into 规格型号
+  const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(said.empty()) << "the goods read said nothing: " << screen.error() << program->Output();
+  ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.Screenshot("tessaro_goods_owed_after_an_outage").empty()) << screen.error();
+
+  proxy->Freeze(false);
+  const int goodsRead = proxy->Requests(wire::REQ_INVT_LIST);
+  ASSERT_TRUE(screen.Focus(editor) && screen.Click(500, 524)) << screen.error();  // 查
+  const std::string popup = screen.FindWindow("^请选择损益商品$");
+  ASSERT_FALSE(popup.empty()) << screen.error() << program->Output();
+  EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(wire::REQ_INVT_LIST) - goodsRead >= 2; }, 10000))
+      << "the picker's answer did not bring the editor's goods read: "
+      << proxy->Requests(wire::REQ_INVT_LIST) - goodsRead << " goods request(s)";
+  EXPECT_FALSE(screen.Screenshot("tessaro_goods_read_again_behind_the_picker").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(popup) && screen.Key("Escape") && screen.WaitUntilGone("^请选择损益商品$"))
+      << screen.error();
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
 // "Look at the list" after a lost save refilled the page under its scope: with "其他制单" and
 // another maker chosen it listed that maker's bills, never the user's, and still said to look
 // for the bill there. The program as users run it, its requests through the answer holder:
