@@ -1,8 +1,9 @@
-// What a client program hears of every answer the server gives a request of its
-// user-interface thread: that the server answers. The shared client start-up makes a refresh
-// again that the server left unanswered once it answers again (clientnet/ui/client_startup.h).
-// Request functions know nothing of it: CallServer (request_call.h) tells the thread's watch
-// of each answer that came, a success or the server's refusal, never of a network failure.
+// What a client program hears of every request of its user-interface thread: that the server
+// answers, or that it left the request unanswered. The shared client start-up makes a refresh
+// again that the server left unanswered once it answers again, and holds back a refresh that
+// would only wait out another time-out (clientnet/ui/client_startup.h). Request functions know
+// nothing of it: CallServer (request_call.h) tells the thread's watch of each answer that
+// came, a success or the server's refusal, and of each network failure.
 //
 // One watch per thread at most; a thread without one (a test's helper thread) tells nobody.
 #pragma once
@@ -18,6 +19,8 @@ class AnswerWatch : public ThreadInstalled<AnswerWatch> {
   virtual ~AnswerWatch();
   // The server has answered a request of the thread.
   virtual void Answered() = 0;
+  // A request of the thread got no answer: no connection, no challenge, no whole answer.
+  virtual void Unanswered() {}
 
  protected:
   AnswerWatch() : ThreadInstalled(this) {}

@@ -52,7 +52,12 @@ Answer CallServer(const _NETSERVICE_PARA& session, std::string_view code, int re
                        [&](const _NETSERVICE_PARA& again) { answer = Transact(again, code, requestNo, body); });
   }
   RefreshRound::Note(answer.result);
-  if (AnswerWatch* watch = AnswerWatch::OfThread(); watch != nullptr && answered) watch->Answered();
+  if (AnswerWatch* watch = AnswerWatch::OfThread()) {
+    if (answered)
+      watch->Answered();
+    else
+      watch->Unanswered();
+  }
   return answer;
 }
 

@@ -495,7 +495,11 @@ void CBillEditorDlg::RefillRows() {
 
 // ---- party, price and money ----
 
+// The party's member in charge only fills in the person in charge: while the server leaves
+// the program's requests unanswered (a red-ink bill's editor back from a look that got no
+// answer), it is not worth a time-out without a word.
 void CBillEditorDlg::OnPartyChanged() {
+  if (clientui::ServerNotAnswering()) return;
   clientnet::_SAS_BSRELATIONDETAIL detail;
   const clientnet::_NET_RESULT r = clientnet::RequestBsRlDetail(NetPara(), kCurrentYear, m_party->GetId(), &detail);
   if (r.status > 0 && detail.ChargeId != 0)

@@ -17,7 +17,8 @@
 //
 // Requests: 50142 (storage areas, at initialisation; not for a red-ink bill), 30143 (goods by model, whenever the
 // model combo takes the focus and on notice 130), 20244 (the party's member in charge,
-// whenever the party picker gets an entry), 31101 (save). The opening's requests are one read:
+// whenever the party picker gets an entry, unless the server left the program's last request
+// unanswered: clientui::ServerNotAnswering), 31101 (save). The opening's requests are one read:
 // once the server leaves one unanswered, the others are not sent (the preset party's member in
 // charge is not waited for). A failed storage-area or goods read leaves its drop-down list
 // empty and marked unread (clientnet/ui/unread_lists.h) and says what was not read: the

@@ -92,7 +92,18 @@ void OweReadOnceAnswered() {
   if (SessionNotices* notices = SessionNotices::OfThread()) notices->Owe(kNoticeServerAnswers);
 }
 
+bool ServerNotAnswering() {
+  const SessionNotices* notices = SessionNotices::OfThread();
+  return notices != nullptr && notices->NotAnswering();
+}
+
 void SessionNotices::Deliver(ui::NoticeSet notices) {
+  // The box waits for the user, and the server has just not answered: the refresh waits for
+  // the server (Answered), not for the box.
+  if (m_notAnswering && ui::MessageBoxOpen()) {
+    m_owed.Add(notices);
+    return;
+  }
   // One refresh of its own, the renewal included: a round open now waits in an event loop
   // (its failure's box) and is over for these notices.
   clientnet::RefreshRound round(clientnet::RefreshRound::kOwn);
@@ -119,7 +130,10 @@ void SessionNotices::Deliver(ui::NoticeSet notices) {
   }
 }
 
-void SessionNotices::Answered() { PostOwed(); }
+void SessionNotices::Answered() {
+  m_notAnswering = false;
+  PostOwed();
+}
 
 void SessionNotices::PostOwed() {
   const ui::NoticeSet owed = std::exchange(m_owed, {});

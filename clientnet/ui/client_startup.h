@@ -87,7 +87,11 @@ void UseChineseFont();
 // failure was shown are part of it, so that one change costs one request and one box. A
 // refresh whose failure was held behind a question (clientnet/refresh_round.h) is delivered
 // again once the user has answered. A read of a window's own that the server left unanswered
-// is owed the same way (OweReadOnceAnswered).
+// is owed the same way (OweReadOnceAnswered). Notices that come while a box is open and the
+// server has left the program's last request unanswered (a lost answer's box, most often) are
+// not delivered: their refresh would freeze the box for a time-out and, made again once the
+// box was answered, cost another and a box of its own. They are owed until the server
+// answers a request again.
 class SessionNotices : private clientnet::AnswerWatch {
  public:
   SessionNotices(ClientSession& session, const ClientProgram& program);
@@ -99,15 +103,19 @@ class SessionNotices : private clientnet::AnswerWatch {
   static SessionNotices* OfThread();
   // `code` is delivered to the windows once the server answers a request again.
   void Owe(int code) { m_owed.Add(code); }
+  // The server left the program's last request unanswered: none has been answered since.
+  bool NotAnswering() const { return m_notAnswering; }
 
  private:
   void Deliver(ui::NoticeSet notices);
   void Answered() override;
+  void Unanswered() override { m_notAnswering = true; }
   // Delivers the owed notices again, through the event loop.
   void PostOwed();
 
   SessionRenewal m_renewal;
   ui::NoticeSet m_owed;
+  bool m_notAnswering = false;
   SessionNotices* m_previous;
   std::shared_ptr<SessionNotices*> m_self = std::make_shared<SessionNotices*>(this);  // for later calls
 };
@@ -120,5 +128,9 @@ inline constexpr int kNoticeServerAnswers = -3;
 // request again, whatever window sent it, so that the window reads again then, as a refresh
 // the server left unanswered is made again. Nothing without the program's SessionNotices.
 void OweReadOnceAnswered();
+// Whether the server left the program's last request unanswered (SessionNotices::NotAnswering):
+// a read the user did not ask for (what a window fills in of its own) waits for the server to
+// answer rather than wait out a time-out. False without the program's SessionNotices.
+bool ServerNotAnswering();
 
 }  // namespace velk::clientui

@@ -797,14 +797,16 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
   proxy.HoldAnswersOf({});
-  // The save's notice refills the page behind the box, under the scope the user chose: the
-  // look is made after that refill, not before it, however fast the box is answered.
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersAtSave; }, 10000));
+  // The save's notice waits for the server to answer the program again (the look's list), so
+  // nothing refills the page behind the box.
+  EXPECT_FALSE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersAtSave; }, 3000));
   const int ownBefore = proxy.Requests(ownBills);
   const std::string refreshed = AcceptTheLook(screen, lost);
   ASSERT_FALSE(refreshed.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("tessaro_look_after_a_lost_save_lists_own_bills").empty()) << screen.error();
-  EXPECT_EQ(proxy.Requests(ownBills) - ownBefore, 1) << "the look listed someone else's bills";
+  // The look's list, and the notice's refill it brought, both of the user's own bills.
+  EXPECT_GE(proxy.Requests(ownBills) - ownBefore, 1) << "the look listed someone else's bills";
+  EXPECT_EQ(proxy.Requests(othersBills), othersAtSave) << "the look listed someone else's bills";
   const std::string back = BackToTheEditor(screen, refreshed, editor);
   ASSERT_FALSE(back.empty()) << screen.error() << program.Output();
   const int othersBefore = proxy.Requests(othersBills);

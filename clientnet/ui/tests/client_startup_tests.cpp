@@ -17,11 +17,13 @@
 #include "clientnet/login_requests.h"
 #include "clientnet/net_transact.h"
 #include "clientnet/refresh_round.h"
+#include "clientnet/request_call.h"
 #include "clientnet/ui/login_dlg.h"
 #include "clientnet/ui/net_result_box.h"
 #include "clientnet/ui/program_context.h"
 #include "clientnet/ui/server_password_dlg.h"
 #include "platform/clock/test_time.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/notice_event.h"
 #include "platform/ui/testing/dialog_driver.h"
 #include "platform/ui/testing/qt_test_support.h"
@@ -336,6 +338,38 @@ TEST_F(ClientStartupOnPinnedClockTest, ARenewalThatGotNoAnswerIsMadeBeforeTheNex
       },
       proxy.port());
   EXPECT_EQ(driver.Messages().Count(), 0) << driver.Messages().Texts().join("|").toStdString();
+}
+
+// While the box of a lost answer waited for the user, the notices of the change refreshed the
+// windows through the server that had just not answered: the refresh waited out a time-out
+// behind the box, was made again once the box was answered, another time-out, and was said
+// in a box of its own. Notices that come behind a box while the server leaves the program's
+// last request unanswered reach no window and send nothing, then or once the box is
+// answered; the windows hear them once the server answers a request again.
+TEST_F(ClientStartupOnPinnedClockTest, NoticesBehindABoxWhileTheServerDoesNotAnswerWaitUntilItAnswers) {
+  velk::testing::HoldingProxy proxy(server->requestPort());
+  Run(
+      [&](QueryingWindow& w, ClientSession& s) {
+        proxy.Freeze(true);
+        EXPECT_LT(Query(s), 0);
+        const int connections = proxy.Connections();
+        driver.Messages().PushAnswer(ui::IDOK, [&] {
+          ui::PostNotice(wire::NOTICE_BILLS);
+          ui::testing::ProcessEventsFor(2 * ui::kGatherLimitMs);  // due while the box is open
+        });
+        ui::MessageBox(&w, QString::fromUtf8(clientnet::kAnswerLostText));
+        ui::testing::ProcessEventsFor(1500);  // a refresh after the box would have timed out by now
+        EXPECT_TRUE(w.codes.empty());
+        EXPECT_EQ(proxy.Connections(), connections) << "a refresh was sent";
+
+        proxy.Freeze(false);
+        EXPECT_GE(Query(s), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !w.codes.empty(); }));
+        EXPECT_EQ(w.codes, std::vector<int>{wire::NOTICE_BILLS});
+        EXPECT_GE(w.statuses.back(), 0);
+      },
+      proxy.port());
+  EXPECT_EQ(driver.Messages().Count(), 1) << driver.Messages().Texts().join("|").toStdString();
 }
 
 // Every window reaches the signed-in session and the settings through the program's

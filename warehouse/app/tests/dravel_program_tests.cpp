@@ -178,8 +178,11 @@ TEST(DravelProgramTest, ANewFinancialDayLeavesThePageFilledWithoutAnExpiredSessi
 // dialog, was told "单据已经被删除，无法审核！" although the server had verified it. The program
 // as users run it, its requests through the answer holder: the bill double-clicked on its
 // page, "库存审核确认" with the answer held, the lost answer's box, then "库存审核确认" again:
-// nothing more is verified, the verified rows are looked through, and the box says the bill
-// is verified (look at the screenshots).
+// the verification's notices wait for the server to answer the program again, so that this
+// confirmation meets the server's refusal of a changed bill, looks through the verified rows
+// and says the bill is verified; its answers bring the notices, which empty the dialog, and a
+// confirmation after that looks and says so again, nothing verified twice (look at the
+// screenshots).
 TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenConfirmedAgain) {
   OneBillAtPendingProfitLoss at;
   ASSERT_NO_FATAL_FAILURE(at.Start());
@@ -201,18 +204,26 @@ TEST(DravelProgramTest, AVerificationWhoseAnswerWasLostIsSaidToBeVerifiedWhenCon
   EXPECT_FALSE(screen.Screenshot("dravel_verify_lost_answer").empty()) << screen.error();
   ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
 
-  // The notices of the verification reach the dialog past the holder: it loads the bill
-  // again and finds it gone (the request's answer is all there is to wait for).
-  const int stockBillLists = proxy.Requests(kOwnProfitLossVerifiedList);
-  // The program reads the click below once that refresh is over.
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DETAIL) >= 2; }, 10000));
+  int stockBillLists = proxy.Requests(kOwnProfitLossVerifiedList);
   ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();
   const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(said.empty()) << screen.error() << program.Output();
   EXPECT_FALSE(screen.Screenshot("dravel_verify_confirmed_again").empty()) << screen.error();
-  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 1);
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 2);  // the second refused: the bill changed
   EXPECT_GT(proxy.Requests(kOwnProfitLossVerifiedList), stockBillLists);
   ASSERT_TRUE(screen.Focus(said) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+
+  // The notices of the verification, owed until the server answered, reach the dialog: it loads
+  // the bill again and finds it gone (the program reads the click below once that is over).
+  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_DETAIL) >= 2; }, 10000));
+  stockBillLists = proxy.Requests(kOwnProfitLossVerifiedList);
+  ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();
+  const std::string saidAgain = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(saidAgain.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("dravel_verify_confirmed_once_emptied").empty()) << screen.error();
+  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 2);
+  EXPECT_GT(proxy.Requests(kOwnProfitLossVerifiedList), stockBillLists);
+  ASSERT_TRUE(screen.Focus(saidAgain) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_FALSE(screen.FindWindow(kProfitLossDialogTitle, std::chrono::milliseconds(200)).empty());  // it stays
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
@@ -290,14 +301,16 @@ TEST(DravelProgramTest, APasswordChangeLostInAnOutageIsFoundOutOnceTheServerAnsw
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
 
-// While the box of a verification whose answer was lost was up, the verification's notices
-// refilled the page through the silent server: a failure box came up over it, the page was
-// emptied, and it stayed empty with every tab "[?]" until the keeper switched tabs. The
-// program as users run it, its requests through the answer holder: the verification's answer
-// held and the server silent from then on; the lost answer's box stays the only one, the bill
-// still listed behind it (the first screenshot), and once it is answered the server, which
-// answers again, refills the page and counts every tab (the second).
-TEST(DravelProgramTest, ARefreshThatFailsBehindALostVerificationsBoxWaitsForItsAnswer) {
+// One lost answer cost three time-outs and two boxes: a verification whose answer was lost
+// and the server silent after it; while its box was up the verification's notices refilled the
+// pages through the server (31181 waited out behind the box), once it was answered that refill
+// was made again, another time-out, and then a second bare box "网络通讯错误：接受应答超时！".
+// The program as users run it, its requests through the answer holder: the verification's
+// answer held and the server silent from then on; the lost answer's box is the only one and
+// nothing is sent behind it, the bill still listed behind it (the first screenshot), nor once
+// it is answered. Once the server answers again, the next confirmation finds the bill verified,
+// and that answer brings the refill: the page and every tab read again (the second).
+TEST(DravelProgramTest, ARefreshOwedBehindALostVerificationsBoxWaitsUntilTheServerAnswers) {
   OneBillAtPendingProfitLoss at;
   ASSERT_NO_FATAL_FAILURE(at.Start());
   velk::testing::EstablishedProcess& server = at.server;
@@ -307,32 +320,36 @@ TEST(DravelProgramTest, ARefreshThatFailsBehindALostVerificationsBoxWaitsForItsA
   ASSERT_FALSE(VerifyTheFirstRow(screen, proxy).empty()) << screen.error() << program.Output();
 
   proxy.HoldAnswersOf({wire::REQ_BILL_VERIFY});
+  proxy.FreezeOnceHeld(true);
+  const int connections = proxy.Connections() + 1;                    // and the verification's
   ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();  // 库存审核确认
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(wire::REQ_BILL_VERIFY) > 0; }, 10000));
-  proxy.Freeze(true);
-  const int givenUp = proxy.GivenUp();
   const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
   ASSERT_FALSE(lost.empty()) << screen.error() << program.Output();
-  // The verification given up, then the refresh that its notices set off behind the box.
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy.GivenUp() >= givenUp + 2; }, 30000)) << program.Output();
-  EXPECT_FALSE(ui::testing::WaitUntil([&] { return screen.CountWindows("^提示$") > 1; }, 2000))
-      << "a box came over the lost answer's";
-  EXPECT_FALSE(screen.Screenshot("dravel_refresh_behind_a_lost_verification").empty()) << screen.error();
+  // The notices of the verification came while it waited: they are delivered behind the box.
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy.Connections() > connections || screen.CountWindows("^提示$") > 1; }, 5000))
+      << "a refresh was sent behind the lost answer's box";
+  EXPECT_FALSE(screen.Screenshot("dravel_refresh_owed_behind_a_lost_verification").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(ui::testing::WaitUntil(
+      [&] { return proxy.Connections() > connections || screen.CountWindows("^提示$") > 0; }, 12000))
+      << "the refresh was sent once the box was answered";
 
   proxy.Freeze(false);
+  proxy.FreezeOnceHeld(false);
   proxy.HoldAnswersOf({});
-  const int lists = proxy.Requests(clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS));
+  const int pendingList = clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS);
+  const int lists = proxy.Requests(pendingList);
   const int counts = proxy.Requests(wire::REQ_BILL_PENDING_LIST);
-  ASSERT_TRUE(screen.Focus(lost) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Click(kConfirmX, kConfirmY)) << screen.error();  // 库存审核确认 again
+  const std::string verified = screen.FindWindow("^提示$", std::chrono::seconds(30));
+  ASSERT_FALSE(verified.empty()) << screen.error() << program.Output();
   EXPECT_TRUE(ui::testing::WaitUntil(
-      [&] {
-        return proxy.Requests(clientnet::BillListRequestNo({}, 0, wire::BT_PROFITLOSS)) > lists &&
-               proxy.Requests(wire::REQ_BILL_PENDING_LIST) >= counts + 7;
-      },
+      [&] { return proxy.Requests(pendingList) > lists && proxy.Requests(wire::REQ_BILL_PENDING_LIST) >= counts + 7; },
       10000))
-      << "not refreshed once the box was answered";
-  EXPECT_FALSE(screen.Screenshot("dravel_refreshed_after_a_lost_verification").empty()) << screen.error();
-  EXPECT_EQ(proxy.Requests(wire::REQ_BILL_VERIFY), 1);
+      << "not refreshed once the server answered";
+  EXPECT_FALSE(screen.Screenshot("dravel_refreshed_once_the_server_answers").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(verified) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
   EXPECT_TRUE(program.Terminate().has_value()) << program.Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
