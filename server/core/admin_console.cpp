@@ -34,16 +34,6 @@ constexpr CommandShape kCommands[] = {
     {"list", 1},
 };
 
-constexpr const char* kUsageText =
-    "用法：kestrune admin <命令> [参数]\n"
-    "  add-employee <姓名> <女|男>       添加员工\n"
-    "  grant-admin <姓名>                把员工设为系统管理员\n"
-    "  revoke-admin <姓名>               取消其系统管理员身份\n"
-    "  set-password <姓名>               设置系统管理员的登录密码（新密码在输入的第二行）\n"
-    "  change-management-password        修改服务器操作口令（新口令在输入的第二行）\n"
-    "  list                              列出员工和系统管理员\n"
-    "输入的第一行是服务器操作口令（新数据库的口令为空）。\n";
-
 // One line of input without its line break; false at the end of the input.
 bool ReadLine(std::istream& in, std::string& line) {
   if (!std::getline(in, line)) return false;
@@ -186,7 +176,7 @@ bool CheckAdminArguments(const std::vector<std::string>& args, std::ostream& err
   for (const CommandShape& c : kCommands)
     if (!args.empty() && args[0] == c.name) ok = args.size() == c.words;
   if (ok && args[0] == "add-employee") ok = args[2] == kFemale || args[2] == kMale;
-  if (!ok) err << kUsageText;
+  if (!ok) err << kAdminUsageText;
   return ok;
 }
 

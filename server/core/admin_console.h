@@ -29,6 +29,17 @@ namespace velk::server {
 
 class CDBAccess;
 
+// What a malformed command line is answered with.
+inline constexpr const char* kAdminUsageText =
+    "用法：kestrune admin <命令> [参数]\n"
+    "  add-employee <姓名> <女|男>       添加员工\n"
+    "  grant-admin <姓名>                把员工设为系统管理员\n"
+    "  revoke-admin <姓名>               取消其系统管理员身份\n"
+    "  set-password <姓名>               设置系统管理员的登录密码（新密码在输入的第二行）\n"
+    "  change-management-password        修改服务器操作口令（新口令在输入的第二行）\n"
+    "  list                              列出员工和系统管理员\n"
+    "输入的第一行是服务器操作口令（新数据库的口令为空）。\n";
+
 // True when args (the words after "admin") form a command; otherwise writes the usage.
 bool CheckAdminArguments(const std::vector<std::string>& args, std::ostream& err);
 

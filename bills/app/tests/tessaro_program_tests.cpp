@@ -302,6 +302,25 @@ class TessaroEditorProgramTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(SignInThrough(screen, server, *proxy, &program));
   }
 
+  // The pending bill taken back from the 商品损益 list and saved with its answer held (the bill
+  // stored), "是" to look at the list, and "确定" back to the editor; `refreshed` is the box that
+  // was shown over the list, which the next box must differ from.
+  void SaveWithItsAnswerLostAndLookAtTheList(std::string& refreshed) {
+    ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
+    const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
+    ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+    proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
+    ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
+    const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
+    ASSERT_FALSE(lost.empty()) << screen.error() << program->Output();
+    refreshed = AcceptTheLook(screen, lost);
+    ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
+    const std::string back = BackToTheEditor(screen, refreshed, editor);
+    ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
+    proxy->HoldAnswersOf({});
+    EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
+  }
+
   // The request of the administrator's own profit/loss bills, "我的制单" of 商品损益.
   int OwnProfitLossList() const {
     clientnet::_NETSERVICE_PARA admin;
@@ -321,21 +340,8 @@ class TessaroEditorProgramTest : public ::testing::Test {
 // its answer held, "是" to look at the list, the list seen; then "保存单据" asks first (the box
 // in the screenshot) and "否" sends nothing. Click points are from screenshots at 1366x768.
 TEST_F(TessaroEditorProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSavingTheBillAgain) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
-
-  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
-  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
-  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
-  ASSERT_FALSE(lost.empty()) << screen.error() << program->Output();
-  const std::string refreshed = AcceptTheLook(screen, lost);
-  ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
-  const std::string back = BackToTheEditor(screen, refreshed, editor);
-  ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
-  proxy->HoldAnswersOf({});
-  EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
-
+  std::string refreshed;
+  ASSERT_NO_FATAL_FAILURE(SaveWithItsAnswerLostAndLookAtTheList(refreshed));
   const std::string asked = SaveAgain(screen, refreshed);
   ASSERT_FALSE(asked.empty()) << "the bill was sent again without a word: " << proxy->Requests(wire::REQ_BILL_MAKE)
                               << " saves";
@@ -353,21 +359,8 @@ TEST_F(TessaroEditorProgramTest, TheEditorBackFromALookAtTheListAsksBeforeSaving
 // at the list, the list seen; "保存单据" asks (the screenshot), and Enter sends nothing: the
 // server holds the bill once and the editor keeps its rows.
 TEST_F(TessaroEditorProgramTest, EnterOnTheQuestionBeforeSavingAgainStoresNothing) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
-
-  proxy->HoldAnswersOf({wire::REQ_BILL_MAKE});
-  ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
-  const std::string lost = screen.FindWindow("^提示$", std::chrono::seconds(30));
-  ASSERT_FALSE(lost.empty()) << screen.error() << program->Output();
-  const std::string refreshed = AcceptTheLook(screen, lost);
-  ASSERT_FALSE(refreshed.empty()) << screen.error() << program->Output();
-  const std::string back = BackToTheEditor(screen, refreshed, editor);
-  ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
-  proxy->HoldAnswersOf({});
-  EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
-
+  std::string refreshed;
+  ASSERT_NO_FATAL_FAILURE(SaveWithItsAnswerLostAndLookAtTheList(refreshed));
   const std::string asked = SaveAgain(screen, refreshed);
   ASSERT_FALSE(asked.empty()) << screen.error() << program->Output();
   EXPECT_FALSE(screen.Screenshot("tessaro_save_again_defaults_to_no").empty()) << screen.error();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/core/admin_console.h"
 #include "server/core/open_refusal.h"
 #include "server/testing/child_process.h"
 #include "server/testing/kestrune_process.h"
@@ -23,16 +24,6 @@ using namespace std::chrono_literals;
 constexpr const char* kUsage =
     "用法：kestrune [--headless]         启动服务器；有--headless时不打开窗口\n"
     "      kestrune admin <命令> [参数]  服务器停止时的管理命令（只写kestrune admin时列出各命令）\n";
-constexpr const char* kAdminUsage =
-    "用法：kestrune admin <命令> [参数]\n"
-    "  add-employee <姓名> <女|男>       添加员工\n"
-    "  grant-admin <姓名>                把员工设为系统管理员\n"
-    "  revoke-admin <姓名>               取消其系统管理员身份\n"
-    "  set-password <姓名>               设置系统管理员的登录密码（新密码在输入的第二行）\n"
-    "  change-management-password        修改服务器操作口令（新口令在输入的第二行）\n"
-    "  list                              列出员工和系统管理员\n"
-    "输入的第一行是服务器操作口令（新数据库的口令为空）。\n";
-
 struct Said {
   const char* what;
   std::vector<std::string> args;  // after the program's name
@@ -51,8 +42,8 @@ TEST(CommandLineWords, EveryLineTheCommandLineGetsIsSaidInChinese) {
   const Said cases[] = {
       {"a word kestrune does not know", {"--frobnicate"}, "", false, 2, kUsage},
       {"an option after --headless", {"--headless", "-v"}, "", false, 2, kUsage},
-      {"admin without a command", {"admin"}, "", false, 2, kAdminUsage},
-      {"admin with an unknown command", {"admin", "frobnicate"}, "", false, 2, kAdminUsage},
+      {"admin without a command", {"admin"}, "", false, 2, server::kAdminUsageText},
+      {"admin with an unknown command", {"admin", "frobnicate"}, "", false, 2, server::kAdminUsageText},
       {"set-password without the new password's line",
        {"admin", "set-password", "admin"},
        "\n",
