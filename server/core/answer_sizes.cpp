@@ -19,18 +19,20 @@ std::uint64_t AnswerSizes::KeyOf(int requestNo, std::string_view dataSet, std::s
   return key;
 }
 
-bool AnswerSizes::AsksBig(std::uint64_t key, int requestNo) const {
+bool AnswerSizes::AsksBig(std::uint64_t key) const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  const auto found = m_bigByKey.find(key);
-  return found != m_bigByKey.end() ? found->second : m_bigNumbers.contains(requestNo);
+  const auto found = m_learnt.find(key);
+  return found != m_learnt.end() && found->second.big;
 }
 
-void AnswerSizes::Learn(std::uint64_t key, int requestNo, long long bytes) {
-  const bool big = bytes > AnswerRoom::kSmallAnswer;
+void AnswerSizes::Learn(std::uint64_t key, long long bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_bigByKey.size() >= kRemembered && !m_bigByKey.contains(key)) m_bigByKey.clear();
-  m_bigByKey[key] = big;
-  if (big) m_bigNumbers.insert(requestNo);
+  auto [it, added] = m_learnt.try_emplace(key);
+  if (!added) m_order.erase(it->second.at);
+  it->second = {bytes > AnswerRoom::kSmallAnswer, m_order.insert(m_order.end(), key)};
+  if (m_order.size() <= kRemembered) return;
+  m_learnt.erase(m_order.front());
+  m_order.pop_front();
 }
 
 }  // namespace velk::server

@@ -624,7 +624,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       job.takesATurn = m_dba.TakesATurn(RequestNumber(job.header));
       if (job.takesATurn) {
         job.sizeKey = SizeKeyOf(job.header, job.body);
-        job.bigAnswer = m_sizes.AsksBig(job.sizeKey, RequestNumber(job.header));
+        job.bigAnswer = m_sizes.AsksBig(job.sizeKey);
       }
       job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
       c.stage = Stage::Queued;
@@ -784,7 +784,7 @@ void RequestServer::Worker() {
         if (outcome == AnswerClaim::Outcome::kGrowing && !answered.unanswered) {
           answered.room = claim.Settle(answered.out.body.size());
           if (job.takesATurn && answered.workDone)
-            m_sizes.Learn(job.sizeKey, RequestNumber(job.header), static_cast<long long>(answered.out.body.size()));
+            m_sizes.Learn(job.sizeKey, static_cast<long long>(answered.out.body.size()));
         } else {
           job.sock.Close();
         }
@@ -881,7 +881,7 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
 // (answer_room.h).
 void RequestServer::BuildAgain(Job job, const AnswerClaim& claim) {
   if (job.takesATurn) {
-    m_sizes.Learn(job.sizeKey, RequestNumber(job.header), claim.asked());
+    m_sizes.Learn(job.sizeKey, claim.asked());
     job.bigAnswer = true;
   }
   if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
