@@ -23,14 +23,14 @@
 //
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
-// share takes the place of one of that address's own that has proved nothing yet (its
-// header not whole, or its body not whole bodyLateMs after it), the longest held first; one
+// share takes the place of a late one of that address's own, the longest held first; one
 // that comes when all are held takes the place of a late connection of the address that
 // holds the most (its header not whole bodyLateMs after its challenge, or its body not
-// whole bodyLateMs after its header), when that holds more than the newcomer's own: at the
-// cap no connection whose request has come in or is coming in is dropped, nor one whose
-// client may have sent its request a moment ago. A connection is read before it is judged,
-// so one whose request has arrived but was not read yet is served, not cut. A peer that
+// whole bodyLateMs after its header), when that holds more than the newcomer's own: no
+// connection whose request has come in or is coming in is dropped, nor one whose client may
+// have sent its request a moment ago, of the newcomer's address or of another. A connection
+// is read before it is judged, so one whose request has arrived but was not read yet is
+// served, not cut. A peer that
 // connects and says nothing, or announces a body it never sends, thus pushes out only its own
 // connections however fast it connects, and cannot keep a client on another address out. A
 // newcomer that finds no place waits in line for one without its challenge, those of the
@@ -377,25 +377,19 @@ bool RequestServer::AtOpenCap() const {
   return m_peers.held() >= static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
 }
 
-// At the cap a connection gives way to a newcomer of another address only once it is late:
-// its header not whole bodyLateMs after its challenge, or its body not whole bodyLateMs after
-// its header. One whose request has come in whole or is coming in is never dropped, nor one
-// given its challenge a moment ago, whose client may have sent its whole request already:
-// 150 unread books from each of four addresses held the cap, and the saves of two others
-// pushed out each other's connections just after their challenges, 59 and 119 of them
-// closed unanswered after their clients had sent them whole, each of which could only say
-// that it may have been stored.
+// A connection gives way to a newcomer, of its own address or of another, only once it is
+// late: its header not whole bodyLateMs after its challenge, or its body not whole
+// bodyLateMs after its header. One whose request has come in whole or is coming in is never
+// dropped, nor one given its challenge a moment ago, whose client may have sent its whole
+// request already: 150 unread books from each of four addresses held the cap, and the saves
+// of two others pushed out each other's connections just after their challenges, 59 and 119
+// of them closed unanswered after their clients had sent them whole, each of which could only
+// say that it may have been stored. Within one address a header on its way was taken for
+// nothing proven, and an office behind one address lost a request so to its next one.
 bool RequestServer::Late(const Connection& c, TimePoint now) const {
   if (c.stage != Stage::Reading || c.refused) return false;
   const TimePoint from = c.headerHave < wire::kRequestHeaderSize ? c.challengedAt : c.headerAt;
   return now - from >= milliseconds(m_settings.bodyLateMs);
-}
-
-// A connection that has proved nothing yet: it is still being read, and has not sent its
-// whole header, or has not sent its body within a short time of it.
-bool RequestServer::Unproven(const Connection& c, TimePoint now) const {
-  return c.stage == Stage::Reading &&
-         (c.headerHave < wire::kRequestHeaderSize || now - c.headerAt >= milliseconds(m_settings.bodyLateMs));
 }
 
 // Takes what waits in the listen queue until it is empty, a queue's worth at most a round,
@@ -546,14 +540,13 @@ bool RequestServer::MakeRoomFor(const std::string& address) {
   }
 }
 
-// Of the address's connections still being read, in the order they came, the first that
-// has proved nothing: the first of all of them under a flood of connections that say
-// nothing.
+// Of the address's connections still being read, in the order they came, the first that is
+// late (Late): the first of all of them under a flood of connections that say nothing.
 RequestServer::Open::iterator RequestServer::OwnGivingWay(const PeerShares::Peer& peer) {
   const TimePoint now = Clock::now();
   for (const std::uint64_t id : peer.order) {
     const auto it = m_open.find(id);
-    if (it != m_open.end() && Unproven(it->second, now)) return it;
+    if (it != m_open.end() && Late(it->second, now)) return it;
   }
   return m_open.end();
 }

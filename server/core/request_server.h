@@ -10,9 +10,9 @@
 // room for an answer: a request takes a slot only once it can start (request_line.h), and
 // the slots and the query turns are shared among the addresses (fair_places.h).
 // Of the settings.maxOpenConnections connections held at once, one peer address holds
-// maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of one of
-// that address's own that has proved nothing (no whole header, or no body bodyLateMs after
-// it), so one peer cannot fill the server, however fast it connects. When all are held, a
+// maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of a late
+// one of that address's own (nothing of its request whole bodyLateMs after its challenge or
+// its header), so one peer cannot fill the server, however fast it connects. When all are held, a
 // new connection takes the place of a late one of the address that holds the most (nothing
 // of its request whole bodyLateMs after its challenge or its header), when that holds more
 // than its own: a connection whose request is coming in is never dropped to make room. One
@@ -216,7 +216,6 @@ class RequestServer {
   bool MakeRoomFor(const std::string& address);
   Open::iterator OwnGivingWay(const PeerShares::Peer& peer);
   Open::iterator GivingWay(std::size_t newcomers);
-  bool Unproven(const Connection& c, TimePoint now) const;
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
   void AnswerBusy(Connection& c);

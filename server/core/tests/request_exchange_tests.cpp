@@ -225,28 +225,22 @@ bool SendRequest(RawClient& c, TestServer& server, int requestNo, const std::vec
   return c.Send(bytes);
 }
 
-// Peers that connect and send nothing, opened in batches without waiting on any one of
-// them; each batch is given until `by` to be taken off the listen queue. A server that
+// Peers on `from` that connect and send nothing, opened in batches without waiting on any
+// one of them; each batch is given until `by` to be taken off the listen queue. A server that
 // stops accepting leaves the rest connecting: this never waits past `by`.
-std::vector<net::Socket> ConnectIdlePeers(std::uint16_t port, int count, Clock::time_point by) {
+std::vector<net::Socket> ConnectIdlePeers(const std::string& from, std::uint16_t port, int count,
+                                          Clock::time_point by) {
   constexpr int kBatch = 64;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::vector<net::Socket> peers;
   for (int first = 0; first < count; first += kBatch) {
-    net::Poller connected;
     for (int i = first; i < std::min(count, first + kBatch); ++i) {
-      net::Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      net::Socket s = StartConnectFrom(from, port);
       if (!s.valid()) return peers;
-      ::connect(s.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to);
-      connected.Add(s.fd(), true);  // the challenge byte: the server has taken it
       peers.push_back(std::move(s));
     }
-    for (std::size_t i = 0; i < connected.size(); ++i) {
+    for (std::size_t i = static_cast<std::size_t>(first); i < peers.size(); ++i) {
       net::Poller one;
-      one.Add(peers[static_cast<std::size_t>(first) + i].fd(), true);
+      one.Add(peers[i].fd(), true);  // the challenge byte: the server has taken it
       one.Wait(net::Deadline::At(by));
     }
   }
@@ -653,9 +647,12 @@ TEST(RequestExchangeSlowPeers, DrippingAndIdlePeersDelayNoRequestAndAreCutAtThei
 
 // 600 peers that connected and sent nothing held every one of the 512 open connections:
 // a signed-in client's request waited in the listen queue until they reached their 100 s
-// wait (97 s), and with 2,000 of them it was not answered at all. Each new connection now
-// takes the place of the one that has waited longest without a whole header, so the
-// request is answered as it is without them, and the newest idle peers are still open.
+// wait (97 s), and with 2,000 of them it was not answered at all. The idle peers of one
+// address hold its share of the places, the one held longest giving way to the next of them
+// once it is late (a second without its header), so a request on another address is answered
+// as it is without them. On the client's own address the idle ones were let push out a
+// connection whose header was still on its way, as they did an office's own requests; now
+// one rule holds for both, and an address's own flood keeps it waiting as it does.
 TEST(RequestExchangeSlowPeers, TwoThousandIdlePeersDelayNoSignedInRequest) {
   constexpr int kIdle = 2000;
   // The peers' descriptors and the server's share this process.
@@ -664,15 +661,16 @@ TEST(RequestExchangeSlowPeers, TwoThousandIdlePeersDelayNoSignedInRequest) {
   TestServer server;
   const RawAnswer alone = server.Request(wire::REQ_YEAR_LIST);
   ASSERT_TRUE(alone.ok);
-  std::vector<net::Socket> idle = ConnectIdlePeers(server.requestPort(), kIdle, Clock::now() + 3s);
+  std::vector<net::Socket> idle = ConnectIdlePeers("127.0.0.2", server.requestPort(), kIdle, Clock::now() + 3s);
   ASSERT_EQ(idle.size(), static_cast<std::size_t>(kIdle));
   const RawAnswer crowded = RawRequest(server.requestPort(), server.Header(wire::REQ_YEAR_LIST), {}, 5000);
   ASSERT_TRUE(crowded.ok);
   EXPECT_EQ(crowded.status, alone.status);
   char challenge;
   std::size_t got = 0;
-  EXPECT_EQ(idle.back().RecvSome(&challenge, 1, 0, got), net::IoStatus::Ok);
-  EXPECT_EQ(idle.back().WaitReadable(0), net::IoStatus::Timeout) << "the newest was closed";
+  ASSERT_EQ(idle.front().RecvSome(&challenge, 1, 0, got), net::IoStatus::Ok);
+  EXPECT_EQ(idle.front().RecvSome(&challenge, 1, 5000, got), net::IoStatus::Closed)
+      << "the longest held kept its place";
 }
 
 // Each 20 KiB piece of an answer used to get a fresh 100 s, so a peer that took its answer
@@ -954,6 +952,41 @@ TEST(RequestExchangeFairShare, ANewcomerOfAFullAddressWaitsForItsPlaceUpToTheBod
     }
     for (RawClient& c : atWork) EXPECT_TRUE(c.ReadAnswer().ok);
   }
+}
+
+// At its share of the places, a newcomer of an address took the place of one of the
+// address's own whose header was still on its way (a header not whole proved nothing), while
+// between addresses only a late one gave way: an office behind one address lost a request to
+// its next one. One rule holds for both: with the address's two places held, one with part of
+// its header sent and one with only its challenge, a newcomer of the same address waits for a
+// place without its challenge, and all three are answered.
+TEST(RequestExchangeFairShare, ANewcomerOfTheSameAddressNeverDropsAConnectionMidRequest) {
+  server::ServerSettings settings;
+  settings.maxOpenConnectionsPerPeer = 2;
+  settings.bodyLateMs = 60 * 1000;  // nothing here comes late
+  TestServer server(settings, AddExchangeHandlers);
+  RawClient coming[2];
+  std::vector<char> headers[2];
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(coming[i].ConnectFrom("127.0.0.3", server.requestPort()));
+    headers[i] = RawClient::Scrambled(coming[i].Plain(server.Header(kOkRequest)));
+  }
+  constexpr std::size_t kPart = 50;
+  ASSERT_TRUE(coming[0].Send(headers[0], 0, kPart));
+  RawClient newcomer;
+  newcomer.sock = StartConnectFrom("127.0.0.3", server.requestPort());
+  ASSERT_TRUE(newcomer.sock.valid());
+  EXPECT_EQ(newcomer.sock.WaitReadable(300), net::IoStatus::Timeout) << "a connection mid-request gave way";
+  ASSERT_TRUE(coming[0].Send(headers[0], kPart));
+  ASSERT_TRUE(coming[1].Send(headers[1]));
+  for (int i = 0; i < 2; ++i) {
+    const RawAnswer a = coming[i].ReadAnswer();
+    EXPECT_TRUE(a.ok && a.status == 0) << (i == 0 ? "its header in part" : "its challenge only") << ": dropped";
+  }
+  ASSERT_EQ(newcomer.sock.RecvAll(&newcomer.challenge, 1, 5000), net::IoStatus::Ok);
+  ASSERT_TRUE(newcomer.Send(RawClient::Scrambled(newcomer.Plain(server.Header(kOkRequest)))));
+  const RawAnswer a = newcomer.ReadAnswer();
+  EXPECT_TRUE(a.ok && a.status == 0) << a.ok << " " << a.status;
 }
 
 // The places were full of connections that had each sent a whole header and no body: none
