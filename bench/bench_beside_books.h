@@ -5,7 +5,8 @@
 // user on each of `addresses` other addresses (127.0.0.2, 127.0.0.3, ...) each ask what the
 // run's `read` gives them (the big book again and again, or an office's books in turn),
 // reading each answer and asking again at once, for `seconds`; meanwhile the client on
-// 127.0.0.1 saves, asks the list and the book again every 100 ms. When the run names a
+// 127.0.0.1 saves, asks the list and the book again every 100 ms, and, when the run names
+// first looks, a small book (50585) never asked before after them. When the run names a
 // reversal, a third spell of `seconds` follows, the readers and the saves as in the second,
 // and a client on kReversalAddress reverses a closed year's voucher every kReversalEveryMs:
 // a change over two files, for which the readers are shut.
@@ -14,11 +15,15 @@
 // (the other addresses' requests); for the save, the year list and the book, the p50, p99
 // and slowest in ms on the idle server (idle_save_p50_ms, idle_list_max_ms,
 // idle_book_p50_ms, ...) and beside the readers (busy_...), failed ones counted (a busy
-// refusal among them); and each one's p50 beside the readers over its idle p50
-// (save_p50_over_idle, list_p50_over_idle, book_p50_over_idle). With a reversal, the third
-// spell's (reversing_save_p50_ms, ..., reversing_reads_answered), reversals and
-// reversals_failed, and reversing_save_p99_over_busy: the saves' p99 beside the reversals
-// over the same without them. Header only: each bench is one program.
+// refusal among them; the books' own in ..._book_failed), the same of the first looks
+// (idle_look_p50_ms, busy_look_max_ms, ...); and each one's p50 beside the readers over its
+// idle p50 (save_p50_over_idle, list_p50_over_idle, book_p50_over_idle,
+// look_p50_over_idle); with the server's process named, its highest and median resident
+// size through the busy spell, sampled every 100 ms (busy_peak_rss_mb, busy_median_rss_mb).
+// With a reversal, the third spell's (reversing_save_p50_ms, ...,
+// reversing_reads_answered), reversals and reversals_failed, and
+// reversing_save_p99_over_busy: the saves' p99 beside the reversals over the same without
+// them. Header only: each bench is one program.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -27,11 +32,13 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_floors.h"
+#include "bench/bench_served_books.h"
 #include "server/testing/server_session.h"
 #include "server/testing/test_server.h"
 #include "wire/requests.h"
@@ -57,6 +64,11 @@ struct BesideBooks {
   // The n-th reversal's body (50501 reversing a closed year's voucher): each reverses
   // another. None: no spell with reversals.
   std::function<std::vector<char>(int n)> reversal = {};
+  // The n-th first look's body (50585): a small book no request has asked before, so that its
+  // size is not known when it comes. None: no first looks.
+  std::function<std::vector<char>(int n)> firstLook = {};
+  // The server's process, when its resident size through the busy spell is to be printed.
+  pid_t serverPid = 0;
 
   // The big book the readers ask again and again.
   static Read TheBook(const wire::RequestHeaderFields& header, const std::vector<char>& body, std::uint16_t port) {
@@ -73,8 +85,8 @@ inline std::string ReaderAddress(int i) { return "127.0.0." + std::to_string(2 +
 
 // The saves, year lists and books of the client on 127.0.0.1, and those that failed.
 struct Office {
-  Samples saves, lists, books;
-  int failed = 0;
+  Samples saves, lists, books, looks;
+  int failed = 0, booksFailed = 0;
 
   void Round(const BesideBooks& run, int n, testing::RawAnswer& book) {
     const testing::ServerSession& session = run.session;
@@ -93,6 +105,14 @@ struct Office {
       testing::RawRequestInto(session.requestPort(), run.bookHeader, run.bookBody, BesideBooks::kWaitMs, book);
     });
     Count(book);
+    booksFailed += !book.ok || book.status < 0 ? 1 : 0;
+    if (!run.firstLook) return;
+    const std::vector<char> look = run.firstLook(n);
+    looks.Time([&] {
+      a = testing::RawRequest(session.requestPort(), session.Header(wire::REQ_LEDGER_DETAIL_BOOK, look.size()), look,
+                              BesideBooks::kWaitMs);
+    });
+    Count(a);
   }
   void Count(const testing::RawAnswer& a) { failed += !a.ok || a.status < 0 ? 1 : 0; }
 };
@@ -150,6 +170,8 @@ inline void Print(benchmark::State& state, const std::string& prefix, const Offi
   put("save", office.saves);
   put("list", office.lists);
   put("book", office.books);
+  if (!office.looks.empty()) put("look", office.looks);
+  state.counters[prefix + "_book_failed"] = office.booksFailed;
   state.counters[prefix + "_saves"] = static_cast<double>(office.saves.size());
   state.counters[prefix + "_failed"] = office.failed;
 }
@@ -183,7 +205,13 @@ inline void RunBesideBooks(benchmark::State& state, const BesideBooks& run, cons
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     Spell busy, reversing;
+    std::optional<PeakSampler> rss;
+    if (run.serverPid != 0) rss.emplace(run.serverPid);
     busy.Run(run, n, nullptr);
+    if (rss) {
+      state.counters["busy_peak_rss_mb"] = rss->Stop();
+      state.counters["busy_median_rss_mb"] = rss->Median();
+    }
     if (run.reversal) reversing.Run(run, n, &reversed);
     state.SetIterationTime(run.seconds);
     state.counters["read_mb"] = static_cast<double>(read.body.size()) / (1 << 20);
@@ -195,6 +223,7 @@ inline void RunBesideBooks(benchmark::State& state, const BesideBooks& run, cons
     PrintRatio(state, "save", idle.saves, busy.office.saves);
     PrintRatio(state, "list", idle.lists, busy.office.lists);
     PrintRatio(state, "book", idle.books, busy.office.books);
+    if (run.firstLook) PrintRatio(state, "look", idle.looks, busy.office.looks);
     if (!run.reversal) continue;
     Print(state, "reversing", reversing.office);
     state.counters["reversing_reads_answered"] = reversing.readsAnswered.load();

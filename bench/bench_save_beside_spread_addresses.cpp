@@ -3,27 +3,39 @@
 // built `kestrune --headless` (a process of its own) serving the mixed load's books
 // (bench_mixed_books.h) with 40,000 vouchers, as bench_beside_books.h runs it, for --seconds
 // (10 by default); the small book is the watched customer's receivables (50585 too, 24 lines
-// and the opening). Then saves when the connections held reach the server's cap. Rows:
+// and the opening), asked again and again, and once more each round as a first look: under a
+// name of its own (the server reads no name), a request whose size the server has not learnt.
+// Then another address's big book beside addresses that hold theirs unread, and saves when
+// the connections held reach the server's cap. Rows:
 // - BM_SaveBesideSpreadUnreadBooks/addresses:N (64, 150): two connections on each of N
 //   addresses (127.0.0.2 on) each ask the cash book and read nothing of it for kUnreadMs,
 //   then read what came (the book, or the refusal of a busy server) and ask again;
 // - BM_SaveBesideSpreadReaders/addresses:N (64, 150): one connection on each address reads
 //   the cash book again and again;
+// - BM_BigBookBesideSpreadUnreadBooks/addresses:N (48, 150): two connections on each address
+//   each ask the cash book and read nothing of it for the whole spell, while 127.0.0.1 asks
+//   the cash book too (its book);
 // - BM_SavesAtTheCap: 150 connections on each of four addresses (127.0.0.2 to 127.0.0.5)
 //   each ask the cash book, read nothing of it for kUnreadMs and close (600 against the cap
 //   of 512 connections), while eight clients on two other addresses (kSaverAddresses) save
 //   a four-line sale one after another for the spell.
 //
-// Printed for the first two: as bench_beside_books.h says (the small book in book_mb and the
-// busy_book_... figures), small_book_kb. For the cap: saves (asked), saves_answered, and of
-// those not stored saves_refused_busy (-1 and the busy words), saves_closed_unanswered (sent
-// whole, the connection closed without an answer: the client can only say that it may have
-// been stored), saves_unsent (no challenge or the send failed: the client knows it was not
-// sent), saves_other_failures, the answered saves' p50 and slowest (save_p50_ms,
-// save_max_ms), and the book holders' requests answered and refused.
-// Goal: beside the spread addresses, the median save, year list and small book within 2x of
-// the same on the idle server (save_p50_over_idle, list_p50_over_idle, book_p50_over_idle at
-// most 2), none slower than 1 s (busy_save_max_ms, busy_list_max_ms, busy_book_max_ms); at
+// Printed for the first three: as bench_beside_books.h says (the book in book_mb and the
+// busy_book_... figures, its failures, a busy refusal among them, in busy_book_failed; the
+// first looks in busy_look_...; the server's resident size through the busy spell in
+// busy_peak_rss_mb and busy_median_rss_mb), small_book_kb. For the cap: saves (asked),
+// saves_answered, and of those not stored saves_refused_busy (-1 and the busy words),
+// saves_closed_unanswered (sent whole, the connection closed without an answer: the client
+// can only say that it may have been stored), saves_unsent (no challenge or the send
+// failed: the client knows it was not sent), saves_other_failures, the answered saves' p50
+// and slowest (save_p50_ms, save_max_ms), and the book holders' requests answered and
+// refused.
+// Goal: beside the spread addresses, the median save, year list, small book and first look
+// within 2x of the same on the idle server (save_p50_over_idle, list_p50_over_idle,
+// book_p50_over_idle, look_p50_over_idle at most 2), none slower than 1 s (busy_save_max_ms,
+// busy_list_max_ms, busy_book_max_ms, busy_look_max_ms); beside the unread books, the big
+// book never refused (busy_book_failed 0) and busy_median_rss_mb under 400 (the peak comes
+// with the books all asked at once as the spell begins, before any can be told unread); at
 // the cap, saves_closed_unanswered 0.
 //
 //   build/bench/bench_save_beside_spread_addresses
@@ -32,6 +44,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -46,11 +59,13 @@
 #include "bench/bench_unread.h"
 #include "bench/bench_year_books.h"
 #include "platform/net/descriptor_limit.h"
+#include "platform/text/field.h"
 #include "server/core/answer_room.h"
 #include "server/testing/from_address.h"
 #include "server/testing/server_session.h"
 #include "server/testing/test_server.h"
 #include "wire/answer_header.h"
+#include "wire/ledger_book_records.h"
 #include "wire/requests.h"
 #include "wire/status.h"
 
@@ -74,30 +89,41 @@ velk::bench::ServedMixedBooks& Year() {
   return year;
 }
 
-// Asks the book from the address, reads nothing of it for kUnreadMs, then reads what came.
+// Asks the book from the address, reads nothing of it for `unread`, then reads what came.
 void AskAndReadLate(const std::string& from, const ServerSession& session, const std::vector<char>& body,
-                    RawAnswer& into) {
+                    std::chrono::milliseconds unread, RawAnswer& into) {
   velk::net::Socket sock = velk::bench::AskAndReadNothing(from, session.requestPort(),
                                                           session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()),
                                                           body, BesideBooks::kWaitMs);
   into.ok = false;
   if (!sock.valid()) return;
-  std::this_thread::sleep_for(kUnreadMs);
+  std::this_thread::sleep_for(unread);
   velk::testing::ReadRawAnswerInto(sock, BesideBooks::kWaitMs, into);
 }
 
-// The run with the small book as the book 127.0.0.1 asks, beside `addresses` addresses of
-// `connections` connections each reading as `read` says.
-void RunBesideSpread(benchmark::State& state, const ServerSession& session, int connections, BesideBooks::Read read) {
-  const std::vector<char> smallBook = velk::bench::WatchedCustomerDetailBody();
+// The watched customer's receivables under the n-th name: the same small book, as a request
+// the server has never answered.
+std::vector<char> FirstLookBody(int n) {
+  using B = wire::_LEDGERBOOK_BODY;
+  std::vector<char> body = velk::bench::WatchedCustomerDetailBody();
+  velk::text::FieldWriter(body).Text(offsetof(B, Name), sizeof(B::Name), "look " + std::to_string(n));
+  return body;
+}
+
+// The run with `book` as the book 127.0.0.1 asks, and the first looks, beside `addresses`
+// addresses of `connections` connections each reading as `read` says.
+void RunBesideSpread(benchmark::State& state, const ServerSession& session, int connections, BesideBooks::Read read,
+                     const std::vector<char>& book) {
   BesideBooks run{session,
                   std::move(read),
                   velk::bench::mixed_books::SaleBody,
-                  session.Header(wire::REQ_LEDGER_DETAIL_BOOK, smallBook.size()),
-                  smallBook,
+                  session.Header(wire::REQ_LEDGER_DETAIL_BOOK, book.size()),
+                  book,
                   static_cast<int>(state.range(0)),
                   connections,
                   g_seconds};
+  run.firstLook = FirstLookBody;
+  run.serverPid = Year().served.process.pid();
   velk::bench::RunBesideBooks(state, run, "the books");
   state.counters["small_book_kb"] = static_cast<double>(state.counters["book_mb"]) * 1024;
 }
@@ -105,9 +131,12 @@ void RunBesideSpread(benchmark::State& state, const ServerSession& session, int 
 void BM_SaveBesideSpreadUnreadBooks(benchmark::State& state) {
   const ServerSession session = Year().served.SignedIn();
   const std::vector<char> body = velk::bench::CashBookBody();
-  RunBesideSpread(state, session, 2, [&session, body](const std::string& from, int, RawAnswer& into) {
-    AskAndReadLate(from, session, body, into);
-  });
+  RunBesideSpread(
+      state, session, 2,
+      [&session, body](const std::string& from, int, RawAnswer& into) {
+        AskAndReadLate(from, session, body, kUnreadMs, into);
+      },
+      velk::bench::WatchedCustomerDetailBody());
 }
 BENCHMARK(BM_SaveBesideSpreadUnreadBooks)
     ->ArgName("addresses")
@@ -122,11 +151,30 @@ void BM_SaveBesideSpreadReaders(benchmark::State& state) {
   const std::vector<char> body = velk::bench::CashBookBody();
   RunBesideSpread(
       state, session, 1,
-      BesideBooks::TheBook(session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, session.requestPort()));
+      BesideBooks::TheBook(session.Header(wire::REQ_LEDGER_DETAIL_BOOK, body.size()), body, session.requestPort()),
+      velk::bench::WatchedCustomerDetailBody());
 }
 BENCHMARK(BM_SaveBesideSpreadReaders)
     ->ArgName("addresses")
     ->Arg(64)
+    ->Arg(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+void BM_BigBookBesideSpreadUnreadBooks(benchmark::State& state) {
+  const ServerSession session = Year().served.SignedIn();
+  const std::vector<char> body = velk::bench::CashBookBody();
+  RunBesideSpread(
+      state, session, 2,
+      [&session, body](const std::string& from, int, RawAnswer& into) {
+        AskAndReadLate(from, session, body, std::chrono::seconds(g_seconds), into);
+      },
+      body);
+}
+BENCHMARK(BM_BigBookBesideSpreadUnreadBooks)
+    ->ArgName("addresses")
+    ->Arg(48)
     ->Arg(150)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)

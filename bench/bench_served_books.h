@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_rows_moved.h"
 #include "server/core/settings.h"
@@ -34,13 +35,15 @@ inline double ResidentMb(pid_t pid, const char* field) {
   return 0;
 }
 
-// The highest resident size of a process from now until Stop, sampled every 100 ms, in MB.
+// The highest resident size of a process from now until Stop, sampled every 100 ms, in MB,
+// and the median of the samples (read once stopped).
 class PeakSampler {
  public:
   explicit PeakSampler(pid_t pid)
       : pid_(pid), peak_(ResidentMb(pid, "VmRSS:")), thread_([this] {
           while (running_) {
-            peak_ = std::max(peak_.load(), ResidentMb(pid_, "VmRSS:"));
+            samples_.push_back(ResidentMb(pid_, "VmRSS:"));
+            peak_ = std::max(peak_.load(), samples_.back());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
           }
         }) {}
@@ -50,10 +53,17 @@ class PeakSampler {
     if (thread_.joinable()) thread_.join();
     return peak_;
   }
+  double Median() {
+    Stop();
+    if (samples_.empty()) return peak_;
+    std::nth_element(samples_.begin(), samples_.begin() + samples_.size() / 2, samples_.end());
+    return samples_[samples_.size() / 2];
+  }
 
  private:
   const pid_t pid_;
   std::atomic<double> peak_;
+  std::vector<double> samples_;  // the sampling thread's until Stop
   std::atomic<bool> running_{true};
   std::thread thread_;
 };
