@@ -51,8 +51,8 @@ void AnswerRoom::InLine::Release() {
   if (m_room != nullptr) std::exchange(m_room, nullptr)->Leave(m_address);
 }
 
-AnswerRoom::AnswerRoom(long long cap, long long share, std::function<void()> roomBack)
-    : m_cap(cap), m_share(share), m_reserve(cap / 4), m_roomBack(std::move(roomBack)) {}
+AnswerRoom::AnswerRoom(long long cap, long long share, std::function<void()> changed)
+    : m_cap(cap), m_share(share), m_reserve(cap / 4), m_changed(std::move(changed)) {}
 
 bool AnswerRoom::HasRoom(const std::string& address, long long bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -91,12 +91,21 @@ void AnswerRoom::Trim(Held& held, long long bytes) {
 }
 
 AnswerRoom::InLine AnswerRoom::LineUp(const std::string& address) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  ++m_inLine[address];
   InLine inLine;
-  inLine.m_room = this;
-  inLine.m_address = address;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Wait(address);
+    inLine.m_room = this;
+    inLine.m_address = address;
+  }
+  if (m_changed) m_changed();
   return inLine;
+}
+
+// Lock held: one more request of the address waits.
+void AnswerRoom::Wait(const std::string& address) {
+  Waits& waits = m_inLine[address];
+  if (waits.requests++ == 0) waits.since = Clock::now();
 }
 
 void AnswerRoom::Leave(const std::string& address) {
@@ -111,7 +120,8 @@ void AnswerRoom::Leave(const std::string& address) {
 // the one waiting for room looks again at once, those in line when the request server looks
 // at them next.
 void AnswerRoom::OutOfLine(const std::string& address) {
-  if (const auto found = m_inLine.find(address); found != m_inLine.end() && --found->second == 0) m_inLine.erase(found);
+  if (const auto found = m_inLine.find(address); found != m_inLine.end() && --found->second.requests == 0)
+    m_inLine.erase(found);
 }
 
 AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
@@ -120,7 +130,10 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
   m_wanted = true;
   if (m_waiting) return Waited::kGiveWay;
   m_waiting = true;
-  ++m_inLine[address];
+  Wait(address);
+  lock.unlock();
+  if (m_changed) m_changed();
+  lock.lock();
   Waited waited;
   for (;;) {
     if (bytes <= held.m_bytes || Fits(address, held.m_bytes, bytes - held.m_bytes)) {
@@ -157,6 +170,11 @@ AnswerRoom::TimePoint AnswerRoom::LastTaken(const std::string& address) const {
   return found == m_peers.end() ? TimePoint{} : found->second.lastTaken;
 }
 
+std::unordered_map<std::string, AnswerRoom::Waits> AnswerRoom::Waiting() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_inLine;
+}
+
 AnswerRoom::Counts AnswerRoom::counts() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return {m_held, m_peak, m_waiting ? 1 : 0};
@@ -178,7 +196,7 @@ long long AnswerRoom::HeldBy(const std::string& address) const {
 
 // Whether a request of another address that holds less than `held` waits for room.
 bool AnswerRoom::ALighterOneWaits(const std::string& address, long long held) const {
-  for (const auto& [waiting, count] : m_inLine)
+  for (const auto& [waiting, waits] : m_inLine)
     if (waiting != address && HeldBy(waiting) < held) return true;
   return false;
 }
@@ -208,7 +226,7 @@ void AnswerRoom::GiveBack(Peer& peer, long long bytes) {
   const bool wanted = std::exchange(m_wanted, false);
   lock.unlock();
   m_cameBack.notify_all();
-  if (wanted && m_roomBack) m_roomBack();
+  if (wanted && m_changed) m_changed();
 }
 
 }  // namespace velk::server

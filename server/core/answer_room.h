@@ -25,13 +25,14 @@
 // which get their room or give way.
 //
 // While an address's request waits for room (in WaitToGrow, or in line after it gave way:
-// LineUp), no answer of an address that holds more than it grows, but an address's only
-// answer: the room that comes back goes to the address that holds the least of those that
-// want it. The first of two busy addresses held half the room and the second a quarter for
-// as long as both asked, and the room coming back went to whichever asked first. The
-// address that holds the least is never held back so, and a lighter one only until the
-// room it waits for has come back or its wait has ended, so no answer waits on another
-// for good.
+// LineUp), an address that holds more than it holds no more than it has, but for its only
+// answer: a bound, not an order (which waiting request goes first is request_line.h's), so
+// that busy addresses end up with even shares. The first of two busy addresses held half the
+// room and the second a quarter for as long as both asked, the room coming back going to
+// whichever asked first. The address that holds the least is never bound so, and a lighter
+// one only until the room it waits for has come back or its wait has ended, so no answer
+// waits on another for good. Who waits, and since when (Waiting), tells the request server
+// which answers left unread to let go.
 #pragma once
 
 #include <chrono>
@@ -103,9 +104,15 @@ class AnswerRoom {
     int waiting = 0;     // answers waiting for room while they are built
   };
 
-  // roomBack is called, with the room's lock let go, when bytes have come back after a
-  // request found no room: HasRoom may say otherwise now.
-  AnswerRoom(long long cap, long long share, std::function<void()> roomBack);
+  // The requests of an address that wait for room, since the first of them began to.
+  struct Waits {
+    int requests = 0;
+    TimePoint since{};
+  };
+
+  // changed is called, with the room's lock let go, when bytes have come back after a request
+  // found no room (HasRoom may say otherwise now), and when a request begins to wait for room.
+  AnswerRoom(long long cap, long long share, std::function<void()> changed);
   AnswerRoom(const AnswerRoom&) = delete;
   AnswerRoom& operator=(const AnswerRoom&) = delete;
 
@@ -134,24 +141,27 @@ class AnswerRoom {
   // or it holds none. Room given back by anything else (an answer that gave way, a refusal
   // sent into the system's buffers) says nothing of its clients.
   TimePoint LastTaken(const std::string& address) const;
+  // By address, the requests that wait for room.
+  std::unordered_map<std::string, Waits> Waiting() const;
   Counts counts() const;
 
  private:
   bool Fits(const std::string& address, long long mine, long long bytes) const;
   long long HeldBy(const std::string& address) const;
   bool ALighterOneWaits(const std::string& address, long long held) const;
+  void Wait(const std::string& address);
   void Take(const std::string& address, Held& held, long long bytes);
   void GiveBack(Peer& peer, long long bytes);
   void Leave(const std::string& address);
   void OutOfLine(const std::string& address);
 
   const long long m_cap, m_share, m_reserve;
-  const std::function<void()> m_roomBack;
+  const std::function<void()> m_changed;
 
   mutable std::mutex m_mutex;
-  std::condition_variable m_cameBack;             // bytes came back: the one waiting looks again
-  std::unordered_map<std::string, Peer> m_peers;  // node-based: a Peer stays where it is
-  std::unordered_map<std::string, int> m_inLine;  // requests waiting for room, by address
+  std::condition_variable m_cameBack;               // bytes came back: the one waiting looks again
+  std::unordered_map<std::string, Peer> m_peers;    // node-based: a Peer stays where it is
+  std::unordered_map<std::string, Waits> m_inLine;  // requests waiting for room, by address
   long long m_held = 0;
   long long m_peak = 0;
   bool m_waiting = false;  // an answer waits for room while it is built

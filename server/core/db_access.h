@@ -65,7 +65,7 @@ class CDBAccess {
   // One request, as the connection exchange hands it over, with the address of its peer
   // (its queries take their turns beside other addresses'), and a query's turn when the
   // caller took it (queryTurns()), given back here once the query has left the read
-  // snapshots; without one, a query waits here for its turn. Fills the
+  // snapshots; a caller that took none (a test's, a bench's) runs its query without. Fills the
   // answer body, its date and time, and returns the status, or kOutcomeUnknown. Throws only
   // when memory runs out where not even a failure can be answered (dispatcher.cpp). The
   // user name is UTF-8; the password, timestamp and data-set selector are the header's
@@ -141,8 +141,6 @@ class CDBAccess {
 
   // Requests queued for the serial road and not yet taken into a group (commit_group.cpp).
   std::size_t SerialRequestsWaiting();
-  // Queries waiting for their turn on the read snapshots.
-  int QueriesWaiting() { return m_queryTurns.waiting(); }
   // Queries waiting for a read connection to be given back (none could be opened).
   int QueriesWaitingForAReader() { return m_readers.waiting(); }
 

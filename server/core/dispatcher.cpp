@@ -203,7 +203,7 @@ int CDBAccess::DispatchRequest(const std::string& /*identity*/, const char clien
   session.timestamp = timestamp;
   DispatchedRequest r{clientKind4, session, dataSet, requestNo, body, answer, answerTime};
   r.peer = &peer;
-  TurnGate::Pass ownTurn;  // when the caller took none: taken on the snapshot
+  TurnGate::Pass ownTurn;  // when the caller took none: it runs without
   r.turn = turn != nullptr ? turn : &ownTurn;
   SnapshotRoad road = DispatchOnSnapshot(r);
   if (road == SnapshotRoad::kClockFirst && StoreTheSecond(r)) road = DispatchOnSnapshot(r);

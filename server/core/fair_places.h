@@ -4,11 +4,10 @@
 // none (a quarter of the workers, half the query turns, which a processor each bounds): an
 // address that holds some takes another only while more than that part is free. On one or
 // two places nothing is kept, and one address may take them all; nor are the query turns
-// shared while one address alone is on the server (turn_gate.h). The places that come
-// free go to the address that holds the fewest (request_line.h, turn_gate.h), so that busy
-// addresses end up with even shares of what they may hold and a newcomer is served next.
-// Two addresses that each held half the query turns, and one that held three workers in
-// four, kept a 9-byte question of a third address waiting for seconds.
+// shared while one address alone is on the server (turn_gate.h). It only counts: who takes
+// a place that comes free is the request line's order (request_line.h). Two addresses that
+// each held half the query turns, and one that held three workers in four, kept a 9-byte
+// question of a third address waiting for seconds.
 #pragma once
 
 #include <cstddef>

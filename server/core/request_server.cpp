@@ -12,14 +12,13 @@
 // for a free one. The worker sends what of the answer the peer's buffer takes at once (the
 // whole of most answers, without a turn of the loop) and hands the rest back to the loop,
 // so a slot is held only for the dispatch itself. The requests wait in line by address and
-// take a slot only once they can start (request_line.h): a query with its query turn
-// (turn_gate.h), taken before the slot, for a small answer or a big one as its request has
-// answered before (answer_sizes.h), a query whose answer gave way once room for it has come
-// back, one whose answer outgrew the small turn it had once a turn for a big one is free. One
-// address holds half the slots at most, and half the query turns while other addresses are
-// on the server (request_line.h); the last quarter of the slots and the last half of the turns
-// are kept for addresses that hold none, and what comes free goes to the address that holds
-// the fewest (fair_places.h).
+// take a slot only once they can start, in the one order of request_line.h: a query with its
+// query turn (turn_gate.h), taken before the slot, for a big answer when its request has
+// answered big before (answer_sizes.h), a query whose answer gave way once room for it has
+// come back, one whose answer outgrew the small turn it had once a turn for a big one is free.
+// One address holds half the slots at most, and half the query turns while other addresses
+// are on the server; the last quarter of the slots and the last half of the turns are kept
+// for addresses that hold none (fair_places.h).
 //
 // At most settings.maxOpenConnections connections are held at once, and one peer address
 // holds maxOpenConnectionsPerPeer of them at most. A new connection beyond its address's
@@ -30,22 +29,21 @@
 // connection whose request has come in or is coming in is dropped, nor one whose client may
 // have sent its request a moment ago, of the newcomer's address or of another. A connection
 // is read before it is judged, so one whose request has arrived but was not read yet is
-// served, not cut. A peer that
-// connects and says nothing, or announces a body it never sends, thus pushes out only its own
-// connections however fast it connects, and cannot keep a client on another address out. A
-// newcomer that finds no place waits in line for one without its challenge, those of the
-// addresses that hold the fewest first: one of a full address (an office behind one address,
-// every request of its share at work) up to bodyLateMs, and is then closed; one at the cap up
-// to answerRoomWaitMs, and is then refused: given its challenge on a place of its own beside
-// the cap (a quarter as many as the cap; when they are all held, it is closed), its request
-// read and answered -1 with the busy words, never dispatched, so that its client knows it was
-// not carried out. What an address may not keep in line (its share) is closed at once. Each
-// round takes what the listen queue holds until it is empty (a queue's worth at most, so
-// that a flood never keeps the loop from reading what the connections it holds have sent),
-// and the address of each newcomer comes with its accept: an address over its share is
-// judged before anything is done for the newcomer, by its own connections in the order they
-// came, not by a walk over all of them. New connections wait in the listen queue only while
-// the line is full.
+// served, not cut. A peer that connects and says nothing, or announces a body it never
+// sends, thus pushes out only its own connections however fast it connects, and cannot keep
+// a client on another address out. A newcomer that finds no place waits in line for one
+// without its challenge, taking the places that come free in the order of request_line.h:
+// one of a full address (an office behind one address, every request of its share at work)
+// up to bodyLateMs, and is then closed; one at the cap up to answerRoomWaitMs, and is then
+// refused: given its challenge on a place of its own beside the cap (a quarter as many as
+// the cap; when they are all held, it is closed), its request read and answered -1 with the
+// busy words, never dispatched, so that its client knows it was not carried out. What an
+// address may not keep in line (its share) is closed at once. Each round takes what the
+// listen queue holds until it is empty (a queue's worth at most, so that a flood never
+// keeps the loop from reading what the connections it holds have sent), and the address of
+// each newcomer comes with its accept: an address over its share is judged before anything
+// is done for the newcomer, by its own connections in the order they came, not by a walk
+// over all of them. New connections wait in the listen queue only while the line is full.
 //
 // Bounds: the header and body must be whole within requestDeadlineMs of the connection and
 // no wait for the peer's next bytes may exceed requestWaitMs; the whole answer must be
@@ -65,8 +63,14 @@
 // room for what it asked has come back, and is then built again (its connection refused
 // every write: doing it twice changes nothing). One still without room answerRoomWaitMs
 // after it arrived, its address's clients having taken no bytes of their answers for as
-// long, is answered -1 with MSG_NO_ANSWER_ROOM. A request that stores something (a change of
-// the books, a sign-in, a new password) never waits: its client would take a refusal for
+// long, is answered -1 with MSG_NO_ANSWER_ROOM. An address that reads none of its answers
+// cannot keep another that reads its own from being answered so: while a request of such an
+// address waits for room, an answer of another whose client has taken none of it for a
+// quarter of the wait (counted from when that request began to wait, or from the client's
+// last bytes) is let go, its connection closed. 48 addresses each holding two unread books
+// of 5.9 MiB kept the last quarter of the room, and another address's books were refused busy
+// for as long as they held them (up to 100 s each). A request that stores something (a change
+// of the books, a sign-in, a new password) never waits: its client would take a refusal for
 // work not done; its few bytes are counted over the cap. Nor does an answer built under the
 // writers' lock, which is never built again. A request whose connection is hung up by its
 // dispatch, or while its answer is built, is dropped; one whose client has only shut its
@@ -85,6 +89,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <unordered_set>
@@ -216,8 +221,12 @@ std::size_t RequestConnectionsHeld(const ServerSettings& settings) {
 RequestServer::RequestServer(CDBAccess& dba, const ServerSettings& settings)
     : m_dba(dba),
       m_settings(settings),
-      m_room(AnswerCap(settings), AnswerShare(settings), [this] { LookAgain(); }),
-      m_ready(static_cast<std::size_t>(std::max(1, settings.maxConnections))) {}
+      m_room(AnswerCap(settings), AnswerShare(settings),
+             [this] {
+               LookAgain();
+               m_wake.Signal();  // the answers left unread may be let go
+             }),
+      m_slotShares(static_cast<std::size_t>(std::max(1, settings.maxConnections)), 4) {}
 
 // A worker looks at the requests in line again; the mutex is taken so that none misses it
 // between its look and its wait.
@@ -239,7 +248,7 @@ bool RequestServer::Start(std::string* error) {
   m_stopping = false;
   m_listenerClosed = m_graceOver = false;
   m_wake.Drain();
-  m_dba.queryTurns().SetPlaceBack([this] { LookAgain(); });
+  m_dba.queryTurns().Serve(&m_mutex, [this] { m_jobQueued.notify_one(); });
   if (!StartWorkers()) {
     m_listener.Close();
     if (error) *error = "cannot start the request workers";
@@ -271,7 +280,7 @@ void RequestServer::EndWorkers() {
   m_jobQueued.notify_all();
   for (std::thread& worker : m_workers) worker.join();
   m_workers.clear();
-  m_dba.queryTurns().SetPlaceBack({});
+  m_dba.queryTurns().Serve(nullptr, {});
   std::deque<Answered> untaken;  // the loop no longer took them (it failed); they give back unlocked
   std::lock_guard<std::mutex> lock(m_mutex);
   untaken.swap(m_answered);
@@ -302,7 +311,7 @@ void RequestServer::Loop() {
   }
   if (!failure.empty()) EndForFailedLoop("the request loop", failure);
   m_open.clear();
-  m_line.clear();
+  m_newcomers.TakeAll();
   m_listener.Close();
   std::vector<Job> unstarted;
   std::deque<Answered> untaken;  // their answers give back into the room unlocked
@@ -319,8 +328,9 @@ std::string RequestServer::RunLoop() {
     TakeAnswered();
     if (BeginStopping() && m_open.empty()) return {};
     SeatWaiting();  // the places the last round and the answers gave back, before the wait
+    const net::Deadline letGo = LetGoUnread();
     std::size_t listenerAt = 0;
-    const net::Deadline until = BuildWait(poller, polled, listenerAt);
+    const net::Deadline until = BuildWait(poller, polled, listenerAt).Sooner(letGo);
     if (poller.Wait(until) == net::IoStatus::Error) return std::string("poll: ") + std::strerror(errno);
     if (poller.Ready(0)) m_wake.Drain();
     for (std::size_t i = 0; i < polled.size(); ++i) {
@@ -343,12 +353,12 @@ net::Deadline RequestServer::BuildWait(net::Poller& poller, std::vector<std::uin
   poller.Add(m_wake.fd(), true);
   const bool accepting = !m_listenerClosed && now >= m_acceptResume && LineHasRoom();
   // Newcomers wait for places: at the cap, or in line.
-  const bool placesAwaited = AtOpenCap() || !m_line.empty();
+  const bool placesAwaited = AtOpenCap() || !m_newcomers.empty();
   listenerAt = poller.Add(m_listener.fd(), accepting);
   net::Deadline until;
   if (!m_listenerClosed && now < m_acceptResume) until = net::Deadline::At(m_acceptResume);
   if (m_listenerClosed && !m_graceOver) until = until.Sooner(net::Deadline::At(m_graceEnd));
-  for (const Newcomer& n : m_line) until = until.Sooner(net::Deadline::At(n.until));
+  m_newcomers.ForEach([&](const Newcomer& n) { until = until.Sooner(net::Deadline::At(n.until)); });
   for (auto& [id, c] : m_open) {
     if (c.stage == Stage::Reading) {
       poller.Add(c.sock.fd(), true);
@@ -413,7 +423,7 @@ void RequestServer::AcceptWaiting() {
 
 // As many newcomers as places (RequestConnectionsHeld counts them).
 bool RequestServer::LineHasRoom() const {
-  return m_line.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
+  return m_newcomers.size() < static_cast<std::size_t>(std::max(1, m_settings.maxOpenConnections));
 }
 
 std::size_t RequestServer::Share() const {
@@ -473,47 +483,41 @@ void RequestServer::SeatRefused(net::Socket sock, const std::string& address) {
 // the busy words (SeatRefused), in time for its client to read them. One address holds its
 // share of the line at most; a newcomer of it beyond that is closed at once.
 void RequestServer::Hold(net::Socket sock, const std::string& address) {
-  const PeerShares::Peer* waiting = m_waitingPeers.Find(address);
-  if (waiting != nullptr && waiting->held >= Share()) return;
+  if (m_newcomers.sizeOf(address) >= Share()) return;
   const int waitMs =
       AtShare(address) ? m_settings.bodyLateMs : std::min(m_settings.requestWaitMs, m_settings.answerRoomWaitMs);
-  m_line.push_back({std::move(sock), address, m_waitingPeers.Take(address), Clock::now() + milliseconds(waitMs)});
+  m_newcomers.Add({m_nextId++, address, std::move(sock), Clock::now() + milliseconds(waitMs)});
 }
 
-// The newcomers in line take the places come free for them: first those of the addresses that
-// hold the fewest, each address's in the order they came (four addresses' 600 unread books
-// in line before them kept the saves of two others waiting 4.9 s for each place at the cap).
+// The newcomers in line take the places come free for them in the one order of
+// request_line.h, by the places their addresses hold (four addresses' 600 unread books in
+// line before them kept the saves of two others waiting 4.9 s for each place at the cap).
 // Those still without one when their time is up are refused at the cap, closed when their
 // address is full, and all of them are closed once the listener is. Within a round, an
 // address that found no place is not searched for again, nor, at the cap, one that holds as
 // many places as another that found none.
 void RequestServer::SeatWaiting() {
-  if (m_line.empty()) return;
-  const TimePoint now = Clock::now();
-  std::stable_sort(m_line.begin(), m_line.end(), [this](const Newcomer& a, const Newcomer& b) {
-    return m_peers.HeldBy(a.address) < m_peers.HeldBy(b.address);
-  });
+  if (m_listenerClosed) m_newcomers.TakeAll();
+  if (m_newcomers.empty()) return;
   std::unordered_set<std::string> noPlace;
   std::size_t leastHeldWithout = SIZE_MAX;
-  std::deque<Newcomer> still;
-  for (Newcomer& n : m_line) {
-    if (m_listenerClosed) continue;
-    const PeerShares::Peer* own = m_peers.Find(n.address);
-    const std::size_t held = own == nullptr ? 0 : own->held;
-    const bool underShare = held < Share();
-    const bool hopeless = noPlace.contains(n.address) || (underShare && held >= leastHeldWithout);
-    if (!hopeless && MakeRoomFor(n.address)) {
-      Seat(std::move(n.sock), n.address);
-      continue;
-    }
+  const auto held = [&](const std::string& address) -> std::optional<std::size_t> {
+    const std::size_t own = m_peers.HeldBy(address);
+    if (noPlace.contains(address) || (own < Share() && own >= leastHeldWithout)) return std::nullopt;
+    return own;
+  };
+  const auto placed = [&](const Newcomer& n) {
+    if (noPlace.contains(n.address)) return false;
+    const std::size_t own = m_peers.HeldBy(n.address);
+    if (MakeRoomFor(n.address)) return true;
     noPlace.insert(n.address);
-    if (underShare) leastHeldWithout = std::min(leastHeldWithout, held);
-    if (now < n.until)
-      still.push_back(std::move(n));
-    else if (underShare)
-      SeatRefused(std::move(n.sock), n.address);
-  }
-  m_line.swap(still);
+    if (own < Share()) leastHeldWithout = std::min(leastHeldWithout, own);
+    return false;
+  };
+  for (Newcomer n; m_newcomers.Take(held, placed, n);) Seat(std::move(n.sock), n.address);
+  const TimePoint now = Clock::now();
+  for (Newcomer& n : m_newcomers.TakeIf([now](const Newcomer& w) { return now >= w.until; }))
+    if (!AtShare(n.address)) SeatRefused(std::move(n.sock), n.address);
 }
 
 bool RequestServer::AtShare(const std::string& address) const {
@@ -565,6 +569,40 @@ RequestServer::Open::iterator RequestServer::GivingWay(std::size_t newcomers) {
     if (chosen == m_open.end() || c.place.peer()->held > chosen->second.place.peer()->held) chosen = it;
   }
   return chosen;
+}
+
+// While a request waits for room, the answers left unread are let go (see the opening): of
+// the answers being sent that hold more than a small answer, each whose client has taken none
+// of it for a quarter of the wait for room since a request began to wait whose address reads
+// its own: the client of each answer it holds has taken bytes of it within that time. The
+// buffers kept for answers to come go back too (answer_buffers.h): beside 48 addresses' unread
+// books they held 54-60 MB more. Returns when to look again.
+net::Deadline RequestServer::LetGoUnread() {
+  const auto waiting = m_room.Waiting();
+  if (waiting.empty()) return {};
+  AnswerBuffers::Shared().Release();  // no memory is kept for answers to come while one waits
+  const TimePoint now = Clock::now();
+  const auto unread = milliseconds(m_settings.answerRoomWaitMs / 4);
+  const auto holding = [](const Connection& c) {
+    return c.stage == Stage::Sending && c.room.bytes() > AnswerRoom::kSmallAnswer;
+  };
+  std::unordered_set<std::string> leaveUnread;  // addresses with an answer not read so lately
+  for (const auto& [id, c] : m_open)
+    if (holding(c) && (!c.taken || now - c.lastTaken >= unread)) leaveUnread.insert(c.place.peer()->address);
+  TimePoint since = TimePoint::max();
+  for (const auto& [address, waits] : waiting)
+    if (!leaveUnread.contains(address)) since = std::min(since, waits.since);
+  if (since == TimePoint::max()) return {};
+  net::Deadline next;
+  std::erase_if(m_open, [&](const auto& entry) {
+    const Connection& c = entry.second;
+    if (!holding(c)) return false;
+    const TimePoint at = std::max(c.lastTaken, since) + unread;
+    if (now >= at) return true;
+    next = next.Sooner(net::Deadline::At(at));
+    return false;
+  });
+  return next;
 }
 
 // The peer is ready: read what it sent, or send what it can take. A connection that is done
@@ -638,7 +676,7 @@ void RequestServer::AnswerBusy(Connection& c) {
   c.stage = Stage::Sending;
   c.out = BusyAnswer();
   c.room = m_room.HoldAnyway(c.place.peer()->address, static_cast<long long>(c.out.body.size()));
-  c.sendFrom = Clock::now() + kFailurePause;
+  c.sendFrom = c.lastTaken = Clock::now() + kFailurePause;
   c.answerBy = c.sendFrom + milliseconds(m_settings.answerDeadlineMs);
 }
 
@@ -650,7 +688,11 @@ bool RequestServer::SendAnswer(Connection& c) {
   // Bytes that go after what the first send left over go because the client read: room
   // is coming back to its address. An answer's first send (a refusal after its pause, say)
   // goes into the system's buffers whether anybody reads or not.
-  if (before > 0 && c.out.sent > before) m_room.Taken(c.room);
+  if (before > 0 && c.out.sent > before) {
+    m_room.Taken(c.room);
+    c.lastTaken = Clock::now();
+    c.taken = true;
+  }
   if (!c.out.whole()) return true;  // full: the loop waits until it can take more
   AnswerBuffers::Shared().Give(std::move(c.out.body));
   return false;
@@ -675,6 +717,7 @@ void RequestServer::TakeAnswered() {
     c.out = std::move(a.out);
     c.room = std::move(a.room);
     c.sendFrom = a.sendFrom;
+    c.lastTaken = std::max(a.sendFrom, Clock::now());
     c.answerBy = a.sendFrom + milliseconds(m_settings.answerDeadlineMs);
   }
 }
@@ -817,16 +860,24 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& t
     const TimePoint now = Clock::now();
     TimePoint wake = TimePoint::max();
     std::unordered_set<std::string> held;  // addresses with a request held in line for room in this look
-    TurnGate::Look turns;                  // and the addresses whose query found no turn, by its kind
     const auto mayStart = [&](Job& next) {
       if (!MayDispatch(next, now, held, wake)) return false;
       if (next.refused || !next.takesATurn) return true;
       const TurnGate::Kind kind = next.bigAnswer ? TurnGate::Kind::kBig : TurnGate::Kind::kSmall;
-      if (turns.Missed(next.address, kind)) return false;
-      turn = m_dba.queryTurns().TryEnter(next.address, kind, m_ready.OthersThan(next.address), turns);
+      // Another address is on the server while it holds a slot, or as the line says.
+      const bool others =
+          m_atWork.addresses() > (m_atWork.HeldBy(next.address) > 0 ? 1 : 0) || m_ready.OthersThan(next.address);
+      turn = m_dba.queryTurns().TryEnter(next.address, kind, others);
       return static_cast<bool>(turn);
     };
-    if (m_ready.Take(mayStart, job, slot)) {
+    const auto slots = [&](const std::string& address) -> std::optional<std::size_t> {
+      const std::size_t own = m_atWork.HeldBy(address);
+      if (!m_slotShares.MayTake(own, m_atWork.held())) return std::nullopt;
+      return own;
+    };
+    if (m_ready.Take(slots, mayStart, job)) {
+      slot = m_atWork.Take(job.address);
+      slot.Settle();
       if (!m_ready.empty()) m_jobQueued.notify_one();
       return true;
     }
@@ -840,7 +891,7 @@ bool RequestServer::NextJob(Job& job, PeerShares::Place& slot, TurnGate::Pass& t
 
 RequestServer::LineCounts RequestServer::lineCounts() {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return {m_ready.size(), m_ready.workersHeld()};
+  return {m_ready.size(), m_atWork.held()};
 }
 
 // A query whose answer gave way waits in line until room for what it asked has come back,

@@ -6,30 +6,33 @@
 // A request slot is one of settings.maxConnections dispatch workers, made once at Start and
 // joined at Stop; it is held only while a request is dispatched: reading a request and
 // sending its answer take none, so peers that send slowly, not at all, or never read their
-// answer cannot keep a well-formed request waiting. Nor does waiting for a query turn or for
-// room for an answer: a request takes a slot only once it can start (request_line.h), and
-// the slots and the query turns are shared among the addresses (fair_places.h).
-// Of the settings.maxOpenConnections connections held at once, one peer address holds
-// maxOpenConnectionsPerPeer at most: a new connection beyond it takes the place of a late
-// one of that address's own (nothing of its request whole bodyLateMs after its challenge or
-// its header), so one peer cannot fill the server, however fast it connects. When all are held, a
-// new connection takes the place of a late one of the address that holds the most (nothing
-// of its request whole bodyLateMs after its challenge or its header), when that holds more
-// than its own: a connection whose request is coming in is never dropped to make room. One
-// that finds no place waits in line for one, without its challenge; at the cap, up to
-// answerRoomWaitMs, and it is then answered -1 with the busy words once it has sent its
-// request, or closed when the places kept beside the cap for such refusals are all held. The listen queue is emptied at
-// every round, and whether a newcomer's address is over its share is known from the accept alone, so a flood from one
-// address keeps no client of another in the queue. What a connection has sent is read before it is judged. Every stage
-// is bounded (settings): the header and body whole by requestDeadlineMs, each wait for the peer's next bytes by
-// requestWaitMs, the whole answer by answerDeadlineMs. The answers held at once, from their building until their peers
-// have taken them, take maxAnswerBytesHeld bytes together and one address's maxAnswerBytesHeldPerPeer of them
-// (answer_room.h), taken as each answer grows (answer_claim.h): a query whose answer finds
-// no room waits for it before it builds more, or waits in line for it, holding neither a
-// slot nor its answer, up to answerRoomWaitMs from its arrival (longer while its address's
-// clients take bytes of their answers), and is then answered -1 with MSG_NO_ANSWER_ROOM; a
-// request that stores something never waits, and a request whose connection is hung up is
-// not built (a client that has only shut its side for writing is answered).
+// answer cannot keep a well-formed request waiting. Nor does waiting for a query turn or
+// for room for an answer: a request takes a slot only once it can start, in the one order
+// of request_line.h, and the slots and the query turns are shared among the addresses
+// (fair_places.h). Of the settings.maxOpenConnections connections held at once, one peer
+// address holds maxOpenConnectionsPerPeer at most: a new connection beyond it takes the
+// place of a late one of that address's own (nothing of its request whole bodyLateMs after
+// its challenge or its header), so one peer cannot fill the server, however fast it
+// connects. When all are held, a new connection takes the place of a late one of the
+// address that holds the most, when that holds more than its own: a connection whose
+// request is coming in is never dropped to make room. One that finds no place waits in line
+// for one, without its challenge; at the cap, up to answerRoomWaitMs, and it is then
+// answered -1 with the busy words once it has sent its request, or closed when the places
+// kept beside the cap for such refusals are all held. The listen queue is emptied at every
+// round, and whether a newcomer's address is over its share is known from the accept alone,
+// so a flood from one address keeps no client of another in the queue. What a connection
+// has sent is read before it is judged. Every stage is bounded (settings): the header and
+// body whole by requestDeadlineMs, each wait for the peer's next bytes by requestWaitMs,
+// the whole answer by answerDeadlineMs. The answers held at once, from their building until
+// their peers have taken them, take maxAnswerBytesHeld bytes together and one address's
+// maxAnswerBytesHeldPerPeer of them (answer_room.h), taken as each answer grows
+// (answer_claim.h): a query whose answer finds no room waits for it before it builds more,
+// or waits in line for it, holding neither a slot nor its answer, up to answerRoomWaitMs
+// from its arrival (longer while its address's clients take bytes of their answers), and is
+// then answered -1 with MSG_NO_ANSWER_ROOM, unless an answer whose client has taken none of
+// it meanwhile is let go first; a request that stores something never waits, and a request
+// whose connection is hung up is not built (a client that has only shut its side for
+// writing is answered).
 #pragma once
 
 #include <atomic>
@@ -52,6 +55,7 @@
 #include "server/core/answer_room.h"
 #include "server/core/answer_sizes.h"
 #include "server/core/db_access.h"
+#include "server/core/fair_places.h"
 #include "server/core/outgoing_answer.h"
 #include "server/core/peer_shares.h"
 #include "server/core/request_line.h"
@@ -154,6 +158,8 @@ class RequestServer {
     OutgoingAnswer out;         // Sending
     AnswerRoom::Held room;      // its bytes, until it is sent whole
     TimePoint sendFrom{};
+    TimePoint lastTaken{};  // when its client last took bytes of it, or it began to go
+    bool taken = false;     // its client has taken bytes of it
     TimePoint answerBy{};
   };
   // The connection's socket travels with its request to the worker and back with the
@@ -192,9 +198,9 @@ class RequestServer {
   // A connection taken off the listen queue that found no place: held without its challenge
   // until one comes for it, or until `until`.
   struct Newcomer {
-    net::Socket sock;
+    std::uint64_t id;
     std::string address;
-    PeerShares::Place waiting;  // under its address, among the newcomers in line
+    net::Socket sock;
     TimePoint until;
   };
 
@@ -216,6 +222,7 @@ class RequestServer {
   bool MakeRoomFor(const std::string& address);
   Open::iterator OwnGivingWay(const PeerShares::Peer& peer);
   Open::iterator GivingWay(std::size_t newcomers);
+  net::Deadline LetGoUnread();
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
   void AnswerBusy(Connection& c);
@@ -258,8 +265,7 @@ class RequestServer {
   PeerShares m_peers;                         // before m_open: places give back into it
   PeerShares m_refusing;                      // the same of the connections refused at the cap
   Open m_open;
-  PeerShares m_waitingPeers;    // before m_line, whose places give back into it
-  std::deque<Newcomer> m_line;  // in the order they came
+  RequestLine<Newcomer> m_newcomers;
   std::uint64_t m_nextId = 1;
   TimePoint m_acceptResume{};  // accepting failed (no descriptors): rest until then
   bool m_listenerClosed = false;
@@ -268,8 +274,10 @@ class RequestServer {
   // Shared between the loop and the workers, under m_mutex.
   std::mutex m_mutex;
   std::condition_variable m_jobQueued;  // or a slot, a turn or room came back, or the workers are to end
-  RequestLine<Job> m_ready;             // read whole, waiting for a slot; and the slots each address holds
-  std::deque<Answered> m_answered;      // dispatched, for the loop to send
+  PeerShares m_atWork;                  // the slots each address holds
+  const FairPlaces m_slotShares;
+  RequestLine<Job> m_ready;         // read whole, waiting for a slot
+  std::deque<Answered> m_answered;  // dispatched, for the loop to send
   bool m_workersEnding = false;
   std::atomic<bool> m_answersCut{false};  // the grace is over: workers send only what was done
   AnswerSizes m_sizes;                    // the loop asks, the workers learn

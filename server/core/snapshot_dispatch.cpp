@@ -149,7 +149,6 @@ CDBAccess::SnapshotRoad CDBAccess::DispatchOnSnapshot(DispatchedRequest& r) {
     return road;
   };
   try {
-    if (!*r.turn) *r.turn = m_queryTurns.Enter(r.peer ? *r.peer : std::string());
     SnapshotReaders::Lease lease = m_readers.Take();
     if (!lease) return SnapshotRoad::kSerial;
     store::Database& db = lease.db();

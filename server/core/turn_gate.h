@@ -17,36 +17,31 @@
 //
 // Each holder comes under a key (the address of its peer). A key alone on the server takes
 // any place that is free: an office behind one address alone on the server got half the
-// processors. While other keys are there (for TryEnter: the caller says whether another
-// address is on the server, request_line.h; for Enter: another key waits in it), the
-// processors are shared among the keys as fair_places.h says: one key holds half of them at
-// most, and keys that hold some take another place, of either kind, only while more than half
-// the processors are free, the other half kept for keys that hold none; a key that holds none
-// takes any place free for its kind, one beyond the processors included. A place that comes
-// free goes to the first waiting of the key with the fewest inside, of those that may take
-// one; under one key, in the order they came. So one address's burst of big books neither
-// keeps another's book waiting for all of them, nor takes every processor from the saves of
-// the others while they ask: with all eight places at one address's 150 books, a save from
-// another took four times its time on an idle server (bench_save_beside_big_books,
-// bench_save_beside_closed_books, 8 processors).
+// processors. While other keys are there (the caller says whether another address is on the
+// server: request_line.h), the processors are shared among the keys as fair_places.h says: one
+// key holds half of them at most, and keys that hold some take another place, of either kind,
+// only while more than half the processors are free, the other half kept for keys that hold
+// none; a key that holds none takes any place free for its kind, one beyond the processors
+// included. With all eight places at one address's 150 books, a save from another took four
+// times its time on an idle server (bench_save_beside_big_books, bench_save_beside_closed_books,
+// 8 processors). The gate only counts: which query tries for a place first is the request
+// line's order, and nothing waits in the gate.
 //
 // The request server takes a place for a query before a worker is given to it (TryEnter),
 // so that a query waiting for its turn holds no worker: with 150 big books from each of two
-// addresses, 56 of the 64 workers slept here and none was left for a 9-byte year list. It
-// hears of every place given back (SetPlaceBack). Enter, which waits, serves the callers
-// that hold a thread of their own anyway.
+// addresses, 56 of the 64 workers slept here and none was left for a 9-byte year list. The
+// places are counted under the request server's lock (Serve), which its look at the line
+// holds throughout: a place given back while it looked went to a key whose turn came after
+// one that had found none.
 #pragma once
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "server/core/fair_places.h"
@@ -103,73 +98,31 @@ class TurnGate {
   // The places beyond the processors, which only small answers take.
   int beyond() const { return static_cast<int>(m_beyond); }
 
-  // Waits until it is let in (see above).
-  Pass Enter(const std::string& key = {}, Kind kind = Kind::kSmall) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    Waiter self{key, kind};
-    m_waiting.push_back(&self);
-    LetIn();
-    m_turn.wait(lock, [&] { return self.in; });
-    return Pass(this, key, kind);
-  }
   // A place now, when the key may take one; none else. othersThere: another key is on the
-  // server (see above). For tries made in turn, one key after another (a look of the request
-  // server), the look notes the keys that found none, and when a try of each kind first found
-  // none: a place given back later in the look is left to the look that its call back
-  // brings, where the keys take their turns again, and not taken by a key whose turn came
-  // after.
-  class Look {
-   public:
-    // Whether the key found no place of the kind in this look.
-    bool Missed(const std::string& key, Kind kind) const { return m_keys[Index(kind)].contains(key); }
-
-   private:
-    friend class TurnGate;
-    std::uint64_t m_missed[2] = {0, 0};  // the places given back when a try first found none; 0: none has
-    std::unordered_set<std::string> m_keys[2];
-  };
-  Pass TryEnter(const std::string& key, Kind kind, bool othersThere, Look& look) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::uint64_t& missed = look.m_missed[Index(kind)];
-    if (missed != 0 && missed != m_givenBack) return {};
-    if (!MayTake(key, kind, othersThere || EnterWaitsBeside(key, kind, nullptr))) {
-      if (missed == 0) missed = m_givenBack;
-      look.m_keys[Index(kind)].insert(key);
-      return {};
-    }
-    TakePlace(key, kind);
+  // server (see above). The caller holds the gate's lock.
+  Pass TryEnter(const std::string& key, Kind kind = Kind::kSmall, bool othersThere = false) {
+    if (!MayTake(key, kind, othersThere)) return {};
+    Add(m_insideOf[key], kind);
+    Add(m_inside, kind);
     return Pass(this, key, kind);
   }
-  Pass TryEnter(const std::string& key, Kind kind = Kind::kSmall, bool othersThere = false) {
-    Look alone;
-    return TryEnter(key, kind, othersThere, alone);
-  }
-  // Called, with the gate's lock let go, each time a place is given back. Set while no
-  // place is held.
-  void SetPlaceBack(std::function<void()> placeBack) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+  // The gate's lock from now on, and what is called with it let go each time a place is
+  // given back; its own lock and nothing when `lock` is null. Set while no place is held.
+  void Serve(std::mutex* lock, std::function<void()> placeBack) {
+    m_lock = lock != nullptr ? lock : &m_own;
     m_placeBack = std::move(placeBack);
-  }
-  int waiting() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(m_waiting.size());
   }
   // The places held, by all and by the key.
   int inside() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(*m_lock);
     return static_cast<int>(m_inside.all);
   }
   int insideOf(const std::string& key) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(*m_lock);
     return static_cast<int>(HeldBy(key).all);
   }
 
  private:
-  struct Waiter {
-    const std::string& key;
-    Kind kind;
-    bool in = false;
-  };
   // Places held, in all and of them for big answers.
   struct Held {
     std::size_t all = 0;
@@ -177,41 +130,29 @@ class TurnGate {
     std::size_t Of(Kind kind) const { return kind == Kind::kBig ? big : all - big; }
   };
 
-  static std::size_t Index(Kind kind) { return kind == Kind::kBig ? 1 : 0; }
-
   void Leave(const std::string& key, Kind kind) {
-    std::function<void()> placeBack;
     {
-      std::lock_guard<std::mutex> lock(m_mutex);
+      std::lock_guard<std::mutex> lock(*m_lock);
       if (const auto found = m_insideOf.find(key); found != m_insideOf.end()) {
         Remove(found->second, kind);
         if (found->second.all == 0) m_insideOf.erase(found);
       }
       Remove(m_inside, kind);
-      ++m_givenBack;
-      LetIn();
-      placeBack = m_placeBack;
     }
-    m_turn.notify_all();
-    if (placeBack) placeBack();
+    if (m_placeBack) m_placeBack();
   }
 
   // A small place of the key's made a big one: while it is counted among the small, fewer
   // than the places are held in all without it. The key holds as many places as before, so
   // its share is kept; the small place it leaves is given back.
   bool MakeBig(const std::string& key) {
-    std::function<void()> placeBack;
     {
-      std::lock_guard<std::mutex> lock(m_mutex);
+      std::lock_guard<std::mutex> lock(*m_lock);
       if (m_inside.all > m_places) return false;
       ++m_inside.big;
       ++m_insideOf[key].big;
-      ++m_givenBack;
-      LetIn();
-      placeBack = m_placeBack;
     }
-    m_turn.notify_all();
-    if (placeBack) placeBack();
+    if (m_placeBack) m_placeBack();
     return true;
   }
 
@@ -229,7 +170,7 @@ class TurnGate {
     return found == m_insideOf.end() ? Held{} : found->second;
   }
 
-  // Mutex held: whether the key may take a place of the kind now, shared with others or not
+  // Lock held: whether the key may take a place of the kind now, shared with others or not
   // (see above).
   bool MayTake(const std::string& key, Kind kind, bool shared) const {
     const std::size_t small = m_inside.Of(Kind::kSmall);
@@ -240,45 +181,14 @@ class TurnGate {
     return !shared || own == 0 || m_shares.MayTake(own, m_inside.all);
   }
 
-  // Mutex held: whether a holder of another key waits in Enter for a place of the kind (but
-  // `self`).
-  bool EnterWaitsBeside(const std::string& key, Kind kind, const Waiter* self) const {
-    return std::any_of(m_waiting.begin(), m_waiting.end(),
-                       [&](const Waiter* w) { return w != self && w->kind == kind && w->key != key; });
-  }
-
-  void TakePlace(const std::string& key, Kind kind) {
-    Add(m_insideOf[key], kind);
-    Add(m_inside, kind);
-  }
-
-  // Mutex held: the places free go to the waiting (see above).
-  void LetIn() {
-    for (;;) {
-      auto next = m_waiting.end();
-      for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        const Waiter& w = **it;
-        if (MayTake(w.key, w.kind, EnterWaitsBeside(w.key, w.kind, &w)) &&
-            (next == m_waiting.end() || HeldBy(w.key).all < HeldBy((*next)->key).all))
-          next = it;
-      }
-      if (next == m_waiting.end()) return;
-      (*next)->in = true;
-      TakePlace((*next)->key, (*next)->kind);
-      m_waiting.erase(next);
-    }
-  }
-
-  std::mutex m_mutex;
-  std::condition_variable m_turn;
-  const std::size_t m_places;  // the processors
-  const std::size_t m_beyond;  // beyond them, for small answers only
-  const FairPlaces m_shares;   // of the processors, while other keys are there
+  std::mutex m_own;
+  std::mutex* m_lock = &m_own;  // over the counts
+  const std::size_t m_places;   // the processors
+  const std::size_t m_beyond;   // beyond them, for small answers only
+  const FairPlaces m_shares;    // of the processors, while other keys are there
   Held m_inside;
-  std::list<Waiter*> m_waiting;                      // in the order they came
   std::unordered_map<std::string, Held> m_insideOf;  // holders inside, by key
   std::function<void()> m_placeBack;
-  std::uint64_t m_givenBack = 1;  // the places given back, counted from 1
 };
 
 }  // namespace velk::server

@@ -452,10 +452,9 @@ TEST(RequestExchangeCap, OneAddressHoldsHalfTheSlotsAndAnAddressThatHoldsNoneTak
   EXPECT_TRUE(second.ReadAnswer().ok);
 }
 
-// Waits until `count` requests read whole wait for a slot or for their query turn.
+// Waits until `count` requests read whole wait in line for a slot or for their query turn.
 void UntilWaiting(TestServer& server, std::size_t count) {
-  while (server.requests().lineCounts().waiting + static_cast<std::size_t>(server.dba().QueriesWaiting()) < count)
-    std::this_thread::sleep_for(1ms);
+  while (server.requests().lineCounts().waiting < count) std::this_thread::sleep_for(1ms);
 }
 
 // With 150 big books from each of two addresses, 62 of the 64 workers were at a query, 56 of
@@ -1243,10 +1242,13 @@ TEST(RequestExchangeAnswerRoom, AQueryWithoutRoomIsRefusedBeforeTheProgramsGiveU
 
 // With the room held by an answer nobody reads (a cap of 64 KiB, a book of 6 MiB held), a
 // request on another address waits for room without an answer. It is served once the room
-// comes back, when the reader reads or closes its connection without reading; when nobody
-// does, it is refused with the message at the end of its wait. A sign-in meanwhile is
-// answered at once: a request that stores something never waits.
-TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrRefusedAtTheEndOfItsWait) {
+// comes back, when the reader reads or closes its connection without reading. When nobody
+// does, it was refused with the message at the end of its wait, for as long as the reader
+// held its answer (48 addresses each holding two unread books kept another's books refused
+// for up to 100 s): the unread answer is now let go, its connection closed, and the request
+// served within its wait. A sign-in meanwhile is answered at once: a request that stores
+// something never waits.
+TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrTheUnreadAnswerIsLetGo) {
   enum class Reader { kReads, kClosesWithoutReading, kReadsNothing };
   TestServer server(WithAnswerRoom(64 << 10, 2000), AddExchangeHandlers);
   for (const Reader reader : {Reader::kReads, Reader::kClosesWithoutReading, Reader::kReadsNothing}) {
@@ -1262,7 +1264,10 @@ TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrRe
     }
     if (reader == Reader::kClosesWithoutReading) holder.sock.Close();
     const RawAnswer a = waiter.ReadAnswer();
-    EXPECT_TRUE(reader == Reader::kReadsNothing ? IsTheRefusal(a) : IsTheBook(a)) << a.status << " " << a.Message();
+    EXPECT_TRUE(IsTheBook(a)) << a.status << " " << a.Message();
+    if (reader == Reader::kReadsNothing) {
+      EXPECT_FALSE(holder.ReadAnswer().ok) << "the unread answer was kept";
+    }
   }
 }
 

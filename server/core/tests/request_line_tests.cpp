@@ -7,8 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "server/core/fair_places.h"
+#include "server/core/peer_shares.h"
 
 namespace velk::server {
 namespace {
@@ -18,20 +22,27 @@ struct Job {
   std::string address;
 };
 
-// A line of `workers` workers and the requests given to it, each numbered by its arrival.
+// A line of `workers` workers, shared as the request server shares them (fair_places.h), and
+// the requests given to it, each numbered by its arrival.
 class Line {
  public:
-  explicit Line(std::size_t workers) : line_(workers) {}
+  explicit Line(std::size_t workers) : shares_(workers, 4) {}
   void Add(const std::string& address, int count = 1, RequestLine<Job>::TimePoint at = {}) {
     for (int i = 0; i < count; ++i) line_.Add({++lastId_, address}, at);
   }
   // The next request that may start (all may, unless `may` says otherwise), its worker kept
   // until Finish; "" when none may start.
   std::string Next(const std::function<bool(const Job&)>& may = {}) {
+    const auto workers = [&](const std::string& address) -> std::optional<std::size_t> {
+      const std::size_t own = atWork_.HeldBy(address);
+      if (!shares_.MayTake(own, atWork_.held())) return std::nullopt;
+      return own;
+    };
     Job job;
-    PeerShares::Place worker;
-    if (!line_.Take([&](Job& j) { return !may || may(j); }, job, worker)) return "";
-    working_.push_back({job, std::move(worker)});
+    if (!line_.Take(
+            workers, [&](Job& j) { return !may || may(j); }, job))
+      return "";
+    working_.push_back({job, atWork_.Take(job.address)});
     return job.address + "#" + std::to_string(job.id);
   }
   // The request at work given back to the line as one that gave way, its worker let go.
@@ -41,15 +52,23 @@ class Line {
     line_.PutBack(job);
   }
   void Finish(std::size_t at) { working_.erase(working_.begin() + static_cast<long>(at)); }
-  RequestLine<Job>& line() { return line_; }
+  // As the request server asks it: at work, in line, or come within a second.
+  bool OthersThan(const std::string& address, RequestLine<Job>::TimePoint now) const {
+    return atWork_.addresses() > (atWork_.HeldBy(address) > 0 ? 1 : 0) || line_.OthersThan(address, now);
+  }
+  std::size_t workersHeld() const { return atWork_.held(); }
+  std::size_t workersHeldBy(const std::string& address) const { return atWork_.HeldBy(address); }
+  std::size_t waiting() const { return line_.size(); }
 
  private:
   struct AtWork {
     Job job;
     PeerShares::Place worker;
   };
+  const FairPlaces shares_;
+  PeerShares atWork_;
   RequestLine<Job> line_;
-  std::vector<AtWork> working_;  // after line_: their places give back into it
+  std::vector<AtWork> working_;  // after atWork_: their places give back into it
   std::uint64_t lastId_ = 0;
 };
 
@@ -86,8 +105,8 @@ TEST(RequestLine, ARequestThatCannotStartHoldsNoWorkerAndThoseThatCanGo) {
   const auto noTurn = [](const Job& j) { return j.id == 2; };
   EXPECT_EQ(line.Next(noTurn), "a#2");
   EXPECT_EQ(line.Next(noTurn), "");
-  EXPECT_EQ(line.line().workersHeld(), 1u);
-  EXPECT_EQ(line.line().size(), 2u);
+  EXPECT_EQ(line.workersHeld(), 1u);
+  EXPECT_EQ(line.waiting(), 2u);
   EXPECT_EQ(line.Next(), "b#3");  // b holds none: before a's first
   EXPECT_EQ(line.Next(), "");     // both workers held
 }
@@ -124,8 +143,8 @@ TEST(RequestLine, OneAddressHoldsHalfTheWorkersAndTheLastQuarterIsForAddressesTh
   EXPECT_EQ(line.Next(), "");
   line.Add("e");
   EXPECT_EQ(line.Next(), "e#24");  // e holds none
-  EXPECT_EQ(line.line().workersHeldBy("a"), 2u);
-  EXPECT_EQ(line.line().workersHeldBy("b"), 3u);
+  EXPECT_EQ(line.workersHeldBy("a"), 2u);
+  EXPECT_EQ(line.workersHeldBy("b"), 3u);
 }
 
 // The query turns are not shared while an address is alone on the server (turn_gate.h). An
@@ -138,16 +157,16 @@ TEST(RequestLine, AnotherAddressIsThereWhileItHasARequestAndForASecondAfterItsLa
   const RequestLine<Job>::TimePoint t0{};
   Line line(8);
   line.Add("a", 1, t0);
-  EXPECT_FALSE(line.line().OthersThan("a", t0)) << "alone";
+  EXPECT_FALSE(line.OthersThan("a", t0)) << "alone";
   line.Add("b", 1, t0 + 100ms);
-  EXPECT_TRUE(line.line().OthersThan("a", t0 + 100ms)) << "b in line";
+  EXPECT_TRUE(line.OthersThan("a", t0 + 100ms)) << "b in line";
   EXPECT_EQ(line.Next(), "a#1");
   EXPECT_EQ(line.Next(), "b#2");
-  EXPECT_TRUE(line.line().OthersThan("a", t0 + 200ms)) << "b at work";
+  EXPECT_TRUE(line.OthersThan("a", t0 + 200ms)) << "b at work";
   line.Finish(1);
-  EXPECT_TRUE(line.line().OthersThan("a", t0 + 900ms)) << "b asked 800 ms ago";
-  EXPECT_FALSE(line.line().OthersThan("a", t0 + 1100ms)) << "b asked over a second ago";
-  EXPECT_TRUE(line.line().OthersThan("b", t0 + 1100ms)) << "a at work";
+  EXPECT_TRUE(line.OthersThan("a", t0 + 900ms)) << "b asked 800 ms ago";
+  EXPECT_FALSE(line.OthersThan("a", t0 + 1100ms)) << "b asked over a second ago";
+  EXPECT_TRUE(line.OthersThan("b", t0 + 1100ms)) << "a at work";
 }
 
 // An address that asks without a pause does not hide another that came a moment before it,
@@ -179,10 +198,10 @@ TEST(RequestLine, AnAddressAskingWithoutAPauseHidesNoOtherThatCameWithinTheSecon
   };
   for (const auto& look : kLooks) {
     SCOPED_TRACE(std::string(look.asker) + " at " + std::to_string(look.at.count()) + " ms");
-    EXPECT_EQ(line.line().OthersThan(look.asker, t0 + look.at), look.others);
+    EXPECT_EQ(line.OthersThan(look.asker, t0 + look.at), look.others);
   }
-  EXPECT_EQ(line.line().size(), 0u);
-  EXPECT_EQ(line.line().workersHeld(), 0u);
+  EXPECT_EQ(line.waiting(), 0u);
+  EXPECT_EQ(line.workersHeld(), 0u);
 }
 
 }  // namespace
