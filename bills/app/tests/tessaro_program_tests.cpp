@@ -321,6 +321,19 @@ class TessaroEditorProgramTest : public ::testing::Test {
     EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
   }
 
+  // Whether the server lists pending bills of `type` (all makers') within 30 s, a save the
+  // program sent being on its way; `bills` holds the last list read.
+  bool PendingBillsListed(int type, std::vector<clientnet::_SAS_BILLROWREC>& bills) {
+    clientui::ClientSession maker = clientui::testing::SignInClient(
+        server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+    return ui::testing::WaitUntil(
+        [&] {
+          bills.clear();
+          return clientnet::RequestBillList(maker.para, 0, type, 0, &bills).status > 0;
+        },
+        30000);
+  }
+
   // The request of the administrator's own profit/loss bills, "我的制单" of 商品损益.
   int OwnProfitLossList() const {
     clientnet::_NETSERVICE_PARA admin;
@@ -401,15 +414,8 @@ TEST_F(TessaroEditorProgramTest, ExitAsksBeforeATakenBackBillWhoseOnlyRowIsBeing
 
   ASSERT_TRUE(screen.Click(1013, 556));  // 添加明细
   ASSERT_TRUE(screen.Click(1025, 600));  // 保存单据
-  clientui::ClientSession maker = clientui::testing::SignInClient(
-      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
   std::vector<clientnet::_SAS_BILLROWREC> pending;
-  EXPECT_TRUE(ui::testing::WaitUntil(
-      [&] {
-        pending.clear();
-        return clientnet::RequestBillList(maker.para, 0, wire::BT_PROFITLOSS, 0, &pending).status > 0;
-      },
-      30000))
+  EXPECT_TRUE(PendingBillsListed(wire::BT_PROFITLOSS, pending))
       << "the bill was not stored again: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].Amount, 4);
@@ -491,15 +497,8 @@ TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAs
   EXPECT_FALSE(screen.Screenshot("tessaro_price_passed_through").empty()) << screen.error();
   ASSERT_TRUE(screen.Click(1013, 576));  // 添加明细
   ASSERT_TRUE(screen.Click(1025, 620));  // 保存单据
-  clientui::ClientSession maker = clientui::testing::SignInClient(
-      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
   std::vector<clientnet::_SAS_BILLROWREC> saved;
-  ASSERT_TRUE(ui::testing::WaitUntil(
-      [&] {
-        saved.clear();
-        return clientnet::RequestBillList(maker.para, 0, wire::BT_PURCHASE, 0, &saved).status > 0;
-      },
-      30000))
+  ASSERT_TRUE(PendingBillsListed(wire::BT_PURCHASE, saved))
       << "nothing saved: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].Amount, 9999);
