@@ -88,6 +88,8 @@ CBillEditorDlg::CBillEditorDlg(const BillEditorKind& kind, QWidget* parent, cons
                                const std::vector<_SAS_BILLROWREC>* rows)
     : ui::CDialog(parent), m_kind(kind), m_head(head), m_saveInDoubt(kCheckListQuestion, [this] {
         TakeScreenIntoHead();  // the editor comes back with what the user sees now
+        m_rows.insert(m_rows.end(), m_rowsInEditors.begin(), m_rowsInEditors.end());
+        m_rowsInEditors.clear();
         EndDialog(IDCHECKLIST);
       }) {
   if (rows != nullptr) m_rows = *rows;
@@ -465,6 +467,7 @@ void CBillEditorDlg::OnAddRow() {
 }
 
 void CBillEditorDlg::ClearRowEditors() {
+  m_rowsInEditors.clear();
   m_goodsName->clear();
   m_model->setCurrentIndex(-1);
   m_model->setEditText(QString());
@@ -481,6 +484,8 @@ void CBillEditorDlg::OnRowDoubleClicked(int row) {
   const RowSpan span = RowsTakenBack(m_kind, m_rows, static_cast<std::size_t>(row));
   if (span.count == 0) return;
   const RowInputs in = InputsOf(m_kind, m_rows, span, static_cast<std::size_t>(row));
+  m_rowsInEditors.insert(m_rowsInEditors.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
+                         m_rows.begin() + static_cast<std::ptrdiff_t>(span.first + span.count));
   m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
                m_rows.begin() + static_cast<std::ptrdiff_t>(span.first + span.count));
   RefillRows();

@@ -218,6 +218,10 @@ class CBillEditorDlg : public ui::CDialog {
   const BillEditorKind& m_kind;
   clientnet::_SAS_BILLROWREC m_head;
   std::vector<clientnet::_SAS_BILLROWREC> m_rows;
+  // The rows a double-click moved out of the list into the row editors, until 添加明细 puts them
+  // back or 清空内容 lets them go: a look at the list that ends the editor returns them with the
+  // listed ones, since the row editors are not carried over.
+  std::vector<clientnet::_SAS_BILLROWREC> m_rowsInEditors;
   std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
   int m_curGoodsId = -1;
   clientui::CSaveInDoubt m_saveInDoubt;

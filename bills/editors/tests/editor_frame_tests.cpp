@@ -316,6 +316,38 @@ TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
   }
 }
 
+// A take-back in doubt, its only row double-clicked into the row editors: "保存单据" offers a
+// look at the list, and its "是" ended the editor, which came back from the look with the listed
+// rows only; the row that was in the row editors, and with it the bill that may be gone from the
+// server, was lost. The editor back from the look lists it.
+TEST_F(EditorFrameTest, ARowInTheRowEditorsComesBackListedFromALookAtTheList) {
+  ASSERT_FALSE(server.make()
+                   .MakeBill({.type = wire::BT_PROFITLOSS,
+                              .handler = books.handler,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, 3)}})
+                   .empty());
+  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PROFITLOSS);
+  ASSERT_EQ(rows.size(), 1u);
+  driver.Messages().Clear();
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    d.DoubleClickRow(IDC_BILL_ROWS, 0);
+    ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
+    driver.Messages().PushAnswer(ui::IDYES);  // look at the list
+    d.Click(IDC_BILL_SAVE);
+  });
+  int listedBack = -1;
+  driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+    listedBack = d.RowCount(IDC_BILL_ROWS);
+    driver.Messages().PushAnswer(ui::IDOK);  // "退出" asks: leave
+    d.Click(IDC_BILL_EXIT);
+  });
+  RunBillEditor(
+      nullptr, wire::BT_PROFITLOSS, rows.front(), rows, [](DoubtedBill) { return DoubtAfterLook::kListShown; },
+      TakenBack::kInDoubt);
+  EXPECT_TRUE(driver.AllDone());
+  EXPECT_EQ(listedBack, 1) << "the row in the row editors was lost with the look";
+}
+
 // After a look at the list that may show the bill, the first save asks whether to save again.
 // Its default was 是: Enter out of habit stored the purchase a second time, and the warehouse
 // verified both. Answered by its default (the recorder's answer when none is scripted, as
