@@ -288,10 +288,7 @@ int ProvenPageSizeOrRefused(const std::string& path, std::string_view keying, in
   } catch (const OpenRefused&) {
     throw;
   } catch (const DbError& e) {
-    const int primary = e.code() & 0xff;
-    if (primary != SQLITE_IOERR && primary != SQLITE_NOMEM) throw;
-    throw OpenRefused(primary == SQLITE_IOERR ? OpenRefused::Reason::kDisk : OpenRefused::Reason::kMemory, e.code(),
-                      e.errstr(), e.detail());
+    detail::RethrowProofFailure(e);
   }
 }
 

@@ -38,5 +38,12 @@ void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& d
   throw OpenRefused(reason, code, sqlite3_errstr(code), detail, std::move(room));
 }
 
+void RethrowProofFailure(const DbError& e) {
+  const int primary = e.code() & 0xff;
+  if (primary != SQLITE_IOERR && primary != SQLITE_NOMEM) throw;
+  throw OpenRefused(primary == SQLITE_IOERR ? OpenRefused::Reason::kDisk : OpenRefused::Reason::kMemory, e.code(),
+                    e.errstr(), e.detail());
+}
+
 }  // namespace detail
 }  // namespace velk::store

@@ -1,8 +1,6 @@
 // See journal_playback.h.
 #include "platform/store/journal_playback.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <memory>
 
 #include "platform/store/database.h"
@@ -48,10 +46,7 @@ Playback TryJournalPlayback(const std::string& path, const std::string& key) {
   } catch (const OpenRefused&) {
     throw;
   } catch (const DbError& e) {
-    const int primary = e.code() & 0xff;
-    if (primary != SQLITE_IOERR && primary != SQLITE_NOMEM) throw;
-    throw OpenRefused(primary == SQLITE_IOERR ? OpenRefused::Reason::kDisk : OpenRefused::Reason::kMemory, e.code(),
-                      e.errstr(), e.detail());
+    detail::RethrowProofFailure(e);
   }
 }
 

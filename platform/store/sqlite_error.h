@@ -19,5 +19,9 @@ namespace velk::store::detail {
 [[noreturn]] void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail);
 [[noreturn]] void ThrowOpenRefused(OpenRefused::Reason reason, int code, const std::string& detail,
                                    OpenRefused::Room room);
+// A proof that a disk or memory kept from its end, as the refusal it is (OpenRefused kDisk,
+// kMemory): nothing may have touched the file yet. Called while e is being handled; any other
+// failure goes on as it came.
+[[noreturn]] void RethrowProofFailure(const DbError& e);
 
 }  // namespace velk::store::detail
