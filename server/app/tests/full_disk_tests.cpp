@@ -89,10 +89,11 @@ class FullDisk : public ::testing::TestWithParam<Room> {
   KestruneProcess& process = books.process();
   const std::string full = process.workDir() + "/the-disk-is-full";
 
-  // Saves and reads run from before the disk fills until `fullFor` after; then the server
-  // is killed where it stands.
+  // Saves and reads run from before the disk fills (each client has had an answer) until
+  // `fullFor` after; then the server is killed where it stands.
   void LoadWhileTheDiskFills(std::chrono::milliseconds fullFor) {
     std::atomic<bool> stop{false};
+    std::atomic<int> answeredOnce{0};
     std::vector<std::thread> clients;
     for (int s = 0; s < kSavers; ++s) {
       clients.emplace_back([&, s] {
@@ -103,6 +104,7 @@ class FullDisk : public ::testing::TestWithParam<Room> {
           Save save{(s + 1) * 1000000LL + n, {}};
           save.answer = session.Request(wire::REQ_VOUCHER_SAVE, VoucherOf(books.books().cash, save.cents));
           mine.push_back(save);
+          if (n == 1) ++answeredOnce;
         }
       });
     }
@@ -110,12 +112,16 @@ class FullDisk : public ::testing::TestWithParam<Room> {
       clients.emplace_back([&, r] {
         ServerSession session = process.Session(kAdministrator, kAdministratorPassword);
         if (session.Login() != 1) return ADD_FAILURE() << "a reader's login: " << session.lastMessage();
-        while (!stop.load())
-          reads[static_cast<std::size_t>(r)].push_back(
-              session.Request(wire::REQ_BALANCE_SHEET, BalanceSheetOn(process.Today())));
+        std::vector<RawAnswer>& mine = reads[static_cast<std::size_t>(r)];
+        while (!stop.load()) {
+          mine.push_back(session.Request(wire::REQ_BALANCE_SHEET, BalanceSheetOn(process.Today())));
+          if (mine.size() == 1) ++answeredOnce;
+        }
       });
     }
-    std::this_thread::sleep_for(300ms);
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (answeredOnce.load() < kSavers + kReaders && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(1ms);
     std::ofstream(full).put('\n');
     std::this_thread::sleep_for(fullFor);
     stop = true;
