@@ -48,6 +48,15 @@ void AddToEnvironment(std::vector<std::string>& env, const std::string& change) 
   env.push_back(change);
 }
 
+// The path as the preloads compare it: canonical, as realpath gives it and /proc reads it back
+// for a descriptor (no symbolic link in it, a temporary folder reached through one included);
+// as given when it cannot be made so.
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : canonical.string();
+}
+
 }  // namespace
 
 std::string SystemToday() {
@@ -115,32 +124,17 @@ void KestruneProcess::FailReadsOfAfter(const std::string& path, long long reads)
 }
 
 void KestruneProcess::FailReads(const std::string& path, const std::string& setting) {
-  // The preload compares the path /proc reads back for a descriptor, which has no symbolic
-  // link in it: a temporary folder reached through one must be named as /proc names it.
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-  failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS,
-                "VELK_FAIL_READS_OF=" + (error ? path : canonical.string()), setting};
+  failReads_ = {std::string("LD_PRELOAD=") + VELK_FAILING_READS, "VELK_FAIL_READS_OF=" + Canonical(path), setting};
 }
 
 void KestruneProcess::FillTheDisk(long long room, const std::string& whileExists) {
   fullDisk_.clear();
   if (room < 0) return;
-  std::error_code error;
-  const std::filesystem::path data = std::filesystem::weakly_canonical(dataDir(), error);
-  fullDisk_ = {std::string("LD_PRELOAD=") + VELK_FULL_DISK,
-               "VELK_FULL_DISK_UNDER=" + (error ? dataDir() : data.string()), "VELK_FULL_DISK_WHILE=" + whileExists,
-               "VELK_FULL_DISK_ROOM=" + std::to_string(room)};
+  fullDisk_ = {std::string("LD_PRELOAD=") + VELK_FULL_DISK, "VELK_FULL_DISK_UNDER=" + Canonical(dataDir()),
+               "VELK_FULL_DISK_WHILE=" + whileExists, "VELK_FULL_DISK_ROOM=" + std::to_string(room)};
 }
 
 namespace {
-
-// The preload compares canonical paths, as realpath gives them.
-std::string CanonicalFolder(const std::string& folder) {
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
-  return ec ? folder : canonical.string();
-}
 
 // "<folder>=<value>" for each, separated by ';', as the preload reads its settings.
 template <class Folders, class Value>
@@ -154,12 +148,12 @@ std::string FolderSetting(const Folders& folders, Value value) {
 
 void KestruneProcess::RefuseWritesIn(const std::string& folder, int error) {
   if (error == 0)
-    refusedFolders_.erase(CanonicalFolder(folder));
+    refusedFolders_.erase(Canonical(folder));
   else
-    refusedFolders_[CanonicalFolder(folder)] = error;
+    refusedFolders_[Canonical(folder)] = error;
 }
 
-void KestruneProcess::SayNoRoomIn(const std::string& folder) { roomlessFolders_.push_back(CanonicalFolder(folder)); }
+void KestruneProcess::SayNoRoomIn(const std::string& folder) { roomlessFolders_.push_back(Canonical(folder)); }
 
 bool KestruneProcess::KilledInsideACheckpoint() const {
   return std::filesystem::exists(workDir_ + "/" + kCheckpointKillMark);
