@@ -75,16 +75,6 @@ class DepreciationTest : public PeriodTest {
                                                                .Int(VELK_FIELD(A, PreciPeriod), periods));
     ASSERT_EQ(a.status, 0) << a.Message();
   }
-  // The server stopped and started on its folder, then a month-end from the month's last day.
-  void MonthEndAfterARestart(const std::string& lastDay) {
-    server().Restart();
-    clock::DateTime d;
-    ASSERT_TRUE(clock::ParseDate(lastDay, d));
-    const clock::DateTime next = clock::AddDays(d, 1);
-    SetDates(lastDay, At(next.year, next.month, next.day, 8));
-    const RawAnswer a = NextDay();
-    ASSERT_EQ(a.status, 1) << a.Message();
-  }
   // One holding's value, units, salvage per unit and periods left.
   std::string Holding(int sub) {
     return Text(

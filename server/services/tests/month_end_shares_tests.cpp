@@ -83,16 +83,6 @@ class MonthEndSharesTest : public PeriodTest {
     ASSERT_EQ(established.status, 0) << established.Message();
   }
 
-  // The server stopped and started on its folder, then a month-end from the month's last day.
-  void MonthEndAfterARestart(const std::string& lastDay) {
-    server().Restart();
-    clock::DateTime d;
-    ASSERT_TRUE(clock::ParseDate(lastDay, d));
-    const clock::DateTime next = clock::AddDays(d, 1);
-    SetDates(lastDay, At(next.year, next.month, next.day, 8));
-    const RawAnswer a = NextDay();
-    ASSERT_EQ(a.status, 1) << a.Message();
-  }
   // The register's share of a row booked on the day, from the register's side of its voucher.
   std::string ShareOn(const std::string& day, const OpeningEntry& e) {
     return Text(

@@ -142,6 +142,16 @@ class PeriodTest : public BillTest {
     Sql("update SystemPara set CurrentAccDate=?", accDate);
     ASSERT_EQ(server().Login(), 1);
   }
+  // The server stopped and started on its folder, then a month-end from the month's last day.
+  void MonthEndAfterARestart(const std::string& lastDay) {
+    server().Restart();
+    clock::DateTime d;
+    ASSERT_TRUE(clock::ParseDate(lastDay, d));
+    const clock::DateTime next = clock::AddDays(d, 1);
+    SetDates(lastDay, At(next.year, next.month, next.day, 8));
+    const RawAnswer a = NextDay();
+    ASSERT_EQ(a.status, 1) << a.Message();
+  }
 
   // ---- state ----
   std::string AccDate() { return Text("select CurrentAccDate from SystemPara"); }
