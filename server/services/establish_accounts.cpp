@@ -140,7 +140,7 @@ void OpenMovingAverageCosts(store::Database& db) {
   s.BindAll(LEDGER_STOCK);
   while (s.Step()) {
     const long long amount = s.Int(1);
-    const double cost = text::FromCents(text::DivideCents(text::ToCents(s.Double(2)), amount));
+    const double cost = text::DivideMoney(s.Double(2), amount);
     db.Exec("insert into MovAvgCosts(InventoryId,MovAvgCost) values(?,?)", s.Int(0), cost);
   }
 }
