@@ -1341,15 +1341,23 @@ TEST(RequestExchangeAnswerRoom, AQueryThatGaveWayIsBuiltAgainOnATurnForABigAnswe
 // Three addresses whose peers read nothing ask books at once, larger than the system's
 // buffers take: the answers alive at once (built or being built, not dropped) stay under the
 // cap and a small answer's bytes for each, where every worker built its book whole at once.
+// Each address holds its first book unread before it asks the others: an address whose
+// first book still waited for room would count as one that reads its own, and the unread
+// books let go for it would no longer be alive, which the count here cannot tell.
 TEST(RequestExchangeAnswerRoom, TheAnswersBuiltAtOnceStayUnderTheCap) {
-  constexpr int kKiB = 8 << 10, kEach = 4;
+  constexpr int kKiB = 8 << 10, kEach = 4, kAddresses = 3;
   constexpr long long kCap = 24 << 20;
   g_growing.Reset();
   TestServer server(WithAnswerRoom(kCap, 3000), AddExchangeHandlers);
-  std::vector<RawClient> unread(3 * kEach);
-  for (std::size_t i = 0; i < unread.size(); ++i)
-    ASSERT_TRUE(AskBookAndReadNothing(unread[i], server, "127.0.0." + std::to_string(2 + i % 3), kGrowingRequest,
-                                      GrowingKiB(kKiB)));
+  std::vector<RawClient> unread(kAddresses * kEach);
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    ASSERT_TRUE(AskBookAndReadNothing(unread[i], server, "127.0.0." + std::to_string(2 + i % kAddresses),
+                                      kGrowingRequest, GrowingKiB(kKiB)));
+    if (i + 1 == kAddresses) {
+      for (std::size_t first = 0; first < kAddresses; ++first)
+        ASSERT_EQ(unread[first].sock.WaitReadable(15000), net::IoStatus::Ok);  // its first book held
+    }
+  }
   for (RawClient& c : unread) ASSERT_EQ(c.sock.WaitReadable(15000), net::IoStatus::Ok);  // a book held, or refused
   const long long margin = 3 * kEach * server::AnswerRoom::kSmallAnswer;
   EXPECT_LE(g_growing.mostAlive.load(), kCap + margin);
