@@ -40,6 +40,7 @@
 //
 //   build/bench/bench_save_beside_spread_addresses
 //   build/bench/bench_save_beside_spread_addresses --seconds=30 --kestrune=/tmp/kestrune.old
+//   build/bench/bench_save_beside_spread_addresses --answers_held_mb=128  # AnswersHeldMB
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -82,10 +83,16 @@ constexpr auto kUnreadMs = std::chrono::milliseconds(3000);
 constexpr int kCapHolderAddresses = 4, kCapHoldersEach = 150, kSavers = 8;
 constexpr const char* kSaverAddresses[] = {"127.0.0.201", "127.0.0.202"};
 int g_seconds = 10;
+int g_answersHeldMb = 0;  // 0: the server's default
 std::string g_kestrune = velk::testing::KestruneBinary();
 
 velk::bench::ServedMixedBooks& Year() {
   static velk::bench::ServedMixedBooks year{kVouchers, g_kestrune};
+  static const bool capped = g_answersHeldMb > 0 && [] {
+    velk::bench::ServeWithAnswersHeld(year.served.process, g_answersHeldMb);
+    return true;
+  }();
+  static_cast<void>(capped);
   return year;
 }
 
@@ -264,7 +271,9 @@ BENCHMARK(BM_SavesAtTheCap)->UseManualTime()->Unit(benchmark::kSecond)->Iteratio
 
 int main(int argc, char** argv) {
   velk::bench::TakeOptions(
-      argc, argv, {velk::bench::NumberOption("--seconds=", g_seconds, 1), velk::bench::KestruneOption(g_kestrune)});
+      argc, argv,
+      {velk::bench::NumberOption("--seconds=", g_seconds, 1),
+       velk::bench::NumberOption("--answers_held_mb=", g_answersHeldMb, 1), velk::bench::KestruneOption(g_kestrune)});
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -68,6 +68,17 @@ class PeakSampler {
   std::thread thread_;
 };
 
+// Stops the served process, gives it AnswersHeldMB=mb in its kestrune.ini and starts it
+// again: a bench run at another cap of the answers held than the server's default. The
+// bench ends when it cannot start.
+inline void ServeWithAnswersHeld(testing::KestruneProcess& process, int mb) {
+  process.Stop();
+  std::ofstream(process.workDir() + "/kestrune.ini", std::ios::app) << "AnswersHeldMB=" << mb << "\n";
+  if (process.Start()) return;
+  std::fprintf(stderr, "kestrune did not start again: %s\n", process.lastError().c_str());
+  std::exit(1);
+}
+
 // Whose schema the served Current.db has: the test server's (its file copied), or the
 // binary's own: the binary makes its Current.db at a first start, with its own tables,
 // indexes and page size, and the books' rows are moved into it (bench_rows_moved.h), so that

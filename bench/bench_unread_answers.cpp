@@ -36,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,14 +71,7 @@ std::string g_kestrune = velk::testing::KestruneBinary();
 class ServedYear {
  public:
   ServedYear() : served(year.server, g_kestrune, velk::bench::SchemaFor(g_kestrune)) {
-    if (!g_capGiven) return;
-    served.process.Stop();
-    std::ofstream(served.process.workDir() + "/kestrune.ini", std::ios::app)
-        << "AnswersHeldMB=" << g_answersHeldMb << "\n";
-    if (!served.process.Start()) {
-      std::fprintf(stderr, "kestrune did not start again: %s\n", served.process.lastError().c_str());
-      std::exit(1);
-    }
+    if (g_capGiven) velk::bench::ServeWithAnswersHeld(served.process, g_answersHeldMb);
   }
   velk::bench::YearBooks year{kVouchers};
   velk::bench::ServedBooks served;
