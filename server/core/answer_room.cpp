@@ -90,22 +90,26 @@ void AnswerRoom::Trim(Held& held, long long bytes) {
   GiveBack(*held.m_peer, back);  // the peer still holds these bytes: it stays
 }
 
-AnswerRoom::InLine AnswerRoom::LineUp(const std::string& address) {
+AnswerRoom::InLine AnswerRoom::LineUp(const std::string& address, long long bytes, Tell tell) {
   InLine inLine;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Wait(address);
+    Wait(address, bytes);
     inLine.m_room = this;
     inLine.m_address = address;
   }
-  if (m_changed) m_changed();
+  if (m_changed && tell == Tell::kChanged) m_changed();
   return inLine;
 }
 
-// Lock held: one more request of the address waits.
-void AnswerRoom::Wait(const std::string& address) {
+// Lock held: one more request of the address waits, for `bytes` more.
+void AnswerRoom::Wait(const std::string& address, long long bytes) {
   Waits& waits = m_inLine[address];
-  if (waits.requests++ == 0) waits.since = Clock::now();
+  if (waits.requests++ == 0) {
+    waits.since = Clock::now();
+    waits.least = bytes;
+  }
+  waits.least = std::min(waits.least, bytes);
 }
 
 void AnswerRoom::Leave(const std::string& address) {
@@ -130,7 +134,7 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
   m_wanted = true;
   if (m_waiting) return Waited::kGiveWay;
   m_waiting = true;
-  Wait(address);
+  Wait(address, bytes - held.m_bytes);
   lock.unlock();
   if (m_changed) m_changed();
   lock.lock();
@@ -161,7 +165,12 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
 void AnswerRoom::Taken(const Held& held) {
   if (held.m_peer == nullptr) return;
   std::lock_guard<std::mutex> lock(m_mutex);
-  held.m_peer->lastTaken = Clock::now();
+  const TimePoint now = Clock::now();
+  held.m_peer->lastTaken = now;
+  m_read[held.m_peer->address] = now;
+  if (m_read.size() < m_forgetReadAt) return;
+  std::erase_if(m_read, [now](const auto& entry) { return now - entry.second >= kReadsLately; });
+  m_forgetReadAt = std::max(kForgetReadAtLeast, 2 * m_read.size());
 }
 
 AnswerRoom::TimePoint AnswerRoom::LastTaken(const std::string& address) const {
@@ -177,11 +186,14 @@ std::unordered_map<std::string, AnswerRoom::Waits> AnswerRoom::Waiting() const {
 
 AnswerRoom::Counts AnswerRoom::counts() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return {m_held, m_peak, m_waiting ? 1 : 0};
+  int waiting = 0;
+  for (const auto& [address, waits] : m_inLine) waiting += waits.requests;
+  return {m_held, m_peak, waiting};
 }
 
 // `mine`: what the answer holds already, of the address's bytes and of the server's.
 bool AnswerRoom::Fits(const std::string& address, long long mine, long long bytes) const {
+  if (AReaderWaits(address)) return false;
   if (m_held == mine) return true;  // the server's only answer
   const long long peerHeld = HeldBy(address);
   const bool alone = peerHeld == mine;  // the address holds no other answer
@@ -198,6 +210,26 @@ long long AnswerRoom::HeldBy(const std::string& address) const {
 bool AnswerRoom::ALighterOneWaits(const std::string& address, long long held) const {
   for (const auto& [waiting, waits] : m_inLine)
     if (waiting != address && HeldBy(waiting) < held) return true;
+  return false;
+}
+
+// Whether the address's clients took bytes of an answer within kReadsLately.
+bool AnswerRoom::Reads(const std::string& address, TimePoint now) const {
+  const auto found = m_read.find(address);
+  return found != m_read.end() && now - found->second < kReadsLately;
+}
+
+// Whether, the address's clients not reading lately, a request of another address whose
+// clients do waits for room that its share has: for room of the server's.
+bool AnswerRoom::AReaderWaits(const std::string& address) const {
+  if (m_inLine.empty()) return false;
+  const TimePoint now = Clock::now();
+  if (Reads(address, now)) return false;
+  for (const auto& [waiting, waits] : m_inLine) {
+    if (waiting == address || !Reads(waiting, now)) continue;
+    const long long own = HeldBy(waiting);
+    if (own == 0 || own + waits.least <= m_share) return true;  // an only answer fits the share
+  }
   return false;
 }
 

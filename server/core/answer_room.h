@@ -33,10 +33,20 @@
 // one only until the room it waits for has come back or its wait has ended, so no answer
 // waits on another for good. Who waits, and since when (Waiting), tells the request server
 // which answers left unread to let go.
+//
+// The room let go goes to the address it was let go for. While a request of an address whose
+// clients took bytes of an answer within kReadsLately waits for room its share has (room of
+// the server's), the answers of an address whose clients have not grow no more, not even as
+// the server's only answer: another bound, which holds only while that request waits (its
+// wait ends within the request server's wait for room). Beside 150 addresses each holding two
+// unread books of 5.9 MiB, another address's book came after 8-10.5 s on a loaded machine:
+// each room let go for it went to the first books of addresses come since, never served
+// before, which held it unread in turn.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -53,6 +63,8 @@ class AnswerRoom {
 
   // An answer this small never waits for room.
   static constexpr long long kSmallAnswer = 64 << 10;
+  // An address whose clients took bytes of an answer this long ago at most reads its own.
+  static constexpr std::chrono::minutes kReadsLately{10};
 
   struct Peer {
     std::string address;
@@ -89,6 +101,7 @@ class AnswerRoom {
     InLine& operator=(const InLine&) = delete;
     ~InLine() { Release(); }
     void Release();
+    explicit operator bool() const { return m_room != nullptr; }
 
    private:
     friend class AnswerRoom;
@@ -101,13 +114,15 @@ class AnswerRoom {
   struct Counts {
     long long held = 0;
     long long peak = 0;  // the most held at once so far
-    int waiting = 0;     // answers waiting for room while they are built
+    int waiting = 0;     // requests waiting for room, in line for it or while built
   };
 
-  // The requests of an address that wait for room, since the first of them began to.
+  // The requests of an address that wait for room, since the first of them began to, and
+  // the fewest bytes more one of them asked since.
   struct Waits {
     int requests = 0;
     TimePoint since{};
+    long long least = 0;
   };
 
   // changed is called, with the room's lock let go, when bytes have come back after a request
@@ -127,8 +142,11 @@ class AnswerRoom {
   Held HoldAnyway(const std::string& address, long long bytes);
   // Gives back what the answer holds beyond `bytes`.
   void Trim(Held& held, long long bytes);
-  // A request of the address waits in line for room from now on, until the InLine goes.
-  InLine LineUp(const std::string& address);
+  // Whether LineUp calls `changed`: not for a caller that holds the lock `changed` takes.
+  enum class Tell { kChanged, kNobody };
+  // A request of the address for an answer of `bytes` waits in line for room from now on,
+  // until the InLine goes.
+  InLine LineUp(const std::string& address, long long bytes, Tell tell = Tell::kChanged);
   // Grows the answer to `bytes` once they fit, waiting until `until` at most, while wanted()
   // (looked at as the wait goes on; called with the room's lock held, so it takes no lock).
   // kGiveWay at once when another answer waits already.
@@ -149,7 +167,9 @@ class AnswerRoom {
   bool Fits(const std::string& address, long long mine, long long bytes) const;
   long long HeldBy(const std::string& address) const;
   bool ALighterOneWaits(const std::string& address, long long held) const;
-  void Wait(const std::string& address);
+  bool Reads(const std::string& address, TimePoint now) const;
+  bool AReaderWaits(const std::string& address) const;
+  void Wait(const std::string& address, long long bytes);
   void Take(const std::string& address, Held& held, long long bytes);
   void GiveBack(Peer& peer, long long bytes);
   void Leave(const std::string& address);
@@ -162,6 +182,11 @@ class AnswerRoom {
   std::condition_variable m_cameBack;               // bytes came back: the one waiting looks again
   std::unordered_map<std::string, Peer> m_peers;    // node-based: a Peer stays where it is
   std::unordered_map<std::string, Waits> m_inLine;  // requests waiting for room, by address
+  // When the clients of each address that read lately last took bytes of an answer, held
+  // or not; the older are forgotten as it grows.
+  std::unordered_map<std::string, TimePoint> m_read;
+  static constexpr std::size_t kForgetReadAtLeast = 256;
+  std::size_t m_forgetReadAt = kForgetReadAtLeast;
   long long m_held = 0;
   long long m_peak = 0;
   bool m_waiting = false;  // an answer waits for room while it is built

@@ -19,17 +19,17 @@ std::uint64_t AnswerSizes::KeyOf(int requestNo, std::string_view dataSet, std::s
   return key;
 }
 
-bool AnswerSizes::AsksBig(std::uint64_t key) const {
+long long AnswerSizes::Size(std::uint64_t key) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_learnt.find(key);
-  return found != m_learnt.end() && found->second.big;
+  return found == m_learnt.end() ? 0 : found->second.bytes;
 }
 
 void AnswerSizes::Learn(std::uint64_t key, long long bytes) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto [it, added] = m_learnt.try_emplace(key);
   if (!added) m_order.erase(it->second.at);
-  it->second = {bytes > AnswerRoom::kSmallAnswer, m_order.insert(m_order.end(), key)};
+  it->second = {bytes, m_order.insert(m_order.end(), key)};
   if (m_order.size() <= kRemembered) return;
   m_learnt.erase(m_order.front());
   m_order.pop_front();

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/core/answer_room.h"
+
 namespace velk::server {
 
 class AnswerSizes {
@@ -29,13 +31,15 @@ class AnswerSizes {
   static std::uint64_t KeyOf(int requestNo, std::string_view dataSet, std::string_view body);
 
   // Whether the request asks for a turn for a big answer.
-  bool AsksBig(std::uint64_t key) const;
+  bool AsksBig(std::uint64_t key) const { return Size(key) > AnswerRoom::kSmallAnswer; }
+  // The bytes the request was last answered in; 0 when not learnt.
+  long long Size(std::uint64_t key) const;
   // The request was answered in `bytes` (or outgrew a small answer at them).
   void Learn(std::uint64_t key, long long bytes);
 
  private:
   struct Learnt {
-    bool big = false;
+    long long bytes = 0;
     std::list<std::uint64_t>::iterator at;  // in m_order
   };
   mutable std::mutex m_mutex;

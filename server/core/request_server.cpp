@@ -67,9 +67,11 @@
 // cannot keep another that reads its own from being answered so: while a request of such an
 // address waits for room, an answer of another whose client has taken none of it for a
 // quarter of the wait (counted from when that request began to wait, or from the client's
-// last bytes) is let go, its connection closed. 48 addresses each holding two unread books
-// of 5.9 MiB kept the last quarter of the room, and another address's books were refused busy
-// for as long as they held them (up to 100 s each). A request that stores something (a change
+// last bytes) is let go, its connection closed; while a request of an address whose clients
+// have read lately waits so, what comes back goes to it before any address whose clients
+// have not (answer_room.h). 48 addresses each holding two unread books of 5.9 MiB kept the
+// last quarter of the room, and another address's books were refused busy for as long as
+// they held them (up to 100 s each). A request that stores something (a change
 // of the books, a sign-in, a new password) never waits: its client would take a refusal for
 // work not done; its few bytes are counted over the cap. Nor does an answer built under the
 // writers' lock, which is never built again. A request whose connection is hung up by its
@@ -657,6 +659,7 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
         job.sizeKey = SizeKeyOf(job.header, job.body);
         job.bigAnswer = m_sizes.AsksBig(job.sizeKey);
       }
+      if (job.bigAnswer && job.mayWait) WaitForRoomAhead(job);
       job.roomBy = Clock::now() + milliseconds(m_settings.answerRoomWaitMs);
       c.stage = Stage::Queued;
       c.place.Settle();  // it gives way no more
@@ -664,6 +667,17 @@ bool RequestServer::ReadRequest(std::uint64_t id, Connection& c) {
       return true;
     }
   }
+}
+
+// A query whose answer was big when last asked starts only once there is room for as much,
+// as one that gave way (BuildAgain), rather than being built until it gives way; finding none
+// as it arrives, it waits for room from then on. Beside 150 addresses asking books they never
+// read, another address's book waited 10-12.7 s at a load of 12-14: the first requests of
+// those addresses went first, each built as far as the room had and given back, and as its
+// wait for room had not begun, nothing was let go for it.
+void RequestServer::WaitForRoomAhead(Job& job) {
+  job.needs = m_sizes.Size(job.sizeKey);
+  if (!m_room.HasRoom(job.address, job.needs)) job.inLine = m_room.LineUp(job.address, job.needs);
 }
 
 // The request of a connection refused at the cap has come in whole: its body is dropped
@@ -906,6 +920,10 @@ bool RequestServer::MayDispatch(Job& job, TimePoint now, std::unordered_set<std:
   if (!job.mayWait) return true;
   if (!held.contains(job.address) && m_room.HasRoom(job.address, job.needs)) return true;
   held.insert(job.address);
+  if (job.needs > 0 && !job.inLine) {  // the room it found as it arrived has gone since
+    job.inLine = m_room.LineUp(job.address, job.needs, AnswerRoom::Tell::kNobody);
+    m_wake.Signal();  // the answers left unread may be let go
+  }
   const TimePoint lastTaken = m_room.LastTaken(job.address);
   const TimePoint by = lastTaken == TimePoint{}
                            ? job.roomBy
@@ -930,7 +948,7 @@ void RequestServer::BuildAgain(Job job, const AnswerClaim& claim) {
   }
   if (claim.outcome() == AnswerClaim::Outcome::kGaveWay) {
     job.needs = claim.asked();
-    job.inLine = m_room.LineUp(job.address);
+    job.inLine = m_room.LineUp(job.address, job.needs);
   }
   PutBack(std::move(job));
 }

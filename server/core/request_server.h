@@ -176,7 +176,7 @@ class RequestServer {
     bool bigAnswer = false;     // it asks for a turn for a big answer (answer_sizes.h)
     std::uint64_t sizeKey = 0;  // its key among the answer sizes learnt
     TimePoint roomBy{};         // the end of its wait for room: answerRoomWaitMs after it arrived
-    long long needs = 0;        // the room its answer asked when it gave way
+    long long needs = 0;        // the room its answer asked when it gave way, or was last big
     AnswerRoom::InLine inLine;  // once it gave way, until it is taken from the line again
     bool refused = false;       // to be answered MSG_NO_ANSWER_ROOM, undispatched
     bool shown = false;         // its monitor line
@@ -241,6 +241,7 @@ class RequestServer {
   bool MayDispatch(Job& job, TimePoint now, std::unordered_set<std::string>& held, TimePoint& wake);
   Answered Answer(Job& job, AnswerClaim& claim, TurnGate::Pass& turn);
   Answered Refusal(const Job& job);
+  void WaitForRoomAhead(Job& job);
   void BuildAgain(Job job, const AnswerClaim& claim);
   void PutBack(Job job);
   void SendAtOnce(Answered& answered);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace velk::server {
 namespace {
 
@@ -22,7 +24,7 @@ TEST(AnswerRoom, WhileALighterAddressWaitsTheAnswersOfAHeavierOneDoNotGrow) {
   ASSERT_TRUE(room.Grow("b", b1, 2 * kMiB));
   // 10 of 16 held: b's next would pass the three quarters all but an only answer may fill
   EXPECT_FALSE(room.Grow("b", b2, 4 * kMiB));
-  AnswerRoom::InLine bWaits = room.LineUp("b");
+  AnswerRoom::InLine bWaits = room.LineUp("b", 4 * kMiB);
   a2.Release();  // a's client took an answer
   EXPECT_FALSE(room.Grow("a", a3, 4 * kMiB)) << "a, which holds more, grew while b waited";
   EXPECT_TRUE(room.HasRoom("b", 4 * kMiB));
@@ -40,11 +42,51 @@ TEST(AnswerRoom, TheLightestThatWaitsAndAnAddresssOnlyAnswerAreNotHeldBack) {
   AnswerRoom::Held a1, b1, a2, b2, c1;
   ASSERT_TRUE(room.Grow("a", a1, 2 * kMiB));
   ASSERT_TRUE(room.Grow("b", b1, 4 * kMiB));
-  const AnswerRoom::InLine aWaits = room.LineUp("a");
-  const AnswerRoom::InLine bWaits = room.LineUp("b");
+  const AnswerRoom::InLine aWaits = room.LineUp("a", kMiB);
+  const AnswerRoom::InLine bWaits = room.LineUp("b", 4 * kMiB);
   EXPECT_FALSE(room.Grow("b", b2, kMiB)) << "b holds more than a, which waits";
   EXPECT_TRUE(room.Grow("a", a2, kMiB));
   EXPECT_TRUE(room.Grow("c", c1, 4 * kMiB)) << "c's only answer";
+}
+
+// Makes the address one whose clients read: they took bytes of an answer of its own.
+void ClientsRead(AnswerRoom& room, const std::string& address) {
+  const AnswerRoom::Held held = room.HoldAnyway(address, kMiB);
+  room.Taken(held);
+}
+
+// Room let go for an address whose clients read went first to addresses come since that read
+// nothing, which held it unread in turn. While an address whose clients read waits for room
+// its share has (for the server's room), an address whose clients have not read takes none
+// of it, not even as the server's only answer, until that wait ends. A reader that waits for
+// its own share's room holds nobody back, and readers do not hold back one another.
+TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadNothingTakeNone) {
+  const struct {
+    const char* what;
+    std::string asker;
+    long long officeHolds, officeAsks;
+    bool grows;
+  } kCases[] = {
+      {"a newcomer that reads nothing", "new", 0, 4 * kMiB, false},
+      {"a newcomer, the office holding some of its share", "new", 2 * kMiB, 4 * kMiB, false},
+      {"a newcomer, the office waiting for its share", "new", 7 * kMiB, 4 * kMiB, true},
+      {"another address whose clients read", "reader", 0, 4 * kMiB, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    AnswerRoom room(16 * kMiB, 8 * kMiB, {});
+    ClientsRead(room, "office");
+    ClientsRead(room, "reader");
+    AnswerRoom::Held office, asked;
+    if (c.officeHolds > 0) {
+      ASSERT_TRUE(room.Grow("office", office, c.officeHolds));
+    }
+    AnswerRoom::InLine waits = room.LineUp("office", c.officeAsks);
+    EXPECT_EQ(room.HasRoom(c.asker, kMiB), c.grows);
+    EXPECT_EQ(room.Grow(c.asker, asked, kMiB), c.grows);
+    waits.Release();
+    EXPECT_TRUE(room.Grow(c.asker, asked, kMiB)) << "held back once the office no longer waits";
+  }
 }
 
 }  // namespace

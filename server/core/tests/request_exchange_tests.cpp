@@ -1271,6 +1271,40 @@ TEST(RequestExchangeAnswerRoom, ARequestWithoutRoomIsServedWhenRoomComesBackOrTh
   }
 }
 
+// Beside 150 addresses each holding two unread books of 5.9 MiB, another address's big book
+// came after 8-10.5 s on a loaded machine (the programs give up at 10 s): the room each
+// let-go freed went first to the books of addresses come since, never served before, which
+// held it unread in turn. Room that comes back while an address whose clients read their
+// answers waits for it goes to that address first: an office that has read a book asks
+// another while a new address comes every 50 ms, each asking a book it never reads, and
+// its book comes with the first let-go, a quarter of the wait.
+TEST(RequestExchangeAnswerRoom, RoomLetGoForAnAddressThatReadsGoesToItBeforeNewcomersThatReadNothing) {
+  constexpr int kWaitMs = 4000, kNewcomers = 120;
+  TestServer server(WithAnswerRoom(8 << 20, kWaitMs), AddExchangeHandlers);
+  const auto office = [&] { return RawRequestFrom("127.0.0.2", server.requestPort(), server.Header(kBookRequest)); };
+  ASSERT_TRUE(IsTheBook(office())) << "the office's first book";
+  std::vector<RawClient> newcomers(kNewcomers);
+  std::atomic<bool> enough{false};
+  std::thread coming([&] {
+    for (int i = 0; i < kNewcomers && !enough; ++i) {
+      AskBookAndReadNothing(newcomers[static_cast<std::size_t>(i)], server, "127.0.1." + std::to_string(1 + i));
+      std::this_thread::sleep_for(50ms);
+    }
+  });
+  // The room is held by a newcomer's unread book, and another newcomer waits for it.
+  const bool held = RoomComesTo(server, [](const auto& room) { return room.held >= kBookBytes && room.waiting >= 1; });
+  const auto asked = Clock::now();
+  const RawAnswer book = held ? office() : RawAnswer{};
+  const auto took = Clock::now() - asked;
+  enough = true;
+  coming.join();
+  ASSERT_TRUE(held) << "no newcomer's book held the room";
+  EXPECT_TRUE(IsTheBook(book)) << book.ok << " " << book.status << " " << book.Message();
+  EXPECT_LT(took, std::chrono::milliseconds(kWaitMs / 2)) << "the room let go went to the newcomers first";
+  std::printf("the office's book came after %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
 // Every worker built its answer whole before it asked for room, and a query that found none
 // was built whole again later: 150 unread books of 11.8 MiB peaked at 847 MB with a cap of
 // 256 MiB. An answer now takes its room as it grows: with the room held by another answer,
@@ -1379,7 +1413,7 @@ TEST(RequestExchangeAnswerRoom, AnAddressThatHoldsNothingIsAnsweredWhileOthersFi
       ASSERT_EQ(unread[i].sock.WaitReadable(5000), net::IoStatus::Ok);  // its first book is held
     }
   }
-  ASSERT_TRUE(RoomComesTo(server, [&](const auto& room) { return room.held >= kCap * 3 / 4 && room.waiting == 1; }));
+  ASSERT_TRUE(RoomComesTo(server, [&](const auto& room) { return room.held >= kCap * 3 / 4 && room.waiting >= 1; }));
   const struct {
     const char* what;
     int requestNo;
