@@ -17,8 +17,10 @@ struct ServerSettings {
   std::string listenAddress = "0.0.0.0";
   int pageCacheMB = 64;    // decrypted pages the writer keeps at most; the readers share as much
   int readersAtStart = 8;  // read connections keyed at start, before any request asks
-  // Answers held at once, each until its peer has taken it whole (AnswersHeldMB).
-  long long maxAnswerBytesHeld = 256LL << 20;
+  // Answers held at once, each until its peer has taken it whole (AnswersHeldMB). With 256
+  // MiB, a server of 40,000 vouchers beside 150 addresses each holding two unread books of
+  // 5.9 MiB peaked at 433-498 MB; with 160, at 321-355 MB (bench_save_beside_spread_addresses).
+  long long maxAnswerBytesHeld = 160LL << 20;
 
   // The request exchange. Not in kestrune.ini: the system's own values, which tests shorten.
   int maxConnections = 64;                 // requests answered (dispatched) at once

@@ -30,7 +30,7 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.watchProcess, "");
   EXPECT_EQ(s.pageCacheMB, 64);
   EXPECT_EQ(s.readersAtStart, 8);
-  EXPECT_EQ(s.maxAnswerBytesHeld, 256LL << 20);
+  EXPECT_EQ(s.maxAnswerBytesHeld, 160LL << 20);
 }
 
 TEST_F(SettingsFile, ReadsEveryKeyOfTheServerSection) {
@@ -68,7 +68,7 @@ TEST_F(SettingsFile, CountsOutsideTheirRangeKeepTheDefaults) {
     const ServerSettings s = Load(ini);
     EXPECT_EQ(s.pageCacheMB, 64) << ini;
     EXPECT_EQ(s.readersAtStart, 8) << ini;
-    EXPECT_EQ(s.maxAnswerBytesHeld, 256LL << 20) << ini;
+    EXPECT_EQ(s.maxAnswerBytesHeld, 160LL << 20) << ini;
   }
 }
 
