@@ -173,6 +173,11 @@ void AnswerRoom::Taken(const Held& held) {
   m_forgetReadAt = std::max(kForgetReadAtLeast, 2 * m_read.size());
 }
 
+void AnswerRoom::LeftUnread(const std::string& address) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_read.erase(address);
+}
+
 AnswerRoom::TimePoint AnswerRoom::LastTaken(const std::string& address) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_peers.find(address);
@@ -193,12 +198,12 @@ AnswerRoom::Counts AnswerRoom::counts() const {
 
 // `mine`: what the answer holds already, of the address's bytes and of the server's.
 bool AnswerRoom::Fits(const std::string& address, long long mine, long long bytes) const {
-  if (AReaderWaits(address)) return false;
-  if (m_held == mine) return true;  // the server's only answer
   const long long peerHeld = HeldBy(address);
   const bool alone = peerHeld == mine;  // the address holds no other answer
+  if (AnotherGoesFirst(address, peerHeld, alone)) return false;
+  if (m_held == mine) return true;  // the server's only answer
   if (alone) return m_held + bytes <= m_cap;
-  return peerHeld + bytes <= m_share && m_held + bytes <= m_cap - m_reserve && !ALighterOneWaits(address, peerHeld);
+  return peerHeld + bytes <= m_share && m_held + bytes <= m_cap - m_reserve;
 }
 
 long long AnswerRoom::HeldBy(const std::string& address) const {
@@ -206,29 +211,28 @@ long long AnswerRoom::HeldBy(const std::string& address) const {
   return found == m_peers.end() ? 0 : found->second.held;
 }
 
-// Whether a request of another address that holds less than `held` waits for room.
-bool AnswerRoom::ALighterOneWaits(const std::string& address, long long held) const {
-  for (const auto& [waiting, waits] : m_inLine)
-    if (waiting != address && HeldBy(waiting) < held) return true;
-  return false;
-}
-
-// Whether the address's clients took bytes of an answer within kReadsLately.
-bool AnswerRoom::Reads(const std::string& address, TimePoint now) const {
+// When the address's clients last took bytes of an answer, within kReadsLately; {} when
+// they have not since, or an answer of the address was let go unread after.
+AnswerRoom::TimePoint AnswerRoom::LastRead(const std::string& address, TimePoint now) const {
   const auto found = m_read.find(address);
-  return found != m_read.end() && now - found->second < kReadsLately;
+  return found != m_read.end() && now - found->second < kReadsLately ? found->second : TimePoint{};
 }
 
-// Whether, the address's clients not reading lately, a request of another address whose
-// clients do waits for room that its share has: for room of the server's.
-bool AnswerRoom::AReaderWaits(const std::string& address) const {
+// Whether a request of another address that goes before the address (which holds `held`, and
+// holds no answer but this one when `alone`) waits for room: one whose clients read later,
+// waiting for room its share has (for room of the server's); of those whose clients read as
+// lately (none, say), one that holds less, but not before an address's only answer. One
+// order, so that the first of those waiting is never held back.
+bool AnswerRoom::AnotherGoesFirst(const std::string& address, long long held, bool alone) const {
   if (m_inLine.empty()) return false;
   const TimePoint now = Clock::now();
-  if (Reads(address, now)) return false;
+  const TimePoint mine = LastRead(address, now);
   for (const auto& [waiting, waits] : m_inLine) {
-    if (waiting == address || !Reads(waiting, now)) continue;
+    if (waiting == address) continue;
+    const TimePoint theirs = LastRead(waiting, now);
     const long long own = HeldBy(waiting);
-    if (own == 0 || own + waits.least <= m_share) return true;  // an only answer fits the share
+    if (theirs > mine && (own == 0 || own + waits.least <= m_share)) return true;  // an only answer fits the share
+    if (theirs == mine && !alone && own < held) return true;
   }
   return false;
 }

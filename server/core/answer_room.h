@@ -24,24 +24,26 @@
 // waits waits only for answers whose peers are taking them, or for answers still growing,
 // which get their room or give way.
 //
-// While an address's request waits for room (in WaitToGrow, or in line after it gave way:
-// LineUp), an address that holds more than it holds no more than it has, but for its only
-// answer: a bound, not an order (which waiting request goes first is request_line.h's), so
-// that busy addresses end up with even shares. The first of two busy addresses held half the
-// room and the second a quarter for as long as both asked, the room coming back going to
-// whichever asked first. The address that holds the least is never bound so, and a lighter
-// one only until the room it waits for has come back or its wait has ended, so no answer
-// waits on another for good. Who waits, and since when (Waiting), tells the request server
-// which answers left unread to let go.
-//
-// The room let go goes to the address it was let go for. While a request of an address whose
-// clients took bytes of an answer within kReadsLately waits for room its share has (room of
-// the server's), the answers of an address whose clients have not grow no more, not even as
-// the server's only answer: another bound, which holds only while that request waits (its
-// wait ends within the request server's wait for room). Beside 150 addresses each holding two
-// unread books of 5.9 MiB, another address's book came after 8-10.5 s on a loaded machine:
-// each room let go for it went to the first books of addresses come since, never served
-// before, which held it unread in turn.
+// While an address's request waits for room (in WaitToGrow, or in line: LineUp), the answers
+// of the addresses that come after it grow no more: a bound, not an order (which waiting
+// request goes first is request_line.h's), and one order of addresses for it (Fits), so that
+// the first of those waiting is never held back and no answer waits on another for good:
+// - first the address whose clients last took bytes of an answer, while it waits for room its
+//   share has (room of the server's): every address whose clients read before, or have not
+//   read within kReadsLately, or left an answer unread until it was let go since, comes after
+//   it, its only answer and the server's only answer too. So the room let go goes to the
+//   address it was let go for. Beside 150 addresses each holding two unread books of 5.9
+//   MiB, another address's book came after 8-10.5 s on a loaded machine: each room let go
+//   for it went to the first books of addresses come since, never served before, which held
+//   it unread in turn;
+// - of the addresses whose clients read as lately (none, say), the one that holds less,
+//   before all but an address's only answer, so that busy addresses end up with even
+//   shares. The first of two busy addresses held half the room and the second a quarter for
+//   as long as both asked, the room coming back going to whichever asked first.
+// When the two were bounds of their own, an address that read last and held a book waited
+// for one that held nothing, which waited for it: 85 requests waited 3.5 s with 11 MiB of
+// 160 held. Who waits, and since when (Waiting), tells the request server which answers left
+// unread to let go.
 #pragma once
 
 #include <chrono>
@@ -155,6 +157,9 @@ class AnswerRoom {
   // The answer's client has taken bytes of it, more than the system's buffers took at once:
   // its address's clients read.
   void Taken(const Held& held);
+  // An answer of the address was let go, its client having taken none of it lately: its
+  // clients no longer count as reading until they take bytes again.
+  void LeftUnread(const std::string& address);
   // When the address's clients last took bytes of an answer it holds; {} when they have not,
   // or it holds none. Room given back by anything else (an answer that gave way, a refusal
   // sent into the system's buffers) says nothing of its clients.
@@ -166,9 +171,8 @@ class AnswerRoom {
  private:
   bool Fits(const std::string& address, long long mine, long long bytes) const;
   long long HeldBy(const std::string& address) const;
-  bool ALighterOneWaits(const std::string& address, long long held) const;
-  bool Reads(const std::string& address, TimePoint now) const;
-  bool AReaderWaits(const std::string& address) const;
+  TimePoint LastRead(const std::string& address, TimePoint now) const;
+  bool AnotherGoesFirst(const std::string& address, long long held, bool alone) const;
   void Wait(const std::string& address, long long bytes);
   void Take(const std::string& address, Held& held, long long bytes);
   void GiveBack(Peer& peer, long long bytes);

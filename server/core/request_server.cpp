@@ -577,7 +577,11 @@ RequestServer::Open::iterator RequestServer::GivingWay(std::size_t newcomers) {
 // the answers being sent that hold more than a small answer, each whose client has taken none
 // of it for a quarter of the wait for room since a request began to wait whose address reads
 // its own: the client of each answer it holds has taken bytes of it within that time. The
-// buffers kept for answers to come go back too (answer_buffers.h): beside 48 addresses' unread
+// room is told, and an address whose answer is let go comes after those whose clients read
+// until its own clients take bytes again (answer_room.h): addresses that had read books a
+// minute before and then left theirs unread kept another address's book waiting 4.8-5 s,
+// near its refusal, as if they read their own. The buffers kept for answers to come go back
+// too (answer_buffers.h): beside 48 addresses' unread
 // books they held 54-60 MB more. Returns when to look again.
 net::Deadline RequestServer::LetGoUnread() {
   const auto waiting = m_room.Waiting();
@@ -600,7 +604,10 @@ net::Deadline RequestServer::LetGoUnread() {
     const Connection& c = entry.second;
     if (!holding(c)) return false;
     const TimePoint at = std::max(c.lastTaken, since) + unread;
-    if (now >= at) return true;
+    if (now >= at) {
+      m_room.LeftUnread(c.place.peer()->address);
+      return true;
+    }
     next = next.Sooner(net::Deadline::At(at));
     return false;
   });

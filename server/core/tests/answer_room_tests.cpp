@@ -56,11 +56,13 @@ void ClientsRead(AnswerRoom& room, const std::string& address) {
 }
 
 // Room let go for an address whose clients read went first to addresses come since that read
-// nothing, which held it unread in turn. While an address whose clients read waits for room
-// its share has (for the server's room), an address whose clients have not read takes none
-// of it, not even as the server's only answer, until that wait ends. A reader that waits for
-// its own share's room holds nobody back, and readers do not hold back one another.
-TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadNothingTakeNone) {
+// nothing, which held it unread in turn, and then to addresses that had read a minute
+// before and left their books unread since. While an address whose clients read waits for
+// room its share has (for the server's room), an address whose clients read before it, or
+// never, or left an answer unread until it was let go, takes none of it, not even as the
+// server's only answer, until that wait ends. One that waits for its own share's room holds
+// nobody back, nor anyone the address that read last.
+TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadBeforeOrNeverTakeNone) {
   const struct {
     const char* what;
     std::string asker;
@@ -70,13 +72,18 @@ TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadNothin
       {"a newcomer that reads nothing", "new", 0, 4 * kMiB, false},
       {"a newcomer, the office holding some of its share", "new", 2 * kMiB, 4 * kMiB, false},
       {"a newcomer, the office waiting for its share", "new", 7 * kMiB, 4 * kMiB, true},
-      {"another address whose clients read", "reader", 0, 4 * kMiB, true},
+      {"an address that read before the office", "before", 0, 4 * kMiB, false},
+      {"an address that read after the office", "after", 0, 4 * kMiB, true},
+      {"an address that read after the office and left an answer unread since", "let go", 0, 4 * kMiB, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     AnswerRoom room(16 * kMiB, 8 * kMiB, {});
+    ClientsRead(room, "before");
     ClientsRead(room, "office");
-    ClientsRead(room, "reader");
+    ClientsRead(room, "after");
+    ClientsRead(room, "let go");
+    room.LeftUnread("let go");
     AnswerRoom::Held office, asked;
     if (c.officeHolds > 0) {
       ASSERT_TRUE(room.Grow("office", office, c.officeHolds));
@@ -87,6 +94,20 @@ TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadNothin
     waits.Release();
     EXPECT_TRUE(room.Grow(c.asker, asked, kMiB)) << "held back once the office no longer waits";
   }
+}
+
+// The two were bounds of their own: an address that read last and held a book waited for one
+// that held nothing, which waited for it (85 requests waited 3.5 s with 11 MiB of 160 held).
+// They are one order: the address that read last grows first, however much it holds.
+TEST(AnswerRoom, AnAddressThatReadLastIsNotHeldBackByALighterOneThatNeverRead) {
+  AnswerRoom room(16 * kMiB, 8 * kMiB, {});
+  ClientsRead(room, "reader");
+  AnswerRoom::Held first, second, newcomer;
+  ASSERT_TRUE(room.Grow("reader", first, 2 * kMiB));
+  const AnswerRoom::InLine readerWaits = room.LineUp("reader", 2 * kMiB);
+  const AnswerRoom::InLine newcomerWaits = room.LineUp("new", 2 * kMiB);
+  EXPECT_FALSE(room.Grow("new", newcomer, 2 * kMiB)) << "the newcomer went before the reader";
+  EXPECT_TRUE(room.Grow("reader", second, 2 * kMiB)) << "the reader waited for the newcomer";
 }
 
 }  // namespace
