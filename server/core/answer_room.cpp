@@ -162,11 +162,12 @@ AnswerRoom::Waited AnswerRoom::WaitToGrow(const std::string& address, Held& held
   return waited;
 }
 
-void AnswerRoom::Taken(const Held& held) {
+void AnswerRoom::Taken(const Held& held, Reading reading) {
   if (held.m_peer == nullptr) return;
   std::lock_guard<std::mutex> lock(m_mutex);
   const TimePoint now = Clock::now();
   held.m_peer->lastTaken = now;
+  if (reading == Reading::kLate) return;
   m_read[held.m_peer->address] = now;
   if (m_read.size() < m_forgetReadAt) return;
   std::erase_if(m_read, [now](const auto& entry) { return now - entry.second >= kReadsLately; });

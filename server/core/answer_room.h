@@ -154,9 +154,13 @@ class AnswerRoom {
   // kGiveWay at once when another answer waits already.
   Waited WaitToGrow(const std::string& address, Held& held, long long bytes, TimePoint until,
                     const std::function<bool()>& wanted);
+  // Whether a client took bytes of its answer as they came (within a quarter of the request
+  // server's wait for room of the last it took, or of the answer's first bytes), or only
+  // after it had left them unread for longer.
+  enum class Reading { kAsTheyCome, kLate };
   // The answer's client has taken bytes of it, more than the system's buffers took at once:
-  // its address's clients read.
-  void Taken(const Held& held);
+  // its address's clients read, and, when they took them as they came, read their answers.
+  void Taken(const Held& held, Reading reading);
   // An answer of the address was let go, its client having taken none of it lately: its
   // clients no longer count as reading until they take bytes again.
   void LeftUnread(const std::string& address);

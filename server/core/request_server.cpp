@@ -709,9 +709,15 @@ bool RequestServer::SendAnswer(Connection& c) {
   // Bytes that go after what the first send left over go because the client read: room
   // is coming back to its address. An answer's first send (a refusal after its pause, say)
   // goes into the system's buffers whether anybody reads or not.
+  // A client that takes its answer only after it left it unread for longer than an answer
+  // may be before it is let go (LetGoUnread) does not read its answers: books asked on 150
+  // addresses, held unread through a spell and taken at its end counted as read, and the
+  // next spell's room went to those addresses before another's that read its own.
   if (before > 0 && c.out.sent > before) {
-    m_room.Taken(c.room);
-    c.lastTaken = Clock::now();
+    const TimePoint now = Clock::now();
+    const bool asTheyCome = now - c.lastTaken < milliseconds(m_settings.answerRoomWaitMs / 4);
+    m_room.Taken(c.room, asTheyCome ? AnswerRoom::Reading::kAsTheyCome : AnswerRoom::Reading::kLate);
+    c.lastTaken = now;
     c.taken = true;
   }
   if (!c.out.whole()) return true;  // full: the loop waits until it can take more

@@ -49,19 +49,20 @@ TEST(AnswerRoom, TheLightestThatWaitsAndAnAddresssOnlyAnswerAreNotHeldBack) {
   EXPECT_TRUE(room.Grow("c", c1, 4 * kMiB)) << "c's only answer";
 }
 
-// Makes the address one whose clients read: they took bytes of an answer of its own.
-void ClientsRead(AnswerRoom& room, const std::string& address) {
+// The address's clients take bytes of an answer of its own, as they come or late.
+void ClientsRead(AnswerRoom& room, const std::string& address,
+                 AnswerRoom::Reading reading = AnswerRoom::Reading::kAsTheyCome) {
   const AnswerRoom::Held held = room.HoldAnyway(address, kMiB);
-  room.Taken(held);
+  room.Taken(held, reading);
 }
 
 // Room let go for an address whose clients read went first to addresses come since that read
 // nothing, which held it unread in turn, and then to addresses that had read a minute
 // before and left their books unread since. While an address whose clients read waits for
 // room its share has (for the server's room), an address whose clients read before it, or
-// never, or left an answer unread until it was let go, takes none of it, not even as the
-// server's only answer, until that wait ends. One that waits for its own share's room holds
-// nobody back, nor anyone the address that read last.
+// never, or only late, or left an answer unread until it was let go, takes none of it, not
+// even as the server's only answer, until that wait ends. One that waits for its own share's
+// room holds nobody back, nor anyone the address that read last.
 TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadBeforeOrNeverTakeNone) {
   const struct {
     const char* what;
@@ -75,6 +76,7 @@ TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadBefore
       {"an address that read before the office", "before", 0, 4 * kMiB, false},
       {"an address that read after the office", "after", 0, 4 * kMiB, true},
       {"an address that read after the office and left an answer unread since", "let go", 0, 4 * kMiB, false},
+      {"an address that took an answer after the office, but late", "late", 0, 4 * kMiB, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -84,6 +86,7 @@ TEST(AnswerRoom, WhileAnAddressThatReadsWaitsForTheServersRoomOnesThatReadBefore
     ClientsRead(room, "after");
     ClientsRead(room, "let go");
     room.LeftUnread("let go");
+    ClientsRead(room, "late", AnswerRoom::Reading::kLate);
     AnswerRoom::Held office, asked;
     if (c.officeHolds > 0) {
       ASSERT_TRUE(room.Grow("office", office, c.officeHolds));
