@@ -34,9 +34,9 @@
 // within 2x of the same on the idle server (save_p50_over_idle, list_p50_over_idle,
 // book_p50_over_idle, look_p50_over_idle at most 2), none slower than 1 s (busy_save_max_ms,
 // busy_list_max_ms, busy_book_max_ms, busy_look_max_ms); beside the unread books, the big
-// book never refused (busy_book_failed 0) and busy_median_rss_mb under 400 (the peak comes
-// with the books all asked at once as the spell begins, before any can be told unread); at
-// the cap, saves_closed_unanswered 0.
+// book never refused (busy_book_failed 0) and well within the 5 s after which a request
+// without room is refused, and busy_peak_rss_mb under 400; at the cap,
+// saves_closed_unanswered 0.
 //
 //   build/bench/bench_save_beside_spread_addresses
 //   build/bench/bench_save_beside_spread_addresses --seconds=30 --kestrune=/tmp/kestrune.old
