@@ -223,7 +223,7 @@ AnswerRoom::TimePoint AnswerRoom::LastRead(const std::string& address, TimePoint
 // holds no answer but this one when `alone`) waits for room: one whose clients read later,
 // waiting for room its share has (for room of the server's); of those whose clients read as
 // lately (none, say), one that holds less, but not before an address's only answer. One
-// order, so that the first of those waiting is never held back.
+// ranking, so that the first of those waiting is never held back.
 bool AnswerRoom::AnotherGoesFirst(const std::string& address, long long held, bool alone) const {
   if (m_inLine.empty()) return false;
   const TimePoint now = Clock::now();

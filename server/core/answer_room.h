@@ -26,8 +26,8 @@
 //
 // While an address's request waits for room (in WaitToGrow, or in line: LineUp), the answers
 // of the addresses that come after it grow no more: a bound, not an order (which waiting
-// request goes first is request_line.h's), and one order of addresses for it (Fits), so that
-// the first of those waiting is never held back and no answer waits on another for good:
+// request goes first is request_line.h's), by one ranking of addresses (Fits), so that the
+// first of those waiting is never held back and no answer waits on another for good:
 // - first the address whose clients last took bytes of an answer, while it waits for room its
 //   share has (room of the server's): every address whose clients read before, or have not
 //   read within kReadsLately, or left an answer unread until it was let go since, comes after
@@ -40,10 +40,10 @@
 //   before all but an address's only answer, so that busy addresses end up with even
 //   shares. The first of two busy addresses held half the room and the second a quarter for
 //   as long as both asked, the room coming back going to whichever asked first.
-// When the two were bounds of their own, an address that read last and held a book waited
-// for one that held nothing, which waited for it: 85 requests waited 3.5 s with 11 MiB of
-// 160 held. Who waits, and since when (Waiting), tells the request server which answers left
-// unread to let go.
+// When the two were bounds with rankings of their own, an address that read last and held a
+// book waited for one that held nothing, which waited for it: 85 requests waited 3.5 s with
+// 11 MiB of 160 held. Who waits, and since when (Waiting), tells the request server which
+// answers left unread to let go.
 #pragma once
 
 #include <chrono>
