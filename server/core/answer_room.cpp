@@ -105,11 +105,8 @@ AnswerRoom::InLine AnswerRoom::LineUp(const std::string& address, long long byte
 // Lock held: one more request of the address waits, for `bytes` more.
 void AnswerRoom::Wait(const std::string& address, long long bytes) {
   Waits& waits = m_inLine[address];
-  if (waits.requests++ == 0) {
-    waits.since = Clock::now();
-    waits.least = bytes;
-  }
-  waits.least = std::min(waits.least, bytes);
+  if (waits.requests++ == 0) waits.since = Clock::now();
+  waits.least = waits.requests == 1 ? bytes : std::min(waits.least, bytes);
 }
 
 void AnswerRoom::Leave(const std::string& address) {

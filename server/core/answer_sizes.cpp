@@ -19,6 +19,8 @@ std::uint64_t AnswerSizes::KeyOf(int requestNo, std::string_view dataSet, std::s
   return key;
 }
 
+bool AnswerSizes::AsksBig(std::uint64_t key) const { return Size(key) > AnswerRoom::kSmallAnswer; }
+
 long long AnswerSizes::Size(std::uint64_t key) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_learnt.find(key);

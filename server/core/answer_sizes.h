@@ -19,8 +19,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "server/core/answer_room.h"
-
 namespace velk::server {
 
 class AnswerSizes {
@@ -31,7 +29,7 @@ class AnswerSizes {
   static std::uint64_t KeyOf(int requestNo, std::string_view dataSet, std::string_view body);
 
   // Whether the request asks for a turn for a big answer.
-  bool AsksBig(std::uint64_t key) const { return Size(key) > AnswerRoom::kSmallAnswer; }
+  bool AsksBig(std::uint64_t key) const;
   // The bytes the request was last answered in; 0 when not learnt.
   long long Size(std::uint64_t key) const;
   // The request was answered in `bytes` (or outgrew a small answer at them).

@@ -581,14 +581,14 @@ RequestServer::Open::iterator RequestServer::GivingWay(std::size_t newcomers) {
 // until its own clients take bytes again (answer_room.h): addresses that had read books a
 // minute before and then left theirs unread kept another address's book waiting 4.8-5 s,
 // near its refusal, as if they read their own. The buffers kept for answers to come go back
-// too (answer_buffers.h): beside 48 addresses' unread
-// books they held 54-60 MB more. Returns when to look again.
+// too (answer_buffers.h): beside 48 addresses' unread books they held 54-60 MB more. Returns
+// when to look again.
 net::Deadline RequestServer::LetGoUnread() {
   const auto waiting = m_room.Waiting();
   if (waiting.empty()) return {};
   AnswerBuffers::Shared().Release();  // no memory is kept for answers to come while one waits
   const TimePoint now = Clock::now();
-  const auto unread = milliseconds(m_settings.answerRoomWaitMs / 4);
+  const milliseconds unread = UnreadAfter();
   const auto holding = [](const Connection& c) {
     return c.stage == Stage::Sending && c.room.bytes() > AnswerRoom::kSmallAnswer;
   };
@@ -613,6 +613,10 @@ net::Deadline RequestServer::LetGoUnread() {
   });
   return next;
 }
+
+// How long an answer is left unread before it is let go while another waits for room: a
+// quarter of the wait for room, so that it goes well before that request is refused.
+milliseconds RequestServer::UnreadAfter() const { return milliseconds(m_settings.answerRoomWaitMs / 4); }
 
 // The peer is ready: read what it sent, or send what it can take. A connection that is done
 // with (answered, failed, refused) is closed here.
@@ -708,14 +712,14 @@ bool RequestServer::SendAnswer(Connection& c) {
   if (!c.out.SendSome(c.sock)) return false;
   // Bytes that go after what the first send left over go because the client read: room
   // is coming back to its address. An answer's first send (a refusal after its pause, say)
-  // goes into the system's buffers whether anybody reads or not.
-  // A client that takes its answer only after it left it unread for longer than an answer
-  // may be before it is let go (LetGoUnread) does not read its answers: books asked on 150
-  // addresses, held unread through a spell and taken at its end counted as read, and the
-  // next spell's room went to those addresses before another's that read its own.
+  // goes into the system's buffers whether anybody reads or not. A client that takes its
+  // answer only after it left it unread for as long as gets an answer let go (LetGoUnread)
+  // does not read its answers: books asked on 150 addresses, held unread through a spell and
+  // taken at its end counted as read, and the next spell's room went to those addresses
+  // before another's that read its own.
   if (before > 0 && c.out.sent > before) {
     const TimePoint now = Clock::now();
-    const bool asTheyCome = now - c.lastTaken < milliseconds(m_settings.answerRoomWaitMs / 4);
+    const bool asTheyCome = now - c.lastTaken < UnreadAfter();
     m_room.Taken(c.room, asTheyCome ? AnswerRoom::Reading::kAsTheyCome : AnswerRoom::Reading::kLate);
     c.lastTaken = now;
     c.taken = true;

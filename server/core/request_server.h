@@ -223,6 +223,7 @@ class RequestServer {
   Open::iterator OwnGivingWay(const PeerShares::Peer& peer);
   Open::iterator GivingWay(std::size_t newcomers);
   net::Deadline LetGoUnread();
+  std::chrono::milliseconds UnreadAfter() const;
   void Serve(std::uint64_t id, Connection& c);
   bool ReadRequest(std::uint64_t id, Connection& c);
   void AnswerBusy(Connection& c);
