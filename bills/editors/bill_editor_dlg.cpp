@@ -479,12 +479,19 @@ void CBillEditorDlg::ClearRowEditors() {
   if (m_money) m_money->SetValue(0);
 }
 
+// The row editors hold one row at a time: the row the hit would write over (one moved out of
+// the list, or one typed) is nowhere else, so the double-click is refused until 添加明细 or
+// 清空内容 has dealt with it.
 void CBillEditorDlg::OnRowDoubleClicked(int row) {
   if (IsReadOnly() || row < 0) return;
   const RowSpan span = RowsTakenBack(m_kind, m_rows, static_cast<std::size_t>(row));
   if (span.count == 0) return;
+  if (RowInEditors()) {
+    ui::MessageBox(this, Q(kRowInEditorsText));
+    return;
+  }
   const RowInputs in = InputsOf(m_kind, m_rows, span, static_cast<std::size_t>(row));
-  m_rowsInEditors.insert(m_rowsInEditors.end(), m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
+  m_rowsInEditors.assign(m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
                          m_rows.begin() + static_cast<std::ptrdiff_t>(span.first + span.count));
   m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(span.first),
                m_rows.begin() + static_cast<std::ptrdiff_t>(span.first + span.count));
@@ -605,13 +612,17 @@ bool CBillEditorDlg::RowInEditors() const {
          !m_remark->text().isEmpty();
 }
 
-// A new bill's row in the row editors costs that row; a taken-back bill's costs the bill,
-// whose only copy the editor holds once its last row was double-clicked out of the list.
+// A new bill's row in the row editors costs that row. A taken-back bill is deleted on the
+// server until a save stores it anew, so leaving it costs the bill whatever the list and the
+// row editors still hold of it (all its rows 清空内容 let go of, say). The questions of a bill
+// the server may not hold default to 取消: one Enter out of habit must not lose it.
 bool CBillEditorDlg::MayLeave() {
-  if (m_list->GetItemCount() == 0 && !(m_takenBack && RowInEditors())) return true;
+  if (m_list->GetItemCount() == 0 && !m_takenBack) return true;
   const bool inDoubt = m_saveInDoubt.InDoubt() || m_afterLook == DoubtAfterLook::kListShown;
   const char* question = inDoubt ? DoubtTextsOf(m_doubted).exit : m_takenBack ? kExitTakenBackQuestion : kExitQuestion;
-  return ui::MessageBox(this, Q(question), ui::kDefaultCaption, ui::MB_OKCANCEL | ui::MB_ICONINFORMATION) == ui::IDOK;
+  const unsigned defaultButton = question == kExitQuestion ? 0 : ui::MB_DEFBUTTON2;
+  return ui::MessageBox(this, Q(question), ui::kDefaultCaption,
+                        ui::MB_OKCANCEL | ui::MB_ICONINFORMATION | defaultButton) == ui::IDOK;
 }
 
 // The red-ink bill a look found stored is not lost with the rows here: the editor ends as its

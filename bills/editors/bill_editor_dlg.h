@@ -48,14 +48,19 @@
 // in the words of its own bill (bill_in_doubt.h): the bill may still be listed, and "退出"
 // says so.
 //
+// A double-click moves a row (an allocation line: its pair) out of the list into the row
+// editors, from where "添加明细" adds it again, last, and "清空内容" lets it go. The row editors
+// hold one row at a time: while they hold one (goods, model, quantity or remark), a
+// double-click is refused in words (kRowInEditorsText) and changes nothing.
+//
 // A pending bill taken back (HoldTakenBackBill) was deleted on the server: until a save
-// stores it anew the editor holds all that is left of it, and a row of it moved into the row
-// editors by a double-click is as much of it as a listed one. So "退出" asks while a row is
-// listed or the row editors hold one (goods, model, quantity or remark), in words that say the
-// bill is no longer on the server (kExitTakenBackQuestion); a new bill asks only while rows are
-// listed (kExitQuestion). While a save or the take-back is in doubt, the doubt's words are
-// asked instead. Once a look has found the red-ink bill stored (kFoundSaved), "退出" asks
-// nothing and ends as that save would have (IDREDINKSAVED: the opener says where it waits).
+// stores it anew the editor holds all that is left of it. So "退出" asks whatever the list
+// and the row editors hold, in words that say the bill is no longer on the server
+// (kExitTakenBackQuestion); a new bill asks only while rows are listed (kExitQuestion). While
+// a save or the take-back is in doubt, the doubt's words are asked instead. Every question
+// but a new bill's defaults to 取消, so that Enter out of habit keeps the bill. Once a look has
+// found the red-ink bill stored (kFoundSaved), "退出" asks nothing and ends as that save would
+// have (IDREDINKSAVED: the opener says where it waits).
 //
 // Notices: 130 refills the rows list and rebuilds the model combo; 101 and 120 reload the
 // popup of the person or party picker while it is open (the user keeps their place).
@@ -218,9 +223,9 @@ class CBillEditorDlg : public ui::CDialog {
   const BillEditorKind& m_kind;
   clientnet::_SAS_BILLROWREC m_head;
   std::vector<clientnet::_SAS_BILLROWREC> m_rows;
-  // The rows a double-click moved out of the list into the row editors, until 添加明细 puts them
-  // back or 清空内容 lets them go: a look at the list that ends the editor returns them with the
-  // listed ones, since the row editors are not carried over.
+  // The row (an allocation line: its pair) a double-click moved out of the list into the row
+  // editors, until 添加明细 puts it back or 清空内容 lets it go: a look at the list that ends the
+  // editor returns it with the listed ones, since the row editors are not carried over.
   std::vector<clientnet::_SAS_BILLROWREC> m_rowsInEditors;
   std::vector<selectlib::_SAS_INVENTORYREC> m_goods;  // behind the model combo's entries
   int m_curGoodsId = -1;

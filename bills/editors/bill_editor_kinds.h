@@ -86,6 +86,11 @@ inline constexpr const char* kExitQuestion = "有未保存的数据内容，退�
 // are all that is left of it.
 inline constexpr const char* kExitTakenBackQuestion =
     "这张单据取回修改时已经从服务器上删除，还没有重新保存。退出后这张单据将不再存在，确认是否要退出编辑？";
+// Said by a double-click on the rows list while the row editors hold a row (one a double-click
+// moved out of the list, or one typed): taking another would write over it, and a row moved out
+// of the list is nowhere else.
+inline constexpr const char* kRowInEditorsText =
+    "编辑区中还有一行明细没有添加到列表中。请先按“添加明细”把它加回列表，或按“清空内容”放弃它，再双击要修改的行。";
 // Asked under the lost answer's text after a save whose answer never came.
 inline constexpr const char* kCheckListQuestion = "是否退出编辑，查看单据列表？";
 // Shown over the list refilled with the user's own bills; the editor then opens again with

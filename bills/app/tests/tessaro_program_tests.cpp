@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -245,6 +246,7 @@ std::string NextWindow(velk::testing::VirtualScreen& screen, const std::string& 
 
 // The steps of the editor tests on the 1366x768 screen; click points are from its screenshots.
 constexpr const char* kEditorTitle = "^编辑商品损益单$";
+constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
 
 // The page's first row double-clicked once the page has asked for its list (request
 // `listRequest`, more than `listedBefore` times; the program reads the click once that request
@@ -319,6 +321,51 @@ class TessaroEditorProgramTest : public ::testing::Test {
     ASSERT_FALSE(back.empty()) << screen.error() << program->Output();
     proxy->HoldAnswersOf({});
     EXPECT_EQ(proxy->HeldAnswers(), 1);  // the bill was stored
+  }
+
+  // A new 损益 bill's editor, opened by 损益制单 once its page has listed its bills: the
+  // editor's window, or "" (a failure said).
+  std::string OpenANewProfitLossBill() {
+    if (!screen.Click(256, 43)) return "";  // the tab 商品损益
+    EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
+        << program->Output();
+    if (!screen.Click(1309, 75)) return "";  // 损益制单
+    const std::string editor = screen.FindWindow(kEditorTitle);
+    EXPECT_FALSE(editor.empty()) << screen.error() << program->Output();
+    return editor;
+  }
+
+  // A pending purchase from the supplier of `rows`, made now and taken back from the purchase
+  // page, the first, once it lists it (shown again after 商品损益, the list asked for after the
+  // bill was stored is over): the purchase editor's window, or "" (a failure said).
+  std::string TakeBackAPurchaseMadeNow(int paymentMode, std::vector<wire::BillMakeRow> rows) {
+    const velk::testing::StandardBooks& b = server.books();
+    const bool made = !server.make()
+                           .MakeBill({.type = wire::BT_PURCHASE,
+                                      .relation = b.supplier,
+                                      .handler = b.handler,
+                                      .paymentMode = paymentMode,
+                                      .rows = std::move(rows)})
+                           .empty();
+    EXPECT_TRUE(made);
+    clientnet::_NETSERVICE_PARA admin;
+    admin.MemberId = b.admin;
+    const int purchases = clientnet::BillListRequestNo(admin, b.admin, wire::BT_PURCHASE);
+    const int listedBefore = proxy->Requests(purchases);
+    if (!made || !screen.Click(256, 43) || !screen.Click(40, 43)) return "";  // 商品损益, then 商品采购
+    const std::string editor = TakeBackTheFirstRow(screen, *proxy, purchases, kPurchaseEditor, listedBefore);
+    EXPECT_FALSE(editor.empty()) << screen.error() << program->Output();
+    return editor;
+  }
+
+  // The pending 损益 bill taken back from its page, and its only row double-clicked into the
+  // editor's row editors: the editor's window, or "" (a failure said).
+  std::string TakeBackTheProfitLossRowIntoTheRowEditors() {
+    if (!screen.Click(256, 43)) return "";  // the tab 商品损益
+    const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
+    EXPECT_FALSE(editor.empty()) << screen.error() << program->Output();
+    if (editor.empty() || !screen.Click(400, 165, 2)) return "";
+    return editor;
   }
 
   // Whether the server lists pending bills of `type` (all makers') within 30 s, a save the
@@ -398,10 +445,7 @@ TEST_F(TessaroEditorProgramTest, EnterOnTheQuestionBeforeSavingAgainStoresNothin
 // screenshot), "退出" asks in words that say the bill is no longer on the server (the second);
 // 取消 keeps the editor and its row, which 添加明细 and 保存单据 then store again.
 TEST_F(TessaroEditorProgramTest, ExitAsksBeforeATakenBackBillWhoseOnlyRowIsBeingChangedIsLost) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  const std::string editor = TakeBackTheFirstRow(screen, *proxy, OwnProfitLossList());
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
-  ASSERT_TRUE(screen.Click(400, 165, 2));  // its only row, into the row editors
+  ASSERT_FALSE(TakeBackTheProfitLossRowIntoTheRowEditors().empty());
   EXPECT_FALSE(screen.Screenshot("tessaro_taken_back_row_in_the_row_editors").empty()) << screen.error();
 
   ASSERT_TRUE(screen.Click(1111, 600));  // 退出
@@ -420,6 +464,129 @@ TEST_F(TessaroEditorProgramTest, ExitAsksBeforeATakenBackBillWhoseOnlyRowIsBeing
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].Amount, 4);
   EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A second double-click in the editor wrote the row it hit over the one a first double-click
+// had moved into the row editors, which was then nowhere on screen: a purchase of 3 x 10.00
+// and 4 x 10.00 taken back, both rows double-clicked, 添加明细 and 保存单据 stored 4 x 40.00
+// alone, and Enter on the exit question ("这张单据取回修改时已经从服务器上删除……") closed the
+// editor with the bill the take-back had deleted. The program as users run it, its requests
+// through the answer holder: the purchase taken back, its first row double-clicked into the
+// row editors; a double-click on the other is refused in words (the first screenshot); "退出"
+// asks and Enter keeps the editor (the second); 添加明细 and 保存单据 store both rows.
+TEST_F(TessaroEditorProgramTest, ASecondDoubleClickIsRefusedAndTheTakenBackBillIsStoredWhole) {
+  const velk::testing::StandardBooks& b = server.books();
+  const std::string editor = TakeBackAPurchaseMadeNow(
+      wire::PAY_ON_ACCOUNT, {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 3, "30.00"),
+                             velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods2, 4, "40.00")});
+  ASSERT_FALSE(editor.empty());
+  ASSERT_TRUE(screen.Click(400, 181, 2));  // 3 x 10.00 into the row editors
+  ASSERT_TRUE(screen.Click(400, 181, 2));  // 4 x 10.00, listed first now
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(10));
+  ASSERT_FALSE(refused.empty()) << "the second double-click was taken: " << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_second_double_click_refused").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+
+  ASSERT_TRUE(screen.Focus(editor) && screen.Click(1111, 620));  // 退出
+  const std::string leave = NextWindow(screen, "^提示$", refused);
+  ASSERT_FALSE(leave.empty()) << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_exit_of_a_taken_back_bill_defaults_to_cancel").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_FALSE(screen.FindWindow(kPurchaseEditor, std::chrono::milliseconds(500)).empty()) << "Enter left the bill";
+
+  ASSERT_TRUE(screen.Focus(editor) && screen.Click(1013, 576));  // 添加明细
+  ASSERT_TRUE(screen.Click(1025, 620));                          // 保存单据
+  std::vector<clientnet::_SAS_BILLROWREC> saved;
+  ASSERT_TRUE(PendingBillsListed(wire::BT_PURCHASE, saved))
+      << "nothing saved: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
+  std::vector<std::pair<int, std::string>> rows;
+  for (const clientnet::_SAS_BILLROWREC& r : saved) rows.emplace_back(r.Amount, r.SumofMoney);
+  EXPECT_EQ(rows, (std::vector<std::pair<int, std::string>>{{4, "40.00"}, {3, "30.00"}}));
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A new 损益 bill's row typed as a user types it into the editor on the 1366x768 screen: the
+// model typed and completed, the quantity typed, the storage area (一号库) and the action type
+// (盘盈增加) chosen once from their drop-down lists by the keys the screenshots showed them to
+// take (they stay for the next row), then 添加明细.
+void TypeProfitLossRow(velk::testing::VirtualScreen& screen, const std::string& model, int quantity, bool first) {
+  if (first) {
+    ASSERT_TRUE(screen.Click(393, 492) && screen.Key(std::vector<std::string>{"Down", "Return"}))
+        << screen.error();  // 操作库区: 一号库
+    ASSERT_TRUE(screen.Click(707, 524) && screen.Key(std::vector<std::string>{"Home", "Return"}))
+        << screen.error();  // 操作类别: 盘盈增加
+  }
+  ASSERT_TRUE(screen.Click(365, 524) && screen.Type(model)) << screen.error();  // 规格型号
+  ASSERT_TRUE(screen.Click(1005, 524) && screen.Key("ctrl+a") && screen.Type(std::to_string(quantity)))
+      << screen.error();                 // 数量
+  ASSERT_TRUE(screen.Click(1013, 556));  // 添加明细
+}
+
+// The same in a new bill: two rows typed (7 and 4 pieces), both double-clicked, 添加明细 and
+// 保存单据 stored the 4 pieces alone. The program as users run it: a new 损益 bill of two rows;
+// the first double-clicked into the row editors, a double-click on the other is refused in
+// words (the screenshot); 添加明细 and 保存单据 store both.
+TEST_F(TessaroEditorProgramTest, ASecondDoubleClickInANewBillIsRefusedAndTheBillIsStoredWhole) {
+  const std::string editor = OpenANewProfitLossBill();
+  ASSERT_FALSE(editor.empty());
+  ASSERT_NO_FATAL_FAILURE(TypeProfitLossRow(screen, "M4", 7, true));
+  ASSERT_NO_FATAL_FAILURE(TypeProfitLossRow(screen, "86", 4, false));
+  ASSERT_TRUE(screen.Click(550, 88));  // 经办负责: its tree, the root chosen
+  const std::string people = screen.FindWindow("^请选择业务负责$");
+  ASSERT_FALSE(people.empty()) << screen.error() << program->Output();
+  // The tree opened whole: 企业成员目录, 销售部, 经办甲.
+  ASSERT_TRUE(screen.Focus(people) && screen.Key(std::vector<std::string>{"asterisk", "Down", "Down", "Return"}))
+      << screen.error();
+  ASSERT_TRUE(screen.WaitUntilGone("^请选择业务负责$")) << screen.error();
+
+  ASSERT_TRUE(screen.Focus(editor) && screen.Click(400, 165, 2));  // the 7 pieces into the row editors
+  ASSERT_TRUE(screen.Click(400, 165, 2));                          // the 4 pieces, listed first now
+  const std::string refused = screen.FindWindow("^提示$", std::chrono::seconds(10));
+  ASSERT_FALSE(refused.empty()) << "the second double-click was taken: " << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_second_double_click_in_a_new_bill_refused").empty()) << screen.error();
+  ASSERT_TRUE(screen.Focus(refused) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  ASSERT_TRUE(screen.Focus(editor) && screen.Click(1013, 556));  // 添加明细
+  ASSERT_TRUE(screen.Click(1025, 600));                          // 保存单据
+
+  // Beside the bill of 4 screws made before the program started, the new bill, whole.
+  clientui::ClientSession maker = clientui::testing::SignInClient(
+      server.process().requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '2');
+  std::map<std::string, std::vector<int>> bills;  // the quantities of each bill number
+  ASSERT_TRUE(ui::testing::WaitUntil(
+      [&] {
+        std::vector<clientnet::_SAS_BILLROWREC> rows;
+        clientnet::RequestBillList(maker.para, 0, wire::BT_PROFITLOSS, 0, &rows);
+        bills.clear();
+        for (const clientnet::_SAS_BILLROWREC& r : rows) bills[r.BillId.substr(0, 12)].push_back(r.Amount);
+        return bills.size() == 2;
+      },
+      30000))
+      << "nothing saved: " << proxy->Requests(wire::REQ_BILL_MAKE) << " saves; " << program->Output();
+  EXPECT_EQ(bills.rbegin()->second, (std::vector<int>{4, 7}));  // the later bill number
+  EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 1);
+  EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
+  EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
+}
+
+// A taken-back bill's only row double-clicked into the row editors and let go with 清空内容:
+// "退出" closed the editor without a word, the bill gone from the server. The program as users
+// run it: the 损益 bill taken back, its row double-clicked and 清空内容 pressed; "退出" asks in
+// words that say the bill is no longer on the server (the screenshot), and Enter keeps the
+// editor.
+TEST_F(TessaroEditorProgramTest, ExitAsksBeforeATakenBackBillWhoseRowsWereClearedIsLost) {
+  ASSERT_FALSE(TakeBackTheProfitLossRowIntoTheRowEditors().empty());
+  ASSERT_TRUE(screen.Click(1099, 556));  // 清空内容
+  ASSERT_TRUE(screen.Click(1111, 600));  // 退出
+  const std::string asked = screen.FindWindow("^提示$", std::chrono::seconds(10));
+  ASSERT_FALSE(asked.empty()) << "the editor closed without a question: " << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_exit_asks_for_a_taken_back_bill_whose_rows_were_cleared").empty())
+      << screen.error();
+  ASSERT_TRUE(screen.Focus(asked) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(kEditorTitle, std::chrono::milliseconds(500)).empty()) << "Enter left the bill";
   EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
@@ -463,6 +630,16 @@ TEST_F(TessaroEditorProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeS
   ASSERT_FALSE(asked.empty()) << screen.error() << program->Output();
   ASSERT_NO_FATAL_FAILURE(RefuseToSave(screen, asked));
   EXPECT_EQ(proxy->Requests(wire::REQ_BILL_MAKE), 0);
+
+  // "退出" asks in the take-back's doubt (the third screenshot), and Enter keeps the editor: the
+  // bill may be nowhere but here.
+  ASSERT_TRUE(screen.Click(1111, 600));  // 退出
+  const std::string leave = NextWindow(screen, "^提示$", asked);
+  ASSERT_FALSE(leave.empty()) << screen.error() << program->Output();
+  EXPECT_FALSE(screen.Screenshot("tessaro_exit_after_a_take_back_in_doubt_defaults_to_cancel").empty())
+      << screen.error();
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return") && screen.WaitUntilGone("^提示$")) << screen.error();
+  EXPECT_FALSE(screen.FindWindow(kEditorTitle, std::chrono::milliseconds(500)).empty()) << "Enter left the bill";
   EXPECT_TRUE(program->Terminate().has_value()) << program->Output();
   EXPECT_EQ(server.process().Stop(), 0) << server.process().Output();
 }
@@ -475,22 +652,9 @@ TEST_F(TessaroEditorProgramTest, TheEditorOfATakeBackInDoubtOffersTheListBeforeS
 // money typed. Click points are from screenshots at 1366x768.
 TEST_F(TessaroEditorProgramTest, APriceTheFocusOnlyPassedThroughLeavesTheMoneyAsTyped) {
   const velk::testing::StandardBooks& b = server.books();
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PURCHASE,
-                              .relation = b.supplier,
-                              .handler = b.handler,
-                              .paymentMode = wire::PAY_CASH,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 9999, "1234567.89")}})
+  ASSERT_FALSE(TakeBackAPurchaseMadeNow(wire::PAY_CASH,
+                                        {velk::testing::BillLine(wire::ACT_IN, b.area1, b.goods1, 9999, "1234567.89")})
                    .empty());
-  // The purchase page, the first, lists it once shown again: its row is taken back once a
-  // list asked for after the bill was stored is over.
-  clientnet::_NETSERVICE_PARA admin;
-  admin.MemberId = b.admin;
-  const int purchases = clientnet::BillListRequestNo(admin, b.admin, wire::BT_PURCHASE);
-  const int listedBefore = proxy->Requests(purchases);
-  ASSERT_TRUE(screen.Click(256, 43) && screen.Click(40, 43));  // 商品损益, then 商品采购
-  const std::string editor = TakeBackTheFirstRow(screen, *proxy, purchases, "^编辑商品采购入库单$", listedBefore);
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
   ASSERT_TRUE(screen.Click(400, 181, 2));  // the row back into the row editors: 123.47 a piece
   ASSERT_TRUE(screen.Click(427, 544));     // into 采购单价
   ASSERT_TRUE(screen.Click(620, 576));     // and out, into 本行备注
@@ -589,7 +753,6 @@ TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndOpen
   EXPECT_EQ(proxy->Connections() - connections, 2);  // the take-back and its check
   EXPECT_FALSE(screen.Screenshot("tessaro_take_back_in_an_outage_asks_over_the_list_marked").empty()) << screen.error();
 
-  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
   ASSERT_TRUE(screen.Focus(question) && screen.Key("Escape")) << screen.error();  // 否: the editor
   const std::string said = NextWindow(screen, "^提示$", question);
   ASSERT_FALSE(said.empty()) << "the editor's wait said nothing: " << screen.error() << program->Output();
@@ -617,11 +780,7 @@ TEST_F(TessaroEditorProgramTest, ATakeBackInAnOutageAsksOverTheListMarkedAndOpen
 // second); once the server answers a request of the program again (the page's refill after a
 // bill made elsewhere), the goods are read again without a focus.
 TEST_F(TessaroEditorProgramTest, AGoodsReadInAnOutageIsSaidOnceAndMadeAgainOnceTheServerAnswers) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
-      << program->Output();
-  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
-  ASSERT_FALSE(screen.FindWindow(kEditorTitle).empty()) << screen.error() << program->Output();
+  ASSERT_FALSE(OpenANewProfitLossBill().empty());
   const int goodsRead = proxy->Requests(wire::REQ_INVT_LIST);
   proxy->Freeze(true);
   const int connections = proxy->Connections();
@@ -662,12 +821,8 @@ TEST_F(TessaroEditorProgramTest, AGoodsReadInAnOutageIsSaidOnceAndMadeAgainOnceT
 // (nothing chosen) comes next, behind the one read (the screenshot). Entering the field
 // again reads again.
 TEST_F(TessaroEditorProgramTest, ARefusedGoodsReadIsSaidOncePerEntryIntoTheField) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
-      << program->Output();
-  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
-  const std::string editor = screen.FindWindow(kEditorTitle);
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  const std::string editor = OpenANewProfitLossBill();
+  ASSERT_FALSE(editor.empty());
   proxy->RefuseRequestsOf({wire::REQ_INVT_LIST});
   const int goodsRead = proxy->Requests(wire::REQ_INVT_LIST);
   ASSERT_TRUE(screen.Click(330, 524));  // into 规格型号
@@ -702,12 +857,8 @@ TEST_F(TessaroEditorProgramTest, ARefusedGoodsReadIsSaidOncePerEntryIntoTheField
 // goods picker "查" asks it, and the editor's goods are read again while its popup is open
 // (the second: the popup over the editor).
 TEST_F(TessaroEditorProgramTest, AGoodsReadOwedAfterAnOutageIsMadeOnceThePickersRequestIsAnswered) {
-  ASSERT_TRUE(screen.Click(256, 43));  // the tab 商品损益
-  ASSERT_TRUE(ui::testing::WaitUntil([&] { return proxy->Requests(OwnProfitLossList()) > 0; }, 10000))
-      << program->Output();
-  ASSERT_TRUE(screen.Click(1309, 75));  // 损益制单
-  const std::string editor = screen.FindWindow(kEditorTitle);
-  ASSERT_FALSE(editor.empty()) << screen.error() << program->Output();
+  const std::string editor = OpenANewProfitLossBill();
+  ASSERT_FALSE(editor.empty());
   proxy->Freeze(true);
   ASSERT_TRUE(screen.Click(330, 524));  // into 规格型号
   const std::string said = screen.FindWindow("^提示$", std::chrono::seconds(30));
@@ -806,7 +957,8 @@ TEST(TessaroProgramTest, ALookAfterALostSaveListsTheUsersOwnBillsAndPutsTheScope
   ASSERT_TRUE(screen.Click(1111, 600)) << screen.error();             // 退出
   const std::string leave = NextWindow(screen, "^提示$", refreshed);  // the rows on screen
   ASSERT_FALSE(leave.empty()) << screen.error() << program.Output();
-  ASSERT_TRUE(screen.Focus(leave) && screen.Key("Return")) << screen.error();
+  // 确定, not the default 取消
+  ASSERT_TRUE(screen.Focus(leave) && screen.Key("shift+Tab") && screen.Key("space")) << screen.error();
   ASSERT_TRUE(screen.WaitUntilGone(kEditorTitle)) << screen.error();
   EXPECT_TRUE(ui::testing::WaitUntil([&] { return proxy.Requests(othersBills) > othersBefore; }, 10000))
       << "the scope was not put back";
@@ -914,7 +1066,6 @@ TEST(TessaroProgramTest, ARedInkBillSavedWithoutAnAnswerIsLookedForWhereItIsList
   velk::testing::ScreenProgram& program = *signedIn;
 
   ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
-  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
   const std::string editor = screen.FindWindow(kPurchaseEditor, std::chrono::seconds(30));
   ASSERT_FALSE(editor.empty()) << screen.error() << program.Output();
 
@@ -1002,7 +1153,6 @@ TEST(TessaroProgramTest, ARowReversedAlreadyIsNotReversedASecondTime) {
   velk::testing::ScreenProgram& program = *signedIn;
 
   ASSERT_TRUE(RedInkOfTheFirstRow(screen, proxy, 0)) << screen.error();
-  constexpr const char* kPurchaseEditor = "^编辑商品采购入库单$";
   ASSERT_FALSE(screen.FindWindow(kPurchaseEditor, std::chrono::seconds(30)).empty())
       << screen.error() << program.Output();
   // Elsewhere, meanwhile: a red-ink bill of the row, made and verified.

@@ -46,6 +46,14 @@ class EditorFrameTest : public EditorOnServerTest {
     for (const _SAS_BILLROWREC& r : PendingBills(type == 7 ? 1 : type == 8 ? 2 : type)) n += r.BusinessType == type;
     return n;
   }
+  // A pending profit/loss bill of `quantity` screws made on the server: its rows as the page
+  // lists them (the only pending profit/loss bill).
+  std::vector<_SAS_BILLROWREC> PendingScrews(int quantity) {
+    server.make().MakeBill({.type = wire::BT_PROFITLOSS,
+                            .handler = books.handler,
+                            .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, quantity)}});
+    return PendingBills(wire::BT_PROFITLOSS);
+  }
   static _SAS_BILLROWREC NewHead(int type) {
     _SAS_BILLROWREC head;
     head.BusinessType = type;
@@ -225,9 +233,10 @@ TEST_F(EditorFrameTest, LeavingRowsInDoubtSaysTheBillMayBeOnTheServer) {
 // editors), "退出" closed without a question and the bill was gone for good. While a row of a
 // taken-back bill is listed or in the row editors, "退出" and the close box ask in words that
 // say the bill is no longer on the server (a take-back in doubt: in the words of its doubt),
-// Cancel keeping it; a red-ink bill taken back asks the same over its rows. A new bill's only
-// row in the row editors is left without a question, as before; so is a taken-back bill once
-// stored anew.
+// Cancel keeping it; a red-ink bill taken back asks the same over its rows, and so does a
+// taken-back bill whose only row "清空内容" dropped from the row editors (it closed without a
+// word, the bill gone from the server). A new bill's only row in the row editors is left
+// without a question, as before; so is a taken-back bill once stored anew.
 TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
   const std::vector<std::string> verified =
       server.make().MakeAndVerifyBill({.type = wire::BT_PROFITLOSS,
@@ -252,7 +261,7 @@ TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
   ASSERT_EQ(redInk.size(), 1u);
   ASSERT_EQ(plain.size(), 1u);
 
-  enum class Step { kNone, kRowOut, kSaved };
+  enum class Step { kNone, kRowOut, kRowCleared, kSaved };
   struct Case {
     const char* name;
     const std::vector<_SAS_BILLROWREC>* rows;  // nullptr: a new bill, its row added here
@@ -267,6 +276,8 @@ TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
        kExitTakenBackQuestion},
       {"taken back in doubt, its only row in the row editors", &plain, TakenBack::kInDoubt, Step::kRowOut,
        kExitAfterTakeBackQuestion},
+      {"taken back, its only row cleared from the row editors", &plain, TakenBack::kDeleted, Step::kRowCleared,
+       kExitTakenBackQuestion},
       {"taken back and stored anew, a new row in the row editors", &plain, TakenBack::kDeleted, Step::kSaved, nullptr},
       {"a red-ink bill taken back", &redInk, TakenBack::kDeleted, Step::kNone, kExitTakenBackQuestion},
   };
@@ -294,6 +305,7 @@ TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
           ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 0);
           ASSERT_FALSE(d.Text(IDC_BILL_MODEL).isEmpty());
         }
+        if (c.step == Step::kRowCleared) d.Click(IDC_BILL_CLEAR);
         if (c.question == nullptr) {
           leave(d);
           return;
@@ -316,17 +328,76 @@ TEST_F(EditorFrameTest, ATakenBackBillIsNeverLeftWithoutAQuestion) {
   }
 }
 
+// A second double-click wrote the row it hit over the one a first double-click had moved into
+// the row editors: that row was nowhere on screen any more, and "保存单据" stored the bill
+// without it (a taken-back purchase of 3 x 10.00 and 4 x 10.00 stored as 4 x 40.00 alone, a
+// new profit/loss bill of 7 and 4 pieces as 4). While the row editors hold a row, a
+// double-click is refused in words and changes nothing; "添加明细" puts the row back, and the
+// bill is stored whole.
+TEST_F(EditorFrameTest, ADoubleClickIsRefusedWhileTheRowEditorsHoldARow) {
+  const std::vector<std::string> taken =
+      server.make().MakeBill({.type = wire::BT_PURCHASE,
+                              .relation = books.supplier,
+                              .handler = books.handler,
+                              .paymentMode = wire::PAY_ON_ACCOUNT,
+                              .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, 3, "30.00"),
+                                       velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods2, 4, "40.00")}});
+  ASSERT_EQ(taken.size(), 2u);
+  const std::vector<_SAS_BILLROWREC> purchase = PendingBills(wire::BT_PURCHASE);
+  ASSERT_EQ(purchase.size(), 2u);
+  ASSERT_GE(clientnet::RequestBillDelete(client.session.para, &taken).status, 0);  // as the take-back does
+  WriteQuitAfterSaveBill(client.program.SettingsFile(), true);
+
+  struct Case {
+    const char* name;
+    int type;
+    const std::vector<_SAS_BILLROWREC>* rows;  // nullptr: a new bill, rows of 7 and 4 added here
+    TakenBack takenBack;
+    QString firstModel;  // the first row's, in the row editors
+    std::vector<int> stored;
+  };
+  const Case cases[] = {
+      {"a new profit/loss bill", wire::BT_PROFITLOSS, nullptr, TakenBack::kNo, "M4", {4, 7}},
+      {"a purchase taken back", wire::BT_PURCHASE, &purchase, TakenBack::kDeleted, "M4", {4, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.Messages().Clear();
+    driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
+      if (c.rows == nullptr) {
+        AddRow(d, kProfitLossBill, kScrewPath, 7);
+        AddRow(d, kProfitLossBill, kSwitchPath, 4);
+        PresetPerson(d, books.handler, "经办甲");
+      }
+      d.DoubleClickRow(IDC_BILL_ROWS, 0);  // the first row into the row editors
+      ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      const QString quantity = d.Text(IDC_BILL_QUANTITY);
+      d.DoubleClickRow(IDC_BILL_ROWS, 0);  // the other: refused
+      EXPECT_EQ(driver.Messages().Texts(), Q({kRowInEditorsText}));
+      EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+      EXPECT_EQ(d.Text(IDC_BILL_MODEL), c.firstModel);
+      EXPECT_EQ(d.Text(IDC_BILL_QUANTITY), quantity);
+      d.Click(IDC_BILL_ADD);
+      ASSERT_EQ(d.RowCount(IDC_BILL_ROWS), 2);
+      d.Click(IDC_BILL_SAVE);
+    });
+    const std::vector<_SAS_BILLROWREC> none;
+    const std::vector<_SAS_BILLROWREC>& rows = c.rows ? *c.rows : none;
+    EXPECT_EQ(RunBillEditor(nullptr, c.type, rows.empty() ? NewHead(c.type) : rows.front(), rows, {}, c.takenBack),
+              ui::IDOK);
+    EXPECT_TRUE(driver.AllDone());
+    std::vector<int> stored;
+    for (const _SAS_BILLROWREC& r : PendingBills(c.type)) stored.push_back(r.Amount);
+    EXPECT_EQ(stored, c.stored);
+  }
+}
+
 // A take-back in doubt, its only row double-clicked into the row editors: "保存单据" offers a
 // look at the list, and its "是" ended the editor, which came back from the look with the listed
 // rows only; the row that was in the row editors, and with it the bill that may be gone from the
 // server, was lost. The editor back from the look lists it.
 TEST_F(EditorFrameTest, ARowInTheRowEditorsComesBackListedFromALookAtTheList) {
-  ASSERT_FALSE(server.make()
-                   .MakeBill({.type = wire::BT_PROFITLOSS,
-                              .handler = books.handler,
-                              .rows = {velk::testing::BillLine(wire::ACT_IN, books.area1, books.goods1, 3)}})
-                   .empty());
-  const std::vector<_SAS_BILLROWREC> rows = PendingBills(wire::BT_PROFITLOSS);
+  const std::vector<_SAS_BILLROWREC> rows = PendingScrews(3);
   ASSERT_EQ(rows.size(), 1u);
   driver.Messages().Clear();
   driver.OnNext<CBillEditorDlg>([&](EditorAt& d) {
@@ -346,6 +417,52 @@ TEST_F(EditorFrameTest, ARowInTheRowEditorsComesBackListedFromALookAtTheList) {
       TakenBack::kInDoubt);
   EXPECT_TRUE(driver.AllDone());
   EXPECT_EQ(listedBack, 1) << "the row in the row editors was lost with the look";
+}
+
+// The exit questions of a bill that may be nowhere else had 确定 as their default: one Enter
+// out of habit on "这张单据取回修改时已经从服务器上删除……确认是否要退出编辑？" lost the bill the
+// take-back had deleted, and the same on the questions of a take-back or a save in doubt, which
+// may have left the bill nowhere but here. Answered by their default (the recorder's answer when
+// none is scripted, as Enter on the box), they keep the editor and its rows; the question of a
+// new bill's rows keeps 确定 (ExitAndTheCloseBoxAskBeforeRowsAreLostAndCancelKeepsThem).
+TEST_F(EditorFrameTest, TheExitQuestionsOfABillTheServerMayNotHoldKeepTheEditorOnTheirDefault) {
+  const std::vector<_SAS_BILLROWREC> rows = PendingScrews(3);
+  ASSERT_EQ(rows.size(), 1u);
+  struct Case {
+    const char* question;
+    bool takenBack;
+    std::optional<DoubtedBill> doubt;  // carried from a look whose list could not be read
+  };
+  const Case cases[] = {
+      {kExitTakenBackQuestion, true, std::nullopt},
+      {kExitAfterTakeBackQuestion, true, DoubtedBill::kNotTakenBack},
+      {kExitAfterLostSaveQuestion, false, DoubtedBill::kSaved},
+  };
+  for (const Case& c : cases) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.question << (closeBox ? ", the close box" : ", 退出"));
+      CProfitLossBillDlg dlg(nullptr, rows.front(), &rows);
+      if (c.takenBack) dlg.HoldTakenBackBill();
+      if (c.doubt) dlg.CarryDoubt(DoubtAfterLook::kListFailed, *c.doubt);
+      driver.Messages().Clear();
+      driver.OnNext<CProfitLossBillDlg>([&](DialogAt<CProfitLossBillDlg>& d) {
+        const auto leave = [&] {
+          if (closeBox)
+            d->close();
+          else
+            d.Click(IDC_BILL_EXIT);
+        };
+        leave();  // answered by its default
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d.RowCount(IDC_BILL_ROWS), 1);
+        driver.Messages().PushAnswer(ui::IDOK);
+        leave();
+      });
+      EXPECT_EQ(dlg.DoModal(), closeBox ? ui::IDCANCEL : ui::IDOK);
+      EXPECT_TRUE(driver.AllDone());
+      EXPECT_EQ(driver.Messages().Texts(), Q({c.question, c.question}));
+    }
+  }
 }
 
 // After a look at the list that may show the bill, the first save asks whether to save again.
