@@ -9,13 +9,7 @@
 
 namespace velk::finance {
 
-std::string UnitCostText(double booked, std::int64_t quantity) {
-  if (quantity == 0) return {};
-  if (clientnet::IsMoneyOverflow(booked)) return clientnet::kMoneyOverflowText;
-  const std::int64_t cents = text::ToCents(booked);
-  if (cents % quantity != 0) return {};
-  return clientnet::MoneyText(text::FromCents(cents / quantity));
-}
+std::string UnitCostText(double booked, std::int64_t quantity) { return clientnet::UnitPriceText(booked, quantity); }
 
 bool EditChangesCell(std::string_view shown, std::string_view typed) {
   const std::string was = text::TrimSpaces(shown);

@@ -342,10 +342,10 @@ TEST_F(QuorvelProgramTest, SellingTheLastPiecesThroughTheSaleDialogLeavesNoValue
 // The goods voucher dialogs' cost editor opened on the unit cost rounded to the cent, and
 // Enter on it unchanged booked the quantity times that figure: 3 pieces gained, costed 440.00,
 // showed 146.67 and became 440.01. The built program as a bookkeeper uses it: "商品损益核算",
-// the bill imported, 440 typed as the cost amount; the unit cost cell, which no figure in
-// cents fits, clicked and Enter, the amount cell clicked and Enter (the screenshot: 440.00
-// beside an empty unit cost); the voucher posted books 440.00. The points are taken from the
-// screenshots.
+// the bill imported, 440 typed as the cost amount; the unit cost cell (146.67, the cost over
+// the quantity rounded to the cent) clicked and Enter, the amount cell clicked and Enter (the
+// screenshot: 440.00 beside 146.67); the voucher posted books 440.00. The points are taken
+// from the screenshots.
 TEST_F(QuorvelProgramTest, ACostCellConfirmedUnchangedBooksTheCostTyped) {
   const velk::testing::StandardBooks& b = server_.books();
   ASSERT_FALSE(server_.make()

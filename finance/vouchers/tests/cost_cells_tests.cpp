@@ -10,29 +10,20 @@
 namespace velk::finance {
 namespace {
 
-// Beside 6.67 booked for 2 pieces the cell showed 3.34, which reads as 6.68, and 146.67
-// beside 440.00 for 3, which the editor then booked as 440.01. A unit cost shows only where
-// the booked cost divides into cents; a figure to three decimals would not do either (0.033
-// for 1.00 over 30 reads as 0.99).
-TEST(CostCells, AUnitCostShowsOnlyWhereTheBookedCostDividesIntoCents) {
+// A cost that does not divide into cents (6.67 for 2 pieces) left the unit cost empty, where
+// the list's own label says an empty cost is one "系统中尚无记录". The unit cost shows the
+// booked cost over the quantity rounded to the cent, half a cent away from zero, as every
+// unit price does; Enter on it unchanged books nothing (EditChangesCell below), so the cost
+// booked stays the one beside it.
+TEST(CostCells, AUnitCostShowsTheBookedCostOverTheQuantityRoundedToTheCent) {
   const struct {
     double booked;
     long long quantity;
     const char* shown;
   } cases[] = {
-      {6.66, 2, "3.33"},
-      {6.67, 2, ""},
-      {440.00, 3, ""},
-      {30.00, 3, "10.00"},
-      {1.00, 30, ""},
-      {0.00, 2, "0.00"},
-      {-6.66, 2, "-3.33"},
-      {-6.67, 2, ""},
-      {6.66, -2, "-3.33"},
-      {10.00, 0, ""},
-      {0.03, 3, "0.01"},
-      {0.02, 3, ""},
-      {1234567.89, 1, "1234567.89"},
+      {6.66, 2, "3.33"}, {6.67, 2, "3.34"},   {440.00, 3, "146.67"}, {30.00, 3, "10.00"}, {1.00, 30, "0.03"},
+      {0.00, 2, "0.00"}, {-6.66, 2, "-3.33"}, {-6.67, 2, "-3.34"},   {6.66, -2, "-3.33"}, {10.00, 0, ""},
+      {0.03, 3, "0.01"}, {0.02, 3, "0.01"},   {0.01, 2, "0.01"},     {0.01, 3, "0.00"},   {1234567.89, 1, "1234567.89"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.booked << " for " << c.quantity);

@@ -280,7 +280,7 @@ TEST_F(GoodsTradeDlgTest, ASaleShowsTheCostEachLineBooks) {
     shown.push_back(cells.join('|').toStdString());
   }
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"1|5.00|5.00|3.33|3.33", "2|5.00|10.00||6.67", "2|15.00|30.00|0.00|0.00"}));
+            (std::vector<std::string>{"1|5.00|5.00|3.33|3.33", "2|5.00|10.00|3.34|6.67", "2|15.00|30.00|0.00|0.00"}));
   v.Choose(IDC_SETTLE_WAY, 0);
   v.Choose(IDC_SETTLE_ACCOUNT, "现金柜");
   v.SaveScreenshot("goods_sale_voucher_dlg_booked_cost");

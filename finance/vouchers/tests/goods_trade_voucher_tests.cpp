@@ -273,7 +273,7 @@ TEST(GoodsTradeCostTest, EachSaleRowShowsTheCostItsVoucherLinesBookAndThatCostOv
   ASSERT_EQ(rows.size(), 4u);
   using Cells = std::vector<std::string>;
   EXPECT_EQ(rows[0].cells, (Cells{"一号库", "阀门", "M4", "盒", "1", "5.00", "5.00", "3.33", "3.33"}));
-  EXPECT_EQ(rows[1].cells, (Cells{"一号库", "阀门", "M4", "盒", "2", "5.00", "10.00", "", "6.67"}));
+  EXPECT_EQ(rows[1].cells, (Cells{"一号库", "阀门", "M4", "盒", "2", "5.00", "10.00", "3.34", "6.67"}));
   EXPECT_EQ(rows[2].cells, (Cells{"一号库", "垫片", "M4", "盒", "2", "15.00", "30.00", "0.00", "0.00"}));
   EXPECT_EQ(rows[3].cells, (Cells{"一号库", "开关", "M4", "盒", "3", "15.00", "45.00", "7.13", "21.39"}));
 

@@ -119,8 +119,8 @@ class GoodsVoucherDlgTest : public ::testing::Test {
 // even with a known cost, an unknown cost stops Generate with a Yes/No question that keeps
 // the dialog open whatever the answer, a typed unit cost fills the line, and the voucher
 // books gains and losses as two sub-numbers. The 4 lost of 二号库's 30 pieces worth 200.00
-// (6.67 a piece) cost their share, 26.67, not 4 x 6.67; no unit cost in cents gives 26.67
-// back, and none is shown beside it.
+// (6.67 a piece) cost their share, 26.67, not 4 x 6.67, and show it over the quantity
+// rounded to the cent, 6.67.
 TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   const auto rows =
       Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods1, 3), BillLine(kOut, b().area2, b().goods1, 4),
@@ -129,8 +129,9 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
   OpenVoucher v(driver, ID_GOODS_PROFIT_LOSS);
   EXPECT_EQ(v.Generate(), "请先导入商品损益单据！");
   ImportFirstBill(v);
-  EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST), (QStringList{"一号库|螺丝钉|M4|盒|3||10.00|30.00",
-                                                       "二号库|螺丝钉|M4|盒||4||26.67", "一号库|开关|86型|个|2|||"}));
+  EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST),
+            (QStringList{"一号库|螺丝钉|M4|盒|3||10.00|30.00", "二号库|螺丝钉|M4|盒||4|6.67|26.67",
+                         "一号库|开关|86型|个|2|||"}));
   EXPECT_EQ(ListRows(v, goods::IDC_BILL_NUMBER), QStringList{QString::fromStdString(rows[0].substr(0, 12))});
   EXPECT_EQ(ListRows(v, goods::IDC_PERSON_IN_CHARGE), QStringList{"经办甲"});
   EXPECT_EQ(ListRows(v, goods::IDC_SUMMARY), QStringList{"月末盘点"});
@@ -174,8 +175,8 @@ TEST_F(GoodsVoucherDlgTest, AProfitAndLossBillBecomesGainsAndLosses) {
 // 3.33 twice against 3.33 and 6.67 booked, and 2 垫片 worth 0.00 in 一号库 showed the goods'
 // moving average, 12.50, against 0.00 booked. A loss, a decrease, a transfer's out line and
 // its in line, and goods consigned out show the cost their voucher lines book and that cost
-// over the quantity where it divides into cents (a split's new goods typed to balance it);
-// beside 6.67 for 2 a unit cost of 3.34 read as 6.68, and is left empty.
+// over the quantity rounded to the cent (a split's new goods typed to balance it): 3.34 beside
+// 6.67 for 2.
 TEST_F(GoodsVoucherDlgTest, EachLineOutShowsTheCostItsVoucherLinesBook) {
   using namespace wire;
   const testing::ValuedStock s = testing::MakeValuedStock(books);
@@ -185,7 +186,7 @@ TEST_F(GoodsVoucherDlgTest, EachLineOutShowsTheCostItsVoucherLinesBook) {
   std::vector<BillMakeRow> split = out;
   split.push_back(BillLine(kIn, area1, b().goods3, 1));
   using Texts = std::vector<std::string>;
-  const Texts outCosts = {"3.33|3.33", "|6.67", "0.00|0.00"};
+  const Texts outCosts = {"3.33|3.33", "3.34|6.67", "0.00|0.00"};
   Texts splitCosts = outCosts;
   splitCosts.push_back("10.00|10.00");
   struct Case {
@@ -205,7 +206,7 @@ TEST_F(GoodsVoucherDlgTest, EachLineOutShowsTheCostItsVoucherLinesBook) {
        0,
        {BillLine(kOut, area1, s.valve, 1), BillLine(kIn, area2, s.valve, 1), BillLine(kOut, area1, s.valve, 2),
         BillLine(kIn, area2, s.valve, 2), BillLine(kOut, area1, s.gasket, 2), BillLine(kIn, area2, s.gasket, 2)},
-       {"3.33|3.33", "3.33|3.33", "|6.67", "|6.67", "0.00|0.00", "0.00|0.00"}},
+       {"3.33|3.33", "3.33|3.33", "3.34|6.67", "3.34|6.67", "0.00|0.00", "0.00|0.00"}},
       {"consign", ID_GOODS_CONSIGN, BT_CONSIGNOUT, b().relation, out, outCosts},
   };
   for (const Case& c : cases) {
@@ -233,22 +234,21 @@ TEST_F(GoodsVoucherDlgTest, EachLineOutShowsTheCostItsVoucherLinesBook) {
 
 // The editor opened on the unit cost rounded to the cent, and Enter on it unchanged booked
 // the quantity times that figure: 3 pieces costed 440.00 showed 146.67 and became 440.01.
-// The unit cost of 440.00 for 3, which no figure in cents gives back, is left empty; Enter
-// on a cell as the editor opened on it, or on the same amount written otherwise, changes
-// nothing, and the voucher books 440.00.
+// Enter on a cell as the editor opened on it (146.67 beside 440.00 for 3), or on the same
+// amount written otherwise, changes nothing, and the voucher books 440.00.
 TEST_F(GoodsVoucherDlgTest, EnterOnACostCellLeftAsItOpenedChangesNothing) {
   Bill(wire::BT_PROFITLOSS, {BillLine(kIn, b().area1, b().goods3, 3)});
   OpenVoucher v(driver, ID_GOODS_PROFIT_LOSS);
   ImportFirstBill(v);
   TypeCost(v, 0, 7, "440");
-  const QStringList booked = {"一号库|开关|86型|个|3|||440.00"};
+  const QStringList booked = {"一号库|开关|86型|个|3||146.67|440.00"};
   EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST), booked);
   auto* editor = v.Get<QLineEdit>(IDC_COST_EDITOR);
   for (int column : {6, 7}) {
     SCOPED_TRACE(column);
     ClickCell(v, IDC_DETAIL_LIST, 0, column);
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->text(), column == 6 ? "" : "440.00");
+    EXPECT_EQ(editor->text(), column == 6 ? "146.67" : "440.00");
     v.PressEnter(IDC_COST_EDITOR);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST), booked);
@@ -355,7 +355,7 @@ TEST_F(GoodsVoucherDlgTest, ASplitWaitsUntilIncreasesEqualDecreases) {
   EXPECT_EQ(v.Generate(), "拆并减少与增加商品的成本金额合计不相等，请重新核定成本！");
   EXPECT_TRUE(v.Open());
   TypeCost(v, 2, 7, "6.67");
-  EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST)[1], "一号库|开关|86型|个|2|||3.33");
+  EXPECT_EQ(ListRows(v, IDC_DETAIL_LIST)[1], "一号库|开关|86型|个|2||1.67|3.33");
   EXPECT_EQ(v.Generate(), "");
   EXPECT_EQ(agtest::RowsOf(v.lines()),
             (std::vector<Row>{Stock(1, 1, rows[0], b().area1, "一号库", b().goods1, 2, 1, "10.00"),

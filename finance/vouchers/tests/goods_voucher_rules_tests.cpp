@@ -232,8 +232,8 @@ TEST(GoodsCosting, ALineOutTakesItsShareOfTheStockAndTheLastTakesTheRest) {
 // showed 3.33 against 3.33 and 6.67 booked (2 x 3.33 = 6.66), and 2 pieces worth 0.00 showed
 // the goods' moving average, 12.50, against 0.00 booked. Every line out (a loss, a decrease,
 // a transfer's out line and its in line, goods consigned out) and a consigned return show the
-// amount the voucher books for them and that amount over the quantity where it divides into
-// cents: beside 6.67 for 2, 3.34 read as 6.68 and is left empty.
+// amount the voucher books for them and that amount over the quantity, rounded to the cent
+// (3.34 beside 6.67 for 2).
 TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQuantity) {
   struct Case {
     const char* what;
@@ -241,7 +241,7 @@ TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQua
     BillLines lines;
     std::vector<std::string> want;  // columns 6 and 7 of each row
   };
-  const std::vector<std::string> outLines = {"3.33|3.33", "|6.67", "0.00|0.00"};
+  const std::vector<std::string> outLines = {"3.33|3.33", "3.34|6.67", "0.00|0.00"};
   const std::vector<Case> cases = {
       {"losses",
        Family::ProfitLoss,
@@ -255,12 +255,12 @@ TEST(GoodsCosting, EveryLineShowsTheCostItsVoucherLineBooksAndThatCostOverItsQua
        Family::Transfer,
        {Line(kOut, kArea1, kScrew, 1), Line(kIn, kArea2, kScrew, 1, 2), Line(kOut, kArea1, kScrew, 2, 3),
         Line(kIn, kArea2, kScrew, 2, 4), Line(kOut, kArea2, kNut, 2, 5), Line(kIn, kArea1, kNut, 2, 6)},
-       {"3.33|3.33", "3.33|3.33", "|6.67", "|6.67", "0.00|0.00", "0.00|0.00"}},
+       {"3.33|3.33", "3.33|3.33", "3.34|6.67", "3.34|6.67", "0.00|0.00", "0.00|0.00"}},
       {"consigned out and returned",
        Family::Consignment,
        {Line(kOut, kArea1, kScrew, 1), Line(kOut, kArea1, kScrew, 2, 2), Line(kOut, kArea2, kNut, 2, 3),
         Line(kIn, kArea1, kSwitch, 2, 4)},
-       {"3.33|3.33", "|6.67", "0.00|0.00", "|6.67"}},
+       {"3.33|3.33", "3.34|6.67", "0.00|0.00", "3.34|6.67"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -146,9 +146,9 @@ TEST(TradeVouchersInQuorvelTest, EachCommandOpensItsDialogAndASaleMadeThereIsCol
 
   EXPECT_EQ(quorvel.Run([](CMainFrame& frame) { frame.RunCommand(ID_MAKE_VOUCHER); }), 0);
   EXPECT_TRUE(driver.AllDone()) << driver.Pending().join(",").toStdString();
-  // 100.00 for 10 in 一号库; 200.00 for 30 in 二号库, whose 3 take 20.00, which no unit cost in
-  // cents gives back (3 x 6.67 reads as 20.01)
-  EXPECT_EQ(costs, (QStringList{"10.00|40.00", "|20.00"}));
+  // 100.00 for 10 in 一号库; 200.00 for 30 in 二号库, whose 3 take their share, 20.00, shown
+  // over the quantity rounded to the cent
+  EXPECT_EQ(costs, (QStringList{"10.00|40.00", "6.67|20.00"}));
   EXPECT_EQ(lines, 9u);
   EXPECT_EQ(tabs, 3);
   EXPECT_EQ(partner, "华东商贸");
