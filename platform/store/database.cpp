@@ -19,6 +19,7 @@
 #include "platform/store/file_key.h"
 #include "platform/store/gbk_collation.h"
 #include "platform/store/kept_page_cache.h"
+#include "platform/store/log_frames.h"
 #include "platform/store/page_size_file.h"
 #include "platform/store/page_size_proof.h"
 #include "platform/store/page_writes.h"
@@ -272,6 +273,7 @@ bool RestsOnAuthentication(const OpenRefused& refused) {
     case OpenRefused::Reason::kForeignJournal: return true;
     case OpenRefused::Reason::kNotADatabase: return refused.code() == SQLITE_CORRUPT;
     case OpenRefused::Reason::kPageSizeNote:
+    case OpenRefused::Reason::kDamagedLog:
     case OpenRefused::Reason::kDisk:
     case OpenRefused::Reason::kMemory:
     case OpenRefused::Reason::kNoRoom: return false;
@@ -292,9 +294,33 @@ int ProvenPageSizeOrRefused(const std::string& path, std::string_view keying, in
   }
 }
 
+// A log that yields fewer frames than the index its writer kept names lost what a kill would
+// have kept: merged, the frames before the break would become the books, every save after it
+// dropped. Judged before anything reads through the log, which rebuilds the index, the only
+// witness of how far the log reached; it does not rest on the key.
+void RefuseALogShortOfItsIndex(const std::string& path) {
+  std::optional<detail::LogBreak> broken;
+  try {
+    broken = detail::LogShortOfItsIndex(path);
+  } catch (const DbError& e) {
+    detail::RethrowProofFailure(e);
+  }
+  if (!broken) return;
+  const std::string log = path + "-wal";
+  detail::ThrowOpenRefused(OpenRefused::Reason::kDamagedLog, SQLITE_CORRUPT,
+                           log + " is damaged: " + detail::LogEndSaid(broken->end, broken->brokenAt) + "; " + path +
+                               "-shm, the index its writer kept, names " + std::to_string(broken->named) +
+                               " frames of it, and merged it would give the books the first " +
+                               std::to_string(broken->committed) +
+                               " and drop every save after them. Nothing was changed: keep a copy of the folder");
+}
+
 // A refusal for what the pages hold is given only when a second proof finds the same.
 int ProvenPageSize(const std::string& path, std::string_view keying, int pageSize, int noted, Database::Proof proof) {
-  if (proof == Database::Proof::kWholeFile) detail::PrivateCopy::RemoveLeftBehind(path);
+  if (proof == Database::Proof::kWholeFile) {
+    RefuseALogShortOfItsIndex(path);
+    detail::PrivateCopy::RemoveLeftBehind(path);
+  }
   try {
     return ProvenPageSizeOrRefused(path, keying, pageSize, noted, proof);
   } catch (const OpenRefused& refused) {

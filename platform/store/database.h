@@ -77,6 +77,8 @@ class CommitInDoubt : public DbError {
 // its first page, and no log or journal completes the rest: SQLITE_CORRUPT); or the file
 // reads back whole alone but not with the write-ahead log (kForeignLog) or the journal
 // (kForeignJournal) beside it, which is then another database's, or an old one of its own;
+// or the write-ahead log beside it yields fewer frames than the index its writer kept names
+// (kDamagedLog, SQLITE_CORRUPT: shared_index.h), which no kill leaves;
 // or the proof could not be made: a disk failed a read or a write (kDisk, SQLITE_IOERR with
 // its extended code), memory ran out (kMemory, SQLITE_NOMEM), or no folder had room for the
 // copy a journal is played back on (kNoRoom, SQLITE_FULL; room() says where and how much).
@@ -89,6 +91,7 @@ class OpenRefused : public DbError {
     kNotADatabase,
     kForeignLog,
     kForeignJournal,
+    kDamagedLog,
     kDisk,
     kMemory,
     kNoRoom
@@ -183,7 +186,9 @@ class Database {
   // checked against its table too unless the log's shared index names it (shared_index.h);
   // with a journal beside it, played back on a private copy where there is room for one
   // (private_copy.h), every index checked; so that a log is merged into the file, or a
-  // journal played back, only once the two have proven whole together.
+  // journal played back, only once the two have proven whole together. First of all, before
+  // anything reads through the log, a log that yields fewer frames than its shared index
+  // names is refused (kDamagedLog).
   enum class Proof { kKey, kWholeFile };
   // Opens (or, with create, makes) the file and keys it. Throws DbError when the file is
   // missing (without create), locked, the key does not open it, or (kWholeFile) a page is

@@ -21,6 +21,7 @@ const char* OpenRefusalCause(const store::DbError& e) {
       case store::OpenRefused::Reason::kNotADatabase: return MSG_NOT_A_DATABASE;
       case store::OpenRefused::Reason::kForeignLog: return MSG_LOG_NOT_ITS_OWN;
       case store::OpenRefused::Reason::kForeignJournal: return MSG_JOURNAL_NOT_ITS_OWN;
+      case store::OpenRefused::Reason::kDamagedLog: return MSG_LOG_DAMAGED;
       case store::OpenRefused::Reason::kDisk: return MSG_DISK_FAILED;
       case store::OpenRefused::Reason::kMemory: return MSG_OUT_OF_MEMORY;
       case store::OpenRefused::Reason::kNoRoom: return MSG_NO_ROOM_FOR_PROOF;

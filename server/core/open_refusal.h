@@ -34,6 +34,12 @@ inline constexpr const char* MSG_OUT_OF_MEMORY = "内存不足，不能打开数
 // knows where it came from.
 inline constexpr const char* MSG_LOG_NOT_ITS_OWN =
     "数据库文件Current.db旁的日志文件Current.db-wal不属于它：请把Current.db-wal（连同Current.db-shm）移到别处保存，再重新启动！";
+// The log beside Current.db yields fewer frames than the index its writer kept names: a kill
+// keeps every frame the index names, so the log is damaged, and merging the frames before the
+// break would drop every save after it. The books are left as they lie, for the operator to
+// choose between a backup and what comes before the break.
+inline constexpr const char* MSG_LOG_DAMAGED =
+    "数据库文件Current.db旁的日志文件Current.db-wal已损坏：日志中途断开，断处之后已经保存的数据读不出来（服务器没有改动任何文件）。请先检查磁盘，并把数据文件夹整个复制保存；然后从备份恢复，或者只要断处之前的数据时，把Current.db-shm移到别处保存，再重新启动！";
 inline constexpr const char* MSG_JOURNAL_NOT_ITS_OWN =
     "数据库文件Current.db旁的日志文件Current.db-journal不属于它：请把Current.db-journal移到别处保存，再重新启动！";
 // A journal beside Current.db is played back on a copy before it is played back on the books,
