@@ -40,6 +40,16 @@ void EstablishedServer::MoveClockTo(const clock::DateTime& t) {
 
 EstablishedProcess::EstablishedProcess(const std::string& startDate)
     : admin_(0, kAdministrator, kAdministratorPassword, '4'), make_(admin_) {
+  Establish(startDate);
+}
+
+EstablishedProcess::EstablishedProcess(const clock::DateTime& pinnedAt)
+    : admin_(0, kAdministrator, kAdministratorPassword, '4'), make_(admin_) {
+  process_.PinClock(pinnedAt);
+  Establish(process_.Today());
+}
+
+void EstablishedProcess::Establish(const std::string& startDate) {
   if (!process_.AddAdministrator(kAdministrator, kAdministratorPassword) || !process_.Start()) {
     ADD_FAILURE() << process_.lastError() << "\n" << process_.Output();
     return;

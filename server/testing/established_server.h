@@ -67,6 +67,9 @@ class EstablishedProcess {
   // day; an earlier date leaves room to advance the financial day). ok() tells whether it
   // all passed; a failed step fails the test, the server's output in process().Output().
   explicit EstablishedProcess(const std::string& startDate = "");
+  // The same on a clock pinned at `pinnedAt` (KestruneProcess::PinClock), the books
+  // established on its day.
+  explicit EstablishedProcess(const clock::DateTime& pinnedAt);
   bool ok() const { return ok_; }
 
   KestruneProcess& process() { return process_; }
@@ -75,6 +78,8 @@ class EstablishedProcess {
   const StandardBooks& books() const { return books_; }
 
  private:
+  void Establish(const std::string& startDate);
+
   KestruneProcess process_;
   ServerSession admin_;
   BooksBuilder make_;

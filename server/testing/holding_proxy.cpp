@@ -63,6 +63,12 @@ int HoldingProxy::Requests(int requestNo) const {
   return found == m_requests.end() ? 0 : found->second;
 }
 
+std::vector<std::string> HoldingProxy::Bodies(int requestNo) const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const auto found = m_bodies.find(requestNo);
+  return found == m_bodies.end() ? std::vector<std::string>{} : found->second;
+}
+
 bool HoldingProxy::Holds(int requestNo) {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_holding.count(requestNo) > 0;
@@ -134,9 +140,14 @@ void HoldingProxy::PassThrough(net::Socket& client) {
       client.SendAll(text.data(), text.size(), kStepMs);
     return;
   }
+  std::vector<char> passed;
   if (server.SendAll(header.data(), header.size(), kStepMs) != net::IoStatus::Ok ||
-      !Relay(client, server, static_cast<std::size_t>(bodyLength)))
+      !Relay(client, server, static_cast<std::size_t>(bodyLength), &passed))
     return;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bodies[wire::RequestNumberOf(plain)].emplace_back(passed.begin(), passed.end());
+  }
 
   wire::_ANSWER_HEADER answer;
   if (server.RecvAll(&answer, sizeof answer, kStepMs) != net::IoStatus::Ok) return;

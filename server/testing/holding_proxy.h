@@ -34,7 +34,9 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net/socket.h"
 
@@ -62,6 +64,8 @@ class HoldingProxy {
   int Connections() const { return m_connections; }  // accepted so far
   int HeldAnswers() const { return m_held; }         // answers read from the server, not passed on
   int Requests(int requestNo) const;                 // headers of that number read so far
+  // The bodies of that number passed on to the server so far, in order: what a program asked.
+  std::vector<std::string> Bodies(int requestNo) const;
   // Connections the client closed while waiting for what the proxy held back or, frozen, never
   // said: each a request the client has given up on, its failure in the client's hands.
   int GivenUp() const { return m_givenUp; }
@@ -83,7 +87,8 @@ class HoldingProxy {
   std::set<int> m_dropping;
   std::set<int> m_refusing;
   std::set<int> m_refusingNext;
-  std::map<int, int> m_requests;  // request number -> headers read
+  std::map<int, int> m_requests;                     // request number -> headers read
+  std::map<int, std::vector<std::string>> m_bodies;  // request number -> bodies passed on
   std::atomic<bool> m_frozen{false};
   std::atomic<bool> m_freezeOnceHeld{false};
   std::atomic<bool> m_closeHeld{false};

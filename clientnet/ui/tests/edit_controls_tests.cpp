@@ -15,8 +15,10 @@
 #include "clientnet/money_text.h"
 #include "clientnet/ui/amount_edit.h"
 #include "clientnet/ui/date_ctrl_ex.h"
+#include "clientnet/ui/figure_field.h"
 #include "clientnet/ui/money_edit.h"
 #include "platform/text/number.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/testing/qt_test_support.h"
 
 namespace velk::clientui {
@@ -210,6 +212,106 @@ TEST(CDateCtrlExTest, SetsAndReadsDatesAndReportsEachRealChangeOnce) {
   EXPECT_NE(date.SetDateTime(end), 0);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(date.IsDateChanged(), 0);
+}
+
+// A date typed into the control is the date, wherever the typing begins: the whole text
+// selected (Ctrl+A), one part selected, or the cursor set into a part by a click. Typed over
+// 2027-01-01 with the text selected, 2026-12-31 became 2027-12-31: the year's digits were
+// dropped and each "-" moved on to the next part, so month and day took and the query showed
+// the wrong year's figures. A date that cannot be read is said and the date kept, never
+// another taken; keys that fit no part are refused with the bell. A button's shortcut acts
+// on the typed date.
+TEST(CDateCtrlExTest, WhatIsTypedIsTheDateWhereverTheTypingBegins) {
+  App();
+  enum Begin { kWhole, kYear, kMonth, kDay, kCursorInYear, kCursorAtEnd };
+  enum End { kEnter, kFocusOut, kEscape, kShortcut };  // a button's Alt+letter
+  const QString unreadable = QStringLiteral("不是有效的日期(YYYY-MM-DD)！");
+  struct Case {
+    Begin begin;
+    const char* typed;  // '<' takes back the key before it (Backspace)
+    End end;
+    const char* shown;  // held date's text afterwards
+    const char* message;
+    int beeps;
+  } cases[] = {
+      {kWhole, "2026-12-31", kEnter, "2026-12-31", "", 0},
+      {kWhole, "20261231", kEnter, "2026-12-31", "", 0},
+      {kWhole, "2026/2/3", kFocusOut, "2026-02-03", "", 0},
+      {kYear, "2026-12-31", kEnter, "2026-12-31", "", 0},
+      {kYear, "2026", kEnter, "2026-01-01", "", 0},  // the part alone, the others kept
+      {kCursorInYear, "2026-12-31", kEnter, "2026-12-31", "", 0},
+      {kCursorInYear, "2026", kFocusOut, "2026-01-01", "", 0},
+      {kMonth, "12", kEnter, "2027-12-01", "", 0},
+      {kMonth, "3", kFocusOut, "2027-03-01", "", 0},
+      {kDay, "31", kEnter, "2027-01-31", "", 0},
+      {kMonth, "2026-12-31", kEnter, "2026-12-31", "", 0},  // a whole date typed over a later part
+      {kCursorAtEnd, "2026-12-31", kEnter, "2026-12-31", "", 0},
+      {kWhole, "2026-12-32<1", kEnter, "2026-12-31", "", 0},
+      {kWhole, "2026-12-31-5", kEnter, "2026-12-31", "", 2},
+      {kWhole, "20a26--12-31", kEnter, "2026-12-31", "", 2},
+      {kWhole, "2026-12", kEscape, "2027-01-01", "", 0},
+      {kDay, "31", kShortcut, "2027-01-31", "", 0},
+      {kWhole, "2026-13", kShortcut, "2027-01-01", "“2026-13-01”", 0},
+      {kWhole, "2026-02-30", kEnter, "2027-01-01", "“2026-02-30”", 0},
+      {kMonth, "13", kFocusOut, "2027-01-01", "“2027-13-01”", 0},
+      {kWhole, "202", kEnter, "2027-01-01", "“202-01-01”", 0},
+      {kWhole, "1700-1-1", kEnter, "2027-01-01", "“1700-1-1”", 0},  // before the control's first date
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(static_cast<int>(c.begin)) + " " + c.typed;
+    ui::MessageRecorder messages;
+    BeepCounter beeps;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* date = new CDateCtrlEx;
+    auto* next = new QLineEdit;
+    layout->addWidget(date);
+    layout->addWidget(next);
+    window.show();
+    ASSERT_TRUE(date->SetDateByString("2027-01-01"));
+    int changes = 0;
+    QObject::connect(date, &CDateCtrlEx::DateTimeChange, [&] { ++changes; });
+    date->setFocus();
+    QLineEdit* edit = date->findChild<QLineEdit*>();
+    switch (c.begin) {
+      case kWhole: PressKey(date, Qt::Key_A, Qt::ControlModifier); break;
+      case kYear: date->setSelectedSection(QDateTimeEdit::YearSection); break;
+      case kMonth: date->setSelectedSection(QDateTimeEdit::MonthSection); break;
+      case kDay: date->setSelectedSection(QDateTimeEdit::DaySection); break;
+      case kCursorInYear: edit->setCursorPosition(2); break;
+      case kCursorAtEnd: edit->setCursorPosition(10); break;
+    }
+    for (const char* key = c.typed; *key != 0; ++key) {
+      if (*key == '<')
+        PressKey(date, Qt::Key_Backspace);
+      else
+        PressKey(date, 0, Qt::NoModifier, QString(QChar(*key)));
+    }
+    switch (c.end) {
+      case kEnter: PressKey(date, Qt::Key_Return); break;
+      case kEscape: PressKey(date, Qt::Key_Escape); break;
+      case kFocusOut: {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(date, &out);
+        break;
+      }
+      case kShortcut: {  // what the shortcut map asks the focus widget before it acts
+        QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+        QApplication::sendEvent(date, &shortcut);
+        break;
+      }
+    }
+    EXPECT_EQ(date->text().toStdString(), c.shown) << name;
+    EXPECT_EQ(clock::FormatDate(date->GetDateTime()), c.shown) << name;
+    EXPECT_EQ(changes, std::string(c.shown) == "2027-01-01" ? 0 : 1) << name;
+    EXPECT_EQ(date->IsDateChanged(), std::string(c.shown) == "2027-01-01" ? 0 : 1) << name;
+    if (*c.message != 0) {
+      EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.message) + unreadable}) << name;
+    } else {
+      EXPECT_EQ(messages.Count(), 0) << name << ": " << messages.Texts().join('|').toStdString();
+    }
+    EXPECT_EQ(beeps.Count(), c.beeps) << name;
+  }
 }
 
 // The calendar of every date drop-down named its months and weekdays in English

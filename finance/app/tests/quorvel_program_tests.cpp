@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "clientnet/statement_requests.h"
 #include "clientnet/ui/testing/client_sign_in.h"
 #include "clientnet/voucher_query_requests.h"
+#include "platform/clock/test_time.h"
 #include "platform/text/number.h"
 #include "server/testing/child_process.h"
 #include "server/testing/established_server.h"
@@ -29,6 +31,7 @@
 #include "server/testing/virtual_screen.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
+#include "wire/statement_records.h"
 
 #ifndef VELK_QUORVEL_BINARY
 #error "CMake gives the path of quorvel"
@@ -95,6 +98,7 @@ class QuorvelProgramTest : public ::testing::Test {
 class QuorvelThroughProxyTest : public ::testing::Test {
  protected:
   explicit QuorvelThroughProxyTest(const std::string& startDate = "") : server(startDate) {}
+  explicit QuorvelThroughProxyTest(const clock::DateTime& pinnedAt) : server(pinnedAt) {}
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.process().Output();
     ASSERT_TRUE(screen.ok()) << screen.error();
@@ -125,6 +129,13 @@ class QuorvelThroughProxyTest : public ::testing::Test {
 class QuorvelYesterdayThroughProxyTest : public QuorvelThroughProxyTest {
  protected:
   QuorvelYesterdayThroughProxyTest() : QuorvelThroughProxyTest(velk::testing::SystemYesterday()) {}
+};
+
+// The same with the books established on 2026-12-31 by a kestrune process on a pinned clock,
+// for a test that takes it across the year-end.
+class QuorvelAtTheYearEndThroughProxyTest : public QuorvelThroughProxyTest {
+ protected:
+  QuorvelAtTheYearEndThroughProxyTest() : QuorvelThroughProxyTest(clock::At(2026, 12, 31, 9)) {}
 };
 
 // The one real run: the login window found by its caption, the user typing name and
@@ -750,6 +761,56 @@ TEST_F(QuorvelQueryFailureTest, ABalanceSheetThatCouldNotBeReadDoesNotOpen) {
   ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
   EXPECT_EQ(screen.CountWindows("^提示$"), 0);
   EXPECT_FALSE(screen.Screenshot("quorvel_balance_sheet_answered").empty()) << screen.error();
+}
+
+using QuorvelTypedDateTest = QuorvelAtTheYearEndThroughProxyTest;
+
+// 2026-12-31 typed over the selected report date of "查询资产负债表" on 2027-01-01 became
+// 2027-12-31, and the sheet showed 2027's figures. The program as users run it, against a
+// server taken across the year-end on a pinned clock: Ctrl+A, 2026-12-31 and Enter ask the
+// closed year's sheet of that day, once, and the sheet shows it (look at the screenshots: 现金
+// 12000.00 on the new year's first day, 10000.00 on the day typed).
+TEST_F(QuorvelTypedDateTest, ADateTypedOverTheSelectedReportDateIsTheDayTheSheetShows) {
+  velk::testing::KestruneProcess& kestrune = server.process();
+  ASSERT_EQ(kestrune.Stop(), 0) << kestrune.Output();
+  kestrune.PinClock(clock::At(2027, 1, 1, 9));
+  ASSERT_TRUE(kestrune.Start()) << kestrune.lastError() << kestrune.Output();
+  const clientnet::_NET_RESULT yearEnd = clientui::testing::AdvanceFinancialDay(
+      kestrune.requestPort(), velk::testing::kAdministrator, velk::testing::kAdministratorPassword);
+  ASSERT_GE(yearEnd.status, 0) << yearEnd.message;
+  velk::testing::ServerSession accountant =
+      kestrune.Session(velk::testing::kAdministrator, velk::testing::kAdministratorPassword, '5');
+  ASSERT_EQ(accountant.Login(), 1) << accountant.lastMessage();
+  const velk::testing::StandardBooks& b = server.books();
+  using velk::testing::WireLine;
+  ASSERT_FALSE(velk::testing::BooksBuilder(accountant)
+                   .PostVoucher({WireLine(velk::testing::kDebit, wire::LEDGER_CASH, b.cash, 2000.00),
+                                 WireLine(velk::testing::kCredit, wire::LEDGER_BANK, b.bank, 2000.00)})
+                   .empty());
+
+  ASSERT_TRUE(SignIn());
+  velk::testing::ScreenProgram& program = *started;
+  ASSERT_TRUE(screen.Focus(frame) && screen.Key(std::vector<std::string>{"alt+s", "f"})) << screen.error();
+  const std::string sheet = screen.FindWindow("^查询资产负债表$", std::chrono::seconds(30));
+  ASSERT_FALSE(sheet.empty()) << screen.error() << program.Output();
+  EXPECT_FALSE(screen.Screenshot("quorvel_balance_sheet_new_year").empty()) << screen.error();
+  const std::size_t asked = proxy.Bodies(wire::REQ_BALANCE_SHEET).size();
+
+  ASSERT_TRUE(screen.Focus(sheet) && screen.Key("ctrl+a") && screen.Type("2026-12-31") && screen.Key("Return"))
+      << screen.error();
+  ASSERT_TRUE(
+      Eventually([&] { return proxy.Bodies(wire::REQ_BALANCE_SHEET).size() > asked; }, std::chrono::seconds(30)))
+      << "the typed date asked nothing";
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // a second query would come meanwhile
+  const std::vector<std::string> bodies = proxy.Bodies(wire::REQ_BALANCE_SHEET);
+  EXPECT_EQ(bodies.size(), asked + 1) << "one query for one typed date";
+  using Body = wire::_BALANCE_SHEET_BODY;
+  ASSERT_EQ(bodies.back().size(), sizeof(Body));
+  EXPECT_STREQ(bodies.back().c_str() + offsetof(Body, Date), "2026-12-31");
+  EXPECT_STREQ(bodies.back().c_str() + offsetof(Body, Year), "2026");
+  EXPECT_EQ(screen.CountWindows("^提示$"), 0);
+  EXPECT_TRUE(screen.WaitForTitle(sheet, "查询资产负债表")) << "the sheet closed on Enter";
+  EXPECT_FALSE(screen.Screenshot("quorvel_balance_sheet_typed_date").empty()) << screen.error();
 }
 
 // True once the program has loaded the offscreen platform and its one thread sleeps in an
