@@ -9,7 +9,8 @@
 // Requests: 20243, 20141. DoSelect returns TRUE (1) with the chosen relation (charge id,
 // charge name, card id, address, postcode and remark as the server sent them; a whole tree:
 // id 0, "所有业务关系"; a group, where the mode admits it: the member's id, the group's text,
-// Style 2), FALSE (0) and the record untouched on cancel.
+// Style 2), FALSE (0) and the record untouched on cancel or when the tree could not be read (said, and no popup:
+// selection_run.h).
 #pragma once
 
 #include <cstdint>

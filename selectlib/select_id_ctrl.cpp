@@ -106,9 +106,10 @@ void CSelectIdCtrl::showPopup() {
 
 void CSelectIdCtrl::OnDropdown() {
   const auto kind = static_cast<TreeKind>(m_idType);
-  SelectionTree tree = FetchSelectionTree(kind, *m_para, m_code);
   const QPointer<CSelectIdCtrl> alive(this);
-  const auto choice = RunPopup(&m_popup, this, m_caption, kind, m_mode, std::move(tree.entries.items));
+  std::optional<SelectionTree> tree = ReadSelectionTree(this, kind, *m_para, m_code);
+  if (!tree) return;  // said; the old choice stays
+  const auto choice = RunPopup(&m_popup, this, m_caption, kind, m_mode, std::move(tree->entries.items));
   if (!alive || !choice || choice->Entry() == nullptr) return;  // cancelled: the old choice stays
   const IdChoice c = PickerChoice(kind, *choice->Entry());
   SetCurSelectedId(static_cast<std::uint8_t>(c.idType), c.id, c.style, c.name);

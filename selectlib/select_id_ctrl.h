@@ -11,8 +11,9 @@
 // shows the tree anew and keeps the user's place and pick (popup_tree_dlg.h).
 //
 // Requests, per id type: 1 members 10143; 2 business relations 20243, 20141; 3 members or
-// relations 10143, 20243, 20141; 4 goods 30143. No failure is shown: a failed fetch leaves
-// the popup with its roots, and cancelling keeps the old choice.
+// relations 10143, 20243, 20141; 4 goods 30143. A fetch that fails is said, once, with the
+// server's words, and opens no popup; the old choice stays, as on a cancel
+// (selection_run.h).
 #pragma once
 
 #include <QComboBox>

@@ -6,7 +6,8 @@
 //
 // Requests: 30143 (directories first, then by name, model and unit). DoSelect returns TRUE
 // (1) with the chosen goods record (a whole tree: id 0, "所有商品"), FALSE (0) and the record
-// untouched on cancel.
+// untouched on cancel or when the tree could not be read (said, and no popup:
+// selection_run.h).
 #pragma once
 
 #include <cstdint>

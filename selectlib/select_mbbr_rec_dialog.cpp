@@ -14,9 +14,10 @@ CSelectMbBrRecDialog::CSelectMbBrRecDialog(QWidget* parent, const char* caption,
 CSelectMbBrRecDialog::~CSelectMbBrRecDialog() = default;
 
 int CSelectMbBrRecDialog::DoSelect(std::uint8_t& idType, int& id, std::string& name, std::uint8_t& style) {
-  SelectionTree tree = FetchSelectionTree(TreeKind::MembersOrBsRelations, m_para, m_code);
+  std::optional<SelectionTree> tree = ReadSelectionTree(m_parent, TreeKind::MembersOrBsRelations, m_para, m_code);
+  if (!tree) return 0;
   const auto choice =
-      RunPopup(&m_popup, m_parent, m_caption, TreeKind::MembersOrBsRelations, m_mode, std::move(tree.entries.items));
+      RunPopup(&m_popup, m_parent, m_caption, TreeKind::MembersOrBsRelations, m_mode, std::move(tree->entries.items));
   m_popup = nullptr;  // also when the popup went with its parent window
   if (!choice || choice->Entry() == nullptr) return 0;
   const IdChoice c = MbBrChoice(*choice->Entry());

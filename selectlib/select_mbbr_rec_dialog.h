@@ -8,7 +8,8 @@
 //
 // Requests: 10143, 20243, 20141. DoSelect returns TRUE (1) with the chosen entry's id type
 // (1 member, 2 business relation), id, text and Style (a whole tree: id 0, "所有企业成员" or
-// "所有业务关系"), FALSE (0) and the four values untouched on cancel.
+// "所有业务关系"), FALSE (0) and the four values untouched on cancel or when the tree could not be read (said, and no
+// popup: selection_run.h).
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,8 @@
 // RefreshTreeItem on the object; outside DoSelect that call does nothing.
 //
 // Requests: 10143. DoSelect returns TRUE (1) with the chosen member in the caller's record
-// (a whole tree: id 0, "所有企业成员"), FALSE (0) and the record untouched on cancel.
+// (a whole tree: id 0, "所有企业成员"), FALSE (0) and the record untouched on cancel or when the tree could not be read
+// (said, and no popup: selection_run.h).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The four requests through which the selection library fetches its trees, sent over the
 // library's own copy of the transaction routine. Each appends the records it read to the
 // caller's array (never emptying it first) and returns the number read as its status, or
-// the failure with its message; the library's callers show no failure: a failed fetch
-// simply adds no entries.
+// the failure with its message; the openers say a failure instead of showing the tree
+// (selection_run.h).
 //
 // 10143: no body; 79-byte _TREE_LIST_ROW records: every member and member directory,
 //        directories first, then by name.

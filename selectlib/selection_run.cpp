@@ -5,10 +5,20 @@
 
 #include <memory>
 
+#include "clientnet/ui/failure_box.h"
 #include "selectlib/popup_tree_dlg.h"
 #include "selectlib/select_icons.h"
 
 namespace velk::selectlib {
+
+std::optional<SelectionTree> ReadSelectionTree(QWidget* parent, TreeKind kind, const clientnet::_NETSERVICE_PARA& para,
+                                               std::string_view code) {
+  clientnet::QueryRead read;
+  SelectionTree tree = FetchSelectionTree(kind, para, code, read);
+  if (read.ok()) return tree;
+  if (clientui::FailureBox* box = clientui::FailureBox::OfThread()) box->Show(parent, *read.failure());
+  return std::nullopt;
+}
 
 const _TREEITEMREC* PopupChoice::Entry() const {
   if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return nullptr;
@@ -36,8 +46,8 @@ std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const
 std::optional<SelectionTree> RefreshPopup(CPopupTreeDlg* popup, TreeKind kind, const clientnet::_NETSERVICE_PARA& para,
                                           const std::string& code) {
   if (popup == nullptr) return std::nullopt;
-  SelectionTree tree = FetchSelectionTree(kind, para, code);
-  popup->Reload(tree.entries.items);
+  std::optional<SelectionTree> tree = ReadSelectionTree(popup, kind, para, code);
+  if (tree) popup->Reload(tree->entries.items);
   return tree;
 }
 

@@ -1,11 +1,15 @@
-// The procedure that the selection dialogs and the id picker share: fetch the tree of their
+// The procedure that the selection dialogs and the id picker share: read the tree of their
 // kind, run the popup over it while a pointer of the opener's points at it, and refresh the
-// open popup when the client asks.
+// open popup when the client asks. A tree that could not be read is never shown as the
+// books: its failure is said, once, with the server's words (or the network's), through the
+// program's box (clientnet/ui/failure_box.h); no popup opens then, and an open one keeps
+// the tree it shows.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clientnet/net_service_para.h"
@@ -22,6 +26,10 @@ class CPopupTreeDlg;
 // A caption or code as the client gave it; a null pointer is an empty text.
 inline std::string TextOf(const char* text) { return text ? text : ""; }
 
+// Reads the kind's tree; a failed read is said over `parent` and gives nothing.
+std::optional<SelectionTree> ReadSelectionTree(QWidget* parent, TreeKind kind, const clientnet::_NETSERVICE_PARA& para,
+                                               std::string_view code);
+
 // The accepted entry: its position and the list it indexes (the last one the popup showed).
 struct PopupChoice {
   int index = -1;
@@ -37,8 +45,9 @@ struct PopupChoice {
 std::optional<PopupChoice> RunPopup(CPopupTreeDlg** slot, QWidget* parent, const std::string& caption, TreeKind kind,
                                     std::uint8_t mode, std::vector<_TREEITEMREC> entries);
 
-// When a popup is open, fetches the kind's tree anew, hands its entries to the popup and
+// When a popup is open, reads the kind's tree anew, hands its entries to the popup and
 // returns the tree (for the caller's record array); otherwise sends nothing and returns
+// nothing. A read that failed is said over the popup, which keeps its entries, and returns
 // nothing.
 std::optional<SelectionTree> RefreshPopup(CPopupTreeDlg* popup, TreeKind kind, const clientnet::_NETSERVICE_PARA& para,
                                           const std::string& code);
@@ -74,15 +83,16 @@ struct RecordDialogTraits<_SAS_INVENTORYREC> {
   static std::vector<_SAS_INVENTORYREC> Records(const SelectionTree& t) { return InvtRecords(t); }
 };
 
-// DoSelect of a record dialog: fetches, pairs a fresh record array with the entries, runs
+// DoSelect of a record dialog: reads, pairs a fresh record array with the entries, runs
 // the popup and copies the chosen record into `out`; 1 then, 0 (and `out` untouched) when
-// the user cancelled or the chosen position has no record.
+// the read failed, the user cancelled or the chosen position has no record.
 template <class Record>
 int SelectRecord(const SelectionSetup& s, CPopupTreeDlg** slot, std::vector<Record>& records, Record& out) {
   using T = RecordDialogTraits<Record>;
-  SelectionTree tree = FetchSelectionTree(T::kind, s.para, s.code);
-  records = T::Records(tree);
-  const auto choice = RunPopup(slot, s.parent, s.caption, T::kind, s.mode, std::move(tree.entries.items));
+  std::optional<SelectionTree> tree = ReadSelectionTree(s.parent, T::kind, s.para, s.code);
+  if (!tree) return 0;
+  records = T::Records(*tree);
+  const auto choice = RunPopup(slot, s.parent, s.caption, T::kind, s.mode, std::move(tree->entries.items));
   *slot = nullptr;  // also when the popup went with its parent window
   if (!choice) return 0;
   const auto chosen = ChosenRecord(records, choice->index, T::allText);

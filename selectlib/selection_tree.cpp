@@ -17,16 +17,15 @@ const IconList& IconsOf(TreeKind kind) {
   return none;
 }
 
-SelectionTree FetchSelectionTree(TreeKind kind, const clientnet::_NETSERVICE_PARA& para, std::string_view code) {
+SelectionTree FetchSelectionTree(TreeKind kind, const clientnet::_NETSERVICE_PARA& para, std::string_view code,
+                                 clientnet::QueryRead& read) {
   SelectionTree tree;
   const bool members = kind == TreeKind::Members || kind == TreeKind::MembersOrBsRelations;
   const bool relations = kind == TreeKind::BsRelations || kind == TreeKind::MembersOrBsRelations;
-  if (members) RequestMemberList(para, code, &tree.members);
-  if (relations) {
-    RequestBsRlDetailList(para, code, &tree.relations);
-    RequestBsRlChargeList(para, code, &tree.chargeMembers);
-  }
-  if (kind == TreeKind::Goods) RequestInvtList(para, code, kInvtListByName, &tree.goods);
+  if (members && read.ok()) read.Take(RequestMemberList(para, code, &tree.members));
+  if (relations && read.ok()) read.Take(RequestBsRlDetailList(para, code, &tree.relations));
+  if (relations && read.ok()) read.Take(RequestBsRlChargeList(para, code, &tree.chargeMembers));
+  if (kind == TreeKind::Goods && read.ok()) read.Take(RequestInvtList(para, code, kInvtListByName, &tree.goods));
   BuildEntries(kind, tree);
   return tree;
 }

@@ -14,7 +14,10 @@
 // 4 goods                 CSelectInvtRecDialog     30143 (by name)      goods, root "商品分类目录"
 //
 // Any other kind shows an empty tree without icons. Nothing is cached: every popup and every
-// refresh fetches anew, and a failed request adds no entries.
+// refresh fetches anew. The requests are one read (clientnet/query_read.h): once one has
+// failed, for the network or refused by the server, the rest are not sent, so that a server
+// that does not answer costs the opener one time-out, and the read's failure is what the
+// opener says instead of showing the tree.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "clientnet/net_service_para.h"
+#include "clientnet/query_read.h"
 #include "selectlib/sas_records.h"
 #include "selectlib/tree_builders.h"
 #include "selectlib/tree_icons.h"
@@ -43,8 +47,10 @@ struct SelectionTree {
 // The opener's image list (empty for an unknown kind).
 const IconList& IconsOf(TreeKind kind);
 
-// Sends the kind's requests in order and builds its entry list.
-SelectionTree FetchSelectionTree(TreeKind kind, const clientnet::_NETSERVICE_PARA& para, std::string_view code);
+// Sends the kind's requests in order, as long as none has failed, and builds its entry list;
+// the failure is kept in `read`.
+SelectionTree FetchSelectionTree(TreeKind kind, const clientnet::_NETSERVICE_PARA& para, std::string_view code,
+                                 clientnet::QueryRead& read);
 // Builds tree.entries from the lists already in tree.
 void BuildEntries(TreeKind kind, SelectionTree& tree);
 

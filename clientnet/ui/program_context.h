@@ -8,7 +8,8 @@
 // ends. The context keeps the session's password change in doubt (clientnet/password_doubt.h)
 // for the same time, and says in a box when the new password is found to hold; when the server
 // refuses the password the session signs with, it asks for the one the server holds now
-// (server_password_dlg.h). A test that
+// (server_password_dlg.h). It installs the program's box for the selection library's failed
+// reads for the same time (failure_box.h). A test that
 // opens a program's windows without the start-up installs one itself
 // (clientnet/ui/testing/installed_program.h). Reaching the context when none is installed is
 // a fault of the program: it stops with a message that says so.
@@ -24,6 +25,7 @@
 #include "clientnet/net_service_para.h"
 #include "clientnet/password_doubt.h"
 #include "clientnet/ui/client_startup.h"
+#include "clientnet/ui/failure_box.h"
 
 namespace velk::clientui {
 
@@ -70,6 +72,7 @@ class ProgramContext {
   const std::string m_section;
   std::unique_ptr<ProgramState> m_state;
   clientnet::PasswordDoubt m_passwordDoubt;
+  ProgramFailureBox m_failureBox;
   ProgramContext* m_previous;
 };
 

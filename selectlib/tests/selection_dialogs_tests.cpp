@@ -1,5 +1,6 @@
 // The four selection dialogs against a real server whose trees were made by the real
-// requests: what each shows, what each hands back, the modes, cancel, and a failed fetch.
+// requests: what each shows, what each hands back, the modes and cancel (a failed fetch:
+// failed_reads_tests.cpp).
 // Choices are made through the popup driver, the road a user takes.
 #include <gtest/gtest.h>
 
@@ -326,37 +327,6 @@ TEST_F(SelectionDialogsTest, ASecondDoSelectOnTheSameObjectReturnsWhatWasChosen)
   ASSERT_EQ(dlg.DoSelect(g), 1);
   EXPECT_EQ(g.Id, ids.screw);
   EXPECT_EQ(g.Model, "M6");
-}
-
-// A refused or failed fetch is not the user's business: the popup opens with its roots only
-// and no message, and with the clients' mode the user can only cancel.
-TEST_F(SelectionDialogsTest, AFailedFetchShowsOnlyTheRootsAndNoMessage) {
-  clientnet::_NETSERVICE_PARA wrong = para;
-  clientnet::SetParaText(wrong.Password, "wrong");
-  std::string shown;
-  bool stayedOpen = false;
-  testing::OnNextPopup(driver, [&](PopupAt& popup) {
-    shown = popup.Dump();
-    ASSERT_TRUE(popup.SelectPath({"业务关系分管目录"}));
-    popup.Act(Press::Ok);
-    stayedOpen = popup.IsOpen();
-    popup.Act(Press::Cancel);
-  });
-  MbBrChoice c;
-  EXPECT_EQ(CSelectMbBrRecDialog(nullptr, "选择", wrong, "CUR", SEL_ITEMS).DoSelect(c.idType, c.id, c.name, c.style),
-            0);
-  EXPECT_EQ(shown, "企业成员目录\n业务关系分管目录\n业务关系分类目录\n");
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(driver.Messages().Count(), 0);
-
-  clientnet::_NETSERVICE_PARA nowhere = para;
-  nowhere.RequestPort = 1;  // nothing listens there
-  EXPECT_EQ(Shown([&] {
-              _SAS_INVENTORYREC g;
-              CSelectInvtRecDialog(nullptr, "选择商品", nowhere, "CUR", SEL_ITEMS).DoSelect(g);
-            }),
-            "商品分类目录\n");
-  EXPECT_EQ(driver.Messages().Count(), 0);
 }
 
 // A client window that goes away while a popup it opened is up (its program closing, say)

@@ -1,7 +1,7 @@
-# Each thread slot (the installed answer watch, password doubt and session upkeep, and the open
-# refresh round) is defined in libvelk_thread_slots.so and in nothing else: liblindqor.so and
-# the client programs hold no copy of their own, not even a local one, and refer to the shared
-# object's. A copy in the library was how its requests (a picker's tree, the bill editors'
+# Each thread slot (the installed answer watch, password doubt, session upkeep and failure
+# box, and the open refresh round) is defined in libvelk_thread_slots.so and in nothing else:
+# liblindqor.so and the client programs hold no copy of their own, not even a local one, and
+# refer to the shared object's. A copy in the library was how its requests (a picker's tree, the bill editors'
 # goods) reached none of the program's watchers.
 #   cmake -DNM=<nm> -DSLOTS=<libvelk_thread_slots.so> -DLIBRARY=<liblindqor.so>
 #         -DPROGRAMS=<program,program...> -P check_one_definition.cmake
@@ -10,6 +10,7 @@ set(slots
     "velk::clientnet::ThreadInstalled<velk::clientnet::AnswerWatch>::t_installed"
     "velk::clientnet::ThreadInstalled<velk::clientnet::PasswordDoubt>::t_installed"
     "velk::clientnet::ThreadInstalled<velk::clientnet::SessionUpkeep>::t_installed"
+    "velk::clientnet::ThreadInstalled<velk::clientui::FailureBox>::t_installed"
     "velk::clientnet::RefreshRound::t_round")
 
 # The slots that `nm -C <options> <file>` names, as a list.
