@@ -32,6 +32,7 @@
 #include "platform/ui/testing/qt_test_support.h"
 #include "selectlib/testing/popup_driver.h"
 #include "server/services/id_trees_registers.h"
+#include "server/services/members.h"
 #include "wire/codes.h"
 #include "wire/requests.h"
 
@@ -70,19 +71,21 @@ QStringList Rows(ui::testing::Controls& d, int listId) {
 }
 
 // While set, the stand-ins before the real 50112 and 50113 refuse the update with a text of
-// their own and store nothing.
+// their own and store nothing; the one before 10143 refuses the member list.
 std::atomic<bool> g_refuseUpdates{false};
+std::atomic<bool> g_refuseMemberList{false};
 
-template <server::Handler Real>
-int RefusableUpdate(server::RequestContext& ctx) {
-  if (!g_refuseUpdates) return Real(ctx);
-  ctx.reply.SetReplyMessage("测试：拒绝保存");
+template <server::Handler Real, std::atomic<bool>& kRefusing>
+int Refusable(server::RequestContext& ctx) {
+  if (!kRefusing) return Real(ctx);
+  ctx.reply.SetReplyMessage("测试：拒绝请求");
   return -7;
 }
 
 void AddRefusableUpdates(server::HandlerTable& t) {
-  t.Add(wire::REQ_ASSET_UPDATE, RefusableUpdate<server::HandleAssetUpdate>);
-  t.Add(wire::REQ_DEFERRED_UPDATE, RefusableUpdate<server::HandleDeferredUpdate>);
+  t.Add(wire::REQ_ASSET_UPDATE, Refusable<server::HandleAssetUpdate, g_refuseUpdates>);
+  t.Add(wire::REQ_DEFERRED_UPDATE, Refusable<server::HandleDeferredUpdate, g_refuseUpdates>);
+  t.Add(wire::REQ_MEMBER_LIST, Refusable<server::HandleMemberList, g_refuseMemberList>);
 }
 
 // A voucher sub-dialog that the test drives in place of the real one.
@@ -94,7 +97,10 @@ class StandInVoucherDlg : public ui::CDialog {
 class HoldingRegisterDlgTest : public ::testing::Test {
  protected:
   HoldingRegisterDlgTest() : scoped(books.session(), "Quorvel") { App(); }
-  ~HoldingRegisterDlgTest() override { g_refuseUpdates = false; }
+  ~HoldingRegisterDlgTest() override {
+    g_refuseUpdates = false;
+    g_refuseMemberList = false;
+  }
 
   const velk::testing::StandardBooks& b() const { return books.ids(); }
 
@@ -172,6 +178,21 @@ TEST_F(HoldingRegisterDlgTest, AnOwnerChosenInThePickerListsItsHoldings) {
         ChooseInNextPopup(driver, {"企业成员目录", "销售部", "制单乙"});
         ChooseInNextPopup(driver, {"企业成员目录", "销售部"});
       });
+}
+
+// The scope picker over a server that refused its member tree opened a popup with the bare
+// root "企业成员目录", the refusal said nowhere: the register as it runs in quorvel (its
+// context installed) says the server's words once and opens no popup; nothing is chosen and
+// the list is not read.
+TEST_F(HoldingRegisterDlgTest, AScopeTreeTheServerRefusedIsSaidAndOpensNoPopup) {
+  PostPurchase(wire::LEDGER_FIXED_ASSET, b().truck, b().clerk, 2, 5000.00);
+  g_refuseMemberList = true;
+  Run<CFixedAssetDlg>([&](DialogAt<CFixedAssetDlg>& d) {
+    OpenPicker(d);
+    EXPECT_EQ(d.Text(IDC_OWNER_PICKER), "");
+    EXPECT_EQ(d.RowCount(IDC_FIXED_ASSET_LIST), 0);
+  });
+  EXPECT_EQ(messages, QStringList{"测试：拒绝请求"});
 }
 
 // Enter in the cell editor saves that holding's months and salvage value (the other cell
